@@ -1,0 +1,76 @@
+# Shared build rules: every library and test gets its flags, precompiled Qt headers and (in the test
+# build) sanitizers from here, so no module sets them on its own.
+
+find_program(VELTO_CCACHE ccache)
+if(VELTO_CCACHE)
+    set(CMAKE_CXX_COMPILER_LAUNCHER "${VELTO_CCACHE}")
+endif()
+
+set(CMAKE_AUTOMOC ON)
+set(CMAKE_AUTORCC ON)
+set(CMAKE_AUTOUIC ON)
+
+set(VELTO_TEST_DATA_DIR "${PROJECT_SOURCE_DIR}/tests/data")
+
+# Qt headers every library may precompile; a module adds its own with PCH.
+set(VELTO_BASE_PCH <QtCore/QtCore>)
+
+function(velto_apply_flags target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra)
+    if(VELTO_SANITIZE)
+        target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=all
+                                                 -fno-omit-frame-pointer)
+        target_link_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=all)
+    endif()
+endfunction()
+
+# velto_add_library(<module> [DEPS targets...] [PCH headers...])
+# Builds the static library velto_<module> from every source below the current folder.
+function(velto_add_library module)
+    cmake_parse_arguments(ARG "" "" "DEPS;PCH" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+         "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h"
+         "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc" "${CMAKE_CURRENT_SOURCE_DIR}/*.ui")
+    set(target velto_${module})
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    velto_apply_flags(${target})
+    if(VELTO_SANITIZE)
+        # Users of a sanitized library must link the runtimes too.
+        target_link_options(${target} INTERFACE -fsanitize=address,undefined)
+    endif()
+    target_precompile_headers(${target} PRIVATE ${VELTO_BASE_PCH} ${ARG_PCH})
+endfunction()
+
+# velto_add_test(<module> [DEPS targets...] [LOCALE_DE])
+# One Qt Test executable per tests/<module>/tst_*.cpp, linked with velto_<module>. With LOCALE_DE each
+# test also runs a second time under LC_ALL=de_DE.UTF-8.
+function(velto_add_test module)
+    cmake_parse_arguments(ARG "LOCALE_DE" "" "DEPS" ${ARGN})
+    file(GLOB tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp")
+    list(SORT tests)
+    set(first "")
+    foreach(src IN LISTS tests)
+        get_filename_component(name "${src}" NAME_WE)
+        set(target ${module}_${name})
+        add_executable(${target} "${src}")
+        target_link_libraries(${target} PRIVATE velto_${module} ${ARG_DEPS} Qt5::Test)
+        target_compile_definitions(${target} PRIVATE VELTO_TEST_DATA_DIR="${VELTO_TEST_DATA_DIR}")
+        velto_apply_flags(${target})
+        if(first STREQUAL "")
+            target_precompile_headers(${target} PRIVATE ${VELTO_BASE_PCH} <QtTest/QtTest>)
+            set(first ${target})
+        else()
+            target_precompile_headers(${target} REUSE_FROM ${first})
+        endif()
+        set(env "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1")
+        add_test(NAME ${module}.${name} COMMAND ${target})
+        set_tests_properties(${module}.${name} PROPERTIES ENVIRONMENT "${env};LC_ALL=C.UTF-8" TIMEOUT 600)
+        if(ARG_LOCALE_DE)
+            add_test(NAME ${module}.${name}.de_DE COMMAND ${target})
+            set_tests_properties(${module}.${name}.de_DE PROPERTIES
+                                 ENVIRONMENT "${env};LC_ALL=de_DE.UTF-8;LANG=de_DE.UTF-8" TIMEOUT 600)
+        endif()
+    endforeach()
+endfunction()

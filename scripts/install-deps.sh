@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs every Debian package Velto and its tests need. Safe to rerun: installs only what is missing.
+set -euo pipefail
+
+packages=(
+    # build tools
+    cmake ninja-build g++ ccache pkg-config
+    # program libraries
+    qtbase5-dev libqt5svg5-dev qtmultimedia5-dev libqt5texttospeech5-dev libqt5networkauth5-dev
+    libhunspell-dev hunspell-en-us libsingleapplication-dev zlib1g-dev
+    # run time: fonts and locales
+    fonts-liberation locales
+    # what the tests read or run
+    x11-common unzip zip python3
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+
+if [ "${#missing[@]}" -gt 0 ]; then
+    echo "install-deps: installing ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -q
+    apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# The foundation tests also run under a German locale (decimal comma) to prove numbers in text
+# forms do not depend on the user's locale.
+if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+    if ! grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+        echo 'de_DE.UTF-8 UTF-8' >> /etc/locale.gen
+    fi
+    if ! grep -q '^en_US.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+        echo 'en_US.UTF-8 UTF-8' >> /etc/locale.gen
+    fi
+    locale-gen >/dev/null
+fi
