@@ -56,6 +56,7 @@ private slots:
     void members_data();
     void members();
     void tree();
+    void officeFiles();
     void findEntry();
     void symbolicLink();
     void interleavedMembers();
@@ -158,6 +159,29 @@ void TestZip::tree()
     QVERIFY(empty.rootDir()->entryNames().isEmpty());
     QVERIFY(empty.close());
     QVERIFY(!empty.isOpen());
+}
+
+void TestZip::officeFiles()
+{
+    Zip odt(fixture(QStringLiteral("note.odt")));
+    QVERIFY(odt.open(QIODevice::ReadOnly));
+    QCOMPARE(static_cast<ArchiveFile *>(odt.rootDir()->findEntry(QStringLiteral("mimetype")))->data(),
+        QByteArray("application/vnd.oasis.opendocument.text"));
+    QVERIFY(static_cast<ArchiveFile *>(odt.rootDir()->findEntry(QStringLiteral("content.xml")))
+                ->data()
+                .contains("An idea map note."));
+    const ArchiveEntry *bar = odt.rootDir()->findEntry(QStringLiteral("Configurations2/menubar"));
+    QVERIFY(bar && bar->isDirectory());
+    QCOMPARE(odt.fileList().size(), 8);
+
+    Zip xlsx(fixture(QStringLiteral("sheet.xlsx")));
+    QVERIFY(xlsx.open(QIODevice::ReadOnly));
+    QCOMPARE(xlsx.fileList().size(), 9);
+    QVERIFY(static_cast<ArchiveFile *>(xlsx.rootDir()->findEntry(QStringLiteral("xl/sharedStrings.xml")))
+                ->data()
+                .contains("Branch"));
+    // A DOS-made archive: default access for files.
+    QCOMPARE(xlsx.fileList().first()->access(), 0100644u);
 }
 
 void TestZip::findEntry()
@@ -410,11 +434,15 @@ void TestZip::fuzz()
     QtMessageHandler previous
         = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     QRandomGenerator random(20240611);
+    // VELTO_FUZZ_ROUNDS runs a longer search by hand.
+    const int rounds = qEnvironmentVariableIsSet("VELTO_FUZZ_ROUNDS")
+        ? qEnvironmentVariableIntValue("VELTO_FUZZ_ROUNDS")
+        : 300;
     const char *const files[]
         = { "deflated.zip", "stream.zip", "stream-multi.zip", "symlink.zip", "prefix-raw.zip" };
     for (const char *file : files) {
         const QByteArray original = readFixture(QString::fromLatin1(file));
-        for (int round = 0; round < 300; ++round) {
+        for (int round = 0; round < rounds; ++round) {
             QByteArray bytes = original;
             const int changes = 1 + random.bounded(8);
             for (int i = 0; i < changes; ++i) {
