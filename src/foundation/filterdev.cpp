@@ -174,9 +174,10 @@ bool FilterDev::seek(qint64 pos)
     if (!isOpen() || !(openMode() & QIODevice::ReadOnly) || pos < 0)
         return false;
     const qint64 current = this->pos();
-    if (pos == current)
+    // After an error the filter must be reset even when the position does not change.
+    if (pos == current && m_result != FilterBase::Error)
         return true;
-    if (pos == 0 || pos < current) {
+    if (pos == 0 || pos <= current) {
         m_needHeader = !m_skipHeaders;
         m_result = FilterBase::Ok;
         m_filter->setInBuffer(nullptr, 0);
