@@ -28,6 +28,10 @@ void Scheduler::addTask(Task *task)
 {
     if (!task || m_tasks.contains(task))
         return;
+    // The task must know where it is entered, or its destructor would leave a dangling entry here.
+    if (task->m_scheduler && task->m_scheduler != this)
+        task->m_scheduler->removeTask(task);
+    task->m_scheduler = this;
     const int free = m_tasks.indexOf(nullptr);
     if (free >= 0)
         m_tasks[free] = task;
