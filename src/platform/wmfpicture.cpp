@@ -380,6 +380,7 @@ public:
         m_dc.windowOrg = bounds.topLeft();
         m_dc.windowExt = bounds.size();
         m_maxDeviceSize = std::hypot(target.width(), target.height()) * 2 + 16;
+        m_workBudget = 1000 * std::max(target.width() * target.height(), 65536.0);
         m_dc.clipped = true;
         m_dc.clip = QRegion(target.toAlignedRect());
         m_painter->save();
@@ -413,6 +414,7 @@ private:
     }
     void usePen();
     void useBrush();
+    void spend(const QRectF &logical);
     void drawShape(const QPainterPath &path, bool fill);
     void arcRecord(quint16 function, const Params &p);
     void polygonRecord(quint16 function, const Params &p);
@@ -440,6 +442,10 @@ private:
     std::vector<DeviceContext> m_saved;
     std::vector<GdiObject> m_objects;
     std::set<int> m_freeSlots;
+    // Pixels painted so far and the most a picture may paint: a hostile file of many full-size
+    // shapes ends early instead of keeping the caller busy for minutes.
+    double m_work = 0;
+    double m_workBudget = 0;
 };
 
 void Player::play(const uchar *data, int begin, int end)
@@ -452,6 +458,8 @@ void Player::play(const uchar *data, int begin, int end)
         if (function == EndOfFile)
             break;
         record(function, Params(data + at + 6, bytes - 6));
+        if (m_work > m_workBudget)
+            break;
         at += bytes;
     }
 }
@@ -519,8 +527,15 @@ void Player::useBrush()
     m_painter->setBackgroundMode(m_dc.opaqueBackground ? Qt::OpaqueMode : Qt::TransparentMode);
 }
 
+void Player::spend(const QRectF &logical)
+{
+    const QRectF covered = m_world.mapRect(logical).intersected(m_target);
+    m_work += 16 + std::max(0.0, covered.width() + 2) * std::max(0.0, covered.height() + 2);
+}
+
 void Player::drawShape(const QPainterPath &path, bool fill)
 {
+    spend(path.controlPointRect());
     usePen();
     if (fill)
         useBrush();
@@ -672,6 +687,7 @@ void Player::text(const QPointF &logicalAt, const QByteArray &bytes, const Param
     }
     if (m_dc.opaqueBackground && !(options & 0x0002))
         m_painter->fillRect(QRectF(x, y - metrics.ascent(), width, metrics.height()), m_dc.bkColor);
+    m_work += 16 + std::abs(width) * metrics.height() + string.size() * 16;
     m_painter->setFont(font);
     m_painter->setPen(m_dc.textColor);
     if (perChar) {
@@ -717,6 +733,7 @@ void Player::bitmap(const QRectF &dest, const QImage &image, QRect source, quint
         m_painter->setCompositionMode(QPainter::RasterOp_SourceOrDestination);
     else if (raster && rop == SrcInvert)
         m_painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    spend(dest.normalized());
     m_painter->drawImage(dest.normalized(), picture);
     m_painter->setCompositionMode(mode);
 }
@@ -933,6 +950,7 @@ void Player::record(quint16 function, const Params &p)
     case LineTo: {
         const QPointF to = point(p, 0);
         usePen();
+        spend(QRectF(m_dc.position, to).normalized());
         m_painter->drawLine(m_dc.position, to);
         m_dc.position = to;
         break;

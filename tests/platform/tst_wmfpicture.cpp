@@ -48,6 +48,7 @@ public:
         params += tail;
         if (params.size() % 2)
             params.append('\0');
+        m_lastRecord = m_records.size();
         putDword(m_records, quint32(3 + params.size() / 2));
         putWord(m_records, function);
         m_records += params;
@@ -65,6 +66,11 @@ public:
     WmfWriter &brush(QRgb color, int style = 0, int hatch = 0)
     {
         return record(0x02FC, { style, int(qRed(color) | qGreen(color) << 8), qBlue(color), hatch });
+    }
+    WmfWriter &repeatLast(int times)
+    {
+        m_records += m_records.mid(m_lastRecord).repeated(times);
+        return *this;
     }
     WmfWriter &select(int index) { return record(0x012D, { index }); }
     WmfWriter &remove(int index) { return record(0x01F0, { index }); }
@@ -96,6 +102,7 @@ public:
 
 private:
     QByteArray m_records;
+    int m_lastRecord = 0;
 };
 
 QImage render(const WmfPicture &picture, QSize size)
@@ -475,6 +482,8 @@ void TestWmfPicture::survivesHostileRecords_data()
     for (int i = 0; i < 2000; ++i)
         deep.record(0x001E, {}).record(0x0416, { 100, 100, 1, 1 });
     QTest::newRow("deeply nested saves") << deep.bytes(box) << true;
+    QTest::newRow("endless full-size shapes")
+        << start().record(0x0418, { 100, 100, 0, 0 }).repeatLast(1000000).bytes(box) << true;
     QTest::newRow("huge font and pen")
         << start()
                .record(0x02FB, { -32768, 0, 900, 0, 700 }, QByteArray("Liberation Sans"))
