@@ -383,6 +383,10 @@ public:
         m_workBudget = 1000 * std::max(target.width() * target.height(), 65536.0);
         m_dc.clipped = true;
         m_dc.clip = QRegion(target.toAlignedRect());
+        // The picture's own clipping must not reach past the caller's.
+        if (painter->hasClipping())
+            m_dc.clip &= painter->clipRegion();
+        m_initialClip = m_dc.clip;
         m_painter->save();
         m_painter->setRenderHint(QPainter::Antialiasing);
         m_painter->setRenderHint(QPainter::SmoothPixmapTransform);
@@ -444,6 +448,7 @@ private:
     std::set<int> m_freeSlots;
     // Pixels painted so far and the most a picture may paint: a hostile file of many full-size
     // shapes ends early instead of keeping the caller busy for minutes.
+    QRegion m_initialClip;
     double m_work = 0;
     double m_workBudget = 0;
 };
@@ -497,7 +502,7 @@ void Player::clipRect(const QRectF &logical, bool intersect)
     if (intersect) {
         m_dc.clip = m_dc.clipped ? m_dc.clip.intersected(device) : QRegion(device);
     } else {
-        const QRegion all = m_dc.clipped ? m_dc.clip : QRegion(m_target.toAlignedRect());
+        const QRegion all = m_dc.clipped ? m_dc.clip : m_initialClip;
         m_dc.clip = all.subtracted(device);
     }
     m_dc.clipped = true;
@@ -1047,7 +1052,7 @@ void Player::record(quint16 function, const Params &p)
         break;
     case SelectClipRegion:
         m_dc.clipped = true;
-        m_dc.clip = QRegion(m_target.toAlignedRect());
+        m_dc.clip = m_initialClip;
         applyClip();
         break;
     case SelectObject: {

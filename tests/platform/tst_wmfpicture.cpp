@@ -261,12 +261,14 @@ void TestWmfPicture::loadsFromReadOnlyBuffer()
     QImage image(200, 200, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
+    painter.setClipRect(QRect(0, 0, 150, 200));
     picture.paint(&painter, QRectF(100, 100, 100, 100));
     painter.end();
     QVERIFY(near(image.pixel(125, 120), qRgb(0xe0, 0x20, 0x20)));
+    // Neither outside the target nor outside the painter's clipping, whatever the picture clips.
     for (int y = 0; y < 200; y += 5)
         for (int x = 0; x < 200; x += 5)
-            if (x < 99 || y < 99)
+            if (x < 99 || y < 99 || x > 150)
                 QVERIFY(near(image.pixel(x, y), qRgb(255, 255, 255), 0));
 }
 
@@ -549,13 +551,21 @@ void TestWmfPicture::survivesMutatedFixtures()
 {
     // A short, repeatable fuzz run over the real fixtures, and the inputs that once broke the reader.
     QVector<QByteArray> seeds;
-    for (const char *name : { "shapes.wmf", "text.wmf", "bitmap.wmf", "mixed.wmf" })
-        seeds << readFile(QString::fromLatin1(name));
+    const QStringList names = QDir(dataPath(QString())).entryList({ "*.wmf" }, QDir::Files);
+    for (const QString &name : names)
+        seeds << readFile(name);
+    QVERIFY(seeds.size() >= 9);
     const QStringList crashes = QDir(dataPath(QString())).entryList({ "crash-*.wmf" }, QDir::Files);
     for (const QString &name : crashes) {
         WmfPicture picture;
         if (picture.load(readFile(name)))
             render(picture, QSize(64, 64));
+    }
+    // The hand-made records files load and draw something.
+    for (const QString &name : names.filter("records-")) {
+        WmfPicture picture;
+        QVERIFY2(picture.load(readFile(name)), qPrintable(name));
+        QVERIFY(render(picture, QSize(64, 64)) != render(WmfPicture(), QSize(64, 64)));
     }
 
     QRandomGenerator random(20240607);
