@@ -488,6 +488,8 @@ void Player::updateMapping()
 
 void Player::applyClip()
 {
+    // Region work grows with the region's rectangles; count it so that endless clipping ends.
+    m_work += 1000.0 * (m_dc.clip.rectCount() + 1);
     m_painter->setTransform(m_base);
     if (m_dc.clipped)
         m_painter->setClipRegion(m_dc.clip);
@@ -541,6 +543,7 @@ void Player::spend(const QRectF &logical)
 void Player::drawShape(const QPainterPath &path, bool fill)
 {
     spend(path.controlPointRect());
+    m_work += 64.0 * path.elementCount();
     usePen();
     if (fill)
         useBrush();
@@ -692,7 +695,9 @@ void Player::text(const QPointF &logicalAt, const QByteArray &bytes, const Param
     }
     if (m_dc.opaqueBackground && !(options & 0x0002))
         m_painter->fillRect(QRectF(x, y - metrics.ascent(), width, metrics.height()), m_dc.bkColor);
-    m_work += 16 + std::abs(width) * metrics.height() + string.size() * 16;
+    // Each glyph costs about as much as filling a thousand pixels.
+    m_work += 16 + std::min(std::abs(width) * metrics.height(), m_target.width() * m_target.height())
+        + string.size() * 1000.0;
     m_painter->setFont(font);
     m_painter->setPen(m_dc.textColor);
     if (perChar) {
@@ -729,7 +734,9 @@ void Player::bitmap(const QRectF &dest, const QImage &image, QRect source, quint
     source = source.intersected(image.rect());
     if (source.isEmpty())
         source = image.rect();
-    QImage picture = image.copy(source).mirrored(dest.width() < 0, dest.height() < 0);
+    QImage picture = source == image.rect() ? image : image.copy(source);
+    if (dest.width() < 0 || dest.height() < 0)
+        picture = picture.mirrored(dest.width() < 0, dest.height() < 0);
     const QPainter::CompositionMode mode = m_painter->compositionMode();
     const bool raster = m_painter->paintEngine() && m_painter->paintEngine()->type() == QPaintEngine::Raster;
     if (raster && rop == SrcAnd)

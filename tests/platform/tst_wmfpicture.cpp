@@ -484,6 +484,13 @@ void TestWmfPicture::survivesHostileRecords_data()
     for (int i = 0; i < 2000; ++i)
         deep.record(0x001E, {}).record(0x0416, { 100, 100, 1, 1 });
     QTest::newRow("deeply nested saves") << deep.bytes(box) << true;
+    WmfWriter holes = start();
+    for (int i = 0; i < 20000; ++i)
+        holes.record(0x0415, { 60 + i % 40, 60 + i / 40 % 40, 59 + i % 40, 59 + i / 40 % 40 });
+    QTest::newRow("endless clipping") << holes.bytes(box) << true;
+    QTest::newRow("endless text")
+        << start().record(0x0A32, { 50, 0, 30000, 0 }, QByteArray(30000, 'W')).repeatLast(200).bytes(box)
+        << true;
     QTest::newRow("endless full-size shapes")
         << start().record(0x0418, { 100, 100, 0, 0 }).repeatLast(1000000).bytes(box) << true;
     QTest::newRow("huge font and pen")
