@@ -1134,7 +1134,16 @@ bool WmfPicture::load(QIODevice *device)
     clear();
     if (!device || !device->isReadable())
         return false;
-    const QByteArray data = device->read(maxDataSize + 1);
+    if (!device->isSequential() && device->size() - device->pos() > maxDataSize)
+        return false;
+    // Read in pieces: asking for the whole limit at once would reserve it.
+    QByteArray data;
+    while (!device->atEnd() && data.size() <= maxDataSize) {
+        const QByteArray piece = device->read(64 * 1024);
+        if (piece.isEmpty())
+            break;
+        data += piece;
+    }
     if (data.size() > maxDataSize)
         return false;
     return load(data);
