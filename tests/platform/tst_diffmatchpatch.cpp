@@ -485,7 +485,9 @@ void TestDiffMatchPatch::largeTextsWithinTimeout()
     timer.start();
     const QList<Patch> patches = dmp.patch_make(a, b);
     const qint64 elapsed = timer.elapsed();
-    QVERIFY2(elapsed < 1000, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
+    // Optimised this takes tens of milliseconds; the bound leaves room for the sanitizer build and
+    // for other tests running beside it, and still catches a diff that ignores its time-out.
+    QVERIFY2(elapsed < 5000, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
     QCOMPARE(dmp.patch_apply(dmp.patch_fromText(DiffMatchPatch::patch_toText(patches)), a).first, b);
 
     // Two unrelated texts of one long line each make the diff run out of time; the coarse result is
