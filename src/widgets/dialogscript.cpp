@@ -18,8 +18,13 @@ DialogScript::DialogScript()
 
 DialogScript::~DialogScript()
 {
-    if (activeScript == this)
-        activeScript = m_previous;
+    // Scripts normally end newest first; one ending early is taken out of the chain.
+    for (DialogScript **link = &activeScript; *link; link = &(*link)->m_previous) {
+        if (*link == this) {
+            *link = m_previous;
+            break;
+        }
+    }
 }
 
 DialogScript &DialogScript::answer(QMessageBox::StandardButton button)
