@@ -41,8 +41,8 @@ private:
 //     };
 //
 // Services that need arguments or another accessor name build on createInstance() and
-// existingInstance(). During its own destructor a service is still returned by the accessor; do not
-// reach a service from its own destructor.
+// existingInstance(); instance() is then simply not used (it needs a default constructor). During its own
+// destructor a service is still returned by the accessor; do not reach a service from its own destructor.
 template <class T> class SingletonOf : public Singleton
 {
 public:

@@ -2,6 +2,14 @@
 
 #include <QString>
 
+// glibc's <sys/sysmacros.h> defines major() and minor() as macros; they would break the accessors.
+#ifdef major
+#undef major
+#endif
+#ifdef minor
+#undef minor
+#endif
+
 namespace Velto::Util {
 
 // A version number of the form major.minor.patchLevel. The count of numbers the last parse found

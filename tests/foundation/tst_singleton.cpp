@@ -51,6 +51,22 @@ private:
 };
 int Counted::constructed = 0;
 
+// A service created with an argument through its own accessor name.
+class Configured : public SingletonOf<Configured>
+{
+public:
+    explicit Configured(int number)
+        : m_number(number)
+    { }
+    static Configured *create(int number) { return createInstance(number); }
+    static Configured *existing() { return existingInstance(); }
+    int number() const { return m_number; }
+    void cleanUp() override { }
+
+private:
+    int m_number;
+};
+
 // QObject first, the singleton base second: deleting through the base must delete the whole object.
 class QObjectService : public QObject, public SingletonOf<QObjectService>
 {
@@ -73,6 +89,7 @@ private slots:
     void cleanUpThatDeletesItself();
     void serviceCreatedDuringCleanUpGoesBeforeOlderOnes();
     void accessorForgetsDestroyedInstance();
+    void createWithArguments();
     void qobjectServiceIsDeletedWhole();
 };
 
@@ -144,6 +161,19 @@ void TestSingleton::accessorForgetsDestroyedInstance()
     delete Counted::instance();
     QCOMPARE(Counted::instance()->serial(), 3);
     QCOMPARE(Counted::constructed, 3);
+}
+
+void TestSingleton::createWithArguments()
+{
+    QVERIFY(!Configured::existing());
+    Configured *created = Configured::create(198);
+    QCOMPARE(Configured::existing(), created);
+    // A second creation while one lives changes nothing.
+    QCOMPARE(Configured::create(7), created);
+    QCOMPARE(Configured::existing()->number(), 198);
+    Singleton::destroyAll();
+    QVERIFY(!Configured::existing());
+    QCOMPARE(Configured::create(7)->number(), 7);
 }
 
 void TestSingleton::qobjectServiceIsDeletedWhole()

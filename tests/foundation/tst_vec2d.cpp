@@ -257,6 +257,15 @@ void TestVec2D::toString()
         QStringLiteral("%1,%2 %3,%4 ").arg(1.0 / 3).arg(1234567.0).arg(1e-7).arg(-0.000123456789));
     // Reads back what it writes.
     QCOMPARE(Vec2DList(list.toString()), list);
+
+    // The text form ignores the program's chosen locale as well as the C library's.
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QString written = list.toString();
+    const Vec2DList read(QStringLiteral("0.5,-0.12"));
+    QLocale::setDefault(previous);
+    QCOMPARE(written, QStringLiteral("0.5,-0.12 1,2 "));
+    QCOMPARE(read.point(0), Vec2D(0.5, -0.12));
 }
 
 void TestVec2D::fromString_data()
@@ -272,7 +281,7 @@ void TestVec2D::fromString_data()
                                  << "";
     QTest::newRow("not a number gives zero") << "a,2 3,b"
                                              << "0,2 3,0 ";
-    QTest::newRow("decimal comma is no number") << "1.5,2 3;5,4"
+    QTest::newRow("non-number part gives zero") << "1.5,2 3;5,4"
                                                 << "1.5,2 0,4 ";
     QTest::newRow("doubled comma") << "1,,2"
                                    << "1,2 ";
