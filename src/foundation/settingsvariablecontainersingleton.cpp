@@ -83,6 +83,14 @@ void storedForm(const QVariant &value, QString &type, QString &text)
     }
 }
 
+// QSettings reads an unquoted text with commas (a hand-edited file) as a list; join it back.
+QString storedText(const QVariant &stored)
+{
+    if (stored.userType() == QMetaType::QStringList)
+        return stored.toStringList().join(QLatin1Char(','));
+    return stored.toString();
+}
+
 QString attribute(const char *name, const QString &value)
 {
     return QLatin1Char(' ') + QLatin1String(name) + QLatin1String("=\"") + value + QLatin1Char('"');
@@ -232,7 +240,7 @@ QVariant SettingsVariableContainerSingleton::storedValue(const QString &name)
     QString typeText;
     QSettings *user = Settings::userSettings();
     if (user)
-        typeText = user->value(typeKey(name)).toString();
+        typeText = storedText(user->value(typeKey(name)));
     const auto entry = m_definitionTable->constFind(name);
     if (typeText.isNull())
         return entry != m_definitionTable->constEnd() ? entry->defaultValue : QVariant();
@@ -240,7 +248,7 @@ QVariant SettingsVariableContainerSingleton::storedValue(const QString &name)
     const QVariant stored = user->value(valueKey(name));
     if (!stored.isValid())
         return QVariant();
-    const QString valueText = stored.toString();
+    const QString valueText = storedText(stored);
     if (typeText == QLatin1String(complexVariant))
         return stringToVariant(valueText);
 

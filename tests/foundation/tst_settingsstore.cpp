@@ -263,6 +263,21 @@ void TestSettingsStore::damagedStoredValues()
     user->setValue("Settings/layer2/Type", "ComplexVariant");
     user->setValue("Settings/layer2/Value", "zz,zz,zz");
     store->value(digitDef); // garbage bytes read as some value or none, never a crash
+    // A hand-edited file with an unquoted comma list.
+    const QString file = user->fileName();
+    Settings::instance()->cleanUp();
+    delete Settings::instance();
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QByteArray text = f.readAll();
+    f.close();
+    text.replace("[Settings]", "[Settings]\nhandedited\\Type=Point\nhandedited\\Value=3, 4");
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+    f.close();
+    user = Settings::userSettings();
+    QCOMPARE(store->storedValue("handedited"), QVariant(QPoint(3, 4)));
+
     user->setValue("Settings/recentlist/Type", "Size");
     user->setValue("Settings/recentlist/Value", "1,2,3");
     QCOMPARE(store->value(listDef), QVariant(QSize(0, 0)));
