@@ -142,10 +142,14 @@ int copyFileContents(const QByteArray &source, const QByteArray &destination)
     if (in < 0)
         return errno ? errno : EIO;
     struct stat st;
-    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int e = S_ISDIR(st.st_mode) ? EISDIR : (errno ? errno : EINVAL);
+    if (::fstat(in, &st) != 0) {
+        const int e = errno;
         ::close(in);
         return e;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(in);
+        return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     }
     QByteArray tmpl = destination + ".XXXXXX";
     const int out = ::mkstemp(tmpl.data());
@@ -292,7 +296,8 @@ QStringList tabFields(const QString &line)
 
 bool copyFile(const QString &source, const QString &destination)
 {
-    if (QFileInfo(source).absoluteFilePath() == QFileInfo(destination).absoluteFilePath())
+    if (QDir::cleanPath(QFileInfo(source).absoluteFilePath())
+        == QDir::cleanPath(QFileInfo(destination).absoluteFilePath()))
         return true;
     const int err = copyFileContents(QFile::encodeName(source), QFile::encodeName(destination));
     if (err == 0)

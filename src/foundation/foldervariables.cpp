@@ -24,7 +24,12 @@ QString expandFolderVariables(const QString &text)
     result.replace(QLatin1String("%APPVERSIONMAJOR%"), QString::number(version.major()));
     result.replace(QLatin1String("%APPVERSIONMINOR%"), QString::number(version.minor()));
     result.replace(QLatin1String("%APPVERSIONPACHLEVEL%"), QString::number(version.patchLevel()));
-    result.replace(QLatin1String("%USERNAME%"), qEnvironmentVariable("USERNAME"));
+    // Linux sessions name the user in USER; USERNAME is the Windows name, honoured when it is set.
+    // Without this every user of a shared installation would get the same per-user folder.
+    QString userName = qEnvironmentVariable("USERNAME");
+    if (userName.isEmpty())
+        userName = qEnvironmentVariable("USER");
+    result.replace(QLatin1String("%USERNAME%"), userName);
     result.replace(
         QLatin1String("%USERDESKTOP%"), QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
     result.replace(QLatin1String("%USERDOCUMENTS%"),

@@ -232,7 +232,13 @@ void TestFileUtils::copyFileReplacesAndKeepsSameFile()
     QCOMPARE(QFileInfo(b).lastModified().toSecsSinceEpoch(), qint64(1000000000));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2); // no temporary left
 
+    // The same file under another spelling is not touched (a copy would give it a new inode).
+    struct stat before, after;
+    QCOMPARE(::stat(QFile::encodeName(a).constData(), &before), 0);
+    QVERIFY(copyFile(a, dir.path() + "/sub/../a.txt"));
     QVERIFY(copyFile(a, dir.path() + "/./a.txt"));
+    QCOMPARE(::stat(QFile::encodeName(a).constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
     QCOMPARE(contents(a), QByteArray("new"));
 
     // A link at the destination is replaced, not written through.

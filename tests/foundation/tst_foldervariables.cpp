@@ -53,9 +53,14 @@ void TestFolderVariables::expansion()
 void TestFolderVariables::userNameMissing()
 {
     const QByteArray saved = qgetenv("USERNAME");
+    const QByteArray savedUser = qgetenv("USER");
     qunsetenv("USERNAME");
+    qputenv("USER", "linuxpupil");
+    QCOMPARE(expandFolderVariables("/home/%USERNAME%/x"), QStringLiteral("/home/linuxpupil/x"));
+    qunsetenv("USER");
     QCOMPARE(expandFolderVariables("/home/%USERNAME%/x"), QStringLiteral("/home//x"));
     qputenv("USERNAME", saved);
+    qputenv("USER", savedUser);
 }
 
 void TestFolderVariables::locations()
