@@ -1,5 +1,7 @@
 #include "shapes/shapedrawdata.h"
 
+#include "foundation/enums.h"
+
 #include <QBrush>
 #include <QLinearGradient>
 #include <QPainter>
@@ -14,13 +16,7 @@ namespace Velto::ShapeLib {
 
 namespace {
 
-// Fill-style numbers as stored in documents; 0 to 13 follow the toolkit's brush styles.
-constexpr int fillNone = 14;
-constexpr int fillLinearGradient = 15;
-constexpr int fillRadialGradient = 16;
-
-constexpr int titleUnderneath = 1;
-constexpr int titleAbove = 2;
+using Velto::Global::Enums;
 
 QImage greyed(const QImage &image)
 {
@@ -231,17 +227,17 @@ QVariant ShapeDrawData::value(int index) const
 QBrush ShapeDrawData::brush() const
 {
     QBrush result(fillColor, Qt::SolidPattern);
-    if (fillStyle >= 0 && fillStyle <= 13) {
+    if (fillStyle >= 0 && fillStyle <= Enums::FillDiagonalCross) {
         // Solid, the seven dense patterns and the six line patterns have the same order as the toolkit's
         // styles, one place further on.
         result.setStyle(static_cast<Qt::BrushStyle>(fillStyle + 1));
-    } else if (fillStyle == fillNone) {
+    } else if (fillStyle == Enums::FillNone) {
         result.setStyle(Qt::NoBrush);
-    } else if (fillStyle == fillLinearGradient || fillStyle == fillRadialGradient) {
+    } else if (fillStyle == Enums::FillLinearGradient || fillStyle == Enums::FillRadialGradient) {
         const double w = totalSize.width();
         const double h = totalSize.height();
         QGradientStops stops { { 0.0, fillColor.lighter(150) }, { 1.0, fillColor.darker(200) } };
-        if (fillStyle == fillLinearGradient) {
+        if (fillStyle == Enums::FillLinearGradient) {
             QLinearGradient gradient(-w / 4, -h / 4, w / 4, h / 4);
             gradient.setStops(stops);
             result = QBrush(gradient);
@@ -257,7 +253,7 @@ QBrush ShapeDrawData::brush() const
 QPen ShapeDrawData::outlinePen() const
 {
     // Filled shapes are drawn without an outline; an unfilled one would otherwise be invisible.
-    if (fillStyle == fillNone)
+    if (fillStyle == Enums::FillNone)
         return solidPen(lineColor, 2.0);
     return QPen(Qt::NoPen);
 }
@@ -270,9 +266,9 @@ QPen ShapeDrawData::textPen() const
 int ShapeDrawData::titleAlignment() const
 {
     switch (titleLocation) {
-    case titleUnderneath:
+    case Enums::TitleUnderneath:
         return Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap;
-    case titleAbove:
+    case Enums::TitleAbove:
         return Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
     default:
         return Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap;
