@@ -5,9 +5,6 @@
 #include "shapes/shapedrawdata.h"
 
 #include <QCoreApplication>
-#include <QLinearGradient>
-#include <QPainter>
-#include <QRadialGradient>
 
 #include <cmath>
 

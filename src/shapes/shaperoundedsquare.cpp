@@ -1,15 +1,9 @@
 #include "shapes/shaperoundedsquare.h"
 
-#include "foundation/intersections.h"
 #include "shapes/shapeactor.h"
 #include "shapes/shapedrawdata.h"
 
 #include <QCoreApplication>
-#include <QLinearGradient>
-#include <QPainter>
-#include <QRadialGradient>
-
-#include <cmath>
 
 namespace Velto::ShapeLib {
 
