@@ -203,7 +203,7 @@ void ShapeDrawData::clearValues()
     lookChanged = true;
 }
 
-bool ShapeDrawData::hasValue(int index)
+bool ShapeDrawData::hasValue(int index) const
 {
     return index >= 0 && index < values.size();
 }

@@ -44,7 +44,7 @@ public:
     virtual void setPointSize(int pointSize);
     virtual void setScale(double scale);
     virtual void clearValues();
-    virtual bool hasValue(int index);
+    virtual bool hasValue(int index) const;
     virtual void setValue(int index, const QVariant &value);
 
     QVariant value(int index) const;
