@@ -1,0 +1,22 @@
+#pragma once
+
+#include "shapes/shape.h"
+
+namespace Velto::ShapeLib {
+
+class ShapeBox : public Shape
+{
+public:
+    explicit ShapeBox(const QUuid &uuid = QUuid());
+    QString typeName() const override;
+    void accept(ShapeActor *actor) override;
+    bool isEqual(const Shape *other) const override;
+    Shape *clone() const override;
+    bool outlineCrossing(const QPointF &from, const QPointF &to, const QPointF &origin, double zoom,
+        const ShapeDrawData *drawData, QPointF *crossing) const override;
+    void paint(QPainter *painter, const QSizeF &size, const ShapeDrawData &drawData, const double &zoom,
+        bool selected, bool preview, bool antialias, bool passThrough, double flatten,
+        int canvasFlag) const override;
+};
+
+} // namespace Velto::ShapeLib

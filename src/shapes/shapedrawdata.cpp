@@ -1,0 +1,332 @@
+#include "shapes/shapedrawdata.h"
+
+#include "foundation/enums.h"
+
+#include <QBrush>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPen>
+#include <QPixmap>
+#include <QRadialGradient>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Velto::ShapeLib {
+
+namespace {
+
+using Velto::Global::Enums;
+
+QImage greyed(const QImage &image)
+{
+    if (image.isNull())
+        return QImage();
+    if (image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_ARGB32_Premultiplied) {
+        QImage grey = image.copy();
+        for (int y = 0; y < grey.height(); ++y) {
+            auto *line = reinterpret_cast<quint32 *>(grey.scanLine(y));
+            for (int x = 0; x < grey.width(); ++x) {
+                const quint32 p = line[x];
+                if (p > 0x80FFFFFFu)
+                    line[x] = 0x80808080u;
+                else if (p > 0x00FFFFFFu)
+                    line[x] = (p & 0xFF000000u) | 0x808080u;
+            }
+        }
+        return grey;
+    }
+    QPixmap grey(image.size());
+    grey.fill(Qt::darkGray);
+    return grey.toImage();
+}
+
+QPen solidPen(const QColor &colour, double width)
+{
+    return QPen(QBrush(colour, Qt::SolidPattern), width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+}
+
+QPixmap emptySwatch(int size)
+{
+    QPixmap pixmap(std::max(size, 0), std::max(size, 0));
+    pixmap.fill(QColor(255, 255, 255, 0));
+    return pixmap;
+}
+
+} // namespace
+
+ShapeDrawData::ShapeDrawData() = default;
+
+ShapeDrawData::ShapeDrawData(
+    const QMatrix &matrix, const QString &text, const QFont &font, const int &titleLocation)
+    : matrix(matrix)
+    , inverseMatrix(matrix.inverted())
+    , text(text)
+    , scaledFont(font)
+    , font(font)
+    , titleLocation(titleLocation)
+    , pointSize(font.pointSize())
+{ }
+
+ShapeDrawData::ShapeDrawData(const ShapeDrawData &other)
+    : matrix(other.matrix)
+    , inverseMatrix(other.inverseMatrix)
+    , text(other.text)
+    , scaledFont(other.scaledFont)
+    , font(other.font)
+    , titleLocation(other.titleLocation)
+    , totalSize(other.totalSize)
+    , shapeSize(other.shapeSize)
+    , centre(other.centre)
+    , fillColor(other.fillColor)
+    , lineColor(other.lineColor)
+    , fillStyle(other.fillStyle)
+    , image(other.image)
+    , greyImage(other.greyImage)
+    , pointSize(other.pointSize)
+    , scale(other.scale)
+    , values(other.values)
+{ }
+
+ShapeDrawData::~ShapeDrawData() = default;
+
+void ShapeDrawData::setMatrix(const QMatrix &m)
+{
+    if (m == matrix)
+        return;
+    matrix = m;
+    inverseMatrix = m.inverted();
+    geometryChanged = true;
+}
+
+void ShapeDrawData::setText(const QString &t)
+{
+    if (t == text)
+        return;
+    text = t;
+    textChanged = true;
+}
+
+void ShapeDrawData::setFont(const QFont &f)
+{
+    if (f == font)
+        return;
+    font = f;
+    updateScaledFont();
+}
+
+void ShapeDrawData::setTitleLocation(int location)
+{
+    if (location == titleLocation)
+        return;
+    titleLocation = location;
+    textChanged = true;
+}
+
+void ShapeDrawData::setFillStyle(int style)
+{
+    if (style == fillStyle)
+        return;
+    fillStyle = style;
+    lookChanged = true;
+}
+
+void ShapeDrawData::setSize(const QSizeF &size)
+{
+    if (size == totalSize)
+        return;
+    totalSize = size;
+    geometryChanged = true;
+}
+
+void ShapeDrawData::setShapeSize(const QSizeF &size)
+{
+    if (size == shapeSize)
+        return;
+    shapeSize = size;
+    geometryChanged = true;
+}
+
+void ShapeDrawData::setCentre(const QPointF &c)
+{
+    if (c == centre)
+        return;
+    centre = c;
+    geometryChanged = true;
+}
+
+void ShapeDrawData::setFillColor(const QColor &color)
+{
+    if (color == fillColor)
+        return;
+    fillColor = color;
+    lookChanged = true;
+}
+
+void ShapeDrawData::setLineColor(const QColor &color)
+{
+    if (color == lineColor)
+        return;
+    lineColor = color;
+    lookChanged = true;
+}
+
+void ShapeDrawData::setImage(const QImage &img)
+{
+    image = img;
+    greyImage = greyed(img);
+}
+
+void ShapeDrawData::clearChanged()
+{
+    lookChanged = false;
+    textChanged = false;
+    geometryChanged = false;
+}
+
+void ShapeDrawData::setPointSize(int size)
+{
+    pointSize = size;
+}
+
+void ShapeDrawData::setScale(double s)
+{
+    if (s == scale)
+        return;
+    scale = s;
+    updateScaledFont();
+}
+
+void ShapeDrawData::clearValues()
+{
+    values.resize(0);
+    lookChanged = true;
+}
+
+bool ShapeDrawData::hasValue(int index) const
+{
+    return index >= 0 && index < values.size();
+}
+
+void ShapeDrawData::setValue(int index, const QVariant &v)
+{
+    if (index < 0)
+        return;
+    while (values.size() <= index)
+        values.append(QVariant());
+    values[index] = v;
+}
+
+QVariant ShapeDrawData::value(int index) const
+{
+    if (index < 0 || index >= values.size())
+        return QVariant();
+    return values.at(index);
+}
+
+QBrush ShapeDrawData::brush() const
+{
+    QBrush result(fillColor, Qt::SolidPattern);
+    if (fillStyle >= 0 && fillStyle <= Enums::FillDiagonalCross) {
+        // Solid, the seven dense patterns and the six line patterns have the same order as the toolkit's
+        // styles, one place further on.
+        result.setStyle(static_cast<Qt::BrushStyle>(fillStyle + 1));
+    } else if (fillStyle == Enums::FillNone) {
+        result.setStyle(Qt::NoBrush);
+    } else if (fillStyle == Enums::FillLinearGradient || fillStyle == Enums::FillRadialGradient) {
+        const double w = totalSize.width();
+        const double h = totalSize.height();
+        QGradientStops stops { { 0.0, fillColor.lighter(150) }, { 1.0, fillColor.darker(200) } };
+        if (fillStyle == Enums::FillLinearGradient) {
+            QLinearGradient gradient(-w / 4, -h / 4, w / 4, h / 4);
+            gradient.setStops(stops);
+            result = QBrush(gradient);
+        } else {
+            QRadialGradient gradient(QPointF(-w / 4, -h / 4), std::sqrt(w * w + h * h));
+            gradient.setStops(stops);
+            result = QBrush(gradient);
+        }
+    }
+    return result;
+}
+
+QPen ShapeDrawData::outlinePen() const
+{
+    // Filled shapes are drawn without an outline; an unfilled one would otherwise be invisible.
+    if (fillStyle == Enums::FillNone)
+        return solidPen(lineColor, 2.0);
+    return QPen(Qt::NoPen);
+}
+
+QPen ShapeDrawData::textPen() const
+{
+    return solidPen(lineColor, 1.0);
+}
+
+int ShapeDrawData::titleAlignment() const
+{
+    switch (titleLocation) {
+    case Enums::TitleUnderneath:
+        return Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap;
+    case Enums::TitleAbove:
+        return Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
+    default:
+        return Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap;
+    }
+}
+
+void ShapeDrawData::updateScaledFont()
+{
+    scaledFont = font;
+    const double size = font.pointSizeF() * scale;
+    // A font size must be positive; a pixel-sized font or a zero scale keeps the base size.
+    if (size > 0)
+        scaledFont.setPointSizeF(size);
+    textChanged = true;
+}
+
+QPixmap colourBarPixmap(int size, const QColor &colour, int divisor)
+{
+    QPixmap pixmap = emptySwatch(size);
+    if (size <= 0)
+        return pixmap;
+    divisor = std::max(divisor, 1);
+    QPainter painter(&pixmap);
+    painter.setPen(Qt::NoPen);
+    const QPoint from(size / 4, size / 2 - size / (4 * divisor));
+    const QPoint to(3 * size / 4, size / 2 + size / (4 * divisor));
+    painter.fillRect(QRect(from, to), QBrush(colour, Qt::SolidPattern));
+    return pixmap;
+}
+
+QPixmap fillStylePixmap(int size, int fillStyle, const QColor &colour)
+{
+    QPixmap pixmap = emptySwatch(size);
+    if (size <= 0 || fillStyle < 0)
+        return pixmap;
+    ShapeDrawData data;
+    data.setFillStyle(fillStyle);
+    data.setFillColor(colour);
+    data.setSize(QSizeF(2 * size, 2 * size));
+    QPainter painter(&pixmap);
+    painter.setBrush(data.brush());
+    painter.setPen(QPen(Qt::black));
+    const QPoint from(size / 4, size / 2 - size / 4);
+    const QPoint to(3 * size / 4, size / 4 + size / 2);
+    // A stroked rectangle covers one pixel more than its size; this keeps both corners inclusive.
+    painter.drawRect(QRect(from.x(), from.y(), to.x() - from.x(), to.y() - from.y()));
+    return pixmap;
+}
+
+QPixmap lineWidthPixmap(int size, int width)
+{
+    QPixmap pixmap = emptySwatch(size);
+    if (size <= 0 || width < 0)
+        return pixmap;
+    QPainter painter(&pixmap);
+    painter.setPen(solidPen(Qt::black, std::min(width, size)));
+    painter.drawLine(QPoint(0, size / 2), QPoint(3 * size / 4, size / 2));
+    return pixmap;
+}
+
+} // namespace Velto::ShapeLib

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QMatrix>
+#include <QPointF>
+#include <QSizeF>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+class QBrush;
+class QPen;
+class QPixmap;
+
+namespace Velto::ShapeLib {
+
+// Everything that varies between two drawings of one shared shape: placement, colours, title, image
+// and extra values. The change flags tell the owner what it has to redo; setters compare first so that
+// unchanged values leave the flags alone.
+class ShapeDrawData
+{
+public:
+    ShapeDrawData();
+    ShapeDrawData(const QMatrix &matrix, const QString &text, const QFont &font, const int &titleLocation);
+    // A copy starts with every change flag set, so its first use redoes everything.
+    ShapeDrawData(const ShapeDrawData &other);
+    ShapeDrawData &operator=(const ShapeDrawData &other) = default;
+    virtual ~ShapeDrawData();
+
+    virtual void setMatrix(const QMatrix &matrix);
+    virtual void setText(const QString &text);
+    virtual void setFont(const QFont &font);
+    virtual void setTitleLocation(int titleLocation);
+    virtual void setFillStyle(int fillStyle);
+    virtual void setSize(const QSizeF &size);
+    virtual void setShapeSize(const QSizeF &size);
+    virtual void setCentre(const QPointF &centre);
+    virtual void setFillColor(const QColor &color);
+    virtual void setLineColor(const QColor &color);
+    virtual void setImage(const QImage &image);
+    virtual void clearChanged();
+    virtual void setPointSize(int pointSize);
+    virtual void setScale(double scale);
+    virtual void clearValues();
+    virtual bool hasValue(int index) const;
+    virtual void setValue(int index, const QVariant &value);
+
+    QVariant value(int index) const;
+
+    QBrush brush() const;
+    QPen outlinePen() const;
+    QPen textPen() const;
+    int titleAlignment() const;
+
+    void updateScaledFont();
+
+    QMatrix matrix;
+    QMatrix inverseMatrix;
+    QString text;
+    QFont scaledFont;
+    QFont font;
+    qint32 titleLocation = 0;
+    QSizeF totalSize = QSizeF(0, 0);
+    QSizeF shapeSize = QSizeF(0, 0);
+    QPointF centre;
+    QColor fillColor = QColor(Qt::lightGray);
+    QColor lineColor = QColor(Qt::black);
+    qint32 fillStyle = 0;
+    QImage image;
+    QImage greyImage;
+    qint32 pointSize = 12;
+    double scale = 1.0;
+    QVector<QVariant> values;
+    bool lookChanged = true;
+    bool textChanged = true;
+    bool geometryChanged = true;
+};
+
+// Swatches of the colour, fill-style and line-width menus: size by size pixmaps on a transparent
+// background.
+QPixmap colourBarPixmap(int size, const QColor &colour, int divisor);
+QPixmap fillStylePixmap(int size, int fillStyle, const QColor &colour);
+QPixmap lineWidthPixmap(int size, int width);
+
+} // namespace Velto::ShapeLib

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "shapes/shape.h"
+
+namespace Velto::ShapeLib {
+
+class ShapeEllipse : public Shape
+{
+public:
+    explicit ShapeEllipse(const QUuid &uuid = QUuid());
+    QString typeName() const override;
+    void accept(ShapeActor *actor) override;
+    bool isEqual(const Shape *other) const override;
+    Shape *clone() const override;
+    bool outlineCrossing(const QPointF &from, const QPointF &to, const QPointF &origin, double zoom,
+        const ShapeDrawData *drawData, QPointF *crossing) const override;
+    double aspectRatio(const ShapeDrawData *drawData) const override;
+    QPainterPath titleArea(const QRectF &rect) const override;
+    void paint(QPainter *painter, const QSizeF &size, const ShapeDrawData &drawData, const double &zoom,
+        bool selected, bool preview, bool antialias, bool passThrough, double flatten,
+        int canvasFlag) const override;
+};
+
+} // namespace Velto::ShapeLib

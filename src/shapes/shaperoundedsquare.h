@@ -1,0 +1,20 @@
+#pragma once
+
+#include "shapes/shapesquare.h"
+
+namespace Velto::ShapeLib {
+
+class ShapeRoundedSquare : public ShapeSquare
+{
+public:
+    explicit ShapeRoundedSquare(const QUuid &uuid = QUuid());
+    QString typeName() const override;
+    void accept(ShapeActor *actor) override;
+    bool isEqual(const Shape *other) const override;
+    Shape *clone() const override;
+    void paint(QPainter *painter, const QSizeF &size, const ShapeDrawData &drawData, const double &zoom,
+        bool selected, bool preview, bool antialias, bool passThrough, double flatten,
+        int canvasFlag) const override;
+};
+
+} // namespace Velto::ShapeLib
