@@ -1188,21 +1188,26 @@ void keepSurrogatePairs(Diffs &diffs)
         for (size_t i = 0; i < segments.size(); ++i) {
             if (segments[i].equal)
                 continue;
-            const QString &before = segments[i - 1 < segments.size() ? i - 1 : i].text;
-            if (i > 0 && !before.isEmpty() && before.back().isHighSurrogate()) {
-                const QChar high = before.back();
-                segments[i - 1].text.chop(1);
-                segments[i].text.prepend(high);
-                segments[i].inserted.prepend(high);
-                changed = true;
+            Segment &group = segments[i];
+            if (i > 0) {
+                QString &before = segments[i - 1].text;
+                if (!before.isEmpty() && before.at(before.size() - 1).isHighSurrogate()) {
+                    const QChar high = before.at(before.size() - 1);
+                    before.chop(1);
+                    group.text.prepend(high);
+                    group.inserted.prepend(high);
+                    changed = true;
+                }
             }
-            const QString &after = segments[i + 1 < segments.size() ? i + 1 : i].text;
-            if (i + 1 < segments.size() && !after.isEmpty() && after.front().isLowSurrogate()) {
-                const QChar low = after.front();
-                segments[i + 1].text.remove(0, 1);
-                segments[i].text.append(low);
-                segments[i].inserted.append(low);
-                changed = true;
+            if (i + 1 < segments.size()) {
+                QString &after = segments[i + 1].text;
+                if (!after.isEmpty() && after.at(0).isLowSurrogate()) {
+                    const QChar low = after.at(0);
+                    after.remove(0, 1);
+                    group.text.append(low);
+                    group.inserted.append(low);
+                    changed = true;
+                }
             }
         }
         // Drop emptied equalities and join the edit groups that now touch.
