@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QMatrix>
 #include <QPalette>
+#include <QPolygonF>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
@@ -40,6 +41,7 @@ private slots:
     void images();
     void variantForms();
     void variantTypeNames();
+    void mutatedInputsNeverCrash();
     void htmlEscapingAndEntities_data();
     void htmlEscapingAndEntities();
     void cdata();
@@ -459,7 +461,19 @@ void TestValueText::variantForms()
         QVariant(QStringList({ "x", "y" })), QVariant(2.5), QVariant(true) };
     for (const QVariant &v : values)
         QCOMPARE(stringToVariant(variantToString(v)), v);
+    const QVariantMap nested { { QStringLiteral("list"),
+                                   QVariantList { 1, QStringLiteral("two"), QVariantList { 3.5 } } },
+        { QStringLiteral("strings"), QStringList { "a", "b" } },
+        { QStringLiteral("polygon"),
+            QVariant::fromValue(QPolygonF(QVector<QPointF> { QPointF(1, 2), QPointF(3, 4) })) } };
+    QCOMPARE(stringToVariant(variantToString(nested)), QVariant(nested));
     QVERIFY(!stringToVariant(QString()).isValid());
+    // Damaged values that claim billions of list items read as nothing instead of allocating for them.
+    QVERIFY(!stringToVariant(QStringLiteral("0,0,0,b,0,3j,73,73,73")).isValid());
+    QVERIFY(!stringToVariant(QStringLiteral("0,0,0,9,0,3j,73,73,73")).isValid());
+    QVERIFY(!stringToVariant(QStringLiteral("0,0,0,8,0,0,0,0,1,0,0,0,0,0,0,0,b,0,3j,73,73,73")).isValid());
+    QVERIFY(!stringToVariant(QStringLiteral("0,0,0,9,0,0,0,0,1,0,0,0,b,0,3j,73,73,73")).isValid());
+    QVERIFY(!stringToVariant(QStringLiteral("0,0,0,1z,0,3j,73,73,73")).isValid());
     QVERIFY(!stringToVariant(QStringLiteral("zz,zz")).isValid());
 }
 
@@ -531,6 +545,35 @@ void TestValueText::cdata()
     QVERIFY(cdataText(root.firstChildElement(QStringLiteral("b"))).isNull());
     QVERIFY(cdataText(root.firstChildElement(QStringLiteral("c"))).isNull());
     QVERIFY(cdataText(QDomNode()).isNull());
+}
+
+void TestValueText::mutatedInputsNeverCrash()
+{
+    // A short fixed-seed fuzz run over the readers of stored bytes.
+    const QVariantMap value { { QStringLiteral("a"),
+                                  QVariantList { 1, QStringLiteral("x"), 2.5, QSize(1, 2) } },
+        { QStringLiteral("b"), QStringList { "p", "q", "r" } } };
+    QByteArray variantBytes;
+    {
+        QDataStream out(&variantBytes, QIODevice::WriteOnly);
+        QVariant(value).save(out);
+    }
+    const QByteArray compressed = qCompress(QByteArray("some text that compresses, some text").repeated(20));
+    QRandomGenerator rng(20240229);
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray v = variantBytes;
+        QByteArray z = compressed;
+        const int flips = 1 + int(rng.bounded(4));
+        for (int i = 0; i < flips; ++i) {
+            v[int(rng.bounded(v.size()))] = char(rng.bounded(256));
+            z[int(rng.bounded(z.size()))] = char(rng.bounded(256));
+        }
+        if (rng.bounded(4) == 0)
+            v.truncate(int(rng.bounded(v.size())));
+        stringToVariant(bytesToBase36List(v));
+        const QByteArray inflated = uncompressBytes(z);
+        QVERIFY(inflated.size() <= maxUncompressedSize);
+    }
 }
 
 QTEST_MAIN(TestValueText)
