@@ -42,6 +42,7 @@ private slots:
     void emptyTags();
     void dates();
     void expandTree();
+    void mutatedInputEnds();
 };
 
 void TestHtmlSearch::findImages()
@@ -238,6 +239,43 @@ void TestHtmlSearch::expandTree()
     QVERIFY(grandChild->isExpanded());
     QVERIFY(second->isExpanded());
     expandAllTreeItems(nullptr);
+}
+
+void TestHtmlSearch::mutatedInputEnds()
+{
+    // Damaged notes must never crash or hang any of the rewriting functions.
+    const QString seed = "<!DOCTYPE html><html><head><title>T</title></head><body style=\"x\">"
+        + link(idA, "<span style=\"a\">(A)</span>") + "<img src=\"p.png\" width=3/><p style=\"s\"><br /></p>"
+        + "<meta name=\"n\" content=\"c\"/>&amp;&#128512;<!-- c --></body></html>";
+    const QString alphabet = "<>/=\"'&#;!-{}() apbimgtl" + idA.toString();
+    QRandomGenerator random(4711);
+    for (int round = 0; round < 1500; ++round) {
+        QString html = seed;
+        const int edits = 1 + random.bounded(6);
+        for (int e = 0; e < edits; ++e) {
+            const int at = random.bounded(html.size() + 1);
+            switch (random.bounded(3)) {
+            case 0:
+                html.remove(at, random.bounded(8));
+                break;
+            case 1:
+                html.insert(at, alphabet.at(random.bounded(alphabet.size())));
+                break;
+            default:
+                html.insert(at, html.mid(random.bounded(html.size()), random.bounded(12)));
+            }
+        }
+        findImgTags(html);
+        findMetaTags(html);
+        findUuidAnchors(html);
+        htmlTitle(html);
+        replaceAnchorUuid(html, idA, idB);
+        updateAnchorTexts(html, idA, "t");
+        removeTagAttributes(html, "p", { "style" });
+        removeElements(html, "head");
+        stripHtmlDocumentTags(html);
+        removeEmptyTags(html);
+    }
 }
 
 QTEST_MAIN(TestHtmlSearch)
