@@ -60,6 +60,16 @@ template <typename T, typename F> QString joinItems(const T &items, QLatin1Char 
     return out;
 }
 
+// The reading side of joinItems: one value per ";"-separated part.
+template <typename C, typename F> C splitItems(const QString &text, Qt::SplitBehavior behaviour, F fromText)
+{
+    C result;
+    const QStringList parts = text.split(QLatin1Char(';'), behaviour);
+    for (const QString &part : parts)
+        result.append(fromText(part));
+    return result;
+}
+
 // Parts of a map entry for colour, font and uuid maps: key and value, or false when unusable.
 bool splitMapEntry(const QString &part, QString &key, QString &value)
 {
@@ -410,11 +420,7 @@ QString boolVectorToString(const QVector<bool> &value)
 
 QVector<bool> stringToBoolVector(const QString &text)
 {
-    QVector<bool> result;
-    const QStringList parts = text.split(semicolon);
-    for (const QString &part : parts)
-        result.append(stringToBool(part));
-    return result;
+    return splitItems<QVector<bool>>(text, Qt::KeepEmptyParts, stringToBool);
 }
 
 QString intVectorToString(const QVector<int> &value)
@@ -438,11 +444,7 @@ QString imageAlignmentVectorToString(const QVector<int> &value)
 
 QVector<int> stringToImageAlignmentVector(const QString &text)
 {
-    QVector<int> result;
-    const QStringList parts = text.split(semicolon);
-    for (const QString &part : parts)
-        result.append(Velto::Global::Enums::imageAlignmentFromKey(part));
-    return result;
+    return splitItems<QVector<int>>(text, Qt::KeepEmptyParts, Velto::Global::Enums::imageAlignmentFromKey);
 }
 
 QString joinStringList(const QStringList &items, const QString &separator)
@@ -496,11 +498,7 @@ QString fontVectorToString(const QVector<QFont> &value)
 
 QVector<QFont> stringToFontVector(const QString &text)
 {
-    QVector<QFont> result;
-    const QStringList parts = text.split(semicolon, Qt::SkipEmptyParts);
-    for (const QString &part : parts)
-        result.append(stringToFont(part));
-    return result;
+    return splitItems<QVector<QFont>>(text, Qt::SkipEmptyParts, stringToFont);
 }
 
 QString rectFListToString(const QList<QRectF> &value)
@@ -510,11 +508,7 @@ QString rectFListToString(const QList<QRectF> &value)
 
 QList<QRectF> stringToRectFList(const QString &text)
 {
-    QList<QRectF> result;
-    const QStringList parts = text.split(semicolon);
-    for (const QString &part : parts)
-        result.append(stringToRectF(part));
-    return result;
+    return splitItems<QList<QRectF>>(text, Qt::KeepEmptyParts, stringToRectF);
 }
 
 QString vector3DVectorToString(const QVector<QVector3D> &value)
@@ -524,11 +518,7 @@ QString vector3DVectorToString(const QVector<QVector3D> &value)
 
 QVector<QVector3D> stringToVector3DVector(const QString &text)
 {
-    QVector<QVector3D> result;
-    const QStringList parts = text.split(semicolon);
-    for (const QString &part : parts)
-        result.append(stringToVector3D(part));
-    return result;
+    return splitItems<QVector<QVector3D>>(text, Qt::KeepEmptyParts, stringToVector3D);
 }
 
 QString uuidListToString(const QList<QUuid> &value)
@@ -559,11 +549,8 @@ QString uuidVectorToString(const QVector<QUuid> &value)
 
 QVector<QUuid> stringToUuidVector(const QString &text)
 {
-    QVector<QUuid> result;
-    const QStringList parts = text.split(semicolon, Qt::SkipEmptyParts);
-    for (const QString &part : parts)
-        result.append(QUuid(part));
-    return result;
+    return splitItems<QVector<QUuid>>(
+        text, Qt::SkipEmptyParts, [](const QString &part) { return QUuid(part); });
 }
 
 QString uuidListVectorToString(const QVector<QList<QUuid>> &value)
@@ -573,11 +560,7 @@ QString uuidListVectorToString(const QVector<QList<QUuid>> &value)
 
 QVector<QList<QUuid>> stringToUuidListVector(const QString &text)
 {
-    QVector<QList<QUuid>> result;
-    const QStringList parts = text.split(semicolon);
-    for (const QString &part : parts)
-        result.append(stringToUuidList(part));
-    return result;
+    return splitItems<QVector<QList<QUuid>>>(text, Qt::KeepEmptyParts, stringToUuidList);
 }
 
 QString pointListToString(const Vec2DList &value)
