@@ -1,0 +1,244 @@
+#include "richtext/htmlsearch.h"
+
+#include <QDate>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QtTest>
+
+using namespace Velto::UIUtil;
+
+namespace {
+
+const QUuid idA("{11111111-2222-4333-8444-555555555555}");
+const QUuid idB("{aaaaaaaa-bbbb-4ccc-8ddd-eeeeeeeeeeee}");
+
+QString link(const QUuid &id, const QString &content)
+{
+    return QStringLiteral("<a href=\"#%1\">%2</a>").arg(id.toString(), content);
+}
+
+} // namespace
+
+class TestHtmlSearch : public QObject
+{
+    Q_OBJECT
+private slots:
+    void findImages();
+    void findMeta();
+    void findIdeaLinks();
+    void title_data();
+    void title();
+    void replaceUuid();
+    void replaceUuidSameIdTerminates();
+    void replaceUuidHostileAttributes();
+    void anchorTexts_data();
+    void anchorTexts();
+    void urlFragment();
+    void tagAttributes();
+    void elements_data();
+    void elements();
+    void tags();
+    void documentTags();
+    void emptyTags();
+    void dates();
+    void expandTree();
+};
+
+void TestHtmlSearch::findImages()
+{
+    const QString html = "<img src=\"a.png\"><p>x</p><IMG src=\"skip\"><img src='b.png' width=3";
+    const QList<ImgTag> tags = findImgTags(html);
+    QCOMPARE(tags.size(), 2);
+    QCOMPARE(tags.at(0).src(), QString("a.png"));
+    QCOMPARE(tags.at(1).src(), QString("b.png"));
+    QCOMPARE(tags.at(1).width(), 3); // no end: the tag runs to the end of the text
+    QCOMPARE(findImgTagTexts(html), QStringList({ "<img src=\"a.png\">", "<img src='b.png' width=3" }));
+    QVERIFY(findImgTags("no images").isEmpty());
+}
+
+void TestHtmlSearch::findMeta()
+{
+    const QList<XMLTag> tags
+        = findMetaTags("<head><meta name=\"author\" content=\"Ann &amp; Bo\"/><meta charset=utf-8 /></head>");
+    QCOMPARE(tags.size(), 2);
+    QCOMPARE(tags.at(0).name, QString("meta"));
+    QCOMPARE(
+        tags.at(0).attributes, (QMap<QString, QString> { { "name", "author" }, { "content", "Ann & Bo" } }));
+    QCOMPARE(tags.at(1).attributes, (QMap<QString, QString> { { "charset", "utf-8" } }));
+}
+
+void TestHtmlSearch::findIdeaLinks()
+{
+    const QString html = "<abbr title=\"x\">x</abbr><a href=\"https://example.org\">w</a>" + link(idA, "A")
+        + "<a href=\"://#" + idB.toString(QUuid::WithoutBraces) + "\">B</a>";
+    const QList<UuidAnchorTag> tags = findUuidAnchors(html);
+    QCOMPARE(tags.size(), 2);
+    QCOMPARE(tags.at(0).uuid(), idA);
+    QCOMPARE(tags.at(1).uuid(), idB);
+}
+
+void TestHtmlSearch::title_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("case kept") << "<html><HEAD><TITLE>My Page</Title></head>"
+                               << "My Page";
+    QTest::newRow("none") << "<html><body>x</body></html>"
+                          << "";
+    QTest::newRow("unclosed") << "<html><title>Rest of it"
+                              << "Rest of it";
+    QTest::newRow("at start") << "<title>T</title>"
+                              << "T";
+}
+
+void TestHtmlSearch::title()
+{
+    QFETCH(QString, html);
+    QTEST(htmlTitle(html), "title");
+}
+
+void TestHtmlSearch::replaceUuid()
+{
+    const QString html = "<p>" + link(idA, "one") + " and " + link(idA, "two") + link(idB, "other") + "</p>";
+    const QString result = replaceAnchorUuid(html, idA, idB);
+    const QString rewritten = "<a href=\"#" + idB.toString() + "\" >";
+    QCOMPARE(result.count(rewritten), 2);
+    QVERIFY(!result.contains(idA.toString()));
+    QVERIFY(result.contains(link(idB, "other")));
+    QVERIFY(result.contains(rewritten + "one</a> and " + rewritten + "two</a>"));
+    QCOMPARE(replaceAnchorUuid(html, QUuid::createUuid(), idB), html);
+}
+
+void TestHtmlSearch::replaceUuidSameIdTerminates()
+{
+    const QString html = link(idA, "x");
+    QCOMPARE(replaceAnchorUuid(html, idA, idA), html);
+}
+
+void TestHtmlSearch::replaceUuidHostileAttributes()
+{
+    // An attribute holding another link to the same idea must neither loop nor break the tag.
+    const QString html
+        = "<a title='<a href=\"#" + idA.toString() + "\"' href=\"#" + idA.toString() + "\">x</a>";
+    const QString result = replaceAnchorUuid(html, idA, idB);
+    const QList<UuidAnchorTag> anchors = findUuidAnchors(result);
+    QVERIFY(!anchors.isEmpty());
+    QCOMPARE(anchors.first().uuid(), idB);
+    // A null new id leaves a link to no idea; the search must still end.
+    QVERIFY(findUuidAnchors(replaceAnchorUuid(html, idA, QUuid())).isEmpty());
+}
+
+void TestHtmlSearch::anchorTexts_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("plain") << "Old"
+                           << "New &lt;Title&gt; &amp; co";
+    QTest::newRow("span kept") << "<span style=\"color:red\">Old</span>"
+                               << "<span style=\"color:red\">New &lt;Title&gt; &amp; co</span>";
+    QTest::newRow("brackets kept") << "(Old)"
+                                   << "(New &lt;Title&gt; &amp; co)";
+    QTest::newRow("empty unchanged") << ""
+                                     << "";
+}
+
+void TestHtmlSearch::anchorTexts()
+{
+    QFETCH(QString, content);
+    QFETCH(QString, expected);
+    const QString html = "<p>" + link(idA, content) + link(idB, "Keep") + link(idA, content) + "</p>";
+    const QString result = updateAnchorTexts(html, idA, "New <Title> & co");
+    QCOMPARE(result, "<p>" + link(idA, expected) + link(idB, "Keep") + link(idA, expected) + "</p>");
+}
+
+void TestHtmlSearch::urlFragment()
+{
+    const QUrl url("velto:doc#" + idA.toString(QUuid::WithoutBraces));
+    QCOMPARE(replaceUuidInUrlFragment(url, idA, idB).fragment(), idB.toString(QUuid::WithoutBraces));
+    const QUrl other("https://example.org/#top");
+    QCOMPARE(replaceUuidInUrlFragment(other, idA, idB), other);
+}
+
+void TestHtmlSearch::tagAttributes()
+{
+    const QString html = "<p style=\"margin:0\" align=\"center\">a</p><pre style=\"x\">b</pre><p>c</p>";
+    QCOMPARE(removeTagAttributes(html, "p", { "style" }),
+        QString("<p align=\"center\" >a</p><pre >b</pre><p>c</p>"));
+    QCOMPARE(removeTagAttributes("<p style=\"-qt-paragraph-type:empty;\"><br /></p>", "p", { "style" }),
+        QString("<p ><br /></p>"));
+}
+
+void TestHtmlSearch::elements_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("head") << "<html><head><title>t</title></head><body>b</body></html>"
+                          << "<html><body>b</body></html>";
+    QTest::newRow("none") << "<html><body>b</body></html>"
+                          << "<html><body>b</body></html>";
+    QTest::newRow("two") << "<head>1</head>x<head>2</head>y"
+                         << "xy";
+    QTest::newRow("close before open") << "</head>a<head>b</head>c"
+                                       << "</head>ac";
+    QTest::newRow("close only before") << "</head>a<head>b"
+                                       << "</head>a<head>b";
+    QTest::newRow("with attributes ignored") << "<head id=1>x</head>"
+                                             << "<head id=1>x</head>";
+}
+
+void TestHtmlSearch::elements()
+{
+    QFETCH(QString, html);
+    QTEST(removeElements(html, "head"), "expected");
+}
+
+void TestHtmlSearch::tags()
+{
+    QCOMPARE(removeTags("a<img src=1><img src=2>b", "img"), QString("ab"));
+    QCOMPARE(removeTags("<b>x</b><br/><body>", "b"), QString("x</b>"));
+    QCOMPARE(removeTags("x</body>y", "/body"), QString("xy"));
+    QCOMPARE(removeTags("x<img src=1", "img"), QString("x<img src=1"));
+}
+
+void TestHtmlSearch::documentTags()
+{
+    const QString html = "<!DOCTYPE HTML PUBLIC \"x\"><html><head><meta name=\"a\" /></head>"
+                         "<body style=\"font-size:9pt;\">\n<p style=\"margin:0px;\">Hello</p>"
+                         "<p style=\"-qt-paragraph-type:empty;\"><br /></p></body></html>";
+    QCOMPARE(stripHtmlDocumentTags(html), QString("<head><meta name=\"a\" /></head>\n<p >Hello</p>"));
+}
+
+void TestHtmlSearch::emptyTags()
+{
+    QCOMPARE(removeEmptyTags("<b><b></b></b>x<i></i><H3></a></H3><H13></a></H13><p><br /></p>"),
+        QString("<b></b>x"));
+}
+
+void TestHtmlSearch::dates()
+{
+    QCOMPARE(dateFromText("2021-03-04"), QDate(2021, 3, 4));
+    QCOMPARE(dateFromText("Thu, 04 Mar 2021 10:00:00 +0000"), QDate(2021, 3, 4));
+    QVERIFY(!dateFromText("no date here").isValid());
+    QCOMPARE(dateTimeFromText("2021-03-04T05:06:07"), QDateTime(QDate(2021, 3, 4), QTime(5, 6, 7)));
+    QVERIFY(!dateTimeFromText("").isValid());
+}
+
+void TestHtmlSearch::expandTree()
+{
+    QTreeWidget tree;
+    auto *top = new QTreeWidgetItem(&tree, { "top" });
+    auto *child = new QTreeWidgetItem(top, { "child" });
+    auto *grandChild = new QTreeWidgetItem(child, { "grandchild" });
+    new QTreeWidgetItem(grandChild, { "leaf" });
+    auto *second = new QTreeWidgetItem(&tree, { "second" });
+    new QTreeWidgetItem(second, { "x" });
+    expandAllTreeItems(&tree);
+    QVERIFY(top->isExpanded());
+    QVERIFY(child->isExpanded());
+    QVERIFY(grandChild->isExpanded());
+    QVERIFY(second->isExpanded());
+    expandAllTreeItems(nullptr);
+}
+
+QTEST_MAIN(TestHtmlSearch)
+#include "tst_htmlsearch.moc"

@@ -1,0 +1,234 @@
+#include "richtext/imgtag.h"
+#include "richtext/uuidanchortag.h"
+
+#include <QDir>
+#include <QUrl>
+#include <QtTest>
+
+using namespace Velto::UIUtil;
+
+class TestHtmlTags : public QObject
+{
+    Q_OBJECT
+private slots:
+    void writeForms();
+    void parseImage();
+    void parseUpperCaseLinkIsOpen();
+    void parseLinkWithText();
+    void attributeWithoutValue();
+    void attributeValuesAreEscaped_data();
+    void attributeValuesAreEscaped();
+    void unreadableTag();
+    void imageFields();
+    void imageRelativeSource();
+    void anchorUrl();
+    void uuidTargets_data();
+    void uuidTargets();
+    void setUuidWritesBraces();
+    void equalityIgnoresOpen();
+};
+
+void TestHtmlTags::writeForms()
+{
+    XMLTag br;
+    br.name = "br";
+    QCOMPARE(br.toString(), QString("<br />"));
+
+    XMLTag a;
+    a.name = "a";
+    a.open = true;
+    a.setAttribute("href", "x");
+    QCOMPARE(a.toString(), QString("<a href=\"x\" >"));
+
+    XMLTag b;
+    b.name = "b";
+    b.setText("1<2");
+    QCOMPARE(b.toString(), QString("<b >1&lt;2</b>"));
+}
+
+void TestHtmlTags::parseImage()
+{
+    ImgTag img(QStringLiteral("<img src=\"a.png\" width=10>"));
+    QCOMPARE(img.name, QString("img"));
+    QCOMPARE(img.attributes, (QMap<QString, QString> { { "src", "a.png" }, { "width", "10" } }));
+    QVERIFY(img.open);
+    QCOMPARE(img.toString(), QString("<img src=\"a.png\" width=\"10\" >"));
+
+    // A "/>" tag parses as open too and is written back with ">".
+    XMLTag self(QStringLiteral("<img src=\"b.png\"/>"));
+    QVERIFY(self.open);
+    QCOMPARE(self.toString(), QString("<img src=\"b.png\" >"));
+}
+
+void TestHtmlTags::parseUpperCaseLinkIsOpen()
+{
+    XMLTag tag(QStringLiteral("<A HREF='Some File.HTML'>Link</A>"));
+    QCOMPARE(tag.name, QString("a"));
+    QCOMPARE(tag.attribute("href"), QString("Some File.HTML"));
+    QVERIFY(tag.open);
+    QVERIFY(tag.text.isEmpty());
+}
+
+void TestHtmlTags::parseLinkWithText()
+{
+    XMLTag tag(QStringLiteral("<a href=\"x\">Link &amp; <b>more</b></a>"));
+    QVERIFY(!tag.open);
+    QCOMPARE(tag.text, QString("Link & more"));
+    QCOMPARE(tag.toString(), QString("<a href=\"x\" >Link &amp; more</a>"));
+}
+
+void TestHtmlTags::attributeWithoutValue()
+{
+    XMLTag td(QStringLiteral("<td nowrap>"));
+    QCOMPARE(td.attribute("nowrap"), QString("true"));
+    QCOMPARE(td.toString(), QString("<td nowrap=\"true\" >"));
+    QVERIFY(!td.hasNoAttributes());
+    td.removeAttribute("nowrap");
+    QVERIFY(td.hasNoAttributes());
+    QCOMPARE(td.attribute("missing"), QString());
+}
+
+void TestHtmlTags::attributeValuesAreEscaped_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("quote") << "say \"hi\""
+                           << "say &quot;hi&quot;";
+    QTest::newRow("would add attribute") << "x\" onclick=\"evil()"
+                                         << "x&quot; onclick=&quot;evil()";
+    QTest::newRow("ampersand") << "a&b"
+                               << "a&amp;b";
+    QTest::newRow("reference text") << "&lt;"
+                                    << "&amp;lt;";
+    QTest::newRow("apostrophe kept") << "it's"
+                                     << "it's";
+}
+
+void TestHtmlTags::attributeValuesAreEscaped()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, written);
+    XMLTag tag;
+    tag.name = "a";
+    tag.open = true;
+    tag.setAttribute("title", value);
+    const QString text = tag.toString();
+    QCOMPARE(text, "<a title=\"" + written + "\" >");
+    // Read back: exactly one attribute with the same value.
+    const XMLTag back(text);
+    QCOMPARE(back.attributes, (QMap<QString, QString> { { "title", value } }));
+}
+
+void TestHtmlTags::unreadableTag()
+{
+    XMLTag tag(QStringLiteral("<img src=\"a.png\""));
+    QVERIFY(!tag.parse(QStringLiteral("<img src=\"a.png\"")));
+    QCOMPARE(tag.name, QString("img"));
+    QCOMPARE(tag.attribute("src"), QString("a.png"));
+    XMLTag empty;
+    QVERIFY(!empty.parse(QString()));
+    QVERIFY(!empty.parse(QStringLiteral("<")));
+    XMLTag comment;
+    QVERIFY(comment.parse(QStringLiteral("<!-- x -->")));
+    QVERIFY(comment.name.isNull());
+}
+
+void TestHtmlTags::imageFields()
+{
+    ImgTag img(QStringLiteral("<img width=\"50%\" height=\"10px\" border=\"2\" align=\"Left\">"));
+    QCOMPARE(img.width(), 0);
+    QCOMPARE(img.height(), 0);
+    QCOMPARE(img.border(), 2);
+    QCOMPARE(img.align(), 0);
+    img.setAlign(2);
+    QCOMPARE(img.align(), 2);
+    QCOMPARE(img.attribute("align"), QString("right"));
+    img.setAlign(0);
+    QVERIFY(img.attributes.contains("align"));
+    QCOMPARE(img.attribute("align"), QString(""));
+    img.setWidth(120);
+    img.setHeight(-3);
+    QCOMPARE(img.width(), 120);
+    QCOMPARE(img.height(), -3);
+    const QStringList words { "left", "right", "top", "bottom", "middle" };
+    for (int i = 0; i < words.size(); ++i) {
+        img.setAttribute("align", words.at(i));
+        QCOMPARE(img.align(), i + 1);
+    }
+    ImgTag fresh;
+    QCOMPARE(fresh.name, QString("img"));
+}
+
+void TestHtmlTags::imageRelativeSource()
+{
+    const QString folder = QDir::tempPath() + "/pics";
+    ImgTag img;
+    img.open = true;
+    img.setSrc(folder + "/a.png");
+    QCOMPARE(img.toString("anything"), QString("<img src=\"a.png\" >"));
+    QCOMPARE(img.toString(), "<img src=\"" + folder + "/a.png\" >");
+    QCOMPARE(img.src(), folder + "/a.png"); // the tag itself is unchanged
+}
+
+void TestHtmlTags::anchorUrl()
+{
+    AnchorTag a;
+    QCOMPARE(a.name, QString("a"));
+    a.setUrl(QUrl("https://example.org/a b"));
+    QCOMPARE(a.attribute("href"), QString("https://example.org/a b"));
+    QCOMPARE(a.url().host(), QString("example.org"));
+
+    a.setAttribute("href", "#{0d4f7a3e-0000-4000-8000-000000000001}");
+    QCOMPARE(a.url().fragment(), QString("{0d4f7a3e-0000-4000-8000-000000000001}"));
+    a.setAttribute("href", "://#0d4f7a3e-0000-4000-8000-000000000001");
+    QCOMPARE(a.url().fragment(), QString("0d4f7a3e-0000-4000-8000-000000000001"));
+}
+
+void TestHtmlTags::uuidTargets_data()
+{
+    QTest::addColumn<QString>("href");
+    QTest::addColumn<bool>("found");
+    const QString id = "0d4f7a3e-1234-4000-8000-00000000abcd";
+    QTest::newRow("hash braces") << "#{" + id + "}" << true;
+    QTest::newRow("hash bare") << "#" + id << true;
+    QTest::newRow("scheme-less braces") << "://#{" + id + "}" << true;
+    QTest::newRow("scheme-less bare") << "://#" + id << true;
+    QTest::newRow("hash word") << "#chapter" << false;
+    QTest::newRow("web") << "https://example.org/#" + id << false;
+    QTest::newRow("none") << "" << false;
+}
+
+void TestHtmlTags::uuidTargets()
+{
+    QFETCH(QString, href);
+    QFETCH(bool, found);
+    UuidAnchorTag tag(QStringLiteral("<a href=\"%1\">x</a>").arg(href));
+    QCOMPARE(tag.hasUuid(), found);
+    QCOMPARE(tag.uuid(), found ? QUuid("{0d4f7a3e-1234-4000-8000-00000000abcd}") : QUuid());
+}
+
+void TestHtmlTags::setUuidWritesBraces()
+{
+    UuidAnchorTag tag;
+    const QUuid id = QUuid::createUuid();
+    tag.setUuid(id);
+    QCOMPARE(tag.attribute("href"), "#" + id.toString());
+    QCOMPARE(tag.uuid(), id);
+}
+
+void TestHtmlTags::equalityIgnoresOpen()
+{
+    XMLTag a(QStringLiteral("<p class=\"x\">"));
+    XMLTag b = a;
+    b.open = false;
+    QVERIFY(a == b);
+    b.setText("t");
+    QVERIFY(a != b);
+    XMLTag c;
+    c = a;
+    QVERIFY(c.open);
+    QCOMPARE(c, a);
+}
+
+QTEST_MAIN(TestHtmlTags)
+#include "tst_htmltags.moc"
