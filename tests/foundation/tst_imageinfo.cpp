@@ -133,7 +133,7 @@ void TestImageInfo::infoText()
     QFETCH(QString, format);
     QFETCH(QString, size);
     QBuffer buffer(&bytes);
-    QMovie movie(&buffer);
+    QMovie movie(&buffer, format.toLatin1());
     QVERIFY(movie.jumpToFrame(0));
     QCOMPARE(movieInfoText(&movie), expected);
     QCOMPARE(movieFormat(&movie), format);
