@@ -1,0 +1,75 @@
+#include "widgets/dialogscript.h"
+
+#include <QDebug>
+
+namespace Velto::UIUtil {
+
+namespace {
+
+DialogScript *activeScript = nullptr;
+
+} // namespace
+
+DialogScript::DialogScript()
+    : m_previous(activeScript)
+{
+    activeScript = this;
+}
+
+DialogScript::~DialogScript()
+{
+    // Scripts normally end newest first; one ending early is taken out of the chain.
+    for (DialogScript **link = &activeScript; *link; link = &(*link)->m_previous) {
+        if (*link == this) {
+            *link = m_previous;
+            break;
+        }
+    }
+}
+
+DialogScript &DialogScript::answer(QMessageBox::StandardButton button)
+{
+    m_buttons.enqueue(button);
+    return *this;
+}
+
+DialogScript &DialogScript::enterText(const QString &text)
+{
+    m_texts.enqueue(text);
+    return *this;
+}
+
+DialogScript &DialogScript::cancelInput()
+{
+    m_texts.enqueue(std::nullopt);
+    return *this;
+}
+
+DialogScript *DialogScript::active()
+{
+    return activeScript;
+}
+
+QMessageBox::StandardButton DialogScript::takeAnswer(MessageBoxRecord record)
+{
+    record.answered = !m_buttons.isEmpty();
+    const QMessageBox::StandardButton button = record.answered ? m_buttons.dequeue() : QMessageBox::NoButton;
+    if (!record.answered)
+        qWarning() << "DialogScript: no answer for the message box" << record.title;
+    m_boxes.append(record);
+    return button;
+}
+
+std::optional<QString> DialogScript::takeText(TextInputRecord record)
+{
+    record.answered = !m_texts.isEmpty();
+    std::optional<QString> text;
+    if (record.answered)
+        text = m_texts.dequeue();
+    else
+        qWarning() << "DialogScript: no answer for the input dialog" << record.title;
+    m_inputs.append(record);
+    return text;
+}
+
+} // namespace Velto::UIUtil

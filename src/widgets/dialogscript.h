@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QList>
+#include <QMessageBox>
+#include <QQueue>
+#include <QString>
+#include <optional>
+
+namespace Velto::UIUtil {
+
+// Answers the program's message boxes and input dialogs in advance, so tests never block on a modal
+// dialog. While a script exists no such dialog is shown at all: each one is recorded and takes the
+// next queued answer; one without an answer gets NoButton (a box) or a cancel (an input dialog).
+// One script at a time; a newer script hides an older one until it is destroyed.
+class DialogScript
+{
+public:
+    struct MessageBoxRecord
+    {
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QString title;
+        QString text;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+        bool answered = false;
+    };
+    // The entered text itself is never recorded: it may be a secret.
+    struct TextInputRecord
+    {
+        QString title;
+        QString label;
+        QLineEdit::EchoMode echoMode = QLineEdit::Normal;
+        QString initialText;
+        bool answered = false;
+    };
+
+    DialogScript();
+    ~DialogScript();
+    DialogScript(const DialogScript &) = delete;
+    DialogScript &operator=(const DialogScript &) = delete;
+
+    DialogScript &answer(QMessageBox::StandardButton button);
+    DialogScript &enterText(const QString &text);
+    DialogScript &cancelInput();
+
+    const QList<MessageBoxRecord> &messageBoxes() const { return m_boxes; }
+    const QList<TextInputRecord> &textInputs() const { return m_inputs; }
+    int pendingAnswers() const { return m_buttons.size() + m_texts.size(); }
+
+    // The script in force, or null when dialogs are really shown.
+    static DialogScript *active();
+
+    // Used by the dialog helpers.
+    QMessageBox::StandardButton takeAnswer(MessageBoxRecord record);
+    std::optional<QString> takeText(TextInputRecord record);
+
+private:
+    DialogScript *m_previous;
+    QQueue<QMessageBox::StandardButton> m_buttons;
+    QQueue<std::optional<QString>> m_texts;
+    QList<MessageBoxRecord> m_boxes;
+    QList<TextInputRecord> m_inputs;
+};
+
+} // namespace Velto::UIUtil

@@ -1,0 +1,109 @@
+#include "widgets/messageboxes.h"
+
+#include "foundation/exception.h"
+#include "widgets/dialogscript.h"
+
+#include <QApplication>
+#include <QInputDialog>
+
+namespace Velto::UIUtil {
+
+namespace {
+
+std::function<void()> &splashScreenCloser()
+{
+    static std::function<void()> closer;
+    return closer;
+}
+
+void closeSplashScreen()
+{
+    if (splashScreenCloser())
+        splashScreenCloser()();
+}
+
+QMessageBox::StandardButton showMessage(QMessageBox::Icon icon, QWidget *parent, const QString &title,
+    const QString &text, QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+{
+    closeSplashScreen();
+    QApplication::restoreOverrideCursor();
+
+    if (DialogScript *script = DialogScript::active()) {
+        DialogScript::MessageBoxRecord record;
+        record.icon = icon;
+        record.title = title;
+        record.text = text;
+        record.buttons = buttons;
+        record.defaultButton = defaultButton;
+        return script->takeAnswer(record);
+    }
+
+    switch (icon) {
+    case QMessageBox::Information:
+        return QMessageBox::information(parent, title, text, buttons, defaultButton);
+    case QMessageBox::Question:
+        return QMessageBox::question(parent, title, text, buttons, defaultButton);
+    case QMessageBox::Critical:
+        return QMessageBox::critical(parent, title, text, buttons, defaultButton);
+    default:
+        return QMessageBox::warning(parent, title, text, buttons, defaultButton);
+    }
+}
+
+} // namespace
+
+QMessageBox::StandardButton informationMessage(QWidget *parent, const QString &title, const QString &text,
+    QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+{
+    return showMessage(QMessageBox::Information, parent, title, text, buttons, defaultButton);
+}
+
+QMessageBox::StandardButton questionMessage(QWidget *parent, const QString &title, const QString &text,
+    QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+{
+    return showMessage(QMessageBox::Question, parent, title, text, buttons, defaultButton);
+}
+
+QMessageBox::StandardButton warningMessage(QWidget *parent, const QString &title, const QString &text,
+    QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+{
+    return showMessage(QMessageBox::Warning, parent, title, text, buttons, defaultButton);
+}
+
+QMessageBox::StandardButton criticalMessage(QWidget *parent, const QString &title, const QString &text,
+    QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+{
+    return showMessage(QMessageBox::Critical, parent, title, text, buttons, defaultButton);
+}
+
+void showFatalError(QWidget *parent, const Velto::Util::Exception &exception)
+{
+    showMessage(QMessageBox::Warning, parent, QCoreApplication::translate("Velto::UIUtil", "Fatal Error"),
+        exception.message(), QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+QString inputText(QWidget *parent, const QString &title, const QString &label, QLineEdit::EchoMode echoMode,
+    const QString &text, bool *ok)
+{
+    closeSplashScreen();
+
+    if (DialogScript *script = DialogScript::active()) {
+        DialogScript::TextInputRecord record;
+        record.title = title;
+        record.label = label;
+        record.echoMode = echoMode;
+        record.initialText = text;
+        const std::optional<QString> answer = script->takeText(record);
+        if (ok)
+            *ok = answer.has_value();
+        return answer.value_or(QString());
+    }
+    return QInputDialog::getText(parent, title, label, echoMode, text, ok);
+}
+
+void setSplashScreenCloser(std::function<void()> closer)
+{
+    splashScreenCloser() = std::move(closer);
+}
+
+} // namespace Velto::UIUtil

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace Velto::Util {
+class Exception;
+}
+
+// The program-wide way to show a message. Every helper first removes the splash screen, so no box
+// opens hidden behind it, and undoes one level of the override cursor (a wait cursor of a long
+// operation). A DialogScript in force answers instead of a real dialog.
+namespace Velto::UIUtil {
+
+QMessageBox::StandardButton informationMessage(QWidget *parent, const QString &title, const QString &text,
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+QMessageBox::StandardButton questionMessage(QWidget *parent, const QString &title, const QString &text,
+    QMessageBox::StandardButtons buttons = QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No),
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+QMessageBox::StandardButton warningMessage(QWidget *parent, const QString &title, const QString &text,
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+QMessageBox::StandardButton criticalMessage(QWidget *parent, const QString &title, const QString &text,
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+// A warning box titled "Fatal Error" with the exception's message and one OK button.
+void showFatalError(QWidget *parent, const Velto::Util::Exception &exception);
+
+// The modal one-line text input of the toolkit. The result is the entered text; `ok` (may be null)
+// tells whether the user accepted. Removes the splash screen first, like the message boxes.
+QString inputText(QWidget *parent, const QString &title, const QString &label,
+    QLineEdit::EchoMode echoMode = QLineEdit::Normal, const QString &text = QString(), bool *ok = nullptr);
+
+// The splash screen lives in the application shell; it installs how to close it here. Null clears it.
+void setSplashScreenCloser(std::function<void()> closer);
+
+} // namespace Velto::UIUtil

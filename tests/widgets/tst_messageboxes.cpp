@@ -1,0 +1,183 @@
+#include "foundation/exception.h"
+#include "widgets/dialogscript.h"
+#include "widgets/messageboxes.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace Velto::UIUtil;
+
+using Helper = QMessageBox::StandardButton (*)(
+    QWidget *, const QString &, const QString &, QMessageBox::StandardButtons, QMessageBox::StandardButton);
+Q_DECLARE_METATYPE(Helper)
+
+class TestMessageBoxes : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void scriptedAnswers_data();
+    void scriptedAnswers();
+    void splashClosedAndCursorRestored();
+    void fatalError();
+    void unansweredBoxIsNotShown();
+    void textInput();
+    void newerScriptHidesOlder();
+    void realBoxWithoutScript();
+};
+
+void TestMessageBoxes::cleanup()
+{
+    setSplashScreenCloser(nullptr);
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+void TestMessageBoxes::scriptedAnswers_data()
+{
+    QTest::addColumn<Helper>("helper");
+    QTest::addColumn<int>("icon");
+    QTest::newRow("information") << Helper(&informationMessage) << int(QMessageBox::Information);
+    QTest::newRow("question") << Helper(&questionMessage) << int(QMessageBox::Question);
+    QTest::newRow("warning") << Helper(&warningMessage) << int(QMessageBox::Warning);
+    QTest::newRow("critical") << Helper(&criticalMessage) << int(QMessageBox::Critical);
+}
+
+void TestMessageBoxes::scriptedAnswers()
+{
+    QFETCH(Helper, helper);
+    QFETCH(int, icon);
+    DialogScript script;
+    script.answer(QMessageBox::No).answer(QMessageBox::Retry);
+    const auto buttons = QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(helper(nullptr, "Title", "Text", buttons, QMessageBox::Yes), QMessageBox::No);
+    QCOMPARE(
+        helper(nullptr, "Second", "More", QMessageBox::Retry | QMessageBox::Abort, QMessageBox::NoButton),
+        QMessageBox::Retry);
+    QCOMPARE(script.pendingAnswers(), 0);
+    QCOMPARE(script.messageBoxes().size(), 2);
+    const DialogScript::MessageBoxRecord &first = script.messageBoxes().first();
+    QCOMPARE(int(first.icon), icon);
+    QCOMPARE(first.title, QString("Title"));
+    QCOMPARE(first.text, QString("Text"));
+    QCOMPARE(first.buttons, buttons);
+    QCOMPARE(first.defaultButton, QMessageBox::Yes);
+    QVERIFY(first.answered);
+    QCOMPARE(script.messageBoxes().at(1).title, QString("Second"));
+}
+
+void TestMessageBoxes::splashClosedAndCursorRestored()
+{
+    int closed = 0;
+    setSplashScreenCloser([&closed] { ++closed; });
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    DialogScript script;
+    script.answer(QMessageBox::Ok).answer(QMessageBox::Ok);
+    informationMessage(nullptr, "a", "b");
+    QCOMPARE(closed, 1);
+    // One level is undone per box.
+    QVERIFY(QApplication::overrideCursor());
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    criticalMessage(nullptr, "a", "b");
+    QCOMPARE(closed, 2);
+    QVERIFY(!QApplication::overrideCursor());
+    bool ok = false;
+    script.enterText("x");
+    inputText(nullptr, "t", "l", QLineEdit::Normal, QString(), &ok);
+    QCOMPARE(closed, 3);
+}
+
+void TestMessageBoxes::fatalError()
+{
+    int closed = 0;
+    setSplashScreenCloser([&closed] { ++closed; });
+    DialogScript script;
+    script.answer(QMessageBox::Ok);
+    showFatalError(nullptr, Velto::Util::Exception("Disk full\nwhile saving"));
+    QCOMPARE(closed, 1);
+    QCOMPARE(script.messageBoxes().size(), 1);
+    const DialogScript::MessageBoxRecord &box = script.messageBoxes().first();
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.title, QString("Fatal Error"));
+    QCOMPARE(box.text, QString("Disk full\nwhile saving"));
+    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+}
+
+void TestMessageBoxes::unansweredBoxIsNotShown()
+{
+    DialogScript script;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no answer for the message box"));
+    QCOMPARE(questionMessage(nullptr, "Q", "?"), QMessageBox::NoButton);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no answer for the input dialog"));
+    bool ok = true;
+    QVERIFY(inputText(nullptr, "T", "L", QLineEdit::Normal, QString(), &ok).isNull());
+    QVERIFY(!ok);
+    QVERIFY(!script.messageBoxes().first().answered);
+    QVERIFY(!script.textInputs().first().answered);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestMessageBoxes::textInput()
+{
+    DialogScript script;
+    script.enterText("typed").cancelInput();
+    bool ok = false;
+    QCOMPARE(inputText(nullptr, "Name", "Your name:", QLineEdit::Password, "init", &ok), QString("typed"));
+    QVERIFY(ok);
+    QVERIFY(inputText(nullptr, "Name", "Your name:").isEmpty());
+    QCOMPARE(script.textInputs().size(), 2);
+    const DialogScript::TextInputRecord &first = script.textInputs().first();
+    QCOMPARE(first.title, QString("Name"));
+    QCOMPARE(first.label, QString("Your name:"));
+    QCOMPARE(first.echoMode, QLineEdit::Password);
+    QCOMPARE(first.initialText, QString("init"));
+}
+
+void TestMessageBoxes::newerScriptHidesOlder()
+{
+    DialogScript outer;
+    outer.answer(QMessageBox::Yes);
+    {
+        DialogScript inner;
+        inner.answer(QMessageBox::No);
+        QCOMPARE(DialogScript::active(), &inner);
+        QCOMPARE(questionMessage(nullptr, "q", "q"), QMessageBox::No);
+    }
+    QCOMPARE(DialogScript::active(), &outer);
+    QCOMPARE(questionMessage(nullptr, "q", "q"), QMessageBox::Yes);
+    QCOMPARE(outer.messageBoxes().size(), 1);
+}
+
+void TestMessageBoxes::realBoxWithoutScript()
+{
+    QVERIFY(!DialogScript::active());
+    QString seenTitle;
+    QString seenText;
+    // Press "No" on the box once it is up; a second timer is a safety net so the test cannot hang.
+    QTimer presser;
+    presser.setInterval(10);
+    connect(&presser, &QTimer::timeout, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        presser.stop();
+        seenTitle = box->windowTitle();
+        seenText = box->text();
+        QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+    });
+    presser.start();
+    QTimer::singleShot(10000, this, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    QCOMPARE(questionMessage(nullptr, "Really?", "Delete it?", QMessageBox::Yes | QMessageBox::No),
+        QMessageBox::No);
+    QCOMPARE(seenTitle, QString("Really?"));
+    QCOMPARE(seenText, QString("Delete it?"));
+}
+
+QTEST_MAIN(TestMessageBoxes)
+#include "tst_messageboxes.moc"
