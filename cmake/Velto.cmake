@@ -33,6 +33,18 @@ function(velto_add_library module)
          "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc" "${CMAKE_CURRENT_SOURCE_DIR}/*.ui")
     set(target velto_${module})
     add_library(${target} STATIC ${sources})
+    # A header added to the folder is found by the glob, but automoc in an existing build folder
+    # would not look at it again (its outputs depend only on the headers it saw before): when the
+    # list of sources changes, drop automoc's timestamp so that it runs anew.
+    set(source_list "${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt")
+    set(previous_sources "")
+    if(EXISTS "${source_list}")
+        file(READ "${source_list}" previous_sources)
+    endif()
+    if(NOT previous_sources STREQUAL "${sources}")
+        file(WRITE "${source_list}" "${sources}")
+        file(REMOVE "${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp")
+    endif()
     target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
     velto_apply_flags(${target})
