@@ -10,7 +10,9 @@
 #include "shapetesthelpers.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -202,6 +204,14 @@ private slots:
         std::unique_ptr<Shape> shape(factory->loadShapeFile(folder.filePath("Cloud.Big.SVG")));
         QVERIFY(dynamic_cast<ShapePicture *>(shape.get()));
         QCOMPARE(shape->name(), QStringLiteral("cloud"));
+        std::unique_ptr<Shape> arrow(factory->loadShapeFile(fixture("arrow.shape")));
+        auto *polygon = dynamic_cast<ShapePolygon *>(arrow.get());
+        QVERIFY(polygon);
+        QCOMPARE(polygon->name(), QStringLiteral("arrow"));
+        QCOMPARE(polygon->points().count(), 7);
+        QCOMPARE(polygon->points().boundingRectF(), QRectF(-0.5, -0.5, 1, 1));
+        // A flat extent is only centred.
+        QCOMPARE(polygon->connections().toString(), Vec2DList(QStringLiteral("-0.5,0 0.5,0")).toString());
         writeFile(folder.filePath("nooutline.shape"), "<shape><name>n</name></shape>");
         QVERIFY(!factory->loadShapeFile(folder.filePath("nooutline.shape")));
         QCOMPARE(factory->loadMessages().size(), 1);
@@ -259,6 +269,57 @@ private slots:
         QCOMPARE(factory->loadMessages().size(), 1);
         QVERIFY2(
             factory->loadMessages().first().contains(message), qPrintable(factory->loadMessages().first()));
+    }
+
+    void mutatedFilesNeverCrash()
+    {
+        // A short fuzz run over the two file kinds: whatever the damage, a file loads or is refused.
+        QTemporaryDir folder;
+        ShapesFactory *factory = freshFactory(folder.path());
+        QRandomGenerator random(20240611);
+        const QtMessageHandler previous
+            = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+        int loaded = 0;
+        for (const QString &name : { QStringLiteral("arrow.shape"), QStringLiteral("cloud.svg") }) {
+            QFile source(fixture(name));
+            QVERIFY(source.open(QIODevice::ReadOnly));
+            const QByteArray original = source.readAll();
+            for (int round = 0; round < 400; ++round) {
+                QByteArray bytes = original;
+                const int edits = 1 + random.bounded(8);
+                for (int e = 0; e < edits && !bytes.isEmpty(); ++e) {
+                    const int at = random.bounded(bytes.size());
+                    switch (random.bounded(4)) {
+                    case 0:
+                        bytes[at] = char(random.bounded(256));
+                        break;
+                    case 1:
+                        bytes.insert(at, "<>\"',& -1e308 nan"[random.bounded(17)]);
+                        break;
+                    case 2:
+                        bytes.remove(at, random.bounded(20));
+                        break;
+                    default:
+                        bytes.insert(at, bytes.mid(random.bounded(bytes.size()), random.bounded(60)));
+                        break;
+                    }
+                }
+                const QString path
+                    = folder.filePath(QStringLiteral("m%1.").arg(round) + QFileInfo(name).suffix());
+                writeFile(path, bytes);
+                std::unique_ptr<Shape> shape(factory->loadShapeFile(path));
+                if (!shape)
+                    continue;
+                ++loaded;
+                ShapeDrawData d(QMatrix(), QStringLiteral("Title"), QFont(), 0);
+                shape->applyTitleLayout(100.0, &d);
+                QImage image = ShapeTest::blankImage(120, 120);
+                QPainter painter(&image);
+                shape->paintScaled(&painter, &d, 100.0, false, false, true, false, 0.5, 0);
+            }
+        }
+        qInstallMessageHandler(previous);
+        QVERIFY(loaded > 0);
     }
 
     void missingFolder()
