@@ -17,8 +17,10 @@ namespace Velto::ShapeLib {
 
 namespace {
 
-void paintPlaceholder(QPainter *painter, const QSizeF &size)
+void paintPlaceholder(QPainter *painter, const QSizeF &size, const ShapeDrawData &drawData)
 {
+    // Filled ideas are drawn without an outline pen, which would hide the word.
+    painter->setPen(drawData.textPen());
     QFont font;
     const double tw = QFontMetricsF(font).horizontalAdvance(QStringLiteral("IMG"));
     const double pointSize = font.pointSizeF();
@@ -191,7 +193,7 @@ void paintImageShape(QPainter *painter, const QSizeF &size, const ShapeDrawData 
     painter->translate(drawData.centre);
     painter->setWorldTransform(QTransform(drawData.matrix), true);
     if (picture.isNull()) {
-        paintPlaceholder(painter, size);
+        paintPlaceholder(painter, size, drawData);
         painter->restore();
         return;
     }

@@ -31,7 +31,7 @@ QImage paintAt(
     ShapeDrawData d(data);
     d.setCentre(QPointF(100, 100));
     QPainter painter(&image);
-    painter.setPen(QPen(Qt::black));
+    painter.setPen(d.outlinePen()); // no pen for a filled idea, as on the canvas
     shape.paint(&painter, size, d, 1.0, false, false, false, false, flatten, 0);
     return image;
 }
@@ -218,13 +218,16 @@ private slots:
     {
         // "IMG" in the default font, scaled so that the word spans the width.
         ShapeImageDummy dummy;
-        const QImage image = paintAt(dummy, QSizeF(120, 120));
+        ShapeDrawData d;
+        d.setLineColor(Qt::darkBlue);
+        const QImage image = paintAt(dummy, QSizeF(120, 120), d);
+        QVERIFY(!ShapeTest::colourRect(image, Qt::darkBlue).isNull()); // in the title's colour
         const QRect painted = ShapeTest::paintedRect(image);
         QVERIFY(!painted.isNull());
         QVERIFY2(painted.width() > 120 * 0.7 && painted.left() >= 40 - 2 && painted.right() <= 160 + 2,
             qPrintable(QStringLiteral("%1..%2").arg(painted.left()).arg(painted.right())));
         ShapeImage empty;
-        QCOMPARE(ShapeTest::paintedRect(paintAt(empty, QSizeF(120, 120))), painted);
+        QCOMPARE(ShapeTest::paintedRect(paintAt(empty, QSizeF(120, 120), d)), painted);
     }
 };
 
