@@ -87,8 +87,11 @@ void ShapeClient::setZoom(const double &zoom)
 
 void ShapeClient::setShape(Shape *shape)
 {
-    if (shape == m_shape.data() && shape)
+    // Binding the shape it already draws must not delete it as a replaced placeholder.
+    if (shape && shape == m_shape.data()) {
+        updateLayout();
         return;
+    }
     releaseOwnedShape();
     if (shape) {
         m_shape = shape;

@@ -107,6 +107,9 @@ private slots:
             QVERIFY(!client.ownsShape());
             client.setShape(nullptr);
             QVERIFY(client.ownsShape());
+            Shape *own = client.shape();
+            client.setShape(own); // its own placeholder again: kept, not deleted
+            QCOMPARE(client.shape(), own);
             client.setShape(&registered);
         }
         QVERIFY(!bound.isNull());
