@@ -22,23 +22,12 @@ QImage greyed(const QImage &image)
 {
     if (image.isNull())
         return QImage();
-    if (image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_ARGB32_Premultiplied) {
-        QImage grey = image.copy();
-        for (int y = 0; y < grey.height(); ++y) {
-            auto *line = reinterpret_cast<quint32 *>(grey.scanLine(y));
-            for (int x = 0; x < grey.width(); ++x) {
-                const quint32 p = line[x];
-                if (p > 0x80FFFFFFu)
-                    line[x] = 0x80808080u;
-                else if (p > 0x00FFFFFFu)
-                    line[x] = (p & 0xFF000000u) | 0x808080u;
-            }
-        }
+    const QImage grey = greyedImage(image);
+    if (!grey.isNull())
         return grey;
-    }
-    QPixmap grey(image.size());
-    grey.fill(Qt::darkGray);
-    return grey.toImage();
+    QPixmap rect(image.size());
+    rect.fill(Qt::darkGray);
+    return rect.toImage();
 }
 
 QPen solidPen(const QColor &colour, double width)
@@ -283,6 +272,24 @@ void ShapeDrawData::updateScaledFont()
     if (size > 0)
         scaledFont.setPointSizeF(size);
     textChanged = true;
+}
+
+QImage greyedImage(const QImage &image)
+{
+    if (image.format() != QImage::Format_ARGB32 && image.format() != QImage::Format_ARGB32_Premultiplied)
+        return QImage();
+    QImage grey = image.copy();
+    for (int y = 0; y < grey.height(); ++y) {
+        auto *line = reinterpret_cast<quint32 *>(grey.scanLine(y));
+        for (int x = 0; x < grey.width(); ++x) {
+            const quint32 p = line[x];
+            if (p > 0x80FFFFFFu)
+                line[x] = 0x80808080u;
+            else if (p > 0x00FFFFFFu)
+                line[x] = (p & 0xFF000000u) | 0x808080u;
+        }
+    }
+    return grey;
 }
 
 QPixmap colourBarPixmap(int size, const QColor &colour, int divisor)

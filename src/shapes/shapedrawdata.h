@@ -78,6 +78,10 @@ public:
     bool geometryChanged = true;
 };
 
+// The shadow of an image: a half-transparent grey of the image's opaque parts. Only 32-bit ARGB images
+// (plain or premultiplied) can be greyed; any other format gives a null image.
+QImage greyedImage(const QImage &image);
+
 // Swatches of the colour, fill-style and line-width menus: size by size pixmaps on a transparent
 // background.
 QPixmap colourBarPixmap(int size, const QColor &colour, int divisor);

@@ -1,0 +1,188 @@
+#include "shapes/shapeclient.h"
+
+#include "foundation/enums.h"
+#include "shapes/shape.h"
+#include "shapes/shapeimagedummy.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace Velto::ShapeLib {
+
+using Velto::Global::Enums;
+
+ShapeClient::ShapeClient(Shape *shape, const QMatrix &matrix, const double &zoom, const QString &title,
+    const QFont &font, const int &titleLocation)
+    : ShapeDrawData(matrix, title, font, titleLocation)
+    , m_zoom(zoom)
+    , m_shape(shape)
+    , m_baseFont(font)
+{
+    if (!shape) {
+        m_shape = new ShapeImageDummy;
+        m_ownsShape = true;
+    }
+}
+
+ShapeClient::~ShapeClient()
+{
+    releaseOwnedShape();
+}
+
+void ShapeClient::releaseOwnedShape()
+{
+    if (m_ownsShape && m_shape)
+        delete m_shape.data();
+    m_ownsShape = false;
+}
+
+void ShapeClient::setMatrix(const QMatrix &matrix)
+{
+    ShapeDrawData::setMatrix(matrix);
+    updateLayout();
+}
+
+void ShapeClient::setFillColor(const QColor &color)
+{
+    ShapeDrawData::setFillColor(color);
+}
+
+void ShapeClient::setText(const QString &title, bool relayout)
+{
+    ShapeDrawData::setText(title);
+    if (m_shape && relayout)
+        m_shape->fitToTitle(this);
+    updateLayout();
+}
+
+void ShapeClient::setFont(const QFont &font, bool relayout)
+{
+    m_baseFont = font;
+    if (m_shape && relayout)
+        m_shape->fitToTitle(this);
+    updateLayout();
+}
+
+void ShapeClient::setTitleLocation(int location, bool relayout)
+{
+    ShapeDrawData::setTitleLocation(location);
+    if (m_shape && relayout)
+        m_shape->fitToTitle(this);
+    updateLayout();
+}
+
+QImage ShapeClient::previewImage()
+{
+    return m_shape ? m_shape->previewImage() : QImage();
+}
+
+void ShapeClient::setZoom(const double &zoom)
+{
+    if (zoom == 0)
+        return;
+    m_zoom = zoom;
+    updateLayout();
+}
+
+void ShapeClient::setShape(Shape *shape)
+{
+    // Binding the shape it already draws must not delete it as a replaced placeholder.
+    if (shape && shape == m_shape.data()) {
+        updateLayout();
+        return;
+    }
+    releaseOwnedShape();
+    if (shape) {
+        m_shape = shape;
+    } else {
+        m_shape = new ShapeImageDummy;
+        m_ownsShape = true;
+    }
+    updateLayout();
+}
+
+void ShapeClient::updateLayout()
+{
+    QFont scaled = m_baseFont;
+    float p = float(m_baseFont.pointSizeF());
+    p = float(p * m_zoom);
+    // Point sizes must be positive; a pixel-sized base font is scaled by its pixels instead.
+    if (p > 0 && std::isfinite(p)) {
+        scaled.setPointSizeF(p);
+    } else if (m_baseFont.pixelSize() > 0) {
+        const double pixels = m_baseFont.pixelSize() * m_zoom;
+        if (pixels >= 1 && pixels < 1e6)
+            scaled.setPixelSize(int(pixels));
+    }
+    ShapeDrawData::setFont(scaled);
+    if (m_shape)
+        m_shape->applyTitleLayout(m_zoom, this);
+}
+
+void ShapeClient::fitTitle()
+{
+    if (m_shape)
+        m_shape->fitToTitle(this);
+}
+
+bool ShapeClient::titleFits()
+{
+    return m_shape ? m_shape->titleFits(1.0, this) : false;
+}
+
+void ShapeClient::paint(QPainter *painter, bool selected, bool highlight, double flatten, int canvasFlag)
+{
+    if (!m_shape || !painter)
+        return;
+    painter->setFont(scaledFont);
+    const int flags = titleAlignment();
+    m_shape->paintScaled(painter, this, m_zoom, selected, false, true, m_passThrough, flatten, canvasFlag);
+
+    if (titleLocation != Enums::TitleInvisible) {
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(textPen());
+        if (titleLocation == Enums::TitleOnTop) {
+            m_shape->layoutTextInArea(text, titleRect(), flags, painter->font(), painter);
+        } else {
+            painter->setRenderHint(QPainter::TextAntialiasing, true);
+            painter->drawText(titleRect(), flags, text);
+        }
+    }
+
+    if (selected && (!m_shape->reservedQuery() || highlight)) {
+        const int w = int(std::trunc(totalSize.width()));
+        const int h = int(std::trunc(totalSize.height()));
+        QRect frame;
+        QPen pen;
+        if (highlight) {
+            const int g = m_presentationHighlightLineWidth / 2;
+            frame = QRect(QPoint(g - w / 2, g - h / 2), QPoint(w / 2 - g, h / 2 - g));
+            pen = QPen(QBrush(m_presentationHighlightColor, Qt::SolidPattern),
+                m_presentationHighlightLineWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+        } else {
+            const int g = m_selectedItemLineWidth / 2;
+            frame = QRect(QPoint(g - w / 2, g - h / 2), QPoint(w / 2 - g - 1, h / 2 - g - 1));
+            pen = QPen(QBrush(m_selectedItemColor, Qt::SolidPattern), m_selectedItemLineWidth, Qt::DotLine,
+                Qt::RoundCap, Qt::RoundJoin);
+        }
+        painter->setPen(pen);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRects(&frame, 1);
+    }
+}
+
+QRectF ShapeClient::titleRect() const
+{
+    const double w = totalSize.width();
+    const double h = totalSize.height();
+    return QRectF(QPointF(-w / 2, -h / 2), QPointF(w / 2, h / 2));
+}
+
+bool ShapeClient::outlineCrossing(
+    const QPointF &from, const QPointF &to, const QPointF &origin, QPointF *crossing)
+{
+    return m_shape ? m_shape->titledOutlineCrossing(from, to, origin, m_zoom, this, crossing) : false;
+}
+
+} // namespace Velto::ShapeLib

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "shapes/shapedrawdata.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPointer>
+
+class QPainter;
+
+namespace Velto::ShapeLib {
+
+class Shape;
+
+// The draw data of one drawn idea, bound to the shape that draws it: zoom, title font, title layout,
+// painting of shape, title and selection or highlight frame, and where links meet the idea. The
+// canvas's idea item derives from it. The shape belongs to the registry or a document; the client
+// only watches it, and deletes nothing but a placeholder of its own making.
+class ShapeClient : public ShapeDrawData
+{
+public:
+    // Without a shape the client draws an image placeholder that it owns.
+    ShapeClient(Shape *shape, const QMatrix &matrix, const double &zoom, const QString &title,
+        const QFont &font, const int &titleLocation);
+    ~ShapeClient() override;
+
+    using ShapeDrawData::setFont;
+    using ShapeDrawData::setText;
+    using ShapeDrawData::setTitleLocation;
+
+    void setMatrix(const QMatrix &matrix) override;
+    void setFillColor(const QColor &color) override;
+    // Relayout fits the shape to the title first; the layout is brought up to date in any case.
+    virtual void setText(const QString &title, bool relayout);
+    virtual void setFont(const QFont &font, bool relayout);
+    virtual void setTitleLocation(int location, bool relayout);
+    // The shape's 128 by 128 preview; null without a shape.
+    virtual QImage previewImage();
+
+    Shape *shape() const { return m_shape.data(); }
+    bool ownsShape() const { return m_ownsShape; }
+    double zoom() const { return m_zoom; }
+    QFont baseFont() const { return m_baseFont; }
+    bool passThrough() const { return m_passThrough; }
+    void setPassThrough(bool passThrough) { m_passThrough = passThrough; }
+
+    // A zoom of 0 is ignored.
+    void setZoom(const double &zoom);
+    void setShape(Shape *shape);
+    void updateLayout();
+    void fitTitle();
+    bool titleFits();
+    // Shape, title (unless invisible) and, when selected, the selection frame or, with highlight, the
+    // presentation highlight frame. The caller has set the pen and brush from this draw data.
+    void paint(QPainter *painter, bool selected, bool highlight, double flatten, int canvasFlag);
+    // The total size centred on the origin.
+    QRectF titleRect() const;
+    bool outlineCrossing(const QPointF &from, const QPointF &to, const QPointF &origin, QPointF *crossing);
+
+    void setSelectedItemColor(const QColor &color) { m_selectedItemColor = color; }
+    void setSelectedItemLineWidth(int width) { m_selectedItemLineWidth = width; }
+    void setPresentationHighlightColor(const QColor &color) { m_presentationHighlightColor = color; }
+    void setPresentationHighlightLineWidth(int width) { m_presentationHighlightLineWidth = width; }
+
+private:
+    ShapeClient(const ShapeClient &) = delete;
+    ShapeClient &operator=(const ShapeClient &) = delete;
+    void releaseOwnedShape();
+
+    double m_zoom;
+    QPointer<Shape> m_shape;
+    bool m_ownsShape = false;
+    QFont m_baseFont;
+    QColor m_selectedItemColor;
+    qint32 m_selectedItemLineWidth = 1;
+    QColor m_presentationHighlightColor;
+    qint32 m_presentationHighlightLineWidth = 1;
+    bool m_passThrough = false;
+};
+
+} // namespace Velto::ShapeLib
