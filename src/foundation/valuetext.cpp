@@ -171,6 +171,13 @@ QImage readImage(const QByteArray &bytes, const QString &format)
     if (!buffer.open(QIODevice::ReadOnly))
         return QImage();
     QImageReader reader(&buffer, format.toLatin1());
+    // Images come from documents: a few bytes may claim a picture of gigabytes. Refuse those before
+    // anything is decoded.
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * size.height() > maxImagePixels) {
+        qWarning("Refused an embedded image of %dx%d pixels", size.width(), size.height());
+        return QImage();
+    }
     return reader.read();
 }
 

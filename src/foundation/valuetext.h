@@ -102,6 +102,8 @@ QMap<QString, QUuid> stringToUuidMap(const QString &text);
 // length, then a zlib stream) that claims more than maxUncompressedSize bytes, or more than its
 // stream could hold, is refused before anything is allocated.
 constexpr int maxUncompressedSize = 256 * 1024 * 1024;
+// Images read from text forms that claim more pixels than this are refused before decoding.
+constexpr qint64 maxImagePixels = 64 * 1024 * 1024;
 
 QString bytesToBase36List(const QByteArray &bytes);
 QByteArray base36ListToBytes(const QString &text);

@@ -448,6 +448,17 @@ void TestValueText::images()
     QVERIFY(png.startsWith("\x89PNG"));
     QCOMPARE(base64ToImage(QString::fromLatin1(png.toBase64()), QStringLiteral("PNG")).size(), image.size());
     QCOMPARE(byteListToImage(bytesToBase36List(png), QStringLiteral("PNG")).pixel(3, 2), qRgb(255, 0, 0));
+
+    // The same picture whose header claims 60000 x 60000 pixels is refused before decoding.
+    QByteArray huge = png;
+    const char side[4] = { 0x00, 0x00, char(0xEA), 0x60 };
+    huge.replace(16, 4, side, 4);
+    huge.replace(20, 4, side, 4);
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef *>(huge.constData() + 12), 17);
+    const char crcBytes[4] = { char(crc >> 24), char(crc >> 16), char(crc >> 8), char(crc) };
+    huge.replace(29, 4, crcBytes, 4);
+    QTest::ignoreMessage(QtWarningMsg, "Refused an embedded image of 60000x60000 pixels");
+    QVERIFY(base64ToImage(QString::fromLatin1(huge.toBase64()), QStringLiteral("PNG")).isNull());
     QByteArray untouched("keep");
     imageToByteArray(image, QStringLiteral("NOSUCHFORMAT"), untouched);
     QCOMPARE(untouched, QByteArray("keep"));
