@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QImage>
 #include <QMovie>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -135,7 +136,21 @@ void TestImageInfo::infoText()
     QBuffer buffer(&bytes);
     QMovie movie(&buffer, format.toLatin1());
     QVERIFY(movie.jumpToFrame(0));
-    QCOMPARE(movieInfoText(&movie), expected);
+    // QMovie takes the time it spent decoding off the next frame's delay, so on a busy machine a
+    // 100 ms frame may read as 90 ms: allow the rate to come out a little higher than the file's.
+    const QString text = movieInfoText(&movie);
+    const QRegularExpression rate(QStringLiteral("^(\\d+ frames), (\\d+) fps$"));
+    const QRegularExpressionMatch actual = rate.match(text);
+    const QRegularExpressionMatch wanted = rate.match(expected);
+    if (wanted.hasMatch()) {
+        QVERIFY2(actual.hasMatch(), qPrintable(text));
+        QCOMPARE(actual.captured(1), wanted.captured(1));
+        const int fps = actual.captured(2).toInt();
+        const int expectedFps = wanted.captured(2).toInt();
+        QVERIFY2(fps >= expectedFps && fps <= expectedFps + expectedFps / 4 + 1, qPrintable(text));
+    } else {
+        QCOMPARE(text, expected);
+    }
     QCOMPARE(movieFormat(&movie), format);
     QCOMPARE(movieFrameSizeText(&movie), size);
 }

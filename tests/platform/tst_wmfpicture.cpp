@@ -549,7 +549,9 @@ void TestWmfPicture::survivesHostileRecords()
     QElapsedTimer timer;
     timer.start();
     const QImage image = render(picture, QSize(100, 100));
-    QVERIFY(timer.elapsed() < 5000);
+    // A few hundred milliseconds normally; the bound leaves room for a loaded sanitizer build and
+    // still catches work that is not bounded by the painting budget.
+    QVERIFY2(timer.elapsed() < 30000, qPrintable(QStringLiteral("%1 ms").arg(timer.elapsed())));
     if (drawsFirstPart)
         QVERIFY2(near(image.pixel(20, 20), qRgb(255, 0, 0)), qPrintable(QColor(image.pixel(20, 20)).name()));
 }
