@@ -13,7 +13,7 @@ set(CMAKE_AUTOUIC ON)
 set(VELTO_TEST_DATA_DIR "${PROJECT_SOURCE_DIR}/tests/data")
 
 # Qt headers every library may precompile; a module adds its own with PCH.
-set(VELTO_BASE_PCH <QtCore/QtCore>)
+set(VELTO_BASE_PCH <QObject> <QString> <QStringList> <QByteArray> <QVector> <QList> <QMap> <QHash> <QVariant> <QDebug> <QFile> <QDir> <QUuid>)
 
 function(velto_apply_flags target)
     target_compile_options(${target} PRIVATE -Wall -Wextra)
@@ -79,7 +79,7 @@ function(velto_add_test module)
         set_source_files_properties("${moc_out}" PROPERTIES HEADER_FILE_ONLY ON)
         target_include_directories(${target} PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/${target}_moc")
         if(first STREQUAL "")
-            target_precompile_headers(${target} PRIVATE ${VELTO_BASE_PCH} <QtTest/QtTest>)
+            target_precompile_headers(${target} PRIVATE ${VELTO_BASE_PCH} <QtTest/QTest> <QSignalSpy>)
             set(first ${target})
         else()
             target_precompile_headers(${target} REUSE_FROM ${first})
