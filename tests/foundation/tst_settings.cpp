@@ -1,5 +1,6 @@
 #include "foundation/installationinfo.h"
 #include "foundation/settings.h"
+#include "settingssandbox.h"
 
 #include <QtTest>
 
@@ -289,16 +290,10 @@ void TestSettings::knownFolders()
 
 int main(int argc, char **argv)
 {
-    // Redirect everything that could reach the real home before Qt reads it.
-    QTemporaryDir home(QDir::tempPath() + "/velto-sandbox-XXXXXX");
-    if (!home.isValid())
+    const SettingsSandbox sandbox;
+    if (!sandbox.isValid())
         return 1;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/config"));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + "/data"));
-    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(home.path() + "/xdg"));
-    s_tmpRoot = QFile::encodeName(home.path() + "/tmp");
-    QDir().mkpath(home.path() + "/tmp");
+    s_tmpRoot = sandbox.tmpRoot();
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName("VeltoOrg");
     TestSettings test;

@@ -3,6 +3,7 @@
 #include "foundation/settingsvariablecontainerproxy.h"
 #include "foundation/settingsvariablecontainersingleton.h"
 #include "foundation/variablecontainerproxy.h"
+#include "settingssandbox.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -73,8 +74,7 @@ void TestSettingsContainer::init()
     qputenv("TMPDIR", s_tmpRoot);
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, m_dir->filePath("system"));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir->filePath("config"));
+    SettingsSandbox::redirectNativeStores(*m_dir);
 }
 
 void TestSettingsContainer::cleanup()
@@ -267,15 +267,10 @@ void TestSettingsContainer::variableContainerProxy()
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir home(QDir::tempPath() + "/velto-sandbox-XXXXXX");
-    if (!home.isValid())
+    const SettingsSandbox sandbox;
+    if (!sandbox.isValid())
         return 1;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/config"));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + "/data"));
-    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(home.path() + "/xdg"));
-    s_tmpRoot = QFile::encodeName(home.path() + "/tmp");
-    QDir().mkpath(home.path() + "/tmp");
+    s_tmpRoot = sandbox.tmpRoot();
     QGuiApplication app(argc, argv);
     QCoreApplication::setOrganizationName("VeltoOrg");
     QCoreApplication::setApplicationName("VeltoMaster");
