@@ -140,11 +140,13 @@ bool Shape::outlineCrossing(const QPointF &from, const QPointF &to, const QPoint
 }
 
 bool Shape::ellipseCrossing(const QPointF &from, const QPointF &to, const QPointF &origin,
-    const ShapeDrawData *drawData, double width, double height, QPointF *crossing) const
+    const ShapeDrawData *drawData, double heightFactor, QPointF *crossing) const
 {
     if (!drawData)
         return false;
     const QMatrix &m = drawData->matrix;
+    const double width = drawData->shapeSize.width() * m.m11();
+    const double height = drawData->shapeSize.height() * m.m22() * heightFactor;
     const QPointF a = m.map(from - origin - drawData->centre);
     const QPointF b = m.map(to - origin - drawData->centre);
     QPointF q;

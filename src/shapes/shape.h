@@ -126,9 +126,10 @@ protected:
     // pen). An empty body draws nothing.
     void paintBody(QPainter *painter, const QSizeF &size, const ShapeDrawData &drawData, bool antialias,
         double flatten, const QPainterPath &body, int flags, const QBrush *ownBrush = nullptr) const;
-    // The ellipse of the given full extents centred on the origin, in the frame of outlineCrossing.
+    // The ellipse filling the shape's width and heightFactor of its height, centred on the origin, in
+    // the frame of outlineCrossing.
     bool ellipseCrossing(const QPointF &from, const QPointF &to, const QPointF &origin,
-        const ShapeDrawData *drawData, double width, double height, QPointF *crossing) const;
+        const ShapeDrawData *drawData, double heightFactor, QPointF *crossing) const;
 
     qint32 m_titleLocation = 0;
     Connections m_connections;

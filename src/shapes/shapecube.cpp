@@ -42,11 +42,7 @@ bool ShapeCube::outlineCrossing(const QPointF &from, const QPointF &to, const QP
     const ShapeDrawData *drawData, QPointF *crossing) const
 {
     Q_UNUSED(zoom)
-    if (!drawData)
-        return false;
-    const QMatrix &m = drawData->matrix;
-    return ellipseCrossing(from, to, origin, drawData, drawData->shapeSize.width() * m.m11(),
-        drawData->shapeSize.height() * m.m22(), crossing);
+    return ellipseCrossing(from, to, origin, drawData, 1.0, crossing);
 }
 
 void ShapeCube::paint(QPainter *painter, const QSizeF &size, const ShapeDrawData &drawData,

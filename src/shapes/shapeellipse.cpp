@@ -42,11 +42,7 @@ bool ShapeEllipse::outlineCrossing(const QPointF &from, const QPointF &to, const
     const ShapeDrawData *drawData, QPointF *crossing) const
 {
     Q_UNUSED(zoom)
-    if (!drawData)
-        return false;
-    const QMatrix &m = drawData->matrix;
-    return ellipseCrossing(from, to, origin, drawData, drawData->shapeSize.width() * m.m11(),
-        drawData->shapeSize.height() * m.m22() * 0.5, crossing);
+    return ellipseCrossing(from, to, origin, drawData, 0.5, crossing);
 }
 
 double ShapeEllipse::aspectRatio(const ShapeDrawData *) const
