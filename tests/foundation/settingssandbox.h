@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 
 // Tests that touch the settings stores run in a home folder of their own, so they never read or
 // write the real user's configuration. Create one first thing in main(), before the application
@@ -40,3 +42,19 @@ public:
 private:
     QTemporaryDir m_home;
 };
+
+// main() of a settings test: the sandbox, then the application object App of the VeltoMaster variant,
+// then the test object. tmpRoot receives the sandbox's temporary folder for the test's init().
+template <class App, class Test> int runSandboxedTest(int argc, char **argv, QByteArray *tmpRoot)
+{
+    const SettingsSandbox sandbox;
+    if (!sandbox.isValid())
+        return 1;
+    *tmpRoot = sandbox.tmpRoot();
+    App app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("VeltoOrg"));
+    QCoreApplication::setApplicationName(QStringLiteral("VeltoMaster"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("5.8.0002"));
+    Test test;
+    return QTest::qExec(&test, argc, argv);
+}

@@ -290,15 +290,7 @@ void TestSettings::knownFolders()
 
 int main(int argc, char **argv)
 {
-    const SettingsSandbox sandbox;
-    if (!sandbox.isValid())
-        return 1;
-    s_tmpRoot = sandbox.tmpRoot();
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setOrganizationName("VeltoOrg");
-    TestSettings test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return runSandboxedTest<QCoreApplication, TestSettings>(argc, argv, &s_tmpRoot);
 }
 
 #include "tst_settings.moc"

@@ -423,17 +423,7 @@ void TestSettingsStore::definitionLookup()
 
 int main(int argc, char **argv)
 {
-    const SettingsSandbox sandbox;
-    if (!sandbox.isValid())
-        return 1;
-    s_tmpRoot = sandbox.tmpRoot();
-    QGuiApplication app(argc, argv);
-    QCoreApplication::setOrganizationName("VeltoOrg");
-    QCoreApplication::setApplicationName("VeltoMaster");
-    QCoreApplication::setApplicationVersion("5.8.0002");
-    TestSettingsStore test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
+    return runSandboxedTest<QGuiApplication, TestSettingsStore>(argc, argv, &s_tmpRoot);
 }
 
 #include "tst_settingsstore.moc"
