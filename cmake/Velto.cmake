@@ -56,11 +56,11 @@ function(velto_add_library module)
 endfunction()
 
 # velto_add_test(<module> [DEPS targets...] [LOCALE_DE])
-# One Qt Test executable per tests/<module>/tst_*.cpp, linked with velto_<module>. With LOCALE_DE each
+# One Qt Test executable per tests/<module>/**/tst_*.cpp, linked with velto_<module>. With LOCALE_DE each
 # test also runs a second time under LC_ALL=de_DE.UTF-8.
 function(velto_add_test module)
     cmake_parse_arguments(ARG "LOCALE_DE" "" "DEPS" ${ARGN})
-    file(GLOB tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp")
+    file(GLOB_RECURSE tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp")
     list(SORT tests)
     set(first "")
     foreach(src IN LISTS tests)
@@ -77,7 +77,9 @@ function(velto_add_test module)
         qt5_generate_moc("${src}" "${moc_out}" TARGET ${target})
         target_sources(${target} PRIVATE "${moc_out}")
         set_source_files_properties("${moc_out}" PROPERTIES HEADER_FILE_ONLY ON)
-        target_include_directories(${target} PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/${target}_moc")
+        # Shared test helpers are included by their path below tests/ ("foundation/settingssandbox.h").
+        target_include_directories(${target} PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/${target}_moc"
+                                                     "${PROJECT_SOURCE_DIR}/tests")
         if(first STREQUAL "")
             target_precompile_headers(${target} PRIVATE ${VELTO_BASE_PCH} <QtTest/QTest> <QSignalSpy>)
             set(first ${target})

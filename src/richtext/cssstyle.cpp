@@ -1,8 +1,8 @@
 #include "richtext/cssstyle.h"
 
-#include "foundation/enums.h"
-#include "foundation/imageinfo.h"
-#include "foundation/valuetext.h"
+#include "foundation/kernel/enums.h"
+#include "foundation/gui/imageinfo.h"
+#include "foundation/text/valuetext.h"
 
 #include <QColor>
 #include <QDomDocument>

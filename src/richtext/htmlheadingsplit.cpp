@@ -1,6 +1,6 @@
 #include "richtext/htmlheadingsplit.h"
 
-#include "foundation/htmlscanner.h"
+#include "foundation/text/htmlscanner.h"
 #include "richtext/cssstyle.h"
 
 #include <QRegularExpression>

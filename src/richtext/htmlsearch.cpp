@@ -1,6 +1,6 @@
 #include "richtext/htmlsearch.h"
 
-#include "foundation/valuetext.h"
+#include "foundation/text/valuetext.h"
 
 #include <QDate>
 #include <QDateTime>

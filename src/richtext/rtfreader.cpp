@@ -1,6 +1,6 @@
 #include "richtext/rtfreader.h"
 
-#include "foundation/valuetext.h"
+#include "foundation/text/valuetext.h"
 #include "platform/wmfpicture.h"
 #include "richtext/htmlsearch.h"
 #include "richtext/resourcecontainer.h"

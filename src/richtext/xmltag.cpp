@@ -1,7 +1,7 @@
 #include "richtext/xmltag.h"
 
-#include "foundation/htmlscanner.h"
-#include "foundation/valuetext.h"
+#include "foundation/text/htmlscanner.h"
+#include "foundation/text/valuetext.h"
 
 namespace Velto::UIUtil {
 

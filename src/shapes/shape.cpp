@@ -1,8 +1,8 @@
 #include "shapes/shape.h"
 
-#include "foundation/enums.h"
-#include "foundation/intersections.h"
-#include "foundation/valuetext.h"
+#include "foundation/kernel/enums.h"
+#include "foundation/geometry/intersections.h"
+#include "foundation/text/valuetext.h"
 #include "shapes/shapedrawdata.h"
 
 #include <QDomNamedNodeMap>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/iditem.h"
+#include "foundation/kernel/iditem.h"
 #include "shapes/connections.h"
 
 #include <QImage>

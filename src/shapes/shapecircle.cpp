@@ -1,6 +1,6 @@
 #include "shapes/shapecircle.h"
 
-#include "foundation/intersections.h"
+#include "foundation/geometry/intersections.h"
 #include "shapes/shapeactor.h"
 #include "shapes/shapedrawdata.h"
 

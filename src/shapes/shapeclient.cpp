@@ -1,6 +1,6 @@
 #include "shapes/shapeclient.h"
 
-#include "foundation/enums.h"
+#include "foundation/kernel/enums.h"
 #include "shapes/shape.h"
 #include "shapes/shapeimagedummy.h"
 

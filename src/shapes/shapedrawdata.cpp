@@ -1,6 +1,6 @@
 #include "shapes/shapedrawdata.h"
 
-#include "foundation/enums.h"
+#include "foundation/kernel/enums.h"
 
 #include <QBrush>
 #include <QLinearGradient>

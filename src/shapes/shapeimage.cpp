@@ -1,7 +1,7 @@
 #include "shapes/shapeimage.h"
 
-#include "foundation/enums.h"
-#include "foundation/valuetext.h"
+#include "foundation/kernel/enums.h"
+#include "foundation/text/valuetext.h"
 #include "shapes/shapeactor.h"
 #include "shapes/shapedrawdata.h"
 

@@ -1,6 +1,6 @@
 #include "shapes/shapeimagedummy.h"
 
-#include "foundation/enums.h"
+#include "foundation/kernel/enums.h"
 #include "shapes/shapeactor.h"
 #include "shapes/shapedrawdata.h"
 #include "shapes/shapeimage.h"

@@ -1,6 +1,6 @@
 #include "shapes/shapepicture.h"
 
-#include "foundation/valuetext.h"
+#include "foundation/text/valuetext.h"
 #include "shapes/shapeactor.h"
 #include "shapes/shapedrawdata.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/vec2dlist.h"
+#include "foundation/geometry/vec2dlist.h"
 #include "shapes/shape.h"
 
 namespace Velto::ShapeLib {

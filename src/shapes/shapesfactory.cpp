@@ -1,8 +1,8 @@
 #include "shapes/shapesfactory.h"
 
-#include "foundation/exception.h"
-#include "foundation/fileutils.h"
-#include "foundation/vec2dlist.h"
+#include "foundation/kernel/exception.h"
+#include "foundation/io/fileutils.h"
+#include "foundation/geometry/vec2dlist.h"
 #include "shapes/connections.h"
 #include "shapes/shapebubble.h"
 #include "shapes/shapecircle.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/singleton.h"
+#include "foundation/kernel/singleton.h"
 
 #include <QHash>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "widgets/filedialog.h"
 
-#include "foundation/savefilehook.h"
+#include "foundation/kernel/savefilehook.h"
 #include "widgets/filedialogscript.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "widgets/messageboxes.h"
 
-#include "foundation/exception.h"
+#include "foundation/kernel/exception.h"
 #include "widgets/dialogscript.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "foundation/valuetext.h"
+#include "foundation/text/valuetext.h"
 #include "shapes/shapedrawdata.h"
 #include "shapes/shapeimage.h"
 #include "shapes/shapeimagedummy.h"

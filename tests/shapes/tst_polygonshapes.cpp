@@ -1,4 +1,4 @@
-#include "foundation/vec2dlist.h"
+#include "foundation/geometry/vec2dlist.h"
 #include "shapes/shapedrawdata.h"
 #include "shapes/shapepolygon.h"
 #include "shapes/shapepolysurface.h"

@@ -1,5 +1,5 @@
-#include "foundation/featuremanager.h"
-#include "foundation/savefilehook.h"
+#include "foundation/features/featuremanager.h"
+#include "foundation/kernel/savefilehook.h"
 #include "widgets/filedialog.h"
 #include "widgets/filedialogscript.h"
 

@@ -1,4 +1,4 @@
-#include "foundation/exception.h"
+#include "foundation/kernel/exception.h"
 #include "widgets/dialogscript.h"
 #include "widgets/messageboxes.h"
 

@@ -1,0 +1,89 @@
+#include "foundation/layout/treelayoutnode.h"
+
+#include "foundation/layout/layoutwalk.h"
+
+namespace Velto::Util {
+
+namespace {
+
+struct TreeOps
+{
+    static double &pos(TreeLayoutNode *n) { return n->x; }
+    static double pos(const TreeLayoutNode *n) { return n->x; }
+    static double half(const TreeLayoutNode *n) { return n->width / 2; }
+    static void reset(TreeLayoutNode *) { }
+};
+
+void firstWalk(TreeLayoutNode *node, double top, double siblingGap, double levelGap)
+{
+    if (top > 0) {
+        node->y = top + node->height / 2;
+        top = node->y;
+    } else {
+        node->y = 0;
+    }
+    for (TreeLayoutNode *c : node->children)
+        firstWalk(c, top + node->height / 2 + levelGap, siblingGap, levelGap);
+    const TreeLayoutNode *left = node->leftSibling;
+    const double p = left ? left->x + (left->width + node->width) / 2 + siblingGap : 0;
+    LayoutWalk::place<TreeLayoutNode, TreeOps>(node, p);
+    if (!node->children.isEmpty() && !node->isFirstChild)
+        LayoutWalk::apportion<TreeLayoutNode, TreeOps>(node, siblingGap);
+}
+
+} // namespace
+
+TreeLayoutNode::TreeLayoutNode(
+    const QUuid &id, const QString &title, void *data, int level, quintptr tag, double width, double height)
+    : id(id)
+    , title(title)
+    , data(data)
+    , level(level)
+    , tag(tag)
+    , width(width)
+    , height(height)
+{ }
+
+TreeLayoutNode::~TreeLayoutNode()
+{
+    qDeleteAll(children);
+}
+
+TreeLayoutNode *TreeLayoutNode::addChild(
+    const QUuid &id, const QString &title, void *data, int level, quintptr tag, double width, double height)
+{
+    auto *c = new TreeLayoutNode(id, title, data, level, tag, width, height);
+    c->parent = this;
+    children.append(c);
+    return c;
+}
+
+TreeLayoutNode *TreeLayoutNode::child(int index) const
+{
+    return index >= 0 && index < children.size() ? children.at(index) : nullptr;
+}
+
+QRectF TreeLayoutNode::boundingRect() const
+{
+    QRectF r(x - width / 2, y - height / 2, width, height);
+    for (const TreeLayoutNode *c : children)
+        r = r.united(c->boundingRect());
+    return QRectF().united(r);
+}
+
+void layoutTree(TreeLayoutNode *root, double siblingGap, double levelGap)
+{
+    if (!root)
+        return;
+    root->isFirstChild = true;
+    root->isLastChild = true;
+    int maxLevel = 0;
+    LayoutWalk::initWalk<TreeLayoutNode, TreeOps>(root, 0, maxLevel);
+    LayoutWalk::sizeTables(root, maxLevel + 1);
+    firstWalk(root, 0, siblingGap, levelGap);
+    const double shift = -root->x;
+    LayoutWalk::forEach(root, [shift](TreeLayoutNode *n) { n->x += shift; });
+    LayoutWalk::secondWalk<TreeLayoutNode, TreeOps>(root, 0);
+}
+
+} // namespace Velto::Util
