@@ -24,8 +24,8 @@ namespace {
 
 bool cleanUpPass(QString &text)
 {
-    static const QStringList emptyPairs { QStringLiteral("\"\""), QStringLiteral("''"), QStringLiteral("<i></i>"),
-        QStringLiteral("<b></b>"), QStringLiteral("<p></p>") };
+    static const QStringList emptyPairs { QStringLiteral("\"\""), QStringLiteral("''"),
+        QStringLiteral("<i></i>"), QStringLiteral("<b></b>"), QStringLiteral("<p></p>") };
     static const QRegularExpression emptyBrackets[] { QRegularExpression(QStringLiteral("\\(\\s*\\)")),
         QRegularExpression(QStringLiteral("\\[\\s*\\]")), QRegularExpression(QStringLiteral("\\{\\s*\\}")) };
     static const QPair<QRegularExpression, QString> blanksBefore[] {

@@ -20,9 +20,9 @@ struct Person
     bool operator!=(const Person &other) const { return !(*this == other); }
 };
 
-// Empty and blank pieces are dropped and every part is simplified. Parts after the third belong to the initials
-// (joined by ", "), so that nothing the user typed disappears. With deriveInitials set, empty initials
-// are made from the first name.
+// Empty and blank pieces are dropped and every part is simplified. Parts after the third belong to the
+// initials (joined by ", "), so that nothing the user typed disappears. With deriveInitials set, empty
+// initials are made from the first name.
 QVector<Person> splitPersonList(const QString &text, bool deriveInitials);
 // The text form that splitPersonList reads back unchanged: a person with initials but no first name
 // keeps an empty first-name slot ("Quist,,A.").

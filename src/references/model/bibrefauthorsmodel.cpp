@@ -22,8 +22,7 @@ const QString &part(const Person &person, int column)
 
 BibRefAuthorsModel::BibRefAuthorsModel(QObject *parent)
     : QAbstractTableModel(parent)
-{
-}
+{ }
 
 BibRefAuthorsModel::~BibRefAuthorsModel() = default;
 
@@ -153,7 +152,7 @@ Qt::ItemFlags BibRefAuthorsModel::flags(const QModelIndex &index) const
 {
     const Qt::ItemFlags base = QAbstractTableModel::flags(index);
     return index.isValid() && index.column() >= 0 && index.column() < columns ? base | Qt::ItemIsEditable
-                                                                                : base;
+                                                                              : base;
 }
 
 } // namespace Velto::BibRefLib

@@ -27,8 +27,7 @@ int sign(int value)
     return value < 0 ? -1 : (value > 0 ? 1 : 0);
 }
 
-template <typename T>
-int compareValues(const T &a, const T &b)
+template <typename T> int compareValues(const T &a, const T &b)
 {
     return a < b ? -1 : (b < a ? 1 : 0);
 }
@@ -52,9 +51,11 @@ bool isReadableFieldType(int typeId)
 
 // Plenty for any real page; a hostile page cannot make the reference read more than this.
 constexpr int maxMetaTags = 10000;
+constexpr int maxMetaTagLength = 64 * 1024;
 
-// The meta tags of a page in page order. Each tag ends where its opening tag ends, so the page is read
-// once however many tags it holds or however they are terminated.
+// The meta tags of a page in page order. Each tag ends where its opening tag ends (or after
+// maxMetaTagLength characters), so the page is read once however many tags it holds or however they
+// are terminated.
 QList<UIUtil::XMLTag> metaTags(const QString &html)
 {
     QList<UIUtil::XMLTag> tags;
@@ -66,7 +67,8 @@ QList<UIUtil::XMLTag> metaTags(const QString &html)
         int end = pos;
         bool emptyTag = false;
         UIUtil::XMLTag tag;
-        tag.name = Util::readHtmlOpenTag(chars, len, end, tag.attributes, emptyTag);
+        const int tagEnd = len - pos > maxMetaTagLength ? pos + maxMetaTagLength : len;
+        tag.name = Util::readHtmlOpenTag(chars, tagEnd, end, tag.attributes, emptyTag);
         if (tag.name == QLatin1String("meta"))
             tags << tag;
         pos = html.indexOf(mark, qMax(end, pos + 1));

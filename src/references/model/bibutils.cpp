@@ -28,8 +28,8 @@ struct FieldRow
 
 const FieldRow fieldTable[] = {
     { 1, "id", TR("Id"), TR("Uuid, a permanent identifier."), QMetaType::QUuid, false },
-    { 2, "tag", TR("Tag"), TR("Short title used to identify the reference in the document."), QMetaType::QString,
-        false },
+    { 2, "tag", TR("Tag"), TR("Short title used to identify the reference in the document."),
+        QMetaType::QString, false },
     { 3, "address", TR("Address"),
         TR("Publisher's address (usually just the city, but can be the full address for lesser-known "
            "publishers)."),
@@ -112,7 +112,8 @@ const FieldRow fieldTable[] = {
     { 43, "director", TR("Director"), TR("The name of the (film) director."), QMetaType::QString, true },
     { 47, "distributor", TR("Distributor"), TR("The name of the (film) distributor."), QMetaType::QString,
         true },
-    { 48, "performer", TR("Performer"), TR("The name of the (film) performer(s)."), QMetaType::QString, true },
+    { 48, "performer", TR("Performer"), TR("The name of the (film) performer(s)."), QMetaType::QString,
+        true },
     { 49, "writer", TR("Writer"), TR("The name of the (film) writer(s)."), QMetaType::QString, true },
     { 44, "owner", TR("Owner"), TR("The owner of the referenced item."), QMetaType::QString, true },
     { 46, "placeofproduction", TR("Place of production"),
@@ -153,7 +154,8 @@ const RefTypeRow refTypeTable[] = {
         "title* author organization address edition month year note pages quote" },
     { 7, "mastersthesis", TR("Master's Thesis"), TR("A Master's thesis."),
         "author* title* school* year* address country month note pages quote" },
-    { 8, "misc", TR("Miscellaneous Publication"), TR("Miscellaneous Publication, use when nothing else fits."),
+    { 8, "misc", TR("Miscellaneous Publication"),
+        TR("Miscellaneous Publication, use when nothing else fits."),
         "author title howpublished month* year note pages quote" },
     { 9, "phdthesis", TR("PhD Thesis"), TR("A PhD thesis."),
         "author* title* school* year* address country month note pages quote" },
@@ -171,8 +173,7 @@ const RefTypeRow refTypeTable[] = {
     { 24, "unpublished", TR("Unpublished"),
         TR("A document having an author and title, but not formally published."),
         "author* title* note* month year pages quote" },
-    { 15, "artwork", TR("Work of Art"),
-        TR("Work of visual art such as painting, sculpture or installation."),
+    { 15, "artwork", TR("Work of Art"), TR("Work of visual art such as painting, sculpture or installation."),
         "artist* title* year* month medium dimension repository note" },
     { 16, "advertisement", TR("Advertisement (visual)"),
         TR("Advertising image (in a news publication, online, etc)."),
@@ -231,8 +232,7 @@ const ChoiceRow authorNameAlgorithmTable[] = {
 #undef TR
 
 // Every lookup walks its table in order and stops at the first match.
-template <typename Row, size_t N>
-const Row *byKey(const Row (&table)[N], int key)
+template <typename Row, size_t N> const Row *byKey(const Row (&table)[N], int key)
 {
     for (const Row &row : table) {
         if (row.key == key)
@@ -241,8 +241,7 @@ const Row *byKey(const Row (&table)[N], int key)
     return nullptr;
 }
 
-template <typename Row, size_t N>
-int keyOfName(const Row (&table)[N], const QString &name)
+template <typename Row, size_t N> int keyOfName(const Row (&table)[N], const QString &name)
 {
     for (const Row &row : table) {
         if (name == QLatin1String(row.name))
@@ -251,8 +250,7 @@ int keyOfName(const Row (&table)[N], const QString &name)
     return 0;
 }
 
-template <typename Row, size_t N>
-QList<int> keys(const Row (&table)[N])
+template <typename Row, size_t N> QList<int> keys(const Row (&table)[N])
 {
     QList<int> result;
     result.reserve(int(N));
@@ -261,20 +259,17 @@ QList<int> keys(const Row (&table)[N])
     return result;
 }
 
-template <typename Row>
-QString nameOf(const Row *row)
+template <typename Row> QString nameOf(const Row *row)
 {
     return row ? QString::fromLatin1(row->name) : QString();
 }
 
-template <typename Row>
-QString displayNameOf(const Row *row)
+template <typename Row> QString displayNameOf(const Row *row)
 {
     return row ? translated(row->displayName) : QString();
 }
 
-template <typename Row>
-QString descriptionOf(const Row *row)
+template <typename Row> QString descriptionOf(const Row *row)
 {
     return row ? translated(row->description) : QString();
 }

@@ -27,15 +27,34 @@ void TestBibCitation::substituteMacro_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("result");
-    QTest::newRow("value everywhere") << "%year%, %year% (%Year%)" << "year" << "2000" << "2000, 2000 (%Year%)";
-    QTest::newRow("value is not cleaned") << "  %a% ()" << "a" << "x" << "  x ()";
-    QTest::newRow("absent macro untouched") << "  %author% ()" << "year" << "" << "  %author% ()";
-    QTest::newRow("empty brackets go, blank before stop stays")
-        << "%author% (%year%)." << "year" << "" << "%author% .";
-    QTest::newRow("with its comma") << "%author%, %title%, %year%" << "title" << "" << "%author%, %year%";
-    QTest::newRow("at the end") << "%author%, %title%" << "title" << "" << "%author%,";
-    QTest::newRow("punctuation kinds")
-        << "a%n%:b%n%.c%n%;d%n%!e%n%/f%n%\\g%n%$h%n%?" << "n" << "" << "abcdefgh?";
+    QTest::newRow("value everywhere") << "%year%, %year% (%Year%)"
+                                      << "year"
+                                      << "2000"
+                                      << "2000, 2000 (%Year%)";
+    QTest::newRow("value is not cleaned") << "  %a% ()"
+                                          << "a"
+                                          << "x"
+                                          << "  x ()";
+    QTest::newRow("absent macro untouched") << "  %author% ()"
+                                            << "year"
+                                            << ""
+                                            << "  %author% ()";
+    QTest::newRow("empty brackets go, blank before stop stays") << "%author% (%year%)."
+                                                                << "year"
+                                                                << ""
+                                                                << "%author% .";
+    QTest::newRow("with its comma") << "%author%, %title%, %year%"
+                                    << "title"
+                                    << ""
+                                    << "%author%, %year%";
+    QTest::newRow("at the end") << "%author%, %title%"
+                                << "title"
+                                << ""
+                                << "%author%,";
+    QTest::newRow("punctuation kinds") << "a%n%:b%n%.c%n%;d%n%!e%n%/f%n%\\g%n%$h%n%?"
+                                       << "n"
+                                       << ""
+                                       << "abcdefgh?";
 }
 
 void TestBibCitation::substituteMacro()
@@ -51,17 +70,28 @@ void TestBibCitation::cleanUpFormattedText_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("result");
-    QTest::newRow("italic around empty brackets") << "<i>()</i>" << "";
-    QTest::newRow("empty quotes and markup") << "a \"\" b '' <b></b><p></p>c" << "a b c";
-    QTest::newRow("blank brackets") << "a [ ] { \t} b" << "a b";
-    QTest::newRow("blanks before closing marks") << "(a , b ; c )" << "(a, b; c)";
-    QTest::newRow("stop blank stop") << "a. .b" << "ab";
-    QTest::newRow("double stop at the end stays") << "ab.." << "ab..";
-    QTest::newRow("double stop before one character stays") << "ab..c" << "ab..c";
-    QTest::newRow("double stop inside goes") << "ab..cd" << "abcd";
-    QTest::newRow("ellipsis stays") << "ab...cd" << "ab...cd";
-    QTest::newRow("white space simplified") << "  a \n b  " << "a b";
-    QTest::newRow("nested empties") << "[(<b>{}</b>)]" << "";
+    QTest::newRow("italic around empty brackets") << "<i>()</i>"
+                                                  << "";
+    QTest::newRow("empty quotes and markup") << "a \"\" b '' <b></b><p></p>c"
+                                             << "a b c";
+    QTest::newRow("blank brackets") << "a [ ] { \t} b"
+                                    << "a b";
+    QTest::newRow("blanks before closing marks") << "(a , b ; c )"
+                                                 << "(a, b; c)";
+    QTest::newRow("stop blank stop") << "a. .b"
+                                     << "ab";
+    QTest::newRow("double stop at the end stays") << "ab.."
+                                                  << "ab..";
+    QTest::newRow("double stop before one character stays") << "ab..c"
+                                                            << "ab..c";
+    QTest::newRow("double stop inside goes") << "ab..cd"
+                                             << "abcd";
+    QTest::newRow("ellipsis stays") << "ab...cd"
+                                    << "ab...cd";
+    QTest::newRow("white space simplified") << "  a \n b  "
+                                            << "a b";
+    QTest::newRow("nested empties") << "[(<b>{}</b>)]"
+                                    << "";
 }
 
 void TestBibCitation::cleanUpFormattedText()
@@ -85,7 +115,8 @@ Groups groupsOf(const QString &html)
 {
     const QString plain = QTextDocumentFragment::fromHtml(html).toPlainText();
     Groups groups;
-    for (const BibUtils::CitationGroup &group : BibUtils::findCitationGroups(html, plain, separators, brackets))
+    for (const BibUtils::CitationGroup &group :
+        BibUtils::findCitationGroups(html, plain, separators, brackets))
         groups << qMakePair(group.anchors, group.bracketed);
     return groups;
 }
@@ -97,9 +128,8 @@ void TestBibCitation::findCitationGroups_data()
     QTest::addColumn<QString>("html");
     QTest::addColumn<Groups>("groups");
     const QString a1 = anchor(1, "A1"), b2 = anchor(2, "B2"), c3 = anchor(3, "C3");
-    QTest::newRow("bracketed pair and a lone one")
-        << "(" + a1 + ", " + b2 + ") and " + c3 + " says"
-        << Groups { { { a1, b2 }, true }, { { c3 }, false } };
+    QTest::newRow("bracketed pair and a lone one") << "(" + a1 + ", " + b2 + ") and " + c3 + " says"
+                                                   << Groups { { { a1, b2 }, true }, { { c3 }, false } };
     QTest::newRow("semicolon joins, a word parts")
         << a1 + "; " + b2 + " and " + c3 << Groups { { { a1, b2 }, false }, { { c3 }, false } };
     QTest::newRow("open bracket up to the end") << "see [ " + a1 + "  " << Groups { { { a1 }, true } };
@@ -110,9 +140,8 @@ void TestBibCitation::findCitationGroups_data()
     QTest::newRow("no anchors") << "plain (text)" << Groups();
     // An anchor without visible text cannot be placed: it stands alone, the others group as usual.
     const QString empty = anchor(9, "");
-    QTest::newRow("empty citation text")
-        << "(" + a1 + ", " + empty + b2 + ", " + c3 + ")"
-        << Groups { { { a1 }, false }, { { empty }, true }, { { b2, c3 }, false } };
+    QTest::newRow("empty citation text") << "(" + a1 + ", " + empty + b2 + ", " + c3
+            + ")" << Groups { { { a1 }, false }, { { empty }, true }, { { b2, c3 }, false } };
 }
 
 void TestBibCitation::findCitationGroups()

@@ -10,10 +10,10 @@ using Persons = QVector<Person>;
 Q_DECLARE_METATYPE(Person)
 
 namespace QTest {
-template <>
-char *toString(const Person &person)
+template <> char *toString(const Person &person)
 {
-    return qstrdup(qPrintable(QStringLiteral("(%1|%2|%3)").arg(person.lastName, person.firstName, person.initials)));
+    return qstrdup(
+        qPrintable(QStringLiteral("(%1|%2|%3)").arg(person.lastName, person.firstName, person.initials)));
 }
 } // namespace QTest
 
@@ -62,18 +62,24 @@ void TestBibPersons::derivedInitials()
     QCOMPARE(BibUtils::splitPersonList(QStringLiteral("Quist, Ana; Vemmer"), true),
         (Persons { { "Quist", "Ana", "A." }, { "Vemmer", "", "" } }));
     // Given initials are kept.
-    QCOMPARE(BibUtils::splitPersonList(QStringLiteral("Quist, Ana, X."), true), (Persons { { "Quist", "Ana", "X." } }));
+    QCOMPARE(BibUtils::splitPersonList(QStringLiteral("Quist, Ana, X."), true),
+        (Persons { { "Quist", "Ana", "X." } }));
 }
 
 void TestBibPersons::initialsFromFirstName_data()
 {
     QTest::addColumn<QString>("firstName");
     QTest::addColumn<QString>("initials");
-    QTest::newRow("two names") << "ana maria" << "A. M.";
-    QTest::newRow("extra blanks") << "  ana   maria " << "A. M.";
-    QTest::newRow("one") << "Ludo" << "L.";
-    QTest::newRow("none") << "" << "";
-    QTest::newRow("non-latin") << "élise" << "É.";
+    QTest::newRow("two names") << "ana maria"
+                               << "A. M.";
+    QTest::newRow("extra blanks") << "  ana   maria "
+                                  << "A. M.";
+    QTest::newRow("one") << "Ludo"
+                         << "L.";
+    QTest::newRow("none") << ""
+                          << "";
+    QTest::newRow("non-latin") << "élise"
+                               << "É.";
 }
 
 void TestBibPersons::initialsFromFirstName()
@@ -108,24 +114,38 @@ void TestBibPersons::samePersons_data()
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<bool>("same");
-    QTest::newRow("equal texts") << "Quist, Ana" << "Quist, Ana" << true;
-    QTest::newRow("case and blanks") << "Quist, A." << "quist,  a." << true;
-    QTest::newRow("other order") << "Quist, Ana; Vemmer, Ludo" << "Vemmer, Ludo; Quist, Ana" << true;
-    QTest::newRow("same first name, other last name") << "Quist, Ana" << "Vemmer, Ana" << false;
-    QTest::newRow("same initials, other last name") << "Quist, Ana, A." << "Vemmer, Ana, A." << false;
-    QTest::newRow("other first name") << "Quist, Ana" << "Quist, Bea" << false;
-    QTest::newRow("other initials") << "Quist, , A." << "Quist, , B." << false;
-    QTest::newRow("empty first name matches") << "Quist" << "Quist, Ana, A." << true;
-    QTest::newRow("empty first name matches, reverse") << "Quist, Ana, A." << "Quist" << true;
-    QTest::newRow("initials fill the gap") << "Quist, Ana" << "Quist, , A." << true;
-    QTest::newRow("first name equal, initials differ") << "Quist, Ana, A." << "Quist, Ana, B." << false;
-    QTest::newRow("pair found among namesakes")
-        << "Quist, Ana, A.; Quist, Bea, B." << "Quist, Bea, B.; Quist, Ana, A." << true;
-    QTest::newRow("namesakes do not mix")
-        << "Quist, Ana, B.; Quist, Bea, B." << "Quist, Ana, A.; Quist, Bea, B." << false;
-    QTest::newRow("different lengths") << "Quist; Vemmer" << "Quist" << false;
-    QTest::newRow("partners need not be distinct") << "Quist; Quist" << "Quist, Ana; Quist, Bea" << true;
-    QTest::newRow("both empty") << "" << ";" << true;
+    QTest::newRow("equal texts") << "Quist, Ana"
+                                 << "Quist, Ana" << true;
+    QTest::newRow("case and blanks") << "Quist, A."
+                                     << "quist,  a." << true;
+    QTest::newRow("other order") << "Quist, Ana; Vemmer, Ludo"
+                                 << "Vemmer, Ludo; Quist, Ana" << true;
+    QTest::newRow("same first name, other last name") << "Quist, Ana"
+                                                      << "Vemmer, Ana" << false;
+    QTest::newRow("same initials, other last name") << "Quist, Ana, A."
+                                                    << "Vemmer, Ana, A." << false;
+    QTest::newRow("other first name") << "Quist, Ana"
+                                      << "Quist, Bea" << false;
+    QTest::newRow("other initials") << "Quist, , A."
+                                    << "Quist, , B." << false;
+    QTest::newRow("empty first name matches") << "Quist"
+                                              << "Quist, Ana, A." << true;
+    QTest::newRow("empty first name matches, reverse") << "Quist, Ana, A."
+                                                       << "Quist" << true;
+    QTest::newRow("initials fill the gap") << "Quist, Ana"
+                                           << "Quist, , A." << true;
+    QTest::newRow("first name equal, initials differ") << "Quist, Ana, A."
+                                                       << "Quist, Ana, B." << false;
+    QTest::newRow("pair found among namesakes") << "Quist, Ana, A.; Quist, Bea, B."
+                                                << "Quist, Bea, B.; Quist, Ana, A." << true;
+    QTest::newRow("namesakes do not mix") << "Quist, Ana, B.; Quist, Bea, B."
+                                          << "Quist, Ana, A.; Quist, Bea, B." << false;
+    QTest::newRow("different lengths") << "Quist; Vemmer"
+                                       << "Quist" << false;
+    QTest::newRow("partners need not be distinct") << "Quist; Quist"
+                                                   << "Quist, Ana; Quist, Bea" << true;
+    QTest::newRow("both empty") << ""
+                                << ";" << true;
 }
 
 void TestBibPersons::samePersons()

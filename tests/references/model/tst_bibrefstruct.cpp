@@ -127,8 +127,10 @@ void TestBibRefStruct::equality()
 
 void TestBibRefStruct::compareByField()
 {
-    const BibRefStruct early = record(1, { { AccessDate, QDate(2020, 12, 1) }, { Title, QStringLiteral("b") } });
-    const BibRefStruct late = record(1, { { AccessDate, QDate(2021, 2, 1) }, { Title, QStringLiteral("B") } });
+    const BibRefStruct early
+        = record(1, { { AccessDate, QDate(2020, 12, 1) }, { Title, QStringLiteral("b") } });
+    const BibRefStruct late
+        = record(1, { { AccessDate, QDate(2021, 2, 1) }, { Title, QStringLiteral("B") } });
     QCOMPARE(early.compareByField(late, AccessDate), -1);
     QCOMPARE(late.compareByField(early, AccessDate), 1);
     QCOMPARE(early.compareByField(early, AccessDate), 0);
@@ -154,12 +156,10 @@ void TestBibRefStruct::sameReference_data()
                                     << record(1, { { Title, t }, { Year, QStringLiteral("2000") } }) << false;
     QTest::newRow("this has more") << record(1, { { Title, t }, { Year, QStringLiteral("2000") } })
                                    << record(1, { { Title, t } }) << true;
-    QTest::newRow("persons by name")
-        << record(1, { { Author, QStringLiteral("Quist, A.") } })
-        << record(1, { { Author, QStringLiteral("quist,  a.") } }) << true;
-    QTest::newRow("persons differ")
-        << record(1, { { Author, QStringLiteral("Quist, Ana") } })
-        << record(1, { { Author, QStringLiteral("Vemmer, Ana") } }) << false;
+    QTest::newRow("persons by name") << record(1, { { Author, QStringLiteral("Quist, A.") } })
+                                     << record(1, { { Author, QStringLiteral("quist,  a.") } }) << true;
+    QTest::newRow("persons differ") << record(1, { { Author, QStringLiteral("Quist, Ana") } })
+                                    << record(1, { { Author, QStringLiteral("Vemmer, Ana") } }) << false;
     QTest::newRow("publisher is a person list")
         << record(2, { { Publisher, QStringLiteral("Quist, Ana") } })
         << record(2, { { Publisher, QStringLiteral("QUIST") } }) << true;
@@ -179,14 +179,17 @@ void TestBibRefStruct::displayTag_data()
 {
     QTest::addColumn<BibRefStruct>("ref");
     QTest::addColumn<QString>("tag");
-    QTest::newRow("author and year")
-        << record(1, { { Author, QStringLiteral("Quist, Ana") }, { Year, QStringLiteral("2005") } }) << "Quis05";
-    QTest::newRow("tag wins") << record(1, { { Tag, QStringLiteral("Q-1") }, { Author, QStringLiteral("Quist") } })
+    QTest::newRow("author and year") << record(
+        1, { { Author, QStringLiteral("Quist, Ana") }, { Year, QStringLiteral("2005") } })
+                                     << "Quis05";
+    QTest::newRow("tag wins") << record(
+        1, { { Tag, QStringLiteral("Q-1") }, { Author, QStringLiteral("Quist") } })
                               << "Q-1";
-    QTest::newRow("empty tag ignored") << record(1, { { Tag, QString("") }, { Title, QStringLiteral("On it") } })
-                                       << "Oni00";
+    QTest::newRow("empty tag ignored")
+        << record(1, { { Tag, QString("") }, { Title, QStringLiteral("On it") } }) << "Oni00";
     QTest::newRow("publisher goes after the year")
-        << record(2, { { Publisher, QStringLiteral("Abcdef") }, { Year, QStringLiteral("1999") } }) << "99Abcd";
+        << record(2, { { Publisher, QStringLiteral("Abcdef") }, { Year, QStringLiteral("1999") } })
+        << "99Abcd";
     QTest::newRow("edition") << record(2, { { Edition, QStringLiteral("2nd ed.") } }) << "002nd";
     QTest::newRow("nothing") << BibRefStruct() << "unknown";
     QTest::newRow("year only") << record(1, { { Year, QStringLiteral("1999") } }) << "unknown";
@@ -194,7 +197,8 @@ void TestBibRefStruct::displayTag_data()
         << record(14, { { Url, QUrl(QStringLiteral("https://example.org/a/b")) } }) << "example.org a b00";
     QTest::newRow("address only counts for web pages")
         << record(1, { { Url, QUrl(QStringLiteral("https://example.org/a/b")) } }) << "unknown";
-    QTest::newRow("short year") << record(1, { { Author, QStringLiteral("Li") }, { Year, QStringLiteral("7") } })
+    QTest::newRow("short year") << record(
+        1, { { Author, QStringLiteral("Li") }, { Year, QStringLiteral("7") } })
                                 << "Li7";
 }
 
@@ -210,16 +214,17 @@ void TestBibRefStruct::shortLabel_data()
     QTest::addColumn<BibRefStruct>("ref");
     QTest::addColumn<QString>("label");
     QTest::newRow("empty") << BibRefStruct() << "ref";
-    QTest::newRow("title only counts")
-        << record(1, { { Title, QStringLiteral("T") }, { Author, QStringLiteral("A") }, { Year, QStringLiteral("2001") } })
-        << "T";
-    QTest::newRow("author and year")
-        << record(1, { { Author, QStringLiteral("Quist, Ana") }, { Year, QStringLiteral("2001") } })
-        << "Quist, Ana 2001";
+    QTest::newRow("title only counts") << record(1,
+        { { Title, QStringLiteral("T") }, { Author, QStringLiteral("A") }, { Year, QStringLiteral("2001") } })
+                                       << "T";
+    QTest::newRow("author and year") << record(
+        1, { { Author, QStringLiteral("Quist, Ana") }, { Year, QStringLiteral("2001") } })
+                                     << "Quist, Ana 2001";
     QTest::newRow("year only") << record(1, { { Year, QStringLiteral("2001") } }) << "unknown author 2001";
-    QTest::newRow("year as a number") << record(1, { { Author, QStringLiteral("A") }, { Year, QStringLiteral("0099") } })
-                                      << "A 99";
-    QTest::newRow("empty title") << record(1, { { Title, QString("") }, { Author, QStringLiteral("A") } }) << "ref";
+    QTest::newRow("year as a number")
+        << record(1, { { Author, QStringLiteral("A") }, { Year, QStringLiteral("0099") } }) << "A 99";
+    QTest::newRow("empty title") << record(1, { { Title, QString("") }, { Author, QStringLiteral("A") } })
+                                 << "ref";
 }
 
 void TestBibRefStruct::shortLabel()

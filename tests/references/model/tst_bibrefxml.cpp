@@ -142,15 +142,15 @@ void TestBibRefXml::nullWriterWritesNothing()
 
 void TestBibRefXml::readingIsLenientInNamesButNotInFields()
 {
-    const BibRefStruct ref = readBack(QStringLiteral(
-        "<bibref reftype=\"webpage\">"
-        "<REFFIELD name=\"title\" type=\"String\" value=\"T\"/>"
-        "<RefField name=\"Note\" type=\"String\" value=\"skipped\"/>"
-        "<RefField name=\"nofield\" type=\"String\" value=\"skipped\"/>"
-        "<RefField name=\"accessdate\" type=\"Date\" value=\"2024-03-05\"/>"
-        "<RefField name=\"year\" type=\"complexVARIANT\"><![CDATA[1,2,3]]></RefField>"
-        "<Other name=\"author\" type=\"String\" value=\"skipped\"/>"
-        "</bibref>"));
+    const BibRefStruct ref = readBack(
+        QStringLiteral("<bibref reftype=\"webpage\">"
+                       "<REFFIELD name=\"title\" type=\"String\" value=\"T\"/>"
+                       "<RefField name=\"Note\" type=\"String\" value=\"skipped\"/>"
+                       "<RefField name=\"nofield\" type=\"String\" value=\"skipped\"/>"
+                       "<RefField name=\"accessdate\" type=\"Date\" value=\"2024-03-05\"/>"
+                       "<RefField name=\"year\" type=\"complexVARIANT\"><![CDATA[1,2,3]]></RefField>"
+                       "<Other name=\"author\" type=\"String\" value=\"skipped\"/>"
+                       "</bibref>"));
     QCOMPARE(ref.refType(), 14);
     QCOMPARE(ref.fieldKeys(), (QList<int> { Title, Year, AccessDate }));
     QCOMPARE(ref.fieldValue(Title).toString(), QStringLiteral("T"));
@@ -162,13 +162,13 @@ void TestBibRefXml::readingIsLenientInNamesButNotInFields()
 void TestBibRefXml::readingKeepsHostileTypesAsText()
 {
     // A file must not make the reader build arbitrary toolkit values (images, pixmaps, cursors).
-    const BibRefStruct ref = readBack(QStringLiteral(
-        "<BibRef reftype=\"book\">"
-        "<RefField name=\"title\" type=\"Pixmap\" value=\"T\"/>"
-        "<RefField name=\"note\" type=\"Image\" value=\"N\"/>"
-        "<RefField name=\"year\" type=\"\" value=\"2000\"/>"
-        "<RefField name=\"accessdate\" type=\"Date\" value=\"not a date\"/>"
-        "</BibRef>"));
+    const BibRefStruct ref
+        = readBack(QStringLiteral("<BibRef reftype=\"book\">"
+                                  "<RefField name=\"title\" type=\"Pixmap\" value=\"T\"/>"
+                                  "<RefField name=\"note\" type=\"Image\" value=\"N\"/>"
+                                  "<RefField name=\"year\" type=\"\" value=\"2000\"/>"
+                                  "<RefField name=\"accessdate\" type=\"Date\" value=\"not a date\"/>"
+                                  "</BibRef>"));
     QCOMPARE(ref.fieldValue(Title), QVariant(QStringLiteral("T")));
     QCOMPARE(ref.fieldValue(Note), QVariant(QStringLiteral("N")));
     QCOMPARE(ref.fieldValue(Year), QVariant(QStringLiteral("2000")));
@@ -179,9 +179,12 @@ void TestBibRefXml::webPageTitleFromAddress_data()
 {
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("title");
-    QTest::newRow("20 characters") << "http://example.org/a" << "Reference to http://example.org/a";
-    QTest::newRow("21 characters") << "http://example.org/ab" << "Reference to example.org/ab...";
-    QTest::newRow("long") << "https://example.org/a/very/long/path" << "Reference to example.org/a/very/l...";
+    QTest::newRow("20 characters") << "http://example.org/a"
+                                   << "Reference to http://example.org/a";
+    QTest::newRow("21 characters") << "http://example.org/ab"
+                                   << "Reference to example.org/ab...";
+    QTest::newRow("long") << "https://example.org/a/very/long/path"
+                          << "Reference to example.org/a/very/l...";
 }
 
 void TestBibRefXml::webPageTitleFromAddress()
@@ -191,7 +194,8 @@ void TestBibRefXml::webPageTitleFromAddress()
     QCOMPARE(address.size() >= 20, true);
     Clock::setFixed(QDateTime(QDate(2025, 6, 7), QTime(8, 0)));
     BibRefStruct ref;
-    ref.referenceFromWebPage(QUrl(address), QStringLiteral("<html><title></title><body>no title</body></html>"));
+    ref.referenceFromWebPage(
+        QUrl(address), QStringLiteral("<html><title></title><body>no title</body></html>"));
     QCOMPARE(ref.refType(), 14);
     QCOMPARE(ref.fieldValue(Title).toString(), title);
     QCOMPARE(ref.fieldValue(Url).toUrl(), QUrl(address));

@@ -116,8 +116,7 @@ void TestBibUtils::fieldsOfRefType_data()
     QTest::newRow("article, required") << 1 << true << QList<int> { 5, 24, 13, 27 };
     QTest::newRow("magazine image, year not required") << 22 << true << QList<int> { 34, 24 };
     QTest::newRow("advertisement, required") << 16 << true << QList<int> { 24, 27, 35, 40 };
-    QTest::newRow("film")
-        << 23 << false << QList<int> { 24, 42, 27, 43, 45, 46, 35, 28, 47, 48, 49, 32, 16 };
+    QTest::newRow("film") << 23 << false << QList<int> { 24, 42, 27, 43, 45, 46, 35, 28, 47, 48, 49, 32, 16 };
     QTest::newRow("unknown type") << 99 << false << QList<int>();
     QTest::newRow("no type") << 0 << true << QList<int>();
 }
@@ -157,7 +156,8 @@ void TestBibUtils::styleChoiceTables()
     QCOMPARE(BibUtils::sortOrderName(2), QStringLiteral("authoryear"));
     QCOMPARE(BibUtils::sortOrderDisplayName(2), QStringLiteral("By Author & Year"));
     QCOMPARE(BibUtils::authorNameAlgorithms(), (QList<int> { 1, 2, 3, 4, 5, 6 }));
-    QCOMPARE(BibUtils::authorNameAlgorithmFromName(QStringLiteral("lastnameinitialsifnotuniquefirstname")), 6);
+    QCOMPARE(
+        BibUtils::authorNameAlgorithmFromName(QStringLiteral("lastnameinitialsifnotuniquefirstname")), 6);
     QCOMPARE(BibUtils::authorNameAlgorithmDisplayName(4),
         QStringLiteral("Last Name (or \"Last Name, Initials\" if not unique)"));
     QCOMPARE(BibUtils::refStyleName(0), QString());
