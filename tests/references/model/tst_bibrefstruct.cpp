@@ -8,26 +8,11 @@
 #include <QtTest>
 
 using namespace Velto::BibRefLib;
+using namespace Velto::BibRefLib::BibUtils;
 
 Q_DECLARE_METATYPE(BibRefStruct)
 
 namespace {
-
-enum Key
-{
-    Id = 1,
-    Tag = 2,
-    Address = 3,
-    Author = 5,
-    Edition = 8,
-    Month = 15,
-    Note = 16,
-    Publisher = 21,
-    Title = 24,
-    Year = 27,
-    Url = 28,
-    AccessDate = 32,
-};
 
 BibRefStruct record(int type, const QList<QPair<int, QVariant>> &fields)
 {
@@ -62,82 +47,82 @@ void TestBibRefStruct::copiesAreIndependentValues()
     BibRefStruct a;
     QCOMPARE(a.refType(), 0);
     QVERIFY(a.fieldKeys().isEmpty());
-    a.setFieldValue(Title, QStringLiteral("T"));
+    a.setFieldValue(FieldTitle, QStringLiteral("T"));
     BibRefStruct b = a;
-    b.setFieldValue(Title, QStringLiteral("U"), true);
-    b.setFieldValue(Year, QStringLiteral("2000"));
-    QCOMPARE(a.fieldValue(Title).toString(), QStringLiteral("T"));
-    QVERIFY(!a.hasField(Year));
-    QCOMPARE(b.fieldKeys(), (QList<int> { Title, Year }));
+    b.setFieldValue(FieldTitle, QStringLiteral("U"), true);
+    b.setFieldValue(FieldYear, QStringLiteral("2000"));
+    QCOMPARE(a.fieldValue(FieldTitle).toString(), QStringLiteral("T"));
+    QVERIFY(!a.hasField(FieldYear));
+    QCOMPARE(b.fieldKeys(), (QList<int> { FieldTitle, FieldYear }));
 }
 
 void TestBibRefStruct::fillingLeavesPresentValues()
 {
     BibRefStruct ref;
-    ref.setFieldValue(Title, QStringLiteral("T"));
-    ref.setFieldValue(Title, QStringLiteral("U"));
-    QCOMPARE(ref.fieldValue(Title).toString(), QStringLiteral("T"));
+    ref.setFieldValue(FieldTitle, QStringLiteral("T"));
+    ref.setFieldValue(FieldTitle, QStringLiteral("U"));
+    QCOMPARE(ref.fieldValue(FieldTitle).toString(), QStringLiteral("T"));
     // A present null value is empty: filling writes it.
-    ref.setFieldValue(Note, QVariant(QString()));
-    QVERIFY(ref.hasField(Note));
-    QVERIFY(ref.fieldValue(Note).isNull());
-    ref.setFieldValue(Note, QStringLiteral("N"));
-    QCOMPARE(ref.fieldValue(Note).toString(), QStringLiteral("N"));
-    ref.setFieldDate(AccessDate, QDate(2024, 3, 5));
-    ref.setFieldDate(AccessDate, QDate(2020, 1, 1));
-    QCOMPARE(ref.fieldValue(AccessDate).toDate(), QDate(2024, 3, 5));
-    ref.setFieldDate(AccessDate, QDate(2020, 1, 1), true);
-    QCOMPARE(ref.fieldValue(AccessDate).toDate(), QDate(2020, 1, 1));
-    QVERIFY(!ref.hasField(Year));
-    QVERIFY(!ref.fieldValue(Year).isValid());
+    ref.setFieldValue(FieldNote, QVariant(QString()));
+    QVERIFY(ref.hasField(FieldNote));
+    QVERIFY(ref.fieldValue(FieldNote).isNull());
+    ref.setFieldValue(FieldNote, QStringLiteral("N"));
+    QCOMPARE(ref.fieldValue(FieldNote).toString(), QStringLiteral("N"));
+    ref.setFieldDate(FieldAccessDate, QDate(2024, 3, 5));
+    ref.setFieldDate(FieldAccessDate, QDate(2020, 1, 1));
+    QCOMPARE(ref.fieldValue(FieldAccessDate).toDate(), QDate(2024, 3, 5));
+    ref.setFieldDate(FieldAccessDate, QDate(2020, 1, 1), true);
+    QCOMPARE(ref.fieldValue(FieldAccessDate).toDate(), QDate(2020, 1, 1));
+    QVERIFY(!ref.hasField(FieldYear));
+    QVERIFY(!ref.fieldValue(FieldYear).isValid());
 }
 
 void TestBibRefStruct::setFieldFromString()
 {
     BibRefStruct ref;
-    ref.setFieldFromString(AccessDate, QStringLiteral("no date"));
-    QCOMPARE(ref.fieldValue(AccessDate).userType(), int(QMetaType::QDate));
-    QVERIFY(!ref.fieldValue(AccessDate).toDate().isValid());
-    ref.setFieldFromString(AccessDate, QDate(2024, 3, 5).toString(Qt::TextDate), true);
-    QCOMPARE(ref.fieldValue(AccessDate).toDate(), QDate(2024, 3, 5));
+    ref.setFieldFromString(FieldAccessDate, QStringLiteral("no date"));
+    QCOMPARE(ref.fieldValue(FieldAccessDate).userType(), int(QMetaType::QDate));
+    QVERIFY(!ref.fieldValue(FieldAccessDate).toDate().isValid());
+    ref.setFieldFromString(FieldAccessDate, QDate(2024, 3, 5).toString(Qt::TextDate), true);
+    QCOMPARE(ref.fieldValue(FieldAccessDate).toDate(), QDate(2024, 3, 5));
 
-    ref.setFieldFromString(Url, QStringLiteral("http://example.org/a b"));
-    QCOMPARE(ref.fieldValue(Url).userType(), int(QMetaType::QUrl));
-    QCOMPARE(ref.fieldValue(Url).toUrl().path(), QStringLiteral("/a b"));
+    ref.setFieldFromString(FieldUrl, QStringLiteral("http://example.org/a b"));
+    QCOMPARE(ref.fieldValue(FieldUrl).userType(), int(QMetaType::QUrl));
+    QCOMPARE(ref.fieldValue(FieldUrl).toUrl().path(), QStringLiteral("/a b"));
 
     const QUuid id = QUuid::createUuid();
-    ref.setFieldFromString(Id, id.toString());
-    QCOMPARE(ref.fieldValue(Id).toUuid(), id);
+    ref.setFieldFromString(FieldId, id.toString());
+    QCOMPARE(ref.fieldValue(FieldId).toUuid(), id);
 
-    ref.setFieldFromString(Year, QStringLiteral("2005"));
-    QCOMPARE(ref.fieldValue(Year).userType(), int(QMetaType::QString));
+    ref.setFieldFromString(FieldYear, QStringLiteral("2005"));
+    QCOMPARE(ref.fieldValue(FieldYear).userType(), int(QMetaType::QString));
     ref.setFieldFromString(77, QStringLiteral("kept"));
     QCOMPARE(ref.fieldValue(77), QVariant(QStringLiteral("kept")));
 }
 
 void TestBibRefStruct::equality()
 {
-    const BibRefStruct a = record(2, { { Title, QStringLiteral("T") } });
-    QVERIFY(a == record(2, { { Title, QStringLiteral("T") } }));
-    QVERIFY(a != record(1, { { Title, QStringLiteral("T") } }));
-    QVERIFY(a != record(2, { { Title, QStringLiteral("T") }, { Year, QStringLiteral("2000") } }));
-    QVERIFY(a != record(2, { { Title, QStringLiteral("U") } }));
-    QVERIFY(a != record(2, { { Note, QStringLiteral("T") } }));
+    const BibRefStruct a = record(2, { { FieldTitle, QStringLiteral("T") } });
+    QVERIFY(a == record(2, { { FieldTitle, QStringLiteral("T") } }));
+    QVERIFY(a != record(1, { { FieldTitle, QStringLiteral("T") } }));
+    QVERIFY(a != record(2, { { FieldTitle, QStringLiteral("T") }, { FieldYear, QStringLiteral("2000") } }));
+    QVERIFY(a != record(2, { { FieldTitle, QStringLiteral("U") } }));
+    QVERIFY(a != record(2, { { FieldNote, QStringLiteral("T") } }));
 }
 
 void TestBibRefStruct::compareByField()
 {
     const BibRefStruct early
-        = record(1, { { AccessDate, QDate(2020, 12, 1) }, { Title, QStringLiteral("b") } });
+        = record(1, { { FieldAccessDate, QDate(2020, 12, 1) }, { FieldTitle, QStringLiteral("b") } });
     const BibRefStruct late
-        = record(1, { { AccessDate, QDate(2021, 2, 1) }, { Title, QStringLiteral("B") } });
-    QCOMPARE(early.compareByField(late, AccessDate), -1);
-    QCOMPARE(late.compareByField(early, AccessDate), 1);
-    QCOMPARE(early.compareByField(early, AccessDate), 0);
+        = record(1, { { FieldAccessDate, QDate(2021, 2, 1) }, { FieldTitle, QStringLiteral("B") } });
+    QCOMPARE(early.compareByField(late, FieldAccessDate), -1);
+    QCOMPARE(late.compareByField(early, FieldAccessDate), 1);
+    QCOMPARE(early.compareByField(early, FieldAccessDate), 0);
     // Texts in code-unit order: capitals first.
-    QCOMPARE(early.compareByField(late, Title), 1);
-    QCOMPARE(BibRefStruct().compareByField(late, Title), -1);
-    QCOMPARE(BibRefStruct().compareByField(BibRefStruct(), Year), 0);
+    QCOMPARE(early.compareByField(late, FieldTitle), 1);
+    QCOMPARE(BibRefStruct().compareByField(late, FieldTitle), -1);
+    QCOMPARE(BibRefStruct().compareByField(BibRefStruct(), FieldYear), 0);
 }
 
 void TestBibRefStruct::sameReference_data()
@@ -146,25 +131,31 @@ void TestBibRefStruct::sameReference_data()
     QTest::addColumn<BibRefStruct>("other");
     QTest::addColumn<bool>("same");
     const QString t = QStringLiteral("T");
-    QTest::newRow("different types") << record(1, { { Title, t } }) << record(2, { { Title, t } }) << false;
+    QTest::newRow("different types") << record(1, { { FieldTitle, t } }) << record(2, { { FieldTitle, t } })
+                                     << false;
     QTest::newRow("id and tag ignored")
-        << record(1, { { Title, t }, { Id, QUuid::createUuid() }, { Tag, QStringLiteral("a") } })
-        << record(1, { { Title, t }, { Id, QUuid::createUuid() }, { Tag, QStringLiteral("b") } }) << true;
+        << record(
+               1, { { FieldTitle, t }, { FieldId, QUuid::createUuid() }, { FieldTag, QStringLiteral("a") } })
+        << record(
+               1, { { FieldTitle, t }, { FieldId, QUuid::createUuid() }, { FieldTag, QStringLiteral("b") } })
+        << true;
     QTest::newRow("other's empty text ignored")
-        << record(1, { { Title, t } }) << record(1, { { Title, t }, { Note, QString("") } }) << true;
-    QTest::newRow("other has more") << record(1, { { Title, t } })
-                                    << record(1, { { Title, t }, { Year, QStringLiteral("2000") } }) << false;
-    QTest::newRow("this has more") << record(1, { { Title, t }, { Year, QStringLiteral("2000") } })
-                                   << record(1, { { Title, t } }) << true;
-    QTest::newRow("persons by name") << record(1, { { Author, QStringLiteral("Quist, A.") } })
-                                     << record(1, { { Author, QStringLiteral("quist,  a.") } }) << true;
-    QTest::newRow("persons differ") << record(1, { { Author, QStringLiteral("Quist, Ana") } })
-                                    << record(1, { { Author, QStringLiteral("Vemmer, Ana") } }) << false;
+        << record(1, { { FieldTitle, t } }) << record(1, { { FieldTitle, t }, { FieldNote, QString("") } })
+        << true;
+    QTest::newRow("other has more") << record(1, { { FieldTitle, t } })
+                                    << record(1, { { FieldTitle, t }, { FieldYear, QStringLiteral("2000") } })
+                                    << false;
+    QTest::newRow("this has more") << record(1, { { FieldTitle, t }, { FieldYear, QStringLiteral("2000") } })
+                                   << record(1, { { FieldTitle, t } }) << true;
+    QTest::newRow("persons by name") << record(1, { { FieldAuthor, QStringLiteral("Quist, A.") } })
+                                     << record(1, { { FieldAuthor, QStringLiteral("quist,  a.") } }) << true;
+    QTest::newRow("persons differ") << record(1, { { FieldAuthor, QStringLiteral("Quist, Ana") } })
+                                    << record(1, { { FieldAuthor, QStringLiteral("Vemmer, Ana") } }) << false;
     QTest::newRow("publisher is a person list")
-        << record(2, { { Publisher, QStringLiteral("Quist, Ana") } })
-        << record(2, { { Publisher, QStringLiteral("QUIST") } }) << true;
-    QTest::newRow("dates") << record(14, { { AccessDate, QDate(2024, 3, 5) } })
-                           << record(14, { { AccessDate, QDate(2024, 3, 6) } }) << false;
+        << record(2, { { FieldPublisher, QStringLiteral("Quist, Ana") } })
+        << record(2, { { FieldPublisher, QStringLiteral("QUIST") } }) << true;
+    QTest::newRow("dates") << record(14, { { FieldAccessDate, QDate(2024, 3, 5) } })
+                           << record(14, { { FieldAccessDate, QDate(2024, 3, 6) } }) << false;
 }
 
 void TestBibRefStruct::sameReference()
@@ -180,25 +171,26 @@ void TestBibRefStruct::displayTag_data()
     QTest::addColumn<BibRefStruct>("ref");
     QTest::addColumn<QString>("tag");
     QTest::newRow("author and year") << record(
-        1, { { Author, QStringLiteral("Quist, Ana") }, { Year, QStringLiteral("2005") } })
+        1, { { FieldAuthor, QStringLiteral("Quist, Ana") }, { FieldYear, QStringLiteral("2005") } })
                                      << "Quis05";
     QTest::newRow("tag wins") << record(
-        1, { { Tag, QStringLiteral("Q-1") }, { Author, QStringLiteral("Quist") } })
+        1, { { FieldTag, QStringLiteral("Q-1") }, { FieldAuthor, QStringLiteral("Quist") } })
                               << "Q-1";
     QTest::newRow("empty tag ignored")
-        << record(1, { { Tag, QString("") }, { Title, QStringLiteral("On it") } }) << "Oni00";
+        << record(1, { { FieldTag, QString("") }, { FieldTitle, QStringLiteral("On it") } }) << "Oni00";
     QTest::newRow("publisher goes after the year")
-        << record(2, { { Publisher, QStringLiteral("Abcdef") }, { Year, QStringLiteral("1999") } })
+        << record(2, { { FieldPublisher, QStringLiteral("Abcdef") }, { FieldYear, QStringLiteral("1999") } })
         << "99Abcd";
-    QTest::newRow("edition") << record(2, { { Edition, QStringLiteral("2nd ed.") } }) << "002nd";
+    QTest::newRow("edition") << record(2, { { FieldEdition, QStringLiteral("2nd ed.") } }) << "002nd";
     QTest::newRow("nothing") << BibRefStruct() << "unknown";
-    QTest::newRow("year only") << record(1, { { Year, QStringLiteral("1999") } }) << "unknown";
+    QTest::newRow("year only") << record(1, { { FieldYear, QStringLiteral("1999") } }) << "unknown";
     QTest::newRow("web page address")
-        << record(14, { { Url, QUrl(QStringLiteral("https://example.org/a/b")) } }) << "example.org a b00";
+        << record(14, { { FieldUrl, QUrl(QStringLiteral("https://example.org/a/b")) } })
+        << "example.org a b00";
     QTest::newRow("address only counts for web pages")
-        << record(1, { { Url, QUrl(QStringLiteral("https://example.org/a/b")) } }) << "unknown";
+        << record(1, { { FieldUrl, QUrl(QStringLiteral("https://example.org/a/b")) } }) << "unknown";
     QTest::newRow("short year") << record(
-        1, { { Author, QStringLiteral("Li") }, { Year, QStringLiteral("7") } })
+        1, { { FieldAuthor, QStringLiteral("Li") }, { FieldYear, QStringLiteral("7") } })
                                 << "Li7";
 }
 
@@ -215,15 +207,19 @@ void TestBibRefStruct::shortLabel_data()
     QTest::addColumn<QString>("label");
     QTest::newRow("empty") << BibRefStruct() << "ref";
     QTest::newRow("title only counts") << record(1,
-        { { Title, QStringLiteral("T") }, { Author, QStringLiteral("A") }, { Year, QStringLiteral("2001") } })
+        { { FieldTitle, QStringLiteral("T") }, { FieldAuthor, QStringLiteral("A") },
+            { FieldYear, QStringLiteral("2001") } })
                                        << "T";
     QTest::newRow("author and year") << record(
-        1, { { Author, QStringLiteral("Quist, Ana") }, { Year, QStringLiteral("2001") } })
+        1, { { FieldAuthor, QStringLiteral("Quist, Ana") }, { FieldYear, QStringLiteral("2001") } })
                                      << "Quist, Ana 2001";
-    QTest::newRow("year only") << record(1, { { Year, QStringLiteral("2001") } }) << "unknown author 2001";
+    QTest::newRow("year only") << record(1, { { FieldYear, QStringLiteral("2001") } })
+                               << "unknown author 2001";
     QTest::newRow("year as a number")
-        << record(1, { { Author, QStringLiteral("A") }, { Year, QStringLiteral("0099") } }) << "A 99";
-    QTest::newRow("empty title") << record(1, { { Title, QString("") }, { Author, QStringLiteral("A") } })
+        << record(1, { { FieldAuthor, QStringLiteral("A") }, { FieldYear, QStringLiteral("0099") } })
+        << "A 99";
+    QTest::newRow("empty title") << record(
+        1, { { FieldTitle, QString("") }, { FieldAuthor, QStringLiteral("A") } })
                                  << "ref";
 }
 

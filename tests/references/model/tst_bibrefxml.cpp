@@ -1,6 +1,7 @@
 // The "BibRef" element written and read back, hostile "RefField" input, and references made from web
 // pages.
 #include "references/model/bibrefstruct.h"
+#include "references/model/bibutils.h"
 
 #include "foundation/kernel/clock.h"
 
@@ -13,22 +14,10 @@
 #include <QtTest>
 
 using namespace Velto::BibRefLib;
+using namespace Velto::BibRefLib::BibUtils;
 using Velto::Util::Clock;
 
 namespace {
-
-enum Key
-{
-    Id = 1,
-    Author = 5,
-    Month = 15,
-    Note = 16,
-    Publisher = 21,
-    Title = 24,
-    Year = 27,
-    Url = 28,
-    AccessDate = 32,
-};
 
 QString written(const BibRefStruct &ref)
 {
@@ -80,9 +69,9 @@ void TestBibRefXml::writesTypedFieldsInKeyOrder()
     const QUuid id = QUuid::createUuid();
     BibRefStruct ref;
     ref.setRefType(2);
-    ref.setFieldDate(AccessDate, QDate(2024, 3, 5));
-    ref.setFieldValue(Title, QStringLiteral("T"));
-    ref.setFieldValue(Id, id);
+    ref.setFieldDate(FieldAccessDate, QDate(2024, 3, 5));
+    ref.setFieldValue(FieldTitle, QStringLiteral("T"));
+    ref.setFieldValue(FieldId, id);
 
     const QDomElement root = parsed(written(ref));
     QCOMPARE(root.tagName(), QStringLiteral("BibRef"));
@@ -107,16 +96,16 @@ void TestBibRefXml::roundTrip()
 {
     BibRefStruct ref;
     ref.setRefType(23);
-    ref.setFieldValue(Id, QUuid::createUuid());
-    ref.setFieldValue(Title, QStringLiteral("Tom & \"Jerry\" <3>"));
-    ref.setFieldValue(Author, QStringLiteral("Quist, Ana;Vemmer,,L."));
-    ref.setFieldValue(Note, QString(""));
-    ref.setFieldDate(AccessDate, QDate(2024, 3, 5));
-    ref.setFieldUrl(Url, QUrl(QStringLiteral("https://example.org/a?b=c d#e")));
+    ref.setFieldValue(FieldId, QUuid::createUuid());
+    ref.setFieldValue(FieldTitle, QStringLiteral("Tom & \"Jerry\" <3>"));
+    ref.setFieldValue(FieldAuthor, QStringLiteral("Quist, Ana;Vemmer,,L."));
+    ref.setFieldValue(FieldNote, QString(""));
+    ref.setFieldDate(FieldAccessDate, QDate(2024, 3, 5));
+    ref.setFieldUrl(FieldUrl, QUrl(QStringLiteral("https://example.org/a?b=c d#e")));
     const BibRefStruct back = readBack(written(ref));
     QVERIFY(back == ref);
-    QCOMPARE(back.fieldValue(Url).userType(), int(QMetaType::QUrl));
-    QCOMPARE(back.fieldValue(Id).userType(), int(QMetaType::QUuid));
+    QCOMPARE(back.fieldValue(FieldUrl).userType(), int(QMetaType::QUrl));
+    QCOMPARE(back.fieldValue(FieldId).userType(), int(QMetaType::QUuid));
 }
 
 void TestBibRefXml::writesNoNullFields()
@@ -125,9 +114,9 @@ void TestBibRefXml::writesNoNullFields()
     QCOMPARE(parsed(written(ref)).attribute("reftype", "absent"), QString());
     QVERIFY(!parsed(written(ref)).hasChildNodes());
     ref.setRefType(99);
-    ref.setFieldValue(Title, QVariant(QString()));
-    ref.setFieldDate(AccessDate, QDate());
-    ref.setFieldValue(Note, QString(""));
+    ref.setFieldValue(FieldTitle, QVariant(QString()));
+    ref.setFieldDate(FieldAccessDate, QDate());
+    ref.setFieldValue(FieldNote, QString(""));
     const QDomElement root = parsed(written(ref));
     QCOMPARE(root.attribute("reftype", "absent"), QString());
     QCOMPARE(root.elementsByTagName("RefField").count(), 1);
@@ -152,10 +141,10 @@ void TestBibRefXml::readingIsLenientInNamesButNotInFields()
                        "<Other name=\"author\" type=\"String\" value=\"skipped\"/>"
                        "</bibref>"));
     QCOMPARE(ref.refType(), 14);
-    QCOMPARE(ref.fieldKeys(), (QList<int> { Title, Year, AccessDate }));
-    QCOMPARE(ref.fieldValue(Title).toString(), QStringLiteral("T"));
-    QCOMPARE(ref.fieldValue(AccessDate).toDate(), QDate(2024, 3, 5));
-    QCOMPARE(ref.fieldValue(Year), QVariant(QStringLiteral("1,2,3")));
+    QCOMPARE(ref.fieldKeys(), (QList<int> { FieldTitle, FieldYear, FieldAccessDate }));
+    QCOMPARE(ref.fieldValue(FieldTitle).toString(), QStringLiteral("T"));
+    QCOMPARE(ref.fieldValue(FieldAccessDate).toDate(), QDate(2024, 3, 5));
+    QCOMPARE(ref.fieldValue(FieldYear), QVariant(QStringLiteral("1,2,3")));
     QCOMPARE(readBack(QStringLiteral("<BibRef reftype=\"Book\"/>")).refType(), 0);
 }
 
@@ -169,10 +158,10 @@ void TestBibRefXml::readingKeepsHostileTypesAsText()
                                   "<RefField name=\"year\" type=\"\" value=\"2000\"/>"
                                   "<RefField name=\"accessdate\" type=\"Date\" value=\"not a date\"/>"
                                   "</BibRef>"));
-    QCOMPARE(ref.fieldValue(Title), QVariant(QStringLiteral("T")));
-    QCOMPARE(ref.fieldValue(Note), QVariant(QStringLiteral("N")));
-    QCOMPARE(ref.fieldValue(Year), QVariant(QStringLiteral("2000")));
-    QVERIFY(!ref.fieldValue(AccessDate).toDate().isValid());
+    QCOMPARE(ref.fieldValue(FieldTitle), QVariant(QStringLiteral("T")));
+    QCOMPARE(ref.fieldValue(FieldNote), QVariant(QStringLiteral("N")));
+    QCOMPARE(ref.fieldValue(FieldYear), QVariant(QStringLiteral("2000")));
+    QVERIFY(!ref.fieldValue(FieldAccessDate).toDate().isValid());
 }
 
 void TestBibRefXml::webPageTitleFromAddress_data()
@@ -197,18 +186,18 @@ void TestBibRefXml::webPageTitleFromAddress()
     ref.referenceFromWebPage(
         QUrl(address), QStringLiteral("<html><title></title><body>no title</body></html>"));
     QCOMPARE(ref.refType(), 14);
-    QCOMPARE(ref.fieldValue(Title).toString(), title);
-    QCOMPARE(ref.fieldValue(Url).toUrl(), QUrl(address));
-    QCOMPARE(ref.fieldValue(AccessDate).toDate(), QDate(2025, 6, 7));
-    QCOMPARE(ref.fieldValue(Year), QVariant(QStringLiteral("2025")));
-    QCOMPARE(ref.fieldKeys(), (QList<int> { Title, Year, Url, AccessDate }));
+    QCOMPARE(ref.fieldValue(FieldTitle).toString(), title);
+    QCOMPARE(ref.fieldValue(FieldUrl).toUrl(), QUrl(address));
+    QCOMPARE(ref.fieldValue(FieldAccessDate).toDate(), QDate(2025, 6, 7));
+    QCOMPARE(ref.fieldValue(FieldYear), QVariant(QStringLiteral("2025")));
+    QCOMPARE(ref.fieldKeys(), (QList<int> { FieldTitle, FieldYear, FieldUrl, FieldAccessDate }));
 }
 
 void TestBibRefXml::webPageFromTitleAndMetaTags()
 {
     Clock::setFixed(QDateTime(QDate(2025, 6, 7), QTime(8, 0)));
     BibRefStruct ref;
-    ref.setFieldValue(Title, QStringLiteral("old"));
+    ref.setFieldValue(FieldTitle, QStringLiteral("old"));
     ref.referenceFromWebPage(QUrl(QStringLiteral("https://example.org/")),
         QStringLiteral("<html><head><TITLE>Page Title</TITLE>"
                        "<meta name=\"og:title\" content=\"Other\" />"
@@ -218,11 +207,13 @@ void TestBibRefXml::webPageFromTitleAndMetaTags()
                        "<meta name=\"article:publisher\" content=\"Abc\"/>"
                        "<meta name=\"keywords\" content=\"x\" />"
                        "</head><body></body></html>"));
-    QCOMPARE(ref.fieldValue(Title).toString(), QStringLiteral("Page Title"));
-    QCOMPARE(ref.fieldValue(Author).toString(), QStringLiteral("Quist, Ana"));
-    QCOMPARE(ref.fieldValue(Note).toString(), QStringLiteral("About it"));
-    QCOMPARE(ref.fieldValue(Publisher).toString(), QStringLiteral("Abc"));
-    QCOMPARE(ref.fieldKeys(), (QList<int> { Author, Note, Publisher, Title, Year, Url, AccessDate }));
+    QCOMPARE(ref.fieldValue(FieldTitle).toString(), QStringLiteral("Page Title"));
+    QCOMPARE(ref.fieldValue(FieldAuthor).toString(), QStringLiteral("Quist, Ana"));
+    QCOMPARE(ref.fieldValue(FieldNote).toString(), QStringLiteral("About it"));
+    QCOMPARE(ref.fieldValue(FieldPublisher).toString(), QStringLiteral("Abc"));
+    QCOMPARE(ref.fieldKeys(),
+        (QList<int> {
+            FieldAuthor, FieldNote, FieldPublisher, FieldTitle, FieldYear, FieldUrl, FieldAccessDate }));
 }
 
 void TestBibRefXml::webPageMetaDateOfAnotherYearFillsMonthOnly()
@@ -233,8 +224,8 @@ void TestBibRefXml::webPageMetaDateOfAnotherYearFillsMonthOnly()
         QStringLiteral("<title>T</title><meta name=\"date\" content=\"nonsense\"/>"
                        "<meta name=\"date\" content=\"2019-03-04T10:00:00\"/>"
                        "<meta name=\"date\" content=\"2018-11-04\"/>"));
-    QCOMPARE(ref.fieldValue(Year).toString(), QStringLiteral("2025"));
-    QCOMPARE(ref.fieldValue(Month).toString(), QStringLiteral("3"));
+    QCOMPARE(ref.fieldValue(FieldYear).toString(), QStringLiteral("2025"));
+    QCOMPARE(ref.fieldValue(FieldMonth).toString(), QStringLiteral("3"));
 }
 
 void TestBibRefXml::webPageMetaTagsCannotBeTurnedAgainstTheReader()
@@ -246,9 +237,9 @@ void TestBibRefXml::webPageMetaTagsCannotBeTurnedAgainstTheReader()
                        "<meta name=\"description\" content=\"a > b\">"
                        "<meta name=\"author\" content=\"Quist"
                        "<meta name=\"publisher\" content=\"no\"/>"));
-    QCOMPARE(ref.fieldValue(Note).toString(), QStringLiteral("a > b"));
-    QVERIFY(!ref.hasField(Publisher));
-    QVERIFY(ref.fieldValue(Title).toString().startsWith(QStringLiteral("Reference to")));
+    QCOMPARE(ref.fieldValue(FieldNote).toString(), QStringLiteral("a > b"));
+    QVERIFY(!ref.hasField(FieldPublisher));
+    QVERIFY(ref.fieldValue(FieldTitle).toString().startsWith(QStringLiteral("Reference to")));
 }
 
 QTEST_GUILESS_MAIN(TestBibRefXml)
