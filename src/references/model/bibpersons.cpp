@@ -11,16 +11,22 @@ namespace Velto::BibRefLib::BibUtils {
 
 namespace {
 
+// Whether a trimmed part holds white space other than single blanks.
+bool needsSimplifying(const QStringRef &trimmed)
+{
+    for (int i = 1; i < trimmed.size(); ++i) {
+        const QChar c = trimmed.at(i);
+        if (c.isSpace() && (c != QLatin1Char(' ') || trimmed.at(i - 1).isSpace()))
+            return true;
+    }
+    return false;
+}
+
 // The part with its white space simplified; most parts need no more than trimming, which saves a copy.
 QString simplifiedPart(const QStringRef &part)
 {
     const QStringRef trimmed = part.trimmed();
-    for (int i = 1; i < trimmed.size(); ++i) {
-        const QChar c = trimmed.at(i);
-        if (c.isSpace() && (c != QLatin1Char(' ') || trimmed.at(i - 1).isSpace()))
-            return trimmed.toString().simplified();
-    }
-    return trimmed.toString();
+    return needsSimplifying(trimmed) ? trimmed.toString().simplified() : trimmed.toString();
 }
 
 // The parts of one person as they stand in the text; initials run to the end of the piece.
@@ -142,18 +148,17 @@ public:
             m_persons.push_back({ part(person.lastName), part(person.firstName), initials(person.initials) });
     }
 
+    // The parts point into this object.
+    PersonParts(const PersonParts &) = delete;
+    PersonParts &operator=(const PersonParts &) = delete;
+
     const std::vector<Parts> &persons() const { return m_persons; }
 
 private:
     QStringRef part(const QStringRef &text)
     {
         const QStringRef trimmed = text.trimmed();
-        for (int i = 1; i < trimmed.size(); ++i) {
-            const QChar c = trimmed.at(i);
-            if (c.isSpace() && (c != QLatin1Char(' ') || trimmed.at(i - 1).isSpace()))
-                return stored(trimmed.toString().simplified());
-        }
-        return trimmed;
+        return needsSimplifying(trimmed) ? stored(trimmed.toString().simplified()) : trimmed;
     }
 
     QStringRef initials(const QStringRef &text)
