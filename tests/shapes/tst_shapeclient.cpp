@@ -1,9 +1,7 @@
-#include "shapes/shapebox.h"
+#include "shapes/outlineshape.h"
 #include "shapes/shapeclient.h"
 #include "shapes/shapeimagedummy.h"
 #include "shapes/shapepicture.h"
-#include "shapes/shaperectangle.h"
-#include "shapes/shapesquare.h"
 
 #include "shapetesthelpers.h"
 
