@@ -113,15 +113,10 @@ bool OutlineShape::outlineCrossing(const QPointF &from, const QPointF &to, const
     return Shape::outlineCrossing(from, to, origin, zoom, drawData, crossing);
 }
 
-void OutlineShape::paint(QPainter *painter, const QSizeF &size, const ShapeDrawData &drawData,
-    const double &zoom, bool selected, bool preview, bool antialias, bool passThrough, double flatten,
-    int canvasFlag) const
+// Zoom, selection, preview, pass-through and the canvas flag do not change an outline.
+void OutlineShape::paint(QPainter *painter, const QSizeF &size, const ShapeDrawData &drawData, const double &,
+    bool, bool, bool antialias, bool, double flatten, int) const
 {
-    Q_UNUSED(zoom)
-    Q_UNUSED(selected)
-    Q_UNUSED(preview)
-    Q_UNUSED(passThrough)
-    Q_UNUSED(canvasFlag)
     const OutlineFacts &facts = outlineFacts();
     const double w = size.width();
     const double h = size.height() * facts.bodyHeight;

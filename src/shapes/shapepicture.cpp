@@ -47,20 +47,6 @@ enum PictureValue
     SerialValue = 2
 };
 
-} // namespace
-
-ShapePicture::ShapePicture(const QUuid &uuid)
-    : Shape(uuid)
-    , m_renderer(new QSvgRenderer(this))
-    , m_serial(nextSerial())
-{
-    setName(QStringLiteral("Picture"));
-    m_longName = tr("Picture").toLower();
-    m_displayName = m_longName;
-}
-
-namespace {
-
 QString tr(const char *text)
 {
     return QCoreApplication::translate("Velto::ShapeLib::Shape", text);
@@ -185,6 +171,16 @@ Drawing readDrawing(const QString &svg)
 }
 
 } // namespace
+
+ShapePicture::ShapePicture(const QUuid &uuid)
+    : Shape(uuid)
+    , m_renderer(new QSvgRenderer(this))
+    , m_serial(nextSerial())
+{
+    setName(QStringLiteral("Picture"));
+    m_longName = tr("Picture").toLower();
+    m_displayName = m_longName;
+}
 
 ShapePicture::~ShapePicture() = default;
 
