@@ -290,6 +290,13 @@ private slots:
             << drawing(imageElement(QStringLiteral("red.png"))) << "red.png" << png;
         QTest::newRow("file url") << drawing(imageElement(QStringLiteral("file://%1/red.png"))) << "red.png"
                                   << png;
+        // The renderer takes every reference not starting with "data" for a file name.
+        QTest::newRow("capital data prefix")
+            << drawing(imageElement(QStringLiteral("DATA:red.png"))) << "DATA:red.png" << png;
+        QTest::newRow("prefixed element")
+            << drawing(QStringLiteral("<s:image xmlns:s='http://www.w3.org/2000/svg' x='50' y='0' width='50'"
+                                      " height='100' xlink:href='%1/red.png'/>"))
+            << "red.png" << png;
         QTest::newRow("style sheet") << drawing(
             QStringLiteral("<rect class='outside' x='50' y='0' width='50' height='100'/>"),
             QStringLiteral("<?xml-stylesheet type=\"text/css\" href=\"%1/style.css\"?>"))
