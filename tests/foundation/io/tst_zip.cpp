@@ -539,8 +539,8 @@ void TestZip::fuzz()
     const int rounds = qEnvironmentVariableIsSet("VELTO_FUZZ_ROUNDS")
         ? qEnvironmentVariableIntValue("VELTO_FUZZ_ROUNDS")
         : 300;
-    const char *const files[]
-        = { "deflated.zip", "stream.zip", "stream-multi.zip", "symlink.zip", "prefix-raw.zip" };
+    const char *const files[] = { "deflated.zip", "stream.zip", "stream-multi.zip", "symlink.zip",
+        "prefix-raw.zip", "zip64-pipe.zip", "zip64-forced.zip", "zip64-python.zip" };
     for (const char *file : files) {
         const QByteArray original = readFixture(QString::fromLatin1(file));
         for (int round = 0; round < rounds; ++round) {
