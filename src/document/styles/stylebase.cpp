@@ -3,6 +3,7 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QDomNamedNodeMap>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 namespace Velto::Document {
@@ -36,8 +37,28 @@ void StyleBase::assignBase(const StyleBase *other)
     setDescription(other->description());
 }
 
+namespace {
+
+bool nestedWithin(const QString &xml, int maxDepth)
+{
+    QXmlStreamReader reader(xml);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth > maxDepth)
+            return false;
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+    }
+    return true;
+}
+
+} // namespace
+
 void StyleBase::readFromXmlText(const QString &xml)
 {
+    if (!nestedWithin(xml, maxStyleTextDepth))
+        return;
     QDomDocument document;
     if (document.setContent(xml, false))
         readXml(document);

@@ -34,6 +34,10 @@ public:
         AllStylesMask = 511
     };
 
+    // Style texts nested deeper than this are refused before they are parsed: the tree parser
+    // and the readers recurse once per level.
+    static constexpr int maxStyleTextDepth = 256;
+
     StyleBase(QObject *parent, const QString &name, const QString &description);
     ~StyleBase() override;
 
@@ -54,7 +58,8 @@ public:
 
     // Copies name and description; a null source changes nothing.
     void assignBase(const StyleBase *other);
-    // Reads the style's element from a text; a text that is not well-formed XML changes nothing.
+    // Reads the style's element from a text; a text that is not well-formed XML, or is nested too
+    // deep, changes nothing.
     void readFromXmlText(const QString &xml);
 
     // The version of the first element named tag at or below the node; 0.0.0 when none has one.

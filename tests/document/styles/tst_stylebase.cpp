@@ -41,6 +41,7 @@ private slots:
     void nameAndDescriptionSignalOnlyOnChange();
     void readFromXmlTextFindsItsElement();
     void readFromXmlTextIgnoresMalformedText();
+    void readFromXmlTextAcceptsModerateNesting();
     void matches_data();
     void matches();
     void versionOfElement();
@@ -111,9 +112,22 @@ void TestStyleBase::readFromXmlTextIgnoresMalformedText()
     QSignalSpy fullScreen(&style, &PresentationStyle::presentationUseFullScreenChanged);
     style.readFromXmlText("<PresentationStyle name=\"talk\" usefullscreen=\"false\">");
     style.readFromXmlText(QString());
+    // Nested deep enough to exhaust the stack of a recursive parser.
+    const int depth = 100000;
+    style.readFromXmlText(QString("<a>").repeated(depth) + "<PresentationStyle name=\"deep\"/>"
+        + QString("</a>").repeated(depth));
     QCOMPARE(style.name(), QStringLiteral("default"));
     QVERIFY(style.presentationUseFullScreen());
     QCOMPARE(names.count() + fullScreen.count(), 0);
+}
+
+void TestStyleBase::readFromXmlTextAcceptsModerateNesting()
+{
+    PresentationStyle style(nullptr);
+    const int depth = StyleBase::maxStyleTextDepth - 1;
+    style.readFromXmlText(QString("<a>").repeated(depth) + "<PresentationStyle name=\"nested\"/>"
+        + QString("</a>").repeated(depth));
+    QCOMPARE(style.name(), QStringLiteral("nested"));
 }
 
 void TestStyleBase::matches_data()
