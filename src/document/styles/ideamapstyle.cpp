@@ -735,18 +735,13 @@ void IdeaMapStyle::writeChildren(QXmlStreamWriter *writer)
 bool IdeaMapStyle::readAttributes(const QDomNode &node)
 {
     const QDomElement element = node.toElement();
-    if (element.isNull())
-        return true;
-    if (element.tagName() == elementName())
-        readStyleAttributes(element);
-    else if (element.tagName() == QLatin1String("IdeaStyle"))
+    if (element.tagName() == QLatin1String("IdeaStyle"))
         readIdeaStyle(element);
-    return readChildAttributes(node);
+    return readStyleElement(node, [this](const QDomElement &own) { readStyleAttributes(own); });
 }
 
 void IdeaMapStyle::readStyleAttributes(const QDomElement &element)
 {
-    StyleBase::readAttributes(element);
     const auto text = [&element](const char *name) { return element.attribute(QLatin1String(name)); };
     const auto has = [&element](const char *name) { return element.hasAttribute(QLatin1String(name)); };
 

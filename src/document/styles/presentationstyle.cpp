@@ -206,12 +206,7 @@ void PresentationStyle::writeAttributes(QXmlStreamWriter *writer)
 
 bool PresentationStyle::readAttributes(const QDomNode &node)
 {
-    const QDomElement element = node.toElement();
-    if (element.isNull())
-        return true;
-    bool ok = true;
-    if (element.tagName() == elementName()) {
-        ok = StyleBase::readAttributes(node);
+    return readStyleElement(node, [this](const QDomElement &element) {
         const auto text = [&element](const char *name) { return element.attribute(QLatin1String(name)); };
         const auto has = [&element](const char *name) { return element.hasAttribute(QLatin1String(name)); };
         setPresentationUseFullScreen(VT::stringToBool(text("usefullscreen")));
@@ -241,8 +236,7 @@ bool PresentationStyle::readAttributes(const QDomNode &node)
         const int size = Enums::iconSizeFromKey(text("iconsize"));
         if (size != Enums::IconSizeInvalid)
             setPresentationIconSize(Enums::IconSize(size));
-    }
-    return ok && readChildAttributes(node);
+    });
 }
 
 } // namespace Velto::Document

@@ -106,8 +106,17 @@ bool StyleBase::readAttributes(const QDomNode &node)
     return true;
 }
 
-bool StyleBase::readChildAttributes(const QDomNode &node)
+bool StyleBase::readStyleElement(
+    const QDomNode &node, const std::function<void(const QDomElement &)> &readOwn)
 {
+    const QDomElement element = node.toElement();
+    if (element.isNull())
+        return true;
+    if (element.tagName() == elementName()) {
+        if (!StyleBase::readAttributes(node))
+            return false;
+        readOwn(element);
+    }
     for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
         if (!readAttributes(child))
             return false;

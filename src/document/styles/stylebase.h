@@ -6,9 +6,12 @@
 
 #include "foundation/kernel/versionid.h"
 
+#include <functional>
+
 #include <QObject>
 #include <QString>
 
+class QDomElement;
 class QDomNode;
 class QXmlStreamWriter;
 
@@ -83,8 +86,10 @@ protected:
         return true;
     }
 
-    // Gives every child of the node to readAttributes while the readings succeed.
-    bool readChildAttributes(const QDomNode &node);
+    // The body of the overrides of readAttributes: when the node is the style's element, reads name
+    // and description and then, through readOwn, the style's own attributes; then gives every child
+    // to readAttributes while the readings succeed.
+    bool readStyleElement(const QDomNode &node, const std::function<void(const QDomElement &)> &readOwn);
 
 private:
     Util::VersionId m_storedVersion;

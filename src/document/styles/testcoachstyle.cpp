@@ -31,17 +31,11 @@ void TestCoachStyle::writeAttributes(QXmlStreamWriter *writer)
 
 bool TestCoachStyle::readAttributes(const QDomNode &node)
 {
-    const QDomElement element = node.toElement();
-    if (element.isNull())
-        return true;
-    bool ok = true;
-    if (element.tagName() == elementName()) {
-        ok = StyleBase::readAttributes(node);
+    return readStyleElement(node, [this](const QDomElement &element) {
         const int seconds = UIUtil::stringToInt(element.attribute(QStringLiteral("totaltime")));
         if (changeValue(m_totalTime, seconds))
             emit testCoachTotalTimeChanged(seconds);
-    }
-    return ok && readChildAttributes(node);
+    });
 }
 
 } // namespace Velto::Document

@@ -268,12 +268,7 @@ void WebExportStyle::writeAttributes(QXmlStreamWriter *writer)
 
 bool WebExportStyle::readAttributes(const QDomNode &node)
 {
-    const QDomElement element = node.toElement();
-    if (element.isNull())
-        return true;
-    bool ok = true;
-    if (element.tagName() == elementName()) {
-        ok = StyleBase::readAttributes(node);
+    return readStyleElement(node, [this](const QDomElement &element) {
         const auto text = [&element](const char *name) { return element.attribute(QLatin1String(name)); };
         setHeaderText(text("headertext"));
         setFooterText(text("footertext"));
@@ -303,8 +298,7 @@ bool WebExportStyle::readAttributes(const QDomNode &node)
             setUploadPassword(text("uploadpassword"));
         setUploadFtpFolder(text("uploadftpfolder"));
         setUploadRemember(VT::stringToBool(text("uploadremember")));
-    }
-    return ok && readChildAttributes(node);
+    });
 }
 
 } // namespace Velto::Document
