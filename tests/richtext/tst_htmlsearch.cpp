@@ -31,6 +31,7 @@ private slots:
     void replaceUuid();
     void replaceUuidSameIdTerminates();
     void replaceUuidHostileAttributes();
+    void rewrittenTagsHoldOnlyPlainNames();
     void anchorTexts_data();
     void anchorTexts();
     void urlFragment();
@@ -127,6 +128,15 @@ void TestHtmlSearch::replaceUuidHostileAttributes()
     QCOMPARE(anchors.first().uuid(), idB);
     // A null new id leaves a link to no idea; the search must still end.
     QVERIFY(findUuidAnchors(replaceAnchorUuid(html, idA, QUuid())).isEmpty());
+}
+
+void TestHtmlSearch::rewrittenTagsHoldOnlyPlainNames()
+{
+    // A name that is no plain XML name must not come back as a live attribute.
+    QCOMPARE(stripHtmlDocumentTags("<p style=\"margin:0\" \"onmouseover=alert(1) x\"=\"1\">a</p>"),
+        QString("<p >a</p>"));
+    const QString html = "<a href=\"#" + idA.toString() + "\" 'onclick=alert(1) y'=\"2\">x</a>";
+    QCOMPARE(replaceAnchorUuid(html, idA, idB), "<a href=\"#" + idB.toString() + "\" >x</a>");
 }
 
 void TestHtmlSearch::anchorTexts_data()
