@@ -155,23 +155,25 @@ QString updateAnchorTexts(const QString &html, const QUuid &uuid, const QString 
                 break; // no later link has an end either
             int start = gt + 1;
             int end = closePos;
-            // A leading inner tag (the span that carries the style) is kept.
-            if (start < end && html.at(start) == QLatin1Char('<')) {
-                const int innerGt = html.indexOf(QLatin1Char('>'), start);
-                start = innerGt < 0 || innerGt >= end ? end : innerGt + 1;
-            }
-            // So is a trailing inner closing tag.
-            if (start < end && html.at(end - 1) == QLatin1Char('>')) {
-                const int lt = html.lastIndexOf(QLatin1Char('<'), end - 1);
-                if (lt >= start)
-                    end = lt;
-            }
-            if (end - start >= 2 && QStringLiteral("({[").contains(html.at(start))
-                && QStringLiteral(")}]").contains(html.at(end - 1))) {
-                ++start;
-                --end;
-            }
+            // An empty link stays empty.
             if (start < end) {
+                // A leading inner tag (the span that carries the style) is kept.
+                if (html.at(start) == QLatin1Char('<')) {
+                    const int innerGt = html.indexOf(QLatin1Char('>'), start);
+                    start = innerGt < 0 || innerGt >= end ? end : innerGt + 1;
+                }
+                // So is a trailing inner closing tag.
+                if (start < end && html.at(end - 1) == QLatin1Char('>')) {
+                    const int lt = html.lastIndexOf(QLatin1Char('<'), end - 1);
+                    if (lt >= start)
+                        end = lt;
+                }
+                if (end - start >= 2 && QStringLiteral("({[").contains(html.at(start))
+                    && QStringLiteral(")}]").contains(html.at(end - 1))) {
+                    ++start;
+                    --end;
+                }
+                // An inner tag pair with nothing between gets the text inside.
                 editor.replace(start, end, escaped);
                 next = end;
             }

@@ -175,6 +175,8 @@ void TestHtmlSearch::anchorTexts_data()
                            << "New &lt;Title&gt; &amp; co";
     QTest::newRow("span kept") << "<span style=\"color:red\">Old</span>"
                                << "<span style=\"color:red\">New &lt;Title&gt; &amp; co</span>";
+    QTest::newRow("empty span filled") << "<span style=\"a\"></span>"
+                                       << "<span style=\"a\">New &lt;Title&gt; &amp; co</span>";
     QTest::newRow("brackets kept") << "(Old)"
                                    << "(New &lt;Title&gt; &amp; co)";
     QTest::newRow("empty unchanged") << ""
