@@ -63,6 +63,8 @@ int main()
         [&] { return removeTagAttributes(paragraphs, "p", { QStringLiteral("style") }).size(); });
     report("stripHtmlDocumentTags of 64000 paragraphs",
         [&] { return stripHtmlDocumentTags(paragraphs).size(); });
+    const QString emptyPairs = QString(QStringLiteral("<b></b><p><br /></p>x")).repeated(80000);
+    report("removeEmptyTags of 160000 empty pairs", [&] { return removeEmptyTags(emptyPairs).size(); });
     report("removeElements of 100000 elements", [&] { return removeElements(heads, "head").size(); });
     report(
         "replaceAnchorUuid over 20000 links", [&] { return replaceAnchorUuid(links, oldId, newId).size(); });

@@ -223,6 +223,12 @@ void TestHtmlSearch::elements_data()
                                        << "</head>ac";
     QTest::newRow("close only before") << "</head>a<head>b"
                                        << "</head>a<head>b";
+    QTest::newRow("joined anew") << "<he<head>x</head>ad>y</head>z"
+                                 << "z";
+    QTest::newRow("joined anew twice") << "<<h<head></head>ead></head>head></head>!"
+                                       << "!";
+    QTest::newRow("joined without close") << "<he<head>x</head>ad>y"
+                                          << "<head>y";
     QTest::newRow("with attributes ignored") << "<head id=1>x</head>"
                                              << "<head id=1>x</head>";
 }
