@@ -6,8 +6,7 @@ namespace Velto::UIUtil {
 
 GrowingSplitterHandle::GrowingSplitterHandle(Qt::Orientation orientation, QSplitter *parent)
     : QSplitterHandle(orientation, parent)
-{
-}
+{ }
 
 void GrowingSplitterHandle::mouseMoveEvent(QMouseEvent *event)
 {
@@ -17,8 +16,7 @@ void GrowingSplitterHandle::mouseMoveEvent(QMouseEvent *event)
 
 GrowingSplitter::GrowingSplitter(Qt::Orientation orientation, QWidget *parent)
     : QSplitter(orientation, parent)
-{
-}
+{ }
 
 QSplitterHandle *GrowingSplitter::createHandle()
 {

@@ -35,7 +35,8 @@ TableViewAutoResizer::TableViewAutoResizer(QTableView *view, bool setMinimumWidt
             view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     } else {
         view->setVerticalScrollBarPolicy(m_setMinimumHeight ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
-        view->setHorizontalScrollBarPolicy(m_setMinimumWidth ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+        view->setHorizontalScrollBarPolicy(
+            m_setMinimumWidth ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     }
 
     m_model = view->model();
@@ -43,7 +44,8 @@ TableViewAutoResizer::TableViewAutoResizer(QTableView *view, bool setMinimumWidt
         connect(m_model, &QAbstractItemModel::modelReset, this, &TableViewAutoResizer::modelChanged);
         connect(m_model, &QAbstractItemModel::layoutChanged, this, &TableViewAutoResizer::modelChanged);
     }
-    connect(view->horizontalScrollBar(), &QScrollBar::rangeChanged, this, &TableViewAutoResizer::modelChanged);
+    connect(
+        view->horizontalScrollBar(), &QScrollBar::rangeChanged, this, &TableViewAutoResizer::modelChanged);
     connect(view->verticalScrollBar(), &QScrollBar::rangeChanged, this, &TableViewAutoResizer::modelChanged);
     modelChanged();
 }

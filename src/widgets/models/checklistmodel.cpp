@@ -6,8 +6,7 @@ namespace Velto::UIUtil {
 
 CheckListModel::CheckListModel(QObject *parent)
     : CheckListModel(parent, 1, 1)
-{
-}
+{ }
 
 CheckListModel::CheckListModel(QObject *parent, int checkColumnCount, int textColumnCount)
     : QAbstractTableModel(parent)
@@ -15,8 +14,7 @@ CheckListModel::CheckListModel(QObject *parent, int checkColumnCount, int textCo
     , m_checkToolTips(std::max(0, checkColumnCount))
     , m_textHeaders(std::max(1, textColumnCount))
     , m_textToolTips(std::max(1, textColumnCount))
-{
-}
+{ }
 
 void CheckListModel::beginChange()
 {

@@ -5,8 +5,8 @@
 
 #include <QTextBoundaryFinder>
 #include <QTextCharFormat>
-#include <algorithm>
 #include <QTextEdit>
+#include <algorithm>
 
 namespace Velto::UIUtil {
 
