@@ -650,12 +650,16 @@ void PieMenu::paintSurface()
         if (!pixmap.isNull()) {
             if (m_subMenuShown) {
                 // Stippled while a sub-menu is on top.
-                QImage pattern(pixmap.size(), QImage::Format_MonoLSB);
+                QBitmap pattern(pixmap.size());
+                pattern.clear();
+                QPainter stipple(&pattern);
+                stipple.setPen(Qt::color1);
                 for (int y = 0; y < pattern.height(); ++y) {
-                    for (int x = 0; x < pattern.width(); ++x)
-                        pattern.setPixel(x, y, (x + y) % 2 ? Qt::color1 : Qt::color0);
+                    for (int x = 1 - y % 2; x < pattern.width(); x += 2)
+                        stipple.drawPoint(x, y);
                 }
-                pixmap.setMask(QBitmap::fromImage(pattern));
+                stipple.end();
+                pixmap.setMask(pattern);
             }
             painter.drawPixmap(QRect(left, int(py) - ph / 2 + mid.y(), pw, ph), pixmap);
         }

@@ -91,6 +91,7 @@ private slots:
     void actionIconsAndActions();
     void placementAndMask();
     void painting();
+    void stippledIconsWhileSubMenuOpen();
 };
 
 void TestPieMenu::sectorsOfFourItems_data()
@@ -414,6 +415,30 @@ void TestPieMenu::painting()
     QCOMPARE(pixel(inTop), QColor(200, 0, 0));
     QCOMPARE(pixel(inLeft), QColor(0, 0, 200));
     QCOMPARE(pixel(inCentre), QColor(0, 0, 200));
+}
+
+void TestPieMenu::stippledIconsWhileSubMenuOpen()
+{
+    Recorder recorder;
+    PieMenu menu("Menu", nullptr, "menu", 20, 90);
+    auto *sub = new PieMenu("More");
+    sub->insertItem("Deep", &recorder, SLOT(third()));
+    menu.insertItem(sub);
+    menu.insertItem(squareIcon(32, Qt::red), &recorder, SLOT(second()));
+    QCursor::setPos(screenPoint + QPoint(300, 300));
+    menu.popup(screenPoint);
+    // The icon of item 1 (the bottom half) is centred 55 pixels below the centre: (74, 129) to (105, 160).
+    const QRgb red = QColor(Qt::red).rgb();
+    QImage image = menu.grab().toImage();
+    QCOMPARE(image.pixel(90, 145), red);
+    QCOMPARE(image.pixel(91, 145), red);
+
+    send(&menu, QEvent::MouseMove, topPoint, Qt::NoButton);
+    QTRY_VERIFY(sub->isVisible());
+    image = menu.grab().toImage();
+    // Icon pixel (17, 16) stays, (16, 16) shows the dimmed sector through.
+    QCOMPARE(image.pixel(91, 145), red);
+    QCOMPARE(image.pixel(90, 145), menu.palette().color(QPalette::Window).darker(125).rgb());
 }
 
 QTEST_MAIN(TestPieMenu)
