@@ -122,26 +122,27 @@ void FillTextColorPaletteDialogImpl::showSample(const QColor &fillColor, const Q
 
 void FillTextColorPaletteDialogImpl::chooseFillColor()
 {
-    FillTextColorPaletteListItem *item = currentItem();
-    if (!item)
-        return;
-    const QColor color = chooseColor(item->fillColor(), this, tr("Choose Fill Color"));
-    if (!color.isValid())
-        return;
-    item->setFillColor(color);
-    currentFillTextColorPaletteListItemChanged(item);
-    colorListView->resizeColumnToContents(1);
+    chooseItemColor(true);
 }
 
 void FillTextColorPaletteDialogImpl::chooseTextColor()
 {
+    chooseItemColor(false);
+}
+
+void FillTextColorPaletteDialogImpl::chooseItemColor(bool fill)
+{
     FillTextColorPaletteListItem *item = currentItem();
     if (!item)
         return;
-    const QColor color = chooseColor(item->textColor(), this, tr("Choose Text Color"));
+    const QColor color = fill ? chooseColor(item->fillColor(), this, tr("Choose Fill Color"))
+                              : chooseColor(item->textColor(), this, tr("Choose Text Color"));
     if (!color.isValid())
         return;
-    item->setTextColor(color);
+    if (fill)
+        item->setFillColor(color);
+    else
+        item->setTextColor(color);
     currentFillTextColorPaletteListItemChanged(item);
     colorListView->resizeColumnToContents(1);
 }

@@ -68,6 +68,7 @@ protected:
 
 private:
     FillTextColorPaletteListItem *currentItem() const;
+    void chooseItemColor(bool fill);
     void showSample(const QColor &fillColor, const QColor &textColor);
 
     QVector<FillTextColorPaletteListItem *> m_items;
