@@ -57,6 +57,13 @@ Node::~Node()
     }
     if (m_parent)
         m_parent->removeSelectedChild(this);
+    // The partners forget the records of this node, so that their lists do not grow with every node
+    // that ever connected to them.
+    for (const NodeConnection &record : qAsConst(m_connections)) {
+        Node *other = record.sender.data() == this ? record.receiver.data() : record.sender.data();
+        if (other && other != this)
+            other->m_connections.remove(record);
+    }
     unschedule();
 }
 
