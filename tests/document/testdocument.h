@@ -18,9 +18,10 @@ class TestDocument : public Velto::DocLib::Doc,
                      public Velto::Document::RootNodeHolder
 {
 public:
-    explicit TestDocument(QObject *owner = nullptr)
+    // The document takes `root` (a plain node when null).
+    explicit TestDocument(QObject *owner = nullptr, Velto::Document::Node *root = nullptr)
         : Doc(owner)
-        , m_root(new Velto::Document::Node)
+        , m_root(root ? root : new Velto::Document::Node)
     {
         connectStack();
         m_root->setDocument(this);
