@@ -2,6 +2,7 @@
 
 #include "document/core/autosaveoptions.h"
 #include "document/core/doccontainer.h"
+#include "document/core/docguard.h"
 #include "document/core/docregistrysingleton.h"
 #include "document/core/documentmanagerdocif.h"
 #include "foundation/settings/settingsvariablecontainersingleton.h"
@@ -74,6 +75,7 @@ private slots:
     void unchangedIgnoresThePatchLevel();
     void onlyTheLockHolderUnlocks();
     void aNewOwnerHearsOfTheHeldLock();
+    void guardLocksTheCurrentDocument();
     void autoSaveTimerNeedsOneSecond_data();
     void autoSaveTimerNeedsOneSecond();
     void autoSaveOnlyForANewerVersion_data();
@@ -169,6 +171,36 @@ void TestDoc::aNewOwnerHearsOfTheHeldLock()
     QCOMPARE(manager.events, QStringList({ "locked A" }));
     QCOMPARE(lockChanged.count(), 1);
     QCOMPARE(doc.lockOwner(), QStringLiteral("A"));
+}
+
+void TestDoc::guardLocksTheCurrentDocument()
+{
+    Doc doc;
+    QObject container;
+    Velto::DocLib::DocGuard::setCurrentDocumentResolver(
+        [&](QObject *which) { return which == &container ? &doc : nullptr; });
+    Velto::DocLib::DocGuard presentation(&container, QStringLiteral("presentation"));
+    Velto::DocLib::DocGuard editor(&container, QStringLiteral("editor"));
+    QObject otherContainer;
+    Velto::DocLib::DocGuard elsewhere(&otherContainer, QStringLiteral("editor"));
+
+    QVERIFY(!presentation.isDocLocked());
+    QVERIFY(presentation.lockDoc());
+    QVERIFY(editor.isDocLocked());
+    QVERIFY(!editor.isLockedByMe());
+    QVERIFY(presentation.isLockedByMe());
+    QVERIFY(!editor.lockDoc());
+    QVERIFY(!editor.unlockDoc());
+    QVERIFY(!elsewhere.isDocLocked());
+    QVERIFY(presentation.unlockDoc());
+
+    // The stored flag locks the document for everybody and belongs to nobody.
+    doc.setLocked(true);
+    QVERIFY(editor.isDocLocked());
+    QVERIFY(!editor.isLockedByMe());
+    QVERIFY(!editor.lockDoc());
+    Velto::DocLib::DocGuard::setCurrentDocumentResolver(nullptr);
+    QVERIFY(!editor.isDocLocked());
 }
 
 void TestDoc::autoSaveTimerNeedsOneSecond_data()
