@@ -43,7 +43,8 @@ Node::Node(const QUuid &id)
 
 Node::~Node()
 {
-    for (const NodePtr &child : qAsConst(m_selectedChildren)) {
+    const NodePtrVector selected = m_selectedChildren;
+    for (const NodePtr &child : selected) {
         if (child)
             child->setSelected(false);
     }
@@ -168,11 +169,7 @@ void Node::replaceChild(Node *old, Node *replacement)
         if (replacement)
             m_selectedSlots.insert(replacement, selectedSlot);
     }
-    const NodePtrVector children = m_children;
-    for (const NodePtr &child : children) {
-        if (child)
-            child->replaceChild(old, replacement);
-    }
+    forEachChild([&](Node *child) { child->replaceChild(old, replacement); });
     const int childSlot = m_childSlots.value(old, -1);
     if (childSlot >= 0 && m_children.at(childSlot).data() == old) {
         m_children[childSlot] = replacement;
@@ -241,11 +238,7 @@ bool Node::reservedQuery() const
 
 void Node::makePathsRelative(const QString &folder)
 {
-    const NodePtrVector children = m_children;
-    for (const NodePtr &child : children) {
-        if (child)
-            child->makePathsRelative(folder);
-    }
+    forEachChild([&](Node *child) { child->makePathsRelative(folder); });
 }
 
 void Node::postLoad()
@@ -305,11 +298,7 @@ void Node::appendRebuildOps(NodeOpVector &ops)
     ops.append(new NodeIdOp(this, id()));
     ops.append(new NodeStateOp(this, m_state));
     ops.append(new NodeNameOp(this, title()));
-    const NodePtrVector children = m_children;
-    for (const NodePtr &child : children) {
-        if (child)
-            child->appendRebuildOps(ops);
-    }
+    forEachChild([&](Node *child) { child->appendRebuildOps(ops); });
 }
 
 void Node::accept(NodeActor &actor)
@@ -469,30 +458,18 @@ void Node::disconnect_p(Node *sender, const char *signal, Node *receiver, const 
 void Node::start(QObject *owner)
 {
     schedule(2, owner);
-    const NodePtrVector children = m_children;
-    for (const NodePtr &child : children) {
-        if (child)
-            child->start(owner);
-    }
+    forEachChild([&](Node *child) { child->start(owner); });
 }
 
 void Node::stop()
 {
-    const NodePtrVector children = m_children;
-    for (const NodePtr &child : children) {
-        if (child)
-            child->stop();
-    }
+    forEachChild([&](Node *child) { child->stop(); });
     unschedule();
 }
 
 void Node::animate(double elapsedMs)
 {
-    const NodePtrVector children = m_children;
-    for (const NodePtr &child : children) {
-        if (child)
-            child->animate(elapsedMs);
-    }
+    forEachChild([&](Node *child) { child->animate(elapsedMs); });
 }
 
 Node *Node::childById(const QUuid &id) const
@@ -801,11 +778,7 @@ void Node::setState(int state)
 void Node::setStateRecursive(int state)
 {
     setState(state);
-    const NodePtrVector children = m_children;
-    for (const NodePtr &child : children) {
-        if (child)
-            child->setStateRecursive(state);
-    }
+    forEachChild([&](Node *child) { child->setStateRecursive(state); });
 }
 
 void Node::setState_p(int state)
@@ -835,11 +808,7 @@ void Node::setBlockSignals_p(bool on, int hint)
 void Node::setBlockSignalsRecursive(bool on, int hint)
 {
     setBlockSignals(on, hint);
-    const NodePtrVector children = m_children;
-    for (const NodePtr &child : children) {
-        if (child)
-            child->setBlockSignalsRecursive(on, hint);
-    }
+    forEachChild([&](Node *child) { child->setBlockSignalsRecursive(on, hint); });
 }
 
 int Node::emitContentsChanged()
@@ -852,11 +821,7 @@ int Node::emitContentsChanged()
 void Node::requestValuesFromClients()
 {
     emit getMyValuesFromClients();
-    const NodePtrVector children = m_children;
-    for (const NodePtr &child : children) {
-        if (child)
-            child->requestValuesFromClients();
-    }
+    forEachChild([&](Node *child) { child->requestValuesFromClients(); });
 }
 
 void Node::beginChangeBatch()

@@ -256,6 +256,15 @@ private slots:
     void handleNodeChanged(int flags);
 
 private:
+    // Calls f on every live child, over a snapshot, so that f may change the children.
+    template <class F> void forEachChild(F f) const
+    {
+        const NodePtrVector children = m_children;
+        for (const NodePtr &child : children) {
+            if (child)
+                f(child.data());
+        }
+    }
     void detachChild(Node *child);
     void setIdBase(const QUuid &id);
 
