@@ -36,6 +36,15 @@ QVector<IconTableEntry> rowsOf(const IconTableEntry *table, const char *name)
     return rows;
 }
 
+// The paths of one icon's rows, in table order.
+QList<QByteArray> pathsOf(const IconTableEntry *table, const char *name)
+{
+    QList<QByteArray> paths;
+    for (const IconTableEntry &row : rowsOf(table, name))
+        paths.append(row.resourcePath);
+    return paths;
+}
+
 QString pathOf(const IconTableEntry *table, const char *name, int size, int mode)
 {
     for (const IconTableEntry &row : rowsOf(table, name)) {
@@ -91,7 +100,8 @@ void TestIconTables::shape_data()
     QTest::newRow("default") << "default" << 145 << 1740 << "12:145" << 0
                              << "AddUser IconsLinux/Add_User_3_16_n_p.png 0 16"
                              << "ZoomOut IconsPNG/Zoom_Out_48_h_t.png 2 48";
-    QTest::newRow("2015") << "2015" << 186 << 2232 << "12:186" << 0 << "3DMode Icons2015/3DMode_16_n_p.png 0 16"
+    QTest::newRow("2015") << "2015" << 186 << 2232 << "12:186" << 0
+                          << "3DMode Icons2015/3DMode_16_n_p.png 0 16"
                           << "Zotero Icons2015/Zotero_48_h_p.png 2 48";
     QTest::newRow("2018") << "2018" << 194 << 3312 << "1:2 4:7 12:8 18:177" << 210
                           << "3DMode Icons2018/3DMode_16_c_p.png 0 16"
@@ -170,7 +180,7 @@ void TestIconTables::orderingRules()
             const IconTableEntry &row = t[r];
             QVERIFY2(row.resourcePath, qPrintable(name));
             QVERIFY2(iconSizes.contains(row.size) || (table == "2018" && indicatorSizes.contains(row.size)),
-                     qPrintable(QStringLiteral("%1 size %2").arg(name).arg(row.size)));
+                qPrintable(QStringLiteral("%1 size %2").arg(name).arg(row.size)));
             if (singleMode) {
                 // Only the 2018 set has icons with the normal mode alone, one row per size.
                 QCOMPARE(table, QStringLiteral("2018"));
@@ -221,36 +231,36 @@ void TestIconTables::paths_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("path");
 
-    QTest::newRow("default list form") << "default" << QByteArray("ListAlphaLower") << 16 << 0
-                                       << "IconsPNG/List_Alpha_Lower_16n.png";
-    QTest::newRow("default normal and active share") << "default" << QByteArray("CreateLinkedIdeas") << 16 << 2
-                                                     << "IconsPNG/CreateLinkedIdeas_16_h.png";
-    QTest::newRow("default 2013 folder") << "default" << QByteArray("UserProperties") << 48 << 1
-                                         << "Icons2013/User_Properties_48_d_p.png";
+    QTest::newRow("default list form")
+        << "default" << QByteArray("ListAlphaLower") << 16 << 0 << "IconsPNG/List_Alpha_Lower_16n.png";
+    QTest::newRow("default normal and active share")
+        << "default" << QByteArray("CreateLinkedIdeas") << 16 << 2 << "IconsPNG/CreateLinkedIdeas_16_h.png";
+    QTest::newRow("default 2013 folder")
+        << "default" << QByteArray("UserProperties") << 48 << 1 << "Icons2013/User_Properties_48_d_p.png";
     QTest::newRow("default locked") << "default" << QByteArray("Lock") << 24 << 0
                                     << "IconsPNG/Locked_24_n_p.png";
-    QTest::newRow("2015 underscore kept") << "2015" << QByteArray("Arrow_Down") << 16 << 0
-                                          << "Icons2015/Arrow_Down_16_n_p.png";
-    QTest::newRow("2015 keeps default path") << "2015" << QByteArray("ViewUser") << 32 << 1
-                                             << "IconsLinux/View_User_3_32_d_p.png";
+    QTest::newRow("2015 underscore kept")
+        << "2015" << QByteArray("Arrow_Down") << 16 << 0 << "Icons2015/Arrow_Down_16_n_p.png";
+    QTest::newRow("2015 keeps default path")
+        << "2015" << QByteArray("ViewUser") << 32 << 1 << "IconsLinux/View_User_3_32_d_p.png";
     QTest::newRow("2018 group A") << "2018" << QByteArray("AddUser") << 128 << 2
                                   << "Icons2018/AddUser_128_h_p.png";
     QTest::newRow("2018 group B large is empty") << "2018" << QByteArray("3DMode") << 64 << 0 << "";
-    QTest::newRow("2018 group C large") << "2018" << QByteArray("ArrangeMindMap") << 64 << 0
-                                        << "IconsPNG/Arrange_Mind_Map_64_n_t.png";
-    QTest::newRow("2018 group D small") << "2018" << QByteArray("MindMapLayers") << 24 << 1
-                                        << "Icons2015/MindMapLayers_24_d_p.png";
-    QTest::newRow("2018 group D large") << "2018" << QByteArray("MindMapLayers") << 64 << 0
-                                        << "IconsPNG/Mind_Map_64_n_t.png";
-    QTest::newRow("2018 group E one file") << "2018" << QByteArray("StickyIdeas") << 128 << 1
-                                           << "IconsPNG/StickyIdeas_128_n.png";
+    QTest::newRow("2018 group C large")
+        << "2018" << QByteArray("ArrangeMindMap") << 64 << 0 << "IconsPNG/Arrange_Mind_Map_64_n_t.png";
+    QTest::newRow("2018 group D small")
+        << "2018" << QByteArray("MindMapLayers") << 24 << 1 << "Icons2015/MindMapLayers_24_d_p.png";
+    QTest::newRow("2018 group D large")
+        << "2018" << QByteArray("MindMapLayers") << 64 << 0 << "IconsPNG/Mind_Map_64_n_t.png";
+    QTest::newRow("2018 group E one file")
+        << "2018" << QByteArray("StickyIdeas") << 128 << 1 << "IconsPNG/StickyIdeas_128_n.png";
     QTest::newRow("2018 group F no large") << "2018" << QByteArray("Zotero") << 64 << 0 << "<no row>";
-    QTest::newRow("2018 group H normal") << "2018" << QByteArray("BatchConvert") << 16 << 0
-                                         << "IconsPNG/Move_To_16_c_t.png";
-    QTest::newRow("2018 group H disabled") << "2018" << QByteArray("BatchConvert") << 16 << 1
-                                           << "IconsPNG/Move_To_16_d_t.png";
-    QTest::newRow("2018 group H linux") << "2018" << QByteArray("ViewUser") << 128 << 0
-                                        << "IconsLinux/View_User_3_128_c_p.png";
+    QTest::newRow("2018 group H normal")
+        << "2018" << QByteArray("BatchConvert") << 16 << 0 << "IconsPNG/Move_To_16_c_t.png";
+    QTest::newRow("2018 group H disabled")
+        << "2018" << QByteArray("BatchConvert") << 16 << 1 << "IconsPNG/Move_To_16_d_t.png";
+    QTest::newRow("2018 group H linux")
+        << "2018" << QByteArray("ViewUser") << 128 << 0 << "IconsLinux/View_User_3_128_c_p.png";
     QTest::newRow("2018 group I") << "2018" << QByteArray("ListAlphaLower") << 64 << 0
                                   << "IconsPNG/List_Alpha_Lower_64c.png";
     QTest::newRow("2018 group J") << "2018" << QByteArray("ShowParagraphStructure") << 128 << 2
@@ -291,31 +301,19 @@ void TestIconTables::sharedKeysAndFiles()
 
     // Icons that name the same image files, row for row.
     const QVector<QPair<const char *, const char *>> pairs { { "RemoteSearch", "Update1" },
-                                                            { "RemoteConnect", "Update2" },
-                                                            { "RemoteControl", "Update3" } };
+        { "RemoteConnect", "Update2" }, { "RemoteControl", "Update3" } };
     for (const IconTableEntry *table : { defaultIconTable, iconTable2015, iconTable2018 }) {
         for (const auto &pair : pairs) {
-            const QVector<IconTableEntry> a = rowsOf(table, pair.first);
-            const QVector<IconTableEntry> b = rowsOf(table, pair.second);
-            QCOMPARE(a.size(), b.size());
-            for (int i = 0; i < a.size(); ++i)
-                QCOMPARE(QByteArray(a[i].resourcePath), QByteArray(b[i].resourcePath));
+            QVERIFY(!pathsOf(table, pair.first).isEmpty());
+            QCOMPARE(pathsOf(table, pair.first), pathsOf(table, pair.second));
         }
     }
-    const QVector<IconTableEntry> tilt = rowsOf(defaultIconTable, "RotateAndTilt");
-    const QVector<IconTableEntry> mode3d = rowsOf(defaultIconTable, "3dmode");
-    for (int i = 0; i < tilt.size(); ++i)
-        QCOMPARE(QByteArray(mode3d[i].resourcePath), QByteArray(tilt[i].resourcePath));
+    QCOMPARE(pathsOf(defaultIconTable, "3dmode"), pathsOf(defaultIconTable, "RotateAndTilt"));
 
     // The 2018 set keeps the 2015 paths of the icons it did not redraw.
-    for (const char *name : { "AddReference", "AlignBottom", "AlignTop", "AlignVCenter", "Arrow_Down", "Arrow_Up",
-                              "SpellcheckContinuous", "Zotero" }) {
-        const QVector<IconTableEntry> old = rowsOf(iconTable2015, name);
-        const QVector<IconTableEntry> now = rowsOf(iconTable2018, name);
-        QCOMPARE(now.size(), old.size());
-        for (int i = 0; i < now.size(); ++i)
-            QCOMPARE(QByteArray(now[i].resourcePath), QByteArray(old[i].resourcePath));
-    }
+    for (const char *name : { "AddReference", "AlignBottom", "AlignTop", "AlignVCenter", "Arrow_Down",
+             "Arrow_Up", "SpellcheckContinuous", "Zotero" })
+        QCOMPARE(pathsOf(iconTable2018, name), pathsOf(iconTable2015, name));
 }
 
 void TestIconTables::everyPathIsAReadablePicture_data()
@@ -329,8 +327,8 @@ void TestIconTables::everyPathIsAReadablePicture()
 
     // A path that several sizes share cannot match them all; every other picture has its row's size.
     QHash<QString, QSet<int>> sizesOfPath;
-    for (const IconTableEntry *t : { Velto::IconDB::defaultIconTable, Velto::IconDB::iconTable2015,
-                                     Velto::IconDB::iconTable2018 }) {
+    for (const IconTableEntry *t :
+        { Velto::IconDB::defaultIconTable, Velto::IconDB::iconTable2015, Velto::IconDB::iconTable2018 }) {
         for (const IconTableEntry *row = t; row->iconName; ++row)
             sizesOfPath[QString::fromLatin1(row->resourcePath)].insert(row->size);
     }
