@@ -22,8 +22,15 @@ set(VELTO_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of the unity build"
 # Qt headers every library may precompile; a module adds its own with PCH.
 set(VELTO_BASE_PCH <QObject> <QString> <QStringList> <QByteArray> <QVector> <QList> <QMap> <QHash> <QVariant> <QDebug> <QFile> <QDir> <QUuid>)
 
+# The gold linker links the sanitized test programs in about half the time of the default one.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=gold VELTO_HAVE_GOLD)
+
 function(velto_apply_flags target)
     target_compile_options(${target} PRIVATE -Wall -Wextra)
+    if(VELTO_HAVE_GOLD)
+        target_link_options(${target} PRIVATE -fuse-ld=gold)
+    endif()
     if(VELTO_SANITIZE)
         target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=all
                                                  -fno-omit-frame-pointer)
@@ -90,8 +97,9 @@ function(velto_add_test module)
         # Shared test helpers are included by their path below tests/ ("foundation/settingssandbox.h").
         target_include_directories(${target} PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/${target}_moc"
                                                      "${PROJECT_SOURCE_DIR}/tests")
+        # Tests include the whole <QtTest> module (and with it all of QtCore): precompiled once.
         if(first STREQUAL "")
-            target_precompile_headers(${target} PRIVATE ${VELTO_BASE_PCH} <QtTest/QTest> <QSignalSpy>)
+            target_precompile_headers(${target} PRIVATE ${VELTO_BASE_PCH} <QtTest>)
             set(first ${target})
         else()
             target_precompile_headers(${target} REUSE_FROM ${first})
