@@ -1,7 +1,7 @@
 #include "richtext/cssstyle.h"
 
-#include "foundation/kernel/enums.h"
 #include "foundation/gui/imageinfo.h"
+#include "foundation/kernel/enums.h"
 #include "foundation/text/valuetext.h"
 
 #include <QColor>
@@ -25,7 +25,11 @@ QString unquoted(const QString &value)
     return text;
 }
 
-// CSS weights (100 to 900, "bold", ...) on the toolkit's scale (0 to 99, normal 50, bold 75).
+const int qtWeightSteps[] = { QFont::Thin, QFont::ExtraLight, QFont::Light, QFont::Normal, QFont::Medium,
+    QFont::DemiBold, QFont::Bold, QFont::ExtraBold, QFont::Black };
+
+// CSS weights (100 to 900, "bold", ...) on the toolkit's scale (0 to 99, normal 50, bold 75). Numbers
+// below 100 are the toolkit's own weights, which styles written by earlier versions hold.
 int qtWeight(const QString &value, int current)
 {
     const QString text = value.trimmed().toLower();
@@ -37,12 +41,23 @@ int qtWeight(const QString &value, int current)
         return QFont::Light;
     bool ok = false;
     const double number = text.toDouble(&ok);
-    if (!ok || !std::isfinite(number))
+    if (!ok || !std::isfinite(number) || number < 0)
         return current;
-    static const int steps[] = { QFont::Thin, QFont::ExtraLight, QFont::Light, QFont::Normal, QFont::Medium,
-        QFont::DemiBold, QFont::Bold, QFont::ExtraBold, QFont::Black };
-    const int index = int(std::lround(std::clamp(number, 100.0, 900.0) / 100.0)) - 1;
-    return steps[std::clamp(index, 0, 8)];
+    if (number < 100)
+        return int(number);
+    const int index = int(std::lround(std::min(number, 900.0) / 100.0)) - 1;
+    return qtWeightSteps[std::clamp(index, 0, 8)];
+}
+
+// The CSS weight nearest to a toolkit weight.
+int cssWeight(int weight)
+{
+    int best = 0;
+    for (int i = 1; i < 9; ++i) {
+        if (std::abs(qtWeightSteps[i] - weight) < std::abs(qtWeightSteps[best] - weight))
+            best = i;
+    }
+    return (best + 1) * 100;
 }
 
 QString firstSpanStyle(const QString &html)
@@ -87,7 +102,7 @@ QString styledElementHtml(const QString &text, const QFont &font, const QColor &
     html += QStringLiteral("font-family:%1;").arg(font.family().toHtmlEscaped());
     if (font.style() != QFont::StyleNormal)
         html += QStringLiteral("font-style:italic;");
-    html += QStringLiteral("font-weight:%1;").arg(font.weight());
+    html += QStringLiteral("font-weight:%1;").arg(cssWeight(font.weight()));
     if (font.underline())
         html += QStringLiteral("text-decoration:underline;");
     if (alignment != 0)

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QTextStream>
 #include <QUrl>
+#include <QtDebug>
 
 #include <algorithm>
 
@@ -28,7 +29,7 @@ const char *const ignoredDestinations[] = { "filetbl", "filelistname", "leveltex
     "title", "subject", "author", "manager", "company", "operator", "category", "keywords", "comment",
     "doccomm", "nextfile", "template", "ftnsep", "ftnsepc", "ftncn", "aftnsep", "aftnsepc", "aftncn",
     "pnseclvl", "header", "footer", "headerl", "headerr", "headerf", "footerl", "footerr", "footerf",
-    "pntext", "pn", "pntxta", "pntxtb", "listtext", "nonshppict", "picprop", "objclass", "objname", "objdata",
+    "pntext", "pn", "pntxta", "pntxtb", "listtext", "shppict", "picprop", "objclass", "objname", "objdata",
     "objalias", "objsect", "result", "do", "fldinst", "fldrslt", "ffname", "ffdeftext", "ffdefres",
     "ffformat", "ffhelptext", "ffsttattext", "ffentrymcr", "ffexitmcr", "ffl", "txe", "rxe", "generator" };
 
@@ -82,17 +83,29 @@ QString cssSafeFamily(const QString &family)
     return safe.simplified();
 }
 
-// Links from imported text may only lead to the web, to mail or to files.
+// Links from imported text may only lead to the web, to mail or to files, or be relative (an
+// address beside the document or a "#name" in it): a scheme that could run something is dropped.
 QString safeLinkTarget(const QString &target)
 {
+    if (target.isEmpty())
+        return QString();
     const QUrl url(target, QUrl::TolerantMode);
     if (!url.isValid())
         return QString();
     const QString scheme = url.scheme().toLower();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")
+    if (!scheme.isEmpty() && scheme != QLatin1String("http") && scheme != QLatin1String("https")
         && scheme != QLatin1String("mailto") && scheme != QLatin1String("file"))
         return QString();
     return url.toString(QUrl::FullyEncoded);
+}
+
+// The "\l" switch of a HYPERLINK field names a bookmark in the same document.
+bool hasLocationSwitch(const QString &rest)
+{
+    const int quote = rest.indexOf(QLatin1Char('"'));
+    const QStringList words
+        = rest.left(quote < 0 ? rest.size() : quote).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return words.contains(QLatin1String("\\l"));
 }
 
 // The first quoted argument of a field instruction, else its first word.
@@ -106,16 +119,27 @@ QString fieldArgument(const QString &rest)
     return rest.simplified().section(QLatin1Char(' '), 0, 0);
 }
 
-QImage decodeImage(const QByteArray &bytes)
+// Null when the picture claims more than maxPixels; overBudget then tells the caller.
+QImage decodeImage(const QByteArray &bytes, qint64 maxPixels, bool &overBudget)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() > RTFReader::maxImagePixels)
+    const qint64 pixels = size.isValid() ? qint64(size.width()) * size.height() : 0;
+    if (pixels > RTFReader::maxImagePixels)
         return QImage();
-    return reader.read();
+    if (pixels > maxPixels) {
+        overBudget = true;
+        return QImage();
+    }
+    QImage image = reader.read();
+    if (qint64(image.width()) * image.height() > maxPixels) {
+        overBudget = true;
+        return QImage();
+    }
+    return image;
 }
 
 } // namespace
@@ -254,6 +278,13 @@ void RTFReader::readControl()
         }
         if (m_haveChar && m_currentChar == QLatin1Char(' '))
             readChar();
+        // "\binN" is followed by N bytes of raw data, which are neither text nor RTF.
+        if (token.startsWith(QLatin1String("bin")) && token.size() > 3 && isAsciiDigit(token.at(3))) {
+            bool ok = false;
+            const qint64 length = token.midRef(3).toLongLong(&ok);
+            for (qint64 i = 0; ok && i < length && m_haveChar; ++i)
+                readChar();
+        }
     } else if (c == QLatin1Char('*') || c == QLatin1Char('~')) {
         token = c;
         readChar();
@@ -320,6 +351,10 @@ QString RTFReader::toHtml(ResourceContainer *resources)
     m_anchorWritten = false;
     m_skipCount = 0;
     m_highSurrogate = 0;
+    m_picturePixels = 0;
+    m_pictureBudgetWarned = false;
+    m_storedPictures = 0;
+    m_shapePicture.clear();
 
     convertChildren(m_tokenTree.documentElement());
     closeAllElements();
@@ -416,8 +451,19 @@ void RTFReader::convertGroup(const QDomElement &group)
     } else if (dest == QLatin1String("pict")) {
         convertPicture(group);
     } else if (dest == QLatin1String("shppict")) {
-        // The picture proper; "nonshppict" beside it is the fallback for old readers.
+        // The metafile of the "\nonshppict" group that follows is the picture read; this one only
+        // stands in when there is no such group or its metafile gives no image, so nothing is lost.
+        const QDomElement next = group.nextSiblingElement();
+        if (next.tagName() == QLatin1String("group") && destination(next) == QLatin1String("nonshppict"))
+            m_shapePicture = group;
+        else
+            convertChildren(group);
+    } else if (dest == QLatin1String("nonshppict")) {
+        const int stored = m_storedPictures;
         convertChildren(group);
+        if (m_storedPictures == stored && !m_shapePicture.isNull())
+            convertChildren(m_shapePicture);
+        m_shapePicture.clear();
     } else if (!optional && !isIgnoredDestination(dest)) {
         // "\*" marks a destination that a reader which does not know it must skip.
         convertChildren(group);
@@ -581,7 +627,8 @@ void RTFReader::writeText(const QString &raw)
         closeElement(Element::List);
     }
 
-    if (m_headingOpen && !m_anchorWritten) {
+    // Anchors do not nest: inside a link the heading gets its mark from a later text, or none.
+    if (m_headingOpen && !m_anchorWritten && !isOpen(Element::Link)) {
         QString name = text;
         name.replace(QLatin1Char('.'), QLatin1Char('_'))
             .replace(QLatin1Char(' '), QLatin1Char('_'))
@@ -794,7 +841,10 @@ void RTFReader::convertField(const QDomElement &field)
         if (dest == QLatin1String("fldinst")) {
             const QString instruction = collectText(group);
             if (instruction.startsWith(QLatin1String("HYPERLINK"))) {
-                const QString target = safeLinkTarget(fieldArgument(instruction.mid(9)));
+                const QString rest = instruction.mid(9);
+                const QString argument = fieldArgument(rest);
+                const QString target = safeLinkTarget(
+                    hasLocationSwitch(rest) && !argument.isEmpty() ? QLatin1Char('#') + argument : argument);
                 if (!target.isEmpty())
                     openElement(Element::Link, QStringLiteral("<a href=\"%1\">").arg(target.toHtmlEscaped()));
             } else if (instruction.startsWith(QLatin1String("CITATION"))) {
@@ -823,6 +873,7 @@ void RTFReader::convertPicture(const QDomElement &group)
     QImage image;
     bool metafile = false;
     int goalWidth = 0, goalHeight = 0; // twips
+    bool overBudget = false;
     for (QDomElement child = group.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         if (child.tagName() == QLatin1String("keyword")) {
             const QString keyword = child.attribute(QStringLiteral("keyword"));
@@ -836,9 +887,12 @@ void RTFReader::convertPicture(const QDomElement &group)
         }
         if (child.tagName() != QLatin1String("text") || !image.isNull())
             continue;
+        const qint64 budget = maxDocumentPicturePixels - m_picturePixels;
         const QByteArray bytes = hexToBytes(child.attribute(QStringLiteral("text")));
         if (!metafile) {
-            image = decodeImage(bytes);
+            image = decodeImage(bytes, budget, overBudget);
+            if (overBudget)
+                break;
             continue;
         }
         Platform::WmfPicture picture;
@@ -857,13 +911,27 @@ void RTFReader::convertPicture(const QDomElement &group)
         const int height = int(std::min<qreal>(size.height(), maxPictureSide));
         if (width < 1 || height < 1)
             continue;
+        if (qint64(width) * height > budget) {
+            overBudget = true;
+            break;
+        }
         QImage painted(width, height, QImage::Format_ARGB32_Premultiplied);
         painted.fill(Qt::white);
         picture.paint(&painted);
         image = painted;
     }
-    if (!image.isNull() && m_resources)
+    if (overBudget) {
+        if (!m_pictureBudgetWarned)
+            qWarning().noquote() << QObject::tr(
+                "RTF text: pictures past %1 million pixels in one document are left out")
+                                        .arg(maxDocumentPicturePixels / 1000000);
+        m_pictureBudgetWarned = true;
+        return;
+    }
+    if (!image.isNull() && m_resources) {
+        m_picturePixels += qint64(image.width()) * image.height();
         storeImage(image);
+    }
 }
 
 QString RTFReader::newImageName()
@@ -881,6 +949,7 @@ void RTFReader::storeImage(const QImage &image)
     const QString name = newImageName();
     m_resources->addImage(name, image);
     m_output += QStringLiteral("<img src=\"") + name + QStringLiteral("\" >");
+    ++m_storedPictures;
 }
 
 QUuid citationTagToUuid(const QString &tag)

@@ -40,6 +40,8 @@ public:
     static constexpr int maxGroupDepth = 256;
     // Pictures beyond this many pixels are not decoded.
     static constexpr qint64 maxImagePixels = 64 * 1024 * 1024;
+    // All pictures of one document together (256 MiB at four bytes a pixel); later ones are left out.
+    static constexpr qint64 maxDocumentPicturePixels = 64 * 1024 * 1024;
 
     RTFReader();
     virtual ~RTFReader();
@@ -140,6 +142,10 @@ private:
     bool m_anchorWritten = false;
     int m_skipCount = 0;
     int m_imageCounter = 0;
+    qint64 m_picturePixels = 0; // of the pictures stored by this conversion
+    bool m_pictureBudgetWarned = false;
+    int m_storedPictures = 0;
+    QDomElement m_shapePicture; // a "\shppict" group waiting for the "\nonshppict" after it
     char16_t m_highSurrogate = 0; // first half of a character written as two \u keywords
 };
 

@@ -20,6 +20,8 @@ private slots:
     void fontFromStyle_data();
     void fontFromStyle();
     void fontRoundTrip();
+    void styledElementRoundTrip_data();
+    void styledElementRoundTrip();
     void firstSpan();
     void styledElement();
     void digits();
@@ -140,6 +142,10 @@ void TestCssStyle::fontFromStyle_data()
                                 << "Base" << 9.0 << 75 << false << false;
     QTest::newRow("weight bold") << "font-weight:bold"
                                  << "Base" << 9.0 << 75 << false << false;
+    QTest::newRow("toolkit weight bold") << "font-weight:75"
+                                         << "Base" << 9.0 << 75 << false << false;
+    QTest::newRow("toolkit weight light") << "font-weight:25"
+                                          << "Base" << 9.0 << 25 << false << false;
     QTest::newRow("weight junk") << "font-weight:heavy"
                                  << "Base" << 9.0 << 50 << false << false;
     QTest::newRow("italic") << "font-style:italic"
@@ -178,6 +184,33 @@ void TestCssStyle::fontRoundTrip()
     QVERIFY(back.underline());
 }
 
+void TestCssStyle::styledElementRoundTrip_data()
+{
+    QTest::addColumn<int>("weight");
+    QTest::newRow("normal") << int(QFont::Normal);
+    QTest::newRow("bold") << int(QFont::Bold);
+    QTest::newRow("light") << int(QFont::Light);
+    QTest::newRow("demibold") << int(QFont::DemiBold);
+    QTest::newRow("black") << int(QFont::Black);
+}
+
+// What the element writer puts in a style reads back as the same font.
+void TestCssStyle::styledElementRoundTrip()
+{
+    QFETCH(int, weight);
+    QFont font(QStringLiteral("Liberation Sans"), 13);
+    font.setWeight(weight);
+    font.setItalic(true);
+    const QString html
+        = styledElementHtml(QStringLiteral("x"), font, Qt::black, QStringLiteral("span"), QColor(), 0, 1);
+    const QFont back = firstSpanFont(html);
+    QCOMPARE(back.weight(), weight);
+    QCOMPARE(back.bold(), font.bold());
+    QCOMPARE(back.family(), font.family());
+    QCOMPARE(back.pointSize(), 13);
+    QVERIFY(back.italic());
+}
+
 void TestCssStyle::firstSpan()
 {
     const QString html = QStringLiteral("<h1><b>x</b><span style=\"color:#00ff00;font-size:20pt\">T</span>"
@@ -196,7 +229,7 @@ void TestCssStyle::styledElement()
                  QStringLiteral("a &amp; b"), font, Qt::red, QStringLiteral("span"), Qt::transparent, 0, 1),
         QStringLiteral(
             "<span style=\"color:#ff0000;background-color:transparent;font-size:11pt;font-family:Arial;"
-            "font-weight:50;\">a &amp; b</span>"));
+            "font-weight:400;\">a &amp; b</span>"));
     font.setItalic(true);
     font.setBold(true);
     font.setUnderline(true);
@@ -204,7 +237,7 @@ void TestCssStyle::styledElement()
         QStringLiteral("t"), font, Qt::black, QStringLiteral("td"), QColor(), Qt::AlignRight, 0);
     QVERIFY(!html.contains(QLatin1String("background")));
     QVERIFY(html.contains(
-        QLatin1String("font-style:italic;font-weight:75;text-decoration:underline;text-align:")));
+        QLatin1String("font-style:italic;font-weight:700;text-decoration:underline;text-align:")));
     QVERIFY(html.contains(QLatin1String("border-style:solid;\">t</td>")));
     font.setFamily(QStringLiteral("Evil\"><b>"));
     QVERIFY(!styledElementHtml(QStringLiteral("t"), font, Qt::black, QStringLiteral("span"), QColor(), 0, 1)

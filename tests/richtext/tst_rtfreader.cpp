@@ -2,7 +2,9 @@
 #include "richtext/rtfreader.h"
 
 #include <QBuffer>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -140,6 +142,11 @@ private slots:
     void includePictureNeverReadsLocalFiles();
     void embeddedPictures();
     void metafilePicture();
+    void metafileBesideShapePicture();
+    void pictureBudget();
+    void binaryData_data();
+    void binaryData();
+    void wellFormedHtml();
     void citationUuid_data();
     void citationUuid();
     void libreOfficeDocument();
@@ -346,8 +353,16 @@ void TestRtfReader::fields_data()
     QTest::newRow("file link") << "HYPERLINK \"file:///tmp/a.txt\""
                                << "<a href=\"file:///tmp/a.txt\">" + here + "</a>";
     QTest::newRow("script link") << "HYPERLINK \"javascript:alert(1)\"" << here;
-    QTest::newRow("relative link") << "HYPERLINK \"page.html\"" << here;
-    QTest::newRow("bookmark") << "HYPERLINK \\\\l \"Part2\"" << here;
+    QTest::newRow("relative link") << "HYPERLINK \"page.html\""
+                                   << "<a href=\"page.html\">" + here + "</a>";
+    QTest::newRow("relative path") << "HYPERLINK \"../notes/a b.html\""
+                                   << "<a href=\"../notes/a%20b.html\">" + here + "</a>";
+    QTest::newRow("fragment") << "HYPERLINK \"#top\""
+                              << "<a href=\"#top\">" + here + "</a>";
+    QTest::newRow("bookmark") << "HYPERLINK \\\\l \"Part2\""
+                              << "<a href=\"#Part2\">" + here + "</a>";
+    QTest::newRow("data link") << "HYPERLINK \"data:text/html,<b>x</b>\"" << here;
+    QTest::newRow("empty target") << "HYPERLINK \"\"" << here;
     QTest::newRow("blank in front") << " HYPERLINK \"https://example.org/\"" << here;
     QTest::newRow("table of contents") << " TOC " << here;
     QTest::newRow("citation digits") << "CITATION abcdefabcdefabcdefabcdefabcdefab"
@@ -443,6 +458,104 @@ void TestRtfReader::metafilePicture()
 
     ResourceContainer broken;
     QCOMPARE(body("{\\rtf1{\\pict\\wmetafile8 " + hex.left(40) + "}}", &broken), QString());
+}
+
+// Writers put a picture twice: for readers of shapes ("\\shppict", here a PNG) and as a metafile
+// for the others ("\\nonshppict"); the metafile is the one read.
+void TestRtfReader::metafileBesideShapePicture()
+{
+    QFile file(QStringLiteral(VELTO_TEST_DATA_DIR "/wmf/shapes.wmf"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString wmf = QString::fromLatin1(file.readAll().toHex());
+    QImage red(3, 2, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ResourceContainer store;
+    const QString html = body("{\\rtf1{\\*\\shppict{\\pict\\pngblip " + pngHex(red)
+            + "}}{\\nonshppict{\\pict\\wmetafile8\\picwgoal1500\\pichgoal750 " + wmf + "}}}",
+        &store);
+    QCOMPARE(html, QStringLiteral("<img src=\"image1.png\" >"));
+    QCOMPARE(store.image(QStringLiteral("image1.png")).size(), QSize(100, 50));
+
+    // A metafile that gives no image, or none at all: the shape picture stands in.
+    for (const QString &rest : { "{\\nonshppict{\\pict\\wmetafile8 " + wmf.left(40) + "}}", QString() }) {
+        ResourceContainer fallback;
+        QCOMPARE(body("{\\rtf1{\\*\\shppict{\\pict\\pngblip " + pngHex(red) + "}}" + rest + "}", &fallback),
+            QStringLiteral("<img src=\"image1.png\" >"));
+        QCOMPARE(fallback.image(QStringLiteral("image1.png")).size(), QSize(3, 2));
+    }
+}
+
+// Pictures claiming many pixels each stay small in RTF; together they are bounded, with one warning.
+void TestRtfReader::pictureBudget()
+{
+    QImage mono(8192, 4096, QImage::Format_Mono);
+    mono.fill(0);
+    const QString hex = pngHex(mono);
+    QVERIFY(hex.size() < 100000);
+    QString rtf = QStringLiteral("{\\rtf1 ");
+    for (int i = 0; i < 4; ++i)
+        rtf += "{\\pict\\pngblip " + hex + "}";
+    rtf += QLatin1Char('}');
+    ResourceContainer store;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("pictures past .* are left out"));
+    const QString html = body(rtf, &store);
+    QCOMPARE(html, QStringLiteral("<img src=\"image1.png\" ><img src=\"image2.png\" >"));
+    QVERIFY(!store.hasImage(QStringLiteral("image3.png")));
+    QCOMPARE(store.image(QStringLiteral("image2.png")).size(), QSize(8192, 4096));
+}
+
+void TestRtfReader::binaryData_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("in the body") << QByteArray("{\\rtf1 A\\bin6 secretB}") << span("A") + span("B");
+    QTest::newRow("braces in the data") << QByteArray("{\\rtf1 {\\*\\objdata\\bin4 }{\\x}B}") << span("B");
+    QTest::newRow("in a picture") << QByteArray("{\\rtf1 {\\pict\\pngblip\\bin3 a}b}C}") << span("C");
+    QTest::newRow("longer than the input") << QByteArray("{\\rtf1 A\\bin99999 secret}") << span("A");
+}
+
+// "\\binN" data is skipped whole: never text, never taken for braces or keywords.
+void TestRtfReader::binaryData()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, expected);
+    ResourceContainer store;
+    QCOMPARE(body(QString::fromLatin1(rtf), &store), expected);
+}
+
+// libxml2's HTML parser finds nothing to complain about in what any fixture converts to.
+void TestRtfReader::wellFormedHtml()
+{
+    const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+    if (xmllint.isEmpty())
+        QSKIP("xmllint (libxml2-utils) is not installed");
+    QList<QPair<QString, QByteArray>> inputs;
+    QFileInfoList files = QDir(dataDir + QStringLiteral("/regressions")).entryInfoList(QDir::Files);
+    files.prepend(QFileInfo(dataDir + QStringLiteral("/sample.rtf")));
+    for (const QFileInfo &info : files) {
+        QFile file(info.filePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        inputs.append({ info.fileName(), file.readAll() });
+    }
+    inputs.append({ QStringLiteral("link in a heading"),
+        QByteArray("{\\rtf1\\outlinelevel0 {\\field{\\*\\fldinst HYPERLINK \"https://example.org/\"}"
+                   "{\\fldrslt Title}} more\\par\\pard text}") });
+    inputs.append({ QStringLiteral("link across paragraphs"),
+        QByteArray(
+            "{\\rtf1\\qc {\\field{\\*\\fldinst HYPERLINK \"#a\"}{\\fldrslt one\\par\\pard\\outlinelevel1 "
+            "two}}{\\listtext x}item\\par}") });
+    for (const auto &input : inputs) {
+        ResourceContainer store;
+        const QString html = convertBytes(input.second, &store);
+        QProcess lint;
+        lint.start(xmllint, { QStringLiteral("--html"), QStringLiteral("--noout"), QStringLiteral("-") });
+        QVERIFY(lint.waitForStarted());
+        lint.write(html.toUtf8());
+        lint.closeWriteChannel();
+        QVERIFY(lint.waitForFinished(60000));
+        const QString complaints = QString::fromUtf8(lint.readAllStandardError());
+        QVERIFY2(complaints.isEmpty(), qPrintable(input.first + QLatin1String(": ") + complaints));
+    }
 }
 
 void TestRtfReader::citationUuid_data()

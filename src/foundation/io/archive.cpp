@@ -156,6 +156,9 @@ ArchiveDirectory *Archive::findOrCreate(const QString &path)
     ArchiveDirectory *dir = root;
     const QStringList parts = p.split(QLatin1Char('/'));
     for (const QString &part : parts) {
+        // Only leading ".." parts are left after cleaning: the root has no parent to go to.
+        if (part == QLatin1String(".."))
+            continue;
         ArchiveEntry *e = dir->findEntry(part);
         if (e && e->isDirectory() && e != dir) {
             dir = static_cast<ArchiveDirectory *>(e);

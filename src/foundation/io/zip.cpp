@@ -9,6 +9,8 @@
 #include <QFileDevice>
 #include <QHash>
 #include <QtDebug>
+
+#include <algorithm>
 #include <zlib.h>
 
 namespace Velto::Util {
@@ -19,13 +21,15 @@ const char LocalSig[] = "PK\3\4";
 const char CentralSig[] = "PK\1\2";
 const char EndSig[] = "PK\5\6";
 const char DescriptorSig[] = "PK\7\x08";
+const char Zip64EndSig[] = "PK\6\6";
+const char Zip64LocatorSig[] = "PK\6\7";
 
 // Deeper names than this are refused: nobody packs them, and they only cost stack and memory.
 constexpr int MaxPathDepth = 256;
 // deflate cannot expand by more than about 1032:1; a larger stated ratio is a forged header.
 constexpr qint64 MaxDeflateRatio = 1032;
-// data() holds a member in one QByteArray; larger members must be read through createDevice().
-constexpr qint64 MaxDataSize = qint64(1) << 30;
+// No member that an idea map or a workbook holds comes near this; a larger stated size is a bomb.
+constexpr qint64 MaxMemberSize = qint64(256) << 20;
 
 quint16 le16(const char *p)
 {
@@ -41,6 +45,43 @@ quint32 le32(const char *p)
 quint64 le64(const char *p)
 {
     return quint64(le32(p)) | (quint64(le32(p + 4)) << 32);
+}
+
+// The zip64 extra block (id 1) holds 64-bit values for the fields that hold 0xFFFFFFFF, in the
+// order of the fields given.
+void readZip64Extra(const QByteArray &extra, std::initializer_list<qint64 *> fields)
+{
+    for (int at = 0; extra.size() - at >= 4;) {
+        const int id = le16(extra.constData() + at);
+        const int len = le16(extra.constData() + at + 2);
+        if (len > extra.size() - at - 4)
+            break;
+        if (id == 0x0001) {
+            const char *z = extra.constData() + at + 4;
+            int left = len;
+            for (qint64 *field : fields) {
+                if (*field == 0xFFFFFFFF && left >= 8) {
+                    *field = qint64(le64(z) & 0x7FFFFFFFFFFFFFFFull);
+                    z += 8;
+                    left -= 8;
+                }
+            }
+        }
+        at += 4 + len;
+    }
+}
+
+// Where a member goes in the tree: "." and ".." parts and leading slashes are dropped, so that no
+// name can reach outside the archive's root however it is written.
+QString treePath(const QString &name)
+{
+    QStringList parts;
+    const QString clean = QDir::cleanPath(name);
+    for (const QString &part : clean.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (part != QLatin1String(".") && part != QLatin1String(".."))
+            parts.append(part);
+    }
+    return parts.join(QLatin1Char('/'));
 }
 
 void put16(QByteArray &out, quint32 v)
@@ -288,6 +329,13 @@ QIODevice *ZipFileEntry::createDevice() const
             << QObject::tr("Zip member %1: unsupported compression method %2").arg(m_path).arg(m_encoding);
         return nullptr;
     }
+    if (size() > MaxMemberSize) {
+        qWarning().noquote() << QObject::tr("Zip member %1: its size of %2 bytes is more than %3 bytes")
+                                    .arg(m_path)
+                                    .arg(size())
+                                    .arg(MaxMemberSize);
+        return nullptr;
+    }
     if (m_encoding == 8 && size() > m_compressedSize * MaxDeflateRatio + 1024) {
         qWarning().noquote() << QObject::tr(
             "Zip member %1: stored size %2 is impossible for %3 compressed bytes")
@@ -311,10 +359,6 @@ QIODevice *ZipFileEntry::createDevice() const
 
 QByteArray ZipFileEntry::data() const
 {
-    if (size() > MaxDataSize) {
-        qWarning().noquote() << QObject::tr("Zip member %1 is too large to hold in memory").arg(m_path);
-        return QByteArray();
-    }
     QScopedPointer<QIODevice> dev(createDevice());
     if (!dev)
         return QByteArray();
@@ -378,12 +422,26 @@ bool Zip::openArchive(int mode)
     return readDirectory();
 }
 
+bool Zip::checkSpans(QVector<Span> &spans)
+{
+    // Members that share bytes are how small archives inflate to terabytes; unzip refuses them too.
+    std::sort(spans.begin(), spans.end(), [](const Span &a, const Span &b) { return a.start < b.start; });
+    for (int i = 1; i < spans.size(); ++i) {
+        if (spans.at(i).start < spans.at(i - 1).end)
+            return fail(QObject::tr("members overlap at offset %1 (a zip bomb)").arg(spans.at(i).start));
+    }
+    if (!spans.isEmpty() && spans.last().end > m_offset)
+        return fail(QObject::tr("member data overlaps the central directory (a zip bomb)"));
+    return true;
+}
+
 bool Zip::readDirectory()
 {
     QIODevice *dev = device();
     const qint64 deviceSize = dev->size();
     const qint32 openTime = qint32(QDateTime::currentSecsSinceEpoch());
     QHash<QByteArray, LocalFacts> facts;
+    QVector<Span> spans;
     bool startOfFile = true;
     if (!dev->seek(0))
         return fail(QObject::tr("cannot seek"));
@@ -397,7 +455,26 @@ bool Zip::readDirectory()
         if (sig == EndSig) {
             if (m_offset == 0)
                 m_offset = recordPos;
-            return true;
+            return checkSpans(spans);
+        }
+
+        if (sig == Zip64EndSig || sig == Zip64LocatorSig) {
+            // zip64 end record (its own length follows the signature) and its locator (20 bytes):
+            // the central records were read already, so both are only stepped over.
+            qint64 next = recordPos + 20;
+            if (sig == Zip64EndSig) {
+                const QByteArray length = dev->read(8);
+                if (length.size() < 8)
+                    return fail(QObject::tr("truncated zip64 end record at offset %1").arg(recordPos));
+                const quint64 rest = le64(length.constData());
+                if (rest > quint64(deviceSize))
+                    return fail(QObject::tr("broken zip64 end record at offset %1").arg(recordPos));
+                next = recordPos + 12 + qint64(rest);
+            }
+            if (next > deviceSize || !dev->seek(next))
+                return fail(QObject::tr("truncated zip64 record at offset %1").arg(recordPos));
+            startOfFile = false;
+            continue;
         }
 
         if (sig == LocalSig) {
@@ -411,16 +488,17 @@ bool Zip::readDirectory()
             LocalFacts f;
             f.headerPos = recordPos;
             f.mtime = fromDosTime(le16(h.constData() + 4), le16(h.constData() + 6));
-            const quint32 csize = le32(h.constData() + 12);
-            const quint32 usize = le32(h.constData() + 16);
+            qint64 csize = le32(h.constData() + 12);
+            qint64 usize = le32(h.constData() + 16);
             const int nameLength = le16(h.constData() + 20);
             f.extraLength = le16(h.constData() + 22);
             const QByteArray name = dev->read(nameLength);
             if (name.size() < nameLength)
                 return fail(QObject::tr("truncated name at offset %1").arg(recordPos));
             const qint64 extraStart = dev->pos();
-            const QByteArray extra = dev->read(std::min(f.extraLength, 47));
-            if (!parseExtra(extra, f.mtime))
+            const QByteArray extra = dev->read(f.extraLength);
+            readZip64Extra(extra, { &usize, &csize });
+            if (!parseExtra(extra.left(47), f.mtime))
                 return fail(QObject::tr("broken extra field at offset %1").arg(recordPos));
             if (!dev->seek(extraStart + f.extraLength))
                 return fail(QObject::tr("cannot seek"));
@@ -431,7 +509,7 @@ bool Zip::readDirectory()
                 f.content = dev->read(usize);
                 if (f.content.size() < int(usize))
                     return fail(QObject::tr("truncated data at offset %1").arg(recordPos));
-            } else if (qint64(csize) > deviceSize) {
+            } else if (csize > deviceSize) {
                 if (!scanForRecord(dev, ScanMode::Impossible))
                     return fail(QObject::tr("no record after the data at offset %1").arg(recordPos));
             } else if (!dev->seek(dev->pos() + csize)) {
@@ -463,25 +541,7 @@ bool Zip::readDirectory()
             if (rawName.size() < nameLength)
                 return fail(QObject::tr("truncated name at offset %1").arg(recordPos));
             const QByteArray extra = dev->read(extraLength);
-            // zip64: the 64-bit values of the fields that hold 0xFFFFFFFF, in this order.
-            for (int at = 0; extra.size() - at >= 4;) {
-                const int id = le16(extra.constData() + at);
-                const int len = le16(extra.constData() + at + 2);
-                if (len > extra.size() - at - 4)
-                    break;
-                if (id == 0x0001) {
-                    const char *z = extra.constData() + at + 4;
-                    int left = len;
-                    for (qint64 *field : { &usize, &csize, &headerOffset }) {
-                        if (*field == 0xFFFFFFFF && left >= 8) {
-                            *field = qint64(le64(z) & 0x7FFFFFFFFFFFFFFFull);
-                            z += 8;
-                            left -= 8;
-                        }
-                    }
-                }
-                at += 4 + len;
-            }
+            readZip64Extra(extra, { &usize, &csize, &headerOffset });
             const qint64 nextRecord = recordPos + 46 + nameLength + extraLength + commentLength;
             QString name = QFile::decodeName(rawName);
             const LocalFacts f = facts.value(rawName);
@@ -495,12 +555,9 @@ bool Zip::readDirectory()
                 name.chop(1);
                 if (host != 3)
                     access = 040755;
-                QString clean = QDir::cleanPath(name);
-                while (clean.startsWith(QLatin1Char('/')))
-                    clean.remove(0, 1);
-                const ArchiveEntry *existing = rootDir()->findEntry(clean);
-                if (!clean.isEmpty() && clean != QLatin1String(".")
-                    && !(existing && existing->isDirectory())) {
+                const QString clean = treePath(name);
+                const ArchiveEntry *existing = clean.isEmpty() ? nullptr : rootDir()->findEntry(clean);
+                if (!clean.isEmpty() && !(existing && existing->isDirectory())) {
                     const int slash = clean.lastIndexOf(QLatin1Char('/'));
                     ArchiveDirectory *parent = slash < 0 ? rootDir() : findOrCreate(clean.left(slash));
                     auto *dir = new ArchiveDirectory(this, clean.mid(slash + 1), access, mtime,
@@ -530,16 +587,18 @@ bool Zip::readDirectory()
                     return fail(QObject::tr("no local header for %1").arg(name));
                 if (csize < 0 || usize < 0 || dataPos + csize > deviceSize)
                     return fail(QObject::tr("the data of %1 runs past the end").arg(name));
+                spans.append({ headerOffset, dataPos + csize });
                 QString target;
                 if ((access & 0xF000) == 0xA000)
                     target = QFile::decodeName(f.content);
-                const int slash = name.lastIndexOf(QLatin1Char('/'));
-                auto *entry = new ZipFileEntry(this, name.mid(slash + 1), access, mtime, rootDir()->user(),
+                // The path keeps the name as stored, for display; the tree gets the cleaned one.
+                const QString clean = treePath(name);
+                const int slash = clean.lastIndexOf(QLatin1Char('/'));
+                auto *entry = new ZipFileEntry(this, clean.mid(slash + 1), access, mtime, rootDir()->user(),
                     rootDir()->group(), target, name, dataPos, usize, method, csize);
                 entry->m_headerStart = headerOffset;
                 entry->m_crc32 = crc;
-                ArchiveDirectory *parent
-                    = slash < 0 ? rootDir() : findOrCreate(QDir::cleanPath(name.left(slash)));
+                ArchiveDirectory *parent = slash < 0 ? rootDir() : findOrCreate(clean.left(slash));
                 if (!parent->addEntry(entry)) {
                     delete entry;
                 } else {

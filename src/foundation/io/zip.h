@@ -4,6 +4,7 @@
 #include "foundation/io/archiveentry.h"
 
 #include <QList>
+#include <QVector>
 
 namespace Velto::Util {
 
@@ -65,7 +66,14 @@ protected:
     bool doFinishWriting(qint64 size) override;
 
 private:
+    // Bytes of the archive that one member covers: its local header, name, extra field and data.
+    struct Span
+    {
+        qint64 start;
+        qint64 end;
+    };
     bool readDirectory();
+    bool checkSpans(QVector<Span> &spans);
     bool fail(const QString &message);
 
     QList<ZipFileEntry *> m_fileList;

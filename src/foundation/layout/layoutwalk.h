@@ -36,13 +36,20 @@ template <class Node, class Ops> void initWalk(Node *node, int depth, int &maxLe
     }
 }
 
-template <class Node> void sizeTables(Node *node, int size)
+// The two contour tables of the walk, indexed by level. One pair serves the whole tree: only the
+// levels a contour touched are reset before the next one, so memory stays linear in the depth and
+// each contour costs only the size of its subtree.
+struct Contours
 {
-    node->leftContour.fill(0, size);
-    node->rightContour.fill(0, size);
-    for (Node *c : node->children)
-        sizeTables(c, size);
-}
+    explicit Contours(int levels)
+        : left(levels, std::numeric_limits<double>::max())
+        , right(levels, std::numeric_limits<double>::lowest())
+    { }
+    QVector<double> left;
+    QVector<double> right;
+    int leftFrom = 0, leftTo = -1; // levels holding values of the last contour
+    int rightFrom = 0, rightTo = -1;
+};
 
 template <class Node, class Ops> int leftContour(const Node *w, double o, QVector<double> &table)
 {
@@ -66,27 +73,42 @@ template <class Node, class Ops> int rightContour(const Node *w, double o, QVect
     return deepest;
 }
 
-template <class Node, class Ops> int takeLeftContour(Node *v)
+inline void resetLevels(QVector<double> &table, int from, int to, double value)
 {
-    v->leftContour.fill(std::numeric_limits<double>::max());
-    return leftContour<Node, Ops>(v, 0, v->leftContour);
+    for (int i = std::max(from, 0); i <= to && i < table.size(); ++i)
+        table[i] = value;
+}
+
+template <class Node, class Ops> int takeLeftContour(const Node *v, Contours &t)
+{
+    resetLevels(t.left, t.leftFrom, t.leftTo, std::numeric_limits<double>::max());
+    t.leftFrom = v->level;
+    t.leftTo = leftContour<Node, Ops>(v, 0, t.left);
+    return t.leftTo;
+}
+
+template <class Node, class Ops> int takeRightContour(const Node *q, Contours &t)
+{
+    resetLevels(t.right, t.rightFrom, t.rightTo, std::numeric_limits<double>::lowest());
+    t.rightFrom = q->level;
+    t.rightTo = rightContour<Node, Ops>(q, 0, t.right);
+    return t.rightTo;
 }
 
 // Moves v right until its subtree keeps gap g from every left sibling's subtree, and spreads the
 // siblings in between evenly. Bounded: each round only moves v further right, and rounding could
 // otherwise keep it creeping forever.
-template <class Node, class Ops> void apportion(Node *v, double g, int round = 0)
+template <class Node, class Ops> void apportion(Node *v, double g, Contours &t, int round = 0)
 {
     if (!v->parent || round > 64)
         return;
-    int a = takeLeftContour<Node, Ops>(v);
+    int a = takeLeftContour<Node, Ops>(v, t);
     double b = 0;
     for (Node *q = v->leftmostSibling; q && q != v; q = q->nextSibling) {
-        v->rightContour.fill(std::numeric_limits<double>::lowest());
-        const int c = rightContour<Node, Ops>(q, 0, v->rightContour);
+        const int c = takeRightContour<Node, Ops>(q, t);
         const int last = std::min(a, c);
-        for (int i = v->level + 1; i <= last && i < v->leftContour.size(); ++i) {
-            const double d = v->leftContour[i] - v->rightContour[i];
+        for (int i = v->level + 1; i <= last && i < t.left.size(); ++i) {
+            const double d = t.left[i] - t.right[i];
             if (g > d + b)
                 b = g - d;
         }
@@ -104,9 +126,9 @@ template <class Node, class Ops> void apportion(Node *v, double g, int round = 0
                     Ops::pos(w) += shift;
                     w->modifier += shift;
                 }
-                apportion<Node, Ops>(v, g, round + 1);
+                apportion<Node, Ops>(v, g, t, round + 1);
             }
-            a = takeLeftContour<Node, Ops>(v);
+            a = takeLeftContour<Node, Ops>(v, t);
         }
         b = 0;
     }

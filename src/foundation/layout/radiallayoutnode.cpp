@@ -23,17 +23,18 @@ struct RadialOps
     static void reset(RadialLayoutNode *n) { n->radius = 0; }
 };
 
-void firstWalk(RadialLayoutNode *node, double siblingSpacing)
+void firstWalk(RadialLayoutNode *node, double siblingSpacing, LayoutWalk::Contours &t)
 {
     for (RadialLayoutNode *c : node->children)
-        firstWalk(c, siblingSpacing);
+        firstWalk(c, siblingSpacing, t);
     const RadialLayoutNode *left = node->leftSibling;
     const double p = left ? left->angle + std::atan(((left->width + node->width) / 2) / node->radius)
             + std::atan(siblingSpacing / node->radius)
                           : 0;
     LayoutWalk::place<RadialLayoutNode, RadialOps>(node, p);
     if (!node->children.isEmpty() && !node->isFirstChild)
-        LayoutWalk::apportion<RadialLayoutNode, RadialOps>(node, std::atan(siblingSpacing / node->diagonal));
+        LayoutWalk::apportion<RadialLayoutNode, RadialOps>(
+            node, std::atan(siblingSpacing / node->diagonal), t);
 }
 
 void rotate(RadialLayoutNode *node, double by)
@@ -86,7 +87,6 @@ void layoutRadialTree(RadialLayoutNode *root, double siblingSpacing, double leve
     root->isLastChild = true;
     int maxLevel = 0;
     LayoutWalk::initWalk<RadialLayoutNode, RadialOps>(root, 0, maxLevel);
-    LayoutWalk::sizeTables(root, maxLevel + 1);
     if (maxLevel == 0)
         return;
 
@@ -99,7 +99,8 @@ void layoutRadialTree(RadialLayoutNode *root, double siblingSpacing, double leve
             c->radius = n->radius + ringWidth[n->level] + levelSpacing;
     });
 
-    firstWalk(root, siblingSpacing);
+    LayoutWalk::Contours tables(maxLevel + 1);
+    firstWalk(root, siblingSpacing, tables);
     LayoutWalk::secondWalk<RadialLayoutNode, RadialOps>(root, 0);
     rotate(root, -root->angle);
 

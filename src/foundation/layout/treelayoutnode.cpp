@@ -14,7 +14,7 @@ struct TreeOps
     static void reset(TreeLayoutNode *) { }
 };
 
-void firstWalk(TreeLayoutNode *node, double top, double siblingGap, double levelGap)
+void firstWalk(TreeLayoutNode *node, double top, double siblingGap, double levelGap, LayoutWalk::Contours &t)
 {
     if (top > 0) {
         node->y = top + node->height / 2;
@@ -23,12 +23,12 @@ void firstWalk(TreeLayoutNode *node, double top, double siblingGap, double level
         node->y = 0;
     }
     for (TreeLayoutNode *c : node->children)
-        firstWalk(c, top + node->height / 2 + levelGap, siblingGap, levelGap);
+        firstWalk(c, top + node->height / 2 + levelGap, siblingGap, levelGap, t);
     const TreeLayoutNode *left = node->leftSibling;
     const double p = left ? left->x + (left->width + node->width) / 2 + siblingGap : 0;
     LayoutWalk::place<TreeLayoutNode, TreeOps>(node, p);
     if (!node->children.isEmpty() && !node->isFirstChild)
-        LayoutWalk::apportion<TreeLayoutNode, TreeOps>(node, siblingGap);
+        LayoutWalk::apportion<TreeLayoutNode, TreeOps>(node, siblingGap, t);
 }
 
 } // namespace
@@ -79,8 +79,8 @@ void layoutTree(TreeLayoutNode *root, double siblingGap, double levelGap)
     root->isLastChild = true;
     int maxLevel = 0;
     LayoutWalk::initWalk<TreeLayoutNode, TreeOps>(root, 0, maxLevel);
-    LayoutWalk::sizeTables(root, maxLevel + 1);
-    firstWalk(root, 0, siblingGap, levelGap);
+    LayoutWalk::Contours tables(maxLevel + 1);
+    firstWalk(root, 0, siblingGap, levelGap, tables);
     const double shift = -root->x;
     LayoutWalk::forEach(root, [shift](TreeLayoutNode *n) { n->x += shift; });
     LayoutWalk::secondWalk<TreeLayoutNode, TreeOps>(root, 0);

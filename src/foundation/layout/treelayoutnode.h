@@ -38,6 +38,7 @@ public:
     TreeLayoutNode *lastChild = nullptr;
     bool isFirstChild = false;
     bool isLastChild = false;
+    // Left empty: one pair of tables serves the whole walk, so memory stays linear in the depth.
     QVector<double> leftContour;
     QVector<double> rightContour;
     QVector<TreeLayoutNode *> children;

@@ -28,6 +28,54 @@ quint32 crcOf(const QByteArray &data)
     return quint32(crc32(0, reinterpret_cast<const Bytef *>(data.constData()), uInt(data.size())));
 }
 
+void putLe(QByteArray &out, quint64 v, int n)
+{
+    for (int i = 0; i < n; ++i)
+        out.append(char((v >> (8 * i)) & 0xff));
+}
+
+// An archive of one member whose headers state the given sizes and CRC-32 over the given data.
+QByteArray oneMemberZip(
+    const QByteArray &name, int method, const QByteArray &payload, quint32 size, quint32 crc)
+{
+    QByteArray zip("PK\3\4");
+    putLe(zip, 20, 2);
+    putLe(zip, 0, 2);
+    putLe(zip, quint64(method), 2);
+    putLe(zip, 0, 4);
+    putLe(zip, crc, 4);
+    putLe(zip, quint32(payload.size()), 4);
+    putLe(zip, size, 4);
+    putLe(zip, quint64(name.size()), 2);
+    putLe(zip, 0, 2);
+    zip += name + payload;
+    const int central = zip.size();
+    zip += "PK\1\2";
+    putLe(zip, 20, 2);
+    putLe(zip, 20, 2);
+    putLe(zip, 0, 2);
+    putLe(zip, quint64(method), 2);
+    putLe(zip, 0, 4);
+    putLe(zip, crc, 4);
+    putLe(zip, quint32(payload.size()), 4);
+    putLe(zip, size, 4);
+    putLe(zip, quint64(name.size()), 2);
+    putLe(zip, 0, 6);
+    putLe(zip, 0, 2);
+    putLe(zip, 0, 4);
+    putLe(zip, 0, 4);
+    zip += name;
+    const int centralSize = zip.size() - central;
+    zip += "PK\5\6";
+    putLe(zip, 0, 4);
+    putLe(zip, 1, 2);
+    putLe(zip, 1, 2);
+    putLe(zip, quint32(centralSize), 4);
+    putLe(zip, quint32(central), 4);
+    putLe(zip, 0, 2);
+    return zip;
+}
+
 // Opens the archive in memory and reads every member; what a hostile file must survive.
 bool openAndReadAll(const QByteArray &bytes)
 {
@@ -64,6 +112,8 @@ private slots:
     void damaged();
     void checksAndSizes();
     void zipBomb();
+    void memberSizeCap();
+    void dotDotNames();
     void unsupportedMethod();
     void badModes();
     void fuzz();
@@ -92,6 +142,13 @@ void TestZip::members_data()
                                     << "-" << qint64(4000) << 0x9ce980f2u << 8;
     QTest::newRow("streamed 32-bit") << "stream32.zip"
                                      << "-" << qint64(4000) << 0x9ce980f2u << 8;
+    // zip64 end records and sizes taken from the zip64 extra field.
+    QTest::newRow("zip64 from a pipe") << "zip64-pipe.zip"
+                                       << "-" << qint64(1) << 0x8cdc1683u << 0;
+    QTest::newRow("zip64 forced") << "zip64-forced.zip"
+                                  << "a.txt" << qint64(12) << 0xed4fe3eau << 0;
+    QTest::newRow("zip64 python") << "zip64-python.zip"
+                                  << "note.txt" << qint64(240) << 0x89b39de1u << 8;
 }
 
 void TestZip::members()
@@ -260,6 +317,25 @@ void TestZip::damaged_data()
     deep[4 + 24] = char(deepName.size() & 0xff);
     deep[4 + 25] = char(deepName.size() >> 8);
     QTest::newRow("deeply nested name") << deep + deepName + good.right(22);
+
+    // Overlapping members: the zip bombs that inflate one member's data many times over.
+    auto le16At = [&good](int at) { return int(uchar(good.at(at))) | (int(uchar(good.at(at + 1))) << 8); };
+    const QByteArray textRecordBytes = good.mid(
+        textRecord, 46 + le16At(textRecord + 28) + le16At(textRecord + 30) + le16At(textRecord + 32));
+    QByteArray repeated = good;
+    repeated.insert(textRecord, textRecordBytes.repeated(50));
+    QTest::newRow("one member listed many times") << repeated;
+    const int aRecord = good.indexOf("a.txt", central) - 46;
+    const int aData = good.indexOf("hello stored");
+    QByteArray over = good;
+    const quint32 reach = quint32(central - aData);
+    for (int i = 0; i < 4; ++i)
+        over[aRecord + 20 + i] = char((reach >> (8 * i)) & 0xff);
+    QTest::newRow("member data over the next members") << over;
+    const int cRecord = good.indexOf("dir/sub/c.txt", central) - 46;
+    QByteArray intoCentral = good;
+    intoCentral[cRecord + 20] = char(intoCentral.at(cRecord + 20) + 10);
+    QTest::newRow("member data over the central directory") << intoCentral;
 }
 
 void TestZip::damaged()
@@ -333,45 +409,7 @@ void TestZip::zipBomb()
     const quint32 crcFirst = crcOf(zeros.left(1000));
     zeros.clear();
 
-    auto le = [](QByteArray &out, quint64 v, int n) {
-        for (int i = 0; i < n; ++i)
-            out.append(char((v >> (8 * i)) & 0xff));
-    };
-    QByteArray zip("PK\3\4");
-    le(zip, 20, 2);
-    le(zip, 0, 2);
-    le(zip, 8, 2);
-    le(zip, 0, 4);
-    le(zip, crcFirst, 4);
-    le(zip, quint32(packed.size()), 4);
-    le(zip, 1000, 4);
-    le(zip, 4, 2);
-    le(zip, 0, 2);
-    zip += "bomb" + packed;
-    const int central = zip.size();
-    zip += "PK\1\2";
-    le(zip, 20, 2);
-    le(zip, 20, 2);
-    le(zip, 0, 2);
-    le(zip, 8, 2);
-    le(zip, 0, 4);
-    le(zip, crcFirst, 4);
-    le(zip, quint32(packed.size()), 4);
-    le(zip, 1000, 4);
-    le(zip, 4, 2);
-    le(zip, 0, 6);
-    le(zip, 0, 2);
-    le(zip, 0, 4);
-    le(zip, 0, 4);
-    zip += "bomb";
-    const int centralSize = zip.size() - central;
-    zip += "PK\5\6";
-    le(zip, 0, 4);
-    le(zip, 1, 2);
-    le(zip, 1, 2);
-    le(zip, quint32(centralSize), 4);
-    le(zip, quint32(central), 4);
-    le(zip, 0, 2);
+    const QByteArray zip = oneMemberZip("bomb", 8, packed, 1000, crcFirst);
 
     QBuffer buffer;
     buffer.setData(zip);
@@ -390,6 +428,69 @@ void TestZip::zipBomb()
         got.append(chunk, int(n));
     QCOMPARE(n, qint64(-1));
     QVERIFY(got.size() < 1000);
+}
+
+// A member whose stated size is past the cap is refused before anything is inflated, even when
+// its compressed size makes that size possible.
+void TestZip::memberSizeCap()
+{
+    QByteArray junk(400 << 10, '\0');
+    QRandomGenerator random(5);
+    random.fillRange(reinterpret_cast<quint32 *>(junk.data()), junk.size() / 4);
+    const QByteArray zip = oneMemberZip("huge", 8, junk, 300u << 20, 0);
+    QBuffer buffer;
+    buffer.setData(zip);
+    Zip archive(&buffer);
+    QVERIFY(archive.open(QIODevice::ReadOnly));
+    auto *e = static_cast<ArchiveFile *>(archive.rootDir()->findEntry(QStringLiteral("huge")));
+    QVERIFY(e);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("huge.*size of 314572800 bytes is more than"));
+    QVERIFY(!e->createDevice());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("huge.*size of 314572800 bytes is more than"));
+    QVERIFY(e->data().isEmpty());
+}
+
+// Names that climb out of the archive or start at "/" land inside the tree; the path keeps the name.
+void TestZip::dotDotNames()
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    {
+        Zip out(&buffer);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        for (const char *name : { "../../evil.txt", "/abs/x.txt", "a/../../b.txt", "ok/./c.txt", "../up/" })
+            QVERIFY(out.writeFile(QString::fromLatin1(name), QString(), QString(), "x", 1));
+        QVERIFY(out.close());
+    }
+    buffer.close();
+    QBuffer in;
+    in.setData(buffer.data());
+    Zip zip(&in);
+    QVERIFY2(zip.open(QIODevice::ReadOnly), qPrintable(zip.errorString()));
+    QStringList names = zip.rootDir()->entryNames();
+    names.sort();
+    QCOMPARE(names, QStringList({ "abs", "b.txt", "evil.txt", "ok", "up" }));
+    QStringList paths;
+    for (const ZipFileEntry *e : zip.fileList())
+        paths << e->path();
+    QVERIFY(paths.contains(QStringLiteral("../../evil.txt")));
+    auto *evil = static_cast<ZipFileEntry *>(zip.rootDir()->findEntry(QStringLiteral("evil.txt")));
+    QVERIFY(evil);
+    QCOMPARE(evil->path(), QStringLiteral("../../evil.txt"));
+    QCOMPARE(evil->data(), QByteArray("x"));
+    QVERIFY(zip.rootDir()->findEntry(QStringLiteral("abs/x.txt")));
+    QVERIFY(zip.rootDir()->findEntry(QStringLiteral("ok/c.txt")));
+    // No ".." folder anywhere in the tree.
+    QList<const ArchiveDirectory *> dirs { zip.rootDir() };
+    while (!dirs.isEmpty()) {
+        const ArchiveDirectory *dir = dirs.takeFirst();
+        for (const QString &name : dir->entryNames()) {
+            QVERIFY2(name != QLatin1String("..") && name != QLatin1String("."), qPrintable(name));
+            const ArchiveEntry *e = dir->findEntry(name);
+            if (e->isDirectory())
+                dirs.append(static_cast<const ArchiveDirectory *>(e));
+        }
+    }
 }
 
 void TestZip::unsupportedMethod()
@@ -438,8 +539,8 @@ void TestZip::fuzz()
     const int rounds = qEnvironmentVariableIsSet("VELTO_FUZZ_ROUNDS")
         ? qEnvironmentVariableIntValue("VELTO_FUZZ_ROUNDS")
         : 300;
-    const char *const files[]
-        = { "deflated.zip", "stream.zip", "stream-multi.zip", "symlink.zip", "prefix-raw.zip" };
+    const char *const files[] = { "deflated.zip", "stream.zip", "stream-multi.zip", "symlink.zip",
+        "prefix-raw.zip", "zip64-pipe.zip", "zip64-forced.zip", "zip64-python.zip" };
     for (const char *file : files) {
         const QByteArray original = readFixture(QString::fromLatin1(file));
         for (int round = 0; round < rounds; ++round) {

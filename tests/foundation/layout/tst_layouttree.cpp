@@ -1,8 +1,10 @@
 #include "foundation/layout/radiallayoutnode.h"
 #include "foundation/layout/treelayoutnode.h"
+#include "layoutsamples.h"
 
 #include <QtTest>
 #include <cmath>
+#include <cstring>
 
 using namespace Velto::Util;
 
@@ -16,6 +18,9 @@ private slots:
     void radialOneChild();
     void radialPartTurn();
     void radialFullTurn();
+    void samplesKeepPositions_data();
+    void samplesKeepPositions();
+    void deepChain();
 };
 
 void TestLayoutTree::loneRoot()
@@ -117,6 +122,85 @@ void TestLayoutTree::radialFullTurn()
         QCOMPARE(c->radius, first->radius);
         QVERIFY(c->angle >= 0 && c->angle <= 6.283185307);
     }
+}
+
+void TestLayoutTree::samplesKeepPositions_data()
+{
+    QTest::addColumn<bool>("radial");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<quint32>("seed");
+    const struct
+    {
+        const char *name;
+        int count;
+        LayoutSamples::Shape shape;
+        quint32 seed;
+    } samples[] = { { "random", 400, LayoutSamples::Random, 11 }, { "wide", 400, LayoutSamples::Wide, 12 },
+        { "thin", 300, LayoutSamples::Thin, 13 }, { "random-small", 40, LayoutSamples::Random, 14 } };
+    for (const auto &s : samples) {
+        QTest::addRow("tree %s", s.name) << false << s.count << int(s.shape) << s.seed;
+        QTest::addRow("radial %s", s.name) << true << s.count << int(s.shape) << s.seed;
+    }
+}
+
+// Wide, thin and random trees get exactly the positions the layouts gave them before their working
+// tables were shared (tests/data/layout/README.md).
+void TestLayoutTree::samplesKeepPositions()
+{
+    QFETCH(bool, radial);
+    QFETCH(int, count);
+    QFETCH(int, shape);
+    QFETCH(quint32, seed);
+    QFile file(QStringLiteral(VELTO_TEST_DATA_DIR "/layout/positions.txt"));
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QByteArray tag = QByteArray(QTest::currentDataTag()) + ' ';
+    QByteArray line;
+    while (!file.atEnd() && !line.startsWith(tag))
+        line = file.readLine().trimmed();
+    QVERIFY2(line.startsWith(tag), tag.constData());
+    const QList<QByteArray> fields = line.split(' ');
+    const auto s = LayoutSamples::Shape(shape);
+    const QVector<double> got = radial ? LayoutSamples::radialPositions(count, s, seed)
+                                       : LayoutSamples::treePositions(count, s, seed);
+    QCOMPARE(got.size(), fields.at(2).toInt());
+    for (int i = 0; i < got.size(); ++i) {
+        const quint64 bits = fields.at(3 + i).toULongLong(nullptr, 16);
+        double expected;
+        std::memcpy(&expected, &bits, sizeof expected);
+        if (got.at(i) != expected)
+            QFAIL(
+                qPrintable(QStringLiteral("value %1: %2, expected %3").arg(i).arg(got.at(i)).arg(expected)));
+    }
+}
+
+// A chain as deep as a big map's longest branch: positions straight down, and no node keeps working
+// tables as long as the tree is deep (that made memory grow with the square of the depth).
+void TestLayoutTree::deepChain()
+{
+    const int depth = 10000;
+    TreeLayoutNode root(QUuid(), QString(), nullptr, 0, 0, 80, 20);
+    RadialLayoutNode radial(QUuid(), nullptr, 0, 0, 80, 20);
+    TreeLayoutNode *last = &root;
+    RadialLayoutNode *lastRadial = &radial;
+    for (int i = 1; i < depth; ++i) {
+        last = last->addChild(QUuid(), QString(), nullptr, 0, 0, 80, 20);
+        lastRadial = lastRadial->addChild(QUuid(), nullptr, 0, 0, 80, 20);
+    }
+    layoutTree(&root, 10, 50);
+    QCOMPARE(last->level, depth - 1);
+    QCOMPARE(last->x, 0.0);
+    QCOMPARE(last->y, 70.0 * (depth - 1));
+    QCOMPARE(root.boundingRect(), QRectF(-40, -10, 80, 70.0 * (depth - 1) + 20));
+    layoutRadialTree(&radial, 20, 20);
+    QCOMPARE(lastRadial->angle, 0.0);
+    QVERIFY(qFuzzyCompare(lastRadial->radius, (std::sqrt(80.0 * 80 + 20 * 20) + 20) * (depth - 1)));
+    qint64 tableEntries = 0;
+    for (const TreeLayoutNode *n = &root; n; n = n->child(0))
+        tableEntries += n->leftContour.size() + n->rightContour.size();
+    for (const RadialLayoutNode *n = &radial; n; n = n->child(0))
+        tableEntries += n->leftContour.size() + n->rightContour.size();
+    QVERIFY2(tableEntries <= 4 * depth, qPrintable(QString::number(tableEntries)));
 }
 
 QTEST_MAIN(TestLayoutTree)
