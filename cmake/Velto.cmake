@@ -97,9 +97,8 @@ function(velto_add_test module)
         # Shared test helpers are included by their path below tests/ ("foundation/settingssandbox.h").
         target_include_directories(${target} PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/${target}_moc"
                                                      "${PROJECT_SOURCE_DIR}/tests")
-        # Tests include the whole <QtTest> module (and with it all of QtCore): precompiled once.
         if(first STREQUAL "")
-            target_precompile_headers(${target} PRIVATE ${VELTO_BASE_PCH} <QtTest>)
+            target_precompile_headers(${target} PRIVATE ${VELTO_BASE_PCH} <QtTest/QTest> <QSignalSpy>)
             set(first ${target})
         else()
             target_precompile_headers(${target} REUSE_FROM ${first})
