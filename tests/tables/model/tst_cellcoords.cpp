@@ -127,8 +127,9 @@ void TestCellCoords::rangeFromString()
 void TestCellCoords::rangePositionsAndContainment()
 {
     const CellRange range(CellCoords(0, 0), CellCoords(1, 2));
-    QCOMPARE(range.positions(), (QList<CellCoords> { CellCoords(0, 0), CellCoords(0, 1), CellCoords(0, 2),
-                                                      CellCoords(1, 0), CellCoords(1, 1), CellCoords(1, 2) }));
+    QCOMPARE(range.positions(),
+        (QList<CellCoords> { CellCoords(0, 0), CellCoords(0, 1), CellCoords(0, 2), CellCoords(1, 0),
+            CellCoords(1, 1), CellCoords(1, 2) }));
     QVERIFY(range.contains(CellRange(CellCoords(1, 1))));
     QVERIFY(range.contains(range));
     QVERIFY(!range.contains(CellRange(CellCoords(0, 1), CellCoords(2, 1))));

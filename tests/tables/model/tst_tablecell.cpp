@@ -35,12 +35,12 @@ public:
                 connect(table, method, this, metaObject()->method(metaObject()->indexOfSlot("record()")));
         }
         connect(table, &QAbstractItemModel::dataChanged, this,
-                [this](const QModelIndex &, const QModelIndex &, const QVector<int> &roles) {
-                    QStringList parts;
-                    for (int role : roles)
-                        parts.append(QString::number(role));
-                    names.append(QStringLiteral("dataChanged:") + parts.join(QLatin1Char(',')));
-                });
+            [this](const QModelIndex &, const QModelIndex &, const QVector<int> &roles) {
+                QStringList parts;
+                for (int role : roles)
+                    parts.append(QString::number(role));
+                names.append(QStringLiteral("dataChanged:") + parts.join(QLatin1Char(',')));
+            });
     }
     QStringList names;
 
@@ -111,7 +111,8 @@ void TestTableCell::setInput_data()
     QTest::addColumn<QString>("formula");
     QTest::newRow("decimal point") << "3.5" << 0 << 0 << 132 << QVariant(3.5) << QString();
     QTest::newRow("integer") << "7" << 1 << 1 << 132 << QVariant(7) << QString();
-    QTest::newRow("decimal comma is text") << "3,5" << 6 << 5 << 130 << QVariant(QStringLiteral("3,5")) << QString();
+    QTest::newRow("decimal comma is text")
+        << "3,5" << 6 << 5 << 130 << QVariant(QStringLiteral("3,5")) << QString();
     QTest::newRow("formula") << "=A1+1" << 7 << 0 << 132 << QVariant() << "=A1+1";
     QTest::newRow("date") << "Sat Mar 2 2024" << 3 << 2 << 130 << QVariant(QDate(2024, 3, 2)) << QString();
     QTest::newRow("text") << "total" << 6 << 5 << 130 << QVariant(QStringLiteral("total")) << QString();
@@ -252,9 +253,10 @@ void TestTableCell::commandsHaveTheirTextsAndIds()
         { [&] { cell->setHidden(true); }, 40, "TableCellIsHiddenOp", "hide/show cell" },
         { [&] { cell->setColor(Qt::red); }, 41, "TableCellColorOp", "change cell foreground color" },
         { [&] { cell->setBackgroundColor(Qt::red); }, 42, "TableCellBackgroundColorOp",
-          "change cell background color" },
+            "change cell background color" },
         { [&] { cell->setFont(font); }, 43, "TableCellFontOp", "change cell font" },
-        { [&] { cell->setFormatString("0.00"); }, 44, "TableCellFormatStringOp", "change cell format string" },
+        { [&] { cell->setFormatString("0.00"); }, 44, "TableCellFormatStringOp",
+            "change cell format string" },
         { [&] { cell->setInputMask("999"); }, 45, "TableCellInputMaskOp", "change cell input mask" },
         { [&] { cell->setAlignment(align(16)); }, 46, "TableCellAlignmentOp", "change cell alignment" },
         { [&] { cell->setFrameStyle(2); }, 47, "TableCellFrameStyleOp", "change cell frame style" },
@@ -264,14 +266,15 @@ void TestTableCell::commandsHaveTheirTextsAndIds()
         { [&] { table.setDefaultFont(font); }, 18, "TableDefaultFontOp", "change default font" },
         { [&] { table.setDefaultColor(Qt::red); }, 19, "TableDefaultColorOp", "change default text color" },
         { [&] { table.setDefaultBackgroundColor(Qt::red); }, 20, "TableDefaultBackgroundColorOp",
-          "change default background color" },
-        { [&] { table.setDefaultAlignment(align(4)); }, 21, "TableDefaultAlignmentOp", "change default alignment" },
+            "change default background color" },
+        { [&] { table.setDefaultAlignment(align(4)); }, 21, "TableDefaultAlignmentOp",
+            "change default alignment" },
         { [&] { table.setBorderLineWidth(3); }, 22, "TableBorderLineWidthOp", "change border line width" },
         { [&] { table.setCellPadding(7); }, 23, "TableCellPaddingOp", "change cell padding" },
         { [&] { table.setBorderColor(Qt::red); }, 24, "TableBorderColorOp", "change border color" },
         { [&] { table.setRowHeight(1, 40); }, 65, "TableRowColumnSizeOp", "set row/column size" },
         { [&] { table.setColumnVisibility(2, false); }, 66, "TableRowColumnVisibilityOp",
-          "set row/column visibility" },
+            "set row/column visibility" },
         { [&] { table.createCell(1, 0); }, 1, "TableCreateTableCellOp", "create cell" },
         { [&] { table.deleteCell(1, 0); }, 2, "TableDeleteTableCellOp", "delete cell" },
         { [&] { table.insertRow(0); }, 4, "TableInsertTableRowOp", "create row" },
@@ -317,31 +320,37 @@ void TestTableCell::reportsInOrder_data()
     QTest::addColumn<QString>("property");
     QTest::addColumn<QStringList>("signals_");
     QTest::newRow("color") << "color"
-                           << QStringList { "cellChanged", "dataChanged:9", "cellColorChanged", "decorationChanged" };
+                           << QStringList { "cellChanged", "dataChanged:9", "cellColorChanged",
+                                  "decorationChanged" };
     QTest::newRow("background") << "background"
                                 << QStringList { "cellChanged", "dataChanged:8", "cellBackgroundColorChanged",
-                                                 "decorationChanged" };
-    QTest::newRow("font") << "font" << QStringList { "cellChanged", "dataChanged:6", "cellFontChanged", "decorationChanged" };
+                                       "decorationChanged" };
+    QTest::newRow("font") << "font"
+                          << QStringList { "cellChanged", "dataChanged:6", "cellFontChanged",
+                                 "decorationChanged" };
     QTest::newRow("alignment") << "alignment"
-                               << QStringList { "cellChanged", "dataChanged:7", "cellAlignmentChanged", "decorationChanged" };
+                               << QStringList { "cellChanged", "dataChanged:7", "cellAlignmentChanged",
+                                      "decorationChanged" };
     QTest::newRow("format string") << "format"
-                                   << QStringList { "cellChanged", "dataChanged:0", "cellContentsChanged", "contentsChanged" };
+                                   << QStringList { "cellChanged", "dataChanged:0", "cellContentsChanged",
+                                          "contentsChanged" };
     QTest::newRow("column span") << "colspan"
-                                 << QStringList { "cellChanged", "dataChanged:0", "cellContentsChanged", "contentsChanged",
-                                                  "cellColSpanChanged", "cellColSpanChanged",
-                                                  "contentsChanged" };
+                                 << QStringList { "cellChanged", "dataChanged:0", "cellContentsChanged",
+                                        "contentsChanged", "cellColSpanChanged", "cellColSpanChanged",
+                                        "contentsChanged" };
     QTest::newRow("value") << "value"
-                           << QStringList { "cellChanged", "dataChanged:0", "cellContentsChanged", "contentsChanged",
-                                            "cellValueChanged", "contentsChanged" };
+                           << QStringList { "cellChanged", "dataChanged:0", "cellContentsChanged",
+                                  "contentsChanged", "cellValueChanged", "contentsChanged" };
     QTest::newRow("value type") << "valuetype" << QStringList { "cellValueTypeChanged", "contentsChanged" };
     QTest::newRow("display type") << "displaytype"
                                   << QStringList { "cellDisplayTypeChanged", "contentsChanged" };
-    QTest::newRow("bibliographic reference") << "bibref" << QStringList { "cellBibRefChanged", "contentsChanged" };
+    QTest::newRow("bibliographic reference")
+        << "bibref" << QStringList { "cellBibRefChanged", "contentsChanged" };
     QTest::newRow("name") << "name" << QStringList { "cellNameChanged", "contentsChanged" };
     QTest::newRow("formula") << "formula" << QStringList { "cellFormulaChanged", "contentsChanged" };
     QTest::newRow("coordinates") << "coords"
                                  << QStringList { "dataChanged:0,6,9,8,7", "dataChanged:0,6,9,8,7",
-                                                  "cellCoordsChanged", "contentsChanged" };
+                                        "cellCoordsChanged", "contentsChanged" };
 }
 
 void TestTableCell::reportsInOrder()
