@@ -1,7 +1,7 @@
 #include "shapes/shape.h"
 
-#include "foundation/kernel/enums.h"
 #include "foundation/geometry/intersections.h"
+#include "foundation/kernel/enums.h"
 #include "foundation/text/valuetext.h"
 #include "shapes/shapedrawdata.h"
 
@@ -125,37 +125,26 @@ bool Shape::outlineCrossing(const QPointF &from, const QPointF &to, const QPoint
     const ShapeDrawData *drawData, QPointF *crossing) const
 {
     Q_UNUSED(zoom)
-    if (!drawData)
-        return false;
-    const QMatrix &m = drawData->matrix;
-    const QPointF a = m.map(from - origin - drawData->centre);
-    const QPointF b = m.map(to - origin - drawData->centre);
-    const QRectF box = m.map(QPolygonF(centredRect(QPointF(0, 0), drawData->shapeSize))).boundingRect();
-    QPointF p;
-    if (!Velto::UIUtil::rectSegmentIntersection(box, a, b, p))
-        return false;
-    if (crossing)
-        *crossing = drawData->inverseMatrix.map(p) + origin + drawData->centre;
-    return true;
+    return crossingInFrame(
+        drawData, from, to, origin, crossing, [drawData](const QPointF &a, const QPointF &b, QPointF *q) {
+            const QMatrix &m = drawData->matrix;
+            const QRectF box
+                = m.map(QPolygonF(centredRect(QPointF(0, 0), drawData->shapeSize))).boundingRect();
+            return Velto::UIUtil::rectSegmentIntersection(box, a, b, *q);
+        });
 }
 
 bool Shape::ellipseCrossing(const QPointF &from, const QPointF &to, const QPointF &origin,
     const ShapeDrawData *drawData, double heightFactor, QPointF *crossing) const
 {
-    if (!drawData)
-        return false;
-    const QMatrix &m = drawData->matrix;
-    const double width = drawData->shapeSize.width() * m.m11();
-    const double height = drawData->shapeSize.height() * m.m22() * heightFactor;
-    const QPointF a = m.map(from - origin - drawData->centre);
-    const QPointF b = m.map(to - origin - drawData->centre);
-    QPointF q;
-    if (!Velto::UIUtil::ellipseSegmentIntersection(
-            QPointF(0, 0), truncated(height), truncated(width), a, b, q))
-        return false;
-    if (crossing)
-        *crossing = drawData->inverseMatrix.map(q) + origin + drawData->centre;
-    return true;
+    return crossingInFrame(drawData, from, to, origin, crossing,
+        [drawData, heightFactor](const QPointF &a, const QPointF &b, QPointF *q) {
+            const QMatrix &m = drawData->matrix;
+            const double width = drawData->shapeSize.width() * m.m11();
+            const double height = drawData->shapeSize.height() * m.m22() * heightFactor;
+            return Velto::UIUtil::ellipseSegmentIntersection(
+                QPointF(0, 0), truncated(height), truncated(width), a, b, *q);
+        });
 }
 
 bool Shape::keepsAspectRatio() const
@@ -335,21 +324,15 @@ bool Shape::titledOutlineCrossing(const QPointF &from, const QPointF &to, const 
     case Enums::TitleInvisible:
         return outlineCrossing(from, to, origin, zoom, drawData, crossing);
     case Enums::TitleUnderneath:
-    case Enums::TitleAbove: {
+    case Enums::TitleAbove:
         // The whole item: shape and title together.
-        const QMatrix &m = drawData->matrix;
-        const QPointF c = drawData->centre;
-        const QPointF a = m.map(from - origin - c);
-        const QPointF b = m.map(to - origin - c);
-        const QRectF item = centredRect(QPointF(c.x(), -c.y()), drawData->totalSize);
-        const QRectF box = m.map(QPolygonF(item)).boundingRect();
-        QPointF p;
-        if (!Velto::UIUtil::rectSegmentIntersection(box, a, b, p))
-            return false;
-        if (crossing)
-            *crossing = drawData->inverseMatrix.map(p) + origin + c;
-        return true;
-    }
+        return crossingInFrame(
+            drawData, from, to, origin, crossing, [drawData](const QPointF &a, const QPointF &b, QPointF *q) {
+                const QPointF c = drawData->centre;
+                const QRectF item = centredRect(QPointF(c.x(), -c.y()), drawData->totalSize);
+                const QRectF box = drawData->matrix.map(QPolygonF(item)).boundingRect();
+                return Velto::UIUtil::rectSegmentIntersection(box, a, b, *q);
+            });
     default:
         return false;
     }
@@ -382,15 +365,9 @@ void Shape::paintBody(QPainter *painter, const QSizeF &size, const ShapeDrawData
     painter->setRenderHint(QPainter::Antialiasing, antialias);
     painter->translate(drawData.centre);
     painter->setWorldTransform(QTransform(drawData.matrix), true);
-    if ((flags & WithShadow) && flatten != 1.0 && !body.isEmpty()) {
-        painter->save();
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(QBrush(Qt::darkGray, Qt::SolidPattern));
-        painter->setOpacity(0.5);
-        painter->setWorldTransform(shadowTransform(size, flatten), true);
-        painter->drawPath(body);
-        painter->restore();
-    }
+    if ((flags & WithShadow) && !body.isEmpty())
+        paintShadow(
+            painter, size, flatten, 0, ShadowColour::DarkGrey, [&body](QPainter *p) { p->drawPath(body); });
     if (flags & WithBrushMatrix)
         applyBrushMatrix(painter, drawData);
     if (ownBrush) {
@@ -416,6 +393,39 @@ QTransform shadowTransform(const QSizeF &size, double flatten, int canvasFlag)
     transform.translate(0, size.height() * 0.5 * (1 - flatten));
     transform.scale(1, flatten);
     return transform;
+}
+
+void paintShadow(QPainter *painter, const QSizeF &size, double flatten, int canvasFlag, ShadowColour colour,
+    const std::function<void(QPainter *)> &draw)
+{
+    if (!painter || flatten == 1.0)
+        return;
+    painter->save();
+    if (colour == ShadowColour::DarkGrey) {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(QBrush(Qt::darkGray, Qt::SolidPattern));
+        painter->setOpacity(0.5);
+    }
+    painter->setWorldTransform(shadowTransform(size, flatten, canvasFlag), true);
+    draw(painter);
+    painter->restore();
+}
+
+bool crossingInFrame(const ShapeDrawData *drawData, const QPointF &from, const QPointF &to,
+    const QPointF &origin, QPointF *crossing,
+    const std::function<bool(const QPointF &a, const QPointF &b, QPointF *q)> &meet)
+{
+    if (!drawData)
+        return false;
+    const QMatrix &m = drawData->matrix;
+    const QPointF a = m.map(from - origin - drawData->centre);
+    const QPointF b = m.map(to - origin - drawData->centre);
+    QPointF q;
+    if (!meet(a, b, &q))
+        return false;
+    if (crossing)
+        *crossing = drawData->inverseMatrix.map(q) + origin + drawData->centre;
+    return true;
 }
 
 void applyBrushMatrix(QPainter *painter, const ShapeDrawData &drawData)

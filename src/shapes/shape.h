@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <QTransform>
 
+#include <functional>
+
 class QDomNode;
 class QFont;
 class QFontMetrics;
@@ -144,6 +146,21 @@ protected:
 QRectF centredRect(const QPointF &centre, const QSizeF &size);
 // Flattens a drawing vertically while its bottom edge (y = height / 2) stays in place.
 QTransform shadowTransform(const QSizeF &size, double flatten, int canvasFlag = 0);
+// The shadow of a drawing when flatten is not 1: what draw paints, flattened towards the bottom edge of
+// the size, in half-transparent dark grey or in its own colours.
+enum class ShadowColour
+{
+    DarkGrey,
+    OwnColours
+};
+void paintShadow(QPainter *painter, const QSizeF &size, double flatten, int canvasFlag, ShadowColour colour,
+    const std::function<void(QPainter *)> &draw);
+// The frame of outlineCrossing: the end points lose the origin and the draw data's centre and are mapped
+// by its matrix, meet looks for the crossing q with the outline there, and q is mapped back. False
+// without draw data; crossing is written only when the result is true.
+bool crossingInFrame(const ShapeDrawData *drawData, const QPointF &from, const QPointF &to,
+    const QPointF &origin, QPointF *crossing,
+    const std::function<bool(const QPointF &a, const QPointF &b, QPointF *q)> &meet);
 // Lets patterns and gradients of the painter's brush follow the shape's transformation.
 void applyBrushMatrix(QPainter *painter, const ShapeDrawData &drawData);
 // A size by size icon of the shape with a margin of a tenth on each side, on a transparent background.

@@ -79,7 +79,8 @@ QImage ShapeClient::previewImage()
 
 void ShapeClient::setZoom(const double &zoom)
 {
-    if (zoom == 0)
+    // Sizes and fonts are divided and multiplied by the zoom: only a positive finite one is usable.
+    if (!(zoom > 0) || !std::isfinite(zoom))
         return;
     m_zoom = zoom;
     updateLayout();

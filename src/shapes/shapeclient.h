@@ -44,7 +44,7 @@ public:
     bool passThrough() const { return m_passThrough; }
     void setPassThrough(bool passThrough) { m_passThrough = passThrough; }
 
-    // A zoom of 0 is ignored.
+    // A zoom that is not positive and finite is ignored.
     void setZoom(const double &zoom);
     void setShape(Shape *shape);
     void updateLayout();

@@ -201,13 +201,9 @@ void paintImageShape(QPainter *painter, const QSizeF &size, const ShapeDrawData 
     const double h = size.height();
     const double a = aspectRatio > 0 ? aspectRatio : 1.0;
     const QRectF target(-w / 2, -h / (2 * a), w, h / a);
-    if (flatten != 1.0) {
-        painter->save();
-        painter->setWorldTransform(shadowTransform(size, flatten, canvasFlag), true);
-        if (!greyPicture.isNull())
-            painter->drawImage(target, greyPicture);
-        painter->restore();
-    }
+    if (!greyPicture.isNull())
+        paintShadow(painter, size, flatten, canvasFlag, ShadowColour::OwnColours,
+            [&](QPainter *p) { p->drawImage(target, greyPicture); });
     if (antialias)
         painter->setRenderHint(QPainter::Antialiasing, true);
     painter->drawImage(target, picture);

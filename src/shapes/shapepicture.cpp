@@ -1,15 +1,18 @@
 #include "shapes/shapepicture.h"
 
 #include "foundation/text/valuetext.h"
+#include "shapes/boundedxmlreader.h"
 #include "shapes/shapeactor.h"
 #include "shapes/shapedrawdata.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDomElement>
 #include <QDomNode>
+#include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
-#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 #include <QtDebug>
 
 #include <atomic>
@@ -23,6 +26,11 @@ const QString &mark()
 {
     static const QString text = QStringLiteral("fill:#ff00ff");
     return text;
+}
+
+QString colourText(const QColor &colour)
+{
+    return colour.alpha() == 0 ? QStringLiteral("transparent") : Velto::UIUtil::colorToString(colour);
 }
 
 quint64 nextSerial()
@@ -39,6 +47,129 @@ enum PictureValue
     SerialValue = 2
 };
 
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("Velto::ShapeLib::Shape", text);
+}
+
+QStringRef localName(const QStringRef &qualifiedName)
+{
+    return qualifiedName.mid(qualifiedName.lastIndexOf(QLatin1Char(':')) + 1);
+}
+
+// Whether the renderer may decode an embedded image: raster data inside the drawing whose size, read
+// from its header, fits the pixels left in the budget.
+bool acceptableImage(const QString &href, qint64 *budget)
+{
+    // The renderer takes every reference not starting with "data" for a file name, and decodes what
+    // follows the last "base64,".
+    const int at = href.lastIndexOf(QLatin1String("base64,"));
+    if (!href.startsWith(QLatin1String("data")) || at < 0)
+        return false;
+    QByteArray bytes = QByteArray::fromBase64(href.midRef(at + 7).toLatin1());
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    // A drawing inside the drawing would be rendered with its own references.
+    const QByteArray format = reader.format().toLower();
+    if (format.isEmpty() || format.startsWith("svg"))
+        return false;
+    const QSize size = reader.size();
+    if (!size.isValid())
+        return false;
+    const qint64 pixels = qint64(size.width()) * size.height();
+    if (pixels > *budget)
+        return false;
+    *budget -= pixels;
+    return true;
+}
+
+bool acceptableImageElement(const QXmlStreamAttributes &attributes, qint64 *budget)
+{
+    for (const QXmlStreamAttribute &attribute : attributes) {
+        if (localName(attribute.qualifiedName()) == QLatin1String("href")
+            && !acceptableImage(attribute.value().toString(), budget))
+            return false;
+    }
+    return true;
+}
+
+struct Drawing
+{
+    // Empty when the drawing may be rendered.
+    QString problem;
+    // The drawing as the renderer may get it: the text itself, or, when something had to be left out,
+    // the text written anew without it.
+    QString safe;
+};
+
+// One bounded pass over the drawing that also leaves out what the renderer would open outside it:
+// images that are not acceptable and style sheets named by processing instructions.
+Drawing readDrawing(const QString &svg)
+{
+    Drawing result;
+    if (svg.size() > ShapePicture::maxSvgLength) {
+        result.problem = tr("The drawing is too large (%1 characters; at most %2 are read).")
+                             .arg(svg.size())
+                             .arg(ShapePicture::maxSvgLength);
+        return result;
+    }
+    QXmlStreamReader xml(svg);
+    BoundedXmlReader bounded(xml, ShapePicture::maxSvgDepth, ShapePicture::maxSvgElements);
+    QString written;
+    QXmlStreamWriter writer(&written);
+    bool leftOut = false;
+    int skipped = 0; // depth inside a left-out element
+    qint64 budget = ShapePicture::maxImagePixels;
+    while (bounded.readNext()) {
+        const QXmlStreamReader::TokenType token = xml.tokenType();
+        if (skipped > 0) {
+            if (token == QXmlStreamReader::StartElement)
+                ++skipped;
+            else if (token == QXmlStreamReader::EndElement)
+                --skipped;
+            continue;
+        }
+        switch (token) {
+        case QXmlStreamReader::StartElement: {
+            const QXmlStreamAttributes attributes = xml.attributes();
+            if (localName(xml.qualifiedName()) == QLatin1String("image")
+                && !acceptableImageElement(attributes, &budget)) {
+                leftOut = true;
+                skipped = 1;
+                break;
+            }
+            writer.writeStartElement(xml.qualifiedName().toString());
+            for (const QXmlStreamAttribute &attribute : attributes)
+                writer.writeAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            writer.writeEndElement();
+            break;
+        case QXmlStreamReader::Characters:
+            if (xml.isCDATA())
+                writer.writeCDATA(xml.text().toString());
+            else
+                writer.writeCharacters(xml.text().toString());
+            break;
+        case QXmlStreamReader::ProcessingInstruction:
+            if (xml.processingInstructionTarget() == QLatin1String("xml-stylesheet"))
+                leftOut = true;
+            break;
+        default:
+            // The document type is not written: the reader has expanded its entities already.
+            break;
+        }
+    }
+    result.problem = bounded.problem();
+    if (result.problem.isEmpty() && bounded.elements() == 0)
+        result.problem = tr("The drawing is empty.");
+    if (result.problem.isEmpty())
+        result.safe = leftOut ? written : svg;
+    return result;
+}
+
 } // namespace
 
 ShapePicture::ShapePicture(const QUuid &uuid)
@@ -51,42 +182,11 @@ ShapePicture::ShapePicture(const QUuid &uuid)
     m_displayName = m_longName;
 }
 
+ShapePicture::~ShapePicture() = default;
+
 QString ShapePicture::svgProblem(const QString &svg)
 {
-    if (svg.size() > maxSvgLength)
-        return tr("The drawing is too large (%1 characters; at most %2 are read).")
-            .arg(svg.size())
-            .arg(maxSvgLength);
-    QXmlStreamReader reader(svg);
-    reader.setNamespaceProcessing(false);
-    int depth = 0;
-    int elements = 0;
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
-        case QXmlStreamReader::StartElement:
-            if (++depth > maxSvgDepth)
-                return tr("The drawing is nested more than %1 levels deep, line %2, column %3.")
-                    .arg(maxSvgDepth)
-                    .arg(reader.lineNumber())
-                    .arg(reader.columnNumber());
-            if (++elements > maxSvgElements)
-                return tr("The drawing has more than %1 elements.").arg(maxSvgElements);
-            break;
-        case QXmlStreamReader::EndElement:
-            --depth;
-            break;
-        default:
-            break;
-        }
-    }
-    if (reader.hasError())
-        return tr("%1, line %2, column %3")
-            .arg(reader.errorString())
-            .arg(reader.lineNumber())
-            .arg(reader.columnNumber());
-    if (elements == 0)
-        return tr("The drawing is empty.");
-    return QString();
+    return readDrawing(svg).problem;
 }
 
 void ShapePicture::setSvg(const QString &svg)
@@ -94,18 +194,51 @@ void ShapePicture::setSvg(const QString &svg)
     m_svg = svg;
     m_recolourable = svg.contains(mark(), Qt::CaseInsensitive);
     m_serial = nextSerial();
-    const QString problem = svgProblem(svg);
-    m_usable = problem.isEmpty();
+    const Drawing drawing = readDrawing(svg);
+    m_usable = drawing.problem.isEmpty();
+    m_safeSvg = drawing.safe;
     // A fresh renderer, so nothing of an earlier drawing survives a refused one.
     delete m_renderer;
-    m_renderer = new QSvgRenderer(this);
-    m_loaded.clear();
+    dropRecoloured();
     if (!m_usable) {
-        qWarning().noquote() << tr("The drawing of the shape \"%1\" was not loaded: %2").arg(m_name, problem);
+        m_renderer = new QSvgRenderer(this);
+        qWarning().noquote()
+            << tr("The drawing of the shape \"%1\" was not loaded: %2").arg(m_name, drawing.problem);
         return;
     }
-    m_loaded = svg.toUtf8();
-    m_renderer->load(m_loaded);
+    m_renderer = newRenderer(m_safeSvg);
+}
+
+QSvgRenderer *ShapePicture::newRenderer(const QString &svg) const
+{
+    // The renderers belong to the shape, which changes only in what it caches while painting.
+    auto *renderer = new QSvgRenderer(const_cast<ShapePicture *>(this));
+    renderer->load(svg.toUtf8());
+    ++m_loads;
+    return renderer;
+}
+
+QSvgRenderer *ShapePicture::recolouredRenderer(const QColor &colour) const
+{
+    const QString name = colourText(colour);
+    for (int i = 0; i < m_recoloured.size(); ++i) {
+        if (m_recoloured.at(i).colour == name) {
+            const Recoloured found = m_recoloured.takeAt(i);
+            m_recoloured.prepend(found);
+            return found.renderer;
+        }
+    }
+    if (m_recoloured.size() >= maxRecolouredDrawings)
+        delete m_recoloured.takeLast().renderer;
+    m_recoloured.prepend({ name, newRenderer(recolouredSvg(colour)) });
+    return m_recoloured.first().renderer;
+}
+
+void ShapePicture::dropRecoloured() const
+{
+    for (const Recoloured &recoloured : qAsConst(m_recoloured))
+        delete recoloured.renderer;
+    m_recoloured.clear();
 }
 
 void ShapePicture::setDisplayNames(const QString &text)
@@ -116,10 +249,8 @@ void ShapePicture::setDisplayNames(const QString &text)
 
 QString ShapePicture::recolouredSvg(const QColor &colour) const
 {
-    const QString name
-        = colour.alpha() == 0 ? QStringLiteral("transparent") : Velto::UIUtil::colorToString(colour);
-    QString copy = m_svg;
-    copy.replace(mark(), QStringLiteral("fill:%1").arg(name), Qt::CaseInsensitive);
+    QString copy = m_safeSvg;
+    copy.replace(mark(), QStringLiteral("fill:%1").arg(colourText(colour)), Qt::CaseInsensitive);
     return copy;
 }
 
@@ -219,21 +350,8 @@ void ShapePicture::paint(QPainter *painter, const QSizeF &size, const ShapeDrawD
     Q_UNUSED(canvasFlag)
     if (!painter || !m_renderer || !m_usable)
         return;
-    if (m_recolourable) {
-        // Each idea in its own colour: its copy when that is up to date, else one made for this paint,
-        // never whatever the idea painted before left in the shared renderer.
-        QByteArray drawing;
-        if (drawData.value(SerialValue).toULongLong() == m_serial
-            && drawData.value(ColourValue).value<QColor>() == drawData.fillColor
-            && drawData.hasValue(DrawingValue))
-            drawing = drawData.value(DrawingValue).toByteArray();
-        else
-            drawing = recolouredSvg(drawData.fillColor).toUtf8();
-        if (drawing != m_loaded) {
-            m_loaded = drawing;
-            m_renderer->load(m_loaded);
-        }
-    }
+    // Each idea in its own colour, whatever was painted before.
+    QSvgRenderer *renderer = m_recolourable ? recolouredRenderer(drawData.fillColor) : m_renderer.data();
     const double r = aspectRatio(&drawData);
     const double w = size.width();
     const double h = size.height();
@@ -241,7 +359,7 @@ void ShapePicture::paint(QPainter *painter, const QSizeF &size, const ShapeDrawD
     painter->save();
     painter->translate(drawData.centre);
     painter->setWorldTransform(QTransform(drawData.matrix), true);
-    m_renderer->render(painter, target);
+    renderer->render(painter, target);
     painter->restore();
 }
 

@@ -112,15 +112,8 @@ void ShapePolygon::paint(QPainter *painter, const QSizeF &size, const ShapeDrawD
     painter->setWorldTransform(QTransform(drawData.matrix), true);
     applyBrushMatrix(painter, drawData);
     const QPolygonF polygon = scaledPolygon(m_points, size);
-    if (flatten != 1.0) {
-        painter->save();
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(QBrush(Qt::darkGray, Qt::SolidPattern));
-        painter->setOpacity(0.5);
-        painter->setWorldTransform(shadowTransform(size, flatten, canvasFlag), true);
-        painter->drawPolygon(polygon, Qt::OddEvenFill);
-        painter->restore();
-    }
+    paintShadow(painter, size, flatten, canvasFlag, ShadowColour::DarkGrey,
+        [&polygon](QPainter *p) { p->drawPolygon(polygon, Qt::OddEvenFill); });
     painter->drawPolygon(polygon, Qt::OddEvenFill);
     painter->restore();
 }
@@ -162,18 +155,13 @@ bool readBoundedPoints(const QString &text, Vec2DList *points)
 bool polygonCrossing(const Vec2DList &points, const QPointF &from, const QPointF &to, const QPointF &origin,
     const ShapeDrawData *drawData, QPointF *crossing)
 {
-    if (!drawData || points.isEmpty())
+    if (points.isEmpty())
         return false;
-    const QMatrix &m = drawData->matrix;
-    const QPointF a = m.map(from - origin - drawData->centre);
-    const QPointF b = m.map(to - origin - drawData->centre);
-    const QPolygonF outline = m.map(scaledPolygon(points, drawData->totalSize));
-    QPointF q;
-    if (!Velto::UIUtil::polygonSegmentIntersection(outline, a, b, q))
-        return false;
-    if (crossing)
-        *crossing = drawData->inverseMatrix.map(q) + origin + drawData->centre;
-    return true;
+    return crossingInFrame(drawData, from, to, origin, crossing,
+        [&points, drawData](const QPointF &a, const QPointF &b, QPointF *q) {
+            const QPolygonF outline = drawData->matrix.map(scaledPolygon(points, drawData->totalSize));
+            return Velto::UIUtil::polygonSegmentIntersection(outline, a, b, *q);
+        });
 }
 
 } // namespace Velto::ShapeLib

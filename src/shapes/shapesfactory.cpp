@@ -1,22 +1,15 @@
 #include "shapes/shapesfactory.h"
 
-#include "foundation/kernel/exception.h"
-#include "foundation/io/fileutils.h"
 #include "foundation/geometry/vec2dlist.h"
+#include "foundation/io/fileutils.h"
+#include "foundation/kernel/exception.h"
+#include "shapes/boundedxmlreader.h"
 #include "shapes/connections.h"
-#include "shapes/shapebubble.h"
-#include "shapes/shapecircle.h"
-#include "shapes/shapeellipse.h"
-#include "shapes/shapeellipsoid.h"
+#include "shapes/outlineshape.h"
 #include "shapes/shapeimage.h"
 #include "shapes/shapeimagedummy.h"
 #include "shapes/shapepicture.h"
 #include "shapes/shapepolygon.h"
-#include "shapes/shaperectangle.h"
-#include "shapes/shaperoundedrect.h"
-#include "shapes/shaperoundedsquare.h"
-#include "shapes/shaperoundedsquaregradient.h"
-#include "shapes/shapesquare.h"
 #include "shapes/shapetext.h"
 
 #include <QCoreApplication>
@@ -83,30 +76,19 @@ PolygonFile readPolygonFile(const QString &path)
         throw Exception(tr("The file cannot be read: %1").arg(file.errorString()));
 
     PolygonFile result;
-    QXmlStreamReader reader(&file);
-    reader.setNamespaceProcessing(false);
-    int depth = 0;
-    int elements = 0;
+    QXmlStreamReader xml(&file);
+    BoundedXmlReader bounded(xml, ShapesFactory::maxShapeFileDepth, ShapesFactory::maxShapeFileElements);
     int nameDepth = 0; // depth of the first "name" element while it is open
     bool nameSeen = false;
-    const auto refuse = [&reader](const QString &why) {
-        return Exception(
-            tr("%1, line %2, column %3").arg(why).arg(reader.lineNumber()).arg(reader.columnNumber()));
-    };
-    while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
+    const auto refuse = [&bounded](const QString &why) { return Exception(bounded.located(why)); };
+    while (bounded.readNext()) {
+        const QXmlStreamReader::TokenType token = xml.tokenType();
         if (token == QXmlStreamReader::StartElement) {
-            if (++depth > ShapesFactory::maxShapeFileDepth)
-                throw refuse(
-                    tr("Elements are nested more than %1 levels deep").arg(ShapesFactory::maxShapeFileDepth));
-            if (++elements > ShapesFactory::maxShapeFileElements)
-                throw refuse(
-                    tr("The file has more than %1 elements").arg(ShapesFactory::maxShapeFileElements));
-            const QStringRef tag = reader.qualifiedName();
-            const QXmlStreamAttributes attributes = reader.attributes();
+            const QStringRef tag = xml.qualifiedName();
+            const QXmlStreamAttributes attributes = xml.attributes();
             if (tag == QLatin1String("name") && !nameSeen) {
                 nameSeen = true;
-                nameDepth = depth;
+                nameDepth = bounded.depth();
             } else if (tag == QLatin1String("point")) {
                 if (result.connections.count() >= ShapePolygon::maxPoints)
                     throw refuse(
@@ -127,15 +109,15 @@ PolygonFile readPolygonFile(const QString &path)
                 }
             }
         } else if (token == QXmlStreamReader::EndElement) {
-            if (depth == nameDepth)
+            // The reader has counted this end already: the element's own depth is one more.
+            if (bounded.depth() + 1 == nameDepth)
                 nameDepth = 0;
-            --depth;
         } else if (token == QXmlStreamReader::Characters && nameDepth > 0) {
-            result.name += reader.text();
+            result.name += xml.text();
         }
     }
-    if (reader.hasError())
-        throw refuse(reader.errorString());
+    if (!bounded.problem().isEmpty())
+        throw Exception(bounded.problem());
     if (!result.hasOutline)
         throw Exception(tr("The file has no \"svg:polygon\" element."));
     return result;

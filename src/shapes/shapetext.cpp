@@ -93,15 +93,8 @@ void ShapeText::paint(QPainter *painter, const QSizeF &size, const ShapeDrawData
     const QSizeF total = drawData.totalSize;
     painter->save();
     painter->translate(drawData.centre);
-    if (flatten != 1.0) {
-        painter->save();
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(QBrush(Qt::darkGray, Qt::SolidPattern));
-        painter->setOpacity(0.5);
-        painter->setWorldTransform(shadowTransform(total, flatten, canvasFlag), true);
-        painter->drawRect(centredRect(QPointF(0, 0), total));
-        painter->restore();
-    }
+    paintShadow(painter, total, flatten, canvasFlag, ShadowColour::DarkGrey,
+        [&total](QPainter *p) { p->drawRect(centredRect(QPointF(0, 0), total)); });
     if (preview) {
         painter->setWorldTransform(QTransform(drawData.matrix), true);
         applyBrushMatrix(painter, drawData);

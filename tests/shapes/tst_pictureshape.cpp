@@ -3,12 +3,20 @@
 
 #include "shapetesthelpers.h"
 
+#include <QBuffer>
 #include <QDomDocument>
 #include <QFile>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
+#include <atomic>
+#include <fcntl.h>
 #include <memory>
+#include <thread>
+#include <unistd.h>
 
 using namespace Velto::ShapeLib;
 
@@ -47,6 +55,44 @@ QImage paintPicture(const ShapePicture &picture, const ShapeDrawData &data)
     QPainter painter(&image);
     picture.paint(&painter, QSizeF(256, 256), d, 1.0, false, false, false, false, 1.0, 0);
     return image;
+}
+
+// A 100 by 100 drawing: a blue square in the left half and whatever more is given.
+QString drawing(const QString &more, const QString &prologue = QString())
+{
+    return prologue
+        + QStringLiteral(
+            "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink'"
+            " viewBox='0 0 100 100'><rect x='0' y='0' width='50' height='100' style='fill:#0000ff'/>")
+        + more + QStringLiteral("</svg>");
+}
+
+// An image in the right half of drawing().
+QString imageElement(const QString &href)
+{
+    return QStringLiteral("<image x='50' y='0' width='50' height='100' xlink:href='%1'/>").arg(href);
+}
+
+QByteArray pngOf(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QImage redImage(int width, int height)
+{
+    QImage image(width, height, QImage::Format_Mono);
+    image.setColorTable({ qRgb(255, 0, 0), qRgb(255, 0, 0) });
+    image.fill(0);
+    return image;
+}
+
+QString dataUrl(const QByteArray &png)
+{
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
 }
 
 } // namespace
@@ -230,6 +276,131 @@ private slots:
         ShapeDrawData d = ideaData(Qt::red);
         picture.applyTitleLayout(1.0, &d);
         QVERIFY(ShapeTest::paintedRect(paintPicture(picture, d)).isNull());
+    }
+
+    void outsideFilesAreNeverRead_data()
+    {
+        QTest::addColumn<QString>("svg");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content");
+        const QByteArray png = pngOf(redImage(4, 4));
+        QTest::newRow("absolute path")
+            << drawing(imageElement(QStringLiteral("%1/red.png"))) << "red.png" << png;
+        QTest::newRow("relative path")
+            << drawing(imageElement(QStringLiteral("red.png"))) << "red.png" << png;
+        QTest::newRow("file url") << drawing(imageElement(QStringLiteral("file://%1/red.png"))) << "red.png"
+                                  << png;
+        // The renderer takes every reference not starting with "data" for a file name.
+        QTest::newRow("capital data prefix")
+            << drawing(imageElement(QStringLiteral("DATA:red.png"))) << "DATA:red.png" << png;
+        QTest::newRow("prefixed element")
+            << drawing(QStringLiteral("<s:image xmlns:s='http://www.w3.org/2000/svg' x='50' y='0' width='50'"
+                                      " height='100' xlink:href='%1/red.png'/>"))
+            << "red.png" << png;
+        QTest::newRow("style sheet") << drawing(
+            QStringLiteral("<rect class='outside' x='50' y='0' width='50' height='100'/>"),
+            QStringLiteral("<?xml-stylesheet type=\"text/css\" href=\"%1/style.css\"?>"))
+                                     << "style.css" << QByteArray(".outside { fill: #ff0000 }");
+    }
+
+    void outsideFilesAreNeverRead()
+    {
+        QFETCH(QString, svg);
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile out(dir.filePath(file));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(content);
+        out.close();
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        ShapePicture picture;
+        picture.setSvg(svg.arg(dir.path()));
+        const QImage image = paintPicture(picture, ideaData(Qt::white));
+        QDir::setCurrent(previous);
+        // The drawing itself is drawn; nothing of the outside file is.
+        QCOMPARE(image.pixelColor(70, 148), QColor(Qt::blue));
+        QVERIFY(ShapeTest::colourRect(image, Qt::red).isNull());
+    }
+
+    void aFifoIsNeverOpened()
+    {
+        // Opening a FIFO for reading waits for a writer; a helper thread stands ready to be that writer,
+        // so a drawing that opens it does not hang the test but is seen doing so.
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("pipe.png")));
+        QVERIFY(mkfifo(fifo.constData(), 0600) == 0);
+        std::atomic<bool> released { false };
+        std::atomic<bool> openedByDrawing { false };
+        std::thread writer([&] {
+            const int fd = ::open(fifo.constData(), O_WRONLY);
+            openedByDrawing = !released;
+            if (fd >= 0)
+                ::close(fd);
+        });
+        ShapePicture picture;
+        picture.setSvg(drawing(imageElement(QString::fromLocal8Bit(fifo))));
+        const QImage image = paintPicture(picture, ideaData(Qt::white));
+        released = true;
+        const int fd = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK);
+        writer.join();
+        if (fd >= 0)
+            ::close(fd);
+        QVERIFY(!openedByDrawing);
+        QCOMPARE(image.pixelColor(70, 148), QColor(Qt::blue));
+    }
+
+    void embeddedImages_data()
+    {
+        QTest::addColumn<QString>("href");
+        QTest::addColumn<bool>("drawn");
+        QTest::newRow("small") << dataUrl(pngOf(redImage(4, 4))) << true;
+        // 5000 by 5000 is over 16 M pixels, though its file is small.
+        QTest::newRow("over 16 M pixels") << dataUrl(pngOf(redImage(5000, 5000))) << false;
+        // Drawn by the SVG image plug-in, which would follow the inner drawing's references.
+        const QByteArray inner
+            = QByteArrayLiteral("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'>"
+                                "<rect width='10' height='10' style='fill:#ff0000'/></svg>");
+        QTest::newRow("drawing in a drawing")
+            << QStringLiteral("data:image/svg+xml;base64,") + QString::fromLatin1(inner.toBase64()) << false;
+        QTest::newRow("not an image") << QStringLiteral("data:image/png;base64,AAAA") << false;
+    }
+
+    void embeddedImages()
+    {
+        QFETCH(QString, href);
+        QFETCH(bool, drawn);
+        ShapePicture picture;
+        picture.setSvg(drawing(imageElement(href)));
+        const QImage image = paintPicture(picture, ideaData(Qt::white));
+        QCOMPARE(image.pixelColor(70, 148), QColor(Qt::blue));
+        QCOMPARE(image.pixelColor(230, 148) == QColor(Qt::red), drawn);
+    }
+
+    void recolouredDrawingsAreKeptPerColour()
+    {
+        ShapePicture picture;
+        picture.setSvg(twoHalves());
+        const int loaded = picture.drawingLoads();
+        ShapeDrawData red = ideaData(Qt::red);
+        ShapeDrawData green = ideaData(Qt::green);
+        picture.applyTitleLayout(1.0, &red);
+        picture.applyTitleLayout(1.0, &green);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(paintPicture(picture, red).pixelColor(60, 148), QColor(Qt::red));
+            QCOMPARE(paintPicture(picture, green).pixelColor(60, 148), QColor(Qt::green));
+        }
+        // Once per colour, not once per paint.
+        QCOMPARE(picture.drawingLoads() - loaded, 2);
+
+        // Only a few colours are kept: many colours do not pile up renderers.
+        for (int i = 0; i < 40; ++i)
+            paintPicture(picture, ideaData(QColor(i, 0, 0)));
+        QVERIFY(picture.findChildren<QObject *>().size() <= ShapePicture::maxRecolouredDrawings + 1);
+        QCOMPARE(paintPicture(picture, ideaData(QColor(0, 0, 7))).pixelColor(60, 148), QColor(0, 0, 7));
     }
 };
 

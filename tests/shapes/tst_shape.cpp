@@ -1,8 +1,7 @@
+#include "shapes/outlineshape.h"
 #include "shapes/shape.h"
 #include "shapes/shapeactor.h"
-#include "shapes/shapebox.h"
 #include "shapes/shapedrawdata.h"
-#include "shapes/shapesquare.h"
 
 #include "shapetesthelpers.h"
 

@@ -1,9 +1,7 @@
-#include "shapes/shapebox.h"
+#include "shapes/outlineshape.h"
 #include "shapes/shapeclient.h"
 #include "shapes/shapeimagedummy.h"
 #include "shapes/shapepicture.h"
-#include "shapes/shaperectangle.h"
-#include "shapes/shapesquare.h"
 
 #include "shapetesthelpers.h"
 
@@ -11,6 +9,7 @@
 #include <QPointer>
 #include <QtTest>
 
+#include <limits>
 #include <memory>
 
 using namespace Velto::ShapeLib;
@@ -61,10 +60,25 @@ private slots:
         QCOMPARE(client.scaledFont.pointSizeF(), 20.0);
         QCOMPARE(client.baseFont().pointSizeF(), 10.0);
         QCOMPARE(client.titleRect(), QRectF(-100, -100, 200, 200));
+    }
 
-        // A zoom of 0 changes nothing, not even the layout.
+    void unusableZoomsChangeNothing_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("zero") << 0.0;
+        QTest::newRow("negative") << -2.0;
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity();
+    }
+
+    void unusableZoomsChangeNothing()
+    {
+        QFETCH(double, zoom);
+        ShapeSquare square;
+        ShapeClient client(&square, sized(100), 2.0, QStringLiteral("Idea"), titleFont(), 0);
+        // Not even the layout is brought up to date.
         client.totalSize = QSizeF(7, 7);
-        client.setZoom(0);
+        client.setZoom(zoom);
         QCOMPARE(client.zoom(), 2.0);
         QCOMPARE(client.totalSize, QSizeF(7, 7));
     }

@@ -1,6 +1,6 @@
 #include "foundation/geometry/vec2dlist.h"
+#include "shapes/outlineshape.h"
 #include "shapes/shapedrawdata.h"
-#include "shapes/shapeellipse.h"
 #include "shapes/shapeimage.h"
 #include "shapes/shapeimagedummy.h"
 #include "shapes/shapepicture.h"

@@ -3,20 +3,8 @@
 //   VELTO_WRITE_SHAPE_SHEET=tests/data/shapes/sheet.png build/test/tests/shapes/shapes_tst_shapesheet
 // and look at the image before committing it.
 
-#include "shapes/shapebox.h"
-#include "shapes/shapebubble.h"
-#include "shapes/shapecircle.h"
-#include "shapes/shapecube.h"
+#include "shapes/outlineshape.h"
 #include "shapes/shapedrawdata.h"
-#include "shapes/shapeellipse.h"
-#include "shapes/shapeellipsoid.h"
-#include "shapes/shaperectangle.h"
-#include "shapes/shaperoundedbox.h"
-#include "shapes/shaperoundedcube.h"
-#include "shapes/shaperoundedrect.h"
-#include "shapes/shaperoundedsquare.h"
-#include "shapes/shaperoundedsquaregradient.h"
-#include "shapes/shapesquare.h"
 
 #include <QDir>
 #include <QPainter>

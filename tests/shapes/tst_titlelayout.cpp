@@ -1,8 +1,5 @@
-#include "shapes/shapebox.h"
+#include "shapes/outlineshape.h"
 #include "shapes/shapedrawdata.h"
-#include "shapes/shapeellipse.h"
-#include "shapes/shaperectangle.h"
-#include "shapes/shapesquare.h"
 
 #include "shapetesthelpers.h"
 
