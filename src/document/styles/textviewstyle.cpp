@@ -521,6 +521,11 @@ bool TextViewStyle::readAttributes(const QDomNode &node)
         return true;
     const bool result = StyleBase::readAttributes(node);
     const auto text = [&element](const char *name) { return element.attribute(QLatin1String(name)); };
+    // A missing font is the default font, without the toolkit's complaint about an empty description.
+    const auto font = [&text](const char *name) {
+        const QString description = text(name);
+        return description.isEmpty() ? QFont() : VT::stringToFont(description);
+    };
     setLabelNumbersMaxLevel(VT::stringToInt(text("labelnumbersmaxlevel")));
     setTextViewHeadingStyle(text("textviewheadingstyle"));
     setIncludeLabelNumbersInText(VT::stringToBool(text("includelabelnumbersintext")));
@@ -529,9 +534,9 @@ bool TextViewStyle::readAttributes(const QDomNode &node)
     setIdeaTitlesUseColor(VT::stringToBool(text("ideatitlesusecolor")));
     setIdeaTitlesUseTextColor(VT::stringToBool(text("ideatitlesusetextcolor")));
     setIdeaTitlesUseFillColor(VT::stringToBool(text("ideatitlesusefillcolor")));
-    setTextViewTextFont(VT::stringToFont(text("textfont")));
+    setTextViewTextFont(font("textfont"));
     setTextViewTextColor(VT::stringToColor(text("textcolor")));
-    setTextViewPastedTextFont(VT::stringToFont(text("pastedtextfont")));
+    setTextViewPastedTextFont(font("pastedtextfont"));
     setTextViewPastedTextColor(VT::stringToColor(text("pastedtextcolor")));
     setTextViewHeadingFonts(VT::stringToFontVector(text("headingfonts")));
     setTextViewHeadingColors(VT::stringToColorVector(text("headingcolors")));
@@ -563,9 +568,9 @@ bool TextViewStyle::readAttributes(const QDomNode &node)
     setFooterRight(text("footerright"));
     setFooterStartPage(VT::stringToInt(text("footerstartpage")));
     setSwapHeaderFooterLeftRight(VT::stringToBool(text("swapheaderfooterleftright")));
-    setHeaderFont(VT::stringToFont(text("headerfont")));
+    setHeaderFont(font("headerfont"));
     setHeaderColor(VT::stringToColor(text("headercolor")));
-    setFooterFont(VT::stringToFont(text("footerfont")));
+    setFooterFont(font("footerfont"));
     setFooterColor(VT::stringToColor(text("footercolor")));
     setHeaderAddHorizontalLine(VT::stringToBool(text("headeraddline")));
     setFooterAddHorizontalLine(VT::stringToBool(text("footeraddline")));
