@@ -71,7 +71,10 @@ QString TOCStyle::ideaTypeFlagsToString(const KindFlags &flags)
     QMap<QString, QString> entries;
     for (const auto &flag : flags)
         entries.insert(NodeTypes::keyFromType(flag.first), VT::boolToString(flag.second));
-    return VT::stringMapToString(entries);
+    QStringList parts;
+    for (auto it = entries.constBegin(); it != entries.constEnd(); ++it)
+        parts.append(it.key() + QLatin1Char(':') + it.value());
+    return parts.join(QLatin1Char(';'));
 }
 
 TOCStyle::KindFlags TOCStyle::ideaTypeFlagsFromString(const QString &text)
