@@ -86,6 +86,14 @@ BibStyle::BibStyle(QObject *parent)
     , m_inListIndent(40)
     , m_inTextQuoteStyleString(QStringLiteral("<i>\"%quote%\"</i>"))
 {
+    static const bool registered = [] {
+        qRegisterMetaType<RefType>("Velto::BibRefLib::BibUtils::RefType");
+        qRegisterMetaType<RefStyle>("Velto::BibRefLib::BibUtils::RefStyle");
+        qRegisterMetaType<SortOrder>("Velto::BibRefLib::BibUtils::SortOrder");
+        qRegisterMetaType<AuthorNameAlgorithm>("Velto::BibRefLib::BibUtils::AuthorNameAlgorithm");
+        return true;
+    }();
+    Q_UNUSED(registered)
     for (const BibListTextRow &row : bibListTextRows) {
         const QStringList keys = QString::fromLatin1(row.refTypes).split(QLatin1Char(' '));
         for (const QString &key : keys)

@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QMetaType>
 
 namespace Velto::Document {
 
@@ -170,3 +171,9 @@ private:
 };
 
 } // namespace Velto::Document
+
+// The choices travel in signals, so listeners and spies can hold them.
+Q_DECLARE_METATYPE(Velto::BibRefLib::BibUtils::RefType)
+Q_DECLARE_METATYPE(Velto::BibRefLib::BibUtils::RefStyle)
+Q_DECLARE_METATYPE(Velto::BibRefLib::BibUtils::SortOrder)
+Q_DECLARE_METATYPE(Velto::BibRefLib::BibUtils::AuthorNameAlgorithm)
