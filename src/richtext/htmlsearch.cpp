@@ -12,27 +12,61 @@ namespace Velto::UIUtil {
 
 namespace {
 
+// Every function here makes one pass over the html, so hostile text costs time in proportion to its
+// length: tags do not overlap (a search goes on after the end of the tag just found, as a browser
+// reads them), and once a tag has no end, no later tag has one either, so the search stops there.
+
 // Calls visit with the text of every tag that starts with mark and ends with the first end after the
-// mark (or runs to the end of the html); the next search starts one character after each hit.
+// mark; a tag without an end runs to the end of the html and is the last.
 template <typename Visit>
 void forEachTagText(const QString &html, const QString &mark, const QString &end, Visit visit)
 {
     int pos = html.indexOf(mark);
     while (pos >= 0) {
         const int found = html.indexOf(end, pos + mark.size());
-        visit(found < 0 ? html.mid(pos) : html.mid(pos, found + end.size() - pos));
-        pos = html.indexOf(mark, pos + 1);
+        if (found < 0) {
+            visit(html.mid(pos));
+            return;
+        }
+        visit(html.mid(pos, found + end.size() - pos));
+        pos = html.indexOf(mark, found + end.size());
     }
 }
 
-// The tag text from pos through the first ">" after mark, or to the end of the html.
-QString tagTextAt(const QString &html, int pos, int markLength, int *gt = nullptr)
+// Builds an edited copy of a text from left to right: unchanged stretches are copied, edited ones
+// replaced.
+class TextEditor
 {
-    const int end = html.indexOf(QLatin1Char('>'), pos + markLength);
-    if (gt)
-        *gt = end;
-    return end < 0 ? html.mid(pos) : html.mid(pos, end + 1 - pos);
-}
+public:
+    explicit TextEditor(const QString &text)
+        : m_text(text)
+    {
+        m_out.reserve(text.size());
+    }
+
+    // Puts with in place of the characters from..to (exclusive); from is not before earlier edits.
+    void replace(int from, int to, const QString &with)
+    {
+        m_out += QStringView(m_text).mid(m_copied, from - m_copied);
+        m_out += with;
+        m_copied = to;
+        m_edited = true;
+    }
+
+    QString result()
+    {
+        if (!m_edited)
+            return m_text;
+        m_out += QStringView(m_text).mid(m_copied);
+        return m_out;
+    }
+
+private:
+    const QString &m_text;
+    QString m_out;
+    int m_copied = 0;
+    bool m_edited = false;
+};
 
 const QLatin1String anchorMark("<a");
 
@@ -88,59 +122,65 @@ QString replaceAnchorUuid(const QString &html, const QUuid &oldUuid, const QUuid
 {
     if (oldUuid == newUuid)
         return html;
-    QString result = html;
-    int pos = result.indexOf(anchorMark);
-    while (pos >= 0) {
-        const QString tagText = tagTextAt(result, pos, anchorMark.size());
-        UuidAnchorTag tag(tagText);
+    TextEditor editor(html);
+    for (int pos = html.indexOf(anchorMark); pos >= 0;) {
+        const int gt = html.indexOf(QLatin1Char('>'), pos + anchorMark.size());
+        const int tagEnd = gt < 0 ? html.size() : gt + 1;
+        UuidAnchorTag tag(html.mid(pos, tagEnd - pos));
         if (tag.hasUuid() && tag.uuid() == oldUuid) {
             tag.setUuid(newUuid);
-            const QString written = tag.toString();
-            // A written tag that held the old text again would make the replacement grow forever.
-            if (!written.contains(tagText))
-                result.replace(tagText, written);
+            editor.replace(pos, tagEnd, tag.toString());
         }
-        pos = result.indexOf(anchorMark, pos + 1);
+        if (gt < 0)
+            break;
+        pos = html.indexOf(anchorMark, tagEnd);
     }
-    return result;
+    return editor.result();
 }
 
 QString updateAnchorTexts(const QString &html, const QUuid &uuid, const QString &newText)
 {
     const QString escaped = escapeHtmlText(newText);
     const QLatin1String close("</a>");
-    QString result = html;
-    for (int pos = result.indexOf(anchorMark); pos >= 0; pos = result.indexOf(anchorMark, pos + 1)) {
-        int gt = -1;
-        const UuidAnchorTag tag(tagTextAt(result, pos, anchorMark.size(), &gt));
-        if (gt < 0 || !tag.hasUuid() || tag.uuid() != uuid)
-            continue;
-        const int closePos = result.indexOf(close, gt);
-        if (closePos < 0)
-            continue;
-        int start = gt + 1;
-        int end = closePos;
-        if (start >= end)
-            continue;
-        // A leading inner tag (the span that carries the style) is kept.
-        if (result.at(start) == QLatin1Char('<')) {
-            const int innerGt = result.indexOf(QLatin1Char('>'), start);
-            start = innerGt < 0 || innerGt >= end ? end : innerGt + 1;
+    TextEditor editor(html);
+    for (int pos = html.indexOf(anchorMark); pos >= 0;) {
+        const int gt = html.indexOf(QLatin1Char('>'), pos + anchorMark.size());
+        if (gt < 0)
+            break;
+        int next = gt + 1;
+        const UuidAnchorTag tag(html.mid(pos, gt + 1 - pos));
+        if (tag.hasUuid() && tag.uuid() == uuid) {
+            const int closePos = html.indexOf(close, gt);
+            if (closePos < 0)
+                break; // no later link has an end either
+            int start = gt + 1;
+            int end = closePos;
+            // An empty link stays empty.
+            if (start < end) {
+                // A leading inner tag (the span that carries the style) is kept.
+                if (html.at(start) == QLatin1Char('<')) {
+                    const int innerGt = html.indexOf(QLatin1Char('>'), start);
+                    start = innerGt < 0 || innerGt >= end ? end : innerGt + 1;
+                }
+                // So is a trailing inner closing tag.
+                if (start < end && html.at(end - 1) == QLatin1Char('>')) {
+                    const int lt = html.lastIndexOf(QLatin1Char('<'), end - 1);
+                    if (lt >= start)
+                        end = lt;
+                }
+                if (end - start >= 2 && QStringLiteral("({[").contains(html.at(start))
+                    && QStringLiteral(")}]").contains(html.at(end - 1))) {
+                    ++start;
+                    --end;
+                }
+                // An inner tag pair with nothing between gets the text inside.
+                editor.replace(start, end, escaped);
+                next = end;
+            }
         }
-        // So is a trailing inner closing tag.
-        if (start < end && result.at(end - 1) == QLatin1Char('>')) {
-            const int lt = result.lastIndexOf(QLatin1Char('<'), end - 1);
-            if (lt >= start)
-                end = lt;
-        }
-        if (end - start >= 2 && QStringLiteral("({[").contains(result.at(start))
-            && QStringLiteral(")}]").contains(result.at(end - 1))) {
-            ++start;
-            --end;
-        }
-        result.replace(start, end - start, escaped);
+        pos = html.indexOf(anchorMark, next);
     }
-    return result;
+    return editor.result();
 }
 
 QUrl replaceUuidInUrlFragment(const QUrl &url, const QUuid &oldUuid, const QUuid &newUuid)
@@ -158,52 +198,73 @@ QUrl replaceUuidInUrlFragment(const QUrl &url, const QUuid &oldUuid, const QUuid
 QString removeTagAttributes(const QString &html, const QString &tagName, const QStringList &attributeNames)
 {
     const QString mark = QLatin1Char('<') + tagName;
-    QString result = html;
-    int pos = result.indexOf(mark);
-    while (pos >= 0) {
-        const int gt = result.indexOf(QLatin1Char('>'), pos + mark.size());
-        if (gt > pos + mark.size()) {
-            XMLTag tag(result.mid(pos, gt + 1 - pos));
-            for (const QString &attribute : attributeNames)
-                tag.removeAttribute(attribute);
-            result.replace(pos, gt + 1 - pos, tag.toString());
+    TextEditor editor(html);
+    for (int pos = html.indexOf(mark); pos >= 0;) {
+        const int gt = html.indexOf(QLatin1Char('>'), pos + mark.size());
+        if (gt < 0)
+            break;
+        if (gt == pos + mark.size()) {
+            pos = html.indexOf(mark, gt);
+            continue;
         }
-        pos = result.indexOf(mark, pos + mark.size());
+        XMLTag tag(html.mid(pos, gt + 1 - pos));
+        for (const QString &attribute : attributeNames)
+            tag.removeAttribute(attribute);
+        editor.replace(pos, gt + 1, tag.toString());
+        pos = html.indexOf(mark, gt + 1);
     }
-    return result;
+    return editor.result();
 }
 
 QString removeElements(const QString &html, const QString &tagName)
 {
     const QString open = QStringLiteral("<%1>").arg(tagName);
     const QString close = QStringLiteral("</%1>").arg(tagName);
-    QString result = html;
+    // What is kept so far never holds the opening tag; html from `from` on is still to be read.
+    QString kept;
+    int from = 0;
     for (;;) {
-        const int start = result.indexOf(open);
+        // Removing a block joins the text before and after it, which may spell the opening tag anew.
+        const int overlap = qMin(open.size() - 1, kept.size());
+        if (overlap > 0) {
+            const QString joint = kept.right(overlap) + html.mid(from, open.size() - 1);
+            const int j = joint.indexOf(open);
+            if (j >= 0) {
+                const int openEnd = from + j + open.size() - overlap; // in html
+                const int end = html.indexOf(close, openEnd);
+                if (end < 0)
+                    break;
+                kept.chop(overlap - j);
+                from = end + close.size();
+                continue;
+            }
+        }
+        const int start = html.indexOf(open, from);
         // The closing tag that belongs to this opening one; a stray earlier one is left alone.
-        const int end = start < 0 ? -1 : result.indexOf(close, start + open.size());
+        const int end = start < 0 ? -1 : html.indexOf(close, start + open.size());
         if (end < 0)
             break;
-        result.remove(start, end + close.size() - start);
+        kept += QStringView(html).mid(from, start - from);
+        from = end + close.size();
     }
-    return result;
+    if (from == 0)
+        return html;
+    kept += QStringView(html).mid(from);
+    return kept;
 }
 
 QString removeTags(const QString &html, const QString &tagName)
 {
     const QString mark = QLatin1Char('<') + tagName;
-    QString result = html;
-    int pos = result.indexOf(mark);
-    while (pos >= 0) {
-        const int gt = result.indexOf(QLatin1Char('>'), pos + mark.size());
-        if (gt >= 0) {
-            result.remove(pos, gt + 1 - pos);
-            pos = result.indexOf(mark, pos);
-        } else {
-            pos = result.indexOf(mark, pos + mark.size());
-        }
+    TextEditor editor(html);
+    for (int pos = html.indexOf(mark); pos >= 0;) {
+        const int gt = html.indexOf(QLatin1Char('>'), pos + mark.size());
+        if (gt < 0)
+            break;
+        editor.replace(pos, gt + 1, QString());
+        pos = html.indexOf(mark, gt + 1);
     }
-    return result;
+    return editor.result();
 }
 
 QString stripHtmlDocumentTags(const QString &html)

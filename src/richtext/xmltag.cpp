@@ -24,6 +24,22 @@ QString escapeAttributeValue(const QString &value)
     return out;
 }
 
+// A plain XML name, [A-Za-z_:][-A-Za-z0-9_:.]*. A name read from a quoted word or with entities may
+// hold blanks, quotes or "=", and written back unchanged it would turn into other, live attributes.
+bool isPlainName(const QString &name)
+{
+    if (name.isEmpty())
+        return false;
+    for (int i = 0; i < name.size(); ++i) {
+        const ushort c = name.at(i).unicode();
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+        const bool other = (c >= '0' && c <= '9') || c == '-' || c == '.';
+        if (!letter && (i == 0 || !other))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 XMLTag::XMLTag(const QString &tagText)
@@ -47,7 +63,8 @@ QString XMLTag::write(const QMap<QString, QString> &attributeMap) const
 {
     QString out = QLatin1Char('<') + name + QLatin1Char(' ');
     for (auto it = attributeMap.cbegin(); it != attributeMap.cend(); ++it) {
-        out += it.key() + QLatin1String("=\"") + escapeAttributeValue(it.value()) + QLatin1String("\" ");
+        if (isPlainName(it.key()))
+            out += it.key() + QLatin1String("=\"") + escapeAttributeValue(it.value()) + QLatin1String("\" ");
     }
     if (!text.isEmpty())
         out += QLatin1Char('>') + escapeHtmlText(text) + QLatin1String("</") + name + QLatin1Char('>');

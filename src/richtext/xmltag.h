@@ -20,7 +20,8 @@ public:
     bool operator==(const XMLTag &other) const;
     bool operator!=(const XMLTag &other) const { return !(*this == other); }
 
-    // Attributes in name order, each value in double quotes with "&" and the quote escaped.
+    // Attributes in name order, each value in double quotes with "&" and the quote escaped. An attribute
+    // whose name is not a plain XML name is left out.
     virtual QString toString() const;
     // True when the end of the opening tag was found. The text between this tag and its closing tag
     // becomes the plain text; without a closing tag the tag is open.

@@ -17,6 +17,33 @@ QString link(const QUuid &id, const QString &content)
     return QStringLiteral("<a href=\"#%1\">%2</a>").arg(id.toString(), content);
 }
 
+// The removals as plain edits of the whole text, one at a time, to compare the one-pass ones with.
+QString removeTagsOneByOne(QString html, const QString &tagName)
+{
+    const QString mark = "<" + tagName;
+    for (int pos = html.indexOf(mark); pos >= 0;) {
+        const int gt = html.indexOf('>', pos + mark.size());
+        if (gt < 0)
+            break;
+        html.remove(pos, gt + 1 - pos);
+        pos = html.indexOf(mark, pos);
+    }
+    return html;
+}
+
+QString removeElementsOneByOne(QString html, const QString &tagName)
+{
+    const QString open = "<" + tagName + ">";
+    const QString close = "</" + tagName + ">";
+    for (;;) {
+        const int start = html.indexOf(open);
+        const int end = start < 0 ? -1 : html.indexOf(close, start + open.size());
+        if (end < 0)
+            return html;
+        html.remove(start, end + close.size() - start);
+    }
+}
+
 } // namespace
 
 class TestHtmlSearch : public QObject
@@ -31,6 +58,7 @@ private slots:
     void replaceUuid();
     void replaceUuidSameIdTerminates();
     void replaceUuidHostileAttributes();
+    void rewrittenTagsHoldOnlyPlainNames();
     void anchorTexts_data();
     void anchorTexts();
     void urlFragment();
@@ -43,6 +71,7 @@ private slots:
     void dates();
     void expandTree();
     void mutatedInputEnds();
+    void largeInputs();
 };
 
 void TestHtmlSearch::findImages()
@@ -129,6 +158,15 @@ void TestHtmlSearch::replaceUuidHostileAttributes()
     QVERIFY(findUuidAnchors(replaceAnchorUuid(html, idA, QUuid())).isEmpty());
 }
 
+void TestHtmlSearch::rewrittenTagsHoldOnlyPlainNames()
+{
+    // A name that is no plain XML name must not come back as a live attribute.
+    QCOMPARE(stripHtmlDocumentTags("<p style=\"margin:0\" \"onmouseover=alert(1) x\"=\"1\">a</p>"),
+        QString("<p >a</p>"));
+    const QString html = "<a href=\"#" + idA.toString() + "\" 'onclick=alert(1) y'=\"2\">x</a>";
+    QCOMPARE(replaceAnchorUuid(html, idA, idB), "<a href=\"#" + idB.toString() + "\" >x</a>");
+}
+
 void TestHtmlSearch::anchorTexts_data()
 {
     QTest::addColumn<QString>("content");
@@ -137,6 +175,8 @@ void TestHtmlSearch::anchorTexts_data()
                            << "New &lt;Title&gt; &amp; co";
     QTest::newRow("span kept") << "<span style=\"color:red\">Old</span>"
                                << "<span style=\"color:red\">New &lt;Title&gt; &amp; co</span>";
+    QTest::newRow("empty span filled") << "<span style=\"a\"></span>"
+                                       << "<span style=\"a\">New &lt;Title&gt; &amp; co</span>";
     QTest::newRow("brackets kept") << "(Old)"
                                    << "(New &lt;Title&gt; &amp; co)";
     QTest::newRow("empty unchanged") << ""
@@ -183,6 +223,12 @@ void TestHtmlSearch::elements_data()
                                        << "</head>ac";
     QTest::newRow("close only before") << "</head>a<head>b"
                                        << "</head>a<head>b";
+    QTest::newRow("joined anew") << "<he<head>x</head>ad>y</head>z"
+                                 << "z";
+    QTest::newRow("joined anew twice") << "<<h<head></head>ead></head>head></head>!"
+                                       << "!";
+    QTest::newRow("joined without close") << "<he<head>x</head>ad>y"
+                                          << "<head>y";
     QTest::newRow("with attributes ignored") << "<head id=1>x</head>"
                                              << "<head id=1>x</head>";
 }
@@ -272,10 +318,44 @@ void TestHtmlSearch::mutatedInputEnds()
         replaceAnchorUuid(html, idA, idB);
         updateAnchorTexts(html, idA, "t");
         removeTagAttributes(html, "p", { "style" });
-        removeElements(html, "head");
+        QCOMPARE(removeElements(html, "head"), removeElementsOneByOne(html, "head"));
+        QCOMPARE(removeElements(html, "b"), removeElementsOneByOne(html, "b"));
+        QCOMPARE(removeTags(html, "b"), removeTagsOneByOne(html, "b"));
+        QCOMPARE(removeTags(html, "/a"), removeTagsOneByOne(html, "/a"));
         stripHtmlDocumentTags(html);
         removeEmptyTags(html);
     }
+}
+
+void TestHtmlSearch::largeInputs()
+{
+    // Each of these once took seconds to minutes and gigabytes; they must give the right result in one
+    // pass (their speed is measured by the benchmark). Large texts are compared without QCOMPARE, which
+    // would format them for a message first.
+    const QString images = QString("<img").repeated(25000);
+    QVERIFY(findImgTagTexts(images) == QStringList({ images })); // no end: the first runs to the end
+    QCOMPARE(findImgTags(images).size(), 1);
+    QVERIFY(findImgTagTexts(images + ">") == QStringList({ images + ">" }));
+    QVERIFY(findUuidAnchors(QString("<a").repeated(25000)).isEmpty());
+
+    QVERIFY(removeTags(QString("<b>x").repeated(400000), "b") == QString(400000, 'x'));
+    const QString unclosed = QString("<b").repeated(800000);
+    QVERIFY(removeTags(unclosed, "b") == unclosed);
+    QVERIFY(removeElements(QString("<b>x</b>y").repeated(200000), "b") == QString(200000, 'y'));
+    QVERIFY(removeTagAttributes(QString("<p style=\"s\">x</p>").repeated(100000), "p", { "style" })
+        == QString("<p >x</p>").repeated(100000));
+
+    QString links;
+    for (int i = 0; i < 20000; ++i)
+        links += QString("<a title=\"%1\" href=\"#%2\">n%1</a> ").arg(i).arg(idA.toString());
+    const QString moved = replaceAnchorUuid(links, idA, idB);
+    QCOMPARE(moved.count(idB.toString()), 20000);
+    QVERIFY(!moved.contains(idA.toString()));
+    QVERIFY(moved.startsWith("<a href=\"#" + idB.toString() + "\" title=\"0\" >n0</a> "));
+    QVERIFY(moved.endsWith("<a href=\"#" + idB.toString() + "\" title=\"19999\" >n19999</a> "));
+    const QString renamed = updateAnchorTexts(links, idA, "t");
+    QCOMPARE(renamed.count(">t</a>"), 20000);
+    QCOMPARE(renamed.count(idA.toString()), 20000);
 }
 
 QTEST_MAIN(TestHtmlSearch)

@@ -18,6 +18,8 @@ private slots:
     void attributeWithoutValue();
     void attributeValuesAreEscaped_data();
     void attributeValuesAreEscaped();
+    void attributeNamesMustBePlain_data();
+    void attributeNamesMustBePlain();
     void unreadableTag();
     void imageFields();
     void imageRelativeSource();
@@ -117,6 +119,38 @@ void TestHtmlTags::attributeValuesAreEscaped()
     // Read back: exactly one attribute with the same value.
     const XMLTag back(text);
     QCOMPARE(back.attributes, (QMap<QString, QString> { { "title", value } }));
+}
+
+void TestHtmlTags::attributeNamesMustBePlain_data()
+{
+    // Tag texts as found in notes, and what the tag is written back as.
+    QTest::addColumn<QString>("tagText");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("double-quoted name") << "<p style=\"margin:0\" \"onmouseover=alert(1) x\"=\"1\">"
+                                        << "<p style=\"margin:0\" >";
+    QTest::newRow("single-quoted name") << "<p 'onclick=alert(1) y'=2 id=a>"
+                                        << "<p id=\"a\" >";
+    QTest::newRow("blank from an entity") << "<p a&#32;onclick&#61;alert(1)=x>"
+                                          << "<p >";
+    QTest::newRow("quote inside name") << "<p x\"=1 title=t>"
+                                       << "<p title=\"t\" >";
+    QTest::newRow("slash inside name") << "<p a/onload=2>"
+                                       << "<p >";
+    QTest::newRow("leading digit") << "<p 1a=1 b=2>"
+                                   << "<p b=\"2\" >";
+    QTest::newRow("plain names kept") << "<p data-x.y=1 xml:lang=en _u=2>"
+                                      << "<p _u=\"2\" data-x.y=\"1\" xml:lang=\"en\" >";
+}
+
+void TestHtmlTags::attributeNamesMustBePlain()
+{
+    QFETCH(QString, tagText);
+    QFETCH(QString, written);
+    QCOMPARE(XMLTag(tagText).toString(), written);
+    // The image form with a folder writes the same names (and its source).
+    XMLTag withSource(tagText);
+    withSource.setAttribute(QStringLiteral("src"), QString());
+    QCOMPARE(ImgTag(XMLTag(tagText)).toString(QStringLiteral("folder")), withSource.toString());
 }
 
 void TestHtmlTags::unreadableTag()

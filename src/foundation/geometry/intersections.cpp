@@ -14,6 +14,8 @@ namespace {
 // Crossings of circles and ellipses this far beyond the segment's ends, as a fraction of its length,
 // still count.
 constexpr double endTolerance = 0.01;
+// Edge parameters this close to a polygon's vertex count as the vertex itself.
+constexpr double vertexTolerance = 1e-9;
 
 bool strictlyInside(double t, double u)
 {
@@ -112,9 +114,13 @@ bool polygonSegmentIntersection(
         if (s1 == s2)
             continue;
         double t = 0, u = 0;
-        if (!lineSegmentParameters(a, b, s1, s2, t, u) || !strictlyInside(t, u))
+        if (!lineSegmentParameters(a, b, s1, s2, t, u) || !(t > 0 && t < 1))
             continue;
-        const QPointF p = s1 + u * (s2 - s1);
+        // Each vertex belongs to the edge that starts there, so a segment exactly through a corner
+        // crosses once; the tolerance keeps rounding from moving the corner onto neither edge.
+        if (!(u >= -vertexTolerance && u < 1 - vertexTolerance))
+            continue;
+        const QPointF p = s1 + qMax(u, 0.0) * (s2 - s1);
         const QPointF d = p - a;
         const double squared = d.x() * d.x() + d.y() * d.y();
         if (!found || squared < best) {

@@ -28,7 +28,8 @@ bool segmentsIntersect(
 // necessarily the one nearest to a).
 bool rectSegmentIntersection(const QRectF &rect, const QPointF &a, const QPointF &b, QPointF &crossing);
 
-// The crossing nearest to a among all edges of the closed polygon.
+// The crossing nearest to a among all edges of the closed polygon; a crossing through a vertex counts
+// once.
 bool polygonSegmentIntersection(
     const QVector<QPointF> &points, const QPointF &a, const QPointF &b, QPointF &crossing);
 

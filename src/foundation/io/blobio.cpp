@@ -15,6 +15,9 @@ QString tr(const char *text)
     return QCoreApplication::translate("Velto::Util::BlobIO", text);
 }
 
+// Messages fill in their place markers with one arg() call, so a file name holding "%3" is shown as
+// it is.
+
 // The system's reason, offered to the translations of the file classes.
 QString reason(const QFileDevice &file)
 {
@@ -34,9 +37,7 @@ QByteArray BlobIO::readFile(const QString &fileName)
     file.close();
     if (qint64(data.size()) != size)
         throw Exception(tr("Failed to read file %1 (read %2 of %3 bytes).")
-                            .arg(fileName)
-                            .arg(qint64(data.size()))
-                            .arg(size));
+                            .arg(fileName, QString::number(data.size()), QString::number(size)));
     return data;
 }
 
@@ -51,10 +52,9 @@ bool BlobIO::writeFile(const QString &fileName, const QByteArray &data)
     if (written != qint64(data.size()) || !file.commit()) {
         // Nothing reached the file itself unless the folder forced a direct write.
         file.cancelWriting();
+        const qint64 done = written != qint64(data.size()) ? qMax<qint64>(written, 0) : 0;
         throw Exception(tr("Failed to write data to file %1 (written %2 of %3 bytes).")
-                            .arg(fileName)
-                            .arg(written != qint64(data.size()) ? qMax<qint64>(written, 0) : 0)
-                            .arg(qint64(data.size())));
+                            .arg(fileName, QString::number(done), QString::number(data.size())));
     }
     return true;
 }

@@ -132,9 +132,54 @@ bool ensureFolderExists(const QString &path)
 
 namespace {
 
+// Copies everything from in to out; returns 0 or the errno of the failure.
+int copyBytes(int in, int out)
+{
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n == 0)
+            return 0;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        ssize_t done = 0;
+        while (done < n) {
+            const ssize_t w = ::write(out, buffer + done, size_t(n - done));
+            if (w < 0) {
+                if (errno == EINTR)
+                    continue;
+                return errno;
+            }
+            done += w;
+        }
+    }
+}
+
+// Opens an existing regular file for writing in place, without following a link there and without
+// waiting on a pipe or device; returns the descriptor or -1 with errno set.
+int openExistingForWriting(const QByteArray &path)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(fd, 0) != 0) {
+        const int e = S_ISREG(st.st_mode) ? errno : EINVAL;
+        ::close(fd);
+        errno = e;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 // Copies through a temporary file beside the destination and renames it into place, so an
 // existing destination is replaced in one step and a symbolic link there is replaced, not written
-// through. Keeps the source's permissions and modification time, as a system file copy does.
+// through. Where the folder takes no new file, a writable destination is written in place instead.
+// Keeps the source's permissions and modification time, as a system file copy does.
 // Returns 0 or the errno of the failure.
 int copyFileContents(const QByteArray &source, const QByteArray &destination)
 {
@@ -152,39 +197,17 @@ int copyFileContents(const QByteArray &source, const QByteArray &destination)
         return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     }
     QByteArray tmpl = destination + ".XXXXXX";
-    const int out = ::mkstemp(tmpl.data());
+    int out = ::mkstemp(tmpl.data());
+    const bool direct = out < 0 && (errno == EACCES || errno == EPERM);
+    if (direct)
+        out = openExistingForWriting(destination);
     if (out < 0) {
         const int e = errno;
         ::close(in);
         return e;
     }
-    int err = 0;
-    char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t n = ::read(in, buffer, sizeof buffer);
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            err = errno;
-            break;
-        }
-        ssize_t done = 0;
-        while (done < n) {
-            const ssize_t w = ::write(out, buffer + done, size_t(n - done));
-            if (w < 0) {
-                if (errno == EINTR)
-                    continue;
-                err = errno;
-                break;
-            }
-            done += w;
-        }
-        if (err)
-            break;
-    }
-    if (!err) {
+    int err = copyBytes(in, out);
+    if (!err && !direct) {
         ::fchmod(out, st.st_mode & 07777);
         const struct timespec times[2] = { st.st_atim, st.st_mtim };
         ::futimens(out, times);
@@ -192,6 +215,8 @@ int copyFileContents(const QByteArray &source, const QByteArray &destination)
     if (::close(out) != 0 && !err)
         err = errno;
     ::close(in);
+    if (direct)
+        return err;
     if (!err && ::rename(tmpl.constData(), destination.constData()) != 0)
         err = errno;
     if (err)
@@ -302,13 +327,13 @@ bool copyFile(const QString &source, const QString &destination)
     const int err = copyFileContents(QFile::encodeName(source), QFile::encodeName(destination));
     if (err == 0)
         return true;
+    // One arg() call, so a name holding "%3" is shown as it is.
     if (err == ENOSPC || err == EDQUOT)
         qDebug().noquote() << QStringLiteral("Failed to copy %1 to %2 because the destination disk is full.")
                                   .arg(source, destination);
     else
         qDebug().noquote() << QStringLiteral("Failed to copy %1 to %2, unknown reason code %3.")
-                                  .arg(source, destination)
-                                  .arg(err);
+                                  .arg(source, destination, QString::number(err));
     return false;
 }
 
@@ -434,6 +459,8 @@ QStringList readFields(const QString &path, int limit, const QByteArray &codecNa
 bool writeBytesToFile(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
+    // Where the folder takes no temporary file, a writable file is written in place.
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     if (file.write(bytes) != bytes.size()) {
@@ -446,6 +473,8 @@ bool writeBytesToFile(const QString &path, const QByteArray &bytes)
 bool writeTextFile(const QString &path, const QString &text, const QByteArray &codecName, bool byteOrderMark)
 {
     QSaveFile file(path);
+    // Where the folder takes no temporary file, a writable file is written in place.
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     {

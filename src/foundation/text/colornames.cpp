@@ -496,7 +496,6 @@ const ColorRow colorRows[] = {
     { QT_TRANSLATE_NOOP("ColorToText", "red2"), 238, 0, 0 },
     { QT_TRANSLATE_NOOP("ColorToText", "red3"), 205, 0, 0 },
     { QT_TRANSLATE_NOOP("ColorToText", "red4"), 139, 0, 0 },
-    { QT_TRANSLATE_NOOP("ColorToText", "DebianRed"), 215, 7, 81 },
     { QT_TRANSLATE_NOOP("ColorToText", "DeepPink1"), 255, 20, 147 },
     { QT_TRANSLATE_NOOP("ColorToText", "DeepPink2"), 238, 18, 137 },
     { QT_TRANSLATE_NOOP("ColorToText", "DeepPink3"), 205, 16, 118 },

@@ -14,8 +14,8 @@ QString substituteMacro(const QString &templateText, const QString &name, const 
     QString result = templateText;
     if (!value.isEmpty())
         return result.replace(macro, value);
-    // Macro names are plain lower-case words, so they go into the expression as they are.
-    result.remove(QRegularExpression(macro + QLatin1String("[:.;,!/\\\\$]")));
+    // Escaped, so that a name with an expression character still names only itself.
+    result.remove(QRegularExpression(QRegularExpression::escape(macro) + QLatin1String("[:.;,!/\\\\$]")));
     result.remove(macro);
     return cleanUpFormattedText(result);
 }

@@ -184,6 +184,18 @@ void TestIntersections::polygon_data()
                                   << QPointF(1, 1) << false << QPointF();
     QTest::newRow("empty") << QPolygonF() << QPointF(-1, -1) << QPointF(1, 1) << false << QPointF();
     QTest::newRow("degenerate segment") << square << QPointF(1, 0) << QPointF(1, 0) << false << QPointF();
+    // A segment exactly through a corner crosses the outline once, there.
+    const QPolygonF diamond(QVector<QPointF> { { 0, -0.5 }, { 0.5, 0 }, { 0, 0.5 }, { -0.5, 0 } });
+    QTest::newRow("through the tip") << diamond << QPointF(0, 0) << QPointF(3, 0) << true << QPointF(0.5, 0);
+    QTest::newRow("through the closing vertex")
+        << diamond << QPointF(-3, 0) << QPointF(0, 0) << true << QPointF(-0.5, 0);
+    QTest::newRow("through the first vertex")
+        << diamond << QPointF(0, 0) << QPointF(0, -3) << true << QPointF(0, -0.5);
+    QTest::newRow("diagonal through a corner")
+        << square << QPointF(0, 0) << QPointF(3, 3) << true << QPointF(1, 1);
+    const QPolygonF scaledDiamond(QVector<QPointF> { { 0, -37.3 }, { 41.7, 0 }, { 0, 37.3 }, { -41.7, 0 } });
+    QTest::newRow("tip of a scaled diamond")
+        << scaledDiamond << QPointF(0, 0) << QPointF(300, 0) << true << QPointF(41.7, 0);
     // Two points make a closed there-and-back outline.
     QTest::newRow("two points") << QPolygonF(QVector<QPointF> { { 0, -1 }, { 0, 1 } }) << QPointF(-1, 0)
                                 << QPointF(1, 0) << true << QPointF(0, 0);

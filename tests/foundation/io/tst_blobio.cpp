@@ -67,6 +67,7 @@ private slots:
     void readFailures();
     void writeIntoMissingFolderCreatesNothing();
     void writeOntoFolderFails();
+    void failedWriteKeepsOldContent_data();
     void failedWriteKeepsOldContent();
     void readOnlyFileKeepsOldContent();
 
@@ -142,11 +143,19 @@ void TestBlobIO::writeOntoFolderFails()
     QVERIFY(QFileInfo(folder).isDir());
 }
 
+void TestBlobIO::failedWriteKeepsOldContent_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("plain name") << "keep.bin";
+    QTest::newRow("name with place markers") << "keep %3 %1.bin";
+}
+
 void TestBlobIO::failedWriteKeepsOldContent()
 {
+    QFETCH(QString, fileName);
     const QString folder = m_dir.filePath(QStringLiteral("full"));
-    QVERIFY(QDir().mkdir(folder));
-    const QString name = folder + QStringLiteral("/keep.bin");
+    QVERIFY(QDir().mkpath(folder));
+    const QString name = folder + QLatin1Char('/') + fileName;
     const QByteArray old("the old content");
     QVERIFY(BlobIO::writeFile(name, old));
 
@@ -156,11 +165,13 @@ void TestBlobIO::failedWriteKeepsOldContent()
         message = thrownMessage([&] { BlobIO::writeFile(name, QByteArray(100000, 'n')); });
     }
     // Byte counts in C form whatever the locale: no digit grouping.
-    QCOMPARE(
-        message, QStringLiteral("Failed to write data to file %1 (written 4096 of 100000 bytes).").arg(name));
+    QCOMPARE(message,
+        QStringLiteral("Failed to write data to file ") + name
+            + QStringLiteral(" (written 4096 of 100000 bytes)."));
     QCOMPARE(fileContent(name), old);
     // No temporary file is left behind.
-    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({ "keep.bin" }));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({ fileName }));
+    QVERIFY(QFile::remove(name));
 }
 
 void TestBlobIO::readOnlyFileKeepsOldContent()

@@ -19,6 +19,8 @@ private slots:
     void roundTripThroughLines();
     void unbalancedQuoteKeepsRestAsOneRecord();
     void readFileAndColumn();
+    void fileKeepsLineEndsInQuotes_data();
+    void fileKeepsLineEndsInQuotes();
 };
 
 void TestCsvUtils::needsQuotes_data()
@@ -36,6 +38,8 @@ void TestCsvUtils::needsQuotes_data()
     QTest::newRow("formula =") << "=1" << true;
     QTest::newRow("formula +") << "+1" << true;
     QTest::newRow("formula -") << "-1" << true;
+    QTest::newRow("formula @") << "@SUM(A1)" << true;
+    QTest::newRow("inner @") << "a@b" << false;
 }
 
 void TestCsvUtils::needsQuotes()
@@ -126,6 +130,34 @@ void TestCsvUtils::readFileAndColumn()
     QVERIFY(readCsvColumn(path, 3).isEmpty());
     QVERIFY(readCsvColumn(path, -1).isEmpty());
     QVERIFY(readCsvFile(dir.filePath("missing.csv")).isEmpty());
+}
+
+void TestCsvUtils::fileKeepsLineEndsInQuotes_data()
+{
+    QTest::addColumn<QString>("lineEnd");
+    QTest::addColumn<int>("padding"); // length of a first line, to move the reader's block ends
+    QTest::newRow("LF") << "\n" << 0;
+    QTest::newRow("CR LF") << "\r\n" << 0;
+    QTest::newRow("CR LF across a read block") << "\r\n" << 65535;
+    QTest::newRow("quoted CR LF across a read block") << "\r\n" << 65531;
+}
+
+void TestCsvUtils::fileKeepsLineEndsInQuotes()
+{
+    // Whatever the file's own line ends, quoted fields read back exactly as written.
+    QFETCH(QString, lineEnd);
+    QFETCH(int, padding);
+    Rows rows = { { "a\r\nb", "c" }, { "d\ne", "\r\n" }, { "f\r", "\rg" }, { "", "h" } };
+    if (padding > 0)
+        rows.prepend({ QString(padding, QLatin1Char('x')) });
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("rows.csv");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write((joinCsvRows(rows).join(lineEnd) + lineEnd).toUtf8());
+    file.close();
+    QCOMPARE(readCsvFile(path), rows);
 }
 
 QTEST_GUILESS_MAIN(TestCsvUtils)

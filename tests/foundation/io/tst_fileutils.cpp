@@ -1,4 +1,5 @@
 #include "foundation/io/fileutils.h"
+#include "foundation/readonlyfolder.h"
 
 #include <QtTest>
 
@@ -23,6 +24,8 @@ private slots:
     void lineReaders();
     void readersOfMissingFile();
     void writersReplaceContents();
+    void writersInWriteProtectedFolder_data();
+    void writersInWriteProtectedFolder();
     void copyFileReplacesAndKeepsSameFile();
     void copyFileReportsFailure();
     void copyAndUpdateTrees();
@@ -219,6 +222,43 @@ void TestFileUtils::writersReplaceContents()
     QCOMPARE(contents(path), QByteArray("\xE4"));
 }
 
+void TestFileUtils::writersInWriteProtectedFolder_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::newRow("bytes") << "bytes";
+    QTest::newRow("text") << "text";
+    QTest::newRow("copy") << "copy";
+}
+
+void TestFileUtils::writersInWriteProtectedFolder()
+{
+    // A file that may be written is written, even where no file can be made beside it.
+    QFETCH(QString, writer);
+    QTemporaryDir dir;
+    const QString source = dir.filePath("source.txt");
+    writeFile(source, "new");
+    const QString folder = dir.filePath("locked");
+    QVERIFY(QDir().mkdir(folder));
+    const QString target = folder + "/target.txt";
+    writeFile(target, "the old contents");
+
+    bool written = false;
+    {
+        const ReadOnlyFolder locked(folder);
+        QVERIFY(locked.isEffective());
+        QVERIFY(!writeBytesToFile(folder + "/other.txt", "x")); // the folder takes no new file
+        if (writer == "bytes")
+            written = writeBytesToFile(target, "new");
+        else if (writer == "text")
+            written = writeTextFile(target, "new");
+        else
+            written = copyFile(source, target);
+    }
+    QVERIFY(written);
+    QCOMPARE(contents(target), QByteArray("new"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({ "target.txt" }));
+}
+
 void TestFileUtils::copyFileReplacesAndKeepsSameFile()
 {
     QTemporaryDir dir;
@@ -261,6 +301,12 @@ void TestFileUtils::copyFileReportsFailure()
     QVERIFY(!copyFile(dir.filePath("missing"), dir.filePath("b")));
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Failed to copy .* unknown reason code \\d+\\.$"));
     QVERIFY(!copyFile(a, dir.filePath("no/such/folder/b")));
+    // Names are shown as they are, place markers included.
+    const QString odd = dir.filePath("%3 %1.txt");
+    const QString oddTarget = dir.filePath("no/%2/b");
+    QTest::ignoreMessage(QtDebugMsg,
+        qPrintable(QString("Failed to copy %1 to %2, unknown reason code 2.").arg(odd, oddTarget)));
+    QVERIFY(!copyFile(odd, oddTarget));
 }
 
 void TestFileUtils::copyAndUpdateTrees()
@@ -354,15 +400,15 @@ void TestFileUtils::removeFolderTreeRemovesHiddenAndReports()
     QVERIFY(!QFileInfo::exists(tree));
     QVERIFY(removeFolderTree(tree)); // already gone
 
-    if (::geteuid() == 0)
-        QSKIP("root may delete from write-protected folders");
     const QString locked = dir.filePath("locked");
     QVERIFY(QDir().mkpath(locked + "/inner"));
     writeFile(locked + "/inner/file", "f");
-    QVERIFY(QFile::setPermissions(locked + "/inner", QFile::ReadOwner | QFile::ExeOwner));
-    QVERIFY(!removeFolderTree(locked));
+    {
+        const ReadOnlyFolder inner(locked + "/inner");
+        QVERIFY(inner.isEffective());
+        QVERIFY(!removeFolderTree(locked));
+    }
     QVERIFY(QFileInfo::exists(locked + "/inner/file"));
-    QFile::setPermissions(locked + "/inner", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 void TestFileUtils::removeFileIfExists()

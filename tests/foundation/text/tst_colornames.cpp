@@ -1,7 +1,10 @@
 #include "foundation/text/colornames.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QMap>
+#include <QSet>
 #include <QtTest>
 
 using namespace Velto::UIUtil;
@@ -34,6 +37,9 @@ QVector<RgbRow> readRgbTxt()
     return rows;
 }
 
+// Debian's own rows in its copy of the X database.
+const QStringList debianAdditions = { QStringLiteral("DebianRed") };
+
 QString rgbText(const QColor &c)
 {
     return QStringLiteral("%1,%2,%3,%4").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
@@ -64,6 +70,11 @@ void TestColorNames::initTestCase()
     QCOMPARE(rows.last().name, QStringLiteral("LightGreen"));
     QCOMPARE(rows.at(rows.size() - 2).name, QStringLiteral("light green"));
     rows.resize(rows.size() - 2);
+    // Rows that Debian adds to the X database are not the program's names.
+    rows.erase(std::remove_if(rows.begin(), rows.end(),
+                   [](const RgbRow &row) { return debianAdditions.contains(row.name); }),
+        rows.end());
+    QCOMPARE(rows.size(), 750);
     rows.append({ QStringLiteral("dark grey"), QColor(128, 128, 128) });
     rows.append({ QStringLiteral("light grey"), QColor(192, 192, 192) });
     m_rows = rows;
@@ -110,11 +121,11 @@ void TestColorNames::namesListHoldsBothSpellingsOnce()
     std::sort(sorted.begin(), sorted.end());
     QCOMPARE(names, sorted);
     QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
-    // Every database name, as written and in lower case.
-    for (const RgbRow &row : qAsConst(m_rows)) {
-        QVERIFY2(names.contains(row.name), qPrintable(row.name));
-        QVERIFY2(names.contains(row.name.toLower()), qPrintable(row.name));
-    }
+    // Every database name, as written and in lower case, and nothing else.
+    QSet<QString> expected;
+    for (const RgbRow &row : qAsConst(m_rows))
+        expected << row.name << row.name.toLower();
+    QCOMPARE(QSet<QString>(names.begin(), names.end()), expected);
     QCOMPARE(colorNames(), names); // built once
 }
 
@@ -130,6 +141,8 @@ void TestColorNames::addedGreysAndSpecialValues()
     QCOMPARE(rgbText(textToColor(QStringLiteral("green"))), QStringLiteral("0,255,0,255"));
     QCOMPARE(colorToText(QColor(Qt::transparent)), QStringLiteral("none"));
     QCOMPARE(colorToText(QColor(1, 2, 3)), QStringLiteral("#010203"));
+    QCOMPARE(colorToText(QColor(215, 7, 81)), QStringLiteral("#d70751"));
+    QVERIFY(!textToColor(QStringLiteral("DebianRed")).isValid());
 }
 
 void TestColorNames::otherTexts_data()

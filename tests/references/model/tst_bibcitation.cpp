@@ -51,6 +51,10 @@ void TestBibCitation::substituteMacro_data()
                                 << "title"
                                 << ""
                                 << "%author%,";
+    QTest::newRow("name with an expression character") << "%a+%, b"
+                                                       << "a+"
+                                                       << ""
+                                                       << "b";
     QTest::newRow("punctuation kinds") << "a%n%:b%n%.c%n%;d%n%!e%n%/f%n%\\g%n%$h%n%?"
                                        << "n"
                                        << ""
