@@ -51,7 +51,7 @@ QString BibRefStructTemp::formatPersonName(const Person &person, int algorithm,
         return ambiguousLastNames.contains(person.lastName) ? lastNameFirstName(person) : person.lastName;
     case BU::LastNameInitialsIfNotUniqueFirstName:
         return ambiguousNameKeys.contains(person.lastName + person.initials) ? lastNameFirstName(person)
-                                                                            : lastNameInitials(person);
+                                                                             : lastNameInitials(person);
     default:
         return person.lastName;
     }
@@ -93,7 +93,8 @@ QString BibRefStructTemp::authorsText(
     if (persons.isEmpty())
         return m_bibStyle->unknownAuthorString();
     const bool inList = mode == ReferenceList;
-    const int algorithm = inList ? m_bibStyle->authorNameInListAlgorithm() : m_bibStyle->authorNameAlgorithm();
+    const int algorithm
+        = inList ? m_bibStyle->authorNameInListAlgorithm() : m_bibStyle->authorNameAlgorithm();
     const auto name = [&](const Person &person) {
         return formatPersonName(person, algorithm, ambiguousLastNames, ambiguousNameKeys);
     };
@@ -188,8 +189,8 @@ bool BibRefStructTemp::greaterThan(const BibRefStructTemp &other, int order) con
     return std::tie(authors, year, m_yearSuffixNo) > std::tie(otherAuthors, otherYear, other.m_yearSuffixNo);
 }
 
-QString BibRefStructTemp::citationText(const BibStyle *style, const QVector<BibRefStructTemp> &records, int mode,
-    const QSet<QString> &ambiguousLastNames, const QSet<QString> &ambiguousNameKeys)
+QString BibRefStructTemp::citationText(const BibStyle *style, const QVector<BibRefStructTemp> &records,
+    int mode, const QSet<QString> &ambiguousLastNames, const QSet<QString> &ambiguousNameKeys)
 {
     if (!style)
         return QString();
@@ -197,7 +198,8 @@ QString BibRefStructTemp::citationText(const BibStyle *style, const QVector<BibR
     if (style->refStyle() != BU::RefStyleHarvard) {
         for (int i = 0; i < records.size(); ++i) {
             if (i > 0)
-                text += i < records.size() - 1 ? style->inTextIdConcatString() : style->inTextIdLastConcatString();
+                text += i < records.size() - 1 ? style->inTextIdConcatString()
+                                               : style->inTextIdLastConcatString();
             text += records.at(i).expandMacros(style->inTextIdStyleString(), mode);
         }
         return BU::cleanUpFormattedText(text);
@@ -243,7 +245,8 @@ QString BibRefStructTemp::citationText(const BibStyle *style, const QVector<BibR
             run = runEnd;
         }
         if (g < groups.size() - 1)
-            text += groups.size() - g - 1 >= 2 ? style->inTextIdConcatString() : style->inTextIdLastConcatString();
+            text += groups.size() - g - 1 >= 2 ? style->inTextIdConcatString()
+                                               : style->inTextIdLastConcatString();
     }
     return BU::cleanUpFormattedText(text);
 }

@@ -71,8 +71,8 @@ public:
     static QString citationText(const BibStyle *style, const QVector<BibRefStructTemp> &records, int mode,
         const QSet<QString> &ambiguousLastNames = {}, const QSet<QString> &ambiguousNameKeys = {});
 
-    static QString formatPersonName(const Person &person, int algorithm, const QSet<QString> &ambiguousLastNames,
-        const QSet<QString> &ambiguousNameKeys);
+    static QString formatPersonName(const Person &person, int algorithm,
+        const QSet<QString> &ambiguousLastNames, const QSet<QString> &ambiguousNameKeys);
     static QString lastNameFirstName(const Person &person);
     static QString lastNameInitials(const Person &person);
     // 0 gives a, 25 z, 26 aa, 27 ab.

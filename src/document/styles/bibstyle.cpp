@@ -25,15 +25,18 @@ const BibListTextRow bibListTextRows[] = {
     { "booksection", "%author% (%year%). <i>%title%</i>. %address%: %publisher% %pages%" },
     { "bookpart", "%author% (%year%). %chapter% <i>%title%</i>, %address%: %publisher% %edition% %pages%" },
     { "mastersthesis", "%author% (%year%). <i>%title%</i>. MSc/MA Dissertation, %school%" },
-    { "manual misc proceedings proceedingsarticle techreport unpublished", "%author% (%year%). <i>%title%</i>." },
+    { "manual misc proceedings proceedingsarticle techreport unpublished",
+        "%author% (%year%). <i>%title%</i>." },
     { "phdthesis", "%author% (%year%). <i>%title%</i>. PhD Thesis, %school%" },
     { "webpage",
         "%author% (%year%). <i>%title%</i> [Online]. %address%: %publisher%. Available at: %url% [Accessed: "
         "%accessdate%]" },
     { "electronicarticle",
-        "%author% (%year%). %title%. <i>%journal%</i> [Online]. Available at: %url% [Accessed: %accessdate%]" },
+        "%author% (%year%). %title%. <i>%journal%</i> [Online]. Available at: %url% [Accessed: "
+        "%accessdate%]" },
     { "artwork", "%artist% %year%, <i>%title%</i>, %medium%, %dimension%, %repository%" },
-    { "advertisement", "%title%. (%year%) <i>%campaigntitle%</i>. [%medium%] At: %url% (Accessed: %accessdate%)" },
+    { "advertisement",
+        "%title%. (%year%) <i>%campaigntitle%</i>. [%medium%] At: %url% (Accessed: %accessdate%)" },
     // A film starts with the template of a film still.
     { "filmstill film",
         "%title%. (%year%) From: <i>%filmtitle%</i>. Directed by: %director% [%medium%] %placeofproduction%: "
@@ -42,7 +45,8 @@ const BibListTextRow bibListTextRows[] = {
     { "unpublishedphotograph", "%artist% (%year%) <i>%title%</i> [%medium%] In possession of: %owner%" },
     { "onlineimage", "<i>%title%</i> (%year%) [%medium%] At: %url% (Accessed: %accessdate%)" },
     { "bookimage",
-        "%artist% (%year%) <i>%title%</i> [%medium%] In: %author% <i>%booktitle%</i> Plate %plateno%. %address%: "
+        "%artist% (%year%) <i>%title%</i> [%medium%] In: %author% <i>%booktitle%</i> Plate %plateno%. "
+        "%address%: "
         "%publisher%" },
     { "magazineimage", "%artist% (%year%) <i>%title%</i> [%medium%] In: %journal% %volume% %pages%" },
 };
@@ -102,7 +106,8 @@ BibStyle::BibStyle(QObject *parent)
     for (const BibListTextRow &row : bibListTextRows) {
         const QStringList keys = QString::fromLatin1(row.refTypes).split(QLatin1Char(' '));
         for (const QString &key : keys)
-            storeTypeMacro(m_captionMacros, BU::refTypeFromName(key), QString::fromLatin1(defaultCaptionMacro));
+            storeTypeMacro(
+                m_captionMacros, BU::refTypeFromName(key), QString::fromLatin1(defaultCaptionMacro));
     }
 }
 
@@ -405,9 +410,11 @@ bool BibStyle::readAttributes(const QDomNode &node)
     // Type templates are taken wherever they stand below the style's element.
     const QString tag = element.tagName().toLower();
     if (tag == QLatin1String("bibstylelisttext"))
-        setListTextMacroForType(element.attribute(QStringLiteral("reftype")), element.attribute(QStringLiteral("style")));
+        setListTextMacroForType(
+            element.attribute(QStringLiteral("reftype")), element.attribute(QStringLiteral("style")));
     else if (tag == QLatin1String("bibstylecaption"))
-        setCaptionStyleForType(element.attribute(QStringLiteral("reftype")), element.attribute(QStringLiteral("style")));
+        setCaptionStyleForType(
+            element.attribute(QStringLiteral("reftype")), element.attribute(QStringLiteral("style")));
     return readStyleElement(node, [this](const QDomElement &own) { readStyleAttributes(own); });
 }
 

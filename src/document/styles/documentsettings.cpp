@@ -346,17 +346,20 @@ void DocumentSettings::registerVariables(bool alreadyRegistered)
 
 QString DocumentSettings::fontTagsHelpText()
 {
-    return tr("<br>The font can be changed using HTML style tags:<br><table>\n"
-              "<tr><td>Tag</td><td>Output</td></tr>\n"
-              "<tr><td>&lt;b&gt;text&lt;/b&gt;</td><td>Bold text, i.e. <b>bold</b></td></tr>\n"
-              "<tr><td>&lt;i&gt;text&lt;/i&gt;</td><td>Italic text, i.e. <i>italic</i></td></tr>\n"
-              "<tr><td>&lt;u&gt;text&lt;/u&gt;</td><td>Underlined text, i.e. <u>underlined</u></td></tr>\n"
-              "<tr><td>&lt;em&gt;text&lt;/em&gt;</td><td>Emphasised text, i.e. <em>emphasised</em></td></tr>\n"
-              "<tr><td>&lt;strong&gt;text&lt;/strong&gt;</td><td>Strong text, i.e. <strong>strong</strong></td></tr>\n"
-              "<tr><td>&lt;subb&gt;text&lt;/sub&gt;</td><td>Subscripted text, i.e. <sub>sub</sub>scripted</td></tr>\n"
-              "<tr><td>&lt;supb&gt;text&lt;/sup&gt;</td><td>Superscripted text, i.e. "
-              "<sup>super</sup>scripted</td></tr>\n"
-              "</table>");
+    return tr(
+        "<br>The font can be changed using HTML style tags:<br><table>\n"
+        "<tr><td>Tag</td><td>Output</td></tr>\n"
+        "<tr><td>&lt;b&gt;text&lt;/b&gt;</td><td>Bold text, i.e. <b>bold</b></td></tr>\n"
+        "<tr><td>&lt;i&gt;text&lt;/i&gt;</td><td>Italic text, i.e. <i>italic</i></td></tr>\n"
+        "<tr><td>&lt;u&gt;text&lt;/u&gt;</td><td>Underlined text, i.e. <u>underlined</u></td></tr>\n"
+        "<tr><td>&lt;em&gt;text&lt;/em&gt;</td><td>Emphasised text, i.e. <em>emphasised</em></td></tr>\n"
+        "<tr><td>&lt;strong&gt;text&lt;/strong&gt;</td><td>Strong text, i.e. "
+        "<strong>strong</strong></td></tr>\n"
+        "<tr><td>&lt;subb&gt;text&lt;/sub&gt;</td><td>Subscripted text, i.e. "
+        "<sub>sub</sub>scripted</td></tr>\n"
+        "<tr><td>&lt;supb&gt;text&lt;/sup&gt;</td><td>Superscripted text, i.e. "
+        "<sup>super</sup>scripted</td></tr>\n"
+        "</table>");
 }
 
 } // namespace Velto::Document

@@ -34,8 +34,8 @@ class DocumentSettings : public QObject, public UIUtil::SettingsContainer
 
 public:
     // Both stores may be null (settings exported or imported on their own).
-    DocumentSettings(QObject *parent, Util::VariableContainer *valueContainer,
-        Util::VariableDefTable *definitionTable);
+    DocumentSettings(
+        QObject *parent, Util::VariableContainer *valueContainer, Util::VariableDefTable *definitionTable);
     ~DocumentSettings() override;
 
     // Each logs a warning and answers null when its style is gone.

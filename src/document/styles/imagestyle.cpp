@@ -8,7 +8,8 @@ namespace {
 
 const char *const imageSetRows[][8] = {
     { "figure", "general purpose figure", "Figure", "Fig.", "Figs.", "fig.", "figs.", "Figure" },
-    { "diagram", "general purpose diagram", "Diagram", "Diagram", "Diagrams", "diagram", "diagrams", "Diagram" },
+    { "diagram", "general purpose diagram", "Diagram", "Diagram", "Diagrams", "diagram", "diagrams",
+        "Diagram" },
     { "image", "general purpose image", "Image", "Image", "Images", "image", "images", "Image" },
     { "photo", "general purpose photo", "Photo", "Photo", "Photos", "photo", "photos", "Photo" },
     { "plate", "general purpose plate", "Plate", "Plate", "Plates", "plate", "plates", "Plate" },
@@ -18,7 +19,8 @@ const char *const imageSetRows[][8] = {
 
 QList<ImageSet> defaultImageSets()
 {
-    const auto tr = [](const char *text) { return QCoreApplication::translate("Velto::Util::ImageSet", text); };
+    const auto tr
+        = [](const char *text) { return QCoreApplication::translate("Velto::Util::ImageSet", text); };
     QList<ImageSet> sets;
     for (const auto &row : imageSetRows) {
         QVector<QString> texts;

@@ -13,8 +13,8 @@ namespace Velto::Document {
 
 namespace {
 
-const char *const setTextKeys[NumberingSet::TextCount] = { "intitle", "intextbeginsingular", "intextbeginplural",
-    "intextsingular", "intextplural", "inlist" };
+const char *const setTextKeys[NumberingSet::TextCount]
+    = { "intitle", "intextbeginsingular", "intextbeginplural", "intextsingular", "intextplural", "inlist" };
 
 struct TemplateRow
 {
@@ -222,7 +222,8 @@ void NumberingStyle::writeChildren(QXmlStreamWriter *writer)
 void NumberingStyle::readOwnAttributes(const QDomElement &element)
 {
     setSameNumberStyles(VT::stringToBool(element.attribute(QStringLiteral("samenumberstyle"))));
-    setNumberStyle(Util::NumberStyle(Util::numberStyleFromExample(element.attribute(QStringLiteral("numberstyle")))));
+    setNumberStyle(
+        Util::NumberStyle(Util::numberStyleFromExample(element.attribute(QStringLiteral("numberstyle")))));
     // A template that is missing or empty keeps its text.
     for (const TemplateRow &row : templateRows) {
         const QString text = element.attribute(QLatin1String(row.key));
@@ -256,8 +257,7 @@ bool NumberingStyle::readAttributes(const QDomNode &node)
         return true;
     if (element.tagName() == setElementName())
         m_sets.append(readSet(element));
-    const bool result
-        = readStyleElement(node, [this](const QDomElement &own) { readOwnAttributes(own); });
+    const bool result = readStyleElement(node, [this](const QDomElement &own) { readOwnAttributes(own); });
     // The default set must name a set that was read.
     if (element.tagName() == elementName() && !hasSet(m_defaultSetName))
         changeDefaultSetName(m_sets.isEmpty() ? QString() : m_sets.first().name());

@@ -11,13 +11,14 @@ const char *const tableSetRows[][8] = {
     { "list", "general purpose list", "List", "List", "Lists", "list", "lists", "List" },
     { "directory", "general purpose directory", "Directory", "Directory", "Directories", "directory",
         "directories", "Directory" },
-    { "spreadsheet", "general purpose spreadsheet", "Spreadsheet", "Spreadsheet", "Spreadsheets", "spreadsheet",
-        "spreadsheets", "Spreadsheet" },
+    { "spreadsheet", "general purpose spreadsheet", "Spreadsheet", "Spreadsheet", "Spreadsheets",
+        "spreadsheet", "spreadsheets", "Spreadsheet" },
 };
 
 QList<TableSet> defaultTableSets()
 {
-    const auto tr = [](const char *text) { return QCoreApplication::translate("Velto::Util::TableSet", text); };
+    const auto tr
+        = [](const char *text) { return QCoreApplication::translate("Velto::Util::TableSet", text); };
     QList<TableSet> sets;
     for (const auto &row : tableSetRows) {
         QVector<QString> texts;

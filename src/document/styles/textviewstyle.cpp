@@ -82,8 +82,8 @@ TextViewStyle::TextViewStyle(QObject *parent)
     , m_textViewHeadingFonts(defaultHeadingFonts())
     , m_textViewHeadingColors(9, QColor(Qt::black))
     , m_paragraphStructureStyle(Enums::ParagraphBackgroundColor)
-    , m_paragraphStructureElementColors({ QColor(QStringLiteral("#f3c2c2")), QColor(QStringLiteral("#f1e96d")),
-          QColor(QStringLiteral("#bdefac")) })
+    , m_paragraphStructureElementColors({ QColor(QStringLiteral("#f3c2c2")),
+          QColor(QStringLiteral("#f1e96d")), QColor(QStringLiteral("#bdefac")) })
     , m_levelTypes({ QStringLiteral("document"), QStringLiteral("chapter"), QStringLiteral("section"),
           QStringLiteral("subsection 1"), QStringLiteral("subsection 2"), QStringLiteral("subsection 3"),
           QStringLiteral("subsection 4"), QStringLiteral("subsection 5"), QStringLiteral("subsection 6") })
@@ -363,7 +363,8 @@ void TextViewStyle::setTextViewHeadingFonts(const QVector<QFont> &fonts)
 
 void TextViewStyle::setTextViewHeadingFont(int level, const QFont &font)
 {
-    if (level >= 0 && level < m_textViewHeadingFonts.size() && changeValue(m_textViewHeadingFonts[level], font))
+    if (level >= 0 && level < m_textViewHeadingFonts.size()
+        && changeValue(m_textViewHeadingFonts[level], font))
         emit textViewHeadingFontChanged(level, font);
 }
 

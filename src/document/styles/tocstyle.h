@@ -73,7 +73,8 @@ public slots:
     void setIncludeIdeaTypeInTOCList(
         const QList<QPair<Velto::Document::IdeaNodeTypes::IdeaNodeType, bool>> &flags);
     void setIdeaTypeUsesLabel(Velto::Document::IdeaNodeTypes::IdeaNodeType kind, bool uses);
-    void setIdeaTypeUsesLabelList(const QList<QPair<Velto::Document::IdeaNodeTypes::IdeaNodeType, bool>> &flags);
+    void setIdeaTypeUsesLabelList(
+        const QList<QPair<Velto::Document::IdeaNodeTypes::IdeaNodeType, bool>> &flags);
     void setMaxTOCLevel(int level);
     void setIndentTOCLevel(bool indent);
     void setDropTrailingDotInTOC(bool drop);

@@ -168,9 +168,12 @@ void TestBibRefStructTemp::macroExpansion_data()
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("publisher");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("complete") << "London" << "Pan" << "Adams (2000). <i>War &amp; Peace</i>. London: Pan";
+    QTest::newRow("complete") << "London"
+                              << "Pan"
+                              << "Adams (2000). <i>War &amp; Peace</i>. London: Pan";
     QTest::newRow("no publisher") << "London" << QString() << "Adams (2000). <i>War &amp; Peace</i>. London:";
-    QTest::newRow("no address") << QString() << "Pan" << "Adams (2000). <i>War &amp; Peace</i>. Pan";
+    QTest::newRow("no address") << QString() << "Pan"
+                                << "Adams (2000). <i>War &amp; Peace</i>. Pan";
 }
 
 void TestBibRefStructTemp::macroExpansion()
@@ -218,11 +221,12 @@ void TestBibRefStructTemp::authorYearCitations()
 {
     BibStyle style(nullptr);
     style.setRefStyle(BU::RefStyleHarvard);
-    QVector<BibRefStructTemp> records
-        = { record(&style, "Adams", "2000"), record(&style, "Adams", "2000"), record(&style, "Brown", "1999") };
+    QVector<BibRefStructTemp> records = { record(&style, "Adams", "2000"), record(&style, "Adams", "2000"),
+        record(&style, "Brown", "1999") };
     records[0].setYearSuffixNo(0);
     records[1].setYearSuffixNo(1);
-    QCOMPARE(BibRefStructTemp::citationText(&style, records, 1), QString("Adams (2000a; b) and Brown (1999)"));
+    QCOMPARE(
+        BibRefStructTemp::citationText(&style, records, 1), QString("Adams (2000a; b) and Brown (1999)"));
     QCOMPARE(BibRefStructTemp::citationText(&style, records, 2), QString("Adams, 2000a; b and Brown, 1999"));
 
     // Two years of one author, and records of unknown authors that each stand alone.

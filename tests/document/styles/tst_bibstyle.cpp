@@ -40,10 +40,10 @@ void TestBibStyle::newStyleWritesAttributesAndTypeTemplates()
     const XmlElement &own = elements.first();
     QCOMPARE(own.attributeNames(),
         QStringList({ "version", "name", "description", "bibtitle", "listsortedby", "dateformat", "refstyle",
-            "authoralgorithm", "authorinlistalgorithm", "maxnoauthorsinid", "maxnoauthorsinlist", "unknownauthor",
-            "andauthordirect", "andauthorindirect", "etalauthor", "sortauthorsinref", "unknownyear",
-            "intextidstyle", "intextidconcat", "intextidlastconcat", "inlistidstyle", "inlistindent",
-            "intextquotestyle" }));
+            "authoralgorithm", "authorinlistalgorithm", "maxnoauthorsinid", "maxnoauthorsinlist",
+            "unknownauthor", "andauthordirect", "andauthorindirect", "etalauthor", "sortauthorsinref",
+            "unknownyear", "intextidstyle", "intextidconcat", "intextidlastconcat", "inlistidstyle",
+            "inlistindent", "intextquotestyle" }));
     QCOMPARE(own.value("version"), QString("1.4.0"));
     QCOMPARE(own.value("description"), QString("Default indexed style"));
     QCOMPARE(own.value("listsortedby"), QString("index"));
@@ -115,11 +115,13 @@ void TestBibStyle::unknownKeysKeepTheHeldChoice_data()
     QTest::addColumn<int>("algorithm");
     QTest::addColumn<int>("listAlgorithm");
     QTest::newRow("missing") << QString() << 2 << 2 << 1 << 3;
-    QTest::newRow("unknown") << "refstyle=\"Harvard\" listsortedby=\"x\" authoralgorithm=\"\" authorinlistalgorithm=\"7\""
-                             << 2 << 2 << 1 << 3;
-    QTest::newRow("known") << "refstyle=\"indexed\" listsortedby=\"index\" authoralgorithm=\"lastnameinitials\" "
-                              "authorinlistalgorithm=\"lastnamefirstname\""
-                           << 1 << 1 << 2 << 3;
+    QTest::newRow("unknown")
+        << "refstyle=\"Harvard\" listsortedby=\"x\" authoralgorithm=\"\" authorinlistalgorithm=\"7\"" << 2
+        << 2 << 1 << 3;
+    QTest::newRow("known")
+        << "refstyle=\"indexed\" listsortedby=\"index\" authoralgorithm=\"lastnameinitials\" "
+           "authorinlistalgorithm=\"lastnamefirstname\""
+        << 1 << 1 << 2 << 3;
 }
 
 void TestBibStyle::unknownKeysKeepTheHeldChoice()

@@ -107,7 +107,8 @@ void TestDocumentSettings::writesEveryStyleInOrder()
 void TestDocumentSettings::maskChoosesStyles()
 {
     DocumentSettings settings(nullptr, nullptr, nullptr);
-    QCOMPARE(writtenParts(settingsText(settings, StyleBase::PresentationStyleMask)), QStringList("PresentationStyle"));
+    QCOMPARE(writtenParts(settingsText(settings, StyleBase::PresentationStyleMask)),
+        QStringList("PresentationStyle"));
     QCOMPARE(writtenParts(settingsText(settings, StyleBase::BibStyleMask | StyleBase::TableStyleMask)),
         QStringList({ "BibStyle", "TableStyle" }));
 }
@@ -154,15 +155,16 @@ void TestDocumentSettings::stylesAreFoundInWrappersAndWithoutDeclaration_data()
     const QString style = "<BibStyle version=\"9.0.0\" name=\"Found\" bibtitle=\"Read\"/>";
     QTest::newRow("settings first, no declaration")
         << "<DocumentSettings title=\"t\">" + style + "</DocumentSettings>" << int(StyleBase::BibStyleMask);
-    QTest::newRow("with declaration")
-        << "<?xml version=\"1.0\"?><DocumentSettings title=\"t\">" + style + "</DocumentSettings>"
-        << int(StyleBase::BibStyleMask);
+    QTest::newRow("with declaration") << "<?xml version=\"1.0\"?><DocumentSettings title=\"t\">" + style
+            + "</DocumentSettings>" << int(StyleBase::BibStyleMask);
     QTest::newRow("wrapped in the first child")
-        << "<?xml version=\"1.0\"?><DocumentSettings title=\"t\"><Styles>" + style + "</Styles></DocumentSettings>"
+        << "<?xml version=\"1.0\"?><DocumentSettings title=\"t\"><Styles>" + style
+            + "</Styles></DocumentSettings>"
         << int(StyleBase::BibStyleMask);
-    QTest::newRow("wrapped in a later child") << "<?xml version=\"1.0\"?><DocumentSettings title=\"t\"><First/><Styles>"
-            + style + "</Styles></DocumentSettings>"
-                                              << int(StyleBase::BibStyleMask);
+    QTest::newRow("wrapped in a later child")
+        << "<?xml version=\"1.0\"?><DocumentSettings title=\"t\"><First/><Styles>" + style
+            + "</Styles></DocumentSettings>"
+        << int(StyleBase::BibStyleMask);
 }
 
 void TestDocumentSettings::stylesAreFoundInWrappersAndWithoutDeclaration()
@@ -181,7 +183,9 @@ void TestDocumentSettings::noSettingsElementReadsNothing()
 {
     DocumentSettings settings(nullptr, nullptr, nullptr);
     AllSignalsSpy spy(&settings);
-    QCOMPARE(settings.readXml(parseElement("<Other><BibStyle bibtitle=\"x\"/></Other>"), StyleBase::AllStylesMask), 0);
+    QCOMPARE(
+        settings.readXml(parseElement("<Other><BibStyle bibtitle=\"x\"/></Other>"), StyleBase::AllStylesMask),
+        0);
     QCOMPARE(settings.readXml(QDomNode(), StyleBase::AllStylesMask), 0);
     QCOMPARE(spy.count(), 0);
     QCOMPARE(settings.bibStyle()->bibTitle(), QString("References"));
@@ -189,8 +193,8 @@ void TestDocumentSettings::noSettingsElementReadsNothing()
 
 void TestDocumentSettings::styleNameFillsAnEmptyTitle()
 {
-    const QDomElement element
-        = parseElement("<DocumentSettings><PresentationStyle name=\"Classic\" description=\"Old\"/></DocumentSettings>");
+    const QDomElement element = parseElement(
+        "<DocumentSettings><PresentationStyle name=\"Classic\" description=\"Old\"/></DocumentSettings>");
     DocumentSettings empty(nullptr, nullptr, nullptr);
     empty.readXml(element, StyleBase::AllStylesMask);
     QCOMPARE(empty.title(), QString("Classic"));
@@ -208,7 +212,8 @@ void TestDocumentSettings::relaysChangesInOrder()
     QStringList order;
     connect(&settings, &DocumentSettings::isDirtyChanged, this,
         [&order](bool dirty) { order << QString("dirty %1").arg(dirty); });
-    connect(&settings, &DocumentSettings::presentationStyleChanged, this, [&order] { order << "presentation"; });
+    connect(
+        &settings, &DocumentSettings::presentationStyleChanged, this, [&order] { order << "presentation"; });
     connect(&settings, &DocumentSettings::documentSettingsChanged, this, [&order] { order << "settings"; });
     settings.presentationStyle()->setPresentationLoop(true);
     QCOMPARE(order, QStringList({ "dirty 1", "presentation", "settings" }));

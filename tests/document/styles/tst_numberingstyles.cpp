@@ -34,8 +34,8 @@ void TestNumberingStyles::newImageStyleWritesItsSetsAndTemplates()
     const XmlElement &own = elements.first();
     QCOMPARE(own.attributeNames(),
         QStringList({ "version", "name", "description", "samenumberstyle", "numberstyle", "defaultimageset",
-            "intextdirectmacro", "intextindirectmacro", "inlistmacro", "incaptionmacro", "incaptionemptymacro",
-            "intextconcat", "intextlastconcat" }));
+            "intextdirectmacro", "intextindirectmacro", "inlistmacro", "incaptionmacro",
+            "incaptionemptymacro", "intextconcat", "intextlastconcat" }));
     QCOMPARE(own.value("version"), QString("1.0.0"));
     QCOMPARE(own.value("numberstyle"), QString("1,2,..."));
     QCOMPARE(own.value("defaultimageset"), QString("figure"));
@@ -49,8 +49,8 @@ void TestNumberingStyles::newImageStyleWritesItsSetsAndTemplates()
     }
     QCOMPARE(names, QStringList({ "figure", "diagram", "image", "photo", "plate", "map", "chart" }));
     QCOMPARE(elements[1].attributeNames(),
-        QStringList({ "name", "description", "numberstyle", "intitle", "intextbeginsingular", "intextbeginplural",
-            "intextsingular", "intextplural", "inlist" }));
+        QStringList({ "name", "description", "numberstyle", "intitle", "intextbeginsingular",
+            "intextbeginplural", "intextsingular", "intextplural", "inlist" }));
     QCOMPARE(elements[1].value("intextbeginsingular"), QString("Fig."));
 }
 

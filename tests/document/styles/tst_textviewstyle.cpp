@@ -38,16 +38,16 @@ void TestTextViewStyle::newStyleWritesEveryAttributeInOrder()
 {
     TextViewStyle style(nullptr);
     const XmlElement written = elementsOf(writeToText(style)).value(0);
-    const QStringList expected = { "version", "name", "description", "labelnumbersmaxlevel", "textviewheadingstyle",
-        "includelabelnumbersintext", "includeideatitlesintext", "ideatitlesmaxlevel", "ideatitlesusecolor",
-        "ideatitlesusetextcolor", "ideatitlesusefillcolor", "textfont", "textcolor", "pastedtextfont",
-        "pastedtextcolor", "headingfonts", "headingcolors", "backgroundcolor", "findbackgroundcolor", "findtextcolor",
-        "selectionbackgroundcolor", "selectiontextcolor", "paragraphindent", "lineheight", "showparagraphstructure",
-        "paragraphstructurestyle", "paragraphstructurecolors", "insertpagebreak", "pagebreaklevel", "leveltypes",
-        "intextdirectrefmacro", "intextindirectrefmacro", "headerleft", "headercentre", "headerright",
-        "headerstartpage", "footerleft", "footercentre", "footerright", "footerstartpage",
-        "swapheaderfooterleftright", "headerfont", "headercolor", "footerfont", "footercolor", "headeraddline",
-        "footeraddline" };
+    const QStringList expected = { "version", "name", "description", "labelnumbersmaxlevel",
+        "textviewheadingstyle", "includelabelnumbersintext", "includeideatitlesintext", "ideatitlesmaxlevel",
+        "ideatitlesusecolor", "ideatitlesusetextcolor", "ideatitlesusefillcolor", "textfont", "textcolor",
+        "pastedtextfont", "pastedtextcolor", "headingfonts", "headingcolors", "backgroundcolor",
+        "findbackgroundcolor", "findtextcolor", "selectionbackgroundcolor", "selectiontextcolor",
+        "paragraphindent", "lineheight", "showparagraphstructure", "paragraphstructurestyle",
+        "paragraphstructurecolors", "insertpagebreak", "pagebreaklevel", "leveltypes", "intextdirectrefmacro",
+        "intextindirectrefmacro", "headerleft", "headercentre", "headerright", "headerstartpage",
+        "footerleft", "footercentre", "footerright", "footerstartpage", "swapheaderfooterleftright",
+        "headerfont", "headercolor", "footerfont", "footercolor", "headeraddline", "footeraddline" };
     QCOMPARE(written.attributeNames(), expected);
     QCOMPARE(written.value("version"), QString("1.0.0"));
     QCOMPARE(written.value("textviewheadingstyle"), QString("all,1.1.1.1.1.1.1.1.1"));
@@ -137,8 +137,10 @@ void TestTextViewStyle::invalidStructureStyleKeepsTheHeldOne_data()
     QTest::addColumn<int>("expected");
     QTest::newRow("missing") << QString() << int(Enums::ParagraphUnderlineColor);
     QTest::newRow("unknown") << "paragraphstructurestyle=\"sparkle\"" << int(Enums::ParagraphUnderlineColor);
-    QTest::newRow("other case") << "paragraphstructurestyle=\"TextColor\"" << int(Enums::ParagraphUnderlineColor);
-    QTest::newRow("known") << "paragraphstructurestyle=\"underlinedashdot\"" << int(Enums::ParagraphUnderlineDashDot);
+    QTest::newRow("other case") << "paragraphstructurestyle=\"TextColor\""
+                                << int(Enums::ParagraphUnderlineColor);
+    QTest::newRow("known") << "paragraphstructurestyle=\"underlinedashdot\""
+                           << int(Enums::ParagraphUnderlineDashDot);
 }
 
 void TestTextViewStyle::invalidStructureStyleKeepsTheHeldOne()

@@ -87,10 +87,14 @@ void TestTOCStyle::kindListText_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
     QTest::newRow("single entry without separator") << "text:false" << QString();
-    QTest::newRow("single entry with separator") << "text:false;" << "text:false";
-    QTest::newRow("value forms") << "toc:TRUE;loi:1;lot:yes;sparkle:true;noColon" << "toc:true;lot:false;loi:true";
-    QTest::newRow("later part wins") << "bib:true;bib:false" << "bib:false";
-    QTest::newRow("key case") << "Text:true;text:false" << "text:false";
+    QTest::newRow("single entry with separator") << "text:false;"
+                                                 << "text:false";
+    QTest::newRow("value forms") << "toc:TRUE;loi:1;lot:yes;sparkle:true;noColon"
+                                 << "toc:true;lot:false;loi:true";
+    QTest::newRow("later part wins") << "bib:true;bib:false"
+                                     << "bib:false";
+    QTest::newRow("key case") << "Text:true;text:false"
+                              << "text:false";
 }
 
 void TestTOCStyle::kindListText()
