@@ -8,7 +8,8 @@
 // templates use; display names and descriptions are translated.
 namespace Velto::BibRefLib::BibUtils {
 
-// Keys of the field table. The numbers are fixed; their order in the table is not numeric.
+// Keys of the field table, named where the code uses them. The numbers are fixed; their order in the
+// table is not numeric.
 enum FieldType : qint32
 {
     NoField = 0,
@@ -77,7 +78,7 @@ QList<int> refTypes();
 // The fields a type offers, in its order; with requiredOnly set only those it requires.
 QList<int> fieldsOfRefType(int type, bool requiredOnly);
 
-// Choices of a bibliography style. The lists leave out key 0 when skipZero is set; no row has it.
+// Choices of a bibliography style. No row has key 0, so skipZero (leave key 0 out) changes nothing.
 int refStyleFromName(const QString &name);
 QString refStyleName(int key);
 QString refStyleDisplayName(int key);
