@@ -3,6 +3,7 @@
 #include "app/entry/application.h"
 #include "app/entry/commandline.h"
 #include "app/entry/productvariant.h"
+#include "app/folders/guistyles.h"
 #include "app/env/appenv.h"
 #include "app/options/optionkeys.h"
 #include "document/core/autosaveoptions.h"
@@ -22,12 +23,6 @@
 #include <QMainWindow>
 
 #include <cstdio>
-
-// Resources of a static library are registered by name, outside any namespace.
-static void registerAppResources()
-{
-    Q_INIT_RESOURCE(veltoapp);
-}
 
 namespace Velto::VeltoApp {
 
@@ -109,7 +104,7 @@ int runProgram(int argc, char **argv)
 
     handBrandToInstallation(variant.brand);
 
-    registerAppResources();
+    VeltoUtil::registerAppResources();
     const QIcon icon(QStringLiteral(":/%1.ico").arg(variant.applicationName));
     if (!icon.isNull())
         QApplication::setWindowIcon(icon);

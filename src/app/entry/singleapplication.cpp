@@ -82,6 +82,7 @@ private:
 SingleApplication::SingleApplication(const QString &id, int &argc, char **argv)
     : QApplication(argc, argv)
     , m_id(id)
+    , m_channel(channelName(id))
 {
     theSingleApplication = this;
     startListening();
@@ -113,23 +114,23 @@ QString SingleApplication::channelName(const QString &id)
 
 void SingleApplication::startListening()
 {
-    const QString name = channelName(m_id);
-    auto *server = new QLocalServer(this);
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server->listen(name)) {
-        // A socket left by a crashed instance answers nobody; only a live owner keeps the channel.
+    const QString &name = m_channel;
+    // Ask first: listening with owner-only access replaces an existing socket file, which would
+    // steal the channel from a live owner. A socket that nobody answers is left by a crashed run.
+    {
         QLocalSocket probe;
         probe.connectToServer(name);
         if (probe.waitForConnected(1000)) {
             probe.abort();
-            delete server;
             return;
         }
-        QLocalServer::removeServer(name);
-        if (!server->listen(name)) {
-            delete server;
-            return;
-        }
+    }
+    QLocalServer::removeServer(name);
+    auto *server = new QLocalServer(this);
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server->listen(name)) {
+        delete server;
+        return;
     }
     m_server = server;
     m_listening = true;
@@ -152,7 +153,7 @@ bool SingleApplication::sendMessage(const QString &message, int timeoutMs)
     QElapsedTimer clock;
     clock.start();
     QLocalSocket socket;
-    socket.connectToServer(channelName(m_id));
+    socket.connectToServer(m_channel);
     if (!socket.waitForConnected(timeoutMs))
         return false;
     QByteArray packet;

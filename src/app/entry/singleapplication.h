@@ -26,6 +26,8 @@ public:
     ~SingleApplication() override;
 
     QString id() const { return m_id; }
+    // The channel this process owns or talks to, fixed at construction.
+    QString channel() const { return m_channel; }
     // True when another process of the same id owns the channel; this one then does not receive.
     bool isRunning() const { return !m_listening; }
     // Hands the message to the instance that owns the channel; true only when it confirmed receipt
@@ -51,6 +53,7 @@ private:
     void acceptConnections();
 
     QString m_id;
+    QString m_channel;
     QPointer<QLocalServer> m_server;
     bool m_listening = false;
     bool m_suppressToolTips = false;

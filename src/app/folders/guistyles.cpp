@@ -3,7 +3,19 @@
 #include <QApplication>
 #include <QStyleFactory>
 
+// Resources of a static library are registered by name, outside any namespace.
+static void initVeltoAppResources()
+{
+    Q_INIT_RESOURCE(veltoapp);
+}
+
 namespace Velto::VeltoUtil {
+
+void registerAppResources()
+{
+    static const bool registered = (initVeltoAppResources(), true);
+    Q_UNUSED(registered)
+}
 
 QStringList availableStyles()
 {
@@ -33,6 +45,7 @@ void applyStyle(const QString &name)
         return;
     const QString sheet = styleSheetOf(name);
     if (!sheet.isEmpty()) {
+        registerAppResources();
         app->setStyleSheet(sheet);
         return;
     }

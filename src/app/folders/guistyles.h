@@ -14,6 +14,9 @@ QStringList availableStyles();
 // name changes nothing).
 void applyStyle(const QString &name);
 
+// Registers the program's resource bundle (the sheets' pictures among them); repeatable.
+void registerAppResources();
+
 // The sheet of one of the program's own styles; empty for any other name.
 QString styleSheetOf(const QString &name);
 
