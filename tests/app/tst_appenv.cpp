@@ -87,8 +87,10 @@ void TestAppEnv::initTestCase()
     QVERIFY(m_install.isValid());
     FeatureManager::create(FeatureManager::VeltoMasterSet);
     // The installation's documentation lives in the fixture folder.
-    Settings::userSettings()->setValue(QStringLiteral("DocumentationFolder"), m_install.filePath(QStringLiteral("Documentation")));
-    for (const char *path : { "Documentation/en_gb/Manual", "Documentation/en/Manual", "Documentation/en/Tips" })
+    Settings::userSettings()->setValue(
+        QStringLiteral("DocumentationFolder"), m_install.filePath(QStringLiteral("Documentation")));
+    for (const char *path :
+        { "Documentation/en_gb/Manual", "Documentation/en/Manual", "Documentation/en/Tips" })
         QVERIFY(QDir().mkpath(m_install.filePath(QLatin1String(path))));
 }
 
@@ -119,7 +121,8 @@ void TestAppEnv::recentFilesKeepTheNewestThirty()
 
     env->saveRecentFiles();
     QCOMPARE(storedRecentKeys().size(), 30);
-    QCOMPARE(Settings::userSettings()->value(QStringLiteral("RecentFiles/File01")).toString(), QStringLiteral("/docs/10.vtd"));
+    QCOMPARE(Settings::userSettings()->value(QStringLiteral("RecentFiles/File01")).toString(),
+        QStringLiteral("/docs/10.vtd"));
     QCOMPARE(reopenedEnvironment()->recentFiles(), files);
 }
 
@@ -195,7 +198,8 @@ void TestAppEnv::hostileStoredRecentFilesAreBounded()
 {
     QSettings *user = Settings::userSettings();
     for (int i = 1; i <= 40; ++i)
-        user->setValue(QStringLiteral("RecentFiles/File%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("/s%1.vtd").arg(i % 35));
+        user->setValue(QStringLiteral("RecentFiles/File%1").arg(i, 2, 10, QLatin1Char('0')),
+            QStringLiteral("/s%1.vtd").arg(i % 35));
     user->setValue(QStringLiteral("RecentFiles/File03"), QString());
     const QStringList files = reopenedEnvironment()->recentFiles();
     QCOMPARE(files.size(), 30);
@@ -236,10 +240,12 @@ void TestAppEnv::favouritesXmlRoundTrip()
     env->addFavouriteFolder(QStringLiteral("/art/<a>"), QStringLiteral("A & B"));
     env->addFavouriteFolder(QStringLiteral("/art/c"), QStringLiteral("C"));
     const QString xml = env->favouriteFoldersXml();
-    QVERIFY(xml.startsWith(QStringLiteral("<FavouriteClipartFolder name=\"/art/&lt;a&gt;\" title=\"A &amp; B\" />\n")));
+    QVERIFY(xml.startsWith(
+        QStringLiteral("<FavouriteClipartFolder name=\"/art/&lt;a&gt;\" title=\"A &amp; B\" />\n")));
 
     QDomDocument document;
-    QVERIFY(document.setContent(QStringLiteral("<S>") + xml + QStringLiteral("<FavouriteClipartFolder name=\"/x\" /></S>")));
+    QVERIFY(document.setContent(
+        QStringLiteral("<S>") + xml + QStringLiteral("<FavouriteClipartFolder name=\"/x\" /></S>")));
     QVERIFY(!env->restoreFavouriteFolders(nullptr));
     QVERIFY(env->restoreFavouriteFolders(&document));
     QCOMPARE(env->favouriteFolders(), (QStringList { "/art/<a>", "/art/c" }));

@@ -84,7 +84,8 @@ void TestFolders::installationFoldersFromSettingsOrDefaults()
     const QString program = QCoreApplication::applicationDirPath();
     QCOMPARE(VeltoInstallationInfo::documentationFolder(), program + QStringLiteral("/Documentation"));
     QCOMPARE(VeltoInstallationInfo::phraseBanksFolder(), program + QStringLiteral("/Resources/Phrasebanks"));
-    QCOMPARE(VeltoInstallationInfo::subjectDictionariesFolder(), program + QStringLiteral("/Resources/SubjectDictionaries"));
+    QCOMPARE(VeltoInstallationInfo::subjectDictionariesFolder(),
+        program + QStringLiteral("/Resources/SubjectDictionaries"));
 
     // Read once: a later change of the setting is not seen until the next run.
     user->setValue(QStringLiteral("StylesFolder"), QStringLiteral("/elsewhere"));
@@ -114,7 +115,8 @@ void TestFolders::userTemplatesAreCopiedThenUpdatedWithoutDeleting()
     // The user's own template and own edit; then the installation brings a new and a changed file.
     QVERIFY(writeFile(user + QStringLiteral("/mine.vtt"), "mine"));
     QVERIFY(writeFile(user + QStringLiteral("/School/class.vtt"), "class edited by the user"));
-    QVERIFY(writeFile(installed + QStringLiteral("/plain.vtt"), "plain v2", QDateTime::currentDateTime().addDays(1)));
+    QVERIFY(writeFile(
+        installed + QStringLiteral("/plain.vtt"), "plain v2", QDateTime::currentDateTime().addDays(1)));
     QVERIFY(writeFile(installed + QStringLiteral("/new.vtt"), "new"));
 
     // Without update an existing folder is left alone.

@@ -85,18 +85,22 @@ void TestOptionsSettingsContainer::defaultsByType()
     QCOMPARE(env->protectToolsOptions(), false);
     QCOMPARE(env->userProfilesFolder(), QString());
     // The autosave options are the document model's own definitions.
-    QCOMPARE(Velto::OptionsUI::optionDef(Velto::OptionsUI::Option::AutoSaveFiles).name(), QStringLiteral("autosavefiles"));
-    QCOMPARE(Velto::OptionsUI::optionDef(Velto::OptionsUI::Option::IconPreviewFileSizeLimit).containerId(), 4);
+    QCOMPARE(Velto::OptionsUI::optionDef(Velto::OptionsUI::Option::AutoSaveFiles).name(),
+        QStringLiteral("autosavefiles"));
+    QCOMPARE(
+        Velto::OptionsUI::optionDef(Velto::OptionsUI::Option::IconPreviewFileSizeLimit).containerId(), 4);
 }
 
 void TestOptionsSettingsContainer::catalogueLeavesOutSevenKeys()
 {
     using Velto::Util::VariableDefCatalogue;
     AppEnv *env = AppEnv::instance();
-    for (const char *key : { "autosavefoldername", "autosavetofolder", "dictionariesfolder", "enablecreatelinkedideas",
-             "enablezoteroviewer", "textfieldfont", "userexamplesfolder" }) {
+    for (const char *key : { "autosavefoldername", "autosavetofolder", "dictionariesfolder",
+             "enablecreatelinkedideas", "enablezoteroviewer", "textfieldfont", "userexamplesfolder" }) {
         QVERIFY2(!VariableDefCatalogue::contains(QLatin1String(key)), key);
-        QVERIFY2(env->Velto::UIUtil::SettingsVariableContainerProxy::definitionTable()->contains(QLatin1String(key)), key);
+        QVERIFY2(env->Velto::UIUtil::SettingsVariableContainerProxy::definitionTable()->contains(
+                     QLatin1String(key)),
+            key);
     }
     QVERIFY(VariableDefCatalogue::contains(QStringLiteral("startmaximised")));
     QVERIFY(VariableDefCatalogue::contains(QStringLiteral("iconpreviewfilesizelimit")));
@@ -130,7 +134,8 @@ void TestOptionsSettingsContainer::userFoldersFollowTheirSwitch()
 {
     AppEnv *env = AppEnv::instance();
     env->setUserStylesFolder(QStringLiteral("/mine/styles"));
-    QCOMPARE(env->userStylesFolder(), Velto::Util::userApplicationDataFolder(false) + QStringLiteral("/Styles"));
+    QCOMPARE(
+        env->userStylesFolder(), Velto::Util::userApplicationDataFolder(false) + QStringLiteral("/Styles"));
     QCOMPARE(env->tempFilesFolder(), Velto::Util::tempFolder(false));
     env->setUseDefaultUserFolders(false);
     QCOMPARE(env->userStylesFolder(), QStringLiteral("/mine/styles"));
@@ -276,15 +281,14 @@ void TestOptionsSettingsContainer::shutDownWritesAFileConfigparserReads()
     Velto::Util::Singleton::destroyAll();
 
     QVERIFY(QFileInfo::exists(file));
-    const QString script = QStringLiteral(
-        "import configparser, sys\n"
-        "p = configparser.ConfigParser(interpolation=None)\n"
-        "p.optionxform = str\n"
-        "p.read(sys.argv[1], encoding='utf-8')\n"
-        "print(p['Settings']['lasttipviewed\\\\Value'])\n"
-        "print(p['Settings']['mainwindowsize\\\\Value'])\n"
-        "print(p['RecentFiles']['File01'])\n"
-        "print(p['FavouriteClipart']['Title1'])\n");
+    const QString script = QStringLiteral("import configparser, sys\n"
+                                          "p = configparser.ConfigParser(interpolation=None)\n"
+                                          "p.optionxform = str\n"
+                                          "p.read(sys.argv[1], encoding='utf-8')\n"
+                                          "print(p['Settings']['lasttipviewed\\\\Value'])\n"
+                                          "print(p['Settings']['mainwindowsize\\\\Value'])\n"
+                                          "print(p['RecentFiles']['File01'])\n"
+                                          "print(p['FavouriteClipart']['Title1'])\n");
     QProcess python;
     python.start(QStringLiteral("python3"), { QStringLiteral("-c"), script, file });
     QVERIFY(python.waitForFinished(30000));

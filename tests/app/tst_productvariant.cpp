@@ -28,14 +28,38 @@ void TestProductVariant::variantFromProgramName_data()
     QTest::addColumn<QString>("version");
     QTest::addColumn<QString>("documentExtension");
 
-    QTest::newRow("key inside a longer name") << "/opt/MyVeltoJuniorCopy.exe" << "VeltoJunior" << "5.8.0002" << "vtd";
-    QTest::newRow("table order wins") << "quillcraftfactbook.exe" << "Factbook" << "2.8.0002" << "fbd";
-    QTest::newRow("base name ends at the first dot") << "magister.backup.exe" << "VeltoMaster" << "5.8.0002" << "vtd";
-    QTest::newRow("folder names do not count") << "/home/factbook.d/bin/plainpen" << "Plainpen" << "2.8.0002" << "pnd";
-    QTest::newRow("link name of the build") << "build/release/src/main/magister" << "VeltoMaster" << "5.8.0002" << "vtd";
-    QTest::newRow("key after the first dot") << "velto.magister" << "" << "" << "";
-    QTest::newRow("no key") << "velto" << "" << "" << "";
-    QTest::newRow("empty") << "" << "" << "" << "";
+    QTest::newRow("key inside a longer name") << "/opt/MyVeltoJuniorCopy.exe"
+                                              << "VeltoJunior"
+                                              << "5.8.0002"
+                                              << "vtd";
+    QTest::newRow("table order wins") << "quillcraftfactbook.exe"
+                                      << "Factbook"
+                                      << "2.8.0002"
+                                      << "fbd";
+    QTest::newRow("base name ends at the first dot") << "magister.backup.exe"
+                                                     << "VeltoMaster"
+                                                     << "5.8.0002"
+                                                     << "vtd";
+    QTest::newRow("folder names do not count") << "/home/factbook.d/bin/plainpen"
+                                               << "Plainpen"
+                                               << "2.8.0002"
+                                               << "pnd";
+    QTest::newRow("link name of the build") << "build/release/src/main/magister"
+                                            << "VeltoMaster"
+                                            << "5.8.0002"
+                                            << "vtd";
+    QTest::newRow("key after the first dot") << "velto.magister"
+                                             << ""
+                                             << ""
+                                             << "";
+    QTest::newRow("no key") << "velto"
+                            << ""
+                            << ""
+                            << "";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << ""
+                           << "";
 }
 
 void TestProductVariant::variantFromProgramName()
@@ -83,17 +107,18 @@ void TestProductVariant::switchesAreRecognisedByWholeNameOnly_data()
     QTest::addColumn<QStringList>("files");
 
     QTest::newRow("no arguments") << QStringList { "magister" } << true << QStringList();
-    QTest::newRow("switch in capitals") << QStringList { "magister", "/NoSingleApp" } << false << QStringList();
-    QTest::newRow("switch in lower case") << QStringList { "magister", "/nosingleapp", "a.vtd" } << false
-                                          << QStringList { "/work/a.vtd" };
-    QTest::newRow("without slash it is a file") << QStringList { "magister", "nosingleapp" } << true
-                                                << QStringList { "/work/nosingleapp" };
+    QTest::newRow("switch in capitals")
+        << QStringList { "magister", "/NoSingleApp" } << false << QStringList();
+    QTest::newRow("switch in lower case")
+        << QStringList { "magister", "/nosingleapp", "a.vtd" } << false << QStringList { "/work/a.vtd" };
+    QTest::newRow("without slash it is a file")
+        << QStringList { "magister", "nosingleapp" } << true << QStringList { "/work/nosingleapp" };
     QTest::newRow("absolute paths are files") << QStringList { "magister", "/data/b.vtd", "c d.vtd" } << true
                                               << QStringList { "/data/b.vtd", "/work/c d.vtd" };
-    QTest::newRow("switch as a prefix is a file") << QStringList { "magister", "/nosingleapp2" } << true
-                                                  << QStringList { "/nosingleapp2" };
-    QTest::newRow("empty argument ignored") << QStringList { "magister", "", "../x.vtd" } << true
-                                            << QStringList { "/x.vtd" };
+    QTest::newRow("switch as a prefix is a file")
+        << QStringList { "magister", "/nosingleapp2" } << true << QStringList { "/nosingleapp2" };
+    QTest::newRow("empty argument ignored")
+        << QStringList { "magister", "", "../x.vtd" } << true << QStringList { "/x.vtd" };
 }
 
 void TestProductVariant::switchesAreRecognisedByWholeNameOnly()
@@ -114,7 +139,8 @@ void TestProductVariant::filesMessageRoundTrip_data()
 
     QTest::newRow("none") << QStringList() << "show";
     QTest::newRow("two") << QStringList { "/a.vtd", "/b.vtd" } << "open /a.vtd?/b.vtd";
-    QTest::newRow("question mark in a name") << QStringList { "/what?.vtd", "/b.vtd" } << "open /what%3F.vtd?/b.vtd";
+    QTest::newRow("question mark in a name")
+        << QStringList { "/what?.vtd", "/b.vtd" } << "open /what%3F.vtd?/b.vtd";
     QTest::newRow("percent in a name") << QStringList { "/100%25 sure.vtd" } << "open /100%2525 sure.vtd";
     QTest::newRow("non-ASCII") << QStringList { QString::fromUtf8("/Übung/Karte ä.vtd") }
                                << QString::fromUtf8("open /Übung/Karte ä.vtd");
@@ -137,7 +163,9 @@ void TestProductVariant::otherMessagesCarryNoFiles()
     QVERIFY(!parseFilesMessage(QStringLiteral("opened"), &files));
     QVERIFY(files.isEmpty());
     // Empty parts of a hostile message are dropped, not opened as the working folder.
-    QVERIFY(parseFilesMessage(QStringLiteral("open ?" "?/x.vtd?"), &files));
+    QVERIFY(parseFilesMessage(QStringLiteral("open ?"
+                                             "?/x.vtd?"),
+        &files));
     QCOMPARE(files, QStringList { "/x.vtd" });
 }
 

@@ -129,7 +129,8 @@ void TestSingleApplication::init()
     m_home = new QTemporaryDir;
     QVERIFY(m_home->isValid());
     QDir().mkpath(m_home->filePath(QStringLiteral("runtime")));
-    QFile::setPermissions(m_home->filePath(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(
+        m_home->filePath(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     // This process computes channel names from the same runtime folder as its children.
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_home->filePath(QStringLiteral("runtime"))));
 }
@@ -175,12 +176,14 @@ QProcess *TestSingleApplication::startPrimary(const QString &id)
     return process;
 }
 
-int TestSingleApplication::runProgramChild(const QStringList &arguments, QByteArray *output, QByteArray *errors)
+int TestSingleApplication::runProgramChild(
+    const QStringList &arguments, QByteArray *output, QByteArray *errors)
 {
     QProcess process;
     process.setProcessEnvironment(childEnvironment());
     process.setWorkingDirectory(m_home->path());
-    process.start(QCoreApplication::applicationFilePath(), QStringList { QStringLiteral("--program") } + arguments);
+    process.start(
+        QCoreApplication::applicationFilePath(), QStringList { QStringLiteral("--program") } + arguments);
     if (!process.waitForFinished(60000))
         return -1000;
     *output = process.readAllStandardOutput();
@@ -196,7 +199,8 @@ void TestSingleApplication::secondStartHandsOverFilesAndExits()
     QByteArray output;
     QByteArray errors;
     const int code = runProgramChild(
-        { QStringLiteral("magister"), QStringLiteral("a.vtd"), QStringLiteral("/data/what?.vtd") }, &output, &errors);
+        { QStringLiteral("magister"), QStringLiteral("a.vtd"), QStringLiteral("/data/what?.vtd") }, &output,
+        &errors);
     QCOMPARE(code, 0);
     QVERIFY2(!output.contains("box:"), output.constData());
 
@@ -205,7 +209,8 @@ void TestSingleApplication::secondStartHandsOverFilesAndExits()
     QStringList files;
     QVERIFY2(Velto::VeltoApp::parseFilesMessage(message, &files), qPrintable(message));
     // The relative name arrives absolute, the name with "?" whole.
-    QCOMPARE(files, (QStringList { m_home->filePath(QStringLiteral("a.vtd")), QStringLiteral("/data/what?.vtd") }));
+    QCOMPARE(files,
+        (QStringList { m_home->filePath(QStringLiteral("a.vtd")), QStringLiteral("/data/what?.vtd") }));
 }
 
 void TestSingleApplication::secondStartWithoutFilesSendsShow()
@@ -228,7 +233,8 @@ void TestSingleApplication::switchRunsASecondInstanceAlone()
     QByteArray output;
     QByteArray errors;
     const int code = runProgramChild(
-        { QStringLiteral("magister"), QStringLiteral("/NoSingleApp"), QStringLiteral("a.vtd") }, &output, &errors);
+        { QStringLiteral("magister"), QStringLiteral("/NoSingleApp"), QStringLiteral("a.vtd") }, &output,
+        &errors);
     // Alone, and without any document window yet: the box, then exit 1.
     QCOMPARE(code, 1);
     QVERIFY2(output.contains("box:VeltoMaster - Fatal Error|No document loaded."), output.constData());
@@ -246,7 +252,8 @@ void TestSingleApplication::silentOwnerMeansRunningAlone()
     clock.start();
     QByteArray output;
     QByteArray errors;
-    const int code = runProgramChild({ QStringLiteral("magister"), QStringLiteral("a.vtd") }, &output, &errors);
+    const int code
+        = runProgramChild({ QStringLiteral("magister"), QStringLiteral("a.vtd") }, &output, &errors);
     QCOMPARE(code, 1);
     QVERIFY2(output.contains("No document loaded."), output.constData());
     QVERIFY(clock.elapsed() >= SingleApplication::defaultTimeoutMs);
@@ -258,8 +265,8 @@ void TestSingleApplication::channelIsOwnerOnly()
     QVERIFY(startPrimary(id));
     const QString channel = SingleApplication::channelName(id);
     QVERIFY(channel.startsWith(m_home->filePath(QStringLiteral("runtime"))));
-    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
-        | QFile::WriteOther | QFile::ExeOther;
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+        | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
     QVERIFY(QFileInfo::exists(channel));
     QCOMPARE(QFile::permissions(channel) & others, QFile::Permissions());
     // Another id of the same user has another channel.
@@ -352,7 +359,8 @@ int main(int argc, char **argv)
         return runChildProgram(argc, argv);
     QTemporaryDir runtime;
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-    SingleApplication app(QStringLiteral("SingleApplicationTest-%1").arg(QCoreApplication::applicationPid()), argc, argv);
+    SingleApplication app(
+        QStringLiteral("SingleApplicationTest-%1").arg(QCoreApplication::applicationPid()), argc, argv);
     TestSingleApplication test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -3,8 +3,8 @@
 #include "app/entry/application.h"
 #include "app/entry/commandline.h"
 #include "app/entry/productvariant.h"
-#include "app/folders/guistyles.h"
 #include "app/env/appenv.h"
+#include "app/folders/guistyles.h"
 #include "app/options/optionkeys.h"
 #include "document/core/autosaveoptions.h"
 #include "document/styles/ideamapstyle.h"
@@ -87,7 +87,8 @@ int runProgram(int argc, char **argv)
     if (!variant.isValid()) {
         // Started under a name that names no product: say which names work instead of vanishing.
         std::fprintf(stderr, "%s: the program file's name must contain one of: %s\n",
-            argc > 0 ? argv[0] : "velto", productVariantKeys().join(QStringLiteral(", ")).toLocal8Bit().constData());
+            argc > 0 ? argv[0] : "velto",
+            productVariantKeys().join(QStringLiteral(", ")).toLocal8Bit().constData());
         return 1;
     }
     QCoreApplication::setApplicationName(variant.applicationName);

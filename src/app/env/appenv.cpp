@@ -50,15 +50,16 @@ RecentFilesJumpList::~RecentFilesJumpList() = default;
 
 AppEnv::AppEnv()
     : UIUtil::SettingsVariableContainerProxy(settingsStoreObject())
-    , OptionsUI::OptionsSettingsContainer(this, SettingsVariableContainerSingleton::instance()->definitionTable())
+    , OptionsUI::OptionsSettingsContainer(
+          this, SettingsVariableContainerSingleton::instance()->definitionTable())
 {
     auto *store = SettingsVariableContainerSingleton::instance();
     connect(store, qOverload<int>(&SettingsVariableContainerSingleton::variableChanged), this,
         qOverload<int>(&AppEnv::variableChanged));
     connect(store, qOverload<const QString &>(&SettingsVariableContainerSingleton::variableChanged), this,
         qOverload<const QString &>(&AppEnv::variableChanged));
-    connect(store, qOverload<int, const QString &>(&SettingsVariableContainerSingleton::variableChanged), this,
-        qOverload<int, const QString &>(&AppEnv::variableChanged));
+    connect(store, qOverload<int, const QString &>(&SettingsVariableContainerSingleton::variableChanged),
+        this, qOverload<int, const QString &>(&AppEnv::variableChanged));
     connect(GUIAppEnv::instance(), &GUIAppEnv::printOptionsChanged, this, &AppEnv::printOptionsChanged);
 }
 
@@ -261,8 +262,8 @@ QString AppEnv::defaultAnimationsFolder(bool *found)
 
 QString AppEnv::defaultTipsFolder(bool *found)
 {
-    return localizedFolder(
-        VeltoUtil::VeltoInstallationInfo::documentationFolder(), tr("Tips", "tips folder name localized"), found);
+    return localizedFolder(VeltoUtil::VeltoInstallationInfo::documentationFolder(),
+        tr("Tips", "tips folder name localized"), found);
 }
 
 QString AppEnv::gettingStartedFolder(bool *found)
@@ -284,8 +285,8 @@ QString AppEnv::helpViewerPath() const
 
 QString AppEnv::translationsFolder() const
 {
-    return QDir::toNativeSeparators(
-        QDir(QDir::fromNativeSeparators(mainProgramFolder())).absoluteFilePath(QStringLiteral("Translations")));
+    return QDir::toNativeSeparators(QDir(QDir::fromNativeSeparators(mainProgramFolder()))
+                                        .absoluteFilePath(QStringLiteral("Translations")));
 }
 
 QString AppEnv::localizedFolder(const QString &base, const QString &name, bool *found)
@@ -394,7 +395,8 @@ bool AppEnv::restoreRecentFiles(const QDomDocument *document)
     m_recentFilesLoaded = true;
     const QDomNodeList elements = document->elementsByTagName(QStringLiteral("RecentFile"));
     for (int i = 0; i < elements.count() && m_recentFiles.size() < maximumRecentFiles; ++i) {
-        const QString file = QDir::toNativeSeparators(elements.at(i).toElement().attribute(QStringLiteral("name")));
+        const QString file
+            = QDir::toNativeSeparators(elements.at(i).toElement().attribute(QStringLiteral("name")));
         // The file lists newest first, so the restored list keeps its order.
         if (!file.isEmpty() && !m_recentFiles.contains(file))
             m_recentFiles.append(file);
@@ -500,7 +502,8 @@ bool AppEnv::restoreFavouriteFolders(const QDomDocument *document)
     const QDomNodeList elements = document->elementsByTagName(QStringLiteral("FavouriteClipartFolder"));
     for (int i = 0; i < elements.count(); ++i) {
         const QDomElement element = elements.at(i).toElement();
-        addFavouriteFolder(element.attribute(QStringLiteral("name")), element.attribute(QStringLiteral("title")));
+        addFavouriteFolder(
+            element.attribute(QStringLiteral("name")), element.attribute(QStringLiteral("title")));
     }
     return true;
 }
@@ -515,7 +518,8 @@ void AppEnv::saveFavouriteFolders()
     user->remove(QLatin1String(favouritesGroup));
     user->beginGroup(QLatin1String(favouritesGroup));
     for (int i = 0; i < m_favouriteFolders.size(); ++i) {
-        user->setValue(QStringLiteral("Folder%1").arg(i + 1), QDir::toNativeSeparators(m_favouriteFolders.at(i)));
+        user->setValue(
+            QStringLiteral("Folder%1").arg(i + 1), QDir::toNativeSeparators(m_favouriteFolders.at(i)));
         user->setValue(QStringLiteral("Title%1").arg(i + 1), m_favouriteTitles.at(i));
     }
     user->endGroup();

@@ -13,9 +13,8 @@ namespace {
 
 QString userFolderPath(const char *name)
 {
-    return QDir::toNativeSeparators(
-        QDir::fromNativeSeparators(Util::userApplicationDataFolder(false)) + QLatin1Char('/')
-        + QLatin1String(name));
+    return QDir::toNativeSeparators(QDir::fromNativeSeparators(Util::userApplicationDataFolder(false))
+        + QLatin1Char('/') + QLatin1String(name));
 }
 
 // A user folder that mirrors an installation folder.
@@ -58,8 +57,8 @@ QString UserVeltoFolders::iconsFolder(bool create, bool)
     const QString base = Util::userPicturesFolder();
     if (!Util::folderExists(base))
         return base;
-    const QString name = QCoreApplication::translate(
-        "VeltoUtil::UserVeltoFolders", "My Icons", "Name of icons folder");
+    const QString name
+        = QCoreApplication::translate("VeltoUtil::UserVeltoFolders", "My Icons", "Name of icons folder");
     QDir dir(base);
     if (!create)
         return QDir::toNativeSeparators(dir.filePath(name));

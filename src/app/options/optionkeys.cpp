@@ -132,8 +132,8 @@ const VariableDef *makeDefinitions()
     static VariableDef definitions[size_t(Option::Count)];
     for (size_t i = 0; i < size_t(Option::Count); ++i) {
         const OptionRow &row = optionRows[i];
-        definitions[i] = VariableDef(row.key, row.containerId, row.type, VariableDef::GlobalScope, 0,
-            row.xmlForm ? 1 : 0);
+        definitions[i] = VariableDef(
+            row.key, row.containerId, row.type, VariableDef::GlobalScope, 0, row.xmlForm ? 1 : 0);
     }
     return definitions;
 }

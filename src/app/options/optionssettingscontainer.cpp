@@ -35,8 +35,8 @@ QFont fontOf(const QVariant &value)
 
 QString backgroundImagesDefault()
 {
-    return QDir::toNativeSeparators(Util::InstallationInfo::programInstallFolder()
-        + QLatin1String("/Resources/Backgrounds/"));
+    return QDir::toNativeSeparators(
+        Util::InstallationInfo::programInstallFolder() + QLatin1String("/Resources/Backgrounds/"));
 }
 
 // The language folder of an installation folder for the environment's language code; empty when none.
@@ -171,10 +171,14 @@ void OptionsSettingsContainer::initDefaults(int stage)
         addVariable(optionDef(Option::UserDocumentsFolder), Util::userDocumentsFolder());
         addVariable(optionDef(Option::BackgroundImagesFolder), backgroundImagesDefault());
         addVariable(optionDef(Option::TempFilesFolder), Util::tempFolder(false));
-        addVariable(optionDef(Option::UserTemplatesFolder), VeltoUtil::UserVeltoFolders::templatesFolder(false, false));
-        addVariable(optionDef(Option::UserDictionariesFolder), VeltoUtil::UserVeltoFolders::dictionariesFolder(false, false));
-        addVariable(optionDef(Option::UserPhrasebankFolder), VeltoUtil::UserVeltoFolders::phraseBanksFolder(false, false));
-        addVariable(optionDef(Option::UserExamplesFolder), VeltoUtil::UserVeltoFolders::examplesFolder(false, false));
+        addVariable(optionDef(Option::UserTemplatesFolder),
+            VeltoUtil::UserVeltoFolders::templatesFolder(false, false));
+        addVariable(optionDef(Option::UserDictionariesFolder),
+            VeltoUtil::UserVeltoFolders::dictionariesFolder(false, false));
+        addVariable(optionDef(Option::UserPhrasebankFolder),
+            VeltoUtil::UserVeltoFolders::phraseBanksFolder(false, false));
+        addVariable(
+            optionDef(Option::UserExamplesFolder), VeltoUtil::UserVeltoFolders::examplesFolder(false, false));
         if (FeatureManager::isFeatureEnabled(170))
             addVariable(optionDef(Option::GuiStyle), QStringLiteral("CalmBlue"));
         else if (FeatureManager::isFeatureEnabled(174))
@@ -360,7 +364,8 @@ QString OptionsSettingsContainer::guiStyle() const
     const QString stored = optionValue(Option::GuiStyle).toString();
     if (!stored.isEmpty())
         return stored;
-    const QStyle *style = qobject_cast<QApplication *>(QCoreApplication::instance()) ? QApplication::style() : nullptr;
+    const QStyle *style
+        = qobject_cast<QApplication *>(QCoreApplication::instance()) ? QApplication::style() : nullptr;
     return style ? style->objectName() : QString();
 }
 
@@ -531,7 +536,8 @@ void OptionsSettingsContainer::setUseDefaultProgramFolders(bool value)
 
 QString OptionsSettingsContainer::mainProgramFolder() const
 {
-    return folderOption(Option::MainProgramFolder, Option::UseDefaultProgramFolders, default_mainprogramfolder);
+    return folderOption(
+        Option::MainProgramFolder, Option::UseDefaultProgramFolders, default_mainprogramfolder);
 }
 
 void OptionsSettingsContainer::setMainProgramFolder(const QString &value)
@@ -541,7 +547,8 @@ void OptionsSettingsContainer::setMainProgramFolder(const QString &value)
 
 QString OptionsSettingsContainer::programDataFolder() const
 {
-    return folderOption(Option::ProgramDataFolder, Option::UseDefaultProgramFolders, default_programdatafolder);
+    return folderOption(
+        Option::ProgramDataFolder, Option::UseDefaultProgramFolders, default_programdatafolder);
 }
 
 void OptionsSettingsContainer::setProgramDataFolder(const QString &value)
@@ -551,7 +558,8 @@ void OptionsSettingsContainer::setProgramDataFolder(const QString &value)
 
 QString OptionsSettingsContainer::documentationFolder() const
 {
-    return folderOption(Option::DocumentationFolder, Option::UseDefaultProgramFolders, default_documentationfolder);
+    return folderOption(
+        Option::DocumentationFolder, Option::UseDefaultProgramFolders, default_documentationfolder);
 }
 
 void OptionsSettingsContainer::setDocumentationFolder(const QString &value)
@@ -601,7 +609,8 @@ void OptionsSettingsContainer::setFontsFolder(const QString &value)
 
 QString OptionsSettingsContainer::dictionariesFolder() const
 {
-    return folderOption(Option::DictionariesFolder, Option::UseDefaultProgramFolders, default_dictionariesfolder);
+    return folderOption(
+        Option::DictionariesFolder, Option::UseDefaultProgramFolders, default_dictionariesfolder);
 }
 
 void OptionsSettingsContainer::setDictionariesFolder(const QString &value)
@@ -611,7 +620,8 @@ void OptionsSettingsContainer::setDictionariesFolder(const QString &value)
 
 QString OptionsSettingsContainer::subjectDictionariesFolder() const
 {
-    return folderOption(Option::SubjectDictionariesFolder, Option::UseDefaultProgramFolders, default_subjectdictionariesfolder);
+    return folderOption(Option::SubjectDictionariesFolder, Option::UseDefaultProgramFolders,
+        default_subjectdictionariesfolder);
 }
 
 void OptionsSettingsContainer::setSubjectDictionariesFolder(const QString &value)
@@ -631,7 +641,8 @@ void OptionsSettingsContainer::setExamplesFolder(const QString &value)
 
 QString OptionsSettingsContainer::programTemplatesFolder() const
 {
-    return folderOption(Option::ProgramTemplatesFolder, Option::UseDefaultProgramFolders, default_programtemplatesfolder);
+    return folderOption(
+        Option::ProgramTemplatesFolder, Option::UseDefaultProgramFolders, default_programtemplatesfolder);
 }
 
 void OptionsSettingsContainer::setProgramTemplatesFolder(const QString &value)
@@ -641,7 +652,8 @@ void OptionsSettingsContainer::setProgramTemplatesFolder(const QString &value)
 
 QString OptionsSettingsContainer::programStylesFolder() const
 {
-    return folderOption(Option::ProgramStylesFolder, Option::UseDefaultProgramFolders, default_programstylesfolder);
+    return folderOption(
+        Option::ProgramStylesFolder, Option::UseDefaultProgramFolders, default_programstylesfolder);
 }
 
 void OptionsSettingsContainer::setProgramStylesFolder(const QString &value)
@@ -661,7 +673,8 @@ void OptionsSettingsContainer::setPhrasebankFolder(const QString &value)
 
 QString OptionsSettingsContainer::backgroundImagesFolder() const
 {
-    return folderOption(Option::BackgroundImagesFolder, Option::UseDefaultProgramFolders, default_backgroundimagesfolder);
+    return folderOption(
+        Option::BackgroundImagesFolder, Option::UseDefaultProgramFolders, default_backgroundimagesfolder);
 }
 
 void OptionsSettingsContainer::setBackgroundImagesFolder(const QString &value)
@@ -681,7 +694,8 @@ void OptionsSettingsContainer::setUseDefaultUserFolders(bool value)
 
 QString OptionsSettingsContainer::userDocumentsFolder() const
 {
-    return folderOption(Option::UserDocumentsFolder, Option::UseDefaultUserFolders, default_userdocumentsfolder);
+    return folderOption(
+        Option::UserDocumentsFolder, Option::UseDefaultUserFolders, default_userdocumentsfolder);
 }
 
 void OptionsSettingsContainer::setUserDocumentsFolder(const QString &value)
@@ -701,7 +715,8 @@ void OptionsSettingsContainer::setTempFilesFolder(const QString &value)
 
 QString OptionsSettingsContainer::userTemplatesFolder() const
 {
-    return folderOption(Option::UserTemplatesFolder, Option::UseDefaultUserFolders, default_usertemplatesfolder);
+    return folderOption(
+        Option::UserTemplatesFolder, Option::UseDefaultUserFolders, default_usertemplatesfolder);
 }
 
 void OptionsSettingsContainer::setUserTemplatesFolder(const QString &value)
@@ -711,7 +726,8 @@ void OptionsSettingsContainer::setUserTemplatesFolder(const QString &value)
 
 QString OptionsSettingsContainer::userDictionariesFolder() const
 {
-    return folderOption(Option::UserDictionariesFolder, Option::UseDefaultUserFolders, default_userdictionariesfolder);
+    return folderOption(
+        Option::UserDictionariesFolder, Option::UseDefaultUserFolders, default_userdictionariesfolder);
 }
 
 void OptionsSettingsContainer::setUserDictionariesFolder(const QString &value)
@@ -731,7 +747,8 @@ void OptionsSettingsContainer::setUserStylesFolder(const QString &value)
 
 QString OptionsSettingsContainer::userPhrasebankFolder() const
 {
-    return folderOption(Option::UserPhrasebankFolder, Option::UseDefaultUserFolders, default_userphrasebankfolder);
+    return folderOption(
+        Option::UserPhrasebankFolder, Option::UseDefaultUserFolders, default_userphrasebankfolder);
 }
 
 void OptionsSettingsContainer::setUserPhrasebankFolder(const QString &value)

@@ -111,7 +111,8 @@ int announcedIndex(const QString &key)
 QFont fontFromText(const QVariant &value)
 {
     QFont font;
-    font.fromString(value.userType() == QMetaType::QFont ? value.value<QFont>().toString() : value.toString());
+    font.fromString(
+        value.userType() == QMetaType::QFont ? value.value<QFont>().toString() : value.toString());
     return font;
 }
 

@@ -15,7 +15,8 @@ InstallationInfo::InstallationInfo()
     if (!global)
         return;
     // An installation may name its own contact texts; they win over the built-in brand.
-    const struct {
+    const struct
+    {
         const char *key;
         QString *field;
     } brandKeys[] = { { "CompanyAddress", &m_companyAddress }, { "CompanyName", &m_companyName },

@@ -15,7 +15,6 @@ public:
     // "ProgramInstallFolder" of the global store, or the executable's folder when it is not set.
     static QString programInstallFolder();
 
-
     // The brand's contact texts, read by the About and support texts. A setter stores its text only
     // while the field is still empty, so values the installation provides win.
     static void setCompanyAddress(const QString &text);
