@@ -81,6 +81,7 @@ private slots:
     void autoSaveOnlyForANewerVersion_data();
     void autoSaveOnlyForANewerVersion();
     void failedAutoSaveTriesAgain();
+    void autoSaveNeedsTheFeature();
     void containerReferencesPerKind();
     void registryReusesFreedSlots();
     void registryFindsByFileNameAndId();
@@ -288,6 +289,28 @@ void TestDoc::failedAutoSaveTriesAgain()
     doc.autoSave();
     QCOMPARE(doc.autoSavedVersion(), VersionId("0.1.0"));
     QCOMPARE(manager.events.count(), 2);
+}
+
+void TestDoc::autoSaveNeedsTheFeature()
+{
+    using Velto::FeatureMan::FeatureManager;
+    delete FeatureManager::instance();
+    Manager manager;
+    {
+        // Without the switchboard no feature is on.
+        QTest::ignoreMessage(QtWarningMsg, "Fatal error: No FeatureManager found");
+        VersionedDoc doc(&manager);
+        QVERIFY(!doc.isAutoSaveTimerActive());
+        QTest::ignoreMessage(QtWarningMsg, "Fatal error: No FeatureManager found");
+        QVERIFY(!Velto::DocLib::AutoSaveOptions::autoSaveFiles());
+        doc.setVersion("1.0.0");
+        QTest::ignoreMessage(QtWarningMsg, "Fatal error: No FeatureManager found");
+        doc.autoSave();
+        QVERIFY(manager.events.isEmpty());
+    }
+    FeatureManager::create(FeatureManager::VeltoMasterSet);
+    QVERIFY(Velto::DocLib::AutoSaveOptions::autoSaveFiles());
+    QCOMPARE(Velto::DocLib::AutoSaveOptions::autoSaveIntervalSecs(), 120);
 }
 
 void TestDoc::containerReferencesPerKind()
