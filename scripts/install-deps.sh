@@ -7,7 +7,7 @@ packages=(
     cmake ninja-build g++ ccache pkg-config
     # program libraries
     qtbase5-dev libqt5svg5-dev qtmultimedia5-dev libqt5texttospeech5-dev libqt5networkauth5-dev
-    libhunspell-dev hunspell-en-us libsingleapplication-dev zlib1g-dev
+    libhunspell-dev hunspell-en-us zlib1g-dev
     # run time: fonts and locales
     fonts-liberation locales
     # what the tests read or run

@@ -1,0 +1,156 @@
+#include "app/entry/programentry.h"
+
+#include "app/entry/application.h"
+#include "app/entry/commandline.h"
+#include "app/entry/productvariant.h"
+#include "app/env/appenv.h"
+#include "app/folders/guistyles.h"
+#include "app/options/optionkeys.h"
+#include "document/core/autosaveoptions.h"
+#include "document/styles/ideamapstyle.h"
+#include "foundation/features/featuremanager.h"
+#include "foundation/kernel/exception.h"
+#include "foundation/kernel/singleton.h"
+#include "foundation/settings/installationinfo.h"
+#include "foundation/settings/settings.h"
+#include "shapes/shapesfactory.h"
+#include "widgets/filedialog.h"
+#include "widgets/linkconfirmation.h"
+#include "widgets/messageboxes.h"
+
+#include <QDir>
+#include <QIcon>
+#include <QMainWindow>
+
+#include <cstdio>
+
+namespace Velto::VeltoApp {
+
+namespace {
+
+using FeatureMan::FeatureManager;
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("main", text);
+}
+
+void handBrandToInstallation(const BrandRecord &brand)
+{
+    using Util::InstallationInfo;
+    InstallationInfo::setCompanyAddress(brand.companyAddress);
+    InstallationInfo::setCompanyName(brand.companyName);
+    InstallationInfo::setCompanyWebSite(brand.webSite);
+    InstallationInfo::setSupportHours(brand.supportHours);
+    InstallationInfo::setSupportEmail(brand.supportEmail);
+    InstallationInfo::setSupportPhone(brand.telephone);
+    InstallationInfo::setSupportPage(brand.supportPage);
+    InstallationInfo::setPurchasePage(brand.purchasePage);
+    InstallationInfo::setProductPage(brand.productPage);
+}
+
+void handVariantLookToStyles()
+{
+    using Document::IdeaMapStyle;
+    IdeaMapStyle::setDefaultCanvasColor(FeatureManager::defaultCanvasColor());
+    IdeaMapStyle::setDefaultIdeaColor(FeatureManager::defaultIdeaFillColor());
+    IdeaMapStyle::setDefaultShapeName(FeatureManager::defaultIdeaShape());
+    IdeaMapStyle::setDefaultColorPalette(FeatureManager::defaultFillColorPalette());
+    IdeaMapStyle::setDefaultFont(FeatureManager::defaultIdeaFont());
+    IdeaMapStyle::setIdeaEditorSubWindowsEnabled(FeatureManager::isFeatureEnabled(139));
+    IdeaMapStyle::setSimpleListLayoutEnabled(FeatureManager::isFeatureEnabled(128));
+    IdeaMapStyle::setTreeLayoutEnabled(FeatureManager::isFeatureEnabled(129));
+    IdeaMapStyle::setThreeDViewEnabled(FeatureManager::isFeatureEnabled(107));
+}
+
+// A document window is a visible main window; none can be opened yet by this program.
+bool anyDocumentWindow()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (qobject_cast<QMainWindow *>(window) && window->isVisible())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int runProgram(int argc, char **argv)
+{
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const ProductVariant variant = findProductVariant(arguments.value(0));
+    if (!variant.isValid()) {
+        // Started under a name that names no product: say which names work instead of vanishing.
+        std::fprintf(stderr, "%s: the program file's name must contain one of: %s\n",
+            argc > 0 ? argv[0] : "velto",
+            productVariantKeys().join(QStringLiteral(", ")).toLocal8Bit().constData());
+        return 1;
+    }
+    QCoreApplication::setApplicationName(variant.applicationName);
+    QCoreApplication::setApplicationVersion(variant.version);
+    QCoreApplication::setOrganizationName(variant.brand.organisationName);
+    QCoreApplication::setOrganizationDomain(variant.brand.organisationDomain);
+
+    const CommandLine commandLine = CommandLine::parse(arguments, QDir::currentPath());
+
+    QGuiApplication::setDesktopSettingsAware(true);
+
+    Application app(variant.instanceId(), argc, argv);
+    QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
+
+    handBrandToInstallation(variant.brand);
+
+    VeltoUtil::registerAppResources();
+    const QIcon icon(QStringLiteral(":/%1.ico").arg(variant.applicationName));
+    if (!icon.isNull())
+        QApplication::setWindowIcon(icon);
+
+    OptionsUI::registerVariableDefs();
+    DocLib::AutoSaveOptions::registerDefinitions();
+
+    FeatureManager::create(variant.featureSet);
+
+    const QString fatalTitle = tr("%1 - Fatal Error").arg(variant.applicationName);
+    try {
+        Util::Settings::instance();
+        VeltoBase::AppEnv::instance()->setNoticeText(variant.brand.copyright);
+    } catch (const Util::Exception &exception) {
+        UIUtil::criticalMessage(
+            nullptr, fatalTitle, tr("Fatal Error when initializing\n%1").arg(exception.message()));
+        return -1;
+    }
+
+    handVariantLookToStyles();
+
+    if (commandLine.singleInstance && app.isRunning()) {
+        if (app.sendMessage(filesMessage(commandLine.files), UIUtil::SingleApplication::defaultTimeoutMs)) {
+            qWarning("%s: already found %s running, exiting...", argc > 0 ? argv[0] : "",
+                qPrintable(variant.applicationName));
+            Util::Singleton::destroyAll();
+            return 0;
+        }
+    }
+
+    UIUtil::FileDialog::installHooks();
+    UIUtil::installLinkConfirmation();
+    if (FeatureManager::isFeatureEnabled(124))
+        ShapeLib::ShapesFactory::instance()->setTitleLocationForAll(1);
+
+    int exitCode = 1;
+    if (anyDocumentWindow()) {
+        exitCode = app.exec();
+    } else {
+        std::fprintf(stderr, "%s\n", qPrintable(tr("No document loaded.")));
+        UIUtil::criticalMessage(nullptr, fatalTitle, tr("No document loaded."));
+    }
+
+    Util::Singleton::destroyAll();
+    return exitCode;
+}
+
+} // namespace Velto::VeltoApp
