@@ -9,6 +9,9 @@ struct VariableDefault;
 
 namespace Velto::OptionsUI {
 
+// The settings container that owns the general options.
+constexpr int optionsContainerId = 7;
+
 // The general options: program-wide settings of container 7 that belong to no document (window state,
 // appearance, autosave, folders, access control and the switches that turn program functions off).
 enum class Option

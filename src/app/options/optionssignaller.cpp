@@ -1,5 +1,6 @@
 #include "app/options/optionssignaller.h"
 
+#include "app/options/optionkeys.h"
 #include "app/options/optionssettingscontainer.h"
 #include "foundation/settings/variablecontainer.h"
 
@@ -9,7 +10,6 @@ namespace Velto::OptionsUI {
 
 namespace {
 
-constexpr int optionsContainer = 7;
 
 // The announced keys, in the order of the signals.
 const char *const announcedKeys[] = {
@@ -130,7 +130,7 @@ OptionsSignaller::OptionsSignaller(Util::VariableContainer *variables, QObject *
 
 void OptionsSignaller::handleVariableChanged(int containerId, const QString &key)
 {
-    if (containerId != optionsContainer || !m_variables)
+    if (containerId != optionsContainerId || !m_variables)
         return;
     const int index = announcedIndex(key);
     if (index < 0)
