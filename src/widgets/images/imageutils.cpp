@@ -59,8 +59,8 @@ QString ImageUtils::byteCountText(const QImage &image)
 QString browseImage(QWidget *parent, const QString &folder)
 {
     const QString caption = QCoreApplication::translate("Velto::UIUtil::BrowseImage", "Browse Image");
-    const QString filter
-        = QCoreApplication::translate("Velto::UIUtil::BrowseImage", "Images (*.png *.jpg *.jpeg *.xpm *.gif *.bmp)");
+    const QString filter = QCoreApplication::translate(
+        "Velto::UIUtil::BrowseImage", "Images (*.png *.jpg *.jpeg *.xpm *.gif *.bmp)");
     if (FileDialogScript *script = FileDialogScript::active()) {
         FileDialogScript::Request request;
         request.caption = caption;

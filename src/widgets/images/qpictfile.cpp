@@ -18,8 +18,7 @@ public:
     PictCursor(const uchar *bytes, int length)
         : m_bytes(bytes)
         , m_length(length)
-    {
-    }
+    { }
 
     bool has(int count) const { return count >= 0 && m_pos <= m_length - count; }
     int pos() const { return m_pos; }
@@ -77,7 +76,10 @@ private:
     int m_pos = 0;
 };
 
-int readU16(const uchar *bytes) { return (bytes[0] << 8) | bytes[1]; }
+int readU16(const uchar *bytes)
+{
+    return (bytes[0] << 8) | bytes[1];
+}
 
 // Makes the area of the corner colour that touches the edges transparent.
 QImage withHeuristicMask(const QImage &image)
@@ -104,8 +106,8 @@ QImage QPictFile::load(QIODevice *device)
     const QByteArray data = device->readAll();
     if (data.size() <= pictHeaderBlock)
         return QImage();
-    return paintPicture(reinterpret_cast<const uchar *>(data.constData()) + pictHeaderBlock,
-        data.size() - pictHeaderBlock);
+    return paintPicture(
+        reinterpret_cast<const uchar *>(data.constData()) + pictHeaderBlock, data.size() - pictHeaderBlock);
 }
 
 int QPictFile::pixelDataLength(int opcode, const uchar *bytes, int available)

@@ -141,7 +141,8 @@ void ImageLinkEditDialog::updateFromClient()
         if (w > 0 && m_referenceSize.width() > 0) {
             const double tagRatio = double(h) / w;
             const double pictureRatio = double(m_referenceSize.height()) / m_referenceSize.width();
-            maintainAspectRatioCB->setChecked(tagRatio >= 0.95 * pictureRatio && tagRatio <= 1.05 * pictureRatio);
+            maintainAspectRatioCB->setChecked(
+                tagRatio >= 0.95 * pictureRatio && tagRatio <= 1.05 * pictureRatio);
         }
     } else {
         h = m_referenceSize.height();

@@ -41,8 +41,8 @@ void ImageLinkEditDialogBase::setupUi(QDialog *dialog)
 
     groupBox = new QGroupBox(dialog);
     auto *info = new QGridLayout(groupBox);
-    QLabel **pairs[][2] = { { &label_2, &nameTL }, { &label, &geometryTL }, { &label_3, &formatTL },
-        { &label_5, &sizeTL } };
+    QLabel **pairs[][2]
+        = { { &label_2, &nameTL }, { &label, &geometryTL }, { &label_3, &formatTL }, { &label_5, &sizeTL } };
     for (int row = 0; row < 4; ++row) {
         *pairs[row][0] = new QLabel(groupBox);
         *pairs[row][1] = new QLabel(groupBox);

@@ -48,7 +48,8 @@ QByteArray pict2(QRect frame, const QByteArray &body, QRect source = QRect(), in
         source = frame;
     QByteArray data = be16(0x0011) + be16(0x02FF) + be16(0x0C00) + be16(0xFFFE) + be16(0)
         + QByteArray::fromHex("0048000000480000")
-        + rectBytes(source.top(), source.left(), source.top() + source.height(), source.left() + source.width())
+        + rectBytes(
+            source.top(), source.left(), source.top() + source.height(), source.left() + source.width())
         + QByteArray(4, '\0') + body + be16(0x00FF);
     const QByteArray frameBytes
         = rectBytes(frame.top(), frame.left(), frame.top() + frame.height(), frame.left() + frame.width());
@@ -60,7 +61,8 @@ QByteArray pict1(QRect frame, const QByteArray &body)
 {
     const QByteArray data = QByteArray::fromHex("1101") + body + QByteArray::fromHex("ff");
     return QByteArray(512, '\0') + be16(10 + data.size())
-        + rectBytes(frame.top(), frame.left(), frame.top() + frame.height(), frame.left() + frame.width()) + data;
+        + rectBytes(frame.top(), frame.left(), frame.top() + frame.height(), frame.left() + frame.width())
+        + data;
 }
 
 QImage readAs(const QByteArray &bytes, const QByteArray &format)
@@ -88,8 +90,8 @@ QByteArray placeableWmf(int width, int height)
         checksum ^= qFromLittleEndian<quint16>(header.constData() + i);
     header += le16(checksum);
     const QByteArray end = le16(3) + le16(0) + le16(0);
-    QByteArray standard = le16(1) + le16(9) + le16(0x300) + le16((18 + end.size()) / 2) + le16(0)
-        + le16(3) + le16(0) + le16(0) + le16(0);
+    QByteArray standard = le16(1) + le16(9) + le16(0x300) + le16((18 + end.size()) / 2) + le16(0) + le16(3)
+        + le16(0) + le16(0) + le16(0);
     standard.truncate(18);
     return header + standard + end;
 }
@@ -195,7 +197,8 @@ void TestImagePlugins::headerBlockAndVersions()
     QVERIFY(QPictFile().load(&buffer).isNull());
 
     // Version 1 with one-byte opcodes draws the same rectangle.
-    const QImage v1 = readAs(pict1(QRect(0, 0, 20, 10), QByteArray::fromHex("31") + rectBytes(2, 2, 8, 18)), "pct");
+    const QImage v1
+        = readAs(pict1(QRect(0, 0, 20, 10), QByteArray::fromHex("31") + rectBytes(2, 2, 8, 18)), "pct");
     QCOMPARE(v1.size(), QSize(20, 10));
     QCOMPARE(QColor(v1.pixel(2, 2)), QColor(Qt::black));
     QCOMPARE(QColor(readAs(v2, "pict").pixel(2, 2)), QColor(Qt::black));
@@ -259,8 +262,9 @@ void TestImagePlugins::originMovesLinesAndPolygonsOnly()
     const QRect frame(200, 100, 60, 40);
     const QByteArray body = op(0x31, rectBytes(2, 2, 10, 10))
         + op(0x22, be16(100 + 20) + be16(200 + 5) + QByteArray::fromHex("1400"))
-        + op(0x71, polyBytes({ QPoint(200 + 40, 100 + 25), QPoint(200 + 55, 100 + 25), QPoint(200 + 55, 100 + 38),
-            QPoint(200 + 40, 100 + 38) }));
+        + op(0x71,
+            polyBytes({ QPoint(200 + 40, 100 + 25), QPoint(200 + 55, 100 + 25), QPoint(200 + 55, 100 + 38),
+                QPoint(200 + 40, 100 + 38) }));
     const QImage image = readAs(pict2(frame, body), "pict");
     QCOMPARE(image.size(), QSize(60, 40));
     QCOMPARE(QColor(image.pixel(5, 2)), QColor(Qt::black));

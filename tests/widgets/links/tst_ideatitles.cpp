@@ -18,13 +18,13 @@ void TestIdeaTitles::titles_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("text ideas in file order, duplicates kept")
-        << QByteArray("<?xml version=\"1.0\"?><Map><Text title=\"Sun\"/><Idea title=\"no\"/>"
-                      "<Group><Text title=\"Moon\"><Hyperlink title=\"no\"/></Text></Group>"
-                      "<Image title=\"no\"/><Text title=\"Sun\"/></Map>")
-        << QStringList { "Sun", "Moon", "Sun" };
+    QTest::newRow("text ideas in file order, duplicates kept") << QByteArray(
+        "<?xml version=\"1.0\"?><Map><Text title=\"Sun\"/><Idea title=\"no\"/>"
+        "<Group><Text title=\"Moon\"><Hyperlink title=\"no\"/></Text></Group>"
+        "<Image title=\"no\"/><Text title=\"Sun\"/></Map>") << QStringList { "Sun", "Moon", "Sun" };
     QTest::newRow("missing title, lower-case element")
-        << QByteArray("<Map><Text/><text title=\"lower\"/><Text title=\"Star\"/></Map>") << QStringList { "", "Star" };
+        << QByteArray("<Map><Text/><text title=\"lower\"/><Text title=\"Star\"/></Map>")
+        << QStringList { "", "Star" };
     QTest::newRow("prefixed names are not taken apart")
         << QByteArray("<Map xmlns:v=\"urn:x\"><v:Text title=\"p\"/><Text title=\"plain\"/></Map>")
         << QStringList { "plain" };

@@ -68,9 +68,8 @@ ImgTag tagFor(const QString &src, int height = 0, int width = 0)
 // Presses a button of the dialog once its event loop runs.
 int runPressing(ImageLinkEditDialogClient &client, QDialogButtonBox::StandardButton button)
 {
-    QTimer::singleShot(0, client.dialog(), [&client, button] {
-        client.dialog()->findChild<QDialogButtonBox *>()->button(button)->click();
-    });
+    QTimer::singleShot(0, client.dialog(),
+        [&client, button] { client.dialog()->findChild<QDialogButtonBox *>()->button(button)->click(); });
     return client.execDialog();
 }
 
