@@ -45,6 +45,18 @@ DialogScript &DialogScript::cancelInput()
     return *this;
 }
 
+DialogScript &DialogScript::pickColor(const QColor &color)
+{
+    m_colors.enqueue(color);
+    return *this;
+}
+
+DialogScript &DialogScript::cancelColor()
+{
+    m_colors.enqueue(QColor());
+    return *this;
+}
+
 DialogScript *DialogScript::active()
 {
     return activeScript;
@@ -70,6 +82,16 @@ std::optional<QString> DialogScript::takeText(TextInputRecord record)
         qWarning() << "DialogScript: no answer for the input dialog" << record.title;
     m_inputs.append(record);
     return text;
+}
+
+QColor DialogScript::takeColor(ColorRequestRecord record)
+{
+    record.answered = !m_colors.isEmpty();
+    const QColor color = record.answered ? m_colors.dequeue() : QColor();
+    if (!record.answered)
+        qWarning() << "DialogScript: no answer for the colour chooser" << record.title;
+    m_colorRequests.append(record);
+    return color;
 }
 
 } // namespace Velto::UIUtil

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QLineEdit>
 #include <QList>
 #include <QMessageBox>
@@ -9,9 +10,10 @@
 
 namespace Velto::UIUtil {
 
-// Answers the program's message boxes and input dialogs in advance, so tests never block on a modal
-// dialog. While a script exists no such dialog is shown at all: each one is recorded and takes the
-// next queued answer; one without an answer gets NoButton (a box) or a cancel (an input dialog).
+// Answers the program's message boxes, input dialogs and colour choosers in advance, so tests never block on
+// a modal dialog. While a script exists no such dialog is shown at all: each one is recorded and takes the
+// next queued answer; one without an answer gets NoButton (a box) or a cancel (an input dialog, a
+// colour chooser).
 // One script at a time; a newer script hides an older one until it is destroyed.
 class DialogScript
 {
@@ -34,6 +36,12 @@ public:
         QString initialText;
         bool answered = false;
     };
+    struct ColorRequestRecord
+    {
+        QString title;
+        QColor initialColor;
+        bool answered = false;
+    };
 
     DialogScript();
     ~DialogScript();
@@ -43,10 +51,13 @@ public:
     DialogScript &answer(QMessageBox::StandardButton button);
     DialogScript &enterText(const QString &text);
     DialogScript &cancelInput();
+    DialogScript &pickColor(const QColor &color);
+    DialogScript &cancelColor();
 
     const QList<MessageBoxRecord> &messageBoxes() const { return m_boxes; }
     const QList<TextInputRecord> &textInputs() const { return m_inputs; }
-    int pendingAnswers() const { return m_buttons.size() + m_texts.size(); }
+    const QList<ColorRequestRecord> &colorRequests() const { return m_colorRequests; }
+    int pendingAnswers() const { return m_buttons.size() + m_texts.size() + m_colors.size(); }
 
     // The script in force, or null when dialogs are really shown.
     static DialogScript *active();
@@ -54,6 +65,8 @@ public:
     // Used by the dialog helpers.
     QMessageBox::StandardButton takeAnswer(MessageBoxRecord record);
     std::optional<QString> takeText(TextInputRecord record);
+    // An invalid colour for a cancel.
+    QColor takeColor(ColorRequestRecord record);
 
 private:
     DialogScript *m_previous;
@@ -61,6 +74,8 @@ private:
     QQueue<std::optional<QString>> m_texts;
     QList<MessageBoxRecord> m_boxes;
     QList<TextInputRecord> m_inputs;
+    QQueue<QColor> m_colors;
+    QList<ColorRequestRecord> m_colorRequests;
 };
 
 } // namespace Velto::UIUtil

@@ -4,6 +4,7 @@
 #include "widgets/dialogscript.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QInputDialog>
 
 namespace Velto::UIUtil {
@@ -99,6 +100,19 @@ QString inputText(QWidget *parent, const QString &title, const QString &label, Q
         return answer.value_or(QString());
     }
     return QInputDialog::getText(parent, title, label, echoMode, text, ok);
+}
+
+QColor chooseColor(const QColor &initial, QWidget *parent, const QString &title)
+{
+    closeSplashScreen();
+
+    if (DialogScript *script = DialogScript::active()) {
+        DialogScript::ColorRequestRecord record;
+        record.title = title;
+        record.initialColor = initial;
+        return script->takeColor(record);
+    }
+    return QColorDialog::getColor(initial, parent, title);
 }
 
 void setSplashScreenCloser(std::function<void()> closer)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QString>
@@ -35,6 +36,10 @@ void showFatalError(QWidget *parent, const Velto::Util::Exception &exception);
 // tells whether the user accepted. Removes the splash screen first, like the message boxes.
 QString inputText(QWidget *parent, const QString &title, const QString &label,
     QLineEdit::EchoMode echoMode = QLineEdit::Normal, const QString &text = QString(), bool *ok = nullptr);
+
+// The toolkit's standard colour chooser, starting at `initial`. The result is invalid when the user
+// cancels. Removes the splash screen first, like the message boxes.
+QColor chooseColor(const QColor &initial, QWidget *parent, const QString &title);
 
 // The splash screen lives in the application shell; it installs how to close it here. Null clears it.
 void setSplashScreenCloser(std::function<void()> closer);
