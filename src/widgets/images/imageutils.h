@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+
+class QImage;
+class QWidget;
+
+namespace Velto::UIUtil {
+
+// Short texts about an image for the picture property displays.
+class ImageUtils
+{
+    Q_DECLARE_TR_FUNCTIONS(Velto::UIUtil::ImageUtils)
+
+public:
+    // The pixel format in words; formats newer than RGB 444 are "unknown image format".
+    static QString formatDescription(const QImage &image);
+    // "640x480"; "0x0" for a null image.
+    static QString sizeText(const QImage &image);
+    // The image's memory size, "%1 bytes".
+    static QString byteCountText(const QImage &image);
+};
+
+// Lets the user pick one picture file, starting in `folder`. Empty when the user cancels.
+QString browseImage(QWidget *parent, const QString &folder);
+
+} // namespace Velto::UIUtil
