@@ -1,0 +1,969 @@
+#include "tables/model/table.h"
+
+#include "tables/model/tablecell.h"
+#include "tables/model/tablecellops.h"
+#include "tables/model/tableoperations.h"
+#include "tables/model/tablerowcolumn.h"
+
+#include <QUndoStack>
+
+#include <algorithm>
+#include <limits>
+
+namespace Velto::TableLib {
+
+namespace {
+
+void registerTableMetaTypes()
+{
+    static const bool registered = [] {
+        qRegisterMetaType<CellCoords>("Velto::TableLib::CellCoords");
+        qRegisterMetaType<CellRange>("Velto::TableLib::CellRange");
+        qRegisterMetaType<Global::Enums::Alignment>("Velto::Global::Enums::Alignment");
+        return true;
+    }();
+    Q_UNUSED(registered)
+}
+
+bool byRowThenColumn(const TableCell *a, const TableCell *b)
+{
+    const CellCoords ca = a->coords();
+    const CellCoords cb = b->coords();
+    return ca.row() < cb.row() || (ca.row() == cb.row() && ca.column() < cb.column());
+}
+
+} // namespace
+
+Table::Table(const QUuid &uuid, QObject *parent, const QSize &size)
+    : QAbstractTableModel(parent)
+    , TableItem(TypeTable, uuid.isNull() ? QUuid::createUuid() : uuid, nullptr)
+{
+    registerTableMetaTypes();
+    m_undoStack = new QUndoStack(this);
+    // The first rows and columns are no edit: Undo must not take them away.
+    for (int row = 0; row < size.height(); ++row)
+        insertRowColumn_p(true, row, QUuid::createUuid());
+    for (int column = 0; column < size.width(); ++column)
+        insertRowColumn_p(false, column, QUuid::createUuid());
+    connect(m_undoStack, &QUndoStack::canRedoChanged, this, &Table::redoAvailableChanged);
+    connect(m_undoStack, &QUndoStack::canUndoChanged, this, &Table::undoAvailableChanged);
+    setState(ItemLive);
+}
+
+Table::~Table()
+{
+    // The commands keep no pointers to items; the stack goes first so that it reports nothing later.
+    if (m_undoStack) {
+        m_undoStack->disconnect(this);
+        delete m_undoStack;
+    }
+    const QList<TableCell *> cells = m_cells.values();
+    const QVector<TableRow *> rows = m_rows;
+    const QVector<TableColumn *> columns = m_columns;
+    m_cells.clear();
+    m_positions.clear();
+    m_names.clear();
+    m_referencedBy.clear();
+    m_items.clear();
+    m_rows.clear();
+    m_columns.clear();
+    qDeleteAll(cells);
+    qDeleteAll(rows);
+    qDeleteAll(columns);
+}
+
+void Table::stateChanged(int, int newState)
+{
+    if (newState == ItemLive)
+        recalculate();
+}
+
+void Table::addChild(TableItem *child)
+{
+    // Cells, rows and columns are listed by the operations that make them.
+    if (child)
+        child->setState(state());
+}
+
+void Table::removeChild(TableItem *)
+{
+    // Cells, rows and columns leave the lists in their own destructors.
+}
+
+QList<TableItem *> Table::childItems() const
+{
+    QList<TableItem *> items;
+    items.reserve(m_cells.size() + m_rows.size() + m_columns.size());
+    for (TableCell *cell : m_cells)
+        items.append(cell);
+    for (TableRow *row : m_rows)
+        items.append(row);
+    for (TableColumn *column : m_columns)
+        items.append(column);
+    return items;
+}
+
+void Table::pushCommand(QUndoCommand *command)
+{
+    if (!command)
+        return;
+    if (!m_undoStack) {
+        command->redo();
+        delete command;
+        return;
+    }
+    // A macro opens on the stack only when it gets its first command, so an edit that changes
+    // nothing leaves no step.
+    for (PendingMacro &macro : m_macros) {
+        if (!macro.opened) {
+            m_undoStack->beginMacro(macro.text);
+            macro.opened = true;
+        }
+    }
+    m_undoStack->push(command);
+}
+
+int Table::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rows.size();
+}
+
+int Table::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_columns.size();
+}
+
+QVariant Table::data(const QModelIndex &index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid())
+        return QVariant();
+    const TableCell *cell = cellAt(index.row(), index.column());
+    return cell ? QVariant(cell->displayText()) : QVariant();
+}
+
+TableRow *Table::row(int index) const
+{
+    return index >= 0 && index < m_rows.size() ? m_rows.at(index) : nullptr;
+}
+
+TableColumn *Table::column(int index) const
+{
+    return index >= 0 && index < m_columns.size() ? m_columns.at(index) : nullptr;
+}
+
+TableCell *Table::cellAt(int row, int column) const
+{
+    // Of several cells at one position, the earliest made.
+    TableCell *found = nullptr;
+    for (auto it = m_positions.constFind(Position(row, column));
+         it != m_positions.constEnd() && it.key() == Position(row, column); ++it) {
+        if (!found || it.value()->m_serial < found->m_serial)
+            found = it.value();
+    }
+    return found;
+}
+
+TableCell *Table::cellAt(const CellCoords &coords) const
+{
+    return cellAt(coords.row(), coords.column());
+}
+
+TableCell *Table::cellByKey(const QString &key) const
+{
+    const CellCoords coords = CellCoords::fromString(key);
+    if (coords.isValid() && coords.toString() == key) {
+        if (TableCell *cell = cellAt(coords))
+            return cell;
+    }
+    return m_names.value(key);
+}
+
+bool Table::hasKey(const CellCoords &coords) const
+{
+    return m_positions.contains(positionOf(coords));
+}
+
+TableItem *Table::findItem(const QUuid &uuid) const
+{
+    if (uuid == this->uuid())
+        return const_cast<Table *>(this);
+    return m_items.value(uuid);
+}
+
+QList<TableCell *> Table::cells(bool sorted) const
+{
+    QList<TableCell *> list = m_cells.values();
+    if (sorted)
+        std::stable_sort(list.begin(), list.end(), byRowThenColumn);
+    return list;
+}
+
+QList<CellCoords> Table::coordsFromTexts(const QStringList &texts, QStringList &rest) const
+{
+    QList<CellCoords> result;
+    for (const QString &text : texts) {
+        const CellCoords coords = CellCoords::fromString(text);
+        if (coords.isValid())
+            result.append(coords);
+        else
+            rest.append(text);
+    }
+    return result;
+}
+
+CellCoords Table::usedExtent() const
+{
+    qint64 lastRow = std::numeric_limits<int>::min();
+    qint64 lastColumn = std::numeric_limits<int>::min();
+    for (const TableCell *cell : m_cells) {
+        lastRow = qMax(lastRow, qint64(cell->coords().row()) + cell->rowSpan() - 1);
+        lastColumn = qMax(lastColumn, qint64(cell->coords().column()) + cell->colSpan() - 1);
+    }
+    const qint64 limit = std::numeric_limits<int>::max();
+    return CellCoords(int(qMin(lastRow, limit)), int(qMin(lastColumn, limit)));
+}
+
+TableCell *Table::addCell(const QUuid &uuid, const CellCoords &coords)
+{
+    auto *cell = new TableCell(uuid, coords.row(), coords.column(), this);
+    cell->m_serial = m_nextSerial++;
+    m_cells.insert(cell->m_serial, cell);
+    m_positions.insert(positionOf(cell->coords()), cell);
+    m_items.insert(uuid, cell);
+    return cell;
+}
+
+bool Table::isReferenced(const TableCell *cell) const
+{
+    if (!cell || m_referencedBy.isEmpty())
+        return false;
+    return m_referencedBy.contains(cell->coords().toString())
+        || (!cell->name().isEmpty() && m_referencedBy.contains(cell->name()));
+}
+
+bool Table::isBlank() const
+{
+    return m_rows.isEmpty() && m_columns.isEmpty() && m_cells.isEmpty();
+}
+
+TableCell *Table::createCell(int row, int column)
+{
+    if (TableCell *existing = cellAt(row, column))
+        return existing;
+    const QUuid id = QUuid::createUuid();
+    pushCommand(new TableCreateTableCellOp(this, id, row, column));
+    TableItem *item = findItem(id);
+    return item ? item->toCell() : nullptr;
+}
+
+TableCell *Table::createCell(const CellCoords &coords)
+{
+    return createCell(coords.row(), coords.column());
+}
+
+bool Table::deleteCell(int row, int column)
+{
+    TableCell *cell = cellAt(row, column);
+    if (!cell)
+        return false;
+    pushCommand(new TableDeleteTableCellOp(this, cell->uuid()));
+    return true;
+}
+
+bool Table::deleteCell(const CellCoords &coords)
+{
+    return deleteCell(coords.row(), coords.column());
+}
+
+void Table::removeAllCells()
+{
+    for (TableCell *cell : cells())
+        pushCommand(new TableDeleteTableCellOp(this, cell->uuid()));
+}
+
+TableRow *Table::insertRow(int index)
+{
+    if (index < 0 || index > m_rows.size())
+        return nullptr;
+    const QUuid id = QUuid::createUuid();
+    pushCommand(new TableInsertTableRowOp(this, id, index));
+    TableItem *item = findItem(id);
+    return item ? item->toRow() : nullptr;
+}
+
+TableColumn *Table::insertColumn(int index)
+{
+    if (index < 0 || index > m_columns.size())
+        return nullptr;
+    const QUuid id = QUuid::createUuid();
+    pushCommand(new TableInsertTableColumnOp(this, id, index));
+    TableItem *item = findItem(id);
+    return item ? item->toColumn() : nullptr;
+}
+
+bool Table::deleteRow(int index)
+{
+    const TableRow *item = row(index);
+    if (!item)
+        return false;
+    pushCommand(new TableDeleteTableRowOp(this, item->uuid(), index));
+    return true;
+}
+
+bool Table::deleteColumn(int index)
+{
+    const TableColumn *item = column(index);
+    if (!item)
+        return false;
+    pushCommand(new TableDeleteTableColumnOp(this, item->uuid(), index));
+    return true;
+}
+
+void Table::swapRows(int a, int b)
+{
+    if (a != b && row(a) && row(b))
+        pushCommand(new TableSwapTableRowsOp(this, a, b));
+}
+
+void Table::swapColumns(int a, int b)
+{
+    if (a != b && column(a) && column(b))
+        pushCommand(new TableSwapTableColumnsOp(this, a, b));
+}
+
+QList<TableCell *> Table::cellsInColumnsFrom(int column) const
+{
+    QList<TableCell *> list;
+    for (TableCell *cell : m_cells) {
+        if (cell->coords().row() >= 0 && cell->coords().column() >= column)
+            list.append(cell);
+    }
+    return list;
+}
+
+QList<TableCell *> Table::cellsInRowsFrom(int row) const
+{
+    QList<TableCell *> list;
+    for (TableCell *cell : m_cells) {
+        if (cell->coords().column() >= 0 && cell->coords().row() >= row)
+            list.append(cell);
+    }
+    return list;
+}
+
+void Table::insertRows(int index, int count)
+{
+    if (count <= 0 || index < 0 || index > m_rows.size())
+        return;
+    beginMacro(count == 1 ? tr("insert row") : tr("insert rows"));
+    // From the far end towards the index, so no cell lands on one not yet moved.
+    QList<TableCell *> moving = cellsInRowsFrom(index);
+    std::sort(moving.begin(), moving.end(), [](const TableCell *a, const TableCell *b) {
+        return a->coords().row() > b->coords().row()
+            || (a->coords().row() == b->coords().row() && a->coords().column() < b->coords().column());
+    });
+    for (TableCell *cell : qAsConst(moving))
+        cell->setCoords(cell->coords().translated(count, 0));
+    for (int i = 0; i < count; ++i)
+        insertRow(index);
+    endMacro();
+    emit tableRowsInserted(index, count);
+}
+
+void Table::insertColumns(int index, int count)
+{
+    if (count <= 0 || index < 0 || index > m_columns.size())
+        return;
+    beginMacro(count == 1 ? tr("insert column") : tr("insert columns"));
+    QList<TableCell *> moving = cellsInColumnsFrom(index);
+    std::sort(moving.begin(), moving.end(), [](const TableCell *a, const TableCell *b) {
+        return a->coords().column() > b->coords().column()
+            || (a->coords().column() == b->coords().column() && a->coords().row() < b->coords().row());
+    });
+    for (TableCell *cell : qAsConst(moving))
+        cell->setCoords(cell->coords().translated(0, count));
+    for (int i = 0; i < count; ++i)
+        insertColumn(index);
+    endMacro();
+    emit tableColsInserted(index, count);
+}
+
+void Table::removeRows(int index, int count)
+{
+    if (index < 0 || index >= m_rows.size() || count <= 0)
+        return;
+    count = qMin(count, m_rows.size() - index);
+    beginMacro(count == 1 ? tr("remove row") : tr("remove rows"));
+    for (TableCell *cell : cells()) {
+        const int row = cell->coords().row();
+        if (row >= index && row - index < count)
+            pushCommand(new TableDeleteTableCellOp(this, cell->uuid()));
+    }
+    // From the index towards the far end, so no cell lands on one not yet moved.
+    QList<TableCell *> moving = cellsInRowsFrom(index + count);
+    std::sort(moving.begin(), moving.end(), [](const TableCell *a, const TableCell *b) {
+        return a->coords().row() < b->coords().row()
+            || (a->coords().row() == b->coords().row() && a->coords().column() < b->coords().column());
+    });
+    for (TableCell *cell : qAsConst(moving))
+        cell->setCoords(cell->coords().translated(-count, 0));
+    for (int i = 0; i < count; ++i)
+        deleteRow(index);
+    endMacro();
+    emit tableRowsRemoved(index, count);
+}
+
+void Table::removeColumns(int index, int count)
+{
+    if (index < 0 || index >= m_columns.size() || count <= 0)
+        return;
+    count = qMin(count, m_columns.size() - index);
+    beginMacro(count == 1 ? tr("remove column") : tr("remove columns"));
+    for (TableCell *cell : cells()) {
+        const int column = cell->coords().column();
+        if (column >= index && column - index < count)
+            pushCommand(new TableDeleteTableCellOp(this, cell->uuid()));
+    }
+    QList<TableCell *> moving = cellsInColumnsFrom(index + count);
+    std::sort(moving.begin(), moving.end(), [](const TableCell *a, const TableCell *b) {
+        return a->coords().column() < b->coords().column()
+            || (a->coords().column() == b->coords().column() && a->coords().row() < b->coords().row());
+    });
+    for (TableCell *cell : qAsConst(moving))
+        cell->setCoords(cell->coords().translated(0, -count));
+    for (int i = 0; i < count; ++i)
+        deleteColumn(index);
+    endMacro();
+    emit tableColsRemoved(index, count);
+}
+
+void Table::setSize(const QSize &size)
+{
+    const int rows = qMax(0, size.height());
+    const int columns = qMax(0, size.width());
+    beginMacro(tr("set size"));
+    if (m_rows.size() < rows)
+        insertRows(m_rows.size(), rows - m_rows.size());
+    else if (m_rows.size() > rows)
+        removeRows(rows, m_rows.size() - rows);
+    if (m_columns.size() < columns)
+        insertColumns(m_columns.size(), columns - m_columns.size());
+    else if (m_columns.size() > columns)
+        removeColumns(columns, m_columns.size() - columns);
+    endMacro();
+}
+
+void Table::setRowHeight(int row, int height)
+{
+    if (TableRow *item = this->row(row))
+        item->setSize(height);
+}
+
+void Table::setColumnWidth(int column, int width)
+{
+    if (TableColumn *item = this->column(column))
+        item->setSize(width);
+}
+
+void Table::setRowHeight(int row, int, int height)
+{
+    setRowHeight(row, height);
+}
+
+void Table::setColumnWidth(int column, int, int width)
+{
+    setColumnWidth(column, width);
+}
+
+void Table::setRowVisibility(int row, bool visible)
+{
+    if (TableRow *item = this->row(row))
+        item->setVisible(visible);
+}
+
+void Table::setColumnVisibility(int column, bool visible)
+{
+    if (TableColumn *item = this->column(column))
+        item->setVisible(visible);
+}
+
+int Table::rowHeight(int row) const
+{
+    const TableRow *item = this->row(row);
+    return item ? item->size() : 0;
+}
+
+int Table::columnWidth(int column) const
+{
+    const TableColumn *item = this->column(column);
+    return item ? item->size() : -1;
+}
+
+bool Table::isRowVisible(int row) const
+{
+    const TableRow *item = this->row(row);
+    return item && item->isVisible();
+}
+
+bool Table::isColumnVisible(int column) const
+{
+    const TableColumn *item = this->column(column);
+    return item && item->isVisible();
+}
+
+int Table::rowIndex(const QUuid &uuid) const
+{
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (m_rows.at(i)->uuid() == uuid)
+            return i;
+    }
+    return -1;
+}
+
+int Table::columnIndex(const QUuid &uuid) const
+{
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (m_columns.at(i)->uuid() == uuid)
+            return i;
+    }
+    return -1;
+}
+
+void Table::undo()
+{
+    if (m_undoStack)
+        m_undoStack->undo();
+}
+
+void Table::redo()
+{
+    if (m_undoStack)
+        m_undoStack->redo();
+}
+
+bool Table::canUndo() const
+{
+    return m_undoStack && m_undoStack->canUndo();
+}
+
+bool Table::canRedo() const
+{
+    return m_undoStack && m_undoStack->canRedo();
+}
+
+QString Table::undoText() const
+{
+    return m_undoStack ? m_undoStack->undoText() : tr("Nothing to undo");
+}
+
+QString Table::redoText() const
+{
+    return m_undoStack ? m_undoStack->redoText() : tr("Nothing to redo");
+}
+
+void Table::beginMacro(const QString &text)
+{
+    if (m_undoStack)
+        m_macros.append({ text, false });
+}
+
+void Table::endMacro()
+{
+    if (!m_undoStack || m_macros.isEmpty())
+        return;
+    if (m_macros.takeLast().opened)
+        m_undoStack->endMacro();
+}
+
+void Table::setDefaultFont(const QFont &font)
+{
+    if (font != defaultFont())
+        pushCommand(new TableDefaultFontOp(this, font));
+}
+
+void Table::setDefaultColor(const QColor &color)
+{
+    if (color != defaultColor())
+        pushCommand(new TableDefaultColorOp(this, color));
+}
+
+void Table::setDefaultBackgroundColor(const QColor &color)
+{
+    if (color != defaultBackgroundColor())
+        pushCommand(new TableDefaultBackgroundColorOp(this, color));
+}
+
+void Table::setDefaultAlignment(Global::Enums::Alignment alignment)
+{
+    if (alignment != defaultAlignment())
+        pushCommand(new TableDefaultAlignmentOp(this, alignment));
+}
+
+void Table::setBorderLineWidth(int width)
+{
+    if (width != borderLineWidth())
+        pushCommand(new TableBorderLineWidthOp(this, width));
+}
+
+void Table::setCellPadding(int padding)
+{
+    if (padding != cellPadding())
+        pushCommand(new TableCellPaddingOp(this, padding));
+}
+
+void Table::setBorderColor(const QColor &color)
+{
+    if (color != borderColor())
+        pushCommand(new TableBorderColorOp(this, color));
+}
+
+void Table::setDefaultFont_p(const QFont &font)
+{
+    if (font == defaultFont())
+        return;
+    TableProperties::setDefaultFont(font);
+    if (isLive())
+        emit defaultFontChanged(font);
+}
+
+void Table::setDefaultColor_p(const QColor &color)
+{
+    if (color == defaultColor())
+        return;
+    TableProperties::setDefaultColor(color);
+    if (isLive())
+        emit defaultColorChanged(color);
+}
+
+void Table::setDefaultBackgroundColor_p(const QColor &color)
+{
+    if (color == defaultBackgroundColor())
+        return;
+    TableProperties::setDefaultBackgroundColor(color);
+    if (isLive())
+        emit defaultBackgroundColorChanged(color);
+}
+
+void Table::setDefaultAlignment_p(Global::Enums::Alignment alignment)
+{
+    if (alignment == defaultAlignment())
+        return;
+    TableProperties::setDefaultAlignment(alignment);
+    if (isLive())
+        emit defaultAlignmentChanged(alignment);
+}
+
+void Table::setBorderLineWidth_p(int width)
+{
+    if (width == borderLineWidth())
+        return;
+    TableProperties::setBorderLineWidth(width);
+    if (isLive())
+        emit borderLineWidthChanged(width);
+}
+
+void Table::setCellPadding_p(int padding)
+{
+    if (padding == cellPadding())
+        return;
+    TableProperties::setCellPadding(padding);
+    if (isLive())
+        emit cellPaddingChanged(padding);
+}
+
+void Table::setBorderColor_p(const QColor &color)
+{
+    if (color == borderColor())
+        return;
+    TableProperties::setBorderColor(color);
+    if (isLive())
+        emit borderColorChanged(color);
+}
+
+TableRowColumn *Table::insertRowColumn_p(bool isRow, int index, const QUuid &uuid)
+{
+    const int count = isRow ? m_rows.size() : m_columns.size();
+    if (index < 0 || index > count || m_items.contains(uuid))
+        return nullptr;
+    beginResetModel();
+    TableRowColumn *item;
+    if (isRow) {
+        auto *row = new TableRow(this, uuid);
+        m_rows.insert(index, row);
+        item = row;
+    } else {
+        auto *column = new TableColumn(this, uuid);
+        m_columns.insert(index, column);
+        item = column;
+    }
+    m_items.insert(uuid, item);
+    endResetModel();
+    emitSizeChanged();
+    return item;
+}
+
+void Table::removeRowColumn_p(bool isRow, const QUuid &uuid)
+{
+    const int index = isRow ? rowIndex(uuid) : columnIndex(uuid);
+    if (index < 0)
+        return;
+    beginResetModel();
+    TableRowColumn *item;
+    if (isRow)
+        item = m_rows.takeAt(index);
+    else
+        item = m_columns.takeAt(index);
+    m_items.remove(uuid);
+    delete item;
+    endResetModel();
+    emitSizeChanged();
+}
+
+void Table::deleteCell_p(TableCell *cell)
+{
+    if (!cell || cell->ownerTable() != this)
+        return;
+    beginResetModel();
+    delete cell;
+    endResetModel();
+}
+
+void Table::emitSizeChanged()
+{
+    emit sizeChanged(QSize(m_columns.size(), m_rows.size()));
+}
+
+void Table::reportCellChange(const TableCell *cell, int role)
+{
+    emit cellChanged(cell->coords(), role);
+    const QModelIndex at = index(cell->coords().row(), cell->coords().column());
+    if (at.isValid())
+        emit dataChanged(at, at, { role });
+}
+
+void Table::reportCell(TableCell *cell, int field)
+{
+    if (!isLive() || !cell->isLive())
+        return;
+    const CellCoords coords = cell->coords();
+    switch (field) {
+    case TableCell::FieldColSpan:
+        reportCellChange(cell, Qt::DisplayRole);
+        emit cellContentsChanged(coords);
+        emit contentsChanged();
+        emit cellColSpanChanged(coords, cell->colSpan());
+        emit cellColSpanChanged(coords.row(), coords.column(), cell->colSpan());
+        emit contentsChanged();
+        break;
+    case TableCell::FieldRowSpan:
+        reportCellChange(cell, Qt::DisplayRole);
+        emit cellContentsChanged(coords);
+        emit contentsChanged();
+        emit cellRowSpanChanged(coords, cell->rowSpan());
+        emit cellRowSpanChanged(coords.row(), coords.column(), cell->rowSpan());
+        emit contentsChanged();
+        break;
+    case TableCell::FieldValue:
+        if (isReferenced(cell))
+            recalculate();
+        reportCellChange(cell, Qt::DisplayRole);
+        emit cellContentsChanged(coords);
+        emit contentsChanged();
+        emit cellValueChanged(coords, cell->value());
+        emit contentsChanged();
+        break;
+    case TableCell::FieldValueType:
+        emit cellValueTypeChanged(coords);
+        emit contentsChanged();
+        break;
+    case TableCell::FieldDisplayType:
+        emit cellDisplayTypeChanged(coords);
+        emit contentsChanged();
+        break;
+    case TableCell::FieldColor:
+        reportCellChange(cell, Qt::ForegroundRole);
+        emit cellColorChanged(coords, cell->color());
+        emit decorationChanged();
+        break;
+    case TableCell::FieldBackgroundColor:
+        reportCellChange(cell, Qt::BackgroundRole);
+        emit cellBackgroundColorChanged(coords, cell->backgroundColor());
+        emit decorationChanged();
+        break;
+    case TableCell::FieldFont:
+        reportCellChange(cell, Qt::FontRole);
+        emit cellFontChanged(coords, cell->font());
+        emit decorationChanged();
+        break;
+    case TableCell::FieldFormatString:
+        reportCellChange(cell, Qt::DisplayRole);
+        emit cellContentsChanged(coords);
+        emit contentsChanged();
+        break;
+    case TableCell::FieldAlignment:
+        reportCellChange(cell, Qt::TextAlignmentRole);
+        emit cellAlignmentChanged(coords, cell->alignment());
+        emit decorationChanged();
+        break;
+    case TableCell::FieldBibRef:
+        emit cellBibRefChanged(coords);
+        emit contentsChanged();
+        break;
+    default:
+        break;
+    }
+}
+
+void Table::reportRowColumnSize(TableRowColumn *item)
+{
+    if (!isLive())
+        return;
+    if (item->isRow())
+        emit tableRowHeightChanged(item->index(), item->size());
+    else
+        emit tableColWidthChanged(item->index(), item->size());
+}
+
+void Table::reportRowColumnVisibility(TableRowColumn *item)
+{
+    if (!isLive())
+        return;
+    if (item->isRow()) {
+        emit tableRowVisibilityChanged(item->index(), item->isVisible());
+        emit tableRowHiddenChanged(item->index(), !item->isVisible());
+    } else {
+        emit tableColVisibilityChanged(item->index(), item->isVisible());
+        emit tableColHiddenChanged(item->index(), !item->isVisible());
+    }
+}
+
+void Table::cellMoved(TableCell *cell, const CellCoords &oldCoords)
+{
+    const CellCoords coords = cell->coords();
+    m_positions.remove(positionOf(oldCoords), cell);
+    m_positions.insert(positionOf(coords), cell);
+    if (!isLive() || !cell->isLive())
+        return;
+    const QVector<int> roles { Qt::DisplayRole, Qt::FontRole, Qt::ForegroundRole, Qt::BackgroundRole,
+        Qt::TextAlignmentRole };
+    const QModelIndex oldIndex = index(oldCoords.row(), oldCoords.column());
+    if (oldIndex.isValid())
+        emit dataChanged(oldIndex, oldIndex, roles);
+    const QModelIndex newIndex = index(coords.row(), coords.column());
+    if (newIndex.isValid())
+        emit dataChanged(newIndex, newIndex, roles);
+    emit cellCoordsChanged(coords, oldCoords);
+    emit contentsChanged();
+}
+
+void Table::cellRenamed(TableCell *cell, const QString &oldName)
+{
+    if (!oldName.isEmpty() && m_names.value(oldName) == cell)
+        m_names.remove(oldName);
+    if (!cell->name().isEmpty())
+        m_names.insert(cell->name(), cell);
+    if (!isLive() || !cell->isLive())
+        return;
+    emit cellNameChanged(cell->coords(), cell->name());
+    emit contentsChanged();
+}
+
+QString Table::uniqueName(const TableCell *cell, const QString &name) const
+{
+    const auto takenByOther = [this, cell](const QString &text) {
+        const TableCell *holder = m_names.value(text);
+        return holder && holder != cell;
+    };
+    if (name.isEmpty() || !takenByOther(name))
+        return name;
+    for (int counter = 1;; ++counter) {
+        const QString candidate = QStringLiteral("%1 (%2)").arg(name).arg(counter);
+        if (!takenByOther(candidate))
+            return candidate;
+    }
+}
+
+void Table::forgetCell(TableCell *cell)
+{
+    if (m_cells.value(cell->m_serial) == cell)
+        m_cells.remove(cell->m_serial);
+    m_positions.remove(positionOf(cell->coords()), cell);
+    if (!cell->name().isEmpty() && m_names.value(cell->name()) == cell)
+        m_names.remove(cell->name());
+    if (!cell->m_references.isEmpty())
+        setCellReferences(cell, QStringList());
+    if (m_items.value(cell->uuid()) == cell)
+        m_items.remove(cell->uuid());
+}
+
+void Table::forgetRowColumn(TableRowColumn *item)
+{
+    if (m_items.value(item->uuid()) != item)
+        return;
+    m_items.remove(item->uuid());
+    // The item is being destroyed: compare addresses only.
+    const void *address = item;
+    if (item->isRow())
+        m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(),
+                         [address](TableRow *row) { return static_cast<void *>(row) == address; }),
+            m_rows.end());
+    else
+        m_columns.erase(
+            std::remove_if(m_columns.begin(), m_columns.end(),
+                [address](TableColumn *column) { return static_cast<void *>(column) == address; }),
+            m_columns.end());
+}
+
+void Table::setCellReferences(TableCell *cell, const QStringList &references)
+{
+    for (const QString &key : qAsConst(cell->m_references)) {
+        auto it = m_referencedBy.find(key);
+        if (it == m_referencedBy.end())
+            continue;
+        it->remove(cell);
+        if (it->isEmpty())
+            m_referencedBy.erase(it);
+    }
+    cell->m_references = references;
+    for (const QString &key : references)
+        m_referencedBy[key].insert(cell);
+}
+
+void Table::compileFormula(TableCell *cell)
+{
+    // No formula engine is bound yet: nothing compiles, so the cell shows its formula error.
+    cell->m_formulaOk = false;
+    cell->m_formulaErrorCode = 0;
+    cell->m_formulaError.clear();
+    setCellReferences(cell, QStringList());
+}
+
+bool Table::checkDependencies()
+{
+    // Without compiled formulas no cell reads another, so there is no cycle.
+    return true;
+}
+
+void Table::recalculate()
+{
+    // Without compiled formulas there is nothing to evaluate.
+}
+
+void Table::formulaChanged(TableCell *cell)
+{
+    compileFormula(cell);
+    reportFormula(cell);
+}
+
+void Table::reportFormula(TableCell *cell)
+{
+    if (!isLive() || !cell->isLive())
+        return;
+    if (!checkDependencies())
+        return;
+    recalculate();
+    emit cellFormulaChanged(cell->coords(), cell->formula());
+    emit contentsChanged();
+}
+
+} // namespace Velto::TableLib
