@@ -45,9 +45,9 @@ int withLine(int frameStyle, FrameEdge edge, int lineValue)
 }
 
 // The first value of the cells, or start without cells; mixed as soon as two differ.
-template<typename Value, typename Get>
-Value commonValue(const QList<TableCell *> &cells, const Value &start, const Value &mixed, Get get,
-    bool *uniform)
+template <typename Value, typename Get>
+Value commonValue(
+    const QList<TableCell *> &cells, const Value &start, const Value &mixed, Get get, bool *uniform)
 {
     if (uniform)
         *uniform = true;
@@ -192,8 +192,9 @@ Global::Enums::Alignment TableCursorConst::alignment(bool *uniform) const
         return Global::Enums::Alignment(Global::Enums::AlignLeft | Global::Enums::AlignVCenter);
     }
     const auto fallback = m_readTable->defaultAlignment();
-    return commonValue(selectedCells(), fallback, fallback,
-        [](const TableCell *cell) { return cell->alignment(); }, uniform);
+    return commonValue(
+        selectedCells(), fallback, fallback, [](const TableCell *cell) { return cell->alignment(); },
+        uniform);
 }
 
 QColor TableCursorConst::backgroundColor(bool *uniform) const
@@ -204,8 +205,9 @@ QColor TableCursorConst::backgroundColor(bool *uniform) const
         return Qt::black;
     }
     const QColor fallback = m_readTable->defaultBackgroundColor();
-    return commonValue(selectedCells(), fallback, fallback,
-        [](const TableCell *cell) { return cell->backgroundColor(); }, uniform);
+    return commonValue(
+        selectedCells(), fallback, fallback, [](const TableCell *cell) { return cell->backgroundColor(); },
+        uniform);
 }
 
 QColor TableCursorConst::color(bool *uniform) const
@@ -307,9 +309,10 @@ int TableCursorConst::frameLine(FrameEdge edge, bool *uniform) const
         const int column = candidate->coords().column();
         if (m_readTable->cellAt(row, column) != candidate)
             continue;
-        const bool onEdge = (edge == FrameEdgeLeft && column == left) || (edge == FrameEdgeRight && column == right)
-            || (edge == FrameEdgeTop && row == top) || (edge == FrameEdgeBottom && row == bottom)
-            || edge == FrameEdgeInnerVertical || edge == FrameEdgeInnerHorizontal;
+        const bool onEdge = (edge == FrameEdgeLeft && column == left)
+            || (edge == FrameEdgeRight && column == right) || (edge == FrameEdgeTop && row == top)
+            || (edge == FrameEdgeBottom && row == bottom) || edge == FrameEdgeInnerVertical
+            || edge == FrameEdgeInnerHorizontal;
         if (onEdge)
             visit(row, column);
     }
@@ -358,8 +361,7 @@ void TableCursor::createMissingCells()
     }
 }
 
-template<typename Apply>
-void TableCursor::applyToCells(const char *macroText, Apply apply)
+template <typename Apply> void TableCursor::applyToCells(const char *macroText, Apply apply)
 {
     if (!m_table)
         return;
@@ -430,8 +432,8 @@ void TableCursor::setFont(const QFont &font)
 
 void TableCursor::setFontFamily(const QString &family)
 {
-    applyToCells(QT_TRANSLATE_NOOP("Velto::TableLib::TableCursor", "change font family"),
-        [&family](TableCell *cell) {
+    applyToCells(
+        QT_TRANSLATE_NOOP("Velto::TableLib::TableCursor", "change font family"), [&family](TableCell *cell) {
             QFont changed = cell->font();
             changed.setFamily(family);
             cell->setFont(changed);
@@ -440,8 +442,8 @@ void TableCursor::setFontFamily(const QString &family)
 
 void TableCursor::setFontPointSize(int size)
 {
-    applyToCells(QT_TRANSLATE_NOOP("Velto::TableLib::TableCursor", "change font point size"),
-        [size](TableCell *cell) {
+    applyToCells(
+        QT_TRANSLATE_NOOP("Velto::TableLib::TableCursor", "change font point size"), [size](TableCell *cell) {
             QFont changed = cell->font();
             if (size > 0)
                 changed.setPointSize(size);
@@ -451,8 +453,8 @@ void TableCursor::setFontPointSize(int size)
 
 void TableCursor::setFontWeight(int weight)
 {
-    applyToCells(QT_TRANSLATE_NOOP("Velto::TableLib::TableCursor", "change font bold"),
-        [weight](TableCell *cell) {
+    applyToCells(
+        QT_TRANSLATE_NOOP("Velto::TableLib::TableCursor", "change font bold"), [weight](TableCell *cell) {
             QFont changed = cell->font();
             changed.setWeight(qBound(0, weight, 99));
             cell->setFont(changed);
@@ -461,8 +463,8 @@ void TableCursor::setFontWeight(int weight)
 
 void TableCursor::setFontItalic(bool italic)
 {
-    applyToCells(QT_TRANSLATE_NOOP("Velto::TableLib::TableCursor", "change font italic"),
-        [italic](TableCell *cell) {
+    applyToCells(
+        QT_TRANSLATE_NOOP("Velto::TableLib::TableCursor", "change font italic"), [italic](TableCell *cell) {
             QFont changed = cell->font();
             changed.setStyle(italic ? QFont::StyleItalic : QFont::StyleNormal);
             cell->setFont(changed);

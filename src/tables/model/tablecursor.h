@@ -109,8 +109,7 @@ public:
     TableCursor moveRowsDown();
 
 private:
-    template<typename Apply>
-    void applyToCells(const char *macroText, Apply apply);
+    template <typename Apply> void applyToCells(const char *macroText, Apply apply);
     TableCursor withSelection(const TableSelection &selection) const;
 
     QPointer<Table> m_table;

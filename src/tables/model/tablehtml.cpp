@@ -14,8 +14,8 @@
 #include <QMimeData>
 #include <QSaveFile>
 #include <QTextCursor>
-#include <QTextDocumentFragment>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QTextStream>
 #include <QTextTable>
@@ -85,7 +85,10 @@ public:
 
     bool hasContent() const { return m_hasContent; }
     const Block &content() const { return m_content; }
-    TableCell *cellAt(qint64 row, qint64 column) const { return m_byPosition.value(Position(int(row), int(column))); }
+    TableCell *cellAt(qint64 row, qint64 column) const
+    {
+        return m_byPosition.value(Position(int(row), int(column)));
+    }
 
     // The span blocks that reach the row, so a row's positions are checked against few blocks.
     QVector<Block> spansInRow(qint64 row) const
@@ -163,8 +166,8 @@ QHash<Position, const TableCell *> firstCellAt(const QList<TableCell *> &cells)
     return byPosition;
 }
 
-QList<QStringList> displayRows(const QList<TableCell *> &cells, const QSet<int> &skippedRows,
-    const QSet<int> &skippedColumns)
+QList<QStringList> displayRows(
+    const QList<TableCell *> &cells, const QSet<int> &skippedRows, const QSet<int> &skippedColumns)
 {
     QList<QStringList> rows;
     const QPair<int, int> last = lastPosition(cells);
@@ -289,7 +292,8 @@ QString plainText(const QList<TableCell *> &cells)
     return text;
 }
 
-QString csvText(const QList<TableCell *> &cells, const QList<TableRow *> &rows, const QList<TableColumn *> &columns)
+QString csvText(
+    const QList<TableCell *> &cells, const QList<TableRow *> &rows, const QList<TableColumn *> &columns)
 {
     // A whole-row copy carries the table's own rows (hidden ones are left out by their index in the
     // table) and every column from column 0.

@@ -96,9 +96,8 @@ int indexAttribute(const QDomElement &element, const QString &name)
 
 Util::Exception tooLarge()
 {
-    return Util::Exception(tableText("The table is larger than %1 columns or %2 rows.")
-                               .arg(maxTableColumns)
-                               .arg(maxTableRows));
+    return Util::Exception(
+        tableText("The table is larger than %1 columns or %2 rows.").arg(maxTableColumns).arg(maxTableRows));
 }
 
 // The grid a "SpreadSheet" element needs: its size, grown to reach every cell. Throws when the
@@ -119,12 +118,14 @@ QSize neededSize(const QDomElement &sheet, const QSize &current)
         const bool isRows = tag == QLatin1String("Rows");
         if (isRows || tag == QLatin1String("Columns")) {
             const QString attribute = isRows ? QStringLiteral("row") : QStringLiteral("column");
-            for (QDomElement item = group.firstChildElement(); !item.isNull(); item = item.nextSiblingElement()) {
+            for (QDomElement item = group.firstChildElement(); !item.isNull();
+                 item = item.nextSiblingElement()) {
                 if (indexAttribute(item, attribute) >= (isRows ? maxTableRows : maxTableColumns))
                     throw tooLarge();
             }
         } else if (tag == QLatin1String("Cells")) {
-            for (QDomElement cell = group.firstChildElement(); !cell.isNull(); cell = cell.nextSiblingElement()) {
+            for (QDomElement cell = group.firstChildElement(); !cell.isNull();
+                 cell = cell.nextSiblingElement()) {
                 const CellCoords coords = CellCoords::fromString(cell.attribute(QStringLiteral("coords")));
                 if (!coords.isValid() || coords.row() < 0 || coords.column() < 0)
                     continue;
@@ -270,7 +271,8 @@ void TableCell::readXml(const QDomNode &node)
     const Table *owner = ownerTable();
     const qint64 rows = owner ? owner->rowCount() : maxTableRows;
     const qint64 columns = owner ? owner->columnCount() : maxTableColumns;
-    const auto clipped = [](int span, qint64 room) { return int(qBound<qint64>(1, span, qMax<qint64>(1, room))); };
+    const auto clipped
+        = [](int span, qint64 room) { return int(qBound<qint64>(1, span, qMax<qint64>(1, room))); };
     if (has("rowspan"))
         setRowSpan_p(clipped(UIUtil::stringToInt(text("rowspan")), rows - m_coords.row()));
     if (has("colspan"))
@@ -319,7 +321,8 @@ void Table::writeXml(QXmlStreamWriter *writer) const
         return;
     writer->writeStartElement(QStringLiteral("SpreadSheet"));
     writer->writeAttribute(QStringLiteral("id"), UIUtil::uuidToString(uuid()));
-    writer->writeAttribute(QStringLiteral("size"), UIUtil::sizeToString(QSize(m_columns.size(), m_rows.size())));
+    writer->writeAttribute(
+        QStringLiteral("size"), UIUtil::sizeToString(QSize(m_columns.size(), m_rows.size())));
     TableProperties::writeXml(writer);
     writer->writeStartElement(QStringLiteral("Rows"));
     for (int index = 0; index < m_rows.size(); ++index)
@@ -384,10 +387,10 @@ void Table::readXml(const QDomNode &node)
                 if (index < 0 || index > count)
                     continue;
                 TableRowColumn *item = isRows ? static_cast<TableRowColumn *>(row(index))
-                                               : static_cast<TableRowColumn *>(column(index));
+                                              : static_cast<TableRowColumn *>(column(index));
                 if (!item)
-                    item = insertRowColumn_p(
-                        isRows, index, freshId(UIUtil::stringToUuid(element.attribute(QStringLiteral("id")))));
+                    item = insertRowColumn_p(isRows, index,
+                        freshId(UIUtil::stringToUuid(element.attribute(QStringLiteral("id")))));
                 if (item)
                     item->readXml(element);
             }
@@ -518,7 +521,8 @@ namespace {
 // The cells of one "Cells" element of a copy, detached.
 void readNativeCells(const QDomElement &group, QList<TableCell *> &cells)
 {
-    for (QDomElement element = group.firstChildElement(); !element.isNull(); element = element.nextSiblingElement()) {
+    for (QDomElement element = group.firstChildElement(); !element.isNull();
+         element = element.nextSiblingElement()) {
         if (!lowerTagIs(element, "cell"))
             continue;
         const CellCoords coords = CellCoords::fromString(element.attribute(QStringLiteral("coords")));
@@ -534,7 +538,7 @@ void readNativeCells(const QDomElement &group, QList<TableCell *> &cells)
     }
 }
 
-template<typename Item>
+template <typename Item>
 void readNativeItems(const QDomElement &group, const QString &name, QList<Item *> &items)
 {
     qDeleteAll(items);
@@ -567,13 +571,16 @@ bool readNativeTable(const QMimeData *mimeData, TableProperties *properties, QLi
         QString message = nesting.reason;
         int line = nesting.line;
         int column = nesting.column;
-        if (!nesting.reason.isEmpty() || !document.setContent(QString::fromUtf8(data), false, &message, &line, &column))
+        if (!nesting.reason.isEmpty()
+            || !document.setContent(QString::fromUtf8(data), false, &message, &line, &column))
             throw Util::Exception(
-                tableText("parsing error %1 at line %2 column %3").arg(message).arg(line).arg(column), 0x80000001u);
+                tableText("parsing error %1 at line %2 column %3").arg(message).arg(line).arg(column),
+                0x80000001u);
         for (QDomElement top = document.firstChildElement(); !top.isNull(); top = top.nextSiblingElement()) {
             if (!lowerTagIs(top, "nativetable"))
                 continue;
-            for (QDomElement child = top.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+            for (QDomElement child = top.firstChildElement(); !child.isNull();
+                 child = child.nextSiblingElement()) {
                 if (lowerTagIs(child, "tableproperties"))
                     properties->readXml(child);
                 else if (lowerTagIs(child, "cells"))

@@ -104,13 +104,20 @@ void TestTableCursor::textForm_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("printed");
     QTest::addColumn<int>("ranges");
-    QTest::newRow("empty part dropped") << "A1:B2,,C3" << "A1:B2,C3" << 2;
-    QTest::newRow("one cell") << "A1" << "A1" << 1;
-    QTest::newRow("one cell as range") << "A1:A1" << "A1" << 1;
-    QTest::newRow("two halves join") << "A1:A3,B1:B3" << "A1:B3" << 1;
-    QTest::newRow("contained part") << "A1:C3,B2" << "A1:C3" << 1;
-    QTest::newRow("nothing") << "" << "" << 0;
-    QTest::newRow("garbage") << ",,:," << "" << 0;
+    QTest::newRow("empty part dropped") << "A1:B2,,C3"
+                                        << "A1:B2,C3" << 2;
+    QTest::newRow("one cell") << "A1"
+                              << "A1" << 1;
+    QTest::newRow("one cell as range") << "A1:A1"
+                                       << "A1" << 1;
+    QTest::newRow("two halves join") << "A1:A3,B1:B3"
+                                     << "A1:B3" << 1;
+    QTest::newRow("contained part") << "A1:C3,B2"
+                                    << "A1:C3" << 1;
+    QTest::newRow("nothing") << ""
+                             << "" << 0;
+    QTest::newRow("garbage") << ",,:,"
+                             << "" << 0;
 }
 
 void TestTableCursor::textForm()

@@ -32,15 +32,18 @@ QByteArray fileBytes(const QString &path)
 
 const QByteArray utf8Bom("\xef\xbb\xbf");
 
-const QString tableOpening = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"4\" border=\"1\" "
-                                            "style=\"border-style:solid; border-color:#c0c0c0;\" width=\"100%\"> \n");
+const QString tableOpening
+    = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"4\" border=\"1\" "
+                     "style=\"border-style:solid; border-color:#c0c0c0;\" width=\"100%\"> \n");
 
 // The texts the awkward cells hold, row by row ("" for a gap).
 const QList<QStringList> awkwardRows {
     { QStringLiteral("plain"), QStringLiteral("with, comma"), QString(), QStringLiteral("say \"hi\"") },
-    { QStringLiteral("two\nlines"), QStringLiteral("-minus"), QStringLiteral("=SUM(A1)"), QStringLiteral("@at") },
+    { QStringLiteral("two\nlines"), QStringLiteral("-minus"), QStringLiteral("=SUM(A1)"),
+        QStringLiteral("@at") },
     { QString(), QString(), QString(), QString() },
-    { QStringLiteral("Grüße €"), QStringLiteral("+plus"), QStringLiteral("<b>&amp;</b>"), QStringLiteral(" spaced ") },
+    { QStringLiteral("Grüße €"), QStringLiteral("+plus"), QStringLiteral("<b>&amp;</b>"),
+        QStringLiteral(" spaced ") },
 };
 
 void fillAwkward(Table &table)
@@ -109,7 +112,8 @@ void TestTableForms::cellHtml()
     cell.setFont(font);
     const QString html = cell.toHtml();
     QTEST(html.contains(QStringLiteral("font-weight:bold; ")), "bold");
-    QVERIFY(html.startsWith(QStringLiteral("<td style=\"color:#000000; background-color:transparent; font-size:")));
+    QVERIFY(html.startsWith(
+        QStringLiteral("<td style=\"color:#000000; background-color:transparent; font-size:")));
     QVERIFY(html.contains(QStringLiteral("border-style:none\" align=right>a&lt;b</td>")));
     QVERIFY(!html.contains(QStringLiteral("valign")));
 }
@@ -162,11 +166,12 @@ void TestTableForms::csvReadsBackInPython()
     const QString csv = dir.filePath(QStringLiteral("awkward.csv"));
     QVERIFY(table->saveAsCsv(csv));
     QProcess reader;
-    reader.start(python, { QStringLiteral("-c"),
-                             QStringLiteral("import csv, json, sys\n"
-                                            "with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:\n"
-                                            "    print(json.dumps(list(csv.reader(f))))\n"),
-                             csv });
+    reader.start(python,
+        { QStringLiteral("-c"),
+            QStringLiteral("import csv, json, sys\n"
+                           "with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:\n"
+                           "    print(json.dumps(list(csv.reader(f))))\n"),
+            csv });
     QVERIFY(reader.waitForFinished(60000));
     QCOMPARE(reader.exitCode(), 0);
     const QJsonArray rows = QJsonDocument::fromJson(reader.readAllStandardOutput()).array();

@@ -120,8 +120,7 @@ void TestTableFuzz::regressions()
         Table table(QUuid(), nullptr, QSize(8, 20));
         try {
             table.loadFromFile(info.filePath());
-        } catch (const Velto::Util::Exception &) {
-        }
+        } catch (const Velto::Util::Exception &) { }
         useTable(table);
         table.loadFromXmlString(QString::fromUtf8(data));
         useTable(table);

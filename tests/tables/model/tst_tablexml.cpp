@@ -205,8 +205,10 @@ void TestTableXml::sheetFoundBelowTheNode()
 {
     auto table = newTable(2, 2);
     QDomDocument document;
-    document.setContent(QStringLiteral("<doc><idea><x/>") + sheet(QStringLiteral("size=\"5,6\""),
-        QStringLiteral("<Cells><Cell coords=\"C4\" value=\"deep\"/></Cells>")) + QStringLiteral("</idea></doc>"));
+    document.setContent(QStringLiteral("<doc><idea><x/>")
+        + sheet(QStringLiteral("size=\"5,6\""),
+            QStringLiteral("<Cells><Cell coords=\"C4\" value=\"deep\"/></Cells>"))
+        + QStringLiteral("</idea></doc>"));
     table->readXml(document);
     QCOMPARE(table->columnCount(), 5);
     QCOMPARE(table->rowCount(), 6);
@@ -220,8 +222,8 @@ void TestTableXml::loadingReplacesAndLeavesNothingToUndo()
     table->createCell(5, 5)->setValue(QStringLiteral("old too"));
     QSignalSpy reset(table.get(), &QAbstractItemModel::modelReset);
     QSignalSpy changes(table.get(), &Table::cellValueChanged);
-    table->loadFromXmlString(sheet(
-        QStringLiteral("size=\"3,2\""), QStringLiteral("<Cells><Cell coords=\"B2\" value=\"new\"/></Cells>")));
+    table->loadFromXmlString(sheet(QStringLiteral("size=\"3,2\""),
+        QStringLiteral("<Cells><Cell coords=\"B2\" value=\"new\"/></Cells>")));
     QCOMPARE(table->cells().size(), 1);
     QCOMPARE(table->cellAt(1, 1)->value().toString(), QStringLiteral("new"));
     QCOMPARE(table->columnCount(), 3);
@@ -247,7 +249,8 @@ void TestTableXml::missingIdKeepsTheTableId()
     table->loadFromXmlString(sheet(QStringLiteral("id=\"not an id\""), QString()));
     QCOMPARE(table->uuid(), id);
     const QUuid other = QUuid::createUuid();
-    table->loadFromXmlString(sheet(QStringLiteral("id=\"%1\"").arg(other.toString(QUuid::WithoutBraces)), QString()));
+    table->loadFromXmlString(
+        sheet(QStringLiteral("id=\"%1\"").arg(other.toString(QUuid::WithoutBraces)), QString()));
     QCOMPARE(table->uuid(), other);
     QCOMPARE(table->findItem(other), table.get());
 }
@@ -318,13 +321,13 @@ void TestTableXml::refusedSizes_data()
     QTest::addColumn<QString>("xml");
     QTest::newRow("size") << sheet(QStringLiteral("size=\"100000000,100000000\""), QString());
     QTest::newRow("columns") << sheet(QStringLiteral("size=\"16385,1\""), QString());
-    QTest::newRow("cell row")
-        << sheet(QString(), QStringLiteral("<Cells><Cell coords=\"A99999999\" value=\"x\"/></Cells>"));
-    QTest::newRow("cell column")
-        << sheet(QString(), QStringLiteral("<Cells><Cell coords=\"XFE1\" value=\"x\"/></Cells>"));
+    QTest::newRow("cell row") << sheet(
+        QString(), QStringLiteral("<Cells><Cell coords=\"A99999999\" value=\"x\"/></Cells>"));
+    QTest::newRow("cell column") << sheet(
+        QString(), QStringLiteral("<Cells><Cell coords=\"XFE1\" value=\"x\"/></Cells>"));
     QTest::newRow("row index") << sheet(QString(), QStringLiteral("<Rows><Row row=\"1048576\"/></Rows>"));
-    QTest::newRow("column index")
-        << sheet(QString(), QStringLiteral("<Columns><Column column=\"99999999\"/></Columns>"));
+    QTest::newRow("column index") << sheet(
+        QString(), QStringLiteral("<Columns><Column column=\"99999999\"/></Columns>"));
 }
 
 void TestTableXml::refusedSizes()
@@ -384,7 +387,8 @@ void TestTableXml::deepNestingIsRefused()
     QVERIFY_EXCEPTION_THROWN(table->loadFromFile(path), Velto::Util::Exception);
 
     QMimeData data;
-    data.setData(nativeTableMimeType(), xml.replace(QLatin1String("SpreadSheet"), QLatin1String("NativeTable")).toUtf8());
+    data.setData(nativeTableMimeType(),
+        xml.replace(QLatin1String("SpreadSheet"), QLatin1String("NativeTable")).toUtf8());
     TableProperties properties;
     QList<TableCell *> cells;
     QList<TableRow *> rows;
@@ -409,7 +413,8 @@ void TestTableXml::nativeTableRoundTrip()
     QCOMPARE(root.tagName(), QStringLiteral("NativeTable"));
     QCOMPARE(root.attributes().count(), 0);
     QCOMPARE(root.firstChildElement().tagName(), QStringLiteral("TableProperties"));
-    QCOMPARE(root.firstChildElement(QStringLiteral("Rows")).firstChildElement().attribute(QStringLiteral("row")),
+    QCOMPARE(
+        root.firstChildElement(QStringLiteral("Rows")).firstChildElement().attribute(QStringLiteral("row")),
         QStringLiteral("0"));
 
     TableProperties properties;
