@@ -137,10 +137,29 @@ QString TableDeleteTableCellOp::label() const
     return nodeOperationText(QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "delete cell"));
 }
 
+namespace {
+
+// clang-format off
+const TableRowColumnOpInfo insertRowInfo { true, true, 4, "TableInsertTableRowOp",
+                                           QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "create row") };
+const TableRowColumnOpInfo deleteRowInfo { true, false, 5, "TableDeleteTableRowOp",
+                                           QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "delete row") };
+const TableRowColumnOpInfo swapRowsInfo { true, false, 6, "TableSwapTableRowsOp",
+                                          QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "swap rows") };
+const TableRowColumnOpInfo insertColumnInfo { false, true, 7, "TableInsertTableColumnOp",
+                                              QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "create column") };
+const TableRowColumnOpInfo deleteColumnInfo { false, false, 8, "TableDeleteTableColumnOp",
+                                              QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "delete column") };
+const TableRowColumnOpInfo swapColumnsInfo { false, false, 9, "TableSwapTableColumnsOp",
+                                             QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "swap columns") };
+// clang-format on
+
+} // namespace
+
 TableRowColumnStructureOp::TableRowColumnStructureOp(
-    Table *table, bool isRow, const QUuid &itemId, int index, const QString &text)
-    : TableOp(table, text)
-    , m_isRow(isRow)
+    const TableRowColumnOpInfo &info, Table *table, const QUuid &itemId, int index)
+    : TableOp(table, nodeOperationText(info.text))
+    , m_info(info)
     , m_itemId(itemId)
     , m_index(index)
 { }
@@ -150,140 +169,111 @@ TableRowColumnStructureOp::~TableRowColumnStructureOp()
     qDeleteAll(m_rebuild);
 }
 
-void TableRowColumnStructureOp::insertItem(TableItem *tableItem)
+void TableRowColumnStructureOp::redoOn(TableItem *item)
 {
-    if (Table *table = tableItem->toTable(); table && !table->findItem(m_itemId))
-        table->insertRowColumn_p(m_isRow, m_index, m_itemId);
+    Table *table = item->toTable();
+    if (table && m_info.inserts)
+        insertItem(table);
+    else if (table)
+        removeItem(table);
 }
 
-void TableRowColumnStructureOp::removeItem(TableItem *tableItem)
+void TableRowColumnStructureOp::undoOn(TableItem *item)
 {
-    if (Table *table = tableItem->toTable())
-        table->removeRowColumn_p(m_isRow, m_itemId);
+    Table *table = item->toTable();
+    if (table && m_info.inserts)
+        removeItem(table);
+    else if (table)
+        insertItem(table);
 }
 
-void TableRowColumnStructureOp::deleteItem(TableItem *tableItem)
+void TableRowColumnStructureOp::insertItem(Table *table)
 {
-    qDeleteAll(m_rebuild);
-    m_rebuild.clear();
-    Table *table = tableItem->toTable();
-    TableItem *found = table ? table->findItem(m_itemId) : nullptr;
-    TableRowColumn *item = found ? found->toRowColumn() : nullptr;
-    if (!item || item->isRow() != m_isRow)
+    if (table->findItem(m_itemId) || !table->insertRowColumn_p(m_info.isRow, m_index, m_itemId))
         return;
-    item->appendRebuildOps(m_rebuild);
-    table->removeRowColumn_p(m_isRow, m_itemId);
-}
-
-void TableRowColumnStructureOp::restoreItem(TableItem *tableItem)
-{
-    Table *table = tableItem->toTable();
-    if (!table || table->findItem(m_itemId))
-        return;
-    if (!table->insertRowColumn_p(m_isRow, m_index, m_itemId))
-        return;
+    // Applied directly, not pushed: they are part of this step.
     for (QUndoCommand *command : qAsConst(m_rebuild))
         command->redo();
 }
 
+void TableRowColumnStructureOp::removeItem(Table *table)
+{
+    qDeleteAll(m_rebuild);
+    m_rebuild.clear();
+    TableItem *found = table->findItem(m_itemId);
+    TableRowColumn *item = found ? found->toRowColumn() : nullptr;
+    if (!item || item->isRow() != m_info.isRow)
+        return;
+    if (!m_info.inserts)
+        item->appendRebuildOps(m_rebuild);
+    table->removeRowColumn_p(m_info.isRow, m_itemId);
+}
+
+int TableRowColumnStructureOp::typeId() const
+{
+    return m_info.typeId;
+}
+
+QString TableRowColumnStructureOp::className() const
+{
+    return QLatin1String(m_info.className);
+}
+
+QString TableRowColumnStructureOp::label() const
+{
+    return nodeOperationText(m_info.text);
+}
+
 TableInsertTableRowOp::TableInsertTableRowOp(Table *table, const QUuid &rowId, int index)
-    : TableRowColumnStructureOp(table, true, rowId, index, QString())
-{
-    setText(label());
-}
-
-int TableInsertTableRowOp::typeId() const
-{
-    return 4;
-}
-
-QString TableInsertTableRowOp::className() const
-{
-    return QStringLiteral("TableInsertTableRowOp");
-}
-
-QString TableInsertTableRowOp::label() const
-{
-    return nodeOperationText(QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "create row"));
-}
+    : TableRowColumnStructureOp(insertRowInfo, table, rowId, index)
+{ }
 
 TableInsertTableColumnOp::TableInsertTableColumnOp(Table *table, const QUuid &columnId, int index)
-    : TableRowColumnStructureOp(table, false, columnId, index, QString())
-{
-    setText(label());
-}
-
-int TableInsertTableColumnOp::typeId() const
-{
-    return 7;
-}
-
-QString TableInsertTableColumnOp::className() const
-{
-    return QStringLiteral("TableInsertTableColumnOp");
-}
-
-QString TableInsertTableColumnOp::label() const
-{
-    return nodeOperationText(QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "create column"));
-}
+    : TableRowColumnStructureOp(insertColumnInfo, table, columnId, index)
+{ }
 
 TableDeleteTableRowOp::TableDeleteTableRowOp(Table *table, const QUuid &rowId, int index)
-    : TableRowColumnStructureOp(table, true, rowId, index, QString())
-{
-    setText(label());
-}
-
-int TableDeleteTableRowOp::typeId() const
-{
-    return 5;
-}
-
-QString TableDeleteTableRowOp::className() const
-{
-    return QStringLiteral("TableDeleteTableRowOp");
-}
-
-QString TableDeleteTableRowOp::label() const
-{
-    return nodeOperationText(QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "delete row"));
-}
+    : TableRowColumnStructureOp(deleteRowInfo, table, rowId, index)
+{ }
 
 TableDeleteTableColumnOp::TableDeleteTableColumnOp(Table *table, const QUuid &columnId, int index)
-    : TableRowColumnStructureOp(table, false, columnId, index, QString())
-{
-    setText(label());
-}
+    : TableRowColumnStructureOp(deleteColumnInfo, table, columnId, index)
+{ }
 
-int TableDeleteTableColumnOp::typeId() const
-{
-    return 8;
-}
-
-QString TableDeleteTableColumnOp::className() const
-{
-    return QStringLiteral("TableDeleteTableColumnOp");
-}
-
-QString TableDeleteTableColumnOp::label() const
-{
-    return nodeOperationText(QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "delete column"));
-}
-
-TableSwapRowColumnOp::TableSwapRowColumnOp(Table *table, bool isRow, int a, int b, const QString &text)
-    : TableOp(table, text)
-    , m_isRow(isRow)
+TableSwapRowColumnOp::TableSwapRowColumnOp(const TableRowColumnOpInfo &info, Table *table, int a, int b)
+    : TableOp(table, nodeOperationText(info.text))
+    , m_info(info)
     , m_a(a)
     , m_b(b)
 { }
+
+int TableSwapRowColumnOp::typeId() const
+{
+    return m_info.typeId;
+}
+
+QString TableSwapRowColumnOp::className() const
+{
+    return QLatin1String(m_info.className);
+}
+
+QString TableSwapRowColumnOp::label() const
+{
+    return nodeOperationText(m_info.text);
+}
 
 void TableSwapRowColumnOp::swap(TableItem *item)
 {
     Table *table = item->toTable();
     if (!table || m_a == m_b)
         return;
-    TableRowColumn *first = m_isRow ? static_cast<TableRowColumn *>(table->row(m_a)) : table->column(m_a);
-    TableRowColumn *second = m_isRow ? static_cast<TableRowColumn *>(table->row(m_b)) : table->column(m_b);
+    const auto itemAt = [this, table](int index) -> TableRowColumn * {
+        if (m_info.isRow)
+            return table->row(index);
+        return table->column(index);
+    };
+    TableRowColumn *first = itemAt(m_a);
+    TableRowColumn *second = itemAt(m_b);
     if (!first || !second)
         return;
     const int firstSize = first->size();
@@ -295,45 +285,11 @@ void TableSwapRowColumnOp::swap(TableItem *item)
 }
 
 TableSwapTableRowsOp::TableSwapTableRowsOp(Table *table, int a, int b)
-    : TableSwapRowColumnOp(table, true, a, b, QString())
-{
-    setText(label());
-}
-
-int TableSwapTableRowsOp::typeId() const
-{
-    return 6;
-}
-
-QString TableSwapTableRowsOp::className() const
-{
-    return QStringLiteral("TableSwapTableRowsOp");
-}
-
-QString TableSwapTableRowsOp::label() const
-{
-    return nodeOperationText(QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "swap rows"));
-}
+    : TableSwapRowColumnOp(swapRowsInfo, table, a, b)
+{ }
 
 TableSwapTableColumnsOp::TableSwapTableColumnsOp(Table *table, int a, int b)
-    : TableSwapRowColumnOp(table, false, a, b, QString())
-{
-    setText(label());
-}
-
-int TableSwapTableColumnsOp::typeId() const
-{
-    return 9;
-}
-
-QString TableSwapTableColumnsOp::className() const
-{
-    return QStringLiteral("TableSwapTableColumnsOp");
-}
-
-QString TableSwapTableColumnsOp::label() const
-{
-    return nodeOperationText(QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "swap columns"));
-}
+    : TableSwapRowColumnOp(swapColumnsInfo, table, a, b)
+{ }
 
 } // namespace Velto::TableLib

@@ -72,25 +72,37 @@ private:
     QList<QUndoCommand *> m_rebuild;
 };
 
-// Rows and columns share their commands' work; the classes differ in kind, type id and text.
+// What tells the row and column commands apart: kind, type id, class key and undo text.
+struct TableRowColumnOpInfo
+{
+    bool isRow;
+    bool inserts;
+    int typeId;
+    const char *className;
+    const char *text;
+};
+
+// Inserting or deleting one row or column. Deleting keeps commands that restore the item's size and
+// visibility when it is inserted again by undo.
 class TableRowColumnStructureOp : public TableOp
 {
 public:
+    ~TableRowColumnStructureOp() override;
+    void redoOn(TableItem *item) override;
+    void undoOn(TableItem *item) override;
+    int typeId() const override;
+    QString className() const override;
+    QString label() const override;
     QUuid itemId() const { return m_itemId; }
 
 protected:
-    TableRowColumnStructureOp(Table *table, bool isRow, const QUuid &itemId, int index, const QString &text);
-    ~TableRowColumnStructureOp() override;
-    void insertItem(TableItem *tableItem);
-    void removeItem(TableItem *tableItem);
-    // Removes the item and keeps commands that restore its size and visibility.
-    void deleteItem(TableItem *tableItem);
-    // Inserts the item again and applies the kept commands.
-    void restoreItem(TableItem *tableItem);
-
-    bool m_isRow;
+    TableRowColumnStructureOp(const TableRowColumnOpInfo &info, Table *table, const QUuid &itemId, int index);
 
 private:
+    void insertItem(Table *table);
+    void removeItem(Table *table);
+
+    const TableRowColumnOpInfo &m_info;
     QUuid m_itemId;
     int m_index;
     QList<QUndoCommand *> m_rebuild;
@@ -100,44 +112,24 @@ class TableInsertTableRowOp final : public TableRowColumnStructureOp
 {
 public:
     TableInsertTableRowOp(Table *table, const QUuid &rowId, int index);
-    void redoOn(TableItem *item) override { insertItem(item); }
-    void undoOn(TableItem *item) override { removeItem(item); }
-    int typeId() const override;
-    QString className() const override;
-    QString label() const override;
 };
 
 class TableInsertTableColumnOp final : public TableRowColumnStructureOp
 {
 public:
     TableInsertTableColumnOp(Table *table, const QUuid &columnId, int index);
-    void redoOn(TableItem *item) override { insertItem(item); }
-    void undoOn(TableItem *item) override { removeItem(item); }
-    int typeId() const override;
-    QString className() const override;
-    QString label() const override;
 };
 
 class TableDeleteTableRowOp final : public TableRowColumnStructureOp
 {
 public:
     TableDeleteTableRowOp(Table *table, const QUuid &rowId, int index);
-    void redoOn(TableItem *item) override { deleteItem(item); }
-    void undoOn(TableItem *item) override { restoreItem(item); }
-    int typeId() const override;
-    QString className() const override;
-    QString label() const override;
 };
 
 class TableDeleteTableColumnOp final : public TableRowColumnStructureOp
 {
 public:
     TableDeleteTableColumnOp(Table *table, const QUuid &columnId, int index);
-    void redoOn(TableItem *item) override { deleteItem(item); }
-    void undoOn(TableItem *item) override { restoreItem(item); }
-    int typeId() const override;
-    QString className() const override;
-    QString label() const override;
 };
 
 // Exchanges the sizes and visibility of two rows or columns; undo is the same exchange.
@@ -146,14 +138,17 @@ class TableSwapRowColumnOp : public TableOp
 public:
     void redoOn(TableItem *item) override { swap(item); }
     void undoOn(TableItem *item) override { swap(item); }
+    int typeId() const override;
+    QString className() const override;
+    QString label() const override;
 
 protected:
-    TableSwapRowColumnOp(Table *table, bool isRow, int a, int b, const QString &text);
+    TableSwapRowColumnOp(const TableRowColumnOpInfo &info, Table *table, int a, int b);
 
 private:
     void swap(TableItem *item);
 
-    bool m_isRow;
+    const TableRowColumnOpInfo &m_info;
     int m_a;
     int m_b;
 };
@@ -162,18 +157,12 @@ class TableSwapTableRowsOp final : public TableSwapRowColumnOp
 {
 public:
     TableSwapTableRowsOp(Table *table, int a, int b);
-    int typeId() const override;
-    QString className() const override;
-    QString label() const override;
 };
 
 class TableSwapTableColumnsOp final : public TableSwapRowColumnOp
 {
 public:
     TableSwapTableColumnsOp(Table *table, int a, int b);
-    int typeId() const override;
-    QString className() const override;
-    QString label() const override;
 };
 
 } // namespace Velto::TableLib
