@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace Velto::DocLib {
+
+class Doc;
+
+// What the owner of a document (the document manager) offers it: lock announcements and autosave.
+class DocumentManagerDocIF
+{
+public:
+    virtual ~DocumentManagerDocIF() = default;
+
+    virtual void docLocked(const QString &name) = 0;
+    virtual void docUnlocked(const QString &name) = 0;
+    // Writes the autosave copy of the document; false when it cannot or did not.
+    virtual bool autoSaveDocument(Doc *doc) = 0;
+};
+
+} // namespace Velto::DocLib

@@ -1,0 +1,853 @@
+#include "document/core/node.h"
+
+#include "document/core/doc.h"
+#include "document/core/nodeactor.h"
+#include "document/core/nodevectoriterator.h"
+#include "document/undo/nodeoperations.h"
+#include "document/undo/operationhandle.h"
+#include "document/undo/opstackcontainer.h"
+#include "document/undo/undostack.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+
+#include <memory>
+
+namespace Velto::Document {
+
+namespace {
+
+// The most rounds clearSelection() takes, in case a child refuses to be deselected.
+constexpr int maxClearSelectionRounds = 100000;
+
+} // namespace
+
+NodeConnection::NodeConnection(Node *sender_, const char *signal_, Node *receiver_, const char *slot_)
+    : sender(sender_)
+    , signal(signal_)
+    , receiver(receiver_)
+    , slot(slot_)
+    , senderKey(quintptr(sender_))
+    , receiverKey(quintptr(receiver_))
+{ }
+
+uint qHash(const NodeConnection &connection, uint seed)
+{
+    return ::qHash(connection.senderKey, seed) ^ ::qHash(connection.receiverKey, seed + 1)
+        ^ ::qHash(connection.signal, seed + 2) ^ ::qHash(connection.slot, seed + 3);
+}
+
+Node::Node(const QUuid &id)
+    : IDItem(id)
+{ }
+
+Node::~Node()
+{
+    const NodePtrVector selected = m_selectedChildren;
+    for (const NodePtr &child : selected) {
+        if (child)
+            child->setSelected(false);
+    }
+    const NodePtrVector children = m_children;
+    for (const NodePtr &child : children) {
+        if (!child)
+            continue;
+        if (m_childMap.value(child->id()).data() == child.data())
+            m_childMap.remove(child->id());
+        delete child.data();
+    }
+    if (m_parent)
+        m_parent->removeSelectedChild(this);
+    // The partners forget the records of this node, so that their lists do not grow with every node
+    // that ever connected to them.
+    for (const NodeConnection &record : qAsConst(m_connections)) {
+        Node *other = record.sender.data() == this ? record.receiver.data() : record.sender.data();
+        if (other && other != this)
+            other->m_connections.remove(record);
+    }
+    unschedule();
+}
+
+Node *Node::makeNode(int code, const QUuid &id)
+{
+    switch (code) {
+    case NodeType:
+        return new Node(id);
+    default:
+        return nullptr;
+    }
+}
+
+int Node::type() const
+{
+    return NodeType;
+}
+
+QString Node::title() const
+{
+    return m_title;
+}
+
+void Node::setTitle(const QString &title)
+{
+    if (title == this->title())
+        return;
+    pushOp(new NodeNameOp(this, title));
+}
+
+void Node::setId(const QUuid &id)
+{
+    if (id == this->id())
+        return;
+    pushOp(new NodeIdOp(this, id));
+}
+
+void Node::setBlockSignals(bool on, int hint)
+{
+    if (signalsBlocked() == on)
+        return;
+    pushOp(new NodeBlockSignalsOp(this, on, hint));
+}
+
+void Node::setTitle_p(const QString &title)
+{
+    if (title == m_title)
+        return;
+    m_previousTitle = m_title;
+    m_title = title;
+    if (m_state == Live) {
+        emit titleChanged(this->title());
+        emit titleChanged(id(), this->title());
+        emit nodeChanged(TitleChanged);
+    }
+}
+
+void Node::setId_p(const QUuid &id)
+{
+    if (id == this->id())
+        return;
+    setUuid(id);
+    if (id == this->id() && m_state == Live) {
+        emit idChanged(id);
+        emit nodeChanged(IdChanged);
+    }
+}
+
+void Node::setUuid(const QUuid &id)
+{
+    Node *parent = m_parent.data();
+    if (!parent || id == uuid())
+        return;
+    if (parent->m_childMap.value(uuid()).data() == this)
+        parent->m_childMap.remove(uuid());
+    IDItem::setUuid(id);
+    parent->m_childMap.insert(id, this);
+}
+
+void Node::setChildPositions(int, const PositionMap &, const QRectF &)
+{
+    // Ideas and the canvas take their values in their own classes' overrides.
+    if (m_state == Live)
+        emit nodeChanged(PositionsChanged);
+}
+
+void Node::replaceInTitle(const QString &before, const QString &after)
+{
+    QString text = m_title;
+    text.replace(before, after, Qt::CaseSensitive);
+    setTitle(text);
+}
+
+void Node::replaceChild(Node *old, Node *replacement)
+{
+    if (!old || old == replacement)
+        return;
+    const int selectedSlot = m_selectedSlots.value(old, -1);
+    if (selectedSlot >= 0 && m_selectedChildren.at(selectedSlot).data() == old) {
+        m_selectedChildren[selectedSlot] = replacement;
+        m_selectedSlots.remove(old);
+        if (replacement)
+            m_selectedSlots.insert(replacement, selectedSlot);
+    }
+    forEachChild([&](Node *child) { child->replaceChild(old, replacement); });
+    const int childSlot = m_childSlots.value(old, -1);
+    if (childSlot >= 0 && m_children.at(childSlot).data() == old) {
+        m_children[childSlot] = replacement;
+        m_childSlots.remove(old);
+        if (replacement)
+            m_childSlots.insert(replacement, childSlot);
+    }
+}
+
+void Node::setParent(Node *parent)
+{
+    if (Node *old = m_parent.data()) {
+        old->removeSelectedChild(this);
+        m_selected = false;
+        old->detachChild(this);
+    }
+    m_parent = parent;
+    QObject::setParent(parent);
+}
+
+void Node::detachChild(Node *child)
+{
+    const int slot = m_childSlots.value(child, -1);
+    if (slot >= 0 && m_children.at(slot).data() == child)
+        m_children[slot] = nullptr;
+    m_childSlots.remove(child);
+    child->QObject::setParent(nullptr);
+    if (m_childMap.value(child->id()).data() == child)
+        m_childMap.remove(child->id());
+    m_wiringChildren.removeAll(child);
+    if (m_state == Live)
+        emit nodeChanged(ChildRemoved);
+}
+
+void Node::wireSiblings()
+{
+    Node *parent = m_parent.data();
+    if (!parent)
+        return;
+    // Only the children that react to siblings are visited, so wiring a new child costs nothing per
+    // sibling in the usual case.
+    if (wiresToSiblings()) {
+        const QVector<Node *> others = siblings();
+        for (Node *sibling : others)
+            wireToSibling(sibling);
+    }
+    const QVector<NodePtr> wiring = parent->m_wiringChildren;
+    for (const NodePtr &sibling : wiring) {
+        if (sibling && sibling.data() != this && sibling->state() != Deleted)
+            sibling->wireToSibling(this);
+    }
+}
+
+void Node::wireToSibling(Node *)
+{ }
+
+bool Node::wiresToSiblings() const
+{
+    return false;
+}
+
+bool Node::reservedQuery() const
+{
+    return false;
+}
+
+void Node::makePathsRelative(const QString &folder)
+{
+    forEachChild([&](Node *child) { child->makePathsRelative(folder); });
+}
+
+void Node::postLoad()
+{ }
+
+VeltoUtil::OperationStack *Node::opStack() const
+{
+    auto *container = dynamic_cast<OpMan::OpStackContainer *>(document());
+    return container ? container->opStack() : nullptr;
+}
+
+void Node::pushOp(NodeOp *op, bool)
+{
+    if (!op)
+        return;
+    VeltoUtil::OperationStack *stack = opStack();
+    if (stack && !stack->isBusy()) {
+        stack->push(op);
+        return;
+    }
+    // Not recorded: applied at once and deleted, whatever the caller asked for, so nothing leaks.
+    std::unique_ptr<NodeOp> owned(op);
+    const auto *undoStack = dynamic_cast<OpMan::UndoStack *>(stack);
+    if (undoStack && undoStack->dropsJoinedEdits())
+        return;
+    owned->redo();
+}
+
+void Node::beginMacro(const QString &text)
+{
+    VeltoUtil::OperationStack *stack = opStack();
+    if (stack && !stack->isBusy())
+        stack->beginMacro(text);
+}
+
+void Node::endMacro()
+{
+    VeltoUtil::OperationStack *stack = opStack();
+    if (stack && !stack->isBusy())
+        stack->endMacro();
+}
+
+VeltoUtil::OperationHandle Node::operationHandle(const QString &text)
+{
+    VeltoUtil::OperationStack *stack = opStack();
+    if (stack && !stack->isBusy())
+        return stack->createOperationHandle(text, false);
+    return VeltoUtil::OperationHandle();
+}
+
+void Node::appendRebuildOps(NodeOpVector &ops)
+{
+    Node *parent = m_parent.data();
+    if (!parent)
+        return;
+    ops.append(new NodeCreateChildOp(parent, type(), id()));
+    ops.append(new NodeIdOp(this, id()));
+    ops.append(new NodeStateOp(this, m_state));
+    ops.append(new NodeNameOp(this, title()));
+    forEachChild([&](Node *child) { child->appendRebuildOps(ops); });
+}
+
+void Node::accept(NodeActor &actor)
+{
+    actor.visitNode(this);
+}
+
+void Node::acceptMutable(NodeActor &actor)
+{
+    actor.visitMutableNode(this);
+}
+
+void Node::setSelected(bool on)
+{
+    if (on == m_selected)
+        return;
+    m_selected = on;
+    if (Node *parent = m_parent.data()) {
+        if (on)
+            parent->addSelectedChild(this);
+        else
+            parent->removeSelectedChild(this);
+    }
+    emit isSelectedChanged(id(), m_selected);
+}
+
+void Node::addSelectedChild(Node *node)
+{
+    if (!node)
+        return;
+    const int existing = m_selectedSlots.value(node, -1);
+    if (existing >= 0 && m_selectedChildren.at(existing).data() == node)
+        return;
+    int slot;
+    if (m_freeSelectedSlots.empty()) {
+        slot = m_selectedChildren.size();
+        m_selectedChildren.append(node);
+    } else {
+        slot = *m_freeSelectedSlots.begin();
+        m_freeSelectedSlots.erase(m_freeSelectedSlots.begin());
+        m_selectedChildren[slot] = node;
+    }
+    m_selectedSlots.insert(node, slot);
+    ++m_selectedCount;
+    emit selectionChanged();
+}
+
+void Node::removeSelectedChild(Node *node)
+{
+    const int slot = m_selectedSlots.value(node, -1);
+    if (slot < 0)
+        return;
+    m_selectedSlots.remove(node);
+    if (m_selectedChildren.at(slot).data() != node && m_selectedChildren.at(slot))
+        return;
+    m_selectedChildren[slot] = nullptr;
+    m_freeSelectedSlots.insert(slot);
+    --m_selectedCount;
+    emit selectionChanged();
+}
+
+void Node::clearSelection()
+{
+    if (m_selectedCount == 0)
+        return;
+    // Restored afterwards, so that a node whose signals were blocked on purpose stays blocked.
+    const bool wasBlocked = blockSignals(true);
+    int position = 0;
+    for (int round = 0; round < maxClearSelectionRounds && m_selectedCount != 0; ++round) {
+        while (position < m_selectedChildren.size() && !m_selectedChildren.at(position))
+            ++position;
+        if (position >= m_selectedChildren.size())
+            break;
+        Node *child = m_selectedChildren.at(position).data();
+        child->setSelected(false);
+        // A child that stays selected is not asked again.
+        if (m_selectedChildren.at(position).data() == child)
+            ++position;
+    }
+    if (m_selectedCount != 0) {
+        for (int i = 0; i < m_selectedChildren.size(); ++i) {
+            if (m_selectedChildren.at(i)) {
+                m_selectedChildren[i] = nullptr;
+                m_freeSelectedSlots.insert(i);
+            }
+        }
+        m_selectedSlots.clear();
+    }
+    m_selectedCount = 0;
+    blockSignals(wasBlocked);
+    emit selectionChanged();
+}
+
+void Node::selectChildren(const QVector<QUuid> &ids, bool clearFirst)
+{
+    const bool wasBlocked = blockSignals(true);
+    if (clearFirst)
+        clearSelection();
+    for (const QUuid &id : ids) {
+        if (Node *node = findNode(id))
+            node->setSelected(true);
+    }
+    blockSignals(wasBlocked);
+    emit selectionChanged();
+}
+
+void Node::onStateChanged(int oldState, int newState)
+{
+    if (newState != oldState && newState == Live)
+        emit nodeChanged(emitAllChanged(AllChangedHint));
+}
+
+int Node::emitAllChanged(int)
+{
+    emit titleChanged(title());
+    emit titleChanged(id(), title());
+    return TitleChanged;
+}
+
+void Node::fetchSettings(Node *)
+{ }
+
+void Node::connectTo(Node *sender, const char *signal, Node *receiver, const char *slot)
+{
+    pushOp(new NodeConnectToOp(this, sender, signal, receiver, slot));
+}
+
+void Node::disconnectFrom(Node *sender, const char *signal, Node *receiver, const char *slot)
+{
+    pushOp(new NodeDisconnectFromOp(this, sender, signal, receiver, slot));
+}
+
+void Node::connect_p(Node *sender, const char *signal, Node *receiver, const char *slot)
+{
+    if (!sender || !signal || !receiver || !slot)
+        return;
+    const NodeConnection record(sender, signal, receiver, slot);
+    if (sender->m_connections.contains(record) || receiver->m_connections.contains(record))
+        return;
+    QObject::connect(sender, signal, receiver, slot, Qt::UniqueConnection);
+    sender->m_connections.insert(record);
+    receiver->m_connections.insert(record);
+}
+
+void Node::disconnect_p(Node *sender, const char *signal, Node *receiver, const char *slot)
+{
+    const NodeConnection record(sender, signal ? signal : "", receiver, slot ? slot : "");
+    if (sender)
+        sender->m_connections.remove(record);
+    if (receiver)
+        receiver->m_connections.remove(record);
+    // Without both ends Qt would disconnect far more than this one connection, or warn.
+    if (sender && signal && receiver && slot)
+        QObject::disconnect(sender, signal, receiver, slot);
+}
+
+void Node::start(QObject *owner)
+{
+    schedule(2, owner);
+    forEachChild([&](Node *child) { child->start(owner); });
+}
+
+void Node::stop()
+{
+    forEachChild([&](Node *child) { child->stop(); });
+    unschedule();
+}
+
+void Node::animate(double elapsedMs)
+{
+    forEachChild([&](Node *child) { child->animate(elapsedMs); });
+}
+
+Node *Node::childById(const QUuid &id) const
+{
+    Node *child = m_childMap.value(id).data();
+    return child && child->m_state != Deleted ? child : nullptr;
+}
+
+Node *Node::findNode(const QUuid &id) const
+{
+    if (Node *child = childById(id))
+        return child;
+    for (const NodePtr &child : m_children) {
+        if (!child)
+            continue;
+        if (Node *found = child->findNode(id))
+            return found;
+    }
+    return nullptr;
+}
+
+Node *Node::findNodeIn(const Node *start, const QUuid &id)
+{
+    return start ? start->findNode(id) : nullptr;
+}
+
+Node *Node::findChild(const QString &title, int code, bool exact) const
+{
+    for (const NodePtr &child : m_children) {
+        if (!child || child->m_state == Deleted || child->title() != title)
+            continue;
+        if (exact ? child->type() == code : child->isOfClass(code))
+            return child;
+    }
+    return nullptr;
+}
+
+bool Node::hasChild(const QString &title, int code) const
+{
+    return findChild(title, code, false);
+}
+
+Node *Node::findDescendant(const QString &title, int code, bool exact) const
+{
+    if (Node *found = findChild(title, code, exact))
+        return found;
+    for (const NodePtr &child : m_children) {
+        if (!child)
+            continue;
+        if (Node *found = child->findDescendant(title, code, exact))
+            return found;
+    }
+    return nullptr;
+}
+
+Node *Node::findInAncestors(const QString &title, int code, bool exact) const
+{
+    for (const Node *ancestor = m_parent; ancestor; ancestor = ancestor->m_parent) {
+        if (Node *found = ancestor->findChild(title, code, exact))
+            return found;
+    }
+    return nullptr;
+}
+
+Node *Node::siblingById(const QUuid &id) const
+{
+    return m_parent ? m_parent->childById(id) : nullptr;
+}
+
+Node *Node::siblingByTitle(const QString &title, int code) const
+{
+    return m_parent ? m_parent->findChild(title, code, false) : nullptr;
+}
+
+QVector<Node *> Node::siblings() const
+{
+    QVector<Node *> result;
+    if (!m_parent)
+        return result;
+    for (const NodePtr &child : m_parent->m_children) {
+        if (child && child->id() != id() && child->m_state != Deleted)
+            result.append(child);
+    }
+    return result;
+}
+
+QVector<Node *> Node::childNodes() const
+{
+    QVector<Node *> result;
+    result.reserve(m_children.size());
+    for (const NodePtr &child : m_children) {
+        if (child)
+            result.append(child);
+    }
+    return result;
+}
+
+QVector<Node *> Node::childrenOfType(int code) const
+{
+    QVector<Node *> result;
+    for (const NodePtr &child : m_children) {
+        if (child && child->isOfClass(code))
+            result.append(child);
+    }
+    return result;
+}
+
+QVector<Node *> Node::descendantsOfType(int code) const
+{
+    QVector<Node *> result;
+    for (const NodePtr &child : m_children) {
+        if (!child || child->m_state == Deleted)
+            continue;
+        if (child->isOfClass(code))
+            result.append(child);
+        result += child->descendantsOfType(code);
+    }
+    return result;
+}
+
+int Node::countDescendantsOfType(int code) const
+{
+    int count = 0;
+    for (const NodePtr &child : m_children) {
+        if (!child || child->m_state == Deleted)
+            continue;
+        if (child->isOfClass(code))
+            ++count;
+        count += child->countDescendantsOfType(code);
+    }
+    return count;
+}
+
+NodeVectorIterator Node::childIterator() const
+{
+    return NodeVectorIterator(m_children);
+}
+
+NodeVectorIterator Node::selectedChildIterator() const
+{
+    return NodeVectorIterator(m_selectedChildren);
+}
+
+Node *Node::firstSelectedChild() const
+{
+    for (const NodePtr &child : m_selectedChildren) {
+        if (child)
+            return child;
+    }
+    return nullptr;
+}
+
+Node *Node::root() const
+{
+    for (const Node *node = this; node; node = node->m_parent) {
+        if (node->type() == RootNodeType)
+            return const_cast<Node *>(node);
+    }
+    return nullptr;
+}
+
+DocLib::Doc *Node::document() const
+{
+    if (m_document)
+        return qobject_cast<DocLib::Doc *>(m_document.data());
+    return m_parent ? m_parent->document() : nullptr;
+}
+
+void Node::setDocument(DocLib::Doc *document)
+{
+    m_document = document;
+}
+
+Node *Node::documentNode() const
+{
+    const Node *top = root();
+    return top ? top->findChild(QStringLiteral("document"), LayeredNodeType, true) : nullptr;
+}
+
+QString Node::typeName() const
+{
+    return typeName(type());
+}
+
+QString Node::typeName(int type)
+{
+    switch (type) {
+    case NodeType:
+    case RootNodeType:
+    case LayeredNodeType:
+    case LayeredNodeChildType:
+        return QStringLiteral("Node");
+    case CanvasNodeType:
+        return QStringLiteral("Canvas");
+    case BlobNodeType:
+        return QStringLiteral("Blob");
+    case ShapeNodeType:
+        return QStringLiteral("Shape");
+    case DrawableNodeType:
+        return QStringLiteral("Drawable");
+    case IdeaNodeType:
+        return QStringLiteral("Idea");
+    case LinkNodeType:
+        return QStringLiteral("Link");
+    case 4873:
+        return QStringLiteral("Text");
+    case 2825:
+        return QStringLiteral("Hyperlink");
+    case 8969:
+        return QStringLiteral("TOC");
+    case 17161:
+        return QStringLiteral("Bibliography");
+    case 33545:
+        return QStringLiteral("Reference");
+    case 66313:
+        return QStringLiteral("Table");
+    case 131849:
+        return QStringLiteral("LOT");
+    case 262921:
+        return QStringLiteral("Image");
+    case 525065:
+        return QStringLiteral("LOI");
+    default:
+        return QStringLiteral("Unknown");
+    }
+}
+
+PositionMap Node::childPositions(int) const
+{
+    return PositionMap();
+}
+
+QRectF Node::canvasRect(int) const
+{
+    return QRectF();
+}
+
+void Node::createChild(int code, const QUuid &id)
+{
+    pushOp(new NodeCreateChildOp(this, code, id));
+}
+
+Node *Node::createPlainChild()
+{
+    const QUuid id = QUuid::createUuid();
+    createChild(NodeType, id);
+    return findNode(id);
+}
+
+Node *Node::createChild_p(int code, const QUuid &id)
+{
+    Node *child = makeNode(code, id);
+    if (!child) {
+        qWarning("Node::createChild_p(): unknown node type %d", code);
+        return nullptr;
+    }
+    m_childSlots.insert(child, m_children.size());
+    m_children.append(child);
+    m_childMap.insert(child->id(), child);
+    child->setParent(this);
+    if (child->wiresToSiblings())
+        m_wiringChildren.append(child);
+    connect_p(child, SIGNAL(nodeChanged(int)), this, SLOT(handleNodeChanged(int)));
+    child->wireSiblings();
+    emit childRegistered(child->id());
+    if (m_state == Live)
+        emit nodeChanged(ChildRegistered);
+    return child;
+}
+
+void Node::deleteChild(Node *child)
+{
+    if (!child)
+        return;
+    pushDeleteChild(child);
+}
+
+void Node::pushDeleteChild(Node *child)
+{
+    if (!child)
+        return;
+    pushOp(new NodeDeleteChildOp(this, child->id()));
+}
+
+void Node::removeChild_p(Node *child)
+{
+    if (!child)
+        return;
+    const int slot = m_childSlots.value(child, -1);
+    if (slot < 0 || m_children.at(slot).data() != child)
+        return;
+    const QUuid childId = child->id();
+    child->setParent(nullptr);
+    child->pushOp(new NodeStateOp(child, Deleted));
+    child->deleteLater();
+    emit childDeleted(childId);
+    if (m_state == Live)
+        emit nodeChanged(ChildRemoved);
+}
+
+void Node::setState(int state)
+{
+    pushOp(new NodeStateOp(this, state));
+}
+
+void Node::setStateRecursive(int state)
+{
+    setState(state);
+    forEachChild([&](Node *child) { child->setStateRecursive(state); });
+}
+
+void Node::setState_p(int state)
+{
+    if (state == m_state)
+        return;
+    const int old = m_state;
+    m_state = state;
+    onStateChanged(old, state);
+    emit stateChanged(m_state);
+}
+
+void Node::setAllCoords(int layer, const PositionMap &positions, const QRectF &rect)
+{
+    pushOp(new NodeSetAllCoordsOp(this, layer, positions, rect));
+}
+
+void Node::setBlockSignals_p(bool on, int hint)
+{
+    if (signalsBlocked() == on)
+        return;
+    blockSignals(on);
+    if (!on)
+        emitAllChanged(hint);
+}
+
+void Node::setBlockSignalsRecursive(bool on, int hint)
+{
+    setBlockSignals(on, hint);
+    forEachChild([&](Node *child) { child->setBlockSignalsRecursive(on, hint); });
+}
+
+int Node::emitContentsChanged()
+{
+    emit contentsChanged();
+    emit contentsChanged(id());
+    return ContentsChanged;
+}
+
+void Node::requestValuesFromClients()
+{
+    emit getMyValuesFromClients();
+    forEachChild([&](Node *child) { child->requestValuesFromClients(); });
+}
+
+void Node::beginChangeBatch()
+{
+    if (m_state == Live)
+        emit nodeChanged(BeginBatch);
+}
+
+void Node::endChangeBatch()
+{
+    if (m_state == Live)
+        emit nodeChanged(EndBatch);
+}
+
+void Node::copyFrom(Node *other)
+{
+    if (!other)
+        return;
+    AnimMan::Task::operator=(*other);
+    setState(other->state());
+    setTitle(other->title());
+}
+
+void Node::handleNodeChanged(int flags)
+{
+    emit nodeChanged(flags);
+}
+
+} // namespace Velto::Document

@@ -1,0 +1,291 @@
+#pragma once
+
+#include "foundation/animation/task.h"
+#include "foundation/geometry/vec2d.h"
+#include "foundation/kernel/iditem.h"
+
+#include <QHash>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QRectF>
+#include <QSet>
+#include <QVector>
+
+#include <set>
+
+class QUndoCommand;
+
+namespace Velto::DocLib {
+class Doc;
+}
+
+namespace Velto::VeltoUtil {
+class OperationHandle;
+class OperationStack;
+} // namespace Velto::VeltoUtil
+
+namespace Velto::Document {
+
+class Node;
+class NodeActor;
+class NodeOp;
+class NodeVectorIterator;
+
+using NodePtr = QPointer<Node>;
+using NodePtrVector = QVector<NodePtr>;
+using NodeOpVector = QVector<NodeOp *>;
+using PositionMap = QMap<QUuid, UIUtil::Vec2D>;
+
+// One signal connection a node took part in through connect_p; kept by sender and receiver.
+struct NodeConnection
+{
+    NodeConnection() = default;
+    NodeConnection(Node *sender, const char *signal, Node *receiver, const char *slot);
+
+    NodePtr sender;
+    QByteArray signal; // with the signal marker, as SIGNAL() makes it
+    NodePtr receiver;
+    QByteArray slot; // with the slot marker
+    // The two addresses at the time of connecting; they keep the hash stable after a node is gone.
+    quintptr senderKey = 0;
+    quintptr receiverKey = 0;
+
+    bool operator==(const NodeConnection &other) const
+    {
+        return sender.data() == other.sender.data() && signal == other.signal
+            && receiver.data() == other.receiver.data() && slot == other.slot;
+    }
+};
+
+uint qHash(const NodeConnection &connection, uint seed = 0);
+
+// The base of every object in a document's tree. A node has a QUuid identity, a title, a parent, an
+// ordered registry of children that is also indexed by id, a selection of children and a life-cycle
+// state. Public setters are undoable: they build a node operation and push it on the document's undo
+// stack; the private forms (ending in _p) store the value and, in state Live, emit the typed signal and
+// nodeChanged(flags), which climbs from parent to parent up to the document.
+//
+// A node N is of class X exactly when (N.type() & X) == X; the codes below are the class codes.
+class Node : public QObject, public Util::IDItem, public AnimMan::Task
+{
+    Q_OBJECT
+
+public:
+    enum TypeCode
+    {
+        NodeType = 1,
+        RootNodeType = 3,
+        LayeredNodeType = 5,
+        LayeredNodeChildType = 9,
+        CanvasNodeType = 41,
+        BlobNodeType = 65,
+        ShapeNodeType = 129,
+        DrawableNodeType = 265,
+        IdeaNodeType = 777,
+        LinkNodeType = 1289,
+    };
+
+    enum State
+    {
+        Constructed = 0,
+        Loading = 1,
+        Live = 2,
+        Deleted = 3,
+    };
+
+    enum ChangeFlag
+    {
+        IdChanged = 0x1,
+        ContentsChanged = 0x40,
+        AllChangedHint = 0x100,
+        ChildRegistered = 0x1002,
+        ChildRemoved = 0x1004,
+        TitleChanged = 0x2840,
+        PositionsChanged = 0x5080,
+        BeginBatch = 0x10000,
+        EndBatch = 0x20000,
+    };
+
+    explicit Node(const QUuid &id = QUuid());
+    ~Node() override;
+
+    static bool isOfClass(int type, int classCode) { return (type & classCode) == classCode; }
+    bool isOfClass(int classCode) const { return isOfClass(type(), classCode); }
+
+    virtual int type() const;
+
+    // Public, undoable setters: each pushes one operation; nothing when the value is equal.
+    virtual QString title() const;
+    virtual void setTitle_p(const QString &title);
+    virtual void setId_p(const QUuid &id);
+    // The position of every listed idea child on the layer, then the canvas rectangle.
+    virtual void setChildPositions(int layer, const PositionMap &positions, const QRectF &rect);
+    virtual void replaceInTitle(const QString &before, const QString &after);
+    virtual void replaceChild(Node *old, Node *replacement);
+    // Leaves the current parent (deselected and detached) and stores the new one; registering with the
+    // new parent is createChild_p's work.
+    virtual void setParent(Node *parent);
+    virtual void wireSiblings();
+    virtual void wireToSibling(Node *sibling);
+    // Whether wireToSibling does anything for this node. Lets a parent with many children wire only
+    // the few that react to their siblings.
+    virtual bool wiresToSiblings() const;
+    virtual bool reservedQuery() const;
+    virtual void makePathsRelative(const QString &folder);
+    virtual void postLoad();
+
+    // The node's interface to its document's undo stack.
+    // With push false an operation that cannot be recorded is applied and deleted all the same.
+    virtual void pushOp(NodeOp *op, bool push = true);
+    virtual void beginMacro(const QString &text);
+    virtual void endMacro();
+    virtual VeltoUtil::OperationHandle operationHandle(const QString &text);
+    // The operations that re-create this node and its subtree as they are now.
+    virtual void appendRebuildOps(NodeOpVector &ops);
+
+    virtual void accept(NodeActor &actor);
+    virtual void acceptMutable(NodeActor &actor);
+    virtual void setSelected(bool on);
+    virtual void onStateChanged(int oldState, int newState);
+    // Emits the typed change signals of the aspects; returns the flags for the caller to report.
+    virtual int emitAllChanged(int aspects);
+    virtual void fetchSettings(Node *node);
+
+    void connectTo(Node *sender, const char *signal, Node *receiver, const char *slot);
+    void disconnectFrom(Node *sender, const char *signal, Node *receiver, const char *slot);
+    virtual void connect_p(Node *sender, const char *signal, Node *receiver, const char *slot);
+    virtual void disconnect_p(Node *sender, const char *signal, Node *receiver, const char *slot);
+
+    // IDItem: renaming moves the entry in the parent's index; a node without parent keeps its id.
+    void setUuid(const QUuid &id) override;
+    QUuid id() const { return uuid(); }
+
+    // Animation: the whole subtree steps with the node.
+    void start(QObject *owner) override;
+    void stop() override;
+    void animate(double elapsedMs) override;
+
+    // Lookups; none answers a node in state Deleted.
+    Node *childById(const QUuid &id) const;
+    Node *findNode(const QUuid &id) const;
+    static Node *findNodeIn(const Node *start, const QUuid &id);
+    Node *findChild(const QString &title, int code, bool exact = false) const;
+    bool hasChild(const QString &title, int code) const;
+    Node *findDescendant(const QString &title, int code, bool exact = false) const;
+    Node *findInAncestors(const QString &title, int code, bool exact = false) const;
+    Node *siblingById(const QUuid &id) const;
+    Node *siblingByTitle(const QString &title, int code) const;
+    QVector<Node *> siblings() const;
+    QVector<Node *> childNodes() const;
+    QVector<Node *> childrenOfType(int code) const;
+    QVector<Node *> descendantsOfType(int code) const;
+    int countDescendantsOfType(int code) const;
+    NodeVectorIterator childIterator() const;
+    NodeVectorIterator selectedChildIterator() const;
+    Node *firstSelectedChild() const;
+    int selectedCount() const { return m_selectedCount; }
+    bool isSelected() const { return m_selected; }
+    Node *parentNode() const { return m_parent; }
+    Node *root() const;
+    // The document of the tree, set on the root by the document; null outside a document.
+    DocLib::Doc *document() const;
+    void setDocument(DocLib::Doc *document);
+    Node *documentNode() const;
+    QString typeName() const;
+    static QString typeName(int type);
+    virtual PositionMap childPositions(int layer) const;
+    virtual QRectF canvasRect(int layer) const;
+
+    int state() const { return m_state; }
+    QString previousTitle() const { return m_previousTitle; }
+    // The operation stack of the node's document; null without document or stack.
+    VeltoUtil::OperationStack *opStack() const;
+
+    // Undoable structure.
+    void createChild(int code, const QUuid &id);
+    Node *createPlainChild();
+    Node *createChild_p(int code, const QUuid &id);
+    void deleteChild(Node *child);
+    void pushDeleteChild(Node *child);
+    void removeChild_p(Node *child);
+    void setState(int state);
+    void setStateRecursive(int state);
+    void setState_p(int state);
+    void setAllCoords(int layer, const PositionMap &positions, const QRectF &rect);
+    bool signalsAreBlocked() const { return signalsBlocked(); }
+    void setBlockSignals_p(bool on, int hint);
+    void setBlockSignalsRecursive(bool on, int hint);
+    void selectChildren(const QVector<QUuid> &ids, bool clearFirst);
+    void clearSelection();
+    int emitContentsChanged();
+    void requestValuesFromClients();
+    void beginChangeBatch();
+    void endChangeBatch();
+    void copyFrom(Node *other);
+
+    // The records of connect_p, for inspection.
+    QList<NodeConnection> connections() const { return m_connections.values(); }
+
+public slots:
+    virtual void setTitle(const QString &title);
+    virtual void setId(const QUuid &id);
+    virtual void setBlockSignals(bool on, int hint);
+
+signals:
+    void idChanged(const QUuid &id);
+    void titleChanged(const QString &title);
+    void titleChanged(const QUuid &id, const QString &title);
+    void contentsChanged();
+    void contentsChanged(const QUuid &id);
+    void getMyValuesFromClients();
+    void childRegistered(const QUuid &id);
+    void childDeleted(const QUuid &id);
+    void nodeChanged(int flags);
+    void isSelectedChanged(const QUuid &id, bool selected);
+    void selectionChanged();
+    void stateChanged(int state);
+
+protected:
+    // Constructs the node of a class code, or null for a code of no node class.
+    static Node *makeNode(int code, const QUuid &id);
+    void addSelectedChild(Node *node);
+    void removeSelectedChild(Node *node);
+
+private slots:
+    void handleNodeChanged(int flags);
+
+private:
+    // Calls f on every live child, over a snapshot, so that f may change the children.
+    template <class F> void forEachChild(F f) const
+    {
+        const NodePtrVector children = m_children;
+        for (const NodePtr &child : children) {
+            if (child)
+                f(child.data());
+        }
+    }
+    void detachChild(Node *child);
+    void setIdBase(const QUuid &id);
+
+    QPointer<QObject> m_document;
+    NodePtrVector m_selectedChildren;
+    // Where each selected child sits in m_selectedChildren, and the free slots, lowest first.
+    QHash<const Node *, int> m_selectedSlots;
+    std::set<int> m_freeSelectedSlots;
+    int m_selectedCount = 0;
+    int m_state = Constructed;
+    QSet<NodeConnection> m_connections;
+    NodePtrVector m_children;
+    // Where each registered child sits in m_children, so that detaching needs no scan.
+    QHash<const Node *, int> m_childSlots;
+    QHash<QUuid, NodePtr> m_childMap;
+    // Children whose wireToSibling does something.
+    QVector<NodePtr> m_wiringChildren;
+    NodePtr m_parent;
+    QString m_title;
+    QString m_previousTitle;
+    bool m_selected = false;
+};
+
+} // namespace Velto::Document

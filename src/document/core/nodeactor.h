@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QVector>
+
+#include <type_traits>
+
+namespace Velto::Document {
+
+class Node;
+
+// The visitor over node classes. A node's accept() calls the first-family visit of its own class and
+// acceptMutable() the second-family one; neither descends into children. Writers override the first
+// family, the canvas and the filters the second. A class's visit forwards to its base class's visit by
+// default; the Node visits do nothing. Each node class adds its pair of visits where it is defined.
+class NodeActor
+{
+public:
+    virtual ~NodeActor();
+
+    virtual void visitNode(Node *node);
+    virtual void visitMutableNode(Node *node);
+};
+
+// Collects the nodes of class T that are visited through acceptMutable().
+template <class T> class NodeFilter : public NodeActor
+{
+public:
+    const QVector<T *> &nodes() const { return m_nodes; }
+    void clear() { m_nodes.clear(); }
+
+    void visitMutableNode(Node *node) override
+    {
+        if constexpr (std::is_same_v<T, Node>)
+            m_nodes.append(node);
+        else
+            NodeActor::visitMutableNode(node);
+    }
+
+protected:
+    QVector<T *> m_nodes;
+};
+
+} // namespace Velto::Document

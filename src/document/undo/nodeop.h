@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QPointer>
+#include <QUndoCommand>
+#include <QUuid>
+
+namespace Velto::Document {
+
+class Node;
+class NodeOpVisitor;
+
+// An undoable change of one node. It remembers the node by id (and by guarded pointer as a fast path)
+// and the document by id, so it reaches a node that was deleted and re-created by an undo: the new
+// object carries the old id.
+class NodeOp : public QUndoCommand
+{
+public:
+    // Opcodes of the generic operations.
+    enum Code
+    {
+        IdOp = 1,
+        NameOp = 2,
+        StateOp = 3,
+        BlockSignalsOp = 4,
+        CreateChildOp = 5,
+        DeleteChildOp = 6,
+        SetAllCoordsOp = 8,
+        ConnectToOp = 9,
+        DisconnectFromOp = 10,
+    };
+
+    NodeOp(Node *node, const QString &text);
+    // For callers that know only the id; the node is then found through the document registry only
+    // when the document id is known, so such an operation needs a guarded pointer from elsewhere.
+    NodeOp(const QUuid &nodeId, const QString &text);
+    ~NodeOp() override;
+
+    void undo() override;
+    void redo() override;
+    // The opcode, so that the Qt stack offers only operations of the same class for merging.
+    int id() const override;
+    bool mergeWith(const QUndoCommand *other) override;
+
+    virtual void redo_p(Node *node) = 0;
+    virtual void undo_p(Node *node) = 0;
+    virtual int opCode() const = 0;
+    virtual QString className() const = 0;
+    virtual QString text() const = 0;
+    virtual void dispatch(NodeOpVisitor &visitor) = 0;
+
+    QUuid nodeId() const { return m_nodeId; }
+    QUuid documentId() const { return m_documentId; }
+    // When set, the next redo() only clears it: the change was made before the operation was pushed.
+    bool alreadyApplied() const { return m_alreadyApplied != 0; }
+    void setAlreadyApplied(bool applied) { m_alreadyApplied = applied ? 1 : 0; }
+
+    // The operation's node: guarded pointer, then by id from it outward, then through the registry of
+    // open documents; null when nowhere.
+    Node *findNode(const QUuid &id) const;
+    Node *node() const { return findNode(m_nodeId); }
+
+private:
+    QUuid m_nodeId;
+    QUuid m_documentId;
+    QPointer<Node> m_node;
+    int m_alreadyApplied = 0;
+};
+
+} // namespace Velto::Document

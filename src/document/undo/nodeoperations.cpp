@@ -1,0 +1,337 @@
+#include "document/undo/nodeoperations.h"
+
+#include "document/undo/nodeopvisitor.h"
+
+#include <QCoreApplication>
+
+namespace Velto::Document {
+
+namespace {
+
+QString opText(const char *text)
+{
+    return QCoreApplication::translate("Velto::Document::NodeOperations", text);
+}
+
+const char idText[] = QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "change id");
+const char nameText[] = QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "change title");
+const char stateText[] = QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "change state");
+const char blockText[] = QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "block signals");
+const char addText[] = QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "add node");
+const char deleteText[] = QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "delete node");
+const char coordsText[] = QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "set all coordinates");
+const char connectText[] = QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "connect node signals");
+const char disconnectText[] = QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "disconnect node signals");
+
+} // namespace
+
+NodeIdOp::NodeIdOp(Node *node, const QUuid &id)
+    : NodeOp(node, opText(idText))
+    , m_id(id)
+{ }
+
+void NodeIdOp::redo_p(Node *node)
+{
+    const QUuid previous = node->id();
+    node->setId_p(m_id);
+    m_id = previous;
+}
+
+QString NodeIdOp::className() const
+{
+    return QStringLiteral("NodeIdOp");
+}
+
+QString NodeIdOp::text() const
+{
+    return opText(idText);
+}
+
+void NodeIdOp::dispatch(NodeOpVisitor &visitor)
+{
+    visitor.handle(this);
+}
+
+NodeNameOp::NodeNameOp(Node *node, const QString &title)
+    : NodeOp(node, opText(nameText))
+    , m_title(title)
+{ }
+
+void NodeNameOp::redo_p(Node *node)
+{
+    const QString previous = node->title();
+    node->setTitle_p(m_title);
+    m_title = previous;
+}
+
+QString NodeNameOp::className() const
+{
+    return QStringLiteral("NodeNameOp");
+}
+
+QString NodeNameOp::text() const
+{
+    return opText(nameText);
+}
+
+void NodeNameOp::dispatch(NodeOpVisitor &visitor)
+{
+    visitor.handle(this);
+}
+
+NodeStateOp::NodeStateOp(Node *node, int state)
+    : NodeOp(node, opText(stateText))
+    , m_state(state)
+{ }
+
+void NodeStateOp::redo_p(Node *node)
+{
+    const int previous = node->state();
+    node->setState_p(m_state);
+    m_state = previous;
+}
+
+QString NodeStateOp::className() const
+{
+    return QStringLiteral("NodeStateOp");
+}
+
+QString NodeStateOp::text() const
+{
+    return opText(stateText);
+}
+
+void NodeStateOp::dispatch(NodeOpVisitor &visitor)
+{
+    visitor.handle(this);
+}
+
+NodeBlockSignalsOp::NodeBlockSignalsOp(Node *node, bool on, int hint)
+    : NodeOp(node, opText(blockText))
+    , m_on(on)
+    , m_hint(hint)
+{ }
+
+void NodeBlockSignalsOp::redo_p(Node *node)
+{
+    const bool previous = node->signalsAreBlocked();
+    node->setBlockSignals_p(m_on, m_hint);
+    m_on = previous;
+}
+
+QString NodeBlockSignalsOp::className() const
+{
+    return QStringLiteral("NodeBlockSignalsOp");
+}
+
+QString NodeBlockSignalsOp::text() const
+{
+    return opText(blockText);
+}
+
+void NodeBlockSignalsOp::dispatch(NodeOpVisitor &visitor)
+{
+    visitor.handle(this);
+}
+
+NodeCreateChildOp::NodeCreateChildOp(Node *parent, int typeCode, const QUuid &childId)
+    : NodeOp(parent, opText(addText))
+    , m_childId(childId)
+    , m_typeCode(typeCode)
+{ }
+
+void NodeCreateChildOp::redo_p(Node *node)
+{
+    node->createChild_p(m_typeCode, m_childId);
+}
+
+void NodeCreateChildOp::undo_p(Node *node)
+{
+    if (Node *child = findNode(m_childId))
+        node->removeChild_p(child);
+}
+
+QString NodeCreateChildOp::className() const
+{
+    return QStringLiteral("NodeCreateChildOp");
+}
+
+QString NodeCreateChildOp::text() const
+{
+    return opText(addText);
+}
+
+void NodeCreateChildOp::dispatch(NodeOpVisitor &visitor)
+{
+    visitor.handle(this);
+}
+
+NodeDeleteChildOp::NodeDeleteChildOp(Node *parent, const QUuid &childId)
+    : NodeOp(parent, opText(deleteText))
+    , m_childId(childId)
+{ }
+
+NodeDeleteChildOp::~NodeDeleteChildOp()
+{
+    qDeleteAll(m_rebuildOps);
+}
+
+void NodeDeleteChildOp::redo_p(Node *node)
+{
+    Node *child = findNode(m_childId);
+    if (!child)
+        return;
+    qDeleteAll(m_rebuildOps);
+    m_rebuildOps.clear();
+    child->appendRebuildOps(m_rebuildOps);
+    node->removeChild_p(child);
+}
+
+void NodeDeleteChildOp::undo_p(Node *node)
+{
+    for (NodeOp *op : qAsConst(m_rebuildOps))
+        op->redo();
+    node->postLoad();
+}
+
+QString NodeDeleteChildOp::className() const
+{
+    return QStringLiteral("NodeDeleteChildOp");
+}
+
+QString NodeDeleteChildOp::text() const
+{
+    return opText(deleteText);
+}
+
+void NodeDeleteChildOp::dispatch(NodeOpVisitor &visitor)
+{
+    visitor.handle(this);
+}
+
+NodeSetAllCoordsOp::NodeSetAllCoordsOp(
+    Node *node, int layer, const PositionMap &positions, const QRectF &rect)
+    : NodeOp(node, opText(coordsText))
+    , m_layer(layer)
+    , m_positions(positions)
+    , m_rect(rect)
+{ }
+
+void NodeSetAllCoordsOp::redo_p(Node *node)
+{
+    const PositionMap positions = node->childPositions(m_layer);
+    const QRectF rect = node->canvasRect(m_layer);
+    node->setChildPositions(m_layer, m_positions, m_rect);
+    m_positions = positions;
+    m_rect = rect;
+}
+
+bool NodeSetAllCoordsOp::mergeWith(const QUndoCommand *other)
+{
+    // The values kept here are those from before the first of the two, which is what undo needs;
+    // redo reads the later values back from the node when it swaps.
+    const auto *op = dynamic_cast<const NodeSetAllCoordsOp *>(other);
+    return op && op->nodeId() == nodeId();
+}
+
+QString NodeSetAllCoordsOp::className() const
+{
+    return QStringLiteral("NodeSetAllCoordsOp");
+}
+
+QString NodeSetAllCoordsOp::text() const
+{
+    return opText(coordsText);
+}
+
+void NodeSetAllCoordsOp::dispatch(NodeOpVisitor &visitor)
+{
+    visitor.handle(this);
+}
+
+NodeConnectionOp::NodeConnectionOp(
+    Node *node, Node *sender, const char *signal, Node *receiver, const char *slot, const QString &text)
+    : NodeOp(node, text)
+    , m_senderId(sender ? sender->id() : QUuid())
+    , m_signal(signal ? QString::fromLatin1(signal) : QString())
+    , m_receiverId(receiver ? receiver->id() : QUuid())
+    , m_slot(slot ? QString::fromLatin1(slot) : QString())
+{ }
+
+void NodeConnectionOp::apply(Node *node, bool connect)
+{
+    Node *sender = m_senderId.isNull() ? nullptr : findNode(m_senderId);
+    Node *receiver = m_receiverId.isNull() ? nullptr : findNode(m_receiverId);
+    const QByteArray signal = m_signal.toLatin1();
+    const QByteArray slot = m_slot.toLatin1();
+    if (connect)
+        node->connect_p(sender, signal.constData(), receiver, slot.constData());
+    else
+        node->disconnect_p(sender, signal.constData(), receiver, slot.constData());
+}
+
+NodeConnectToOp::NodeConnectToOp(
+    Node *node, Node *sender, const char *signal, Node *receiver, const char *slot)
+    : NodeConnectionOp(node, sender, signal, receiver, slot, opText(connectText))
+{ }
+
+void NodeConnectToOp::redo_p(Node *node)
+{
+    apply(node, true);
+}
+
+void NodeConnectToOp::undo_p(Node *node)
+{
+    // Disconnects only a connection this operation could have made.
+    const bool bothFound
+        = !senderId().isNull() && !receiverId().isNull() && findNode(senderId()) && findNode(receiverId());
+    if (bothFound)
+        apply(node, false);
+}
+
+QString NodeConnectToOp::className() const
+{
+    return QStringLiteral("NodeConnectToOp");
+}
+
+QString NodeConnectToOp::text() const
+{
+    return opText(connectText);
+}
+
+void NodeConnectToOp::dispatch(NodeOpVisitor &visitor)
+{
+    visitor.handle(this);
+}
+
+NodeDisconnectFromOp::NodeDisconnectFromOp(
+    Node *node, Node *sender, const char *signal, Node *receiver, const char *slot)
+    : NodeConnectionOp(node, sender, signal, receiver, slot, opText(disconnectText))
+{ }
+
+void NodeDisconnectFromOp::redo_p(Node *node)
+{
+    apply(node, false);
+}
+
+void NodeDisconnectFromOp::undo_p(Node *node)
+{
+    apply(node, true);
+}
+
+QString NodeDisconnectFromOp::className() const
+{
+    return QStringLiteral("NodeDisconnectFromOp");
+}
+
+QString NodeDisconnectFromOp::text() const
+{
+    return opText(disconnectText);
+}
+
+void NodeDisconnectFromOp::dispatch(NodeOpVisitor &visitor)
+{
+    visitor.handle(this);
+}
+
+} // namespace Velto::Document

@@ -1,0 +1,25 @@
+#include "document/undo/nodeopvisitor.h"
+
+namespace Velto::Document {
+
+NodeOpVisitor::~NodeOpVisitor() = default;
+void NodeOpVisitor::handle(NodeIdOp *)
+{ }
+void NodeOpVisitor::handle(NodeNameOp *)
+{ }
+void NodeOpVisitor::handle(NodeStateOp *)
+{ }
+void NodeOpVisitor::handle(NodeBlockSignalsOp *)
+{ }
+void NodeOpVisitor::handle(NodeCreateChildOp *)
+{ }
+void NodeOpVisitor::handle(NodeDeleteChildOp *)
+{ }
+void NodeOpVisitor::handle(NodeSetAllCoordsOp *)
+{ }
+void NodeOpVisitor::handle(NodeConnectToOp *)
+{ }
+void NodeOpVisitor::handle(NodeDisconnectFromOp *)
+{ }
+
+} // namespace Velto::Document

@@ -1,0 +1,375 @@
+#include "document/testdocument.h"
+
+#include "document/core/nodevectoriterator.h"
+
+#include <QSignalSpy>
+#include <QtTest/QTest>
+
+using Velto::Document::Node;
+
+class TestNode : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void classTestFollowsTheTypeCodes_data();
+    void classTestFollowsTheTypeCodes();
+    void unknownTypeCodesCreateNothing_data();
+    void unknownTypeCodesCreateNothing();
+    void childRegistrationReportsOnlyWhenLive();
+    void flagsClimbToTheRootAndStopAtABlockedNode();
+    void titleChangesAreAnnouncedOnlyWhenLive();
+    void idChangeMovesTheIndexEntry();
+    void removedChildLeavesTheIndexAtOnceAndDiesLater();
+    void lookupsSkipDeletedNodesAndTheNodeItself();
+    void selectingTwiceReportsOnce();
+    void deselectedSlotIsReused();
+    void clearSelectionKeepsPurposefullyBlockedSignals();
+    void connectingTwiceConnectsOnce();
+    void typeNames_data();
+    void typeNames();
+    void manyChildrenStayIndexed();
+};
+
+void TestNode::classTestFollowsTheTypeCodes_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("classCode");
+    QTest::addColumn<bool>("isOfClass");
+    QTest::newRow("idea is drawable") << int(Node::IdeaNodeType) << int(Node::DrawableNodeType) << true;
+    QTest::newRow("link is drawable") << int(Node::LinkNodeType) << int(Node::DrawableNodeType) << true;
+    QTest::newRow("canvas is layered child")
+        << int(Node::CanvasNodeType) << int(Node::LayeredNodeChildType) << true;
+    QTest::newRow("link is no idea") << int(Node::LinkNodeType) << int(Node::IdeaNodeType) << false;
+    QTest::newRow("text idea is idea") << 4873 << int(Node::IdeaNodeType) << true;
+    QTest::newRow("list of images is idea") << 525065 << int(Node::IdeaNodeType) << true;
+    QTest::newRow("blob is node") << int(Node::BlobNodeType) << int(Node::NodeType) << true;
+    QTest::newRow("root is no layered node")
+        << int(Node::RootNodeType) << int(Node::LayeredNodeType) << false;
+    QTest::newRow("shape is no canvas") << int(Node::ShapeNodeType) << int(Node::CanvasNodeType) << false;
+}
+
+void TestNode::classTestFollowsTheTypeCodes()
+{
+    QFETCH(int, type);
+    QFETCH(int, classCode);
+    QFETCH(bool, isOfClass);
+    QCOMPARE(Node::isOfClass(type, classCode), isOfClass);
+}
+
+void TestNode::unknownTypeCodesCreateNothing_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::newRow("layered node child") << 9;
+    QTest::newRow("plain drawable") << 265;
+    QTest::newRow("idea without kind") << 777;
+    QTest::newRow("nonsense") << -5;
+}
+
+void TestNode::unknownTypeCodesCreateNothing()
+{
+    QFETCH(int, code);
+    Node parent;
+    QSignalSpy registered(&parent, SIGNAL(childRegistered(QUuid)));
+    QTest::ignoreMessage(
+        QtWarningMsg, qPrintable(QStringLiteral("Node::createChild_p(): unknown node type %1").arg(code)));
+    QVERIFY(!parent.createChild_p(code, QUuid::createUuid()));
+    QVERIFY(parent.childNodes().isEmpty());
+    QCOMPARE(registered.count(), 0);
+}
+
+void TestNode::childRegistrationReportsOnlyWhenLive()
+{
+    Node parent;
+    QSignalSpy changed(&parent, SIGNAL(nodeChanged(int)));
+    QSignalSpy registered(&parent, SIGNAL(childRegistered(QUuid)));
+    const QUuid first = QUuid::createUuid();
+    Node *child = parent.createChild_p(Node::NodeType, first);
+    QVERIFY(child);
+    QCOMPARE(child->id(), first);
+    QCOMPARE(child->parentNode(), &parent);
+    QCOMPARE(child->state(), int(Node::Constructed));
+    QCOMPARE(registered.count(), 1);
+    QCOMPARE(changed.count(), 0);
+
+    parent.setState_p(Node::Live);
+    changed.clear();
+    parent.createChild_p(Node::NodeType, QUuid::createUuid());
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toInt(), 0x1002);
+}
+
+void TestNode::flagsClimbToTheRootAndStopAtABlockedNode()
+{
+    Node root;
+    Node *middle = root.createChild_p(Node::NodeType, QUuid::createUuid());
+    Node *leaf = middle->createChild_p(Node::NodeType, QUuid::createUuid());
+    leaf->setState_p(Node::Live);
+    QSignalSpy atRoot(&root, SIGNAL(nodeChanged(int)));
+
+    leaf->setTitle_p(QStringLiteral("a"));
+    QCOMPARE(atRoot.count(), 1);
+    QCOMPARE(atRoot.at(0).at(0).toInt(), 0x2840);
+    leaf->beginChangeBatch();
+    leaf->endChangeBatch();
+    QCOMPARE(atRoot.at(1).at(0).toInt(), 0x10000);
+    QCOMPARE(atRoot.at(2).at(0).toInt(), 0x20000);
+
+    // A blocked node still changes its values, but its ancestors hear nothing.
+    atRoot.clear();
+    middle->setBlockSignals_p(true, 0x100);
+    leaf->setTitle_p(QStringLiteral("b"));
+    QCOMPARE(leaf->title(), QStringLiteral("b"));
+    QCOMPARE(atRoot.count(), 0);
+    middle->setBlockSignals_p(false, 0x100);
+    QCOMPARE(atRoot.count(), 0);
+    leaf->setTitle_p(QStringLiteral("c"));
+    QCOMPARE(atRoot.count(), 1);
+}
+
+void TestNode::titleChangesAreAnnouncedOnlyWhenLive()
+{
+    Node node;
+    QSignalSpy titles(&node, SIGNAL(titleChanged(QString)));
+    QSignalSpy changed(&node, SIGNAL(nodeChanged(int)));
+    node.setState_p(Node::Loading);
+    node.setTitle_p(QStringLiteral("old"));
+    node.setTitle_p(QStringLiteral("new"));
+    QCOMPARE(node.title(), QStringLiteral("new"));
+    QCOMPARE(node.previousTitle(), QStringLiteral("old"));
+    QCOMPARE(titles.count(), 0);
+    QCOMPARE(changed.count(), 0);
+
+    // Turning live announces the node once.
+    node.setState_p(Node::Live);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toInt(), 0x2840);
+    changed.clear();
+    titles.clear();
+    node.setTitle_p(QStringLiteral("new"));
+    QCOMPARE(titles.count(), 0);
+    node.setTitle_p(QStringLiteral("live"));
+    QCOMPARE(titles.count(), 1);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toInt(), 0x2840);
+}
+
+void TestNode::idChangeMovesTheIndexEntry()
+{
+    Node root;
+    const QUuid rootId = root.id();
+    root.setId_p(QUuid::createUuid());
+    QCOMPARE(root.id(), rootId);
+
+    Node *child = root.createChild_p(Node::NodeType, QUuid::createUuid());
+    const QUuid oldId = child->id();
+    const QUuid newId = QUuid::createUuid();
+    child->setId_p(newId);
+    QCOMPARE(child->id(), newId);
+    QCOMPARE(root.childById(newId), child);
+    QVERIFY(!root.childById(oldId));
+}
+
+void TestNode::removedChildLeavesTheIndexAtOnceAndDiesLater()
+{
+    Node parent;
+    parent.setState_p(Node::Live);
+    Node *child = parent.createChild_p(Node::NodeType, QUuid::createUuid());
+    Node *grandChild = child->createChild_p(Node::NodeType, QUuid::createUuid());
+    child->setSelected(true);
+    QPointer<Node> guard(child);
+    QPointer<Node> grandGuard(grandChild);
+    const QUuid id = child->id();
+    QSignalSpy deleted(&parent, SIGNAL(childDeleted(QUuid)));
+    QSignalSpy changed(&parent, SIGNAL(nodeChanged(int)));
+
+    parent.removeChild_p(child);
+    QVERIFY(!parent.childById(id));
+    QVERIFY(!parent.findNode(id));
+    QVERIFY(!parent.findNode(grandChild->id()));
+    QCOMPARE(deleted.count(), 1);
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(changed.at(0).at(0).toInt(), 0x1004);
+    QCOMPARE(changed.at(1).at(0).toInt(), 0x1004);
+    QCOMPARE(parent.selectedCount(), 0);
+    QVERIFY(guard);
+    QCOMPARE(child->state(), int(Node::Deleted));
+    QVERIFY(!child->parentNode());
+
+    // Removing it again does nothing.
+    parent.removeChild_p(child);
+    QCOMPARE(deleted.count(), 1);
+
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!guard);
+    QVERIFY(!grandGuard);
+    QVERIFY(parent.childNodes().isEmpty());
+}
+
+void TestNode::lookupsSkipDeletedNodesAndTheNodeItself()
+{
+    Node root;
+    Node *a = root.createChild_p(Node::NodeType, QUuid::createUuid());
+    Node *b = root.createChild_p(Node::NodeType, QUuid::createUuid());
+    Node *deep = a->createChild_p(Node::NodeType, QUuid::createUuid());
+    a->setTitle_p(QStringLiteral("same"));
+    b->setTitle_p(QStringLiteral("same"));
+
+    QVERIFY(!root.findNode(root.id()));
+    QCOMPARE(root.findNode(deep->id()), deep);
+    QCOMPARE(b->siblingById(a->id()), a);
+    QCOMPARE(root.findChild(QStringLiteral("same"), Node::NodeType), a);
+    QCOMPARE(a->siblings(), QVector<Node *>({ b }));
+
+    a->setState_p(Node::Deleted);
+    QVERIFY(!root.childById(a->id()));
+    QCOMPARE(root.findChild(QStringLiteral("same"), Node::NodeType), b);
+    QVERIFY(b->siblings().isEmpty());
+    QCOMPARE(root.countDescendantsOfType(Node::NodeType), 1);
+    QCOMPARE(root.descendantsOfType(Node::NodeType), QVector<Node *>({ b }));
+}
+
+void TestNode::selectingTwiceReportsOnce()
+{
+    Node parent;
+    Node *child = parent.createChild_p(Node::NodeType, QUuid::createUuid());
+    QSignalSpy isSelected(child, SIGNAL(isSelectedChanged(QUuid, bool)));
+    QSignalSpy selection(&parent, SIGNAL(selectionChanged()));
+    QSignalSpy changed(&parent, SIGNAL(nodeChanged(int)));
+    child->setSelected(true);
+    child->setSelected(true);
+    QCOMPARE(isSelected.count(), 1);
+    QCOMPARE(selection.count(), 1);
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(parent.firstSelectedChild(), child);
+    QCOMPARE(parent.selectedCount(), 1);
+}
+
+void TestNode::deselectedSlotIsReused()
+{
+    Node parent;
+    Node *a = parent.createChild_p(Node::NodeType, QUuid::createUuid());
+    Node *b = parent.createChild_p(Node::NodeType, QUuid::createUuid());
+    Node *c = parent.createChild_p(Node::NodeType, QUuid::createUuid());
+    a->setSelected(true);
+    b->setSelected(true);
+    a->setSelected(false);
+
+    // The freed entry stays as a hole that the first-selected lookup skips.
+    Velto::Document::NodeVectorIterator it = parent.selectedChildIterator();
+    QCOMPARE(it.size(), 2);
+    QVERIFY(!it.current());
+    QCOMPARE(parent.firstSelectedChild(), b);
+
+    c->setSelected(true);
+    it = parent.selectedChildIterator();
+    QCOMPARE(it.size(), 2);
+    QCOMPARE(it.current(), c);
+    QCOMPARE(parent.selectedCount(), 2);
+
+    QSignalSpy selection(&parent, SIGNAL(selectionChanged()));
+    QSignalSpy cDeselected(c, SIGNAL(isSelectedChanged(QUuid, bool)));
+    parent.clearSelection();
+    QCOMPARE(selection.count(), 1);
+    QCOMPARE(cDeselected.count(), 1);
+    QCOMPARE(parent.selectedCount(), 0);
+    QVERIFY(!parent.firstSelectedChild());
+
+    parent.selectChildren({ a->id(), c->id() }, true);
+    QCOMPARE(parent.selectedCount(), 2);
+    QVERIFY(a->isSelected() && c->isSelected() && !b->isSelected());
+}
+
+void TestNode::clearSelectionKeepsPurposefullyBlockedSignals()
+{
+    Node root;
+    Node *parent = root.createChild_p(Node::NodeType, QUuid::createUuid());
+    Node *child = parent->createChild_p(Node::NodeType, QUuid::createUuid());
+    parent->setState_p(Node::Live);
+    child->setSelected(true);
+    parent->setBlockSignals_p(true, 0x100);
+    parent->clearSelection();
+    QVERIFY(parent->signalsAreBlocked());
+    parent->selectChildren({ child->id() }, true);
+    QVERIFY(parent->signalsAreBlocked());
+
+    QSignalSpy atRoot(&root, SIGNAL(nodeChanged(int)));
+    child->setState_p(Node::Live);
+    child->setTitle_p(QStringLiteral("quiet"));
+    QCOMPARE(atRoot.count(), 0);
+}
+
+void TestNode::connectingTwiceConnectsOnce()
+{
+    Node a;
+    Node b;
+    b.setState_p(Node::Live);
+    a.connect_p(&b, SIGNAL(titleChanged(QString)), &a, SLOT(setTitle(QString)));
+    a.connect_p(&b, SIGNAL(titleChanged(QString)), &a, SLOT(setTitle(QString)));
+    QCOMPARE(a.connections().size(), 1);
+    QCOMPARE(b.connections().size(), 1);
+    b.setTitle_p(QStringLiteral("copied"));
+    QCOMPARE(a.title(), QStringLiteral("copied"));
+
+    a.disconnect_p(&b, SIGNAL(titleChanged(QString)), &a, SLOT(setTitle(QString)));
+    QVERIFY(a.connections().isEmpty());
+    QVERIFY(b.connections().isEmpty());
+    b.setTitle_p(QStringLiteral("not copied"));
+    QCOMPARE(a.title(), QStringLiteral("copied"));
+
+    // Without a record it still disconnects.
+    QObject::connect(&b, SIGNAL(titleChanged(QString)), &a, SLOT(setTitle(QString)));
+    a.disconnect_p(&b, SIGNAL(titleChanged(QString)), &a, SLOT(setTitle(QString)));
+    b.setTitle_p(QStringLiteral("still not"));
+    QCOMPARE(a.title(), QStringLiteral("copied"));
+
+    // A missing end connects nothing.
+    a.connect_p(nullptr, SIGNAL(titleChanged(QString)), &a, SLOT(setTitle(QString)));
+    QVERIFY(a.connections().isEmpty());
+}
+
+void TestNode::typeNames_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("node") << 1 << "Node";
+    QTest::newRow("root") << 3 << "Node";
+    QTest::newRow("canvas") << 41 << "Canvas";
+    QTest::newRow("link") << 1289 << "Link";
+    QTest::newRow("table") << 66313 << "Table";
+    QTest::newRow("list of images") << 525065 << "LOI";
+    QTest::newRow("other") << 2 << "Unknown";
+}
+
+void TestNode::typeNames()
+{
+    QFETCH(int, type);
+    QFETCH(QString, name);
+    QCOMPARE(Node::typeName(type), name);
+}
+
+void TestNode::manyChildrenStayIndexed()
+{
+    // Removing from the middle of many children and looking them up must not rely on scans that
+    // would show as wrong answers when slots are reused.
+    Node parent;
+    QVector<Node *> children;
+    for (int i = 0; i < 2000; ++i)
+        children.append(parent.createChild_p(Node::NodeType, QUuid::createUuid()));
+    for (int i = 0; i < 2000; i += 2)
+        parent.removeChild_p(children.at(i));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(parent.childNodes().size(), 1000);
+    for (int i = 1; i < 2000; i += 2) {
+        QCOMPARE(parent.childById(children.at(i)->id()), children.at(i));
+        children.at(i)->setSelected(true);
+    }
+    QCOMPARE(parent.selectedCount(), 1000);
+    QCOMPARE(children.at(1)->connections().size(), 1);
+    QCOMPARE(parent.connections().size(), 1000);
+    parent.clearSelection();
+    QCOMPARE(parent.selectedCount(), 0);
+}
+
+DOCUMENT_TEST_MAIN(TestNode)
+#include "tst_node.moc"

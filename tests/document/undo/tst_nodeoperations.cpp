@@ -1,0 +1,350 @@
+#include "document/testdocument.h"
+
+#include "document/undo/nodeoperations.h"
+#include "document/undo/nodeopvisitor.h"
+#include "document/undo/operationhandle.h"
+
+#include <QSignalSpy>
+#include <QtTest/QTest>
+#include <memory>
+
+using Velto::Document::Node;
+using Velto::Document::NodeOp;
+using Velto::Document::PositionMap;
+
+namespace {
+
+// Keeps one canvas rectangle per layer, as the node that owns the canvas does.
+class CoordsNode : public Node
+{
+public:
+    QRectF canvasRect(int layer) const override { return m_rects.value(layer); }
+    void setChildPositions(int layer, const PositionMap &positions, const QRectF &rect) override
+    {
+        m_rects[layer] = rect;
+        Node::setChildPositions(layer, positions, rect);
+    }
+
+private:
+    QHash<int, QRectF> m_rects;
+};
+
+class CountingVisitor : public Velto::Document::NodeOpVisitor
+{
+public:
+    void handle(Velto::Document::NodeNameOp *) override { ++names; }
+    void handle(Velto::Document::NodeDeleteChildOp *) override { ++deletes; }
+    int names = 0;
+    int deletes = 0;
+};
+
+Node *liveChild(Node *parent)
+{
+    const QUuid id = QUuid::createUuid();
+    parent->createChild(Node::NodeType, id);
+    Node *child = parent->findNode(id);
+    child->setState(Node::Live);
+    return child;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(QSharedPointer<Velto::Document::NodeOp>)
+
+class TestNodeOperations : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void codesNamesAndTexts_data();
+    void codesNamesAndTexts();
+    void titleChangeIsOneStep();
+    void nodeWithoutDocumentAppliesAtOnce();
+    void unrecordableOperationIsAppliedNotLeaked();
+    void createChildIsUndone();
+    void deleteIsUndoneWithIdTitleChildrenAndState();
+    void olderOperationsReachTheRebuiltNode();
+    void lookupFailuresAreLoggedOnce_data();
+    void lookupFailuresAreLoggedOnce();
+    void allCoordsOfOneNodeMerge();
+    void connectionsAreUndoable();
+    void dispatchReachesTheOwnHandler();
+};
+
+void TestNodeOperations::codesNamesAndTexts_data()
+{
+    QTest::addColumn<QSharedPointer<NodeOp>>("op");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("text");
+    using namespace Velto::Document;
+    static Node node;
+    auto row = [](const char *name, NodeOp *op, int code, const char *text) {
+        QTest::newRow(name) << QSharedPointer<NodeOp>(op) << code << QString::fromLatin1(name)
+                            << QString::fromLatin1(text);
+    };
+    row("NodeIdOp", new NodeIdOp(&node, QUuid()), 1, "change id");
+    row("NodeNameOp", new NodeNameOp(&node, QString()), 2, "change title");
+    row("NodeStateOp", new NodeStateOp(&node, 2), 3, "change state");
+    row("NodeBlockSignalsOp", new NodeBlockSignalsOp(&node, true, 0), 4, "block signals");
+    row("NodeCreateChildOp", new NodeCreateChildOp(&node, 1, QUuid()), 5, "add node");
+    row("NodeDeleteChildOp", new NodeDeleteChildOp(&node, QUuid()), 6, "delete node");
+    row("NodeSetAllCoordsOp", new NodeSetAllCoordsOp(&node, 0, {}, {}), 8, "set all coordinates");
+    row("NodeConnectToOp", new NodeConnectToOp(&node, &node, nullptr, &node, nullptr), 9,
+        "connect node signals");
+    row("NodeDisconnectFromOp", new NodeDisconnectFromOp(&node, &node, nullptr, &node, nullptr), 10,
+        "disconnect node signals");
+}
+
+void TestNodeOperations::codesNamesAndTexts()
+{
+    QFETCH(QSharedPointer<NodeOp>, op);
+    QFETCH(int, code);
+    QFETCH(QString, className);
+    QFETCH(QString, text);
+    QCOMPARE(op->opCode(), code);
+    QCOMPARE(op->id(), code);
+    QCOMPARE(op->className(), className);
+    QCOMPARE(op->text(), text);
+    QCOMPARE(op->QUndoCommand::text(), text);
+}
+
+void TestNodeOperations::titleChangeIsOneStep()
+{
+    TestDocument doc;
+    Node *node = liveChild(doc.rootNode());
+    node->setTitle_p(QStringLiteral("old"));
+    doc.clearStack();
+    node->setTitle(QStringLiteral("old"));
+    QCOMPARE(doc.undoStack()->count(), 0);
+    node->setTitle(QStringLiteral("new"));
+    QCOMPARE(doc.undoStack()->count(), 1);
+    QCOMPARE(doc.undoStack()->undoText(), QStringLiteral("change title"));
+    QSignalSpy titles(node, SIGNAL(titleChanged(QString)));
+    doc.undoStack()->undo();
+    QCOMPARE(node->title(), QStringLiteral("old"));
+    QCOMPARE(node->previousTitle(), QStringLiteral("new"));
+    QCOMPARE(titles.count(), 1);
+    doc.undoStack()->redo();
+    QCOMPARE(node->title(), QStringLiteral("new"));
+}
+
+void TestNodeOperations::nodeWithoutDocumentAppliesAtOnce()
+{
+    Node node;
+    node.setTitle(QStringLiteral("direct"));
+    QCOMPARE(node.title(), QStringLiteral("direct"));
+    node.setState(Node::Live);
+    QCOMPARE(node.state(), int(Node::Live));
+    node.setBlockSignals(true, 0);
+    QVERIFY(node.signalsAreBlocked());
+    QVERIFY(node.operationHandle(QStringLiteral("none")).isEmpty());
+}
+
+void TestNodeOperations::unrecordableOperationIsAppliedNotLeaked()
+{
+    // Without a stack, and with a busy one, an operation that is not recorded is still applied (and
+    // then deleted) whatever the caller asked for.
+    Node detached;
+    detached.pushOp(new Velto::Document::NodeNameOp(&detached, QStringLiteral("applied")), false);
+    QCOMPARE(detached.title(), QStringLiteral("applied"));
+
+    TestDocument doc;
+    Node *node = liveChild(doc.rootNode());
+    doc.clearStack();
+    doc.undoStack()->setRunning(1);
+    node->pushOp(new Velto::Document::NodeNameOp(node, QStringLiteral("busy")), false);
+    doc.undoStack()->setRunning(0);
+    QCOMPARE(node->title(), QStringLiteral("busy"));
+    QCOMPARE(doc.undoStack()->count(), 0);
+
+    node->pushOp(new Velto::Document::NodeNameOp(node, QStringLiteral("recorded")), false);
+    QCOMPARE(node->title(), QStringLiteral("recorded"));
+    QCOMPARE(doc.undoStack()->count(), 1);
+}
+
+void TestNodeOperations::createChildIsUndone()
+{
+    TestDocument doc;
+    Node *root = doc.rootNode();
+    const QUuid id = QUuid::createUuid();
+    root->createChild(Node::NodeType, id);
+    QVERIFY(root->childById(id));
+    doc.undoStack()->undo();
+    QVERIFY(!root->childById(id));
+    doc.undoStack()->redo();
+    QVERIFY(root->childById(id));
+
+    Node *plain = root->createPlainChild();
+    QVERIFY(plain);
+    QCOMPARE(plain->parentNode(), root);
+
+    // An unknown code makes nothing, and its undo finds nothing to remove.
+    QTest::ignoreMessage(QtWarningMsg, "Node::createChild_p(): unknown node type 777");
+    root->createChild(Node::IdeaNodeType, QUuid::createUuid());
+    QTest::ignoreMessage(QtWarningMsg, "undo/redo fatal error: failed to find node");
+    doc.undoStack()->undo();
+    QCOMPARE(root->childNodes().size(), 2);
+}
+
+void TestNodeOperations::deleteIsUndoneWithIdTitleChildrenAndState()
+{
+    TestDocument doc;
+    Node *root = doc.rootNode();
+    Node *node = liveChild(root);
+    node->setTitle(QStringLiteral("parent"));
+    Node *grandChild = liveChild(node);
+    grandChild->setTitle(QStringLiteral("child"));
+    const QUuid id = node->id();
+    const QUuid grandId = grandChild->id();
+    QPointer<Node> old(node);
+
+    root->deleteChild(node);
+    QCOMPARE(doc.undoStack()->undoText(), QStringLiteral("delete node"));
+    QVERIFY(!root->childById(id));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!old);
+
+    QSignalSpy changed(root, SIGNAL(nodeChanged(int)));
+    doc.undoStack()->undo();
+    Node *rebuilt = root->childById(id);
+    QVERIFY(rebuilt);
+    QCOMPARE(rebuilt->title(), QStringLiteral("parent"));
+    QCOMPARE(rebuilt->state(), int(Node::Live));
+    Node *rebuiltChild = rebuilt->childById(grandId);
+    QVERIFY(rebuiltChild);
+    QCOMPARE(rebuiltChild->title(), QStringLiteral("child"));
+    QCOMPARE(rebuiltChild->state(), int(Node::Live));
+    QVERIFY(!changed.isEmpty());
+
+    // Deleting again after the restore, and undoing again.
+    doc.undoStack()->redo();
+    QVERIFY(!root->childById(id));
+    doc.undoStack()->undo();
+    QVERIFY(root->childById(id));
+    QVERIFY(root->childById(id)->childById(grandId));
+}
+
+void TestNodeOperations::olderOperationsReachTheRebuiltNode()
+{
+    TestDocument doc;
+    Node *root = doc.rootNode();
+    Node *node = liveChild(root);
+    node->setTitle(QStringLiteral("first"));
+    node->setTitle(QStringLiteral("second"));
+    const QUuid id = node->id();
+    root->deleteChild(node);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    doc.undoStack()->undo(); // the deletion
+    doc.undoStack()->undo(); // "second"
+    QCOMPARE(root->childById(id)->title(), QStringLiteral("first"));
+    doc.undoStack()->undo(); // "first"
+    QCOMPARE(root->childById(id)->title(), QString());
+    while (doc.undoStack()->canUndo())
+        doc.undoStack()->undo();
+    QVERIFY(!root->childById(id));
+    while (doc.undoStack()->canRedo())
+        doc.undoStack()->redo();
+    QVERIFY(!root->childById(id));
+    doc.undoStack()->undo();
+    QCOMPARE(root->childById(id)->title(), QStringLiteral("second"));
+}
+
+void TestNodeOperations::lookupFailuresAreLoggedOnce_data()
+{
+    QTest::addColumn<int>("failure");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("document") << 0 << "undo/redo fatal error: failed to find document";
+    QTest::newRow("root") << 1 << "undo/redo fatal error: failed to find root node";
+    QTest::newRow("node") << 2 << "undo/redo fatal error: failed to find node";
+}
+
+void TestNodeOperations::lookupFailuresAreLoggedOnce()
+{
+    QFETCH(int, failure);
+    QFETCH(QString, message);
+    auto doc = std::make_unique<TestDocument>();
+    Node *root = doc->rootNode();
+    Node *node = liveChild(root);
+    auto op = std::make_unique<Velto::Document::NodeNameOp>(node, QStringLiteral("lost"));
+    if (failure == 0)
+        doc.reset();
+    else if (failure == 1)
+        doc->dropRoot();
+    else
+        delete node;
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(message));
+    op->redo();
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(message));
+    op->undo();
+}
+
+void TestNodeOperations::allCoordsOfOneNodeMerge()
+{
+    auto *root = new CoordsNode;
+    TestDocument doc(nullptr, root);
+    root->setChildPositions(0, {}, QRectF(0, 0, 10, 10));
+    doc.clearStack();
+    root->setAllCoords(0, {}, QRectF(0, 0, 20, 20));
+    root->setAllCoords(0, {}, QRectF(0, 0, 30, 30));
+    QCOMPARE(doc.undoStack()->count(), 1);
+    QCOMPARE(root->canvasRect(0), QRectF(0, 0, 30, 30));
+    doc.undoStack()->undo();
+    QCOMPARE(root->canvasRect(0), QRectF(0, 0, 10, 10));
+    doc.undoStack()->redo();
+    QCOMPARE(root->canvasRect(0), QRectF(0, 0, 30, 30));
+
+    // Another node's coordinates are a step of their own.
+    Node *child = liveChild(root);
+    const int steps = doc.undoStack()->count();
+    child->setAllCoords(0, {}, QRectF());
+    QCOMPARE(doc.undoStack()->count(), steps + 1);
+}
+
+void TestNodeOperations::connectionsAreUndoable()
+{
+    TestDocument doc;
+    Node *a = liveChild(doc.rootNode());
+    Node *b = liveChild(doc.rootNode());
+    doc.clearStack();
+    // Each already holds the record of its own connection to the parent.
+    QCOMPARE(a->connections().size(), 1);
+    a->connectTo(a, SIGNAL(titleChanged(QString)), b, SLOT(setTitle(QString)));
+    QCOMPARE(doc.undoStack()->undoText(), QStringLiteral("connect node signals"));
+    QCOMPARE(a->connections().size(), 2);
+    QCOMPARE(b->connections().size(), 2);
+    a->setTitle_p(QStringLiteral("followed"));
+    QCOMPARE(b->title(), QStringLiteral("followed"));
+
+    a->disconnectFrom(a, SIGNAL(titleChanged(QString)), b, SLOT(setTitle(QString)));
+    QCOMPARE(doc.undoStack()->undoText(), QStringLiteral("disconnect node signals"));
+    QCOMPARE(a->connections().size(), 1);
+    a->setTitle_p(QStringLiteral("alone"));
+    QCOMPARE(b->title(), QStringLiteral("followed"));
+
+    doc.undoStack()->undo();
+    QCOMPARE(a->connections().size(), 2);
+    // Back past b's title change that the connection made, to the connection itself.
+    doc.undoStack()->undo();
+    QCOMPARE(b->title(), QString());
+    doc.undoStack()->undo();
+    QVERIFY(!doc.undoStack()->canUndo());
+    QCOMPARE(a->connections().size(), 1);
+    QCOMPARE(b->connections().size(), 1);
+}
+
+void TestNodeOperations::dispatchReachesTheOwnHandler()
+{
+    Node node;
+    CountingVisitor visitor;
+    Velto::Document::NodeNameOp name(&node, QString());
+    Velto::Document::NodeDeleteChildOp deletion(&node, QUuid());
+    name.dispatch(visitor);
+    deletion.dispatch(visitor);
+    QCOMPARE(visitor.names, 1);
+    QCOMPARE(visitor.deletes, 1);
+}
+
+DOCUMENT_TEST_MAIN(TestNodeOperations)
+#include "tst_nodeoperations.moc"
