@@ -27,7 +27,7 @@ namespace Velto::TableLib {
 namespace {
 
 using Enums = Global::Enums;
-using Position = QPair<int, int>;
+using GridPosition = QPair<int, int>;
 
 // Cells beyond this many are not read from pasted HTML.
 const int maxPastedCells = 1000000;
@@ -56,7 +56,7 @@ public:
     {
         std::stable_sort(cells.begin(), cells.end(), cellBefore);
         for (TableCell *cell : qAsConst(cells)) {
-            const Position at(cell->coords().row(), cell->coords().column());
+            const GridPosition at(cell->coords().row(), cell->coords().column());
             if (!m_byPosition.contains(at))
                 m_byPosition.insert(at, cell);
             if (isCovered(at.first, at.second))
@@ -87,7 +87,7 @@ public:
     const Block &content() const { return m_content; }
     TableCell *cellAt(qint64 row, qint64 column) const
     {
-        return m_byPosition.value(Position(int(row), int(column)));
+        return m_byPosition.value(GridPosition(int(row), int(column)));
     }
 
     // The span blocks that reach the row, so a row's positions are checked against few blocks.
@@ -113,13 +113,13 @@ public:
 private:
     bool isCovered(qint64 row, qint64 column) const { return coveredBy(m_spans, row, column); }
 
-    QHash<Position, TableCell *> m_byPosition;
+    QHash<GridPosition, TableCell *> m_byPosition;
     QVector<Block> m_spans;
     Block m_content { 0, 0, -1, -1 };
     bool m_hasContent = false;
 };
 
-QString tableText(const char *text)
+QString formsText(const char *text)
 {
     return QCoreApplication::translate("Velto::TableLib::Table", text);
 }
@@ -129,7 +129,7 @@ void writeTextFile(const QString &fileName, const QString &text)
 {
     QSaveFile file(fileName);
     const auto failure = [&] {
-        return Util::Exception(tableText("Failed to open file '%1' for writing (reason: '%2')")
+        return Util::Exception(formsText("Failed to open file '%1' for writing (reason: '%2')")
                                    .arg(fileName, file.errorString()));
     };
     if (!file.open(QIODevice::WriteOnly))
@@ -155,11 +155,11 @@ QPair<int, int> lastPosition(const QList<TableCell *> &cells)
     return { maxRow, maxColumn };
 }
 
-QHash<Position, const TableCell *> firstCellAt(const QList<TableCell *> &cells)
+QHash<GridPosition, const TableCell *> firstCellAt(const QList<TableCell *> &cells)
 {
-    QHash<Position, const TableCell *> byPosition;
+    QHash<GridPosition, const TableCell *> byPosition;
     for (const TableCell *cell : cells) {
-        const Position at(cell->coords().row(), cell->coords().column());
+        const GridPosition at(cell->coords().row(), cell->coords().column());
         if (!byPosition.contains(at))
             byPosition.insert(at, cell);
     }
@@ -171,7 +171,7 @@ QList<QStringList> displayRows(
 {
     QList<QStringList> rows;
     const QPair<int, int> last = lastPosition(cells);
-    const QHash<Position, const TableCell *> byPosition = firstCellAt(cells);
+    const QHash<GridPosition, const TableCell *> byPosition = firstCellAt(cells);
     for (int row = 0; row <= last.first; ++row) {
         if (skippedRows.contains(row))
             continue;
@@ -179,7 +179,7 @@ QList<QStringList> displayRows(
         for (int column = 0; column <= last.second; ++column) {
             if (skippedColumns.contains(column))
                 continue;
-            const TableCell *cell = byPosition.value(Position(row, column));
+            const TableCell *cell = byPosition.value(GridPosition(row, column));
             fields.append(cell ? cell->displayText() : QString());
         }
         rows.append(fields);
