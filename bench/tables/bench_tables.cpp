@@ -5,8 +5,10 @@
 #include "tables/model/tablecursor.h"
 
 #include <QApplication>
+#include <QDomDocument>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cstdio>
@@ -60,6 +62,16 @@ int main(int argc, char **argv)
     table.loadFromXmlString(cellFile(1000, 100));
     std::printf("cells: %d\n", int(table.cells().size()));
     report("save 100000 cells", [&] { table.saveToFile(path); });
+    const QString text = table.toXmlString();
+    report("parse 100000 cells into a DOM", [&] {
+        QDomDocument document;
+        document.setContent(text);
+    });
+    report("parse 100000 cells into a DOM with the stream reader", [&] {
+        QDomDocument document;
+        QXmlStreamReader reader(text);
+        document.setContent(&reader, false);
+    });
     report("load 100000 cells", [&] {
         Table loaded(QUuid(), nullptr, QSize(8, 20));
         loaded.loadFromFile(path);
@@ -67,6 +79,8 @@ int main(int argc, char **argv)
     report("html 100000 cells", [&] { table.toHtml(); });
     report("csv 100000 cells", [&] { table.saveAsCsv(dir.filePath(QStringLiteral("table.csv"))); });
 
+    if (qEnvironmentVariableIsSet("BENCH_QUICK"))
+        return 0;
     const QString million = cellFile(10000, 100);
     report(
         "load 1000000 cells from text",
