@@ -18,7 +18,9 @@
 #include <QSize>
 #include <QVector>
 
+class QDomNode;
 class QUndoStack;
+class QXmlStreamWriter;
 
 namespace Velto::TableLib {
 
@@ -26,6 +28,7 @@ class TableCell;
 class TableColumn;
 class TableRow;
 class TableRowColumn;
+class TableSelection;
 
 class Table : public QAbstractTableModel, public TableItem, public TableProperties
 {
@@ -64,6 +67,8 @@ public:
     CellCoords usedExtent() const;
     // Makes a cell without an undo step (the reader and the cell commands).
     TableCell *addCell(const QUuid &uuid, const CellCoords &coords);
+    // The cells whose own position the selection holds, in the order of creation.
+    QList<TableCell *> cellsIn(const TableSelection &selection) const;
     // Whether a formula reads the cell by its position or its name.
     bool isReferenced(const TableCell *cell) const;
     bool isBlank() const;
@@ -94,6 +99,26 @@ public:
     bool isColumnVisible(int column) const;
     int rowIndex(const QUuid &uuid) const;
     int columnIndex(const QUuid &uuid) const;
+
+    // The "SpreadSheet" element. Reading takes the first one at or below the node, replaces the
+    // table's contents and leaves nothing to undo; a table beyond the size limits is refused with an
+    // exception before anything changes.
+    void writeXml(QXmlStreamWriter *writer) const;
+    void readXml(const QDomNode &node);
+    // Throw Util::Exception when the file cannot be opened, written or parsed.
+    bool saveToFile(const QString &fileName) const;
+    bool loadFromFile(const QString &fileName);
+    QString toXmlString() const;
+    // Reads nothing from an empty, malformed or refused text.
+    void loadFromXmlString(const QString &text);
+
+    // Text forms: the HTML table, the display texts row by row, and the three files (UTF-8 with a
+    // byte-order mark) that throw Util::Exception when the file cannot be written.
+    QString toHtml() const;
+    QList<QStringList> csvRows() const;
+    bool saveAsHtml(const QString &fileName) const;
+    bool saveAsCsv(const QString &fileName) const;
+    bool saveAsText(const QString &fileName) const;
 
     // Undo stack.
     bool canUndo() const;

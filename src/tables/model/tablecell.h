@@ -14,7 +14,9 @@
 #include <QStringList>
 #include <QVariant>
 
+class QDomNode;
 class QUndoCommand;
+class QXmlStreamWriter;
 
 namespace Velto::TableLib {
 
@@ -116,6 +118,13 @@ public:
     bool isEmpty() const;
     // The number a formula reads from the cell.
     double numericValue() const;
+
+    // One "Cell" element; reading finds the first "Cell" at or below the node and applies what is
+    // there through the private setters, spans clipped to the table (or to the size limits).
+    void writeXml(QXmlStreamWriter *writer) const;
+    void readXml(const QDomNode &node);
+    // One "td" element of the HTML table.
+    QString toHtml() const;
 
     // One command per property with its current value, not pushed; they rebuild a deleted cell.
     void appendRebuildOps(QList<QUndoCommand *> &list);

@@ -67,12 +67,14 @@ public:
 protected:
     // Items the state is handed down to.
     virtual QList<TableItem *> childItems() const { return m_children; }
+    // The table's id is read from its file.
+    void setUuid(const QUuid &uuid) { m_uuid = uuid; }
     // Takes over a state without handing it down or reporting (used when copying a detached cell).
     void assignState(int state) { m_state = state; }
 
 private:
     const int m_type;
-    const QUuid m_uuid;
+    QUuid m_uuid;
     TableItem *m_parentItem;
     QList<TableItem *> m_children;
     int m_state = ItemNew;

@@ -7,6 +7,9 @@
 #include <QColor>
 #include <QFont>
 
+class QDomNode;
+class QXmlStreamWriter;
+
 namespace Velto::TableLib {
 
 class TableProperties
@@ -30,6 +33,11 @@ public:
     virtual void setBorderLineWidth(int width);
     virtual void setCellPadding(int padding);
     virtual void setBorderColor(const QColor &color);
+
+    // The seven property attributes at the writer's current element, and back from the node's
+    // attributes through the setters (undoable on a table); absent attributes change nothing.
+    void writeXml(QXmlStreamWriter *writer) const;
+    void readXml(const QDomNode &node);
 
 private:
     QFont m_defaultFont;

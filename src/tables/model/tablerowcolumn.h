@@ -6,7 +6,9 @@
 
 #include <QString>
 
+class QDomNode;
 class QUndoCommand;
+class QXmlStreamWriter;
 
 namespace Velto::TableLib {
 
@@ -32,6 +34,11 @@ public:
 
     // Commands that restore the current size and visibility, not pushed.
     void appendRebuildOps(QList<QUndoCommand *> &list);
+
+    // One "Row" or "Column" element; reading applies the size and visibility and returns the index
+    // attribute's value, -1 when it is absent.
+    virtual int readXml(const QDomNode &node);
+    virtual void writeXml(int index, QXmlStreamWriter *writer) const;
 
     virtual QString elementName() const = 0;
     virtual QString indexAttributeName() const = 0;

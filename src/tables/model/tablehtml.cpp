@@ -1,0 +1,475 @@
+#include "tables/model/tablehtml.h"
+
+#include "foundation/io/csvutils.h"
+#include "foundation/kernel/enums.h"
+#include "foundation/kernel/exception.h"
+#include "foundation/text/valuetext.h"
+#include "tables/model/table.h"
+#include "tables/model/tablecell.h"
+#include "tables/model/tablerowcolumn.h"
+#include "tables/model/tablexml.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QMimeData>
+#include <QSaveFile>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
+#include <QTextStream>
+#include <QTextTable>
+
+#include <algorithm>
+
+namespace Velto::TableLib {
+
+namespace {
+
+using Enums = Global::Enums;
+using GridPosition = QPair<int, int>;
+
+// Cells beyond this many are not read from pasted HTML.
+const int maxPastedCells = 1000000;
+
+bool cellBefore(const TableCell *a, const TableCell *b)
+{
+    return a->coords().row() < b->coords().row()
+        || (a->coords().row() == b->coords().row() && a->coords().column() < b->coords().column());
+}
+
+struct Block
+{
+    qint64 top, left, bottom, right;
+    bool holds(qint64 row, qint64 column) const
+    {
+        return row >= top && row <= bottom && column >= left && column <= right;
+    }
+};
+
+// The sorted cells, the first cell at each position, the blocks that spans cover and the rectangle of
+// the cells with text.
+class CellLayout
+{
+public:
+    explicit CellLayout(QList<TableCell *> cells)
+    {
+        std::stable_sort(cells.begin(), cells.end(), cellBefore);
+        for (TableCell *cell : qAsConst(cells)) {
+            const GridPosition at(cell->coords().row(), cell->coords().column());
+            if (!m_byPosition.contains(at))
+                m_byPosition.insert(at, cell);
+            if (isCovered(at.first, at.second))
+                continue;
+            const qint64 bottom = qint64(at.first) + qMax(1, cell->rowSpan()) - 1;
+            const qint64 right = qint64(at.second) + qMax(1, cell->colSpan()) - 1;
+            if (bottom > at.first || right > at.second)
+                m_spans.append({ at.first, at.second, bottom, right });
+        }
+        for (const TableCell *cell : qAsConst(cells)) {
+            if (cell->displayText().simplified().isEmpty())
+                continue;
+            const qint64 row = cell->coords().row();
+            const qint64 column = cell->coords().column();
+            const qint64 bottom = row + qMax(1, cell->rowSpan()) - 1;
+            const qint64 right = column + qMax(1, cell->colSpan()) - 1;
+            if (!m_hasContent) {
+                m_content = { row, column, bottom, right };
+                m_hasContent = true;
+            } else {
+                m_content = { qMin(m_content.top, row), qMin(m_content.left, column),
+                    qMax(m_content.bottom, bottom), qMax(m_content.right, right) };
+            }
+        }
+    }
+
+    bool hasContent() const { return m_hasContent; }
+    const Block &content() const { return m_content; }
+    TableCell *cellAt(qint64 row, qint64 column) const
+    {
+        return m_byPosition.value(GridPosition(int(row), int(column)));
+    }
+
+    // The span blocks that reach the row, so a row's positions are checked against few blocks.
+    QVector<Block> spansInRow(qint64 row) const
+    {
+        QVector<Block> list;
+        for (const Block &block : m_spans) {
+            if (row >= block.top && row <= block.bottom)
+                list.append(block);
+        }
+        return list;
+    }
+
+    static bool coveredBy(const QVector<Block> &blocks, qint64 row, qint64 column)
+    {
+        for (const Block &block : blocks) {
+            if (block.holds(row, column) && !(block.top == row && block.left == column))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    bool isCovered(qint64 row, qint64 column) const { return coveredBy(m_spans, row, column); }
+
+    QHash<GridPosition, TableCell *> m_byPosition;
+    QVector<Block> m_spans;
+    Block m_content { 0, 0, -1, -1 };
+    bool m_hasContent = false;
+};
+
+QString formsText(const char *text)
+{
+    return QCoreApplication::translate("Velto::TableLib::Table", text);
+}
+
+// Writes the text to a file, UTF-8 with a byte-order mark.
+void writeTextFile(const QString &fileName, const QString &text)
+{
+    QSaveFile file(fileName);
+    const auto failure = [&] {
+        return Util::Exception(formsText("Failed to open file '%1' for writing (reason: '%2')")
+                                   .arg(fileName, file.errorString()));
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        throw failure();
+    QTextStream stream(&file);
+    stream.setCodec("UTF-8");
+    stream.setGenerateByteOrderMark(true);
+    stream << text;
+    stream.flush();
+    if (stream.status() != QTextStream::Ok || !file.commit())
+        throw failure();
+}
+
+// maxRow and maxColumn of the cells, spans not counted, from 0.
+QPair<int, int> lastPosition(const QList<TableCell *> &cells)
+{
+    int maxRow = 0;
+    int maxColumn = 0;
+    for (const TableCell *cell : cells) {
+        maxRow = qMax(maxRow, cell->coords().row());
+        maxColumn = qMax(maxColumn, cell->coords().column());
+    }
+    return { maxRow, maxColumn };
+}
+
+QHash<GridPosition, const TableCell *> firstCellAt(const QList<TableCell *> &cells)
+{
+    QHash<GridPosition, const TableCell *> byPosition;
+    for (const TableCell *cell : cells) {
+        const GridPosition at(cell->coords().row(), cell->coords().column());
+        if (!byPosition.contains(at))
+            byPosition.insert(at, cell);
+    }
+    return byPosition;
+}
+
+QList<QStringList> displayRows(
+    const QList<TableCell *> &cells, const QSet<int> &skippedRows, const QSet<int> &skippedColumns)
+{
+    QList<QStringList> rows;
+    const QPair<int, int> last = lastPosition(cells);
+    const QHash<GridPosition, const TableCell *> byPosition = firstCellAt(cells);
+    for (int row = 0; row <= last.first; ++row) {
+        if (skippedRows.contains(row))
+            continue;
+        QStringList fields;
+        for (int column = 0; column <= last.second; ++column) {
+            if (skippedColumns.contains(column))
+                continue;
+            const TableCell *cell = byPosition.value(GridPosition(row, column));
+            fields.append(cell ? cell->displayText() : QString());
+        }
+        rows.append(fields);
+    }
+    return rows;
+}
+
+QString csvFromRows(const QList<QStringList> &rows)
+{
+    QString text;
+    for (const QStringList &fields : rows)
+        text += Util::joinCsvFields(fields) + QLatin1Char('\n');
+    return text;
+}
+
+bool canWrite(const QMimeData *mimeData, const TableProperties *properties, const QList<TableCell *> &cells)
+{
+    return mimeData && properties && !cells.isEmpty();
+}
+
+TableCell *newTextCell(int row, int column, const QString &text)
+{
+    auto *cell = new TableCell(QUuid::createUuid(), row, column);
+    cell->setValueType_p(6);
+    cell->setValue_p(text);
+    return cell;
+}
+
+} // namespace
+
+QString TableCell::toHtml() const
+{
+    if (m_hidden)
+        return QStringLiteral("<td>&nbsp;</td>");
+    QString style = QStringLiteral("color:%1; ").arg(UIUtil::colorToString(m_color));
+    if (m_backgroundColor.isValid())
+        style += QStringLiteral("background-color:%1; ").arg(UIUtil::colorToString(m_backgroundColor));
+    style += QStringLiteral("font-size:%1pt; ").arg(m_font.pointSize());
+    // The family is text of the file's own: escaped so it cannot end the attribute.
+    style += QStringLiteral("font-family:%1; ").arg(UIUtil::escapeHtml(m_font.family()));
+    if (m_font.style() != QFont::StyleNormal)
+        style += QLatin1String("font-style:italic; ");
+    if (m_font.weight() > 57)
+        style += QLatin1String("font-weight:bold; ");
+    if (m_font.underline())
+        style += QLatin1String("text-decoration:underline; ");
+    style += m_frameStyle == Enums::FrameNone ? QLatin1String("border-style:none")
+                                              : QLatin1String("border-style:solid");
+    QString html = QStringLiteral("<td style=\"%1\"").arg(style);
+    if (m_rowSpan != 1)
+        html += QStringLiteral(" rowspan=%1").arg(m_rowSpan);
+    if (m_colSpan != 1)
+        html += QStringLiteral(" colspan=%1").arg(m_colSpan);
+    const QString horizontal = Enums::horizontalAlignmentToHtml(m_alignment);
+    if (!horizontal.isEmpty())
+        html += QStringLiteral(" align=%1").arg(horizontal);
+    const QString vertical = Enums::verticalAlignmentToHtml(m_alignment);
+    if (!vertical.isEmpty())
+        html += QStringLiteral(" valign=%1").arg(vertical);
+    html += QLatin1Char('>') + displayText().toHtmlEscaped() + QLatin1String("</td>");
+    return html;
+}
+
+QString tableHtml(const TableProperties &properties, const QList<TableCell *> &cells)
+{
+    QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"%1\" border=\"%2\" "
+                                  "style=\"border-style:solid; border-color:%3;\" width=\"100%\"> \n")
+                       .arg(properties.cellPadding())
+                       .arg(properties.borderLineWidth())
+                       .arg(UIUtil::colorToString(properties.borderColor()));
+    const CellLayout layout(cells);
+    if (layout.hasContent()) {
+        const Block &range = layout.content();
+        for (qint64 row = range.top; row <= range.bottom; ++row) {
+            html += QLatin1String("<tr>\n");
+            const QVector<Block> spans = layout.spansInRow(row);
+            for (qint64 column = range.left; column <= range.right; ++column) {
+                if (CellLayout::coveredBy(spans, row, column))
+                    continue;
+                if (const TableCell *cell = layout.cellAt(row, column))
+                    html += cell->toHtml() + QLatin1Char('\n');
+                else
+                    html += QLatin1String("<td>&nbsp;</td>\n");
+            }
+            html += QLatin1String("</tr>\n");
+        }
+    }
+    html += QLatin1String("</table>\n");
+    return html;
+}
+
+QString plainText(const QList<TableCell *> &cells)
+{
+    QString text;
+    const CellLayout layout(cells);
+    if (!layout.hasContent())
+        return text;
+    const Block &range = layout.content();
+    for (qint64 row = range.top; row <= range.bottom; ++row) {
+        const QVector<Block> spans = layout.spansInRow(row);
+        for (qint64 column = range.left; column <= range.right; ++column) {
+            if (CellLayout::coveredBy(spans, row, column))
+                continue;
+            if (const TableCell *cell = layout.cellAt(row, column))
+                text += cell->displayText();
+            text += QLatin1Char('\t');
+        }
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+QString csvText(
+    const QList<TableCell *> &cells, const QList<TableRow *> &rows, const QList<TableColumn *> &columns)
+{
+    // A whole-row copy carries the table's own rows (hidden ones are left out by their index in the
+    // table) and every column from column 0.
+    QSet<int> skippedRows;
+    for (int i = 0; i < rows.size(); ++i) {
+        if (!rows.at(i)->isVisible())
+            skippedRows.insert(rows.at(i)->index() >= 0 ? rows.at(i)->index() : i);
+    }
+    QSet<int> skippedColumns;
+    for (int i = 0; i < columns.size(); ++i) {
+        if (!columns.at(i)->isVisible())
+            skippedColumns.insert(i);
+    }
+    return csvFromRows(displayRows(cells, skippedRows, skippedColumns));
+}
+
+QString htmlMimeType()
+{
+    return QStringLiteral("text/html");
+}
+
+QString csvMimeType()
+{
+    return QStringLiteral("text/csv");
+}
+
+QString textMimeType()
+{
+    return QStringLiteral("text/plain");
+}
+
+bool hasHtmlMime(const QMimeData *mimeData)
+{
+    return mimeData && mimeData->hasFormat(htmlMimeType());
+}
+
+bool hasCsvMime(const QMimeData *mimeData)
+{
+    return mimeData && mimeData->hasFormat(csvMimeType());
+}
+
+bool writeHtmlMime(QMimeData *mimeData, const TableProperties *properties, const QList<TableCell *> &cells,
+    const QList<TableRow *> &, const QList<TableColumn *> &)
+{
+    if (!canWrite(mimeData, properties, cells))
+        return false;
+    const QString html = QLatin1String("<html>") + tableHtml(*properties, cells) + QLatin1String("</html>");
+    mimeData->setData(htmlMimeType(), html.toUtf8());
+    return true;
+}
+
+bool writeCsvMime(QMimeData *mimeData, const TableProperties *properties, const QList<TableCell *> &cells,
+    const QList<TableRow *> &rows, const QList<TableColumn *> &columns)
+{
+    if (!canWrite(mimeData, properties, cells))
+        return false;
+    mimeData->setData(csvMimeType(), csvText(cells, rows, columns).toUtf8());
+    return true;
+}
+
+bool writeTextMime(QMimeData *mimeData, const TableProperties *properties, const QList<TableCell *> &cells,
+    const QList<TableRow *> &, const QList<TableColumn *> &)
+{
+    if (!canWrite(mimeData, properties, cells))
+        return false;
+    mimeData->setData(textMimeType(), plainText(cells).toUtf8());
+    return true;
+}
+
+bool readHtmlMime(const QMimeData *mimeData, TableProperties *properties, QList<TableCell *> &cells,
+    QList<TableRow *> &, QList<TableColumn *> &)
+{
+    if (!properties || !hasHtmlMime(mimeData))
+        return false;
+    QTextDocument document;
+    document.setHtml(QString::fromUtf8(mimeData->data(htmlMimeType())));
+    int read = 0;
+    for (QTextFrame *frame : document.rootFrame()->childFrames()) {
+        auto *table = qobject_cast<QTextTable *>(frame);
+        if (!table)
+            continue;
+        const QTextTableFormat format = table->format();
+        properties->setCellPadding(int(format.cellPadding()));
+        properties->setDefaultBackgroundColor(format.background().color());
+        properties->setDefaultAlignment(
+            Enums::Alignment(Enums::alignmentFromQt(int(format.alignment())) & 0x1ff));
+        const int rows = qMin(table->rows(), maxTableRows);
+        const int columns = qMin(table->columns(), maxTableColumns);
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < columns; ++column) {
+                if (++read > maxPastedCells)
+                    return true;
+                const QTextTableCell source = table->cellAt(row, column);
+                QTextCursor cursor = source.firstCursorPosition();
+                cursor.setPosition(source.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+                TableCell *cell = newTextCell(row, column, cursor.selection().toPlainText());
+                const QTextCharFormat charFormat = source.format();
+                QFont font(charFormat.fontFamily(), int(charFormat.fontPointSize()),
+                    charFormat.hasProperty(QTextFormat::FontWeight) ? charFormat.fontWeight() : 50,
+                    charFormat.fontItalic());
+                font.setUnderline(charFormat.fontUnderline());
+                cell->setFont_p(font);
+                switch (charFormat.verticalAlignment()) {
+                case QTextCharFormat::AlignMiddle:
+                    cell->setAlignment_p(Enums::AlignVCenter);
+                    break;
+                case QTextCharFormat::AlignTop:
+                    cell->setAlignment_p(Enums::AlignTop);
+                    break;
+                case QTextCharFormat::AlignBottom:
+                    cell->setAlignment_p(Enums::AlignBottom);
+                    break;
+                default:
+                    break;
+                }
+                cells.append(cell);
+            }
+        }
+    }
+    return true;
+}
+
+bool readCsvMime(const QMimeData *mimeData, TableProperties *properties, QList<TableCell *> &cells,
+    QList<TableRow *> &, QList<TableColumn *> &)
+{
+    if (!properties || !hasCsvMime(mimeData))
+        return false;
+    QStringList lines = QString::fromUtf8(mimeData->data(csvMimeType())).split(QLatin1Char('\n'));
+    for (QString &line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    }
+    // The last line end closes the last row; it starts no row of its own.
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    const QList<QStringList> rows = Util::parseCsvLines(lines);
+    const int before = cells.size();
+    for (int row = 0; row < qMin(rows.size(), maxTableRows); ++row) {
+        const QStringList &fields = rows.at(row);
+        for (int column = 0; column < qMin(fields.size(), maxTableColumns); ++column) {
+            if (!fields.at(column).isEmpty())
+                cells.append(newTextCell(row, column, fields.at(column)));
+        }
+    }
+    return cells.size() > before;
+}
+
+// The table's own forms
+
+QString Table::toHtml() const
+{
+    return tableHtml(*this, cells());
+}
+
+QList<QStringList> Table::csvRows() const
+{
+    return displayRows(cells(), {}, {});
+}
+
+bool Table::saveAsHtml(const QString &fileName) const
+{
+    writeTextFile(fileName, QLatin1String("<html><body>\n") + toHtml() + QLatin1String("</body></html>\n"));
+    return true;
+}
+
+bool Table::saveAsCsv(const QString &fileName) const
+{
+    const QList<QStringList> rows = csvRows();
+    writeTextFile(fileName, csvFromRows(rows));
+    return true;
+}
+
+bool Table::saveAsText(const QString &fileName) const
+{
+    writeTextFile(fileName, plainText(cells()));
+    return true;
+}
+
+} // namespace Velto::TableLib
