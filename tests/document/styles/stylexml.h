@@ -65,3 +65,34 @@ inline QDomElement parseElement(const QString &xml)
     document.setContent(xml, false);
     return document.documentElement();
 }
+
+// Counts the emissions of every signal an object declares beyond QObject's own.
+#include <QMetaMethod>
+#include <QSignalSpy>
+#include <memory>
+#include <vector>
+
+class AllSignalsSpy
+{
+public:
+    explicit AllSignalsSpy(QObject *object)
+    {
+        const QMetaObject *meta = object->metaObject();
+        for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
+            const QMetaMethod method = meta->method(i);
+            if (method.methodType() == QMetaMethod::Signal)
+                m_spies.emplace_back(new QSignalSpy(object, ("2" + method.methodSignature()).constData()));
+        }
+    }
+    int count() const
+    {
+        int total = 0;
+        for (const auto &spy : m_spies)
+            total += spy->count();
+        return total;
+    }
+    int signalKinds() const { return int(m_spies.size()); }
+
+private:
+    std::vector<std::unique_ptr<QSignalSpy>> m_spies;
+};

@@ -1,0 +1,77 @@
+#include "document/styles/tablestyle.h"
+
+#include <QCoreApplication>
+
+namespace Velto::Document {
+
+namespace {
+
+const char *const tableSetRows[][8] = {
+    { "table", "general purpose table", "Table", "Tab.", "Tabs.", "tab.", "tabs.", "Table" },
+    { "list", "general purpose list", "List", "List", "Lists", "list", "lists", "List" },
+    { "directory", "general purpose directory", "Directory", "Directory", "Directories", "directory",
+        "directories", "Directory" },
+    { "spreadsheet", "general purpose spreadsheet", "Spreadsheet", "Spreadsheet", "Spreadsheets",
+        "spreadsheet", "spreadsheets", "Spreadsheet" },
+};
+
+QList<TableSet> defaultTableSets()
+{
+    const auto tr
+        = [](const char *text) { return QCoreApplication::translate("Velto::Util::TableSet", text); };
+    QList<TableSet> sets;
+    for (const auto &row : tableSetRows) {
+        QVector<QString> texts;
+        for (int i = 2; i < 8; ++i)
+            texts.append(tr(row[i]));
+        sets.append(TableSet(tr(row[0]), tr(row[1]), texts));
+    }
+    return sets;
+}
+
+} // namespace
+
+TableStyle::TableStyle(QObject *parent)
+    : NumberingStyle(parent, QStringLiteral("tableset"), "Velto::Document::TableStyle", defaultTableSets())
+{ }
+
+TableStyle::~TableStyle() = default;
+
+QString TableStyle::elementName() const
+{
+    return QStringLiteral("TableStyle");
+}
+
+Util::VersionId TableStyle::version() const
+{
+    return Util::VersionId(1, 0, 0);
+}
+
+QString TableStyle::setElementName() const
+{
+    return QStringLiteral("TableSet");
+}
+
+QString TableStyle::defaultSetAttribute() const
+{
+    return QStringLiteral("defaulttableset");
+}
+
+void TableStyle::setTableSet(const TableSet &set)
+{
+    const int index = tableSetNames().indexOf(set.name());
+    if (index >= 0) {
+        m_sets[index] = set;
+        emitSetChanged(index);
+    } else {
+        addSet(set);
+    }
+}
+
+void TableStyle::assign(const TableStyle *other)
+{
+    if (other)
+        assignNumbering(other);
+}
+
+} // namespace Velto::Document
