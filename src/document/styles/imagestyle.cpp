@@ -1,12 +1,10 @@
 #include "document/styles/imagestyle.h"
 
-#include <QCoreApplication>
-
 namespace Velto::Document {
 
 namespace {
 
-const char *const imageSetRows[][8] = {
+const NumberingSet::Row imageSetRows[] = {
     { "figure", "general purpose figure", "Figure", "Fig.", "Figs.", "fig.", "figs.", "Figure" },
     { "diagram", "general purpose diagram", "Diagram", "Diagram", "Diagrams", "diagram", "diagrams",
         "Diagram" },
@@ -17,24 +15,11 @@ const char *const imageSetRows[][8] = {
     { "chart", "general purpose chart", "Chart", "Chart", "Charts", "chart", "charts", "Chart" },
 };
 
-QList<ImageSet> defaultImageSets()
-{
-    const auto tr
-        = [](const char *text) { return QCoreApplication::translate("Velto::Util::ImageSet", text); };
-    QList<ImageSet> sets;
-    for (const auto &row : imageSetRows) {
-        QVector<QString> texts;
-        for (int i = 2; i < 8; ++i)
-            texts.append(tr(row[i]));
-        sets.append(ImageSet(tr(row[0]), tr(row[1]), texts));
-    }
-    return sets;
-}
-
 } // namespace
 
 ImageStyle::ImageStyle(QObject *parent)
-    : NumberingStyle(parent, QStringLiteral("imageset"), "Velto::Document::ImageStyle", defaultImageSets())
+    : NumberingStyle(parent, QStringLiteral("imageset"), "Velto::Document::ImageStyle",
+        NumberingSet::fromRows(imageSetRows, "Velto::Util::ImageSet"))
 { }
 
 ImageStyle::~ImageStyle() = default;

@@ -60,6 +60,15 @@ NumberingSet::NumberingSet(const QString &name, const QString &description, cons
 
 NumberingSet::~NumberingSet() = default;
 
+NumberingSet NumberingSet::fromRow(const Row &row, const char *context)
+{
+    QVector<QString> texts;
+    for (int id = 0; id < TextCount; ++id)
+        texts.append(QCoreApplication::translate(context, row[2 + id]));
+    return NumberingSet(
+        QCoreApplication::translate(context, row[0]), QCoreApplication::translate(context, row[1]), texts);
+}
+
 bool NumberingSet::operator==(const NumberingSet &other) const
 {
     return m_name == other.m_name && m_description == other.m_description && m_texts == other.m_texts

@@ -47,6 +47,16 @@ public:
 
     // The attribute key of a text id, in id order.
     static QString textKey(int id);
+    // Sets from rows of name, description and the six texts, each translated in the context.
+    using Row = const char *const[2 + TextCount];
+    template <int N> static QList<NumberingSet> fromRows(Row (&rows)[N], const char *context)
+    {
+        QList<NumberingSet> sets;
+        for (const Row &row : rows)
+            sets.append(fromRow(row, context));
+        return sets;
+    }
+    static NumberingSet fromRow(const Row &row, const char *context);
 
     int numberStyle = Util::NumberStyleArabic;
 

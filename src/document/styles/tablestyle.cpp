@@ -1,12 +1,10 @@
 #include "document/styles/tablestyle.h"
 
-#include <QCoreApplication>
-
 namespace Velto::Document {
 
 namespace {
 
-const char *const tableSetRows[][8] = {
+const NumberingSet::Row tableSetRows[] = {
     { "table", "general purpose table", "Table", "Tab.", "Tabs.", "tab.", "tabs.", "Table" },
     { "list", "general purpose list", "List", "List", "Lists", "list", "lists", "List" },
     { "directory", "general purpose directory", "Directory", "Directory", "Directories", "directory",
@@ -15,24 +13,11 @@ const char *const tableSetRows[][8] = {
         "spreadsheet", "spreadsheets", "Spreadsheet" },
 };
 
-QList<TableSet> defaultTableSets()
-{
-    const auto tr
-        = [](const char *text) { return QCoreApplication::translate("Velto::Util::TableSet", text); };
-    QList<TableSet> sets;
-    for (const auto &row : tableSetRows) {
-        QVector<QString> texts;
-        for (int i = 2; i < 8; ++i)
-            texts.append(tr(row[i]));
-        sets.append(TableSet(tr(row[0]), tr(row[1]), texts));
-    }
-    return sets;
-}
-
 } // namespace
 
 TableStyle::TableStyle(QObject *parent)
-    : NumberingStyle(parent, QStringLiteral("tableset"), "Velto::Document::TableStyle", defaultTableSets())
+    : NumberingStyle(parent, QStringLiteral("tableset"), "Velto::Document::TableStyle",
+        NumberingSet::fromRows(tableSetRows, "Velto::Util::TableSet"))
 { }
 
 TableStyle::~TableStyle() = default;
