@@ -30,7 +30,8 @@ int BlobNode::type() const
 void BlobNode::readXml(const QDomElement &element, IdPairList &idPairs, int optionA, int optionB, int optionC)
 {
     Node::readXml(element, idPairs, optionA, optionB, optionC);
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+    for (QDomElement child = element.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
         if (child.tagName().toLower() == QLatin1String("blobz64"))
             setBlob_p(UIUtil::compressedBase64ToByteArray(UIUtil::cdataText(child)));
     }

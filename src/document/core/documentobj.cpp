@@ -171,15 +171,16 @@ Node *DocumentObj::resourcesNode() const
 CanvasNode *DocumentObj::canvasNode() const
 {
     LayeredNode *document = documentNode();
-    Node *node = document ? document->findDescendant(QStringLiteral("canvas"), Node::CanvasNodeType, true) : nullptr;
+    Node *node
+        = document ? document->findDescendant(QStringLiteral("canvas"), Node::CanvasNodeType, true) : nullptr;
     return static_cast<CanvasNode *>(node);
 }
 
 QPointer<DocumentSettings> DocumentObj::documentSettings()
 {
     if (!m_documentSettings) {
-        m_documentSettings = new DocumentSettings(
-            this, m_rootNode.data(), UIUtil::SettingsVariableContainerSingleton::instance()->definitionTable());
+        m_documentSettings = new DocumentSettings(this, m_rootNode.data(),
+            UIUtil::SettingsVariableContainerSingleton::instance()->definitionTable());
         connect(m_documentSettings.data(), &DocumentSettings::isDirtyChanged, this,
             &DocumentObj::handleDocumentSettingsDirtyChanged);
     }

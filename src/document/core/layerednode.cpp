@@ -40,7 +40,8 @@ int LayeredNode::type() const
     return LayeredNodeType;
 }
 
-void LayeredNode::readXml(const QDomElement &element, IdPairList &idPairs, int optionA, int optionB, int optionC)
+void LayeredNode::readXml(
+    const QDomElement &element, IdPairList &idPairs, int optionA, int optionB, int optionC)
 {
     if (optionB) {
         const QDomNamedNodeMap attributes = element.attributes();
@@ -241,8 +242,8 @@ void deleteLayeredNode(Node *node)
     Node *parent = node ? node->parentNode() : nullptr;
     if (!parent || parent->state() == Node::Deleted)
         return;
-    const VeltoUtil::OperationHandle handle
-        = parent->operationHandle(QCoreApplication::translate("Velto::Document::LayeredNode", "delete layered node"));
+    const VeltoUtil::OperationHandle handle = parent->operationHandle(
+        QCoreApplication::translate("Velto::Document::LayeredNode", "delete layered node"));
     parent->pushDeleteChild(node);
 }
 

@@ -158,7 +158,8 @@ public:
     virtual int emitAllChanged(int aspects);
     virtual void fetchSettings(Node *node);
     // Reads one element into this node; subclasses read the base first, then what is theirs.
-    virtual void readXml(const QDomElement &element, IdPairList &idPairs, int optionA, int optionB, int optionC);
+    virtual void readXml(
+        const QDomElement &element, IdPairList &idPairs, int optionA, int optionB, int optionC);
 
     void connectTo(Node *sender, const char *signal, Node *receiver, const char *slot);
     void disconnectFrom(Node *sender, const char *signal, Node *receiver, const char *slot);

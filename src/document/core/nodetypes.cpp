@@ -27,7 +27,8 @@ struct KindRow
 const KindRow kindRows[] = {
     { "text", IdeaNodeTypes::Text, "Text", QT_TRANSLATE_NOOP("Velto::Document::NodeTypes", "Text"),
         QT_TRANSLATE_NOOP("Velto::Document::NodeTypes", "TXT"), 4873, 10, 495, "text" },
-    { "hyperlink", IdeaNodeTypes::Hyperlink, "Hyperlink", QT_TRANSLATE_NOOP("Velto::Document::NodeTypes", "Hyperlink"),
+    { "hyperlink", IdeaNodeTypes::Hyperlink, "Hyperlink",
+        QT_TRANSLATE_NOOP("Velto::Document::NodeTypes", "Hyperlink"),
         QT_TRANSLATE_NOOP("Velto::Document::NodeTypes", "LNK"), 2825, 5, 1, "hyperlink" },
     { "toc", IdeaNodeTypes::TOC, "TOC", QT_TRANSLATE_NOOP("Velto::Document::NodeTypes", "Table of Contents"),
         QT_TRANSLATE_NOOP("Velto::Document::NodeTypes", "TOC"), 8969, 5, 1, "toc" },

@@ -170,7 +170,8 @@ void RootNode::setVariable_p(const QString &name, const QString &changedName, co
     case Util::VariableDef::GlobalScope:
         // A file being read or pasted must not change the application's settings.
         if (state() != Live) {
-            qWarning("RootNode::setVariable_p() ignores the global variable %s of a document", qPrintable(name));
+            qWarning(
+                "RootNode::setVariable_p() ignores the global variable %s of a document", qPrintable(name));
             return;
         }
         UIUtil::SettingsVariableContainerSingleton::instance()->setValue(name, changedName, value);
@@ -199,8 +200,8 @@ void RootNode::deleteRoot(RootNode *root)
     Node *parent = root ? root->parentNode() : nullptr;
     if (!parent || parent->state() == Deleted)
         return;
-    const VeltoUtil::OperationHandle handle
-        = parent->operationHandle(QCoreApplication::translate("Velto::Document::RootNode", "delete root node"));
+    const VeltoUtil::OperationHandle handle = parent->operationHandle(
+        QCoreApplication::translate("Velto::Document::RootNode", "delete root node"));
     parent->pushDeleteChild(root);
 }
 

@@ -39,7 +39,8 @@ public:
 class RootNodeRemoveVariableOp : public RootNodeVariableOp
 {
 public:
-    RootNodeRemoveVariableOp(Node *node, const QString &name, const QString &changedName, const QVariant &value);
+    RootNodeRemoveVariableOp(
+        Node *node, const QString &name, const QString &changedName, const QVariant &value);
     void redo_p(Node *node) override;
     void undo_p(Node *node) override;
     int opCode() const override { return 34; }

@@ -75,9 +75,12 @@ void TestBlobNode::collidingTitlesGetNumbers()
 {
     LiveDoc live;
     Node *canvas = live.doc.canvasNode();
-    QCOMPARE(BlobNode::addBlob(canvas, QStringLiteral("photo"), QStringLiteral("png"), "a"), QStringLiteral("photo.png"));
-    QCOMPARE(BlobNode::addBlob(canvas, QStringLiteral("photo"), QStringLiteral("png"), "b"), QStringLiteral("photo_0.png"));
-    QCOMPARE(BlobNode::addBlob(canvas, QStringLiteral("photo"), QStringLiteral("png"), "c"), QStringLiteral("photo_1.png"));
+    QCOMPARE(BlobNode::addBlob(canvas, QStringLiteral("photo"), QStringLiteral("png"), "a"),
+        QStringLiteral("photo.png"));
+    QCOMPARE(BlobNode::addBlob(canvas, QStringLiteral("photo"), QStringLiteral("png"), "b"),
+        QStringLiteral("photo_0.png"));
+    QCOMPARE(BlobNode::addBlob(canvas, QStringLiteral("photo"), QStringLiteral("png"), "c"),
+        QStringLiteral("photo_1.png"));
     QCOMPARE(live.resources()->childNodes().size(), 3);
     // Each addition is one undo step.
     QCOMPARE(live.doc.undoStack()->count(), 3);
@@ -93,7 +96,8 @@ void TestBlobNode::identicalBytesReturnTheStoredTitle()
     Node *canvas = live.doc.canvasNode();
     BlobNode::addBlob(canvas, QStringLiteral("one"), QStringLiteral("bin"), "same");
     const int steps = live.doc.undoStack()->count();
-    QCOMPARE(BlobNode::addBlob(canvas, QStringLiteral("two"), QStringLiteral("bin"), "same"), QStringLiteral("one.bin"));
+    QCOMPARE(BlobNode::addBlob(canvas, QStringLiteral("two"), QStringLiteral("bin"), "same"),
+        QStringLiteral("one.bin"));
     QCOMPARE(live.resources()->childNodes().size(), 1);
     QCOMPARE(live.doc.undoStack()->count(), steps);
 }
@@ -113,7 +117,8 @@ void TestBlobNode::collisionBeforeIdenticalBytesStillCreates()
 void TestBlobNode::imageWithoutSuffixIsStoredAsPng()
 {
     LiveDoc live;
-    const QString name = BlobNode::addImageBlob(live.doc.canvasNode(), QStringLiteral("chart"), solid(Qt::red));
+    const QString name
+        = BlobNode::addImageBlob(live.doc.canvasNode(), QStringLiteral("chart"), solid(Qt::red));
     QCOMPARE(name, QStringLiteral("chart.png"));
     BlobNode *blob = BlobNode::findBlobByTitle(live.doc.canvasNode(), name);
     QCOMPARE(formatOf(blob->blob()), QByteArray("png"));
@@ -160,7 +165,8 @@ void TestBlobNode::undoOfSetBlobRestoresBytesAndImage()
     Velto::UIUtil::imageToByteArray(solid(Qt::red), QStringLiteral("PNG"), red);
     QByteArray blue;
     Velto::UIUtil::imageToByteArray(solid(Qt::blue), QStringLiteral("PNG"), blue);
-    const QString name = BlobNode::addBlob(live.doc.canvasNode(), QStringLiteral("swatch"), QStringLiteral("png"), red);
+    const QString name
+        = BlobNode::addBlob(live.doc.canvasNode(), QStringLiteral("swatch"), QStringLiteral("png"), red);
     BlobNode *blob = BlobNode::findBlobByTitle(live.doc.canvasNode(), name);
     blob->setState(Node::Live);
     QCOMPARE(live.doc.image(name).pixelColor(0, 0), QColor(Qt::red));
@@ -223,7 +229,8 @@ void TestBlobNode::readsCompressedBase64()
 void TestBlobNode::lookupsAndDeletion()
 {
     LiveDoc live;
-    const QString name = BlobNode::addBlob(live.doc.canvasNode(), QStringLiteral("n"), QStringLiteral("txt"), "1");
+    const QString name
+        = BlobNode::addBlob(live.doc.canvasNode(), QStringLiteral("n"), QStringLiteral("txt"), "1");
     BlobNode *blob = BlobNode::findBlobByTitle(live.doc.canvasNode(), name);
     QVERIFY(blob);
     QCOMPARE(BlobNode::findBlobById(live.doc.rootNode(), blob->id()), blob);

@@ -75,15 +75,33 @@ void TestNodeTypes::tableColumns_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("label");
     QTest::addColumn<int>("typeCode");
-    QTest::newRow("text") << 1 << "Text" << "Text" << "TXT" << 4873;
-    QTest::newRow("hyperlink") << 2 << "Hyperlink" << "Hyperlink" << "LNK" << 2825;
-    QTest::newRow("toc") << 4 << "TOC" << "Table of Contents" << "TOC" << 8969;
-    QTest::newRow("bib") << 8 << "Bib" << "Reference List" << "RL" << 17161;
-    QTest::newRow("bibref") << 16 << "BibRef" << "Reference" << "REF" << 33545;
-    QTest::newRow("table") << 32 << "Table" << "Table" << "TAB" << 66313;
-    QTest::newRow("lot") << 64 << "LOT" << "List of Tables" << "LOT" << 131849;
-    QTest::newRow("image") << 128 << "Image" << "Image" << "IMG" << 262921;
-    QTest::newRow("loi") << 256 << "LOI" << "List of Images" << "LOI" << 525065;
+    QTest::newRow("text") << 1 << "Text"
+                          << "Text"
+                          << "TXT" << 4873;
+    QTest::newRow("hyperlink") << 2 << "Hyperlink"
+                               << "Hyperlink"
+                               << "LNK" << 2825;
+    QTest::newRow("toc") << 4 << "TOC"
+                         << "Table of Contents"
+                         << "TOC" << 8969;
+    QTest::newRow("bib") << 8 << "Bib"
+                         << "Reference List"
+                         << "RL" << 17161;
+    QTest::newRow("bibref") << 16 << "BibRef"
+                            << "Reference"
+                            << "REF" << 33545;
+    QTest::newRow("table") << 32 << "Table"
+                           << "Table"
+                           << "TAB" << 66313;
+    QTest::newRow("lot") << 64 << "LOT"
+                         << "List of Tables"
+                         << "LOT" << 131849;
+    QTest::newRow("image") << 128 << "Image"
+                           << "Image"
+                           << "IMG" << 262921;
+    QTest::newRow("loi") << 256 << "LOI"
+                         << "List of Images"
+                         << "LOI" << 525065;
 }
 
 void TestNodeTypes::tableColumns()

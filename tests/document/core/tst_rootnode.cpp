@@ -16,8 +16,10 @@ using Velto::Util::VariableDef;
 
 namespace {
 
-const VariableDef documentVariable("rootnodetest_title", 7, VariableDef::String, VariableDef::DocumentScope, 1, 0);
-const VariableDef globalVariable("rootnodetest_colour", 8, VariableDef::String, VariableDef::GlobalScope, 0, 0);
+const VariableDef documentVariable(
+    "rootnodetest_title", 7, VariableDef::String, VariableDef::DocumentScope, 1, 0);
+const VariableDef globalVariable(
+    "rootnodetest_colour", 8, VariableDef::String, VariableDef::GlobalScope, 0, 0);
 
 SettingsVariableContainerSingleton *appSettings()
 {
@@ -162,12 +164,14 @@ void TestRootNode::missingNamesFallBack()
     RootNode *documentRoot = live.root();
     // The application setting answers for a name neither the document nor its settings hold.
     QCOMPARE(documentRoot->value(QStringLiteral("rootnodetest_colour")).toString(), QStringLiteral("red"));
-    QCOMPARE(documentRoot->peekValue(QStringLiteral("rootnodetest_colour")).toString(), QStringLiteral("red"));
+    QCOMPARE(
+        documentRoot->peekValue(QStringLiteral("rootnodetest_colour")).toString(), QStringLiteral("red"));
     QVERIFY(!documentRoot->contains(QStringLiteral("rootnodetest_colour")));
 
     // A second root of the same document reads through the document settings' container (the first
     // root) before the application settings.
-    documentRoot->addValue(QStringLiteral("rootnodetest_title"), QStringLiteral("title"), QStringLiteral("Hills"));
+    documentRoot->addValue(
+        QStringLiteral("rootnodetest_title"), QStringLiteral("title"), QStringLiteral("Hills"));
     RootNode other;
     other.setDocument(&live.doc);
     QCOMPARE(other.value(QStringLiteral("rootnodetest_title")).toString(), QStringLiteral("Hills"));
@@ -192,16 +196,19 @@ void TestRootNode::globalValuesWhileReadingAreIgnored()
 {
     RootNode reading;
     reading.setState_p(Node::Loading);
-    reading.setVariable_p(QStringLiteral("rootnodetest_colour"), QStringLiteral("colour"), QStringLiteral("black"));
+    reading.setVariable_p(
+        QStringLiteral("rootnodetest_colour"), QStringLiteral("colour"), QStringLiteral("black"));
     QCOMPARE(appSettings()->value(QStringLiteral("rootnodetest_colour")).toString(), QStringLiteral("red"));
     QVERIFY(!reading.contains(QStringLiteral("rootnodetest_colour")));
 
     // A live document passes a global value on, as the user's own edit of the setting.
     LiveDoc live;
-    live.root()->setValue(QStringLiteral("rootnodetest_colour"), QStringLiteral("colour"), QStringLiteral("blue"));
+    live.root()->setValue(
+        QStringLiteral("rootnodetest_colour"), QStringLiteral("colour"), QStringLiteral("blue"));
     QCOMPARE(appSettings()->value(QStringLiteral("rootnodetest_colour")).toString(), QStringLiteral("blue"));
     QVERIFY(!live.root()->contains(QStringLiteral("rootnodetest_colour")));
-    appSettings()->setValue(QStringLiteral("rootnodetest_colour"), QStringLiteral("colour"), QStringLiteral("red"));
+    appSettings()->setValue(
+        QStringLiteral("rootnodetest_colour"), QStringLiteral("colour"), QStringLiteral("red"));
 }
 
 void TestRootNode::rebuildAndCloneKeepTheVariables()
