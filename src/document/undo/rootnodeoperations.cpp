@@ -18,7 +18,7 @@ const char addVariableText[] = QT_TRANSLATE_NOOP("Velto::Document::NodeOperation
 const char removeVariableText[] = QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "remove variable");
 const char changeVariableText[] = QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "change variable");
 
-RootNode *asRoot(Node *node)
+RootNode *variableOpRoot(Node *node)
 {
     return node && node->isOfClass(Node::RootNodeType) ? dynamic_cast<RootNode *>(node) : nullptr;
 }
@@ -40,13 +40,13 @@ RootNodeAddVariableOp::RootNodeAddVariableOp(
 
 void RootNodeAddVariableOp::redo_p(Node *node)
 {
-    if (RootNode *root = asRoot(node))
+    if (RootNode *root = variableOpRoot(node))
         root->addVariable_p(m_name, m_changedName, m_value);
 }
 
 void RootNodeAddVariableOp::undo_p(Node *node)
 {
-    if (RootNode *root = asRoot(node))
+    if (RootNode *root = variableOpRoot(node))
         root->removeVariable_p(m_name, m_changedName);
 }
 
@@ -72,13 +72,13 @@ RootNodeRemoveVariableOp::RootNodeRemoveVariableOp(
 
 void RootNodeRemoveVariableOp::redo_p(Node *node)
 {
-    if (RootNode *root = asRoot(node))
+    if (RootNode *root = variableOpRoot(node))
         root->removeVariable_p(m_name, m_changedName);
 }
 
 void RootNodeRemoveVariableOp::undo_p(Node *node)
 {
-    if (RootNode *root = asRoot(node))
+    if (RootNode *root = variableOpRoot(node))
         root->addVariable_p(m_name, m_changedName, m_value);
 }
 
@@ -104,7 +104,7 @@ RootNodeSetVariableOp::RootNodeSetVariableOp(
 
 void RootNodeSetVariableOp::redo_p(Node *node)
 {
-    RootNode *root = asRoot(node);
+    RootNode *root = variableOpRoot(node);
     if (!root)
         return;
     const bool held = root->contains(m_name);

@@ -1,3 +1,4 @@
+#include "document/livedocument.h"
 #include "document/testdocument.h"
 
 #include "document/core/blobnode.h"
@@ -19,17 +20,6 @@
 using namespace Velto::Document;
 
 namespace {
-
-struct LiveDoc
-{
-    LiveDoc()
-    {
-        doc.initNewDocument();
-        doc.setState(2);
-    }
-    Node *resources() const { return doc.resourcesNode(); }
-    DocumentObj doc;
-};
 
 QImage solid(Qt::GlobalColor colour)
 {
@@ -73,58 +63,57 @@ private slots:
 
 void TestBlobNode::collidingTitlesGetNumbers()
 {
-    LiveDoc live;
-    Node *canvas = live.doc.canvasNode();
+    LiveDocument doc;
+    Node *canvas = doc.canvasNode();
     QCOMPARE(BlobNode::addBlob(canvas, QStringLiteral("photo"), QStringLiteral("png"), "a"),
         QStringLiteral("photo.png"));
     QCOMPARE(BlobNode::addBlob(canvas, QStringLiteral("photo"), QStringLiteral("png"), "b"),
         QStringLiteral("photo_0.png"));
     QCOMPARE(BlobNode::addBlob(canvas, QStringLiteral("photo"), QStringLiteral("png"), "c"),
         QStringLiteral("photo_1.png"));
-    QCOMPARE(live.resources()->childNodes().size(), 3);
+    QCOMPARE(doc.resourcesNode()->childNodes().size(), 3);
     // Each addition is one undo step.
-    QCOMPARE(live.doc.undoStack()->count(), 3);
-    QCOMPARE(live.doc.undoStack()->undoText(), QStringLiteral("add blob photo to resources"));
-    live.doc.undoStack()->undo();
+    QCOMPARE(doc.undoStack()->count(), 3);
+    QCOMPARE(doc.undoStack()->undoText(), QStringLiteral("add blob photo to resources"));
+    doc.undoStack()->undo();
     QVERIFY(!BlobNode::findBlobByTitle(canvas, QStringLiteral("photo_1.png")));
     QCOMPARE(BlobNode::findBlobByTitle(canvas, QStringLiteral("photo_0.png"))->blob(), QByteArray("b"));
 }
 
 void TestBlobNode::identicalBytesReturnTheStoredTitle()
 {
-    LiveDoc live;
-    Node *canvas = live.doc.canvasNode();
+    LiveDocument doc;
+    Node *canvas = doc.canvasNode();
     BlobNode::addBlob(canvas, QStringLiteral("one"), QStringLiteral("bin"), "same");
-    const int steps = live.doc.undoStack()->count();
+    const int steps = doc.undoStack()->count();
     QCOMPARE(BlobNode::addBlob(canvas, QStringLiteral("two"), QStringLiteral("bin"), "same"),
         QStringLiteral("one.bin"));
-    QCOMPARE(live.resources()->childNodes().size(), 1);
-    QCOMPARE(live.doc.undoStack()->count(), steps);
+    QCOMPARE(doc.resourcesNode()->childNodes().size(), 1);
+    QCOMPARE(doc.undoStack()->count(), steps);
 }
 
 void TestBlobNode::collisionBeforeIdenticalBytesStillCreates()
 {
-    LiveDoc live;
-    Node *canvas = live.doc.canvasNode();
+    LiveDocument doc;
+    Node *canvas = doc.canvasNode();
     BlobNode::addBlob(canvas, QStringLiteral("photo"), QStringLiteral("png"), "first");
     BlobNode::addBlob(canvas, QStringLiteral("other"), QStringLiteral("png"), "second");
     // The title collides with the first blob, which comes before the one with equal bytes.
     QCOMPARE(BlobNode::addBlob(canvas, QStringLiteral("photo"), QStringLiteral("png"), "second"),
         QStringLiteral("photo_0.png"));
-    QCOMPARE(live.resources()->childNodes().size(), 3);
+    QCOMPARE(doc.resourcesNode()->childNodes().size(), 3);
 }
 
 void TestBlobNode::imageWithoutSuffixIsStoredAsPng()
 {
-    LiveDoc live;
-    const QString name
-        = BlobNode::addImageBlob(live.doc.canvasNode(), QStringLiteral("chart"), solid(Qt::red));
+    LiveDocument doc;
+    const QString name = BlobNode::addImageBlob(doc.canvasNode(), QStringLiteral("chart"), solid(Qt::red));
     QCOMPARE(name, QStringLiteral("chart.png"));
-    BlobNode *blob = BlobNode::findBlobByTitle(live.doc.canvasNode(), name);
+    BlobNode *blob = BlobNode::findBlobByTitle(doc.canvasNode(), name);
     QCOMPARE(formatOf(blob->blob()), QByteArray("png"));
-    QVERIFY(live.doc.hasImage(name));
+    QVERIFY(doc.hasImage(name));
     // An unknown suffix falls back to PNG as well.
-    QCOMPARE(BlobNode::addImageBlob(live.doc.canvasNode(), QStringLiteral("chart.xyz"), solid(Qt::blue)),
+    QCOMPARE(BlobNode::addImageBlob(doc.canvasNode(), QStringLiteral("chart.xyz"), solid(Qt::blue)),
         QStringLiteral("chart_0.png"));
 }
 
@@ -135,12 +124,12 @@ void TestBlobNode::jpegStaysJpeg()
     QImage photo;
     QVERIFY(photo.loadFromData(fixture));
 
-    LiveDoc live;
-    const QString name = live.doc.addImage(QStringLiteral("photo.jpg"), photo);
+    LiveDocument doc;
+    const QString name = doc.addImage(QStringLiteral("photo.jpg"), photo);
     QCOMPARE(name, QStringLiteral("photo.jpg"));
-    const QByteArray stored = BlobNode::findBlobByTitle(live.doc.canvasNode(), name)->blob();
+    const QByteArray stored = BlobNode::findBlobByTitle(doc.canvasNode(), name)->blob();
     QCOMPARE(formatOf(stored), QByteArray("jpeg"));
-    QCOMPARE(live.doc.embeddedImageCount(), 1);
+    QCOMPARE(doc.embeddedImageCount(), 1);
 
     // The suffix in capitals keeps the format too.
     QCOMPARE(BlobNode::imageFormatForName(QStringLiteral("PHOTO.JPEG")), QByteArray("JPEG"));
@@ -160,42 +149,42 @@ void TestBlobNode::jpegStaysJpeg()
 
 void TestBlobNode::undoOfSetBlobRestoresBytesAndImage()
 {
-    LiveDoc live;
+    LiveDocument doc;
     QByteArray red;
     Velto::UIUtil::imageToByteArray(solid(Qt::red), QStringLiteral("PNG"), red);
     QByteArray blue;
     Velto::UIUtil::imageToByteArray(solid(Qt::blue), QStringLiteral("PNG"), blue);
     const QString name
-        = BlobNode::addBlob(live.doc.canvasNode(), QStringLiteral("swatch"), QStringLiteral("png"), red);
-    BlobNode *blob = BlobNode::findBlobByTitle(live.doc.canvasNode(), name);
+        = BlobNode::addBlob(doc.canvasNode(), QStringLiteral("swatch"), QStringLiteral("png"), red);
+    BlobNode *blob = BlobNode::findBlobByTitle(doc.canvasNode(), name);
     blob->setState(Node::Live);
-    QCOMPARE(live.doc.image(name).pixelColor(0, 0), QColor(Qt::red));
+    QCOMPARE(doc.image(name).pixelColor(0, 0), QColor(Qt::red));
 
     QSignalSpy changed(blob, qOverload<const QByteArray &>(&BlobNode::blobChanged));
     blob->setBlob(blue);
-    QCOMPARE(live.doc.undoStack()->undoText(), QStringLiteral("set blob"));
-    QCOMPARE(live.doc.image(name).pixelColor(0, 0), QColor(Qt::blue));
-    live.doc.undoStack()->undo();
+    QCOMPARE(doc.undoStack()->undoText(), QStringLiteral("set blob"));
+    QCOMPARE(doc.image(name).pixelColor(0, 0), QColor(Qt::blue));
+    doc.undoStack()->undo();
     QCOMPARE(blob->blob(), red);
-    QCOMPARE(live.doc.image(name).pixelColor(0, 0), QColor(Qt::red));
+    QCOMPARE(doc.image(name).pixelColor(0, 0), QColor(Qt::red));
     QCOMPARE(changed.count(), 2);
-    live.doc.undoStack()->redo();
+    doc.undoStack()->redo();
     QCOMPARE(blob->blob(), blue);
 }
 
 void TestBlobNode::equalBytesRecordNothing()
 {
-    LiveDoc live;
-    BlobNode *blob = BlobNode::createBlob(live.resources());
+    LiveDocument doc;
+    BlobNode *blob = BlobNode::createBlob(doc.resourcesNode());
     QVERIFY(blob);
     QCOMPARE(blob->type(), 65);
     blob->setBlob("x");
-    const int steps = live.doc.undoStack()->count();
+    const int steps = doc.undoStack()->count();
     blob->setBlob("x");
-    QCOMPARE(live.doc.undoStack()->count(), steps);
+    QCOMPARE(doc.undoStack()->count(), steps);
     // Bytes that are no image are kept but not entered as an image.
     QCOMPARE(blob->blob(), QByteArray("x"));
-    QVERIFY(!live.doc.hasImage(blob->title()));
+    QVERIFY(!doc.hasImage(blob->title()));
 }
 
 void TestBlobNode::withoutResourcesNothingIsStored()
@@ -210,13 +199,13 @@ void TestBlobNode::readsCompressedBase64()
 {
     QDomDocument dom;
     QVERIFY(dom.setContent(readFixture("blobz64.xml")));
-    LiveDoc live;
-    BlobNode *blob = BlobNode::createBlob(live.resources());
+    LiveDocument doc;
+    BlobNode *blob = BlobNode::createBlob(doc.resourcesNode());
     blob->setTitle(QStringLiteral("footer.jpg"));
     IdPairList pairs;
     blob->readXml(dom.documentElement(), pairs, 0, 0, 0);
     QCOMPARE(blob->blob(), readFixture("footer.jpg"));
-    QVERIFY(live.doc.hasImage(QStringLiteral("footer.jpg")));
+    QVERIFY(doc.hasImage(QStringLiteral("footer.jpg")));
 
     // Damaged text stores nothing bigger than it can hold and does not crash.
     QDomDocument damaged;
@@ -228,25 +217,24 @@ void TestBlobNode::readsCompressedBase64()
 
 void TestBlobNode::lookupsAndDeletion()
 {
-    LiveDoc live;
-    const QString name
-        = BlobNode::addBlob(live.doc.canvasNode(), QStringLiteral("n"), QStringLiteral("txt"), "1");
-    BlobNode *blob = BlobNode::findBlobByTitle(live.doc.canvasNode(), name);
+    LiveDocument doc;
+    const QString name = BlobNode::addBlob(doc.canvasNode(), QStringLiteral("n"), QStringLiteral("txt"), "1");
+    BlobNode *blob = BlobNode::findBlobByTitle(doc.canvasNode(), name);
     QVERIFY(blob);
-    QCOMPARE(BlobNode::findBlobById(live.doc.rootNode(), blob->id()), blob);
-    QVERIFY(!BlobNode::findBlobById(live.doc.rootNode(), QUuid::createUuid()));
-    QVERIFY(!BlobNode::findBlobById(live.doc.rootNode(), live.doc.canvasNode()->id()));
+    QCOMPARE(BlobNode::findBlobById(doc.rootNode(), blob->id()), blob);
+    QVERIFY(!BlobNode::findBlobById(doc.rootNode(), QUuid::createUuid()));
+    QVERIFY(!BlobNode::findBlobById(doc.rootNode(), doc.canvasNode()->id()));
 
     NodeOpVector ops;
     blob->appendRebuildOps(ops);
     QCOMPARE(ops.last()->className(), QStringLiteral("BlobNodeBlobOp"));
     qDeleteAll(ops);
 
-    live.resources()->deleteChild(blob);
-    QCOMPARE(live.doc.undoStack()->undoText(), QStringLiteral("delete blob"));
-    QVERIFY(!BlobNode::findBlobByTitle(live.doc.canvasNode(), name));
-    live.doc.undoStack()->undo();
-    BlobNode *back = BlobNode::findBlobByTitle(live.doc.canvasNode(), name);
+    doc.resourcesNode()->deleteChild(blob);
+    QCOMPARE(doc.undoStack()->undoText(), QStringLiteral("delete blob"));
+    QVERIFY(!BlobNode::findBlobByTitle(doc.canvasNode(), name));
+    doc.undoStack()->undo();
+    BlobNode *back = BlobNode::findBlobByTitle(doc.canvasNode(), name);
     QVERIFY(back);
     QCOMPARE(back->blob(), QByteArray("1"));
 }

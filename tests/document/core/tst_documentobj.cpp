@@ -1,3 +1,4 @@
+#include "document/livedocument.h"
 #include "document/testdocument.h"
 
 #include "document/core/blobnode.h"
@@ -18,20 +19,6 @@ using namespace Velto::Document;
 using Velto::Util::VersionId;
 
 namespace {
-
-// A fresh document with its skeleton, live like one the loader has finished.
-class LiveDocument : public DocumentObj
-{
-public:
-    explicit LiveDocument(QObject *owner = nullptr)
-        : DocumentObj(owner)
-    {
-        initNewDocument();
-        setState(2);
-    }
-    // A node change as the tree reports it.
-    void report(int flags) { emit rootNode()->nodeChanged(flags); }
-};
 
 class AutoSaver : public QObject, public Velto::DocLib::DocumentManagerDocIF
 {

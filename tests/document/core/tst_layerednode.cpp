@@ -1,3 +1,4 @@
+#include "document/livedocument.h"
 #include "document/testdocument.h"
 
 #include "document/core/canvasnode.h"
@@ -11,21 +12,7 @@
 
 using namespace Velto::Document;
 
-namespace {
-
-struct LiveDoc
-{
-    LiveDoc()
-    {
-        doc.initNewDocument();
-        doc.setState(2);
-    }
-    LayeredNode *layers() const { return doc.documentNode(); }
-    CanvasNode *canvas() const { return doc.canvasNode(); }
-    DocumentObj doc;
-};
-
-} // namespace
+namespace { } // namespace
 
 class TestLayeredNode : public QObject
 {
@@ -64,8 +51,8 @@ void TestLayeredNode::newNodeHasOneDefaultLayer()
 
 void TestLayeredNode::addLayerAppendsInOneStep()
 {
-    LiveDoc live;
-    LayeredNode *layers = live.layers();
+    LiveDocument doc;
+    LayeredNode *layers = doc.documentNode();
     QSignalSpy inserted(layers, &LayeredNode::layerInserted);
     QSignalSpy count(layers, &LayeredNode::noOfLayersChanged);
     layers->addLayer(0);
@@ -74,29 +61,29 @@ void TestLayeredNode::addLayerAppendsInOneStep()
     QCOMPARE(inserted.count(), 1);
     QCOMPARE(inserted.at(0).at(0).toInt(), -1);
     QCOMPARE(count.at(0).at(0).toInt(), 2);
-    QCOMPARE(live.canvas()->noOfLayerSlots(), 2);
-    QCOMPARE(live.doc.undoStack()->count(), 1);
-    QCOMPARE(live.doc.undoStack()->undoText(), QStringLiteral("add layer"));
-    QVERIFY(live.doc.isValidLayer(1));
+    QCOMPARE(doc.canvasNode()->noOfLayerSlots(), 2);
+    QCOMPARE(doc.undoStack()->count(), 1);
+    QCOMPARE(doc.undoStack()->undoText(), QStringLiteral("add layer"));
+    QVERIFY(doc.isValidLayer(1));
 
-    live.doc.undoStack()->undo();
+    doc.undoStack()->undo();
     QCOMPARE(layers->noOfLayers(), 1);
     QCOMPARE(layers->layerName(0), QStringLiteral("default"));
-    QCOMPARE(live.canvas()->noOfLayerSlots(), 1);
-    live.doc.undoStack()->redo();
+    QCOMPARE(doc.canvasNode()->noOfLayerSlots(), 1);
+    doc.undoStack()->redo();
     QCOMPARE(layers->noOfLayers(), 2);
 }
 
 void TestLayeredNode::insertBeforeTheFirstLayer()
 {
-    LiveDoc live;
-    LayeredNode *layers = live.layers();
+    LiveDocument doc;
+    LayeredNode *layers = doc.documentNode();
     QSignalSpy inserted(layers, &LayeredNode::layerInserted);
     layers->insertLayer(0, 0);
     QCOMPARE(inserted.at(0).at(0).toInt(), 0);
     QCOMPARE(layers->layerNames(), QStringList({ QString(), QStringLiteral("default") }));
-    QCOMPARE(live.doc.undoStack()->undoText(), QStringLiteral("insert layer before 0"));
-    live.doc.undoStack()->undo();
+    QCOMPARE(doc.undoStack()->undoText(), QStringLiteral("insert layer before 0"));
+    doc.undoStack()->undo();
     QCOMPARE(layers->layerNames(), QStringList { QStringLiteral("default") });
     // Appending at the number of layers is allowed.
     layers->insertLayer(1, 0);
@@ -105,30 +92,30 @@ void TestLayeredNode::insertBeforeTheFirstLayer()
 
 void TestLayeredNode::deleteAndUndoRestoresNameAndData()
 {
-    LiveDoc live;
-    LayeredNode *layers = live.layers();
+    LiveDocument doc;
+    LayeredNode *layers = doc.documentNode();
     layers->addLayer(0);
     layers->addLayer(0);
     layers->setLayerName(1, QStringLiteral("rivers"));
     layers->setLayerName(2, QStringLiteral("roads"));
     QSignalSpy deleted(layers, &LayeredNode::layerDeleted);
     QSignalSpy count(layers, &LayeredNode::noOfLayersChanged);
-    const int steps = live.doc.undoStack()->count();
+    const int steps = doc.undoStack()->count();
 
     layers->deleteLayer(2);
     QCOMPARE(layers->layerNames(), QStringList({ QStringLiteral("default"), QStringLiteral("rivers") }));
     QCOMPARE(deleted.count(), 1);
     QCOMPARE(deleted.at(0).at(0).toInt(), 2);
     QCOMPARE(count.count(), 0);
-    QCOMPARE(live.canvas()->noOfLayerSlots(), 2);
-    QCOMPARE(live.doc.undoStack()->count(), steps + 1);
-    QCOMPARE(live.doc.undoStack()->undoText(), QStringLiteral("delete layer 2"));
+    QCOMPARE(doc.canvasNode()->noOfLayerSlots(), 2);
+    QCOMPARE(doc.undoStack()->count(), steps + 1);
+    QCOMPARE(doc.undoStack()->undoText(), QStringLiteral("delete layer 2"));
 
-    live.doc.undoStack()->undo();
+    doc.undoStack()->undo();
     QCOMPARE(layers->layerNames(),
         QStringList({ QStringLiteral("default"), QStringLiteral("rivers"), QStringLiteral("roads") }));
-    QCOMPARE(live.canvas()->noOfLayerSlots(), 3);
-    live.doc.undoStack()->redo();
+    QCOMPARE(doc.canvasNode()->noOfLayerSlots(), 3);
+    doc.undoStack()->redo();
     QCOMPARE(layers->noOfLayers(), 2);
 }
 
@@ -146,18 +133,18 @@ void TestLayeredNode::refusedLayerNumbers()
 {
     QFETCH(int, layers);
     QFETCH(int, deleted);
-    LiveDoc live;
-    LayeredNode *node = live.layers();
+    LiveDocument doc;
+    LayeredNode *node = doc.documentNode();
     for (int i = 1; i < layers; ++i)
         node->addLayer(0);
-    const int steps = live.doc.undoStack()->count();
+    const int steps = doc.undoStack()->count();
     node->deleteLayer(deleted);
     node->insertLayer(-2, 0);
     node->insertLayer(layers + 1, 0);
     node->setLayerName(layers, QStringLiteral("x"));
     node->setLayerName(-1, QStringLiteral("x"));
     QCOMPARE(node->noOfLayers(), layers);
-    QCOMPARE(live.doc.undoStack()->count(), steps);
+    QCOMPARE(doc.undoStack()->count(), steps);
     // The private form refuses to remove the last layer too.
     LayeredNode lone;
     lone.deleteLayer_p(0);
@@ -166,25 +153,25 @@ void TestLayeredNode::refusedLayerNumbers()
 
 void TestLayeredNode::renamingTheSameNameIsAStep()
 {
-    LiveDoc live;
-    LayeredNode *layers = live.layers();
+    LiveDocument doc;
+    LayeredNode *layers = doc.documentNode();
     QSignalSpy renamed(layers, &LayeredNode::layerNameChanged);
     layers->setLayerName(0, QStringLiteral("default"));
-    QCOMPARE(live.doc.undoStack()->count(), 1);
-    QCOMPARE(live.doc.undoStack()->undoText(), QStringLiteral("rename layer"));
+    QCOMPARE(doc.undoStack()->count(), 1);
+    QCOMPARE(doc.undoStack()->undoText(), QStringLiteral("rename layer"));
     QCOMPARE(renamed.count(), 1);
     layers->setLayerName(0, QStringLiteral("base"));
-    live.doc.undoStack()->undo();
+    doc.undoStack()->undo();
     QCOMPARE(layers->layerName(0), QStringLiteral("default"));
 }
 
 void TestLayeredNode::namesWithSemicolonsAreRefused()
 {
-    LiveDoc live;
-    LayeredNode *layers = live.layers();
+    LiveDocument doc;
+    LayeredNode *layers = doc.documentNode();
     layers->setLayerName(0, QStringLiteral("rivers;roads"));
     QCOMPARE(layers->layerName(0), QStringLiteral("default"));
-    QCOMPARE(live.doc.undoStack()->count(), 0);
+    QCOMPARE(doc.undoStack()->count(), 0);
     // What is stored always comes back as the same layers.
     layers->setLayerName(0, QStringLiteral("rivers, roads"));
     QCOMPARE(layers->layerNames().join(QLatin1Char(';')).split(QLatin1Char(';')), layers->layerNames());
@@ -208,8 +195,8 @@ void TestLayeredNode::readingLayerNames()
 
 void TestLayeredNode::nestedNodesDeferToTheOuterOne()
 {
-    LiveDoc live;
-    LayeredNode *outer = live.layers();
+    LiveDocument doc;
+    LayeredNode *outer = doc.documentNode();
     outer->addLayer(0);
     const QUuid id = QUuid::createUuid();
     outer->createChild(Node::LayeredNodeType, id);
@@ -225,9 +212,9 @@ void TestLayeredNode::nestedNodesDeferToTheOuterOne()
 
     // Deleting the nested node is one undo step.
     outer->deleteChild(inner);
-    QCOMPARE(live.doc.undoStack()->undoText(), QStringLiteral("delete layered node"));
+    QCOMPARE(doc.undoStack()->undoText(), QStringLiteral("delete layered node"));
     QVERIFY(!outer->childById(id));
-    live.doc.undoStack()->undo();
+    doc.undoStack()->undo();
     QVERIFY(outer->childById(id));
 }
 

@@ -1,3 +1,4 @@
+#include "document/livedocument.h"
 #include "document/testdocument.h"
 
 #include "document/core/documentobj.h"
@@ -26,18 +27,6 @@ SettingsVariableContainerSingleton *appSettings()
     return SettingsVariableContainerSingleton::instance();
 }
 
-// A live document (its root live too) whose root holds the variables.
-struct LiveDoc
-{
-    LiveDoc()
-    {
-        doc.initNewDocument();
-        doc.setState(2);
-    }
-    RootNode *root() const { return doc.root(); }
-    DocumentObj doc;
-};
-
 } // namespace
 
 class TestRootNode : public QObject
@@ -65,9 +54,9 @@ void TestRootNode::initTestCase()
 
 void TestRootNode::addSetRemoveAreOneStepEach()
 {
-    LiveDoc live;
-    RootNode *root = live.root();
-    auto *stack = live.doc.undoStack();
+    LiveDocument doc;
+    RootNode *root = doc.root();
+    auto *stack = doc.undoStack();
     QSignalSpy added(root, &RootNode::variableAdded);
     QSignalSpy removed(root, &RootNode::variableRemoved);
     QSignalSpy changedById(root, qOverload<int, const QString &>(&RootNode::variableChanged));
@@ -101,67 +90,67 @@ void TestRootNode::addSetRemoveAreOneStepEach()
 
 void TestRootNode::undoOfChangeRestoresAndAnnounces()
 {
-    LiveDoc live;
-    RootNode *root = live.root();
+    LiveDocument doc;
+    RootNode *root = doc.root();
     root->addValue(QStringLiteral("rootnodetest_title"), QStringLiteral("title"), QStringLiteral("Trees"));
     root->setValue(QStringLiteral("rootnodetest_title"), QStringLiteral("title"), QStringLiteral("Rivers"));
     QSignalSpy changed(root, qOverload<const QString &>(&RootNode::variableChanged));
-    live.doc.undoStack()->undo();
+    doc.undoStack()->undo();
     QCOMPARE(root->value(QStringLiteral("rootnodetest_title")).toString(), QStringLiteral("Trees"));
     QCOMPARE(changed.count(), 1);
     QCOMPARE(changed.at(0).at(0).toString(), QStringLiteral("title"));
-    live.doc.undoStack()->redo();
+    doc.undoStack()->redo();
     QCOMPARE(root->value(QStringLiteral("rootnodetest_title")).toString(), QStringLiteral("Rivers"));
     QCOMPARE(changed.count(), 2);
 }
 
 void TestRootNode::equalValueAndAbsentNameRecordNothing()
 {
-    LiveDoc live;
-    RootNode *root = live.root();
+    LiveDocument doc;
+    RootNode *root = doc.root();
     root->addValue(QStringLiteral("rootnodetest_title"), QStringLiteral("title"), QStringLiteral("Trees"));
-    const int steps = live.doc.undoStack()->count();
+    const int steps = doc.undoStack()->count();
     QSignalSpy changed(root, qOverload<const QString &>(&RootNode::variableChanged));
     root->setValue(QStringLiteral("rootnodetest_title"), QStringLiteral("title"), QStringLiteral("Trees"));
     root->removeValue(QStringLiteral("rootnodetest_absent"), QStringLiteral("absent"));
-    QCOMPARE(live.doc.undoStack()->count(), steps);
+    QCOMPARE(doc.undoStack()->count(), steps);
     QCOMPARE(changed.count(), 0);
     QVERIFY(!root->contains(QStringLiteral("rootnodetest_absent")));
 }
 
 void TestRootNode::addingAnExistingNameRecordsNothing()
 {
-    LiveDoc live;
-    RootNode *root = live.root();
+    LiveDocument doc;
+    RootNode *root = doc.root();
     root->addValue(QStringLiteral("rootnodetest_title"), QStringLiteral("title"), QStringLiteral("Trees"));
-    const int steps = live.doc.undoStack()->count();
+    const int steps = doc.undoStack()->count();
     root->addValue(QStringLiteral("rootnodetest_title"), QStringLiteral("title"), QStringLiteral("Other"));
-    QCOMPARE(live.doc.undoStack()->count(), steps);
+    QCOMPARE(doc.undoStack()->count(), steps);
     QCOMPARE(root->value(QStringLiteral("rootnodetest_title")).toString(), QStringLiteral("Trees"));
     // Had the add been recorded, its undo would have removed the older value.
-    live.doc.undoStack()->undo();
+    doc.undoStack()->undo();
     QVERIFY(!root->contains(QStringLiteral("rootnodetest_title")));
-    live.doc.undoStack()->redo();
+    doc.undoStack()->redo();
     QCOMPARE(root->value(QStringLiteral("rootnodetest_title")).toString(), QStringLiteral("Trees"));
 }
 
 void TestRootNode::firstValueOfANameIsUndoneByRemoving()
 {
-    LiveDoc live;
-    RootNode *root = live.root();
+    LiveDocument doc;
+    RootNode *root = doc.root();
     root->setValue(QStringLiteral("rootnodetest_title"), QStringLiteral("title"), QStringLiteral("Lakes"));
     QCOMPARE(root->value(QStringLiteral("rootnodetest_title")).toString(), QStringLiteral("Lakes"));
-    live.doc.undoStack()->undo();
+    doc.undoStack()->undo();
     QVERIFY(!root->contains(QStringLiteral("rootnodetest_title")));
     QCOMPARE(root->value(QStringLiteral("rootnodetest_title")).toString(), QStringLiteral("untitled"));
-    live.doc.undoStack()->redo();
+    doc.undoStack()->redo();
     QCOMPARE(root->value(QStringLiteral("rootnodetest_title")).toString(), QStringLiteral("Lakes"));
 }
 
 void TestRootNode::missingNamesFallBack()
 {
-    LiveDoc live;
-    RootNode *documentRoot = live.root();
+    LiveDocument doc;
+    RootNode *documentRoot = doc.root();
     // The application setting answers for a name neither the document nor its settings hold.
     QCOMPARE(documentRoot->value(QStringLiteral("rootnodetest_colour")).toString(), QStringLiteral("red"));
     QCOMPARE(
@@ -173,7 +162,7 @@ void TestRootNode::missingNamesFallBack()
     documentRoot->addValue(
         QStringLiteral("rootnodetest_title"), QStringLiteral("title"), QStringLiteral("Hills"));
     RootNode other;
-    other.setDocument(&live.doc);
+    other.setDocument(&doc);
     QCOMPARE(other.value(QStringLiteral("rootnodetest_title")).toString(), QStringLiteral("Hills"));
     QCOMPARE(other.peekValue(QStringLiteral("rootnodetest_title")).toString(), QStringLiteral("Hills"));
     QCOMPARE(other.value(QStringLiteral("rootnodetest_colour")).toString(), QStringLiteral("red"));
@@ -202,19 +191,19 @@ void TestRootNode::globalValuesWhileReadingAreIgnored()
     QVERIFY(!reading.contains(QStringLiteral("rootnodetest_colour")));
 
     // A live document passes a global value on, as the user's own edit of the setting.
-    LiveDoc live;
-    live.root()->setValue(
+    LiveDocument doc;
+    doc.root()->setValue(
         QStringLiteral("rootnodetest_colour"), QStringLiteral("colour"), QStringLiteral("blue"));
     QCOMPARE(appSettings()->value(QStringLiteral("rootnodetest_colour")).toString(), QStringLiteral("blue"));
-    QVERIFY(!live.root()->contains(QStringLiteral("rootnodetest_colour")));
+    QVERIFY(!doc.root()->contains(QStringLiteral("rootnodetest_colour")));
     appSettings()->setValue(
         QStringLiteral("rootnodetest_colour"), QStringLiteral("colour"), QStringLiteral("red"));
 }
 
 void TestRootNode::rebuildAndCloneKeepTheVariables()
 {
-    LiveDoc live;
-    RootNode *root = live.root();
+    LiveDocument doc;
+    RootNode *root = doc.root();
     root->addValue(QStringLiteral("rootnodetest_title"), QStringLiteral("title"), QStringLiteral("Caves"));
     NodeOpVector ops;
     root->appendRebuildOps(ops);
