@@ -12,11 +12,25 @@ set(CMAKE_AUTOUIC ON)
 
 set(VELTO_TEST_DATA_DIR "${PROJECT_SOURCE_DIR}/tests/data")
 
+# Unity build: each library is compiled in batches of its sources, one compiler run per batch, which
+# saves parsing the same Qt headers again for every file (the largest cost of a cold build). Names
+# local to a file (anonymous namespaces, statics) must therefore be unique within their library; a
+# source that cannot share a batch is marked with SKIP_UNITY_BUILD_INCLUSION.
+option(VELTO_UNITY_BUILD "Compile each library in batches of sources" ON)
+set(VELTO_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of the unity build")
+
 # Qt headers every library may precompile; a module adds its own with PCH.
 set(VELTO_BASE_PCH <QObject> <QString> <QStringList> <QByteArray> <QVector> <QList> <QMap> <QHash> <QVariant> <QDebug> <QFile> <QDir> <QUuid>)
 
+# The gold linker links the sanitized test programs in about half the time of the default one.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=gold VELTO_HAVE_GOLD)
+
 function(velto_apply_flags target)
     target_compile_options(${target} PRIVATE -Wall -Wextra)
+    if(VELTO_HAVE_GOLD)
+        target_link_options(${target} PRIVATE -fuse-ld=gold)
+    endif()
     if(VELTO_SANITIZE)
         target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=all
                                                  -fno-omit-frame-pointer)
@@ -53,6 +67,9 @@ function(velto_add_library module)
         target_link_options(${target} INTERFACE -fsanitize=address,undefined)
     endif()
     target_precompile_headers(${target} PRIVATE ${VELTO_BASE_PCH} ${ARG_PCH})
+    if(VELTO_UNITY_BUILD)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VELTO_UNITY_BATCH_SIZE})
+    endif()
 endfunction()
 
 # velto_add_test(<module> [DEPS targets...] [LOCALE_DE])

@@ -6,20 +6,20 @@ namespace Velto::UIUtil {
 
 namespace {
 
-FileDialogScript *activeScript = nullptr;
+FileDialogScript *activeFileDialogScript = nullptr;
 
 } // namespace
 
 FileDialogScript::FileDialogScript()
-    : m_previous(activeScript)
+    : m_previous(activeFileDialogScript)
 {
-    activeScript = this;
+    activeFileDialogScript = this;
 }
 
 FileDialogScript::~FileDialogScript()
 {
     // Scripts normally end newest first; one ending early is taken out of the chain.
-    for (FileDialogScript **link = &activeScript; *link; link = &(*link)->m_previous) {
+    for (FileDialogScript **link = &activeFileDialogScript; *link; link = &(*link)->m_previous) {
         if (*link == this) {
             *link = m_previous;
             break;
@@ -41,7 +41,7 @@ FileDialogScript &FileDialogScript::cancel()
 
 FileDialogScript *FileDialogScript::active()
 {
-    return activeScript;
+    return activeFileDialogScript;
 }
 
 QString FileDialogScript::take(Request request, QString *selectedFilter)

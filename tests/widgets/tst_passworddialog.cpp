@@ -1,3 +1,4 @@
+#include "foundation/settings/storedpasswords.h"
 #include "widgets/dialogscript.h"
 #include "widgets/passworddialog.h"
 
@@ -7,15 +8,9 @@
 #include <QtTest>
 
 using namespace Velto::UIUtil;
+using namespace StoredPasswords;
 
 namespace {
-
-// Made with Python's hashlib.pbkdf2_hmac("sha256", password, bytes(range(16)), 100000, 32), an
-// implementation independent of ours.
-const QString openSesame
-    = "pbkdf2-sha256$100000$AAECAwQFBgcICQoLDA0ODw==$unGH0L3g+5XviDNvnSWVq0IyVfYDTlP63nYFcaSEf7o=";
-const QString kaese
-    = "pbkdf2-sha256$100000$AAECAwQFBgcICQoLDA0ODw==$ksLiLjIAAMvLiunZqq3rxybhjo8p1WVZYIH9fMolCpk=";
 
 const QString wrongTitle = "Incorrect Password";
 const QString wrongText = "Incorrect password entered, please enter the correct password";
@@ -26,8 +21,6 @@ class TestPasswordDialog : public QObject
 {
     Q_OBJECT
 private slots:
-    void storedFormOfNewPassword();
-    void matchesIndependentDigest();
     void noPasswordOrNoCount();
     void rightEntryOnFirstTry();
     void wrongEntryThenRetry();
@@ -37,34 +30,6 @@ private slots:
     void damagedStoredForm();
     void realInputDialogHidesTyping();
 };
-
-void TestPasswordDialog::storedFormOfNewPassword()
-{
-    QVERIFY(PasswordDialog::makeStoredPassword(QString()).isEmpty());
-    const QString stored = PasswordDialog::makeStoredPassword("tiger");
-    const QStringList parts = stored.split('$');
-    QCOMPARE(parts.size(), 4);
-    QCOMPARE(parts.at(0), QString("pbkdf2-sha256"));
-    QVERIFY(parts.at(1).toInt() >= 100000);
-    QCOMPARE(QByteArray::fromBase64(parts.at(2).toLatin1()).size(), 16);
-    QCOMPARE(QByteArray::fromBase64(parts.at(3).toLatin1()).size(), 32);
-    QVERIFY(!stored.contains("tiger"));
-    QVERIFY(PasswordDialog::isValidStoredPassword(stored));
-    QVERIFY(PasswordDialog::matches(stored, "tiger"));
-    QVERIFY(!PasswordDialog::matches(stored, "Tiger"));
-    // A fresh salt each time: the same password never gives the same stored text.
-    const QString again = PasswordDialog::makeStoredPassword("tiger");
-    QVERIFY(again.section('$', 2, 2) != parts.at(2));
-    QVERIFY(again.section('$', 3, 3) != parts.at(3));
-}
-
-void TestPasswordDialog::matchesIndependentDigest()
-{
-    QVERIFY(PasswordDialog::matches(openSesame, " Open Sesame "));
-    QVERIFY(!PasswordDialog::matches(openSesame, "Open Sesame"));
-    QVERIFY(!PasswordDialog::matches(openSesame, QString()));
-    QVERIFY(PasswordDialog::matches(kaese, QString::fromUtf8("K\xc3\xa4se")));
-}
 
 void TestPasswordDialog::noPasswordOrNoCount()
 {
@@ -132,25 +97,12 @@ void TestPasswordDialog::cancelEndsAtOnce()
 
 void TestPasswordDialog::damagedStoredForm_data()
 {
-    QTest::addColumn<QString>("stored");
-    const QString salt = "AAECAwQFBgcICQoLDA0ODw==";
-    const QString digest = openSesame.section('$', 3, 3);
-    QTest::newRow("plain password") << " Open Sesame ";
-    QTest::newRow("other scheme") << "pbkdf2-sha1$100000$" + salt + "$" + digest;
-    QTest::newRow("too few iterations") << "pbkdf2-sha256$1000$" + salt + "$" + digest;
-    QTest::newRow("huge iteration count") << "pbkdf2-sha256$2000000000$" + salt + "$" + digest;
-    QTest::newRow("iterations not a number") << "pbkdf2-sha256$1e5$" + salt + "$" + digest;
-    QTest::newRow("short salt") << "pbkdf2-sha256$100000$AAECAwQFBgc=$" + digest;
-    QTest::newRow("short digest") << "pbkdf2-sha256$100000$" + salt + "$" + digest.left(40);
-    QTest::newRow("bad base64") << "pbkdf2-sha256$100000$" + salt + "$" + "!!" + digest.mid(2);
-    QTest::newRow("extra field") << openSesame + "$x";
+    addDamagedForms();
 }
 
 void TestPasswordDialog::damagedStoredForm()
 {
     QFETCH(QString, stored);
-    QVERIFY(!PasswordDialog::isValidStoredPassword(stored));
-    QVERIFY(!PasswordDialog::matches(stored, " Open Sesame "));
     DialogScript script;
     script.answer(QMessageBox::Ok).enterText(" Open Sesame ");
     QVERIFY(!PasswordDialog::checkPassword(stored, 3, nullptr));

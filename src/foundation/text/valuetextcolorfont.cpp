@@ -1,0 +1,86 @@
+// Text forms of colours and fonts.
+
+#include "foundation/text/valuetext.h"
+#include "foundation/text/valuetext_p.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+
+#include <cstdio>
+
+namespace Velto::UIUtil {
+
+using namespace ValueTextDetail;
+
+QString fontToString(const QFont &value)
+{
+    return value.toString();
+}
+
+QFont stringToFont(const QString &text)
+{
+    QFont font;
+    font.fromString(text);
+    return font;
+}
+
+QString colorToString(const QColor &value)
+{
+    if (value == QColor(Qt::transparent))
+        return QStringLiteral("transparent");
+    return QString::asprintf("#%02x%02x%02x", value.red(), value.green(), value.blue());
+}
+
+QColor stringToColor(const QString &text)
+{
+    QString rest = text;
+    if (rest.startsWith(QLatin1Char('#')))
+        rest.remove(0, 1);
+    const QString lower = rest.toLower();
+    if (lower == QLatin1String("transparent"))
+        return QColor(Qt::transparent);
+    if (lower == QLatin1String("foreground") || lower == QLatin1String("background")) {
+        const QPalette palette = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+            ? QGuiApplication::palette()
+            : QPalette();
+        return palette.color(lower.at(0) == QLatin1Char('f') ? QPalette::WindowText : QPalette::Window);
+    }
+    unsigned int red = 0, green = 0, blue = 0, alpha = 255;
+    const QByteArray bytes = rest.toLatin1();
+    {
+        CLocaleScope scope;
+        if (rest.size() == 8)
+            std::sscanf(bytes.constData(), "%02x%02x%02x%02x", &alpha, &red, &green, &blue);
+        else
+            std::sscanf(bytes.constData(), "%02x%02x%02x", &red, &green, &blue);
+    }
+    // A sign in the text could scan to a value outside a byte; keep the colour valid.
+    return QColor(int(red & 0xff), int(green & 0xff), int(blue & 0xff), int(alpha & 0xff));
+}
+
+QString colorPairToString(const QPair<QColor, QColor> &value)
+{
+    return colorToString(value.first) + semicolon + colorToString(value.second);
+}
+
+QPair<QColor, QColor> stringToColorPair(const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    const QStringList parts = text.split(semicolon);
+    if (parts.size() != 2)
+        return {};
+    return qMakePair(stringToColor(parts.at(0)), stringToColor(parts.at(1)));
+}
+
+QString htmlColorName(const QColor &color)
+{
+    return colorToString(color);
+}
+
+QString fontToEscapedString(const QFont &font)
+{
+    return escapeHtml(fontToString(font));
+}
+
+} // namespace Velto::UIUtil
