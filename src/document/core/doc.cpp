@@ -10,22 +10,6 @@
 
 namespace Velto::DocLib {
 
-namespace {
-
-// -1, 0 or 1 as a is older, equal or newer than b.
-int compareVersions(const Util::VersionId &a, const Util::VersionId &b)
-{
-    if (a.major() != b.major())
-        return a.major() < b.major() ? -1 : 1;
-    if (a.minor() != b.minor())
-        return a.minor() < b.minor() ? -1 : 1;
-    if (a.patchLevel() != b.patchLevel())
-        return a.patchLevel() < b.patchLevel() ? -1 : 1;
-    return 0;
-}
-
-} // namespace
-
 Doc::Doc(QObject *owner)
     : m_owner(owner)
     , m_id(QUuid::createUuid())
@@ -78,6 +62,7 @@ Util::VersionId Doc::autoSavedVersion() const
 void Doc::setAutoSavedVersion(const Util::VersionId &version)
 {
     m_autoSavedVersion = version;
+    m_autoSavedChangeCount = m_changeCount;
 }
 
 QString Doc::caption() const
@@ -349,7 +334,7 @@ void Doc::autoSave()
 {
     if (!m_owner || !autoSaveAllowed() || !AutoSaveOptions::autoSaveFiles())
         return;
-    if (compareVersions(m_contentVersion, m_autoSavedVersion) <= 0)
+    if (m_changeCount == m_autoSavedChangeCount)
         return;
     if (DocumentManagerDocIF *manager = managerInterface()) {
         if (manager->autoSaveDocument(this))

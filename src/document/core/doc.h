@@ -42,6 +42,7 @@ public:
     virtual QString fileFolder() const;
     virtual QString autoSaveFileName() const;
     virtual Util::VersionId autoSavedVersion() const;
+    // Also marks the work done so far as autosaved.
     virtual void setAutoSavedVersion(const Util::VersionId &version);
     virtual QString caption() const;
     virtual void setAutoSaveFileName(const QString &name);
@@ -70,7 +71,8 @@ public:
     virtual int embeddedImageBytes() const;
     virtual QString documentTitle() const;
     virtual bool canRecordOperations() const;
-    // Asks the owner for an autosave copy when the content changed since the last one.
+    // Asks the owner for an autosave copy when the content changed (by an edit, an undo or a redo)
+    // since the last one.
     virtual void autoSave();
 
     Util::VersionId contentVersion() const { return m_contentVersion; }
@@ -114,8 +116,13 @@ signals:
     void lockChanged(bool locked);
 
 protected:
-    // The document object counts its changes here; the autosaved version stays.
-    void changeContentVersion(const Util::VersionId &version) { m_contentVersion = version; }
+    // The document object counts each change here, undo and redo included; the autosaved version
+    // stays.
+    void changeContentVersion(const Util::VersionId &version)
+    {
+        m_contentVersion = version;
+        ++m_changeCount;
+    }
 
 private slots:
     void callAutoSave();
@@ -141,6 +148,9 @@ private:
     QTimer m_autoSaveTimer;
     QString m_autoSaveFileName;
     Util::VersionId m_autoSavedVersion;
+    // Autosave compares these: undo lowers the version, so the version cannot tell newer work.
+    quint64 m_changeCount = 0;
+    quint64 m_autoSavedChangeCount = 0;
     QDateTime m_lastAutoSaveTime;
     bool m_autoSaveAllowed = true;
 };

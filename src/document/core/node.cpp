@@ -1,8 +1,14 @@
 #include "document/core/node.h"
 
+#include "document/core/blobnode.h"
+#include "document/core/canvasnode.h"
 #include "document/core/doc.h"
+#include "document/core/documentobj.h"
+#include "document/core/layerednode.h"
 #include "document/core/nodeactor.h"
 #include "document/core/nodevectoriterator.h"
+#include "document/core/rootnode.h"
+#include "document/styles/documentsettings.h"
 #include "document/undo/nodeoperations.h"
 #include "document/undo/operationhandle.h"
 #include "document/undo/opstackcontainer.h"
@@ -73,6 +79,14 @@ Node *Node::makeNode(int code, const QUuid &id)
     switch (code) {
     case NodeType:
         return new Node(id);
+    case RootNodeType:
+        return new RootNode(id);
+    case LayeredNodeType:
+        return new LayeredNode(id);
+    case CanvasNodeType:
+        return new CanvasNode(id);
+    case BlobNodeType:
+        return new BlobNode(id);
     default:
         return nullptr;
     }
@@ -138,9 +152,18 @@ void Node::setUuid(const QUuid &id)
     Node *parent = m_parent.data();
     if (!parent || id == uuid())
         return;
-    if (parent->m_childMap.value(uuid()).data() == this)
-        parent->m_childMap.remove(uuid());
+    const QUuid old = uuid();
     IDItem::setUuid(id);
+    if (parent->m_childMap.value(old).data() == this) {
+        parent->m_childMap.remove(old);
+        // A sibling that shared the old id (as read from a damaged file) stays reachable by it.
+        for (const NodePtr &sibling : qAsConst(parent->m_children)) {
+            if (sibling && sibling->uuid() == old) {
+                parent->m_childMap.insert(old, sibling);
+                break;
+            }
+        }
+    }
     parent->m_childMap.insert(id, this);
 }
 
@@ -421,6 +444,9 @@ int Node::emitAllChanged(int)
 void Node::fetchSettings(Node *)
 { }
 
+void Node::readXml(const QDomElement &, IdPairList &, int, int, int)
+{ }
+
 void Node::connectTo(Node *sender, const char *signal, Node *receiver, const char *slot)
 {
     pushOp(new NodeConnectToOp(this, sender, signal, receiver, slot));
@@ -643,6 +669,17 @@ void Node::setDocument(DocLib::Doc *document)
     m_document = document;
 }
 
+DocumentObj *Node::documentObj() const
+{
+    return dynamic_cast<DocumentObj *>(document());
+}
+
+DocumentSettings *Node::documentSettings() const
+{
+    DocumentObj *doc = documentObj();
+    return doc ? doc->documentSettings().data() : nullptr;
+}
+
 Node *Node::documentNode() const
 {
     const Node *top = root();
@@ -744,7 +781,16 @@ void Node::deleteChild(Node *child)
 {
     if (!child)
         return;
-    pushDeleteChild(child);
+    // Each kind deletes itself in one undo step with its own preparations.
+    const int code = child->type();
+    if (isOfClass(code, BlobNodeType))
+        BlobNode::deleteBlob(static_cast<BlobNode *>(child));
+    else if (isOfClass(code, RootNodeType))
+        RootNode::deleteRoot(static_cast<RootNode *>(child));
+    else if (isOfClass(code, LayeredNodeType))
+        deleteLayeredNode(child);
+    else
+        pushDeleteChild(child);
 }
 
 void Node::pushDeleteChild(Node *child)

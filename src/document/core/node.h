@@ -25,8 +25,12 @@ class OperationHandle;
 class OperationStack;
 } // namespace Velto::VeltoUtil
 
+class QDomElement;
+
 namespace Velto::Document {
 
+class DocumentObj;
+class DocumentSettings;
 class Node;
 class NodeActor;
 class NodeOp;
@@ -36,6 +40,8 @@ using NodePtr = QPointer<Node>;
 using NodePtrVector = QVector<NodePtr>;
 using NodeOpVector = QVector<NodeOp *>;
 using PositionMap = QMap<QUuid, UIUtil::Vec2D>;
+// Pairs of (id read from the data, id of the node made for it), collected while reading.
+using IdPairList = QVector<QPair<QUuid, QUuid>>;
 
 // One signal connection a node took part in through connect_p; kept by sender and receiver.
 struct NodeConnection
@@ -151,6 +157,9 @@ public:
     // Emits the typed change signals of the aspects; returns the flags for the caller to report.
     virtual int emitAllChanged(int aspects);
     virtual void fetchSettings(Node *node);
+    // Reads one element into this node; subclasses read the base first, then what is theirs.
+    virtual void readXml(
+        const QDomElement &element, IdPairList &idPairs, int optionA, int optionB, int optionC);
 
     void connectTo(Node *sender, const char *signal, Node *receiver, const char *slot);
     void disconnectFrom(Node *sender, const char *signal, Node *receiver, const char *slot);
@@ -190,7 +199,11 @@ public:
     Node *root() const;
     // The document of the tree, set on the root by the document; null outside a document.
     DocLib::Doc *document() const;
-    void setDocument(DocLib::Doc *document);
+    virtual void setDocument(DocLib::Doc *document);
+    // The document as a document object; null for another kind of document.
+    DocumentObj *documentObj() const;
+    // The document's settings; null without a document object.
+    DocumentSettings *documentSettings() const;
     Node *documentNode() const;
     QString typeName() const;
     static QString typeName(int type);

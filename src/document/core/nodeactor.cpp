@@ -1,11 +1,56 @@
 #include "document/core/nodeactor.h"
 
+#include "document/core/blobnode.h"
+#include "document/core/canvasnode.h"
+#include "document/core/layerednode.h"
+#include "document/core/rootnode.h"
+
 namespace Velto::Document {
 
 NodeActor::~NodeActor() = default;
 
+void NodeActor::visitBlob(BlobNode *node)
+{
+    visitNode(node);
+}
+
+void NodeActor::visitCanvas(CanvasNode *node)
+{
+    visitNode(node);
+}
+
+void NodeActor::visitLayered(LayeredNode *node)
+{
+    visitNode(node);
+}
+
+void NodeActor::visitRoot(RootNode *node)
+{
+    visitNode(node);
+}
+
 void NodeActor::visitNode(Node *)
 { }
+
+void NodeActor::visitMutableBlob(BlobNode *node)
+{
+    visitMutableNode(node);
+}
+
+void NodeActor::visitMutableCanvas(CanvasNode *node)
+{
+    visitMutableNode(node);
+}
+
+void NodeActor::visitMutableLayered(LayeredNode *node)
+{
+    visitMutableNode(node);
+}
+
+void NodeActor::visitMutableRoot(RootNode *node)
+{
+    visitMutableNode(node);
+}
 
 void NodeActor::visitMutableNode(Node *)
 { }

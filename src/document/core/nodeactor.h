@@ -6,7 +6,11 @@
 
 namespace Velto::Document {
 
+class BlobNode;
+class CanvasNode;
+class LayeredNode;
 class Node;
+class RootNode;
 
 // The visitor over node classes. A node's accept() calls the first-family visit of its own class and
 // acceptMutable() the second-family one; neither descends into children. Writers override the first
@@ -17,7 +21,16 @@ class NodeActor
 public:
     virtual ~NodeActor();
 
+    virtual void visitBlob(BlobNode *node);
+    virtual void visitCanvas(CanvasNode *node);
+    virtual void visitLayered(LayeredNode *node);
+    virtual void visitRoot(RootNode *node);
     virtual void visitNode(Node *node);
+
+    virtual void visitMutableBlob(BlobNode *node);
+    virtual void visitMutableCanvas(CanvasNode *node);
+    virtual void visitMutableLayered(LayeredNode *node);
+    virtual void visitMutableRoot(RootNode *node);
     virtual void visitMutableNode(Node *node);
 };
 
@@ -28,6 +41,34 @@ public:
     const QVector<T *> &nodes() const { return m_nodes; }
     void clear() { m_nodes.clear(); }
 
+    void visitMutableBlob(BlobNode *node) override
+    {
+        if constexpr (std::is_same_v<T, BlobNode>)
+            m_nodes.append(node);
+        else
+            NodeActor::visitMutableBlob(node);
+    }
+    void visitMutableCanvas(CanvasNode *node) override
+    {
+        if constexpr (std::is_same_v<T, CanvasNode>)
+            m_nodes.append(node);
+        else
+            NodeActor::visitMutableCanvas(node);
+    }
+    void visitMutableLayered(LayeredNode *node) override
+    {
+        if constexpr (std::is_same_v<T, LayeredNode>)
+            m_nodes.append(node);
+        else
+            NodeActor::visitMutableLayered(node);
+    }
+    void visitMutableRoot(RootNode *node) override
+    {
+        if constexpr (std::is_same_v<T, RootNode>)
+            m_nodes.append(node);
+        else
+            NodeActor::visitMutableRoot(node);
+    }
     void visitMutableNode(Node *node) override
     {
         if constexpr (std::is_same_v<T, Node>)

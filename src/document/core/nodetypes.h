@@ -6,6 +6,11 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QPixmap;
 
 namespace Velto::Document {
 
@@ -47,6 +52,33 @@ inline QString typeKey(int kind)
 // The kind whose key equals the text exactly (keys are lower case); -1 when none.
 int typeFromKey(const QString &key);
 int typeFromKey(const char *key);
+
+// The class-like name ("Text", "BibRef", ...); a null text for an unknown kind.
+QString typeClassName(int kind);
+// The translated display name and short label; empty for an unknown kind.
+QString typeName(int kind);
+QStringList typeNames();
+QString shortLabel(int kind);
+// The node type code of an idea of the kind; 0 for an unknown kind.
+int nodeTypeCode(int kind);
+
+// The kind's icon at size x size (0: the standard icon size). The first picture made for a kind is
+// kept and scaled for every later call.
+QPixmap icon(int kind, int size = 0);
+// Where icon() finds its pictures by name ("text", "listofimagerefs", ...) and the standard icon size;
+// installed by the application. Without a lookup, or for a name it lacks, icon() draws a picture.
+void setPixmapLookup(std::function<QPixmap(const QString &name)> lookup);
+void setStandardIconSize(std::function<int()> size);
+
+// Whether an idea of `kind` ranks above one of `other` (it becomes the parent when two ideas of one
+// level are linked).
+bool outranks(int kind, int other);
+// Whether ideas of the kinds in the mask `other` may be linked below an idea of `kind`.
+bool allowsBelow(int kind, int other);
+// Hyperlink and reference: the kinds that point elsewhere.
+bool isLinkType(int kind);
+// Hyperlink, reference, table and image.
+bool isObjectType(int kind);
 
 } // namespace NodeTypes
 

@@ -22,4 +22,25 @@ void NodeOpVisitor::handle(NodeConnectToOp *)
 void NodeOpVisitor::handle(NodeDisconnectFromOp *)
 { }
 
+void NodeOpVisitor::handle(RootNodeAddVariableOp *)
+{ }
+
+void NodeOpVisitor::handle(RootNodeRemoveVariableOp *)
+{ }
+
+void NodeOpVisitor::handle(RootNodeSetVariableOp *)
+{ }
+
+void NodeOpVisitor::handle(BlobNodeBlobOp *)
+{ }
+
+void NodeOpVisitor::handle(LayeredNodeInsertLayerOp *)
+{ }
+
+void NodeOpVisitor::handle(LayeredNodeDeleteLayerOp *)
+{ }
+
+void NodeOpVisitor::handle(LayeredNodeSetLayerNameOp *)
+{ }
+
 } // namespace Velto::Document

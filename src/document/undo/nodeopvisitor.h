@@ -11,6 +11,13 @@ class NodeDeleteChildOp;
 class NodeSetAllCoordsOp;
 class NodeConnectToOp;
 class NodeDisconnectFromOp;
+class RootNodeAddVariableOp;
+class RootNodeRemoveVariableOp;
+class RootNodeSetVariableOp;
+class BlobNodeBlobOp;
+class LayeredNodeInsertLayerOp;
+class LayeredNodeDeleteLayerOp;
+class LayeredNodeSetLayerNameOp;
 
 // One handler per operation class; an operation's dispatch() calls the handler of its own class.
 // Every handler does nothing by default.
@@ -28,6 +35,13 @@ public:
     virtual void handle(NodeSetAllCoordsOp *op);
     virtual void handle(NodeConnectToOp *op);
     virtual void handle(NodeDisconnectFromOp *op);
+    virtual void handle(RootNodeAddVariableOp *op);
+    virtual void handle(RootNodeRemoveVariableOp *op);
+    virtual void handle(RootNodeSetVariableOp *op);
+    virtual void handle(BlobNodeBlobOp *op);
+    virtual void handle(LayeredNodeInsertLayerOp *op);
+    virtual void handle(LayeredNodeDeleteLayerOp *op);
+    virtual void handle(LayeredNodeSetLayerNameOp *op);
 };
 
 } // namespace Velto::Document

@@ -78,8 +78,8 @@ private slots:
     void guardLocksTheCurrentDocument();
     void autoSaveTimerNeedsOneSecond_data();
     void autoSaveTimerNeedsOneSecond();
-    void autoSaveOnlyForANewerVersion_data();
-    void autoSaveOnlyForANewerVersion();
+    void autoSaveOnlyAfterAChange_data();
+    void autoSaveOnlyAfterAChange();
     void failedAutoSaveTriesAgain();
     void autoSaveNeedsTheFeature();
     void containerReferencesPerKind();
@@ -241,36 +241,36 @@ void TestDoc::autoSaveTimerNeedsOneSecond()
     QVERIFY(!doc.isAutoSaveTimerActive());
 }
 
-void TestDoc::autoSaveOnlyForANewerVersion_data()
+void TestDoc::autoSaveOnlyAfterAChange_data()
 {
-    QTest::addColumn<QString>("content");
-    QTest::addColumn<QString>("autoSaved");
+    QTest::addColumn<QStringList>("versions");
     QTest::addColumn<bool>("requested");
-    QTest::newRow("newer major") << "1.0.0"
-                                 << "0.9.9" << true;
-    QTest::newRow("newer patch") << "1.0.1"
-                                 << "1.0.0" << true;
-    QTest::newRow("equal") << "1.0.0"
-                           << "1.0.0" << false;
-    QTest::newRow("older") << "0.9.9"
-                           << "1.0.0" << false;
+    QTest::newRow("no change") << QStringList() << false;
+    QTest::newRow("newer patch") << QStringList { "1.0.1" } << true;
+    // Undo lowers the version; the work still differs from the autosaved copy.
+    QTest::newRow("undone to older") << QStringList { "0.9.9" } << true;
+    QTest::newRow("change and undo back to equal") << QStringList { "1.1.0", "1.0.0" } << true;
 }
 
-void TestDoc::autoSaveOnlyForANewerVersion()
+void TestDoc::autoSaveOnlyAfterAChange()
 {
-    QFETCH(QString, content);
-    QFETCH(QString, autoSaved);
+    QFETCH(QStringList, versions);
     QFETCH(bool, requested);
     Manager manager;
     VersionedDoc doc(&manager);
-    doc.setAutoSavedVersion(VersionId(autoSaved));
-    doc.setVersion(content.toLatin1().constData());
+    doc.setAutoSavedVersion(VersionId("1.0.0"));
+    for (const QString &version : versions)
+        doc.setVersion(version.toLatin1().constData());
     doc.autoSave();
     QCOMPARE(manager.events.contains(QStringLiteral("autosave")), requested);
-    QCOMPARE(doc.autoSavedVersion() == VersionId(content), requested || content == autoSaved);
+    QCOMPARE(doc.autoSavedVersion(), requested ? doc.contentVersion() : VersionId("1.0.0"));
+
+    // Once autosaved, nothing more until the next change.
+    manager.events.clear();
+    doc.autoSave();
+    QVERIFY(manager.events.isEmpty());
 
     // Autosave switched off: never asked.
-    manager.events.clear();
     doc.setVersion("9.0.0");
     setOption(QStringLiteral("autosavefiles"), false);
     doc.autoSave();

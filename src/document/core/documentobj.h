@@ -1,0 +1,132 @@
+#pragma once
+
+#include "document/core/doc.h"
+#include "document/core/rootnodeholder.h"
+#include "document/undo/opstackcontainer.h"
+#include "richtext/resourcecontainer.h"
+
+#include <QPointer>
+
+namespace Velto::Document {
+
+class CanvasNode;
+class DocumentSettings;
+class DocumentSettingsWatcher;
+class DocumentUndoStack;
+class LayeredNode;
+class Node;
+class RootNode;
+
+// The document every view, exporter and manager works on: the node tree with its fixed skeleton
+// (root, "document" with its "canvas", "resources"), the document settings, the undo stack and the
+// resource store. It receives the change flags that climb the tree: from them it keeps the content
+// version and the dirty flag and announces changes, once per batch, through documentChanged().
+class DocumentObj : public DocLib::Doc,
+                    public OpMan::OpStackContainer,
+                    public UIUtil::ResourceContainer,
+                    public RootNodeHolder
+{
+    Q_OBJECT
+
+public:
+    // Change flag bits the document counts and announces.
+    enum ChangeBits
+    {
+        MajorChange = 0x1000,
+        MinorChange = 0x2000,
+        PatchChange = 0x4000,
+        AnyChange = 0x7000,
+        OpenBatch = 0x10000,
+        CloseBatch = 0x20000,
+    };
+
+    explicit DocumentObj(QObject *owner = nullptr);
+    ~DocumentObj() override;
+
+    using DocLib::Doc::owner;
+
+    static DocumentObj *asDocumentObj(DocLib::Doc *doc);
+
+    // Creates whatever part of the skeleton is missing (recorded on the undo stack when it is idle).
+    void ensureStructure();
+    void ensureStructureIfIncomplete();
+    // The skeleton on a clean document with an empty undo stack and version 0.0.0.
+    void initNewDocument();
+    CanvasNode *createCanvas();
+    void initCanvas();
+    bool hasCanvas() const;
+
+    Node *rootNode() const override;
+    RootNode *root() const;
+    LayeredNode *documentNode() const;
+    Node *resourcesNode() const;
+    CanvasNode *canvasNode() const;
+    QPointer<DocumentSettings> documentSettings();
+    DocumentSettingsWatcher *documentSettingsWatcher();
+    bool isValidLayer(int layer) const;
+
+    // Clean, and no idea holds more than an empty title.
+    bool isUnchanged() const override;
+    int ideaCount() const override;
+    int shapeCount() const override;
+    // Blobs whose suffix names an image format the reader knows (in any letter case).
+    int embeddedImageCount() const override;
+    int embeddedImageBytes() const override;
+    bool canRecordOperations() const override;
+    // Relays stack changes; the state turns every node live when it becomes 2.
+    void setState(int state);
+    int state() const { return m_documentState; }
+    virtual void stateChanged(int oldState, int newState);
+    void emitDocumentChanged();
+
+    // The resources: a blob under "resources" and an entry in the store under the name it got.
+    QString addImage(const QString &name, const QImage &image) override;
+    QString addData(const QString &name, const QByteArray &bytes) override;
+    virtual void addImageToCache(const QString &name, const QImage &image);
+    virtual void addDataToCache(const QString &name, const QByteArray &bytes);
+
+    VeltoUtil::OperationStack *opStack() override;
+    DocumentUndoStack *undoStack() const;
+    void connectStack() override;
+    // Duplicate ids among the document node's children get new ones; the layer bookkeeping is
+    // brought up to date. Only when the stack is idle, unless forced.
+    void checkConsistency(bool force) override;
+    void clearStack() override;
+
+public slots:
+    void setFileName(const QString &name) override;
+    void setIsDirty(bool dirty) override;
+    void setSafe() override;
+    void ensureMainIdeaIsVisible();
+    void handleDocumentSettingsDirtyChanged(bool dirty);
+
+signals:
+    void documentChanged(int flags);
+    void undoStackChanged();
+
+private slots:
+    void handleNodeChanged(int flags);
+    void handleCanRedoChanged(bool);
+    void handleCanUndoChanged(bool);
+    void handleCleanChanged(bool);
+    void handleIndexChanged(int);
+    void handleRedoTextChanged(const QString &);
+    void handleUndoTextChanged(const QString &);
+
+private:
+    bool isUndoing() const;
+    // Raises (or, while undoing, lowers) the content version for the first change bit of the flags.
+    void countChange(int flags);
+
+    QPointer<DocumentSettingsWatcher> m_settingsWatcher;
+    QPointer<DocumentSettings> m_documentSettings;
+    int m_batchFlags = 0;
+    int m_batchDepth = 0;
+    int m_documentState = 0;
+    // Set while the nodes turn live: their announcements are not counted.
+    bool m_quiet = false;
+    QPointer<DocumentUndoStack> m_undoStack;
+    QPointer<RootNode> m_rootNode;
+};
+
+} // namespace Velto::Document
