@@ -15,6 +15,7 @@
 #include "foundation/settings/settings.h"
 #include "shapes/shapesfactory.h"
 #include "widgets/filedialog.h"
+#include "widgets/images/imageplugins.h"
 #include "widgets/linkconfirmation.h"
 #include "widgets/messageboxes.h"
 
@@ -106,6 +107,8 @@ int runProgram(int argc, char **argv)
     handBrandToInstallation(variant.brand);
 
     VeltoUtil::registerAppResources();
+    // The WMF and PICT readers are linked in statically; the image readers find them only once registered.
+    UIUtil::registerImagePlugins();
     const QIcon icon(QStringLiteral(":/%1.ico").arg(variant.applicationName));
     if (!icon.isNull())
         QApplication::setWindowIcon(icon);
