@@ -1,17 +1,8 @@
 #include "shapes/boundedxmlreader.h"
+#include "shapes/shape.h"
 
-#include <QCoreApplication>
 
 namespace Velto::ShapeLib {
-
-namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Velto::ShapeLib::Shape", text);
-}
-
-} // namespace
 
 BoundedXmlReader::BoundedXmlReader(QXmlStreamReader &reader, int maxDepth, int maxElements)
     : m_reader(reader)
@@ -31,9 +22,9 @@ bool BoundedXmlReader::readNext()
     switch (m_reader.readNext()) {
     case QXmlStreamReader::StartElement:
         if (++m_depth > m_maxDepth)
-            m_problem = located(tr("Elements are nested more than %1 levels deep").arg(m_maxDepth));
+            m_problem = located(shapeText("Elements are nested more than %1 levels deep").arg(m_maxDepth));
         else if (++m_elements > m_maxElements)
-            m_problem = located(tr("There are more than %1 elements").arg(m_maxElements));
+            m_problem = located(shapeText("There are more than %1 elements").arg(m_maxElements));
         break;
     case QXmlStreamReader::EndElement:
         --m_depth;
@@ -49,7 +40,7 @@ bool BoundedXmlReader::readNext()
 
 QString BoundedXmlReader::located(const QString &why) const
 {
-    return tr("%1, line %2, column %3").arg(why).arg(m_reader.lineNumber()).arg(m_reader.columnNumber());
+    return shapeText("%1, line %2, column %3").arg(why).arg(m_reader.lineNumber()).arg(m_reader.columnNumber());
 }
 
 } // namespace Velto::ShapeLib

@@ -14,11 +14,6 @@ namespace Velto::ShapeLib {
 
 namespace {
 
-double truncated(double value)
-{
-    return std::isfinite(value) ? std::trunc(value) : 0.0;
-}
-
 QPainterPath formPath(OutlineFacts::Form form, const QRectF &rect, double radiusX, double radiusY)
 {
     QPainterPath path;
@@ -105,7 +100,7 @@ bool OutlineShape::outlineCrossing(const QPointF &from, const QPointF &to, const
         return crossingInFrame(
             drawData, from, to, origin, crossing, [drawData](const QPointF &a, const QPointF &b, QPointF *q) {
                 const double diameter = drawData->shapeSize.height() * drawData->matrix.m11();
-                return Velto::UIUtil::circleSegmentIntersection(QPointF(0, 0), truncated(diameter), a, b, *q);
+                return Velto::UIUtil::circleSegmentIntersection(QPointF(0, 0), truncatedWhole(diameter), a, b, *q);
             });
     case OutlineFacts::BoxCrossing:
         break;

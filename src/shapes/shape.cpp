@@ -16,6 +16,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <QCoreApplication>
 #include <cmath>
 #include <limits>
 
@@ -29,12 +30,6 @@ namespace {
 double usableRatio(double ratio)
 {
     return (std::isfinite(ratio) && ratio > 0) ? ratio : 1.0;
-}
-
-// Whole-number truncation that stays defined for values outside the int range.
-double truncated(double value)
-{
-    return std::isfinite(value) ? std::trunc(value) : 0.0;
 }
 
 int clampedInt(double value)
@@ -143,7 +138,7 @@ bool Shape::ellipseCrossing(const QPointF &from, const QPointF &to, const QPoint
             const double width = drawData->shapeSize.width() * m.m11();
             const double height = drawData->shapeSize.height() * m.m22() * heightFactor;
             return Velto::UIUtil::ellipseSegmentIntersection(
-                QPointF(0, 0), truncated(height), truncated(width), a, b, *q);
+                QPointF(0, 0), truncatedWhole(height), truncatedWhole(width), a, b, *q);
         });
 }
 
@@ -379,10 +374,20 @@ void Shape::paintBody(QPainter *painter, const QSizeF &size, const ShapeDrawData
     painter->restore();
 }
 
+QString shapeText(const char *text)
+{
+    return QCoreApplication::translate("Velto::ShapeLib::Shape", text);
+}
+
+double truncatedWhole(double value)
+{
+    return std::isfinite(value) ? std::trunc(value) : 0.0;
+}
+
 QRectF centredRect(const QPointF &centre, const QSizeF &size)
 {
-    const double hw = truncated(truncated(size.width()) / 2);
-    const double hh = truncated(truncated(size.height()) / 2);
+    const double hw = truncatedWhole(truncatedWhole(size.width()) / 2);
+    const double hh = truncatedWhole(truncatedWhole(size.height()) / 2);
     return QRectF(QPointF(centre.x() - hw, centre.y() - hh), QPointF(centre.x() + hw, centre.y() + hh));
 }
 
@@ -467,7 +472,7 @@ bool Shape::layoutTitle(double scale, const ShapeDrawData *drawData, QSizeF *tot
     if (!drawData)
         return false;
     const double ratio = usableRatio(aspectRatio(drawData));
-    const QRectF reference(0, 0, 1000, truncated(1000 / ratio));
+    const QRectF reference(0, 0, 1000, truncatedWhole(1000 / ratio));
     const QSizeF unit = drawData->matrix.mapRect(reference).size() * 0.001;
     const QSizeF size = unit * scale;
     if (shapeSize)
@@ -488,7 +493,7 @@ bool Shape::layoutTitle(double scale, const ShapeDrawData *drawData, QSizeF *tot
             = metrics
                   .boundingRect(room, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap, drawData->text)
                   .height();
-        total = QSizeF(size.width(), truncated(size.height() + t));
+        total = QSizeF(size.width(), truncatedWhole(size.height() + t));
         if (shapeCentre)
             *shapeCentre = QPointF(0, drawData->titleLocation == Enums::TitleUnderneath ? -t / 2 : t / 2);
         break;
@@ -690,7 +695,7 @@ bool Shape::layoutTextInArea(
         const int length = count > expected ? layoutText.size() - start : last.textLength();
         const QString segment = layoutText.mid(start, length);
         const QString shortened
-            = QFontMetricsF(font).elidedText(segment, Qt::ElideRight, truncated(last.width()));
+            = QFontMetricsF(font).elidedText(segment, Qt::ElideRight, truncatedWhole(last.width()));
         if (shortened == segment)
             break;
         layoutText.replace(start, length, shortened);

@@ -141,6 +141,10 @@ protected:
     bool m_initialised = true;
 };
 
+// Texts of the shape library, translated in one context.
+QString shapeText(const char *text);
+// Whole-number truncation that stays defined for values outside the int range (not finite gives 0).
+double truncatedWhole(double value);
 // The rectangle around centre whose half extents are the whole-number halves of the truncated size, so
 // that drawn outlines have even whole sides.
 QRectF centredRect(const QPointF &centre, const QSizeF &size);

@@ -2,6 +2,7 @@
 
 #include "foundation/text/valuetext.h"
 #include "shapes/boundedxmlreader.h"
+#include "shapes/shape.h"
 #include "shapes/shapeactor.h"
 #include "shapes/shapedrawdata.h"
 
@@ -47,10 +48,6 @@ enum PictureValue
     SerialValue = 2
 };
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Velto::ShapeLib::Shape", text);
-}
 
 QStringRef localName(const QStringRef &qualifiedName)
 {
@@ -109,7 +106,7 @@ Drawing readDrawing(const QString &svg)
 {
     Drawing result;
     if (svg.size() > ShapePicture::maxSvgLength) {
-        result.problem = tr("The drawing is too large (%1 characters; at most %2 are read).")
+        result.problem = shapeText("The drawing is too large (%1 characters; at most %2 are read).")
                              .arg(svg.size())
                              .arg(ShapePicture::maxSvgLength);
         return result;
@@ -164,7 +161,7 @@ Drawing readDrawing(const QString &svg)
     }
     result.problem = bounded.problem();
     if (result.problem.isEmpty() && bounded.elements() == 0)
-        result.problem = tr("The drawing is empty.");
+        result.problem = shapeText("The drawing is empty.");
     if (result.problem.isEmpty())
         result.safe = leftOut ? written : svg;
     return result;
@@ -178,7 +175,7 @@ ShapePicture::ShapePicture(const QUuid &uuid)
     , m_serial(nextSerial())
 {
     setName(QStringLiteral("Picture"));
-    m_longName = tr("Picture").toLower();
+    m_longName = shapeText("Picture").toLower();
     m_displayName = m_longName;
 }
 
@@ -203,7 +200,7 @@ void ShapePicture::setSvg(const QString &svg)
     if (!m_usable) {
         m_renderer = new QSvgRenderer(this);
         qWarning().noquote()
-            << tr("The drawing of the shape \"%1\" was not loaded: %2").arg(m_name, drawing.problem);
+            << shapeText("The drawing of the shape \"%1\" was not loaded: %2").arg(m_name, drawing.problem);
         return;
     }
     m_renderer = newRenderer(m_safeSvg);

@@ -4,6 +4,7 @@
 #include "foundation/io/fileutils.h"
 #include "foundation/kernel/exception.h"
 #include "shapes/boundedxmlreader.h"
+#include "shapes/shape.h"
 #include "shapes/connections.h"
 #include "shapes/outlineshape.h"
 #include "shapes/shapeimage.h"
@@ -30,10 +31,6 @@ using Velto::Util::Exception;
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Velto::ShapeLib::Shape", text);
-}
 
 Vec2DList polygonOf(std::initializer_list<Vec2D> points)
 {
@@ -55,7 +52,7 @@ void checkFileSize(const QString &path, qint64 limit)
 {
     const qint64 size = QFileInfo(path).size();
     if (size > limit)
-        throw Exception(tr("The file is too large (%1 bytes; at most %2 are read).").arg(size).arg(limit));
+        throw Exception(shapeText("The file is too large (%1 bytes; at most %2 are read).").arg(size).arg(limit));
 }
 
 struct PolygonFile
@@ -73,7 +70,7 @@ PolygonFile readPolygonFile(const QString &path)
     checkFileSize(path, ShapesFactory::maxShapeFileSize);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Exception(tr("The file cannot be read: %1").arg(file.errorString()));
+        throw Exception(shapeText("The file cannot be read: %1").arg(file.errorString()));
 
     PolygonFile result;
     QXmlStreamReader xml(&file);
@@ -92,7 +89,7 @@ PolygonFile readPolygonFile(const QString &path)
             } else if (tag == QLatin1String("point")) {
                 if (result.connections.count() >= ShapePolygon::maxPoints)
                     throw refuse(
-                        tr("The shape has more than %1 connection points").arg(ShapePolygon::maxPoints));
+                        shapeText("The shape has more than %1 connection points").arg(ShapePolygon::maxPoints));
                 result.connections.append(Vec2D(coordinate(attributes.value(QLatin1String("x"))),
                     coordinate(attributes.value(QLatin1String("y")))));
             } else if (tag == QLatin1String("svg:polygon") && !result.hasOutline) {
@@ -100,7 +97,7 @@ PolygonFile readPolygonFile(const QString &path)
                 const QStringRef points = attributes.value(QLatin1String("points"));
                 const QVector<QStringRef> pieces = points.split(QLatin1Char(' '), Qt::SkipEmptyParts);
                 if (pieces.size() > ShapePolygon::maxPoints)
-                    throw refuse(tr("The outline has more than %1 points").arg(ShapePolygon::maxPoints));
+                    throw refuse(shapeText("The outline has more than %1 points").arg(ShapePolygon::maxPoints));
                 for (const QStringRef &piece : pieces) {
                     const QVector<QStringRef> parts = piece.split(QLatin1Char(','));
                     if (parts.size() != 2 || parts.at(0).isEmpty() || parts.at(1).isEmpty())
@@ -119,7 +116,7 @@ PolygonFile readPolygonFile(const QString &path)
     if (!bounded.problem().isEmpty())
         throw Exception(bounded.problem());
     if (!result.hasOutline)
-        throw Exception(tr("The file has no \"svg:polygon\" element."));
+        throw Exception(shapeText("The file has no \"svg:polygon\" element."));
     return result;
 }
 
@@ -196,7 +193,7 @@ void ShapesFactory::registerShape(const QString &key, Shape *shape)
 void ShapesFactory::report(const QString &path, const QString &message)
 {
     const QString line
-        = tr("The shape file \"%1\" was skipped: %2").arg(QDir::toNativeSeparators(path), message);
+        = shapeText("The shape file \"%1\" was skipped: %2").arg(QDir::toNativeSeparators(path), message);
     qWarning().noquote() << line;
     m_messages.append(line);
 }
@@ -350,7 +347,7 @@ Shape *ShapesFactory::loadPictureShape(const QString &path)
     try {
         checkFileSize(path, ShapePicture::maxSvgLength);
         if (!info.isReadable())
-            throw Exception(tr("The file cannot be read."));
+            throw Exception(shapeText("The file cannot be read."));
         svg = Velto::Util::readTextLines(path, 100000, QByteArrayLiteral("UTF-8")).join(QLatin1Char('\n'));
         const QString problem = ShapePicture::svgProblem(svg);
         if (!problem.isEmpty())
