@@ -265,81 +265,51 @@ void DrawableNode::stepFontSize(bool up)
 
 // Private setters.
 
+template <class T, class Signal> void DrawableNode::store(T &field, const T &value, Signal signal, int flags)
+{
+    if (value == field)
+        return;
+    field = value;
+    if (isLive()) {
+        emit(this->*signal)(id(), field);
+        emit nodeChanged(flags);
+    }
+}
+
 void DrawableNode::setLineColor_p(const QColor &color)
 {
-    if (color == m_lineColor)
-        return;
-    m_lineColor = color;
-    if (isLive()) {
-        emit lineColorChanged(id(), m_lineColor);
-        emit nodeChanged(AppearanceChanged);
-    }
+    store(m_lineColor, color, &DrawableNode::lineColorChanged, AppearanceChanged);
 }
 
 void DrawableNode::setFillColor_p(const QColor &color)
 {
-    if (color == m_fillColor)
-        return;
-    m_fillColor = color;
-    if (isLive()) {
-        emit fillColorChanged(id(), m_fillColor);
-        emit nodeChanged(AppearanceChanged);
-    }
+    store(m_fillColor, color, &DrawableNode::fillColorChanged, AppearanceChanged);
 }
 
 void DrawableNode::setAutomaticFillColor_p(bool on)
 {
-    if (on == m_useAutomaticFillColor)
-        return;
-    m_useAutomaticFillColor = on;
-    if (isLive()) {
-        emit useAutomaticFillColorChanged(id(), on);
-        emit nodeChanged(AppearanceChanged);
-    }
+    store(m_useAutomaticFillColor, on, &DrawableNode::useAutomaticFillColorChanged, AppearanceChanged);
 }
 
 void DrawableNode::setTextColor_p(const QColor &color)
 {
-    if (color == m_textColor)
-        return;
-    m_textColor = color;
-    if (isLive()) {
-        emit textColorChanged(id(), m_textColor);
-        emit nodeChanged(AppearanceChanged);
-    }
+    store(m_textColor, color, &DrawableNode::textColorChanged, AppearanceChanged);
 }
 
 void DrawableNode::setLineWidth_p(int width)
 {
-    if (width == m_lineWidth)
-        return;
-    m_lineWidth = width;
-    if (isLive()) {
-        emit lineWidthChanged(id(), width);
-        emit nodeChanged(AppearanceChanged);
-    }
+    store(m_lineWidth, width, &DrawableNode::lineWidthChanged, AppearanceChanged);
 }
 
 void DrawableNode::setFillStyle_p(int style)
 {
-    if (style == m_fillStyle || style == NoFillStyleChange)
-        return;
-    m_fillStyle = style;
-    if (isLive()) {
-        emit fillStyleChanged(id(), style);
-        emit nodeChanged(AppearanceChanged);
-    }
+    if (style != NoFillStyleChange)
+        store(m_fillStyle, style, &DrawableNode::fillStyleChanged, AppearanceChanged);
 }
 
 void DrawableNode::setFont_p(const QFont &font)
 {
-    if (font == m_font)
-        return;
-    m_font = font;
-    if (isLive()) {
-        emit fontChanged(id(), m_font);
-        emit nodeChanged(AppearanceChanged);
-    }
+    store(m_font, font, &DrawableNode::fontChanged, AppearanceChanged);
 }
 
 void DrawableNode::setVisible_p(int layer, bool visible)
@@ -386,13 +356,7 @@ void DrawableNode::setShowInTextView_p(int layer, bool show)
 
 void DrawableNode::setIsStyle_p(bool on)
 {
-    if (on == m_isStyle)
-        return;
-    m_isStyle = on;
-    if (isLive()) {
-        emit isStyleChanged(id(), on);
-        emit nodeChanged(LayerFlagsChanged);
-    }
+    store(m_isStyle, on, &DrawableNode::isStyleChanged, LayerFlagsChanged);
 }
 
 void DrawableNode::setIsLocked_p(bool on)
@@ -410,46 +374,22 @@ void DrawableNode::setIsLocked_p(bool on)
 
 void DrawableNode::setTip_p(const QString &tip)
 {
-    if (tip == m_tip)
-        return;
-    m_tip = tip;
-    if (isLive()) {
-        emit tipChanged(id(), m_tip);
-        emit nodeChanged(LayerFlagsChanged);
-    }
+    store(m_tip, tip, &DrawableNode::tipChanged, LayerFlagsChanged);
 }
 
 void DrawableNode::setDateAdded_p(const QDateTime &date)
 {
-    if (date == m_dateAdded)
-        return;
-    m_dateAdded = date;
-    if (isLive()) {
-        emit dateAddedChanged(id(), date);
-        emit nodeChanged(LayerFlagsChanged);
-    }
+    store(m_dateAdded, date, &DrawableNode::dateAddedChanged, LayerFlagsChanged);
 }
 
 void DrawableNode::setDateModified_p(const QDateTime &date)
 {
-    if (date == m_dateModified)
-        return;
-    m_dateModified = date;
-    if (isLive()) {
-        emit dateModifiedChanged(id(), date);
-        emit nodeChanged(LayerFlagsChanged);
-    }
+    store(m_dateModified, date, &DrawableNode::dateModifiedChanged, LayerFlagsChanged);
 }
 
 void DrawableNode::setDateVisited_p(const QDateTime &date)
 {
-    if (date == m_dateVisited)
-        return;
-    m_dateVisited = date;
-    if (isLive()) {
-        emit dateVisitedChanged(id(), date);
-        emit nodeChanged(LayerFlagsChanged);
-    }
+    store(m_dateVisited, date, &DrawableNode::dateVisitedChanged, LayerFlagsChanged);
 }
 
 void DrawableNode::markDateAdded()

@@ -206,6 +206,8 @@ protected:
     void report(int flags);
 
 private:
+    // Stores a single value; while live emits its signal with the node's id and reports the flags.
+    template <class T, class Signal> void store(T &field, const T &value, Signal signal, int flags);
     void updateVisibleOnLayer();
     // Pads the vectors to the layered node's layers after a whole-vector write.
     void fillLayerSlots();

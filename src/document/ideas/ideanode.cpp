@@ -493,7 +493,75 @@ void IdeaNode::setText_p(const QString &text)
     }
 }
 
+QRectF IdeaNode::rect(int layer) const
+{
+    const UIUtil::Vec2D centre = xy(layer);
+    return QRectF(centre.x - m_shapeSize.width() / 2, centre.y - m_shapeSize.height() / 2,
+        m_shapeSize.width(), m_shapeSize.height());
+}
+
 // Re-emitters.
+
+int IdeaNode::emitExamPoints()
+{
+    emit examPointsChanged(id(), m_examPoints);
+    return LookChanged;
+}
+
+int IdeaNode::emitRect(int layer)
+{
+    emit rectChanged(id(), layer, rect(layer), false);
+    return GeometryChanged;
+}
+
+int IdeaNode::emitRequiredWordCount(int layer)
+{
+    emit requiredWordCountChanged(id(), layer, requiredWordCount(layer));
+    return LookChanged;
+}
+
+int IdeaNode::emitShapeNodeId()
+{
+    emit shapeIdChanged(id(), m_shapeNodeId);
+    return ShapeChanged;
+}
+
+int IdeaNode::emitShowInTOC()
+{
+    // What tables of contents use: only an idea with its own title is listed.
+    emit showInTOCChanged(id(), m_hasSeparateTitle && m_showInTOC);
+    return MarksChanged;
+}
+
+int IdeaNode::emitStatus()
+{
+    emit statusChanged(id(), m_status);
+    return ContentChanged;
+}
+
+int IdeaNode::emitTaskDone()
+{
+    emit taskDoneChanged(id(), m_taskDone);
+    return ContentChanged;
+}
+
+int IdeaNode::emitTitleLocation()
+{
+    emit titleLocationChanged(id(), m_titleLocation);
+    return TreeChanged;
+}
+
+int IdeaNode::emitVxy()
+{
+    emit vxyChanged(id(), m_vx, m_vy);
+    return GeometryChanged;
+}
+
+int IdeaNode::emitWMatrix()
+{
+    emit wMatrixChanged(id(), m_wMatrix);
+    return LookChanged;
+}
 
 int IdeaNode::emitHasSeparateTitle()
 {

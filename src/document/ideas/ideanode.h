@@ -200,8 +200,21 @@ public:
     void setZ_p(int layer, double z);
     void setText_p(const QString &text);
 
+    // The idea's rectangle on the layer: its drawing size centred on its position.
+    QRectF rect(int layer) const;
+
     // Re-emit one value with its current state; each answers its change flags.
+    int emitExamPoints();
     int emitHasSeparateTitle();
+    int emitRect(int layer);
+    int emitRequiredWordCount(int layer);
+    int emitShapeNodeId();
+    int emitShowInTOC();
+    int emitStatus();
+    int emitTaskDone();
+    int emitTitleLocation();
+    int emitVxy();
+    int emitWMatrix();
     int emitIsCentral(int layer);
     int emitLevel(int layer);
     int emitOrientation(int layer);
@@ -227,6 +240,15 @@ signals:
     void orientationChanged(const QUuid &id, int layer, int orientation);
     void showTitleInTextViewChanged(const QUuid &id, int layer, bool show);
     void hasSeparateTitleChanged(const QUuid &id, bool on);
+    void examPointsChanged(const QUuid &id, int points);
+    void requiredWordCountChanged(const QUuid &id, int layer, int count);
+    void shapeIdChanged(const QUuid &id, const QUuid &shapeNodeId);
+    void showInTOCChanged(const QUuid &id, bool shown);
+    void statusChanged(const QUuid &id, int status);
+    void taskDoneChanged(const QUuid &id, bool done);
+    void titleLocationChanged(const QUuid &id, int location);
+    void vxyChanged(const QUuid &id, double vx, double vy);
+    void wMatrixChanged(const QUuid &id, const QMatrix &matrix);
     void remainingSecondsChanged(int seconds);
     void textChanged(const QString &text);
 

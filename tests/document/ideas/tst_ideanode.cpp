@@ -194,6 +194,11 @@ void TestIdeaNode::settingTheShownTitle()
     idea->setTitle(QStringLiteral("Plan the trip. "));
     QCOMPARE(doc.undoStack()->count(), 0);
     QVERIFY(!idea->hasSeparateTitle());
+    // Tables of contents list only ideas with a title of their own.
+    QSignalSpy toc(idea, &IdeaNode::showInTOCChanged);
+    QCOMPARE(idea->emitShowInTOC(), 0x2340);
+    QVERIFY(idea->showInTOC());
+    QCOMPARE(toc.at(0).at(1).toBool(), false);
 
     QSignalSpy separate(idea, &IdeaNode::hasSeparateTitleChanged);
     idea->setTitle(QStringLiteral("Trip"));
