@@ -1,0 +1,16 @@
+#pragma once
+
+namespace Velto::VeltoBase {
+
+class Container;
+
+// Makes the container of each new document window.
+class ContainerFactory
+{
+public:
+    virtual ~ContainerFactory();
+    // A new container without parent, its managers created and initialised; the caller owns it.
+    virtual Container *create() = 0;
+};
+
+} // namespace Velto::VeltoBase
