@@ -9,7 +9,8 @@ class ContainerFactory
 {
 public:
     virtual ~ContainerFactory();
-    // A new container without parent, its managers created and initialised; the caller owns it.
+    // A new container without parent, its managers created and initialised. It lives until its
+    // window has released it.
     virtual Container *create() = 0;
 };
 
