@@ -20,10 +20,18 @@ template <class T> int firstFreeEntry(const QList<QPointer<T>> &list)
     return -1;
 }
 
+// The watched widget is the widget or one of its ancestors, also across windows (a floating dock
+// of a watched main window belongs to it).
 bool watches(const WidgetActivationSwitcher *switcher, const QWidget *widget)
 {
     const QWidget *watched = switcher->widget();
-    return watched && (watched == widget || watched->isAncestorOf(widget));
+    if (!watched)
+        return false;
+    for (; widget; widget = widget->parentWidget()) {
+        if (widget == watched)
+            return true;
+    }
+    return false;
 }
 
 } // namespace

@@ -48,6 +48,7 @@ private slots:
     void everyDeactivationComesBeforeAnyActivation();
     void nestedWatchedWidgetsAreActiveTogether();
     void signalsCarryTheObjectOnlyWhenOneWasGiven();
+    void childWindowBelongsToItsWatchedAncestor();
     void focusElsewhereChangesNothing_data();
     void focusElsewhereChangesNothing();
     void ignoredWidgetsTakeTheirChildrenAlong();
@@ -166,6 +167,25 @@ void TestWidgetActivationSwitcher::signalsCarryTheObjectOnlyWhenOneWasGiven()
     QCOMPARE(plainOfObjectForm.count(), 0);
     QCOMPARE(objectOfPlainForm.count(), 0);
     QVERIFY(withObject->hasObject() && !withObject->mode());
+}
+
+void TestWidgetActivationSwitcher::childWindowBelongsToItsWatchedAncestor()
+{
+    const Pane a = addPane("A");
+    const Pane b = addPane("B");
+    watch(a.frame, "A");
+    watch(b.frame, "B");
+    focus(b.editor);
+    m_recorder->log.clear();
+
+    // A floating tool window of pane A, as a dock torn off a watched window would be.
+    auto *floating = new QWidget(a.frame, Qt::Tool);
+    auto *field = new QLineEdit(floating);
+    floating->show();
+    QApplication::setActiveWindow(floating);
+    field->setFocus();
+    QCOMPARE(QApplication::focusWidget(), field);
+    QCOMPARE(m_recorder->log, QStringList({ "B-", "A+" }));
 }
 
 void TestWidgetActivationSwitcher::focusElsewhereChangesNothing_data()
