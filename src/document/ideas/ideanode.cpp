@@ -4,6 +4,7 @@
 #include "document/ideas/ideanodeiterators.h"
 #include "document/ideas/ideanodeoperations.h"
 #include "document/links/linknode.h"
+#include "document/undo/operationstack.h"
 #include "foundation/text/htmlscanner.h"
 
 #include <QTextBoundaryFinder>
@@ -390,8 +391,11 @@ void IdeaNode::setCentralIdea_p(int layer, bool on, bool exclusive)
     }
     if (!exclusive || !on || noOfNeighbours(layer) == 0)
         return;
-    // One central idea per tree: the others linked to this one give up the flag (in the same step).
-    if (Node *parent = parentNode()) {
+    // One central idea per tree: the others linked to this one give up the flag, in the same step.
+    // Undo and redo replay those demotions from the step itself, so they are not made again then.
+    const VeltoUtil::OperationStack *stack = opStack();
+    Node *parent = stack && stack->isBusy() ? nullptr : parentNode();
+    if (parent) {
         const QVector<Node *> children = parent->childNodes();
         for (Node *child : children) {
             IdeaNode *other = toIdeaNode(child);
@@ -545,6 +549,12 @@ void IdeaNode::setCentralIdea(int layer, bool on)
     const IdeaLayerData *data = slot(layer);
     if (layer >= 0 && (data && data->isCentral) != on)
         pushOp(new IdeaNodeCentralIdeaOp(this, layer, on));
+}
+
+void IdeaNode::setExamPoints(int points)
+{
+    if (points != m_examPoints)
+        pushOp(new IdeaNodeExamPointsOp(this, points));
 }
 
 void IdeaNode::setLevel(int layer, int level)

@@ -193,6 +193,7 @@ public:
     // Undoable setters: nothing for an unchanged value (as the getter reads it), else one operation.
     void convert(int subtype);
     void setCentralIdea(int layer, bool on);
+    void setExamPoints(int points);
     void setLevel(int layer, int level);
     void setOrientation(int layer, int orientation);
     void setPriority(int layer, int priority);

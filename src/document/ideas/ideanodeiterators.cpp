@@ -190,7 +190,8 @@ LinkNode *IdeaNodeNeighbourIterator::next()
     return following;
 }
 
-IdeaNodeNeighbourConstIterator::IdeaNodeNeighbourConstIterator(const IdeaNode *idea, int layer, int skip, bool filter)
+IdeaNodeNeighbourConstIterator::IdeaNodeNeighbourConstIterator(
+    const IdeaNode *idea, int layer, int skip, bool filter)
     : m_iterator(const_cast<IdeaNode *>(idea), layer, skip, filter)
 { }
 

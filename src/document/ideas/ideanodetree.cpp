@@ -282,7 +282,8 @@ void collect(const IdeaNode *idea, LinkNode *link, int layer, bool selectedOnly,
     for (IdeaNodeNeighbourConstIterator it = idea->neighbourConstIterator(layer); !it.atEnd(); it.next()) {
         const IdeaNode *child = it.current();
         if (child && child->level(layer) > ownLevel)
-            collect(child, const_cast<LinkNode *>(it.currentLink()), layer, selectedOnly, visibleOnly, seen, list);
+            collect(child, const_cast<LinkNode *>(it.currentLink()), layer, selectedOnly, visibleOnly, seen,
+                list);
     }
 }
 
@@ -432,7 +433,8 @@ bool IdeaNode::selectAdjacentIdea(Node *parentNode, int layer, bool forward)
 
 namespace {
 
-bool walkSelection(Node *parentNode, int layer, bool forward, bool skipCollapsed, bool textViewOnly, bool onLevel)
+bool walkSelection(
+    Node *parentNode, int layer, bool forward, bool skipCollapsed, bool textViewOnly, bool onLevel)
 {
     if (!parentNode)
         return false;
@@ -446,7 +448,8 @@ bool walkSelection(Node *parentNode, int layer, bool forward, bool skipCollapsed
             return false;
         requiredLevel = start->level(layer);
     }
-    const QUuid stopId = forward ? IdeaNode::lastIdeaId(parentNode, layer) : IdeaNode::firstIdeaId(parentNode, layer);
+    const QUuid stopId
+        = forward ? IdeaNode::lastIdeaId(parentNode, layer) : IdeaNode::firstIdeaId(parentNode, layer);
     auto skipped = [&](IdeaNode *idea) {
         if (!idea)
             return true;

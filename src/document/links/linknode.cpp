@@ -430,7 +430,8 @@ LinkNode *LinkNode::addLinkBetween_p(Node *parent, int layer, const QUuid &first
     return link;
 }
 
-bool LinkNode::createLinkBetween(LinkNode *link, int layer, IdeaNode *first, IdeaNode *second, IdeaNode *preferredParent)
+bool LinkNode::createLinkBetween(
+    LinkNode *link, int layer, IdeaNode *first, IdeaNode *second, IdeaNode *preferredParent)
 {
     if (!link || !first || !second)
         return false;
@@ -449,7 +450,8 @@ void LinkNode::refresh()
     updatePoints();
 }
 
-bool LinkNode::connectIdeas(LinkNode *link, int layer, IdeaNode *first, IdeaNode *second, IdeaNode *preferredParent)
+bool LinkNode::connectIdeas(
+    LinkNode *link, int layer, IdeaNode *first, IdeaNode *second, IdeaNode *preferredParent)
 {
     if (!link || !first || !second)
         return false;
@@ -499,9 +501,10 @@ bool LinkNode::insertIdea(LinkNode *link, IdeaNode *idea)
     IdeaNode *to = link->toIdea();
     if (!from || !to)
         return false;
-    const VeltoUtil::OperationHandle handle = link->operationHandle(
-        macroText(QT_TRANSLATE_NOOP("Velto::Document::LinkNode", "insert idea '%1' into link between '%2' and '%3'"))
-            .arg(idea->title(), from->title(), to->title()));
+    const VeltoUtil::OperationHandle handle
+        = link->operationHandle(macroText(QT_TRANSLATE_NOOP("Velto::Document::LinkNode",
+                                              "insert idea '%1' into link between '%2' and '%3'"))
+                                    .arg(idea->title(), from->title(), to->title()));
     return insertIdea_p(link, idea);
 }
 
@@ -533,7 +536,8 @@ void LinkNode::deleteLink(LinkNode *link)
         return;
     VeltoUtil::OperationHandle handle;
     if (link->parentNode())
-        handle = link->operationHandle(macroText(QT_TRANSLATE_NOOP("Velto::Document::LinkNode", "delete link")));
+        handle
+            = link->operationHandle(macroText(QT_TRANSLATE_NOOP("Velto::Document::LinkNode", "delete link")));
     deleteLink_p(link);
 }
 
@@ -556,8 +560,7 @@ void LinkNode::deleteLink_p(LinkNode *link)
             to->setCentralIdea(layer, true);
             to->updateNeighbourSequenceRecursive(layer, false);
         }
-    } catch (...) {
-    }
+    } catch (...) { }
     if (Node *parent = link->parentNode())
         parent->pushDeleteChild(link);
 }
@@ -720,27 +723,33 @@ void LinkNode::subtreeDragTransform(IdeaNode *movedIdea, const UIUtil::Vec2D &de
 
 void LinkNode::connectEnd(DrawableNode *node)
 {
-    connect_p(node, SIGNAL(visibilityChanged(QUuid, int, bool)), this, SLOT(handleVisibilityChanged(QUuid, int, bool)));
-    connect_p(node, SIGNAL(collapsedChanged(QUuid, int, bool)), this, SLOT(handleCollapsedChanged(QUuid, int, bool)));
+    connect_p(node, SIGNAL(visibilityChanged(QUuid, int, bool)), this,
+        SLOT(handleVisibilityChanged(QUuid, int, bool)));
+    connect_p(node, SIGNAL(collapsedChanged(QUuid, int, bool)), this,
+        SLOT(handleCollapsedChanged(QUuid, int, bool)));
     if (IdeaNode::toIdeaNode(node)) {
         connect_p(node, SIGNAL(movedTo(QUuid, int, UIUtil::Vec2D)), this,
             SLOT(handleNeighbourMovedTo(QUuid, int, UIUtil::Vec2D)));
         connect_p(node, SIGNAL(subtreeLayoutChanged(QUuid, int, int)), this,
             SLOT(handleSubtreeLayoutChanged(QUuid, int, int)));
-        connect_p(node, SIGNAL(lastDownLinkNodeMoved(QUuid, int)), this, SLOT(handleLastDownLinkNodeMoved(QUuid, int)));
+        connect_p(node, SIGNAL(lastDownLinkNodeMoved(QUuid, int)), this,
+            SLOT(handleLastDownLinkNodeMoved(QUuid, int)));
     }
 }
 
 void LinkNode::disconnectEnd(DrawableNode *node)
 {
-    disconnect_p(node, SIGNAL(visibilityChanged(QUuid, int, bool)), this, SLOT(handleVisibilityChanged(QUuid, int, bool)));
-    disconnect_p(node, SIGNAL(collapsedChanged(QUuid, int, bool)), this, SLOT(handleCollapsedChanged(QUuid, int, bool)));
+    disconnect_p(node, SIGNAL(visibilityChanged(QUuid, int, bool)), this,
+        SLOT(handleVisibilityChanged(QUuid, int, bool)));
+    disconnect_p(node, SIGNAL(collapsedChanged(QUuid, int, bool)), this,
+        SLOT(handleCollapsedChanged(QUuid, int, bool)));
     if (IdeaNode::toIdeaNode(node)) {
         disconnect_p(node, SIGNAL(movedTo(QUuid, int, UIUtil::Vec2D)), this,
             SLOT(handleNeighbourMovedTo(QUuid, int, UIUtil::Vec2D)));
         disconnect_p(node, SIGNAL(subtreeLayoutChanged(QUuid, int, int)), this,
             SLOT(handleSubtreeLayoutChanged(QUuid, int, int)));
-        disconnect_p(node, SIGNAL(lastDownLinkNodeMoved(QUuid, int)), this, SLOT(handleLastDownLinkNodeMoved(QUuid, int)));
+        disconnect_p(node, SIGNAL(lastDownLinkNodeMoved(QUuid, int)), this,
+            SLOT(handleLastDownLinkNodeMoved(QUuid, int)));
     }
 }
 

@@ -56,7 +56,8 @@ public:
         const UIUtil::Vec2DList &points = UIUtil::Vec2DList(), const QUuid &preferredParentId = QUuid());
     static bool createLinkBetween(
         LinkNode *link, int layer, IdeaNode *first, IdeaNode *second, IdeaNode *preferredParent);
-    static bool connectIdeas(LinkNode *link, int layer, IdeaNode *first, IdeaNode *second, IdeaNode *preferredParent);
+    static bool connectIdeas(
+        LinkNode *link, int layer, IdeaNode *first, IdeaNode *second, IdeaNode *preferredParent);
     static bool insertIdea(LinkNode *link, IdeaNode *idea);
     static bool insertIdea_p(LinkNode *link, IdeaNode *idea);
     static void deleteLink(LinkNode *link);
@@ -115,8 +116,8 @@ public:
     void orientFrom(IdeaNode *idea);
     // How the subtree of `movedIdea` follows it when it moves by delta: a turn about the pivot, then
     // the translation. The caller starts the angle at 0.
-    void subtreeDragTransform(
-        IdeaNode *movedIdea, const UIUtil::Vec2D &delta, double &angle, UIUtil::Vec2D &pivot, UIUtil::Vec2D &translation) const;
+    void subtreeDragTransform(IdeaNode *movedIdea, const UIUtil::Vec2D &delta, double &angle,
+        UIUtil::Vec2D &pivot, UIUtil::Vec2D &translation) const;
 
 public slots:
     void checkVisibility();
