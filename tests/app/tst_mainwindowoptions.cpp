@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QtTest>
 
