@@ -15,8 +15,9 @@ MainWidget::MainWidget(QWidget *parent, bool enableStatusBar, bool autoHideToolB
     , m_autoHideToolBars(autoHideToolBars)
     , m_toolBarsAtTop(toolBarsAtTop)
 {
-    // Focus hook: a focus-activation switcher with this widget as parent, watched widget and receiver
-    // calls onActivated() and onDeactivated() when the focus enters or leaves the widget.
+    // Focus hook, to be filled once the focus-activation switchers are in this library: a switcher with
+    // this widget as parent, watched widget and receiver, and the slots onActivated() and
+    // onDeactivated(), without an object. Until then auto-hide only hides, when laying out.
 }
 
 MainWidget::~MainWidget() = default;
