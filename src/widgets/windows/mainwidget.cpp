@@ -1,5 +1,7 @@
 #include "widgets/windows/mainwidget.h"
 
+#include "widgets/focus/widgetactivationswitcher.h"
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QMenuBar>
@@ -15,9 +17,8 @@ MainWidget::MainWidget(QWidget *parent, bool enableStatusBar, bool autoHideToolB
     , m_autoHideToolBars(autoHideToolBars)
     , m_toolBarsAtTop(toolBarsAtTop)
 {
-    // Focus hook, to be filled once the focus-activation switchers are in this library: a switcher with
-    // this widget as parent, watched widget and receiver, and the slots onActivated() and
-    // onDeactivated(), without an object. Until then auto-hide only hides, when laying out.
+    // Dies with the widget.
+    new UIUtil::WidgetActivationSwitcher(this, this, this, SLOT(onActivated()), SLOT(onDeactivated()), false);
 }
 
 MainWidget::~MainWidget() = default;

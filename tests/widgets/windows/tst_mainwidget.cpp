@@ -148,28 +148,41 @@ void TestMainWidget::partsInLayoutOrder()
 void TestMainWidget::autoHideHidesToolBarsWithoutFocus()
 {
     QWidget window;
-    auto *widget = new MainWidget(&window, false, false, true);
-    auto *central = new QLineEdit(widget);
-    auto *elsewhere = new QLineEdit(&window);
-    elsewhere->move(0, 200);
-    widget->setCentralWidget(central);
-    QToolBar *a = widget->addToolBar(QStringLiteral("A"));
-    widget->layoutContents(0);
+    auto *box = new QVBoxLayout(&window);
+    MainWidget *editors[2];
+    QLineEdit *centrals[2];
+    QToolBar *toolBars[2];
+    for (int i = 0; i < 2; ++i) {
+        editors[i] = new MainWidget(&window, false, i == 0, true);
+        centrals[i] = new QLineEdit(editors[i]);
+        editors[i]->setCentralWidget(centrals[i]);
+        toolBars[i] = editors[i]->addToolBar(QStringLiteral("Tools"));
+        toolBars[i]->addAction(QStringLiteral("Bold"));
+        editors[i]->layoutContents(0);
+        box->addWidget(editors[i]);
+    }
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.activateWindow();
-    central->setFocus();
-    QTRY_VERIFY(central->hasFocus());
-    QTRY_VERIFY(a->isVisible());
-    widget->setAutoHideToolBars(true);
-    QVERIFY(a->isVisible());
+    centrals[1]->setFocus();
+    QTRY_VERIFY(centrals[1]->hasFocus());
+    QTRY_VERIFY(toolBars[1]->isVisible());
+    // Laid out without the focus: hidden at once.
+    editors[0]->layoutContents(0);
+    QVERIFY(toolBars[0]->isHidden());
 
-    elsewhere->setFocus();
-    QTRY_VERIFY(elsewhere->hasFocus());
-    widget->layoutContents(0);
-    QVERIFY(a->isHidden());
+    centrals[0]->setFocus();
+    QTRY_VERIFY(toolBars[0]->isVisible());
+    centrals[1]->setFocus();
+    QTRY_VERIFY(toolBars[0]->isHidden());
+    QVERIFY(toolBars[1]->isVisible());
 
-    widget->setCaption(QStringLiteral("Notes"));
+    // Switched on while the widget has the focus, auto-hide leaves the tool bars shown.
+    centrals[1]->setFocus();
+    editors[1]->setAutoHideToolBars(true);
+    QVERIFY(toolBars[1]->isVisible());
+
+    editors[0]->setCaption(QStringLiteral("Notes"));
     QCOMPARE(window.windowTitle(), QStringLiteral("Notes"));
 }
 
