@@ -614,27 +614,31 @@ void DrawableNode::unlink(int layer, DrawableNode *node)
         pushOp(new DrawableNodeUnlinkOp(this, layer, node->id()));
 }
 
-void DrawableNode::link_p(int layer, DrawableNode *node)
+bool DrawableNode::addNeighbour(int layer, DrawableNode *node, bool reuseDead)
 {
     if (!node || layer < 0)
-        return;
+        return false;
     ensureLayers(layer + 1);
     QVector<DrawableNodePtr> &list = m_neighbours[layer];
     for (const DrawableNodePtr &entry : qAsConst(list)) {
         if (entry.data() == node)
-            return;
+            return false;
     }
     // A destroyed neighbour's place goes to the new one, so the order of the others stays.
-    bool placed = false;
     for (DrawableNodePtr &entry : list) {
-        if (!entry) {
+        if (reuseDead && !entry) {
             entry = node;
-            placed = true;
-            break;
+            return true;
         }
     }
-    if (!placed)
-        list.append(node);
+    list.append(node);
+    return true;
+}
+
+void DrawableNode::link_p(int layer, DrawableNode *node)
+{
+    if (!addNeighbour(layer, node, true))
+        return;
     node->link_p(layer, this);
     if (isNeighbour(layer, node) && node->isNeighbour(layer, this))
         onLinked(node->id(), layer);
@@ -664,15 +668,8 @@ void DrawableNode::unlink_p(int layer, DrawableNode *node)
 
 void DrawableNode::linkLoaded_p(int layer, DrawableNode *node)
 {
-    if (!node || layer < 0)
+    if (!addNeighbour(layer, node, false))
         return;
-    ensureLayers(layer + 1);
-    QVector<DrawableNodePtr> &list = m_neighbours[layer];
-    for (const DrawableNodePtr &entry : qAsConst(list)) {
-        if (entry.data() == node)
-            return;
-    }
-    list.append(node);
     node->linkLoaded_p(layer, this);
     if (isNeighbour(layer, node) && node->isNeighbour(layer, this))
         onLinked(node->id(), layer);

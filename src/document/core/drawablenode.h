@@ -222,6 +222,8 @@ private:
     // Stores a single value; while live emits its signal with the node's id and reports the flags.
     template <class T, class Signal> void store(T &field, const T &value, Signal signal, int flags);
     void updateVisibleOnLayer();
+    // Lists the node on the layer unless it is listed; answers whether it was added.
+    bool addNeighbour(int layer, DrawableNode *node, bool reuseDead);
     static int neighbourIndex(const QVector<DrawableNode *> &nodes, const Node *node);
     // Pads the vectors to the layered node's layers after a whole-vector write.
     void fillLayerSlots();
