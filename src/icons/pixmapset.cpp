@@ -1,5 +1,6 @@
 #include "icons/pixmapset.h"
 
+#include <QBitmap>
 #include <QDebug>
 #include <QIcon>
 #include <QImage>
