@@ -1,12 +1,10 @@
 #include "widgets/net/downloadsinglefilehandler.h"
 
 #include "widgets/net/authenticationdialog.h"
-#include "widgets/net/httpfileloaderimpl.h"
+#include "widgets/net/downloadsteps.h"
 
 #include <QNetworkReply>
 #include <QNetworkRequest>
-
-#include <limits>
 
 namespace Velto::UIUtil {
 
@@ -39,9 +37,7 @@ void DownloadSingleFileHandler::request(const QUrl &url)
     setLabelText(tr("Loading %1").arg(url.toString()));
     m_progressIgnored = false;
     m_url = url;
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    QNetworkReply *reply = m_manager.get(request);
+    QNetworkReply *reply = m_manager.get(DownloadSteps::request(url));
     connect(
         reply, &QNetworkReply::downloadProgress, this, &DownloadSingleFileHandler::onUpdateDataReadyProgress);
     m_data.clear();
@@ -57,10 +53,9 @@ void DownloadSingleFileHandler::onHttpFinished(QNetworkReply *reply)
     if (reply->error() == QNetworkReply::NoError && target.isValid()) {
         // Relative targets are taken against the current address; a chain is bounded and never leaves
         // a secure address for an insecure one.
-        const QUrl next = m_url.resolved(target);
-        const bool downgrade
-            = m_url.scheme() == QLatin1String("https") && next.scheme() != QLatin1String("https");
-        if (++m_redirections > HttpFileLoaderImpl::maximumRedirections || downgrade) {
+        QString refusal;
+        const QUrl next = DownloadSteps::redirectionTarget(m_url, target, &m_redirections, &refusal);
+        if (!next.isValid()) {
             m_data.clear();
             reject();
             return;
@@ -82,12 +77,7 @@ void DownloadSingleFileHandler::onUpdateDataReadyProgress(qint64 received, qint6
 {
     if (m_progressIgnored)
         return;
-    if (total <= 0 || total > std::numeric_limits<int>::max()) {
-        setMaximum(0);
-        return;
-    }
-    setMaximum(int(total));
-    setValue(int(qMin(received, total)));
+    DownloadSteps::showProgress(this, received, total);
 }
 
 void DownloadSingleFileHandler::onCancelClicked()

@@ -3,26 +3,13 @@
 #include "ui_httpfileloaderdialogbase.h"
 #include "widgets/messageboxes.h"
 #include "widgets/net/authenticationdialog.h"
+#include "widgets/net/downloadsteps.h"
 
 #include <QAuthenticator>
 #include <QFile>
 #include <QNetworkRequest>
 
-#include <limits>
-
 namespace Velto::UIUtil {
-
-namespace {
-
-QNetworkRequest getRequest(const QUrl &url)
-{
-    QNetworkRequest request(url);
-    // Redirections are followed here, so that each one is checked and counted.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    return request;
-}
-
-} // namespace
 
 HttpFileLoaderImpl::HttpFileLoaderImpl(QWidget *parent)
     : QProgressDialog(parent)
@@ -80,7 +67,7 @@ bool HttpFileLoaderImpl::begin(const QUrl &url, const QString &fileName)
     setWindowTitle(tr("Download Progress"));
     setLabelText(labelText.isEmpty() ? tr("Downloading %1.").arg(m_url.toDisplayString()) : labelText);
 
-    m_reply = m_manager.get(getRequest(m_url));
+    m_reply = m_manager.get(DownloadSteps::request(m_url));
     connect(m_reply, &QNetworkReply::finished, this, &HttpFileLoaderImpl::handle_httpFinished);
     connect(m_reply, &QNetworkReply::errorOccurred, this, &HttpFileLoaderImpl::handle_httpError);
     connect(m_reply, &QNetworkReply::readyRead, this, &HttpFileLoaderImpl::handle_httpReadyRead);
@@ -111,13 +98,7 @@ void HttpFileLoaderImpl::handle_downloadProgress(qint64 received, qint64 total)
 {
     if (m_aborted)
         return;
-    // An unknown or huge size shows the busy indicator.
-    if (total <= 0 || total > std::numeric_limits<int>::max()) {
-        setMaximum(0);
-        return;
-    }
-    setMaximum(int(total));
-    setValue(int(qMin(received, total)));
+    DownloadSteps::showProgress(this, received, total);
 }
 
 void HttpFileLoaderImpl::discardFile()
@@ -164,12 +145,10 @@ void HttpFileLoaderImpl::handle_httpFinished()
         fail(reply->errorString());
     } else if (target.isValid()) {
         discardFile();
-        const QUrl next = m_url.resolved(target.toUrl());
-        if (++m_redirections > maximumRedirections) {
-            fail(tr("too many redirections"));
-        } else if (m_url.scheme() == QLatin1String("https") && next.scheme() != QLatin1String("https")) {
-            fail(tr("refused to follow a redirection from a secure address to %1")
-                     .arg(next.toDisplayString()));
+        QString refusal;
+        const QUrl next = DownloadSteps::redirectionTarget(m_url, target.toUrl(), &m_redirections, &refusal);
+        if (!next.isValid()) {
+            fail(refusal);
         } else {
             begin(next, m_fileName);
             return;

@@ -31,9 +31,6 @@ public:
         Cancelled = 4,
         Failed = 5
     };
-    // Redirections followed for one start; a longer chain fails.
-    static constexpr int maximumRedirections = 10;
-
     explicit HttpFileLoaderImpl(QWidget *parent = nullptr);
     ~HttpFileLoaderImpl() override;
 

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSslSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -46,6 +47,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.send(200, b'secret data')
             else:
                 self.send(401, b'no', [('WWW-Authenticate', 'Basic realm="Velto Test"')])
+        elif p.startswith('/tohttp/'):
+            self.send(302, b'down', [('Location', 'http://127.0.0.1:%s/file' % p[len('/tohttp/'):])])
         elif p == '/error':
             self.send(500, b'broken')
         elif p == '/slow':
@@ -66,9 +69,28 @@ class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
     daemon_threads = True
 
 server = Server(('127.0.0.1', 0), Handler)
+if len(sys.argv) > 1:
+    import ssl
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(sys.argv[1])
+    server.socket = context.wrap_socket(server.socket, server_side=True)
 print(server.server_address[1], flush=True)
 server.serve_forever()
 )PY";
+
+bool startServer(QProcess &server, int *port, const QStringList &arguments = {})
+{
+    server.start(QStringLiteral("python3"),
+        QStringList { QStringLiteral("-c"), QString::fromUtf8(serverScript) } + arguments);
+    if (!server.waitForStarted())
+        return false;
+    QElapsedTimer timer;
+    timer.start();
+    while (!server.canReadLine() && timer.elapsed() < 20000)
+        server.waitForReadyRead(100);
+    *port = server.readLine().trimmed().toInt();
+    return *port > 0;
+}
 
 bool waitFor(const std::function<bool()> &condition, int milliseconds = 20000)
 {
@@ -102,6 +124,7 @@ private slots:
     void singleFileHandler();
     void downloadUrlMessages();
     void downloadToFileReportsAnUnwritableFile();
+    void sslErrorsAreAsked();
 
 private:
     QUrl url(const QString &path, const QString &userInfo = QString()) const;
@@ -111,11 +134,7 @@ private:
 
 void TestHttpDownload::initTestCase()
 {
-    m_server.start(QStringLiteral("python3"), { QStringLiteral("-c"), QString::fromUtf8(serverScript) });
-    QVERIFY(m_server.waitForStarted());
-    QVERIFY(waitFor([this] { return m_server.canReadLine(); }));
-    m_port = m_server.readLine().trimmed().toInt();
-    QVERIFY(m_port > 0);
+    QVERIFY(startServer(m_server, &m_port));
 }
 
 void TestHttpDownload::cleanupTestCase()
@@ -341,6 +360,50 @@ void TestHttpDownload::downloadToFileReportsAnUnwritableFile()
     QVERIFY2(message.contains(unwritable), qPrintable(message));
     QVERIFY(!FileDialog::downloadToFile(url(QStringLiteral("/missing")), target, nullptr, &message));
     QVERIFY(message.startsWith(QStringLiteral("Failed to download URL")));
+}
+
+void TestHttpDownload::sslErrorsAreAsked()
+{
+    if (!QSslSocket::supportsSsl())
+        QSKIP("no TLS support in this Qt");
+    QProcess secure;
+    int port = 0;
+    QVERIFY(startServer(secure, &port, { QStringLiteral(VELTO_TEST_DATA_DIR "/tls/selfsigned.pem") }));
+    const QString base = QStringLiteral("https://127.0.0.1:%1").arg(port);
+
+    DialogScript script;
+    script.answer(QMessageBox::Abort);
+    HttpFileLoaderImpl refused;
+    QVERIFY(refused.startDownload(QUrl(base + QStringLiteral("/file")), QString()));
+    QVERIFY(waitFor([&] { return refused.isFinished(); }));
+    QCOMPARE(refused.status(), 5);
+    QVERIFY(refused.data().isEmpty());
+    QCOMPARE(script.messageBoxes().size(), 1);
+    const DialogScript::MessageBoxRecord &box = script.messageBoxes().first();
+    QCOMPARE(box.title, QStringLiteral("HTTP"));
+    QVERIFY2(
+        box.text.startsWith(QStringLiteral("One or more SSL errors has occurred: ")), qPrintable(box.text));
+    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ignore | QMessageBox::Abort));
+    QCOMPARE(box.defaultButton, QMessageBox::Abort);
+
+    script.answer(QMessageBox::Ignore);
+    HttpFileLoaderImpl accepted;
+    QVERIFY(accepted.startDownload(QUrl(base + QStringLiteral("/file")), QString()));
+    QVERIFY(waitFor([&] { return accepted.isFinished(); }));
+    QCOMPARE(accepted.status(), 1);
+    QCOMPARE(accepted.data(), QByteArray("hello world"));
+
+    // A secure address never hands over to an insecure one.
+    script.answer(QMessageBox::Ignore);
+    HttpFileLoaderImpl downgrade;
+    QVERIFY(downgrade.startDownload(QUrl(base + QStringLiteral("/tohttp/%1").arg(m_port)), QString()));
+    QVERIFY(waitFor([&] { return downgrade.isFinished(); }));
+    QCOMPARE(downgrade.status(), 5);
+    QVERIFY(downgrade.data().isEmpty());
+    QVERIFY(downgrade.message().contains(url(QStringLiteral("/file")).toDisplayString()));
+
+    secure.kill();
+    secure.waitForFinished();
 }
 
 QTEST_MAIN(TestHttpDownload)
