@@ -37,6 +37,15 @@ HttpFileLoaderImpl::~HttpFileLoaderImpl()
 
 bool HttpFileLoaderImpl::startDownload(const QUrl &url, const QString &fileName)
 {
+    // A download still running is given up for the new one.
+    if (m_reply) {
+        QNetworkReply *previous = m_reply;
+        m_reply = nullptr;
+        previous->disconnect(this);
+        previous->abort();
+        previous->deleteLater();
+        discardFile();
+    }
     m_aborted = false;
     m_redirections = 0;
     return begin(url, fileName);

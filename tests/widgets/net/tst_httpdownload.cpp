@@ -118,7 +118,7 @@ private slots:
     void errorStatusIsAFailure_data();
     void errorStatusIsAFailure();
     void endlessRedirectionsStop();
-    void cancelLeavesNoFile();
+    void cancelOrRestartLeavesNoFile();
     void authenticationPromptFromTheAddress();
     void authenticationAnswered();
     void singleFileHandler();
@@ -243,7 +243,7 @@ void TestHttpDownload::endlessRedirectionsStop()
     QVERIFY(downloadSingleFile(url(QStringLiteral("/loop")), nullptr).isEmpty());
 }
 
-void TestHttpDownload::cancelLeavesNoFile()
+void TestHttpDownload::cancelOrRestartLeavesNoFile()
 {
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("slow.bin"));
@@ -259,6 +259,17 @@ void TestHttpDownload::cancelLeavesNoFile()
     QCoreApplication::processEvents();
     QCOMPARE(loader.status(), 4);
     QCOMPARE(loader.message(), QStringLiteral("Download cancelled."));
+
+    // Starting again while a download runs gives the running one up.
+    loader.setValue(0);
+    QVERIFY(loader.startDownload(url(QStringLiteral("/slow")), target));
+    QVERIFY(waitFor([&] { return loader.value() > 0; }));
+    const QString second = dir.filePath(QStringLiteral("second.txt"));
+    QVERIFY(loader.startDownload(url(QStringLiteral("/file")), second));
+    QVERIFY(!QFile::exists(target));
+    QVERIFY(waitFor([&] { return loader.isFinished(); }));
+    QCOMPARE(loader.status(), 1);
+    QCOMPARE(QFileInfo(second).size(), qint64(11));
 
     // The modal handler gives nothing when cancelled.
     DownloadSingleFileHandler handler;
