@@ -129,7 +129,9 @@ bool readPosition(const QString &text, qint64 &row, qint64 &column)
     const qint64 cap = qint64(1) << 40;
     int at = 0;
     column = 0;
-    for (; at < text.size() && text.at(at).toUpper() >= QLatin1Char('A') && text.at(at).toUpper() <= QLatin1Char('Z'); ++at)
+    for (; at < text.size() && text.at(at).toUpper() >= QLatin1Char('A')
+         && text.at(at).toUpper() <= QLatin1Char('Z');
+         ++at)
         column = qMin(cap, column * 26 + (text.at(at).toUpper().unicode() - 'A' + 1));
     const int letters = at;
     qint64 number = 0;
@@ -186,7 +188,8 @@ XlsxFont readFont(const QDomElement &element, const QVector<QColor> &palette)
     font.setFamily(QStringLiteral("Arial"));
     font.setPointSize(12);
     bool bold = false;
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+    for (QDomElement child = element.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
         const QString tag = child.tagName();
         if (tag == QLatin1String("b")) {
             bold = isOn(child);
@@ -314,7 +317,8 @@ QByteArray XlsxWorkbook::readMember(const Util::ArchiveDirectory *directory, con
 
 QStringList XlsxWorkbook::sheetNames() const
 {
-    const QDomDocument workbook = parseXml(readMember(m_xl, QStringLiteral("workbook.xml")), QStringLiteral("workbook.xml"));
+    const QDomDocument workbook
+        = parseXml(readMember(m_xl, QStringLiteral("workbook.xml")), QStringLiteral("workbook.xml"));
     QStringList names;
     for (QDomElement sheets = workbook.documentElement().firstChildElement(QStringLiteral("sheets"));
          !sheets.isNull(); sheets = sheets.nextSiblingElement(QStringLiteral("sheets"))) {
@@ -407,7 +411,8 @@ QVector<XlsxCellStyle> XlsxWorkbook::styles() const
 
 QByteArray XlsxWorkbook::sheetData(int index, QString &partName) const
 {
-    const QDomDocument workbook = parseXml(readMember(m_xl, QStringLiteral("workbook.xml")), QStringLiteral("workbook.xml"));
+    const QDomDocument workbook
+        = parseXml(readMember(m_xl, QStringLiteral("workbook.xml")), QStringLiteral("workbook.xml"));
     // The relationship id of the sheet at that position.
     QString relationId;
     int position = 0;
@@ -430,7 +435,8 @@ QByteArray XlsxWorkbook::sheetData(int index, QString &partName) const
     const Util::ArchiveEntry *rels = m_xl->findEntry(relsPath);
     if (!relationId.isEmpty() && rels && rels->isFile()) {
         const QDomDocument document = parseXml(readMember(m_xl, relsPath), fileNameOf(relsPath));
-        for (QDomElement relation = document.documentElement().firstChildElement(QStringLiteral("Relationship"));
+        for (QDomElement relation
+             = document.documentElement().firstChildElement(QStringLiteral("Relationship"));
              !relation.isNull(); relation = relation.nextSiblingElement(QStringLiteral("Relationship"))) {
             if (relation.attribute(QStringLiteral("Id")) == relationId
                 && relation.attribute(QStringLiteral("TargetMode")) != QLatin1String("External")) {
@@ -445,8 +451,9 @@ QByteArray XlsxWorkbook::sheetData(int index, QString &partName) const
         return readMember(findFolder(m_xl, QStringLiteral("worksheets")), partName);
     }
     // Targets are relative to the "xl" folder, or absolute from the archive's root.
-    const QString path = target.startsWith(QLatin1Char('/')) ? QDir::cleanPath(target.mid(1))
-                                                              : QDir::cleanPath(QStringLiteral("xl/") + target);
+    const QString path = target.startsWith(QLatin1Char('/'))
+        ? QDir::cleanPath(target.mid(1))
+        : QDir::cleanPath(QStringLiteral("xl/") + target);
     partName = fileNameOf(path);
     if (path.startsWith(QLatin1String("..")))
         throw Util::Exception(xlsxText("Failed to find '%1'").arg(partName));
@@ -512,7 +519,8 @@ XlsxSheet XlsxWorkbook::readSheet(int index, MoveFormula moveFormula) const
                 if (raw.formulaRef.isEmpty() && raw.formula.isEmpty()) {
                     const int entry = sharedByIndex.value(raw.formulaIndex, -1);
                     // A follower outside its formula's range, or without one, keeps its value.
-                    if (entry >= 0 && moveFormula && shared.at(entry).range.contains(CellRange(cell.coords))) {
+                    if (entry >= 0 && moveFormula
+                        && shared.at(entry).range.contains(CellRange(cell.coords))) {
                         const SharedFormula &formula = shared.at(entry);
                         cell.formula = moveFormula(formula.text, cell.coords.row() - formula.origin.row(),
                             cell.coords.column() - formula.origin.column());
@@ -520,7 +528,8 @@ XlsxSheet XlsxWorkbook::readSheet(int index, MoveFormula moveFormula) const
                 } else {
                     cell.formula = raw.formula;
                     const CellRange range = CellRange::fromString(raw.formulaRef);
-                    if (range.isValid() && !raw.formula.isEmpty() && !sharedByIndex.contains(raw.formulaIndex)) {
+                    if (range.isValid() && !raw.formula.isEmpty()
+                        && !sharedByIndex.contains(raw.formulaIndex)) {
                         sharedByIndex.insert(raw.formulaIndex, shared.size());
                         shared.append({ range, normalizedFormula(raw.formula), cell.coords });
                     }

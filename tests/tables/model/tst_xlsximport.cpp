@@ -353,8 +353,8 @@ void TestXlsxImport::refusedWorkbooksLeaveTheTable_data()
             + "\"><v>2</v></c></row></sheetData></worksheet>";
     };
     QTest::newRow("no workbook") << "xl/workbook.xml" << none << "Failed to find 'workbook.xml'";
-    QTest::newRow("workbook is a folder") << "xl/workbook.xml/inner.xml" << QByteArray("<x/>")
-                                          << "Found workbook.xml but is not a file";
+    QTest::newRow("workbook is a folder")
+        << "xl/workbook.xml/inner.xml" << QByteArray("<x/>") << "Found workbook.xml but is not a file";
     QTest::newRow("sheet part missing") << sheet << none << "Failed to find 'data.xml'";
     QTest::newRow("broken styles") << "xl/styles.xml" << QByteArray("<styleSheet><fonts>")
                                    << "when parsing styles.xml file";
@@ -369,19 +369,22 @@ void TestXlsxImport::refusedWorkbooksLeaveTheTable_data()
         << "document type declarations are not read";
     QTest::newRow("deep nesting") << "xl/styles.xml"
                                   << QByteArray("<styleSheet>") + QByteArray("<a>").repeated(100000)
-        << "nested too deeply";
+                                  << "nested too deeply";
     QTest::newRow("column beyond") << sheet << cellAt("XFE1") << "lies beyond 16384 columns";
     QTest::newRow("row beyond") << sheet << cellAt("A1048577") << "lies beyond";
     QTest::newRow("huge row") << sheet << cellAt("A99999999999999999999") << "lies beyond";
     QTest::newRow("huge column") << sheet << cellAt("ZZZZZZZZZZZZZZZZZZ1") << "lies beyond";
     QTest::newRow("row element beyond")
-        << sheet << QByteArray("<worksheet><sheetData><row r=\"2000000\"><c><v>1</v></c></row></sheetData></worksheet>")
+        << sheet
+        << QByteArray(
+               "<worksheet><sheetData><row r=\"2000000\"><c><v>1</v></c></row></sheetData></worksheet>")
         << "lies beyond";
     QTest::newRow("unreadable position") << sheet << cellAt("1A") << "cannot be read";
     QTest::newRow("row zero") << sheet << cellAt("B0") << "cannot be read";
     QTest::newRow("target outside")
         << "xl/_rels/workbook.xml.rels"
-        << QByteArray("<Relationships><Relationship Id=\"rIdB\" Target=\"../../../etc/passwd\"/></Relationships>")
+        << QByteArray(
+               "<Relationships><Relationship Id=\"rIdB\" Target=\"../../../etc/passwd\"/></Relationships>")
         << "Failed to find 'passwd'";
 }
 
@@ -428,7 +431,8 @@ void TestXlsxImport::oversizedPartIsRefused()
     QVERIFY(table.cells().isEmpty());
 
     // Neither a missing file nor one that is no archive opens.
-    for (const QString &name : { dir.filePath(QStringLiteral("absent.xlsx")), dataDir + QStringLiteral("README.md") }) {
+    for (const QString &name :
+        { dir.filePath(QStringLiteral("absent.xlsx")), dataDir + QStringLiteral("README.md") }) {
         try {
             Table::sheetNames(name);
             QFAIL("opened");
