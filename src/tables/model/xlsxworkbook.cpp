@@ -161,6 +161,21 @@ QString normalizedFormula(const QString &text)
     return result;
 }
 
+// The table's references have no absolute form: "$A$1" reads as A1. Text in quotes stays.
+QString withoutAnchors(const QString &text)
+{
+    QString result;
+    result.reserve(text.size());
+    bool quoted = false;
+    for (const QChar ch : text) {
+        if (ch == QLatin1Char('"'))
+            quoted = !quoted;
+        if (quoted || ch != QLatin1Char('$'))
+            result.append(ch);
+    }
+    return result;
+}
+
 QColor readColor(const QDomElement &element, const QVector<QColor> &palette)
 {
     QColor color;
@@ -526,16 +541,17 @@ XlsxSheet XlsxWorkbook::readSheet(int index, MoveFormula moveFormula) const
                             cell.coords.column() - formula.origin.column());
                     }
                 } else {
-                    cell.formula = raw.formula;
+                    cell.formula = withoutAnchors(raw.formula);
                     const CellRange range = CellRange::fromString(raw.formulaRef);
-                    if (range.isValid() && !raw.formula.isEmpty()
+                    // Anchored references would move with the others: such followers keep their values.
+                    if (range.isValid() && !raw.formula.isEmpty() && !raw.formula.contains(QLatin1Char('$'))
                         && !sharedByIndex.contains(raw.formulaIndex)) {
                         sharedByIndex.insert(raw.formulaIndex, shared.size());
                         shared.append({ range, normalizedFormula(raw.formula), cell.coords });
                     }
                 }
             } else if (raw.formulaType != QLatin1String("dataTable")) {
-                cell.formula = raw.formula;
+                cell.formula = withoutAnchors(raw.formula);
             }
         }
         if (cell.kind == XlsxCell::Blank && cell.formula.isEmpty() && cell.style < 0)

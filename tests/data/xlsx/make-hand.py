@@ -61,9 +61,9 @@ data = f'''<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
 
 kinds = f'''<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
 <worksheet {NS}><sheetData>
-<row r="1"><c r="A1" t="b"><v>1</v></c><c r="B1" t="str"><f>"a"&amp;"b"</f><v>ab</v></c><c r="C1" t="inlineStr"><is><r><t>in</t></r><r><t>line</t></r></is></c><c r="D1" t="s"><v>1</v></c><c r="E1" t="e"><v>#DIV/0!</v></c></row>
-<row r="2"><c t="s"><v>2</v></c><c><v>2.5</v></c><c r="E2"><f t="shared" si="7"/><v>3</v></c><c r="F2"><f t="shared" ref="F2:ZZ" si="8">A2</f><v>0</v></c><c r="F3"><f t="shared" si="8"/><v>9</v></c></row>
-<row><c><v>7</v></c><c t="s"><v>99</v></c><c t="n"><v>x</v></c></row>
+<row r="1"><c r="A1" t="b"><v>1</v></c><c r="B1" t="str"><f>"a"&amp;"b"</f><v>ab</v></c><c r="C1" t="inlineStr"><is><r><t>in</t></r><r><t>line</t></r></is></c><c r="D1" t="s"><v>1</v></c><c r="E1" t="e"><v>#DIV/0!</v></c><c r="G1"><f t="shared" ref="G1:G2" si="3">$A$3+1</f><v>8</v></c></row>
+<row r="2"><c t="s"><v>2</v></c><c><v>2.5</v></c><c r="E2"><f t="shared" si="7"/><v>3</v></c><c r="F2"><f t="shared" ref="F2:ZZ" si="8">A2</f><v>0</v></c><c r="F3"><f t="shared" si="8"/><v>9</v></c><c r="G2"><f t="shared" si="3"/><v>8</v></c></row>
+<row><c><v>7</v></c><c t="s"><v>99</v></c><c t="n"><v>x</v></c><c r="D3"><f>$B$2 * 2</f><v>5</v></c></row>
 </sheetData></worksheet>'''
 
 types = '''<?xml version="1.0" encoding="UTF-8" standalone="yes"?>

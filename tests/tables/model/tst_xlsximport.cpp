@@ -229,6 +229,12 @@ void TestXlsxImport::sharedFormulasMoveToTheirCells()
     QCOMPARE(kinds.cellAt(1, 5)->formula(), QStringLiteral("=A2"));
     QCOMPARE(kinds.cellAt(2, 5)->formula(), QString());
     QCOMPARE(kinds.cellAt(2, 5)->displayText(), QStringLiteral("9"));
+    // Absolute references read as plain ones; a shared formula with them is not moved.
+    QCOMPARE(kinds.cellAt(2, 3)->formula(), QStringLiteral("=B2*2"));
+    QCOMPARE(kinds.cellAt(2, 3)->displayText(), QStringLiteral("5"));
+    QCOMPARE(kinds.cellAt(0, 6)->formula(), QStringLiteral("=A3+1"));
+    QCOMPARE(kinds.cellAt(1, 6)->formula(), QString());
+    QCOMPARE(kinds.cellAt(1, 6)->displayText(), QStringLiteral("8"));
 }
 
 void TestXlsxImport::stylesFromFontsAndFills()
@@ -317,7 +323,7 @@ void TestXlsxImport::tableGrowsToTheCells()
 {
     Table table(QUuid(), nullptr, QSize(2, 2));
     table.importSheet(dataDir + QStringLiteral("hand.xlsx"), 1);
-    QCOMPARE(table.columnCount(), 6);
+    QCOMPARE(table.columnCount(), 7);
     QCOMPARE(table.rowCount(), 3);
     // A larger table keeps its size.
     Table large(QUuid(), nullptr, QSize(26, 100));
