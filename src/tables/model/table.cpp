@@ -364,8 +364,9 @@ void Table::insertRows(int index, int count)
     });
     for (TableCell *cell : qAsConst(moving))
         cell->setCoords(cell->coords().translated(count, 0));
+    // Each new row after the one before: inserting all at index would move every earlier one again.
     for (int i = 0; i < count; ++i)
-        insertRow(index);
+        insertRow(index + i);
     endMacro();
     emit tableRowsInserted(index, count);
 }
@@ -383,7 +384,7 @@ void Table::insertColumns(int index, int count)
     for (TableCell *cell : qAsConst(moving))
         cell->setCoords(cell->coords().translated(0, count));
     for (int i = 0; i < count; ++i)
-        insertColumn(index);
+        insertColumn(index + i);
     endMacro();
     emit tableColsInserted(index, count);
 }
