@@ -13,6 +13,7 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QMap>
+#include <QPair>
 #include <QPointer>
 #include <QSet>
 #include <QSize>
@@ -28,6 +29,7 @@ class TableCell;
 class TableColumn;
 class TableRow;
 class TableRowColumn;
+class TableOp;
 class TableSelection;
 
 class Table : public QAbstractTableModel, public TableItem, public TableProperties
@@ -39,6 +41,7 @@ public:
     Table(const QUuid &uuid, QObject *parent, const QSize &size);
     ~Table() override;
 
+    void stateChanging(int oldState, int newState) override;
     void stateChanged(int oldState, int newState) override;
     void addChild(TableItem *child) override;
     void removeChild(TableItem *child) override;
@@ -69,8 +72,14 @@ public:
     TableCell *addCell(const QUuid &uuid, const CellCoords &coords);
     // The cells whose own position the selection holds, in the order of creation.
     QList<TableCell *> cellsIn(const TableSelection &selection) const;
-    // Whether a formula reads the cell by its position or its name.
+    // Whether a formula reads the cell by its position, a range holding it or its name.
     bool isReferenced(const TableCell *cell) const;
+    // Checks the references of every formula: a cell that reads an undefined position or itself, and
+    // the cells of a loop, get a formula error. Rebuilds the recalculation order; false with the first
+    // problem's message when there is one.
+    QPair<bool, QString> checkDependencies();
+    // Formula cells in the order the last full check found: each after the formula cells it reads.
+    QList<CellCoords> recalculationOrder() const { return m_recalculationOrder; }
     bool isBlank() const;
 
     // Cells.
@@ -150,6 +159,10 @@ public:
     void deleteCell_p(TableCell *cell);
 
 public slots:
+    // Compiles every formula cell again, in cell order, until one fails; true when none does.
+    bool checkFormulas();
+    // Checks all formulas and evaluates them in dependency order.
+    void recalculate();
     void undo();
     void redo();
     void setSize(const QSize &size);
@@ -216,6 +229,8 @@ protected:
 private:
     friend class TableCell;
     friend class TableRowColumn;
+    friend class TableOp;
+    friend class TableRecalculationOp;
 
     using Position = QPair<int, int>;
     static Position positionOf(const CellCoords &coords) { return { coords.row(), coords.column() }; }
@@ -230,21 +245,35 @@ private:
     void cellRenamed(TableCell *cell, const QString &oldName);
     void forgetCell(TableCell *cell);
     void forgetRowColumn(TableRowColumn *item);
-    // The positions and names a formula cell reads, for isReferenced.
+    // The positions, ranges and names a formula cell reads, for isReferenced and the recalculation.
     void setCellReferences(TableCell *cell, const QStringList &references);
+    // The formula cells that read a position or a name.
+    void collectReaders(const CellCoords &coords, const QString &name, QList<TableCell *> &readers) const;
     // A name no other cell bears: the name itself or the name with " (1)", " (2)" ... appended.
     QString uniqueName(const TableCell *cell, const QString &name) const;
 
-    // The formula machinery's entry points: compiling a cell's formula, checking the dependencies of
-    // all formulas and evaluating them in order. Until the formula engine is bound they compile
-    // nothing (formulaOk stays false) and evaluate nothing.
-    void compileFormula(TableCell *cell);
-    bool checkDependencies();
-    void recalculate();
-    // A cell's formula text changed: compile it whatever the state, then report while live.
-    void formulaChanged(TableCell *cell);
-    // Check, evaluate and report a formula cell while cell and table are live.
+    // A cell's formula changed or the cell became live: check and evaluate what depends on it, then
+    // report the formula while cell and table are live.
     void reportFormula(TableCell *cell);
+    // The cells whose values may now be different: recalculate what reads them, at once or, while
+    // recalculation is held, when it is released.
+    void formulaInputsChanged(const QList<TableCell *> &cells);
+    // The one place where formulas are checked and evaluated: the formula cells reading the seeds,
+    // directly or through other formulas (all formula cells when all is true), are checked for
+    // undefined and self references and loops, ordered, and evaluated when evaluate is true.
+    QPair<bool, QString> runFormulas(const QList<TableCell *> &seeds, bool all, bool evaluate);
+    // A recalculated value; the command being applied keeps the value it replaces.
+    void storeFormulaValue(TableCell *cell, double value);
+    // Commands being applied, innermost last; recording ones keep recalculated values.
+    void beginApply(TableOp *op, bool record);
+    void endApply();
+    void restoreRecalculated(const QVector<QPair<QUuid, QVariant>> &values);
+    // Holding gathers the cells to recalculate; releasing the last hold recalculates them when run.
+    void setRecalculationHeld(bool hold, bool run);
+    // Row and column edits: every formula's references follow the moved cells; references to removed
+    // cells become "#REF!".
+    void rewriteFormulaReferences(bool rows, int index, int count, bool inserted);
+    bool hasFormulaCells() const;
 
     QList<TableCell *> cellsInColumnsFrom(int column) const;
     QList<TableCell *> cellsInRowsFrom(int row) const;
@@ -257,6 +286,19 @@ private:
     QHash<QString, TableCell *> m_names;
     // Referenced position text or name to the formula cells that read it.
     QHash<QString, QSet<TableCell *>> m_referencedBy;
+    // The ranges each formula cell reads.
+    QHash<TableCell *, QVector<CellRange>> m_rangeReaders;
+    // Cells whose readers wait for recalculation while it is held.
+    QSet<TableCell *> m_pendingFormulaInputs;
+    int m_recalculationHolds = 0;
+    bool m_evaluating = false;
+    struct ApplyFrame
+    {
+        TableOp *op;
+        bool record;
+        QSet<QUuid> recorded;
+    };
+    QVector<ApplyFrame> m_applying;
     QHash<QUuid, TableItem *> m_items;
     QVector<TableRow *> m_rows;
     QVector<TableColumn *> m_columns;

@@ -2,6 +2,7 @@
 #include "tables/model/cellvaluetypes.h"
 #include "tables/model/table.h"
 #include "tables/model/tablecell.h"
+#include "tables/model/tableformula.h"
 #include "tables/model/xlsxworkbook.h"
 
 namespace Velto::TableLib {
@@ -48,7 +49,7 @@ QStringList Table::sheetNames(const QString &fileName)
 bool Table::importSheet(const QString &fileName, int sheetIndex)
 {
     // Everything that can refuse the file is read before the table changes.
-    const XlsxSheet sheet = XlsxWorkbook(fileName).readSheet(sheetIndex, nullptr);
+    const XlsxSheet sheet = XlsxWorkbook(fileName).readSheet(sheetIndex, &TableFormula::moveReferences);
 
     if (sheet.rowCount > rowCount() || sheet.columnCount > columnCount())
         setSize(QSize(qMax(columnCount(), sheet.columnCount), qMax(rowCount(), sheet.rowCount)));

@@ -226,7 +226,8 @@ void TestTable::movedFormulaCellKeepsItsFormulaAndRedo()
     cell->setInput("=A1+1");
     table.insertColumns(0, 1);
     QCOMPARE(cell->coords(), CellCoords(0, 2));
-    QCOMPARE(cell->formula(), QStringLiteral("=A1+1"));
+    // The reference follows the cell it named.
+    QCOMPARE(cell->formula(), QStringLiteral("=B1+1"));
     const int steps = stackOf(table)->count();
     table.undo();
     QVERIFY(table.canRedo());
@@ -235,9 +236,10 @@ void TestTable::movedFormulaCellKeepsItsFormulaAndRedo()
     table.undo();
     QVERIFY(cell->formula().isNull());
     table.redo();
+    QCOMPARE(cell->formula(), QStringLiteral("=A1+1"));
     table.redo();
     QCOMPARE(cell->coords(), CellCoords(0, 2));
-    QCOMPARE(cell->formula(), QStringLiteral("=A1+1"));
+    QCOMPARE(cell->formula(), QStringLiteral("=B1+1"));
     QVERIFY(!table.canRedo());
 }
 
