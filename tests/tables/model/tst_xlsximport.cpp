@@ -230,7 +230,7 @@ void TestXlsxImport::sharedFormulasMoveToTheirCells()
     QCOMPARE(kinds.cellAt(2, 5)->formula(), QString());
     QCOMPARE(kinds.cellAt(2, 5)->displayText(), QStringLiteral("9"));
     // Absolute references read as plain ones; a shared formula with them is not moved.
-    QCOMPARE(kinds.cellAt(2, 3)->formula(), QStringLiteral("=B2*2"));
+    QCOMPARE(kinds.cellAt(2, 3)->formula(), QStringLiteral("=B2 * 2"));
     QCOMPARE(kinds.cellAt(2, 3)->displayText(), QStringLiteral("5"));
     QCOMPARE(kinds.cellAt(0, 6)->formula(), QStringLiteral("=A3+1"));
     QCOMPARE(kinds.cellAt(1, 6)->formula(), QString());
