@@ -28,6 +28,13 @@ Util::Exception parseError(const QString &reason, const QString &partName)
     return Util::Exception(xlsxText("Error '%1' when parsing %2 file").arg(reason, partName));
 }
 
+// Also after a loop: a reader that fails inside a skipped element ends the loop quietly.
+void throwOnError(const QXmlStreamReader &reader, const QString &partName)
+{
+    if (reader.hasError())
+        throw parseError(reader.errorString(), partName);
+}
+
 // xsd:boolean as the writers use it: Excel writes "1", Calc "true".
 bool isTrue(const QString &text)
 {
@@ -52,8 +59,7 @@ QXmlStreamReader::TokenType nextToken(QXmlStreamReader &reader, int &depth, cons
         throw parseError(xlsxText("elements nested too deeply"), partName);
     if (token == QXmlStreamReader::EndElement)
         --depth;
-    if (reader.hasError())
-        throw parseError(reader.errorString(), partName);
+    throwOnError(reader, partName);
     return token;
 }
 
@@ -92,8 +98,7 @@ QString fileNameOf(const QString &path)
 QString elementText(QXmlStreamReader &reader, int &depth, const QString &partName)
 {
     QString text = reader.readElementText(QXmlStreamReader::IncludeChildElements);
-    if (reader.hasError())
-        throw parseError(reader.errorString(), partName);
+    throwOnError(reader, partName);
     --depth;
     return text;
 }
@@ -119,6 +124,7 @@ QString runTexts(QXmlStreamReader &reader, int &depth, const QString &partName)
             --depth;
         }
     }
+    throwOnError(reader, partName);
     return text;
 }
 
@@ -357,6 +363,7 @@ QStringList XlsxWorkbook::sharedStrings() const
         if (nextToken(reader, depth, partName) == QXmlStreamReader::StartElement && depth == 2)
             strings.append(runTexts(reader, depth, partName));
     }
+    throwOnError(reader, partName);
     return strings;
 }
 
@@ -640,6 +647,7 @@ XlsxSheet XlsxWorkbook::readSheet(int index, MoveFormula moveFormula) const
             }
         }
     }
+    throwOnError(reader, partName);
     return sheet;
 }
 

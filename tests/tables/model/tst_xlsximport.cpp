@@ -366,6 +366,9 @@ void TestXlsxImport::refusedWorkbooksLeaveTheTable_data()
                                    << "when parsing styles.xml file";
     QTest::newRow("broken shared strings") << "xl/sharedStrings.xml" << QByteArray("<sst><si><t>a</si>")
                                            << "when parsing sharedStrings.xml file";
+    QTest::newRow("broken phonetic run")
+        << "xl/sharedStrings.xml" << QByteArray("<sst><si><t>a</t><rPh><t>x</rPh></si></sst>")
+        << "when parsing sharedStrings.xml file";
     QTest::newRow("broken sheet") << sheet << QByteArray("<worksheet><sheetData><row>")
                                   << "when parsing data.xml file";
     QTest::newRow("entity expansion")
