@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # Writes hand.xlsx: the SpreadsheetML that Calc does not write (shared formulas, boolean, string,
-# inline and rich-text cells, sheets listed in another order than their part names, a workbook
-# without shared strings). Run in this folder: python3 make-hand.py
+# inline and rich-text cells, sheets listed in another order than their part names), and
+# regressions/hostile.xlsx (below). Run in this folder: python3 make-hand.py
 import zipfile
 
 NS = ('xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" '
@@ -86,6 +86,31 @@ with zipfile.ZipFile('hand.xlsx', 'w', zipfile.ZIP_DEFLATED) as z:
     for name, text in [('[Content_Types].xml', types), ('_rels/.rels', package), ('xl/workbook.xml', workbook), ('xl/_rels/workbook.xml.rels', rels),
                        ('xl/sharedStrings.xml', shared), ('xl/styles.xml', styles),
                        ('xl/worksheets/data.xml', data), ('xl/worksheets/sheet1.xml', kinds)]:
+        info = zipfile.ZipInfo(name, date_time=(2026, 12, 13, 12, 0, 0))
+        info.compress_type = zipfile.ZIP_DEFLATED
+        z.writestr(info, text)
+
+# regressions/hostile.xlsx: odd but readable content the import must survive: out-of-range style and
+# colour numbers, a shared formula over the whole grid, followers before their formula, a formula of
+# 10 000 nested parentheses, repeated cells and values.
+hostile_styles = f'''<?xml version="1.0" encoding="UTF-8"?>
+<styleSheet {NS}>
+<fonts><font><sz val="1e308"/><color indexed="99999999999"/><name val=""/></font><font><sz val="-4"/><color rgb="zz"/><u val="none"/></font></fonts>
+<fills><fill><patternFill patternType="solid"><fgColor indexed="-1"/></patternFill></fill><fill><patternFill patternType="solid"><fgColor indexed="65"/></patternFill></fill></fills>
+<cellXfs><xf fontId="-1" fillId="1" applyFont="1"/><xf fontId="0" fillId="0" applyFont="1" applyAlignment="1"><alignment horizontal="left"/><alignment horizontal="left"/></xf><xf fontId="1" fillId="99999999999999999999" applyFont="true"/></cellXfs>
+</styleSheet>'''
+nested = '(' * 10000 + '1' + ')' * 10000
+hostile_sheet = f'''<?xml version="1.0" encoding="UTF-8"?>
+<worksheet {NS}><sheetData>
+<row r="1"><c r="B1"><f t="shared" si="1"/><v>1</v></c><c r="A1" s="0"><f t="shared" ref="A1:XFD1048576" si="1">A2+1</f><v>1</v></c><c r="C1" s="1"><v>1</v><v>2</v></c></row>
+<row r="2"><c r="A2" s="2"><f t="shared" si="1"/><v>2</v></c><c r="A2"><v>3</v></c><c r="B2"><f>{nested}</f><v>1</v></c><c r="C2" t="s" s="99999999999"><v>-1</v></c></row>
+<row r="3"><c r="D3"><f t="shared" ref="" si="">A1</f></c><c r="E3"><f t="shared" si=""/></c><c r="F3"><f t="array" ref="F3:F4">1/0</f><v>0</v></c></row>
+</sheetData></worksheet>'''
+
+with zipfile.ZipFile('regressions/hostile.xlsx', 'w', zipfile.ZIP_DEFLATED) as z:
+    for name, text in [('xl/workbook.xml', workbook), ('xl/_rels/workbook.xml.rels', rels),
+                       ('xl/styles.xml', hostile_styles), ('xl/worksheets/data.xml', hostile_sheet),
+                       ('xl/worksheets/sheet1.xml', hostile_sheet)]:
         info = zipfile.ZipInfo(name, date_time=(2026, 12, 13, 12, 0, 0))
         info.compress_type = zipfile.ZIP_DEFLATED
         z.writestr(info, text)
