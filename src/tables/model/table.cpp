@@ -181,10 +181,21 @@ TableCell *Table::cellAt(const CellCoords &coords) const
 
 TableCell *Table::cellByKey(const QString &key) const
 {
-    const CellCoords coords = CellCoords::fromString(key);
-    if (coords.isValid() && coords.toString() == key) {
-        if (TableCell *cell = cellAt(coords))
-            return cell;
+    // A position only in its own spelling (upper-case letters, no leading zeros), as toString writes
+    // it; checked in place, since formulas look their references up on every evaluation.
+    int letters = 0;
+    while (letters < key.size() && key.at(letters) >= QLatin1Char('A') && key.at(letters) <= QLatin1Char('Z'))
+        ++letters;
+    bool digitsOnly = letters > 0 && letters < key.size();
+    for (int i = letters; digitsOnly && i < key.size(); ++i)
+        digitsOnly = key.at(i) >= QLatin1Char('0') && key.at(i) <= QLatin1Char('9');
+    const bool leadingZero = digitsOnly && key.at(letters) == QLatin1Char('0') && key.size() - letters > 1;
+    if (digitsOnly && !leadingZero) {
+        const CellCoords coords = CellCoords::fromString(key);
+        if (coords.isValid()) {
+            if (TableCell *cell = cellAt(coords))
+                return cell;
+        }
     }
     return m_names.value(key);
 }

@@ -232,7 +232,26 @@ private:
     friend class TableOp;
     friend class TableRecalculationOp;
 
-    using Position = QPair<int, int>;
+    // A cell position as a hash key. Its hash mixes both numbers: the pair's own hash sends rows that
+    // are a few multiples of 65536 apart modulo the bucket count into a few buckets.
+    struct Position
+    {
+        int row;
+        int column;
+        Position(int r, int c)
+            : row(r)
+            , column(c)
+        { }
+        bool operator==(const Position &other) const { return row == other.row && column == other.column; }
+        friend uint qHash(const Position &position, uint seed = 0) noexcept
+        {
+            quint64 key = (quint64(quint32(position.row)) << 32) | quint32(position.column);
+            key ^= key >> 33;
+            key *= Q_UINT64_C(0xff51afd7ed558ccd);
+            key ^= key >> 33;
+            return uint(key) ^ seed;
+        }
+    };
     static Position positionOf(const CellCoords &coords) { return { coords.row(), coords.column() }; }
 
     // Reports of the private setters; each checks that the table is live.
