@@ -4,8 +4,6 @@
 #include "tables/model/tableformula.h"
 #include "tables/model/tableop.h"
 
-#include <QCoreApplication>
-
 #include <algorithm>
 #include <limits>
 

@@ -1,6 +1,7 @@
 // The formula engine: grouping and functions, compile errors, limits and hostile texts.
 #include "tables/model/formula.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include <cmath>
@@ -39,6 +40,8 @@ private slots:
     void refusedReferenceListCompilesToNothing();
     void boundsHostileTexts_data();
     void boundsHostileTexts();
+    void readsParameters();
+    void survivesRandomTexts();
 };
 
 void TestFormula::evaluates_data()
@@ -185,6 +188,32 @@ void TestFormula::boundsHostileTexts()
     QVERIFY(formula.operationCount() <= Formula::maxOperations);
     if (code == 0)
         QCOMPARE(formula.evaluate(), value);
+}
+
+void TestFormula::readsParameters()
+{
+    PlainFormula formula { QString() };
+    formula.setParameters({ QStringLiteral("RATE"), QStringLiteral("BASE") }, { 0.5, 8 });
+    formula.setFormula(QStringLiteral("base*rate+1"));
+    QCOMPARE(formula.errorCode(), 0);
+    QCOMPARE(formula.evaluate(), 5.0);
+}
+
+void TestFormula::survivesRandomTexts()
+{
+    // Texts from the characters the compiler treats specially, in every order: no crash, no read
+    // beyond a stack, and a message for every failure.
+    const QString alphabet = QStringLiteral("0123456789.E+-*/^%<>=!&|()[],\"ABXPISUMOG ");
+    QRandomGenerator generator(2026);
+    for (int round = 0; round < 3000; ++round) {
+        QString text;
+        const int length = int(generator.bounded(1, 40));
+        for (int i = 0; i < length; ++i)
+            text.append(alphabet.at(int(generator.bounded(alphabet.size()))));
+        PlainFormula formula(text);
+        QVERIFY2(formula.errorCode() == 0 || !formula.errorMessage().isEmpty(), qPrintable(text));
+        formula.evaluate();
+    }
 }
 
 QTEST_GUILESS_MAIN(TestFormula)

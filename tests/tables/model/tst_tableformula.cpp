@@ -50,6 +50,7 @@ class TestTableFormula : public QObject
 private slots:
     void evaluatesInDependencyOrder();
     void namesCountForOrderAndValues();
+    void compileErrorShowsInCell();
     void selfReferenceShowsError();
     void loopMarksItsCellsUntilBroken();
     void fileWithLoopLoadsWithLoopError();
@@ -93,6 +94,23 @@ void TestTableFormula::namesCountForOrderAndValues()
     QCOMPARE(valueAt(*table, "C1"), 13.0);
     QVERIFY(table->isReferenced(named));
     QVERIFY(table->cellAt(0, 2)->refersTo(named));
+}
+
+void TestTableFormula::compileErrorShowsInCell()
+{
+    auto table = newTable();
+    TableCell *cell = input(*table, "B2", "7");
+    cell->setInput("=1+");
+    QVERIFY(!cell->formulaOk());
+    QCOMPARE(cell->formulaErrorCode(), 5);
+    QCOMPARE(cell->displayText(), QStringLiteral("#ERR"));
+    QCOMPARE(cell->toolTipText(), QStringLiteral("Formula error Invalid Syntax \"+\""));
+    // The stored value stays as it was.
+    QCOMPARE(cell->value(), QVariant(7));
+    QVERIFY(!table->checkFormulas());
+    cell->setInput("=2*3");
+    QVERIFY(table->checkFormulas());
+    QCOMPARE(cell->value(), QVariant(6.0));
 }
 
 void TestTableFormula::selfReferenceShowsError()
@@ -222,6 +240,13 @@ void TestTableFormula::moveReferences()
     QFETCH(int, columns);
     QFETCH(QString, expected);
     QCOMPARE(TableFormula::moveReferences(text, rows, columns), expected);
+    // A cell's shift moves its normalised formula in one undo step.
+    auto table = newTable();
+    TableCell *cell = input(*table, "H20", QLatin1Char('=') + text.toLower());
+    const int steps = table->findChild<QUndoStack *>()->count();
+    cell->shiftFormula(rows, columns);
+    QCOMPARE(cell->formula(), QLatin1Char('=') + expected);
+    QCOMPARE(table->findChild<QUndoStack *>()->count(), steps + 1);
 }
 
 void TestTableFormula::rowAndColumnEditsRewriteReferences()
