@@ -407,8 +407,9 @@ void Table::insertRows(int index, int count)
     });
     for (TableCell *cell : qAsConst(moving))
         cell->setCoords(cell->coords().translated(count, 0));
+    // Each new row after the one before: inserting all at index would move every earlier one again.
     for (int i = 0; i < count; ++i)
-        insertRow(index);
+        insertRow(index + i);
     if (formulas) {
         rewriteFormulaReferences(true, index, count, true);
         pushCommand(new TableRecalculationOp(this, false));
@@ -433,7 +434,7 @@ void Table::insertColumns(int index, int count)
     for (TableCell *cell : qAsConst(moving))
         cell->setCoords(cell->coords().translated(0, count));
     for (int i = 0; i < count; ++i)
-        insertColumn(index);
+        insertColumn(index + i);
     if (formulas) {
         rewriteFormulaReferences(false, index, count, true);
         pushCommand(new TableRecalculationOp(this, false));

@@ -121,6 +121,13 @@ public:
     // Reads nothing from an empty, malformed or refused text.
     void loadFromXmlString(const QString &text);
 
+    // .xlsx workbooks: the sheet names in workbook order, and one sheet (0 for the first) copied into
+    // this table: values, shared strings, formulas, fonts, alignment, colours and the locked flag,
+    // each change an undo step of its own; the table grows to the imported cells. Both throw
+    // Util::Exception when the workbook cannot be read; a refused sheet leaves the table untouched.
+    static QStringList sheetNames(const QString &fileName);
+    bool importSheet(const QString &fileName, int sheetIndex);
+
     // Text forms: the HTML table, the display texts row by row, and the three files (UTF-8 with a
     // byte-order mark) that throw Util::Exception when the file cannot be written.
     QString toHtml() const;
