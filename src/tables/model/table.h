@@ -20,6 +20,7 @@
 
 class QDomNode;
 class QUndoStack;
+class QXmlStreamReader;
 class QXmlStreamWriter;
 
 namespace Velto::TableLib {
@@ -238,6 +239,14 @@ private:
     void formulaChanged(TableCell *cell);
     // Check, evaluate and report a formula cell while cell and table are live.
     void reportFormula(TableCell *cell);
+
+    // Reading the first "SpreadSheet" element in two passes over the same text: check reads it all and
+    // finds what can refuse it (false on a parse error or nesting deeper than depthLimit, 0 for no
+    // limit, with the reason in check; an exception for a sheet beyond the size limits), then read
+    // replaces the contents. A text without a sheet changes nothing.
+    bool readSheetXml(QXmlStreamReader &check, QXmlStreamReader &read, int depthLimit);
+    // The reader is at the sheet element; size is the grid the first pass found.
+    void readSheet(QXmlStreamReader &reader, const QSize &size);
 
     QList<TableCell *> cellsInColumnsFrom(int column) const;
     QList<TableCell *> cellsInRowsFrom(int row) const;
