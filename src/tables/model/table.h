@@ -245,8 +245,8 @@ private:
     // limit, with the reason in check; an exception for a sheet beyond the size limits), then read
     // replaces the contents. A text without a sheet changes nothing.
     bool readSheetXml(QXmlStreamReader &check, QXmlStreamReader &read, int depthLimit);
-    // The reader is at the sheet element; size is the grid the first pass found.
-    void readSheet(QXmlStreamReader &reader, const QSize &size);
+    // The reader is at the sheet element; size and cell count are what the first pass found.
+    void readSheet(QXmlStreamReader &reader, const QSize &size, int cellCount);
 
     QList<TableCell *> cellsInColumnsFrom(int column) const;
     QList<TableCell *> cellsInRowsFrom(int row) const;

@@ -8,6 +8,7 @@
 #include "tables/model/tablecell.h"
 #include "tables/model/tablerowcolumn.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDomDocument>
 #include <QFile>
@@ -273,6 +274,7 @@ struct SheetCheck
     bool found = false;
     bool tooLarge = false;
     QSize size;
+    int cellCount = 0;
 };
 
 // The first pass over a table text: it must parse and nest no deeper than the limit (0: no limit);
@@ -329,11 +331,12 @@ bool checkTableXml(QXmlStreamReader &reader, int depthLimit, const QSize &curren
                                                            : OtherGroup;
         } else if (depth == sheetDepth + 2 && group == CellsGroup) {
             const CellCoords coords
-                = CellCoords::fromString(reader.attributes().value(QLatin1String("coords")).toString());
+                = CellCoords::fromString(reader.attributes().value(QLatin1String("coords")));
             if (!coords.isValid() || coords.row() < 0 || coords.column() < 0)
                 continue;
             if (coords.row() >= maxTableRows || coords.column() >= maxTableColumns)
                 check->tooLarge = true;
+            ++check->cellCount;
             rows = qMax<qint64>(rows, coords.row() + 1);
             columns = qMax<qint64>(columns, coords.column() + 1);
         } else if (depth == sheetDepth + 2 && group != OtherGroup) {
@@ -512,14 +515,14 @@ bool Table::readSheetXml(QXmlStreamReader &check, QXmlStreamReader &read, int de
     prepared(&read);
     while (!read.atEnd()) {
         if (read.readNext() == QXmlStreamReader::StartElement && nameIs(read, QLatin1String("SpreadSheet"))) {
-            readSheet(read, sheet.size);
+            readSheet(read, sheet.size, sheet.cellCount);
             break;
         }
     }
     return true;
 }
 
-void Table::readSheet(QXmlStreamReader &reader, const QSize &size)
+void Table::readSheet(QXmlStreamReader &reader, const QSize &size, int cellCount)
 {
     setState(ItemLoading);
     if (!m_cells.isEmpty()) {
@@ -533,8 +536,47 @@ void Table::readSheet(QXmlStreamReader &reader, const QSize &size)
     const QUuid id = UIUtil::stringToUuid(attributes.text(QLatin1String("id")));
     if (!id.isNull())
         setUuid(id);
-    setSize(size);
+    // The grid takes the size without undo steps (none would be kept) and reports once.
+    const int oldRows = m_rows.size();
+    const int oldColumns = m_columns.size();
+    const int rows = qMax(0, size.height());
+    const int columns = qMax(0, size.width());
+    beginResetModel();
+    const auto trim = [this](auto &items, int count) {
+        while (items.size() > count) {
+            TableRowColumn *item = items.takeLast();
+            m_items.remove(item->uuid());
+            delete item;
+        }
+    };
+    trim(m_rows, rows);
+    trim(m_columns, columns);
+    m_rows.reserve(rows);
+    m_columns.reserve(columns);
+    while (m_rows.size() < rows) {
+        auto *item = new TableRow(this, QUuid::createUuid());
+        m_rows.append(item);
+        m_items.insert(item->uuid(), item);
+    }
+    while (m_columns.size() < columns) {
+        auto *item = new TableColumn(this, QUuid::createUuid());
+        m_columns.append(item);
+        m_items.insert(item->uuid(), item);
+    }
+    endResetModel();
+    if (rows != oldRows || columns != oldColumns)
+        emitSizeChanged();
+    if (rows > oldRows)
+        emit tableRowsInserted(oldRows, rows - oldRows);
+    else if (rows < oldRows)
+        emit tableRowsRemoved(rows, oldRows - rows);
+    if (columns > oldColumns)
+        emit tableColsInserted(oldColumns, columns - oldColumns);
+    else if (columns < oldColumns)
+        emit tableColsRemoved(columns, oldColumns - columns);
     readPropertyAttributes(*this, attributes);
+    m_positions.reserve(cellCount);
+    m_items.reserve(m_items.size() + cellCount);
 
     const auto freshId = [this](const QUuid &read) {
         return read.isNull() || read == uuid() || m_items.contains(read) ? QUuid::createUuid() : read;
@@ -548,30 +590,36 @@ void Table::readSheet(QXmlStreamReader &reader, const QSize &size)
         }
         const QString attribute = isRows ? QStringLiteral("row") : QStringLiteral("column");
         while (nextChildElement(reader)) {
-            const XmlAttributes itemAttributes(reader.attributes());
             if (isCells) {
-                const CellCoords coords
-                    = CellCoords::fromString(itemAttributes.text(QLatin1String("coords")));
-                // Cells left of or above the grid have no place in it.
-                if (!coords.isValid() || coords.row() < 0 || coords.column() < 0) {
-                    reader.skipCurrentElement();
-                    continue;
+                CellCoords coords;
+                QUuid cellId;
+                {
+                    // Let go before reading on: while a copy lives, the reader copies its buffer.
+                    const QXmlStreamAttributes attributes = reader.attributes();
+                    coords = CellCoords::fromString(attributes.value(QLatin1String("coords")));
+                    cellId = QUuid::fromString(attributes.value(QLatin1String("id")));
                 }
-                const QUuid cellId = freshId(UIUtil::stringToUuid(itemAttributes.text(QLatin1String("id"))));
-                readCellContent(reader, *addCell(cellId, coords));
+                // Cells left of or above the grid have no place in it.
+                if (!coords.isValid() || coords.row() < 0 || coords.column() < 0)
+                    reader.skipCurrentElement();
+                else
+                    readCellContent(reader, *addCell(freshId(cellId), coords));
                 continue;
             }
-            const int index = indexAttribute(itemAttributes, attribute);
-            const int count = isRows ? m_rows.size() : m_columns.size();
-            // An index beyond the end would leave a gap: such an element is ignored.
-            if (index >= 0 && index <= count) {
-                TableRowColumn *item = isRows ? static_cast<TableRowColumn *>(row(index))
-                                              : static_cast<TableRowColumn *>(column(index));
-                if (!item)
-                    item = insertRowColumn_p(isRows, index,
-                        freshId(UIUtil::stringToUuid(itemAttributes.text(QLatin1String("id")))));
-                if (item)
-                    readRowColumnAttributes(*item, itemAttributes);
+            {
+                const XmlAttributes attributes(reader.attributes());
+                const int index = indexAttribute(attributes, attribute);
+                const int count = isRows ? m_rows.size() : m_columns.size();
+                // An index beyond the end would leave a gap: such an element is ignored.
+                if (index >= 0 && index <= count) {
+                    TableRowColumn *item = isRows ? static_cast<TableRowColumn *>(row(index))
+                                                  : static_cast<TableRowColumn *>(column(index));
+                    if (!item)
+                        item = insertRowColumn_p(isRows, index,
+                            freshId(UIUtil::stringToUuid(attributes.text(QLatin1String("id")))));
+                    if (item)
+                        readRowColumnAttributes(*item, attributes);
+                }
             }
             reader.skipCurrentElement();
         }
@@ -606,9 +654,15 @@ bool Table::loadFromFile(const QString &fileName)
     if (!file.open(QIODevice::ReadOnly))
         throw Util::Exception(tableText("Failed to open file '%1' for reading (reason: '%2')")
                                   .arg(fileName, file.errorString()));
-    const QByteArray data = file.readAll();
-    QXmlStreamReader check(data);
-    QXmlStreamReader read(data);
+    // One copy of the bytes for both passes, so that both read the same; through buffers, so that
+    // neither reader decodes the whole text at once.
+    QByteArray data = file.readAll();
+    QBuffer checkBuffer(&data);
+    QBuffer readBuffer(&data);
+    checkBuffer.open(QIODevice::ReadOnly);
+    readBuffer.open(QIODevice::ReadOnly);
+    QXmlStreamReader check(&checkBuffer);
+    QXmlStreamReader read(&readBuffer);
     if (!readSheetXml(check, read, maxXmlDepth))
         throw Util::Exception(tableText("Failed to parse file '%1' for (reason: '%2' line: %3 column: %4)")
                                   .arg(fileName, check.errorString())
@@ -690,8 +744,7 @@ void readNativeCells(QXmlStreamReader &reader, QList<TableCell *> &cells)
 {
     while (nextChildElement(reader)) {
         const QXmlStreamAttributes attributes = reader.attributes();
-        const CellCoords coords
-            = CellCoords::fromString(attributes.value(QLatin1String("coords")).toString());
+        const CellCoords coords = CellCoords::fromString(attributes.value(QLatin1String("coords")));
         if (!lowerNameIs(reader, QLatin1String("cell")) || !coords.isValid() || coords.row() < 0
             || coords.column() < 0 || coords.row() >= maxTableRows || coords.column() >= maxTableColumns) {
             reader.skipCurrentElement();
