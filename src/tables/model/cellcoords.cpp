@@ -40,34 +40,55 @@ QString CellCoords::toString() const
 
 CellCoords CellCoords::fromString(const QString &text)
 {
-    // Read in place: formulas look positions up on every evaluation.
+    return fromString(QStringView(text));
+}
+
+CellCoords CellCoords::fromString(QStringView text)
+{
+    // Letters, then digits; anything else is passed over, and letters after the first digit too.
     qint64 column = 0;
     qint64 number = 0;
-    bool letters = false;
-    bool digits = false;
-    bool fits = true;
+    bool hasLetters = false;
+    bool hasDigits = false;
     for (const QChar ch : text) {
-        const QChar upper = ch.toUpper();
-        if (!digits && upper >= QLatin1Char('A') && upper <= QLatin1Char('Z')) {
-            letters = true;
-            column = column * 26 + (upper.unicode() - 'A' + 1);
-            if (column - 1 > std::numeric_limits<int>::max())
-                fits = false;
-            column = qMin<qint64>(column, qint64(std::numeric_limits<int>::max()) + 2);
-        } else if (letters && ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) {
-            digits = true;
-            number = number * 10 + (ch.unicode() - '0');
-            if (number > std::numeric_limits<int>::max()) {
-                fits = false;
-                number = qint64(std::numeric_limits<int>::max()) + 1;
-            }
+        const ushort code = ch.unicode();
+        if (code >= 0x80)
+            return fromUpperText(text.toString().toUpper());
+        const ushort upper = code >= 'a' && code <= 'z' ? ushort(code - 'a' + 'A') : code;
+        if (!hasDigits && upper >= 'A' && upper <= 'Z') {
+            hasLetters = true;
+            // Saturates past the largest column: such a text names no cell.
+            if (column <= qint64(std::numeric_limits<int>::max()) + 1)
+                column = column * 26 + (upper - 'A' + 1);
+        } else if (hasLetters && code >= '0' && code <= '9') {
+            hasDigits = true;
+            if (number <= std::numeric_limits<int>::max())
+                number = number * 10 + (code - '0');
         }
     }
-    const bool numberOk = digits && number <= std::numeric_limits<int>::max();
+    const bool numberOk = hasDigits && number <= std::numeric_limits<int>::max();
     const int columnIndex
-        = letters && fits && column - 1 <= std::numeric_limits<int>::max() ? int(column - 1) : -1;
+        = hasLetters && column - 1 <= std::numeric_limits<int>::max() ? int(column - 1) : -1;
     CellCoords result(numberOk ? int(number) - 1 : -1, columnIndex);
     result.m_valid = numberOk && columnIndex >= 0;
+    return result;
+}
+
+CellCoords CellCoords::fromUpperText(const QString &text)
+{
+    QString letters;
+    QString digits;
+    for (const QChar ch : text) {
+        if (digits.isEmpty() && ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'))
+            letters.append(ch);
+        else if (!letters.isEmpty() && ch >= QLatin1Char('0') && ch <= QLatin1Char('9'))
+            digits.append(ch);
+    }
+    bool numberOk = false;
+    const int number = digits.toInt(&numberOk);
+    const int column = columnFromLetters(letters);
+    CellCoords result(numberOk ? number - 1 : -1, column);
+    result.m_valid = numberOk && column >= 0;
     return result;
 }
 

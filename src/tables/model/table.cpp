@@ -465,8 +465,9 @@ void Table::removeRows(int index, int count)
     });
     for (TableCell *cell : qAsConst(moving))
         cell->setCoords(cell->coords().translated(-count, 0));
-    for (int i = 0; i < count; ++i)
-        deleteRow(index);
+    // From the far end: each row then leaves the end of the list, and is found there at once.
+    for (int i = count - 1; i >= 0; --i)
+        deleteRow(index + i);
     if (formulas) {
         rewriteFormulaReferences(true, index, count, false);
         pushCommand(new TableRecalculationOp(this, false));
@@ -496,8 +497,8 @@ void Table::removeColumns(int index, int count)
     });
     for (TableCell *cell : qAsConst(moving))
         cell->setCoords(cell->coords().translated(0, -count));
-    for (int i = 0; i < count; ++i)
-        deleteColumn(index);
+    for (int i = count - 1; i >= 0; --i)
+        deleteColumn(index + i);
     if (formulas) {
         rewriteFormulaReferences(false, index, count, false);
         pushCommand(new TableRecalculationOp(this, false));
@@ -580,9 +581,10 @@ bool Table::isColumnVisible(int column) const
     return item && item->isVisible();
 }
 
+// From the end: rows and columns are removed from the end of the list far more often than elsewhere.
 int Table::rowIndex(const QUuid &uuid) const
 {
-    for (int i = 0; i < m_rows.size(); ++i) {
+    for (int i = m_rows.size() - 1; i >= 0; --i) {
         if (m_rows.at(i)->uuid() == uuid)
             return i;
     }
@@ -591,7 +593,7 @@ int Table::rowIndex(const QUuid &uuid) const
 
 int Table::columnIndex(const QUuid &uuid) const
 {
-    for (int i = 0; i < m_columns.size(); ++i) {
+    for (int i = m_columns.size() - 1; i >= 0; --i) {
         if (m_columns.at(i)->uuid() == uuid)
             return i;
     }

@@ -21,6 +21,7 @@
 
 class QDomNode;
 class QUndoStack;
+class QXmlStreamReader;
 class QXmlStreamWriter;
 
 namespace Velto::TableLib {
@@ -293,6 +294,14 @@ private:
     // cells become "#REF!".
     void rewriteFormulaReferences(bool rows, int index, int count, bool inserted);
     bool hasFormulaCells() const;
+
+    // Reading the first "SpreadSheet" element in two passes over the same text: check reads it all and
+    // finds what can refuse it (false on a parse error or nesting deeper than depthLimit, 0 for no
+    // limit, with the reason in check; an exception for a sheet beyond the size limits), then read
+    // replaces the contents. A text without a sheet changes nothing.
+    bool readSheetXml(QXmlStreamReader &check, QXmlStreamReader &read, int depthLimit);
+    // The reader is at the sheet element; size and cell count are what the first pass found.
+    void readSheet(QXmlStreamReader &reader, const QSize &size, int cellCount);
 
     QList<TableCell *> cellsInColumnsFrom(int column) const;
     QList<TableCell *> cellsInRowsFrom(int row) const;

@@ -25,14 +25,30 @@ int boundedAlignment(int alignment)
     return alignment & 0x1ff;
 }
 
+// The application font in Arial. Cells share one copy until one of them changes its font: a table of
+// many cells would otherwise hold as many copies. Made anew when the application font changes.
+QFont sharedCellFont()
+{
+    thread_local bool made = false;
+    thread_local QFont base;
+    thread_local QFont font;
+    const QFont current;
+    if (!made || !current.isCopyOf(base)) {
+        made = true;
+        base = current;
+        font = current;
+        font.setFamily(QStringLiteral("Arial"));
+    }
+    return font;
+}
+
 } // namespace
 
 TableCell::TableCell(const QUuid &uuid, int row, int column, Table *table)
     : TableItem(TypeCell, uuid, table)
     , m_coords(row, column)
-{
-    m_font.setFamily(QStringLiteral("Arial"));
-}
+    , m_font(sharedCellFont())
+{ }
 
 TableCell::~TableCell()
 {

@@ -42,6 +42,7 @@ private slots:
     void insertRowsMovesCellsInOneStep();
     void removeColumnsDeletesAndMoves();
     void removeRowsKeepsSpansReachingIn();
+    void removedRowsAndColumnsComeBackInOrder();
     void indexesOutsideTheTableChangeNothing();
     void movedFormulaCellKeepsItsFormulaAndRedo();
     void swapColumnsExchangesSizesOnly();
@@ -190,6 +191,36 @@ void TestTable::removeRowsKeepsSpansReachingIn()
     QCOMPARE(table.rowCount(), 4);
     QCOMPARE(bottom->coords(), CellCoords(3, 1));
     QVERIFY(table.cellAt(1, 1));
+}
+
+void TestTable::removedRowsAndColumnsComeBackInOrder()
+{
+    Table table(QUuid(), nullptr, QSize(6, 6));
+    const auto rowIds = [&table] {
+        QList<QUuid> ids;
+        for (int row = 0; row < table.rowCount(); ++row)
+            ids.append(table.row(row)->uuid());
+        return ids;
+    };
+    const auto columnIds = [&table] {
+        QList<QUuid> ids;
+        for (int column = 0; column < table.columnCount(); ++column)
+            ids.append(table.column(column)->uuid());
+        return ids;
+    };
+    const QList<QUuid> rows = rowIds();
+    const QList<QUuid> columns = columnIds();
+    table.removeRows(1, 3);
+    table.removeColumns(2, 4);
+    QCOMPARE(rowIds(), (QList<QUuid> { rows.at(0), rows.at(4), rows.at(5) }));
+    QCOMPARE(columnIds(), columns.mid(0, 2));
+    QCOMPARE(table.row(2)->index(), 2);
+    table.undo();
+    table.undo();
+    QCOMPARE(rowIds(), rows);
+    QCOMPARE(columnIds(), columns);
+    table.redo();
+    QCOMPARE(rowIds(), (QList<QUuid> { rows.at(0), rows.at(4), rows.at(5) }));
 }
 
 void TestTable::indexesOutsideTheTableChangeNothing()
