@@ -2,6 +2,7 @@
 
 #include "icons/icondatabase.h"
 #include "icons/pixmapdatabase.h"
+#include "icons/resourcepicture.h"
 
 #include <QDebug>
 #include <QSize>
@@ -15,16 +16,16 @@ namespace {
 MarkerDatabase *theMarkerDatabase = nullptr;
 
 // The families drawn in every colour, then the single markers.
-const char *const markerFamilies[] = { "Circle", "Flag", "Map_Marker", "Map_Marker_Label", "Pin", "Round_Light",
-    "Rounded_Rectangle", "Square", "Star", "Triangle" };
-const char *const markerColours[] = { "Black", "Blue", "Brown", "Dark_Blue", "Green", "Grey", "Orange", "Pink",
-    "Purple", "Red", "White", "Yellow" };
+const char *const markerFamilies[] = { "Circle", "Flag", "Map_Marker", "Map_Marker_Label", "Pin",
+    "Round_Light", "Rounded_Rectangle", "Square", "Star", "Triangle" };
+const char *const markerColours[] = { "Black", "Blue", "Brown", "Dark_Blue", "Green", "Grey", "Orange",
+    "Pink", "Purple", "Red", "White", "Yellow" };
 const char *const singleMarkers[] = { "Bug", "Bulb_Off", "Bulb_On", "Checkmark_Black", "Checkmark_Blue",
-    "Checkmark_Green", "Checkmark_Red", "Circle", "Error", "Favorite", "Gear", "Forbidden", "Heart", "Hyperlink",
-    "Information", "Lightning", "No_Entry", "Question_2", "Question_Blue", "Question_Green", "Question",
-    "Rounded_Rectangle", "Smiley_Face", "Square", "Square_Outline", "Star", "Star_Outline", "Triangle",
-    "Triangle_Outline", "Unhappy_Face", "Warning", "Wrench", "X_Black", "X_Blue", "X_Box_Black", "X_Box_Blue",
-    "X_Box_Green", "X_Box_Red", "X_Red" };
+    "Checkmark_Green", "Checkmark_Red", "Circle", "Error", "Favorite", "Gear", "Forbidden", "Heart",
+    "Hyperlink", "Information", "Lightning", "No_Entry", "Question_2", "Question_Blue", "Question_Green",
+    "Question", "Rounded_Rectangle", "Smiley_Face", "Square", "Square_Outline", "Star", "Star_Outline",
+    "Triangle", "Triangle_Outline", "Unhappy_Face", "Warning", "Wrench", "X_Black", "X_Blue", "X_Box_Black",
+    "X_Box_Blue", "X_Box_Green", "X_Box_Red", "X_Red" };
 
 QPixmap stretchedMarker(const QPixmap &picture, const QSize &size)
 {
@@ -79,7 +80,7 @@ void MarkerDatabaseImpl::addMarker(const QString &fileName)
 
 void MarkerDatabaseImpl::addPixmap(const QString &name, const QString &path)
 {
-    QPixmap picture(path);
+    const QPixmap picture = QPixmap::fromImage(readResourcePicture(path));
     if (picture.isNull())
         qDebug("MarkerDatabaseImpl::addPixmap() failed to find pixmap \"%s\"", qPrintable(path));
     insert(name, picture);

@@ -1,6 +1,7 @@
 #include "icons/pixmapdatabase.h"
 
 #include "icons/icondatabase.h"
+#include "icons/resourcepicture.h"
 
 #include <QDebug>
 #include <QSize>
@@ -168,7 +169,7 @@ void PixmapDatabaseImpl::destroyInstance()
 
 void PixmapDatabaseImpl::addPixmap(const QString &name, const QString &path)
 {
-    QPixmap picture(path);
+    const QPixmap picture = QPixmap::fromImage(readResourcePicture(path));
     if (picture.isNull())
         qDebug("PixmapDatabaseImpl::addPixmap() failed to find pixmap \"%s\"", qPrintable(path));
     m_pixmaps.insert(name, picture);
