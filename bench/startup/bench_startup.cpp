@@ -15,6 +15,7 @@
 #include <QIcon>
 #include <QProcess>
 #include <QSet>
+#include <QVector>
 
 #include <cstdio>
 #include <ctime>
@@ -100,6 +101,18 @@ int measure(int year)
     return built == names.size() ? 0 : 1;
 }
 
+// What first touching 16 MiB of fresh memory costs here, for reading the other figures: the pictures
+// need about that much, and some virtual machines take far longer per page fault than bare hardware.
+double freshMemoryMs()
+{
+    QElapsedTimer timer;
+    timer.start();
+    QVector<QByteArray> blocks;
+    for (int i = 0; i < 1024; ++i)
+        blocks.append(QByteArray(16 * 1024, '\1'));
+    return timer.nsecsElapsed() / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -110,6 +123,7 @@ int main(int argc, char **argv)
     if (argc > 1)
         return measure(QByteArray(argv[1]).toInt());
 
+    std::printf("startup_fresh_16mib_touch: %.1f ms\n", freshMemoryMs());
     int failures = 0;
     for (int year : { 0, 2015, 2018 }) {
         QProcess run;

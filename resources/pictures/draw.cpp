@@ -397,15 +397,23 @@ void mapMotif(QPainter &p, const QPointF &centre, qreal scale, int alpha)
     drawMap(p, centre, children, QSizeF(56 * scale, 30 * scale), QSizeF(38 * scale, 20 * scale), root);
 }
 
-QImage splashPicture(const Brand &brand)
+// The brand's background, light at the top.
+QImage brandCanvas(const Brand &brand, int w, int h)
 {
-    QImage image = canvas(480, 300);
+    QImage image = canvas(w, h);
     QPainter p(&image);
-    smooth(p);
-    QLinearGradient g(0, 0, 0, 300);
+    QLinearGradient g(0, 0, 0, h);
     g.setColorAt(0, brand.top);
     g.setColorAt(1, brand.bottom);
     p.fillRect(image.rect(), g);
+    return image;
+}
+
+QImage splashPicture(const Brand &brand)
+{
+    QImage image = brandCanvas(brand, 480, 300);
+    QPainter p(&image);
+    smooth(p);
     mapMotif(p, QPointF(340, 120), 1.1, 235);
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(44);
@@ -427,13 +435,9 @@ QImage splashPicture(const Brand &brand)
 
 QImage wizardBackground(const Brand &brand)
 {
-    QImage image = canvas(164, 314);
+    QImage image = brandCanvas(brand, 164, 314);
     QPainter p(&image);
     smooth(p);
-    QLinearGradient g(0, 0, 0, 314);
-    g.setColorAt(0, brand.top);
-    g.setColorAt(1, brand.bottom);
-    p.fillRect(image.rect(), g);
     mapMotif(p, QPointF(82, 230), 0.8, 150);
     return image;
 }

@@ -27,13 +27,6 @@ const char *const singleMarkers[] = { "Bug", "Bulb_Off", "Bulb_On", "Checkmark_B
     "Triangle", "Triangle_Outline", "Unhappy_Face", "Warning", "Wrench", "X_Black", "X_Blue", "X_Box_Black",
     "X_Box_Blue", "X_Box_Green", "X_Box_Red", "X_Red" };
 
-QPixmap stretchedMarker(const QPixmap &picture, const QSize &size)
-{
-    if (picture.isNull() || picture.size() == size)
-        return picture;
-    return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-}
-
 } // namespace
 
 MarkerDatabase::~MarkerDatabase() = default;
@@ -127,15 +120,7 @@ QPixmap MarkerDatabaseImpl::pixmap(const QString &name)
 
 QPixmap MarkerDatabaseImpl::pixmap(const QString &name, const QSize &size)
 {
-    const QPixmap stored = m_pixmaps.value(name);
-    if (!stored.isNull())
-        return stretchedMarker(stored, size);
-    if (IconDatabase *icons = IconDatabase::instance()) {
-        const QPixmap icon = icons->pixmapByTableName(name, size.width());
-        if (!icon.isNull())
-            return stretchedMarker(icon, size);
-    }
-    return stretchedMarker(pixmap(name), size);
+    return pictureAtSize(m_pixmaps.value(name), name, size, [this, &name] { return pixmap(name); });
 }
 
 QPixmap MarkerDatabaseImpl::pixmap(const QString &name, int n)

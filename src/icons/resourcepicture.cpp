@@ -1,8 +1,11 @@
 #include "icons/resourcepicture.h"
 
+#include "icons/icondatabase.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
+#include <QPixmap>
 #include <QResource>
 
 namespace Velto {
@@ -43,6 +46,26 @@ QImage readResourcePicture(const QString &path)
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     return reader.read();
+}
+
+QPixmap stretchedPicture(const QPixmap &picture, const QSize &size)
+{
+    if (picture.isNull() || picture.size() == size)
+        return picture;
+    return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+QPixmap pictureAtSize(
+    const QPixmap &stored, const QString &name, const QSize &size, const std::function<QPixmap()> &fallback)
+{
+    if (!stored.isNull())
+        return stretchedPicture(stored, size);
+    if (IconDatabase *icons = IconDatabase::instance()) {
+        const QPixmap icon = icons->pixmapByTableName(name, size.width());
+        if (!icon.isNull())
+            return stretchedPicture(icon, size);
+    }
+    return stretchedPicture(fallback(), size);
 }
 
 } // namespace IconDB

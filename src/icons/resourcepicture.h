@@ -1,6 +1,10 @@
 #pragma once
 
+#include <functional>
+
 class QImage;
+class QPixmap;
+class QSize;
 class QString;
 
 namespace Velto {
@@ -11,6 +15,14 @@ namespace IconDB {
 // thousands of pictures, and the general loader's file access and format search cost more than the
 // decoding itself.
 QImage readResourcePicture(const QString &path);
+
+// The picture at exactly this size, whatever its own aspect ratio; a null picture stays null.
+QPixmap stretchedPicture(const QPixmap &picture, const QSize &size);
+
+// A named picture at a size, for the pixmap and marker databases: the stored picture when there is
+// one, else the icon database's picture of that table name, else the fallback's; stretched to the size.
+QPixmap pictureAtSize(
+    const QPixmap &stored, const QString &name, const QSize &size, const std::function<QPixmap()> &fallback);
 
 } // namespace IconDB
 } // namespace Velto
