@@ -8,6 +8,7 @@
 #include "document/core/nodeactor.h"
 #include "document/core/nodevectoriterator.h"
 #include "document/core/rootnode.h"
+#include "document/ideas/ideanode.h"
 #include "document/styles/documentsettings.h"
 #include "document/undo/nodeoperations.h"
 #include "document/undo/operationhandle.h"
@@ -88,6 +89,9 @@ Node *Node::makeNode(int code, const QUuid &id)
     case BlobNodeType:
         return new BlobNode(id);
     default:
+        // The nine idea kinds; a bare drawable node or idea code makes nothing.
+        if (const int subtype = IdeaNode::subtypeOf(code))
+            return new IdeaNode(subtype, id);
         return nullptr;
     }
 }
@@ -446,6 +450,14 @@ void Node::fetchSettings(Node *)
 
 void Node::readXml(const QDomElement &, IdPairList &, int, int, int)
 { }
+
+void Node::remapIds(const IdPairList &idPairs)
+{
+    forEachChild([&](Node *child) {
+        if (child->m_state != Deleted)
+            child->remapIds(idPairs);
+    });
+}
 
 void Node::connectTo(Node *sender, const char *signal, Node *receiver, const char *slot)
 {

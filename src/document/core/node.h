@@ -160,6 +160,9 @@ public:
     // Reads one element into this node; subclasses read the base first, then what is theirs.
     virtual void readXml(
         const QDomElement &element, IdPairList &idPairs, int optionA, int optionB, int optionC);
+    // Translates the ids read from the data that this subtree stores as references; the base asks
+    // every live child.
+    virtual void remapIds(const IdPairList &idPairs);
 
     void connectTo(Node *sender, const char *signal, Node *receiver, const char *slot);
     void disconnectFrom(Node *sender, const char *signal, Node *receiver, const char *slot);

@@ -2,8 +2,10 @@
 
 #include "document/core/blobnode.h"
 #include "document/core/canvasnode.h"
+#include "document/core/drawablenode.h"
 #include "document/core/layerednode.h"
 #include "document/core/rootnode.h"
+#include "document/ideas/ideanode.h"
 
 namespace Velto::Document {
 
@@ -17,6 +19,16 @@ void NodeActor::visitBlob(BlobNode *node)
 void NodeActor::visitCanvas(CanvasNode *node)
 {
     visitNode(node);
+}
+
+void NodeActor::visitDrawable(DrawableNode *node)
+{
+    visitNode(node);
+}
+
+void NodeActor::visitIdea(IdeaNode *node)
+{
+    visitDrawable(node);
 }
 
 void NodeActor::visitLayered(LayeredNode *node)
@@ -40,6 +52,16 @@ void NodeActor::visitMutableBlob(BlobNode *node)
 void NodeActor::visitMutableCanvas(CanvasNode *node)
 {
     visitMutableNode(node);
+}
+
+void NodeActor::visitMutableDrawable(DrawableNode *node)
+{
+    visitMutableNode(node);
+}
+
+void NodeActor::visitMutableIdea(IdeaNode *node)
+{
+    visitMutableDrawable(node);
 }
 
 void NodeActor::visitMutableLayered(LayeredNode *node)

@@ -8,6 +8,8 @@ namespace Velto::Document {
 
 class BlobNode;
 class CanvasNode;
+class DrawableNode;
+class IdeaNode;
 class LayeredNode;
 class Node;
 class RootNode;
@@ -23,12 +25,16 @@ public:
 
     virtual void visitBlob(BlobNode *node);
     virtual void visitCanvas(CanvasNode *node);
+    virtual void visitDrawable(DrawableNode *node);
+    virtual void visitIdea(IdeaNode *node);
     virtual void visitLayered(LayeredNode *node);
     virtual void visitRoot(RootNode *node);
     virtual void visitNode(Node *node);
 
     virtual void visitMutableBlob(BlobNode *node);
     virtual void visitMutableCanvas(CanvasNode *node);
+    virtual void visitMutableDrawable(DrawableNode *node);
+    virtual void visitMutableIdea(IdeaNode *node);
     virtual void visitMutableLayered(LayeredNode *node);
     virtual void visitMutableRoot(RootNode *node);
     virtual void visitMutableNode(Node *node);
@@ -54,6 +60,20 @@ public:
             m_nodes.append(node);
         else
             NodeActor::visitMutableCanvas(node);
+    }
+    void visitMutableDrawable(DrawableNode *node) override
+    {
+        if constexpr (std::is_same_v<T, DrawableNode>)
+            m_nodes.append(node);
+        else
+            NodeActor::visitMutableDrawable(node);
+    }
+    void visitMutableIdea(IdeaNode *node) override
+    {
+        if constexpr (std::is_same_v<T, IdeaNode>)
+            m_nodes.append(node);
+        else
+            NodeActor::visitMutableIdea(node);
     }
     void visitMutableLayered(LayeredNode *node) override
     {

@@ -43,4 +43,63 @@ void NodeOpVisitor::handle(LayeredNodeDeleteLayerOp *)
 void NodeOpVisitor::handle(LayeredNodeSetLayerNameOp *)
 { }
 
+void NodeOpVisitor::handle(DrawableNodeLineColorOp *)
+{ }
+void NodeOpVisitor::handle(DrawableNodeFillColorOp *)
+{ }
+void NodeOpVisitor::handle(DrawableNodeUseAutomaticFillColor *)
+{ }
+void NodeOpVisitor::handle(DrawableNodeTextColorOp *)
+{ }
+void NodeOpVisitor::handle(DrawableNodeLineWidthOp *)
+{ }
+void NodeOpVisitor::handle(DrawableNodeFillStyleOp *)
+{ }
+void NodeOpVisitor::handle(DrawableNodeFontOp *)
+{ }
+void NodeOpVisitor::handle(DrawableNodeShowInTextViewOp *)
+{ }
+void NodeOpVisitor::handle(DrawableNodeIsStyleOp *)
+{ }
+void NodeOpVisitor::handle(DrawableNodeIsLockedOp *)
+{ }
+void NodeOpVisitor::handle(DrawableNodeTipOp *)
+{ }
+void NodeOpVisitor::handle(DrawableNodeVisibleOp *)
+{ }
+void NodeOpVisitor::handle(DrawableNodeCollapsedOp *)
+{ }
+void NodeOpVisitor::handle(DrawableNodeDateAddedOp *)
+{ }
+void NodeOpVisitor::handle(DrawableNodeDateModifiedOp *)
+{ }
+void NodeOpVisitor::handle(DrawableNodeDateVisitedOp *)
+{ }
+void NodeOpVisitor::handle(DrawableNodeNeighbourListOp *)
+{ }
+void NodeOpVisitor::handle(DrawableNodeVisibleOnLayerOp *)
+{ }
+void NodeOpVisitor::handle(DrawableNodeLinkOp *)
+{ }
+void NodeOpVisitor::handle(DrawableNodeUnlinkOp *)
+{ }
+void NodeOpVisitor::handle(IdeaNodeCentralIdeaOp *)
+{ }
+void NodeOpVisitor::handle(IdeaNodeSubtreeLayoutOp *)
+{ }
+void NodeOpVisitor::handle(IdeaNodePriorityOp *)
+{ }
+void NodeOpVisitor::handle(IdeaNodeOrientationOp *)
+{ }
+void NodeOpVisitor::handle(IdeaNodeLevelOp *)
+{ }
+void NodeOpVisitor::handle(IdeaNodeShowTitleInTextViewOp *)
+{ }
+void NodeOpVisitor::handle(IdeaNodeHasSeparateTitleOp *)
+{ }
+void NodeOpVisitor::handle(IdeaNodeZOp *)
+{ }
+void NodeOpVisitor::handle(IdeaNodeXYOp *)
+{ }
+
 } // namespace Velto::Document

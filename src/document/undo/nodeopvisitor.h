@@ -18,6 +18,68 @@ class BlobNodeBlobOp;
 class LayeredNodeInsertLayerOp;
 class LayeredNodeDeleteLayerOp;
 class LayeredNodeSetLayerNameOp;
+class DrawableNodeLinkOp;
+class DrawableNodeUnlinkOp;
+
+// The value operations of the drawable node: swaps named by their traits (drawablenodeoperations.h).
+template <class Traits> class NodeValueOp;
+struct DrawableLineColor;
+struct DrawableFillColor;
+struct DrawableAutomaticFill;
+struct DrawableTextColor;
+struct DrawableLineWidth;
+struct DrawableFillStyle;
+struct DrawableFont;
+struct DrawableShowInTextView;
+struct DrawableIsStyle;
+struct DrawableIsLocked;
+struct DrawableTip;
+struct DrawableVisible;
+struct DrawableCollapsed;
+struct DrawableDateAdded;
+struct DrawableDateModified;
+struct DrawableDateVisited;
+struct DrawableNeighbourList;
+struct DrawableVisibleOnLayer;
+
+using DrawableNodeLineColorOp = NodeValueOp<DrawableLineColor>;
+using DrawableNodeFillColorOp = NodeValueOp<DrawableFillColor>;
+using DrawableNodeUseAutomaticFillColor = NodeValueOp<DrawableAutomaticFill>;
+using DrawableNodeTextColorOp = NodeValueOp<DrawableTextColor>;
+using DrawableNodeLineWidthOp = NodeValueOp<DrawableLineWidth>;
+using DrawableNodeFillStyleOp = NodeValueOp<DrawableFillStyle>;
+using DrawableNodeFontOp = NodeValueOp<DrawableFont>;
+using DrawableNodeShowInTextViewOp = NodeValueOp<DrawableShowInTextView>;
+using DrawableNodeIsStyleOp = NodeValueOp<DrawableIsStyle>;
+using DrawableNodeIsLockedOp = NodeValueOp<DrawableIsLocked>;
+using DrawableNodeTipOp = NodeValueOp<DrawableTip>;
+using DrawableNodeVisibleOp = NodeValueOp<DrawableVisible>;
+using DrawableNodeCollapsedOp = NodeValueOp<DrawableCollapsed>;
+using DrawableNodeDateAddedOp = NodeValueOp<DrawableDateAdded>;
+using DrawableNodeDateModifiedOp = NodeValueOp<DrawableDateModified>;
+using DrawableNodeDateVisitedOp = NodeValueOp<DrawableDateVisited>;
+using DrawableNodeNeighbourListOp = NodeValueOp<DrawableNeighbourList>;
+using DrawableNodeVisibleOnLayerOp = NodeValueOp<DrawableVisibleOnLayer>;
+
+// The value operations of the idea (ideas/ideanodeoperations.h).
+class IdeaNodeXYOp;
+struct IdeaCentral;
+struct IdeaSubtreeLayout;
+struct IdeaPriority;
+struct IdeaOrientation;
+struct IdeaLevel;
+struct IdeaShowTitleInTextView;
+struct IdeaHasSeparateTitle;
+struct IdeaZ;
+
+using IdeaNodeCentralIdeaOp = NodeValueOp<IdeaCentral>;
+using IdeaNodeSubtreeLayoutOp = NodeValueOp<IdeaSubtreeLayout>;
+using IdeaNodePriorityOp = NodeValueOp<IdeaPriority>;
+using IdeaNodeOrientationOp = NodeValueOp<IdeaOrientation>;
+using IdeaNodeLevelOp = NodeValueOp<IdeaLevel>;
+using IdeaNodeShowTitleInTextViewOp = NodeValueOp<IdeaShowTitleInTextView>;
+using IdeaNodeHasSeparateTitleOp = NodeValueOp<IdeaHasSeparateTitle>;
+using IdeaNodeZOp = NodeValueOp<IdeaZ>;
 
 // One handler per operation class; an operation's dispatch() calls the handler of its own class.
 // Every handler does nothing by default.
@@ -42,6 +104,35 @@ public:
     virtual void handle(LayeredNodeInsertLayerOp *op);
     virtual void handle(LayeredNodeDeleteLayerOp *op);
     virtual void handle(LayeredNodeSetLayerNameOp *op);
+    virtual void handle(DrawableNodeLineColorOp *op);
+    virtual void handle(DrawableNodeFillColorOp *op);
+    virtual void handle(DrawableNodeUseAutomaticFillColor *op);
+    virtual void handle(DrawableNodeTextColorOp *op);
+    virtual void handle(DrawableNodeLineWidthOp *op);
+    virtual void handle(DrawableNodeFillStyleOp *op);
+    virtual void handle(DrawableNodeFontOp *op);
+    virtual void handle(DrawableNodeShowInTextViewOp *op);
+    virtual void handle(DrawableNodeIsStyleOp *op);
+    virtual void handle(DrawableNodeIsLockedOp *op);
+    virtual void handle(DrawableNodeTipOp *op);
+    virtual void handle(DrawableNodeVisibleOp *op);
+    virtual void handle(DrawableNodeCollapsedOp *op);
+    virtual void handle(DrawableNodeDateAddedOp *op);
+    virtual void handle(DrawableNodeDateModifiedOp *op);
+    virtual void handle(DrawableNodeDateVisitedOp *op);
+    virtual void handle(DrawableNodeNeighbourListOp *op);
+    virtual void handle(DrawableNodeVisibleOnLayerOp *op);
+    virtual void handle(DrawableNodeLinkOp *op);
+    virtual void handle(DrawableNodeUnlinkOp *op);
+    virtual void handle(IdeaNodeCentralIdeaOp *op);
+    virtual void handle(IdeaNodeSubtreeLayoutOp *op);
+    virtual void handle(IdeaNodePriorityOp *op);
+    virtual void handle(IdeaNodeOrientationOp *op);
+    virtual void handle(IdeaNodeLevelOp *op);
+    virtual void handle(IdeaNodeShowTitleInTextViewOp *op);
+    virtual void handle(IdeaNodeHasSeparateTitleOp *op);
+    virtual void handle(IdeaNodeZOp *op);
+    virtual void handle(IdeaNodeXYOp *op);
 };
 
 } // namespace Velto::Document

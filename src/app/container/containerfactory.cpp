@@ -1,0 +1,7 @@
+#include "app/container/containerfactory.h"
+
+namespace Velto::VeltoBase {
+
+ContainerFactory::~ContainerFactory() = default;
+
+} // namespace Velto::VeltoBase

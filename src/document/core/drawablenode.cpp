@@ -1,0 +1,915 @@
+#include "document/core/drawablenode.h"
+
+#include "document/core/nodeactor.h"
+#include "document/undo/drawablenodeoperations.h"
+#include "foundation/kernel/clock.h"
+#include "foundation/kernel/enums.h"
+#include "foundation/text/valuetext.h"
+
+#include <QDomElement>
+#include <QDomNamedNodeMap>
+#include <QFontDatabase>
+
+#include <algorithm>
+
+namespace Velto::Document {
+
+namespace {
+
+// Grows a per-layer vector with the value of a new slot.
+template <class T> void growTo(QVector<T> &values, int count, const T &fill)
+{
+    while (values.size() < count)
+        values.append(fill);
+}
+
+template <class T> T valueAt(const QVector<T> &values, int layer, const T &outside)
+{
+    return layer >= 0 && layer < values.size() ? values.at(layer) : outside;
+}
+
+constexpr int minReadLineWidth = 1;
+constexpr int maxReadLineWidth = 10;
+
+} // namespace
+
+DrawableNode::DrawableNode(const QUuid &id)
+    : LayeredNodeChild(id)
+{ }
+
+DrawableNode::~DrawableNode() = default;
+
+int DrawableNode::type() const
+{
+    return DrawableNodeType;
+}
+
+DrawableNode *DrawableNode::toDrawableNode(Node *node)
+{
+    return node && node->isOfClass(DrawableNodeType) ? dynamic_cast<DrawableNode *>(node) : nullptr;
+}
+
+Node *DrawableNode::treeRoot(Node *node)
+{
+    Node *top = node;
+    while (top && top->parentNode() && top->parentNode()->state() != Deleted)
+        top = top->parentNode();
+    return top;
+}
+
+void DrawableNode::report(int flags)
+{
+    if (isLive())
+        emit nodeChanged(flags);
+}
+
+bool DrawableNode::isVisible(int layer) const
+{
+    return valueAt(m_visible, layer, false);
+}
+
+bool DrawableNode::isCollapsed(int layer) const
+{
+    return layer < noOfLayers() && valueAt(m_collapsed, layer, false);
+}
+
+bool DrawableNode::showInTextView(int layer) const
+{
+    return valueAt(m_showInTextView, layer, true);
+}
+
+QVector<bool> DrawableNode::expandedVector() const
+{
+    QVector<bool> expanded;
+    expanded.reserve(m_collapsed.size());
+    for (bool collapsed : m_collapsed)
+        expanded.append(!collapsed);
+    return expanded;
+}
+
+// Public setters: one operation each, nothing for an equal value.
+
+void DrawableNode::setFillColor(const QColor &color)
+{
+    if (color != m_fillColor)
+        pushOp(new DrawableNodeFillColorOp(this, color));
+}
+
+void DrawableNode::setAutomaticFillColor(bool on)
+{
+    if (on != m_useAutomaticFillColor)
+        pushOp(new DrawableNodeUseAutomaticFillColor(this, on));
+}
+
+void DrawableNode::setTextColor(const QColor &color)
+{
+    if (color != m_textColor)
+        pushOp(new DrawableNodeTextColorOp(this, color));
+}
+
+void DrawableNode::setLineColor(const QColor &color)
+{
+    if (color != m_lineColor)
+        pushOp(new DrawableNodeLineColorOp(this, color));
+}
+
+void DrawableNode::setLineWidth(int width)
+{
+    if (width != m_lineWidth)
+        pushOp(new DrawableNodeLineWidthOp(this, width));
+}
+
+void DrawableNode::setFillStyle(int style)
+{
+    if (style != m_fillStyle)
+        pushOp(new DrawableNodeFillStyleOp(this, style));
+}
+
+void DrawableNode::setFont(const QFont &font)
+{
+    if (font != m_font)
+        pushOp(new DrawableNodeFontOp(this, font));
+}
+
+void DrawableNode::setIsStyle(bool on)
+{
+    if (on != m_isStyle)
+        pushOp(new DrawableNodeIsStyleOp(this, on));
+}
+
+void DrawableNode::setIsLocked(bool on)
+{
+    if (on != m_isLocked)
+        pushOp(new DrawableNodeIsLockedOp(this, on));
+}
+
+void DrawableNode::setTip(const QString &tip)
+{
+    if (tip != m_tip)
+        pushOp(new DrawableNodeTipOp(this, tip));
+}
+
+void DrawableNode::setDateAdded(const QDateTime &date)
+{
+    if (date != m_dateAdded)
+        pushOp(new DrawableNodeDateAddedOp(this, date));
+}
+
+void DrawableNode::setDateModified(const QDateTime &date)
+{
+    if (date != m_dateModified)
+        pushOp(new DrawableNodeDateModifiedOp(this, date));
+}
+
+void DrawableNode::setDateVisited(const QDateTime &date)
+{
+    if (date != m_dateVisited)
+        pushOp(new DrawableNodeDateVisitedOp(this, date));
+}
+
+void DrawableNode::setVisible(int layer, bool visible)
+{
+    if (visible != isVisible(layer))
+        pushOp(new DrawableNodeVisibleOp(this, layer, visible));
+}
+
+void DrawableNode::setCollapsed(int layer, bool collapsed)
+{
+    if (collapsed != isCollapsed(layer))
+        pushOp(new DrawableNodeCollapsedOp(this, layer, collapsed));
+}
+
+void DrawableNode::setShowInTextView(int layer, bool show)
+{
+    if (show != showInTextView(layer))
+        pushOp(new DrawableNodeShowInTextViewOp(this, layer, show));
+}
+
+// Font shortcuts.
+
+void DrawableNode::setFontFromString(const QString &text)
+{
+    QFont font;
+    font.fromString(text);
+    setFont(font);
+}
+
+void DrawableNode::setBold(bool on)
+{
+    QFont font = m_font;
+    font.setWeight(on ? QFont::Bold : QFont::Normal);
+    setFont(font);
+}
+
+void DrawableNode::setItalic(bool on)
+{
+    QFont font = m_font;
+    font.setStyle(on ? QFont::StyleItalic : QFont::StyleNormal);
+    setFont(font);
+}
+
+void DrawableNode::setUnderline(bool on)
+{
+    QFont font = m_font;
+    font.setUnderline(on);
+    setFont(font);
+}
+
+void DrawableNode::setFontFamily(const QString &family)
+{
+    if (family.isEmpty())
+        return;
+    if (m_font.family().section(QLatin1Char(','), 0, 0) == family)
+        return;
+    QFont font = m_font;
+    font.setFamily(family);
+    setFont(font);
+}
+
+void DrawableNode::decreaseFontSize()
+{
+    stepFontSize(false);
+}
+
+void DrawableNode::increaseFontSize()
+{
+    stepFontSize(true);
+}
+
+void DrawableNode::stepFontSize(bool up)
+{
+    if (m_isLocked)
+        return;
+    QFont font = m_font;
+    const QList<int> sizes = QFontDatabase::standardSizes();
+    const double size = font.pointSizeF();
+    double next = -1;
+    const int index = sizes.indexOf(font.pointSize());
+    if (index >= 0) {
+        if (!up && index > 0)
+            next = sizes.at(index - 1);
+        else if (up && index < sizes.size() - 1)
+            next = sizes.at(index + 1);
+    }
+    // A size between two standard sizes goes to the nearer one in the step's direction.
+    for (int i = 0; next < 0 && index < 0 && i + 1 < sizes.size(); ++i) {
+        if (sizes.at(i) < size && size < sizes.at(i + 1))
+            next = up ? sizes.at(i + 1) : sizes.at(i);
+    }
+    // Beyond the list (or at its ends) the size grows or shrinks by a quarter.
+    if (next < 0)
+        next = size * (up ? 1.25 : 0.75);
+    font.setPointSizeF(next);
+    setFont(font);
+}
+
+// Private setters.
+
+template <class T, class Signal> void DrawableNode::store(T &field, const T &value, Signal signal, int flags)
+{
+    if (value == field)
+        return;
+    field = value;
+    if (isLive()) {
+        emit(this->*signal)(id(), field);
+        emit nodeChanged(flags);
+    }
+}
+
+void DrawableNode::setLineColor_p(const QColor &color)
+{
+    store(m_lineColor, color, &DrawableNode::lineColorChanged, AppearanceChanged);
+}
+
+void DrawableNode::setFillColor_p(const QColor &color)
+{
+    store(m_fillColor, color, &DrawableNode::fillColorChanged, AppearanceChanged);
+}
+
+void DrawableNode::setAutomaticFillColor_p(bool on)
+{
+    store(m_useAutomaticFillColor, on, &DrawableNode::useAutomaticFillColorChanged, AppearanceChanged);
+}
+
+void DrawableNode::setTextColor_p(const QColor &color)
+{
+    store(m_textColor, color, &DrawableNode::textColorChanged, AppearanceChanged);
+}
+
+void DrawableNode::setLineWidth_p(int width)
+{
+    store(m_lineWidth, width, &DrawableNode::lineWidthChanged, AppearanceChanged);
+}
+
+void DrawableNode::setFillStyle_p(int style)
+{
+    if (style != NoFillStyleChange)
+        store(m_fillStyle, style, &DrawableNode::fillStyleChanged, AppearanceChanged);
+}
+
+void DrawableNode::setFont_p(const QFont &font)
+{
+    store(m_font, font, &DrawableNode::fontChanged, AppearanceChanged);
+}
+
+void DrawableNode::setVisible_p(int layer, bool visible)
+{
+    if (layer < 0 || visible == isVisible(layer))
+        return;
+    ensureLayers(layer + 1);
+    m_visible[layer] = visible;
+    updateVisibleOnLayer();
+    if (isLive()) {
+        emit visibilityChanged(id(), layer, visible);
+        emit nodeChanged(LayerFlagsChanged);
+    }
+}
+
+void DrawableNode::setCollapsed_p(int layer, bool collapsed)
+{
+    if (layer < 0 || collapsed == valueAt(m_collapsed, layer, false))
+        return;
+    ensureLayers(layer + 1);
+    m_collapsed[layer] = collapsed;
+    if (isLive()) {
+        emit collapsedChanged(id(), layer, collapsed);
+        emit nodeChanged(LayerFlagsChanged);
+    }
+}
+
+void DrawableNode::setExpanded_p(int layer, bool expanded)
+{
+    setCollapsed_p(layer, !expanded);
+}
+
+void DrawableNode::setShowInTextView_p(int layer, bool show)
+{
+    if (layer < 0 || show == showInTextView(layer))
+        return;
+    ensureLayers(layer + 1);
+    m_showInTextView[layer] = show;
+    if (isLive()) {
+        emit showInTextViewChanged(id(), layer, show);
+        emit nodeChanged(LayerFlagsChanged);
+    }
+}
+
+void DrawableNode::setIsStyle_p(bool on)
+{
+    store(m_isStyle, on, &DrawableNode::isStyleChanged, LayerFlagsChanged);
+}
+
+void DrawableNode::setIsLocked_p(bool on)
+{
+    if (on == m_isLocked)
+        return;
+    m_isLocked = on;
+    if (isLive()) {
+        // Sent twice: views connected for the lock and for the editor both listen to this one signal.
+        emit isLockedChanged(id(), on);
+        emit isLockedChanged(id(), on);
+        emit nodeChanged(LayerFlagsChanged);
+    }
+}
+
+void DrawableNode::setTip_p(const QString &tip)
+{
+    store(m_tip, tip, &DrawableNode::tipChanged, LayerFlagsChanged);
+}
+
+void DrawableNode::setDateAdded_p(const QDateTime &date)
+{
+    store(m_dateAdded, date, &DrawableNode::dateAddedChanged, LayerFlagsChanged);
+}
+
+void DrawableNode::setDateModified_p(const QDateTime &date)
+{
+    store(m_dateModified, date, &DrawableNode::dateModifiedChanged, LayerFlagsChanged);
+}
+
+void DrawableNode::setDateVisited_p(const QDateTime &date)
+{
+    store(m_dateVisited, date, &DrawableNode::dateVisitedChanged, LayerFlagsChanged);
+}
+
+void DrawableNode::markDateAdded()
+{
+    if (isLive())
+        setDateAdded(Util::Clock::currentDateTime());
+}
+
+void DrawableNode::markDateModified()
+{
+    if (isLive())
+        setDateModified(Util::Clock::currentDateTime());
+}
+
+void DrawableNode::markDateVisited()
+{
+    if (isLive())
+        setDateVisited(Util::Clock::currentDateTime());
+}
+
+void DrawableNode::updateVisibleOnLayer()
+{
+    int found = -1;
+    int count = 0;
+    for (int layer = 0; layer < m_visible.size(); ++layer) {
+        if (!m_visible.at(layer))
+            continue;
+        if (count++ == 0)
+            found = layer;
+    }
+    m_visibleOnLayer = count == 1 ? found : -1;
+}
+
+void DrawableNode::setVisibleOnLayer(int layer)
+{
+    if (layer == -1) {
+        m_visibleOnLayer = -1;
+        return;
+    }
+    if (layer < -1 || layer >= noOfLayers())
+        return;
+    setVisible(layer, true);
+    const bool isIdea = isOfClass(IdeaNodeType);
+    for (int other = 0; other < noOfLayers(); ++other) {
+        if (other == layer || !isVisible(other))
+            continue;
+        // An idea shown on one layer only takes its links on the other layers away with it.
+        if (isIdea) {
+            if (Node *parent = parentNode()) {
+                const QVector<DrawableNode *> links = neighbours(other);
+                for (DrawableNode *link : links)
+                    parent->deleteChild(link);
+            }
+        }
+        setVisible(other, false);
+    }
+}
+
+void DrawableNode::setVisibleOnLayer(int layer, bool visible)
+{
+    if (layer < 0)
+        return;
+    ensureLayers(layer + 1);
+    setVisible(layer, visible);
+}
+
+void DrawableNode::copyDrawableAttributesFrom(DrawableNode *other)
+{
+    if (!other)
+        return;
+    copyFrom(other);
+    setFont(other->font());
+    setTextColor(other->textColor());
+    setLineColor(other->lineColor());
+    setLineWidth(other->lineWidth());
+    setFillColor(other->fillColor());
+    setAutomaticFillColor(other->useAutomaticFillColor());
+    setFillStyle(other->fillStyle());
+    setVisibleVector(other->visibleVector());
+    setCollapsedVector(other->collapsedVector());
+    setShowInTextViewVector(other->showInTextViewVector());
+    setIsStyle(other->isStyle());
+    setIsLocked(other->isLocked());
+    setTip(other->tip());
+    setDateAdded(other->dateAdded());
+    setDateModified(other->dateModified());
+    setDateVisited(other->dateVisited());
+    setVisibleOnLayer(other->visibleOnLayer());
+}
+
+void DrawableNode::emitTitleEditAction(int layer, const QUuid &originator)
+{
+    if (isSelected())
+        emit titleEditActionSignal(id(), layer, originator);
+}
+
+void DrawableNode::emitTitleEditCloseAction()
+{
+    emit titleEditCloseActionSignal(id());
+}
+
+int DrawableNode::emitVisibilityChanged(int layer)
+{
+    emit visibilityChanged(id(), layer, isVisible(layer));
+    return LayerFlagsChanged;
+}
+
+int DrawableNode::emitCollapsedChanged(int layer)
+{
+    emit collapsedChanged(id(), layer, isCollapsed(layer));
+    return LayerFlagsChanged;
+}
+
+void DrawableNode::fillLayerSlots()
+{
+    int count = noOfLayers();
+    count = qMax(count, m_visible.size());
+    count = qMax(count, m_collapsed.size());
+    count = qMax(count, m_showInTextView.size());
+    ensureLayers(count);
+}
+
+void DrawableNode::setVisibleVector(const QVector<bool> &visible)
+{
+    if (visible != m_visible)
+        m_visible = visible;
+    fillLayerSlots();
+    updateVisibleOnLayer();
+}
+
+void DrawableNode::setCollapsedVector(const QVector<bool> &collapsed)
+{
+    if (collapsed != m_collapsed)
+        m_collapsed = collapsed;
+    fillLayerSlots();
+}
+
+void DrawableNode::setExpandedVector(const QVector<bool> &expanded)
+{
+    QVector<bool> collapsed;
+    collapsed.reserve(expanded.size());
+    for (bool on : expanded)
+        collapsed.append(!on);
+    setCollapsedVector(collapsed);
+}
+
+void DrawableNode::setShowInTextViewVector(const QVector<bool> &show)
+{
+    if (show != m_showInTextView)
+        m_showInTextView = show;
+    fillLayerSlots();
+}
+
+// Neighbours.
+
+QVector<DrawableNode *> DrawableNode::neighbours(int layer) const
+{
+    QVector<DrawableNode *> result;
+    if (layer < 0 || layer >= m_neighbours.size())
+        return result;
+    for (const DrawableNodePtr &entry : m_neighbours.at(layer)) {
+        if (entry)
+            result.append(entry.data());
+    }
+    return result;
+}
+
+QList<QUuid> DrawableNode::neighbourIds(int layer) const
+{
+    QList<QUuid> ids;
+    const QVector<DrawableNode *> nodes = neighbours(layer);
+    for (const DrawableNode *node : nodes)
+        ids.append(node->id());
+    return ids;
+}
+
+int DrawableNode::noOfNeighbours(int layer) const
+{
+    return neighbours(layer).size();
+}
+
+bool DrawableNode::isNeighbour(int layer, const Node *node) const
+{
+    if (!node)
+        return false;
+    const QVector<DrawableNode *> nodes = neighbours(layer);
+    for (const DrawableNode *entry : nodes) {
+        if (entry->id() == node->id())
+            return true;
+    }
+    return false;
+}
+
+QList<QUuid> DrawableNode::storedNeighbourIds(int layer) const
+{
+    return valueAt(m_storedNeighbourIds, layer, QList<QUuid>());
+}
+
+void DrawableNode::setNeighbourList(int layer, const QList<QUuid> &ids)
+{
+    if (ids != neighbourIds(layer))
+        pushOp(new DrawableNodeNeighbourListOp(this, layer, ids));
+}
+
+void DrawableNode::setStoredNeighbourIds_p(int layer, const QList<QUuid> &ids)
+{
+    if (layer < 0 || ids == neighbourIds(layer))
+        return;
+    ensureLayers(layer + 1);
+    m_storedNeighbourIds[layer] = ids;
+}
+
+void DrawableNode::linkTo(int layer, DrawableNode *node)
+{
+    if (node)
+        pushOp(new DrawableNodeLinkOp(this, layer, node->id()));
+}
+
+void DrawableNode::unlink(int layer, DrawableNode *node)
+{
+    if (node)
+        pushOp(new DrawableNodeUnlinkOp(this, layer, node->id()));
+}
+
+void DrawableNode::link_p(int layer, DrawableNode *node)
+{
+    if (!node || layer < 0)
+        return;
+    ensureLayers(layer + 1);
+    QVector<DrawableNodePtr> &list = m_neighbours[layer];
+    for (const DrawableNodePtr &entry : qAsConst(list)) {
+        if (entry.data() == node)
+            return;
+    }
+    // A destroyed neighbour's place goes to the new one, so the order of the others stays.
+    bool placed = false;
+    for (DrawableNodePtr &entry : list) {
+        if (!entry) {
+            entry = node;
+            placed = true;
+            break;
+        }
+    }
+    if (!placed)
+        list.append(node);
+    node->link_p(layer, this);
+    if (isNeighbour(layer, node) && node->isNeighbour(layer, this))
+        onLinked(node->id(), layer);
+}
+
+void DrawableNode::unlink_p(int layer, DrawableNode *node)
+{
+    if (!node || layer < 0)
+        return;
+    ensureLayers(layer + 1);
+    QVector<DrawableNodePtr> &list = m_neighbours[layer];
+    const int before = list.size();
+    list.erase(std::remove_if(list.begin(), list.end(),
+                   [node](const DrawableNodePtr &entry) { return entry.data() == node; }),
+        list.end());
+    if (list.size() == before)
+        return;
+    node->unlink_p(layer, this);
+    onUnlinked(node->id(), layer);
+}
+
+void DrawableNode::onLinked(const QUuid &otherId, int layer)
+{
+    emit linkedToNode(otherId, layer);
+    report(NeighboursChanged);
+}
+
+void DrawableNode::onUnlinked(const QUuid &otherId, int layer)
+{
+    emit unlinkedFromNode(otherId, layer);
+    report(NeighboursChanged);
+}
+
+// Node interface.
+
+void DrawableNode::appendRebuildOps(NodeOpVector &ops)
+{
+    Node::appendRebuildOps(ops);
+    ops.append(new DrawableNodeLineColorOp(this, m_lineColor));
+    ops.append(new DrawableNodeFillColorOp(this, m_fillColor));
+    ops.append(new DrawableNodeUseAutomaticFillColor(this, m_useAutomaticFillColor));
+    ops.append(new DrawableNodeTextColorOp(this, m_textColor));
+    ops.append(new DrawableNodeLineWidthOp(this, m_lineWidth));
+    ops.append(new DrawableNodeFillStyleOp(this, m_fillStyle));
+    ops.append(new DrawableNodeFontOp(this, m_font));
+    for (int layer = 0; layer < noOfLayers(); ++layer) {
+        ops.append(new DrawableNodeVisibleOp(this, layer, isVisible(layer)));
+        ops.append(new DrawableNodeCollapsedOp(this, layer, isCollapsed(layer)));
+        ops.append(new DrawableNodeShowInTextViewOp(this, layer, showInTextView(layer)));
+        ops.append(new DrawableNodeNeighbourListOp(this, layer, neighbourIds(layer)));
+    }
+    ops.append(new DrawableNodeIsStyleOp(this, m_isStyle));
+    ops.append(new DrawableNodeIsLockedOp(this, m_isLocked));
+    ops.append(new DrawableNodeTipOp(this, m_tip));
+    // The dates and the one visible layer come back too, so undoing a deletion restores the node whole.
+    ops.append(new DrawableNodeDateAddedOp(this, m_dateAdded));
+    ops.append(new DrawableNodeDateModifiedOp(this, m_dateModified));
+    ops.append(new DrawableNodeDateVisitedOp(this, m_dateVisited));
+    ops.append(new DrawableNodeVisibleOnLayerOp(this, m_visibleOnLayer));
+}
+
+void DrawableNode::accept(NodeActor &actor)
+{
+    actor.visitDrawable(this);
+}
+
+void DrawableNode::acceptMutable(NodeActor &actor)
+{
+    actor.visitMutableDrawable(this);
+}
+
+void DrawableNode::setSelected(bool on)
+{
+    if (on == isSelected())
+        return;
+    Node::setSelected(on);
+    if (!on)
+        emit titleEditCloseActionSignal(id());
+}
+
+int DrawableNode::emitAllChanged(int aspects)
+{
+    int flags = Node::emitAllChanged(aspects);
+    const bool layerAspects = aspects & 0x140;
+    if (layerAspects) {
+        for (int layer = 0; layer < noOfLayers(); ++layer) {
+            emit visibilityChanged(id(), layer, isVisible(layer));
+            emit showInTextViewChanged(id(), layer, showInTextView(layer));
+            emit collapsedChanged(id(), layer, isCollapsed(layer));
+        }
+        flags |= LayerFlagsChanged;
+    }
+    if (aspects & 0x100) {
+        emit textColorChanged(id(), m_textColor);
+        emit fillColorChanged(id(), m_fillColor);
+        emit useAutomaticFillColorChanged(id(), m_useAutomaticFillColor);
+        emit lineColorChanged(id(), m_lineColor);
+        emit fontChanged(id(), m_font);
+        emit lineWidthChanged(id(), m_lineWidth);
+        emit fillStyleChanged(id(), m_fillStyle);
+        flags |= AppearanceChanged;
+    }
+    if (layerAspects) {
+        emit isStyleChanged(id(), m_isStyle);
+        emit isLockedChanged(id(), m_isLocked);
+        emit isLockedChanged(id(), m_isLocked);
+        emit tipChanged(id(), m_tip);
+        emit dateAddedChanged(id(), m_dateAdded);
+        emit dateModifiedChanged(id(), m_dateModified);
+        emit dateVisitedChanged(id(), m_dateVisited);
+        flags |= LayerFlagsChanged;
+    }
+    return flags;
+}
+
+// Per-layer interface.
+
+int DrawableNode::switchLayer(int fromLayer, int toLayer)
+{
+    if (isSelected())
+        setSelected(false);
+    if (isVisible(fromLayer) != isVisible(toLayer))
+        emitVisibilityChanged(toLayer);
+    if (isCollapsed(fromLayer) != isCollapsed(toLayer))
+        emitCollapsedChanged(toLayer);
+    return 0;
+}
+
+void DrawableNode::ensureLayers(int count)
+{
+    growTo(m_visible, count, true);
+    growTo(m_collapsed, count, false);
+    growTo(m_showInTextView, count, true);
+    growTo(m_storedNeighbourIds, count, QList<QUuid>());
+    growTo(m_neighbours, count, QVector<DrawableNodePtr>());
+}
+
+int DrawableNode::noOfLayerSlots() const
+{
+    return m_visible.size();
+}
+
+void DrawableNode::insertLayerData(int beforeLayerNo, int templateLayerNo)
+{
+    if (beforeLayerNo < 0 || beforeLayerNo > m_visible.size())
+        beforeLayerNo = m_visible.size();
+    const bool visible = isVisible(templateLayerNo);
+    const bool show = showInTextView(templateLayerNo);
+    // The vectors grow together, so one position fits them all.
+    ensureLayers(beforeLayerNo);
+    m_visible.insert(beforeLayerNo, visible);
+    m_collapsed.insert(beforeLayerNo, false);
+    m_showInTextView.insert(beforeLayerNo, show);
+    m_storedNeighbourIds.insert(beforeLayerNo, QList<QUuid>());
+    m_neighbours.insert(beforeLayerNo, QVector<DrawableNodePtr>());
+}
+
+void DrawableNode::removeLayerData(int layer)
+{
+    if (layer < 0 || layer >= m_visible.size())
+        return;
+    m_visible.remove(layer);
+    if (layer < m_collapsed.size())
+        m_collapsed.remove(layer);
+    if (layer < m_showInTextView.size())
+        m_showInTextView.remove(layer);
+    if (layer < m_storedNeighbourIds.size())
+        m_storedNeighbourIds.remove(layer);
+    if (layer < m_neighbours.size())
+        m_neighbours.remove(layer);
+}
+
+void DrawableNode::saveLayerData(int layer)
+{
+    pushOp(new DrawableNodeVisibleOp(this, layer, isVisible(layer)));
+    pushOp(new DrawableNodeCollapsedOp(this, layer, isCollapsed(layer)));
+    pushOp(new DrawableNodeNeighbourListOp(this, layer, neighbourIds(layer)));
+    pushOp(new DrawableNodeShowInTextViewOp(this, layer, showInTextView(layer)));
+}
+
+QList<int> DrawableNode::visibleLayers() const
+{
+    QList<int> layers;
+    for (int layer = 0; layer < m_visible.size(); ++layer) {
+        if (m_visible.at(layer))
+            layers.append(layer);
+    }
+    return layers;
+}
+
+// Reading.
+
+void DrawableNode::readXml(
+    const QDomElement &element, IdPairList &idPairs, int optionA, int optionB, int optionC)
+{
+    LayeredNodeChild::readXml(element, idPairs, optionA, optionB, optionC);
+    const QDomNamedNodeMap attributes = element.attributes();
+    bool hasVectors = false;
+    if (optionB) {
+        for (int i = 0; i < attributes.count(); ++i) {
+            const QDomAttr attribute = attributes.item(i).toAttr();
+            const QString name = attribute.name();
+            const QString value = attribute.value();
+            if (name == QLatin1String("visibleonlayerv")) {
+                setVisibleVector(UIUtil::stringToBoolVector(value));
+            } else if (name == QLatin1String("visiblev")) {
+                setExpandedVector(UIUtil::stringToBoolVector(value));
+            } else if (name == QLatin1String("showtextv") || name == QLatin1String("showintextviewv")) {
+                // Both names have been written for the same flags.
+                setShowInTextViewVector(UIUtil::stringToBoolVector(value));
+            } else if (name == QLatin1String("neighboursv")) {
+                const QVector<QList<QUuid>> lists = UIUtil::stringToUuidListVector(value);
+                for (int layer = 0; layer < lists.size(); ++layer)
+                    setNeighbourList(layer, lists.at(layer));
+            } else {
+                continue;
+            }
+            hasVectors = true;
+        }
+    }
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomAttr attribute = attributes.item(i).toAttr();
+        const QString name = attribute.name();
+        const QString value = attribute.value();
+        if (name == QLatin1String("linecolor")) {
+            setLineColor_p(UIUtil::stringToColor(value));
+        } else if (name == QLatin1String("textcolor")) {
+            setTextColor_p(UIUtil::stringToColor(value));
+        } else if (name == QLatin1String("fillcolor")) {
+            setFillColor_p(UIUtil::stringToColor(value));
+        } else if (name == QLatin1String("useautomaticfillcolor")) {
+            setAutomaticFillColor_p(UIUtil::stringToBool(value));
+        } else if (name == QLatin1String("font")) {
+            QFont font;
+            font.fromString(value);
+            setFont_p(font);
+        } else if (name == QLatin1String("linewidth")) {
+            setLineWidth_p(qBound(minReadLineWidth, value.toInt(), maxReadLineWidth));
+        } else if (name == QLatin1String("fillstyle")) {
+            if (!value.isEmpty())
+                setFillStyle_p(Global::Enums::fillStyleFromKey(value));
+        } else if (name == QLatin1String("isstyle")) {
+            setIsStyle_p(UIUtil::stringToBool(value));
+        } else if (name == QLatin1String("islocked")) {
+            setIsLocked_p(UIUtil::stringToBool(value));
+        } else if (name == QLatin1String("dateadded")) {
+            setDateAdded_p(UIUtil::stringToDateTime(value));
+        } else if (name == QLatin1String("datemodified")) {
+            setDateModified_p(UIUtil::stringToDateTime(value));
+        } else if (name == QLatin1String("datevisited")) {
+            setDateVisited_p(UIUtil::stringToDateTime(value));
+        } else if (hasVectors) {
+            continue;
+        } else if (name == QLatin1String("visibleonlayer")) {
+            setVisible_p(0, UIUtil::stringToBool(value));
+        } else if (name == QLatin1String("visible")) {
+            setCollapsed_p(0, !UIUtil::stringToBool(value));
+        } else if (name == QLatin1String("showtext")) {
+            setShowInTextView_p(0, UIUtil::stringToBool(value));
+        } else if (name == QLatin1String("neighbours")) {
+            setNeighbourList(0, UIUtil::stringToUuidList(value));
+        }
+    }
+}
+
+void DrawableNode::remapIds(const IdPairList &idPairs)
+{
+    LayeredNodeChild::remapIds(idPairs);
+    for (const auto &pair : idPairs) {
+        for (QList<QUuid> &ids : m_storedNeighbourIds) {
+            const int index = ids.indexOf(pair.first);
+            if (index >= 0)
+                ids[index] = pair.second;
+        }
+    }
+}
+
+} // namespace Velto::Document

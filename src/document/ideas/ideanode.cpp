@@ -1,0 +1,620 @@
+#include "document/ideas/ideanode.h"
+
+#include "document/core/nodeactor.h"
+#include "document/ideas/ideanodeoperations.h"
+#include "foundation/text/htmlscanner.h"
+
+#include <QTextBoundaryFinder>
+
+namespace Velto::Document {
+
+namespace {
+
+struct KindCode
+{
+    int subtype;
+    int typeCode;
+};
+
+constexpr KindCode kindCodes[] = {
+    { IdeaNode::TextIdea, 4873 },
+    { IdeaNode::HyperlinkIdea, 2825 },
+    { IdeaNode::TocIdea, 8969 },
+    { IdeaNode::BibliographyIdea, 17161 },
+    { IdeaNode::ReferenceIdea, 33545 },
+    { IdeaNode::TableIdea, 66313 },
+    { IdeaNode::ListOfTablesIdea, 131849 },
+    { IdeaNode::ImageIdea, 262921 },
+    { IdeaNode::ListOfImagesIdea, 525065 },
+};
+
+} // namespace
+
+IdeaNode::IdeaNode(int subtype, const QUuid &id)
+    : DrawableNode(id)
+    , m_subtype(subtype)
+    , m_layers(1)
+{ }
+
+IdeaNode::~IdeaNode() = default;
+
+int IdeaNode::typeCodeOf(int subtype)
+{
+    for (const KindCode &kind : kindCodes) {
+        if (kind.subtype == subtype)
+            return kind.typeCode;
+    }
+    return IdeaNodeType;
+}
+
+int IdeaNode::subtypeOf(int typeCode)
+{
+    for (const KindCode &kind : kindCodes) {
+        if (kind.typeCode == typeCode)
+            return kind.subtype;
+    }
+    return 0;
+}
+
+IdeaNode *IdeaNode::toIdeaNode(Node *node)
+{
+    return node && node->isOfClass(IdeaNodeType) ? dynamic_cast<IdeaNode *>(node) : nullptr;
+}
+
+int IdeaNode::type() const
+{
+    return typeCodeOf(m_subtype);
+}
+
+QString IdeaNode::title() const
+{
+    if (m_hasSeparateTitle || m_subtype != TextIdea)
+        return DrawableNode::title();
+    return textTitle();
+}
+
+QString IdeaNode::textTitle() const
+{
+    const QString plain = Util::htmlToPlainText(m_text);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Sentence, plain);
+    const int end = finder.toNextBoundary();
+    const QString sentence = end < 0 ? plain : plain.left(end);
+    if (sentence.size() <= maxTextTitleLength)
+        return sentence;
+    return sentence.left(maxTextTitleLength) + QStringLiteral("...");
+}
+
+void IdeaNode::setTitle(const QString &title)
+{
+    if (!m_hasSeparateTitle && title != this->title())
+        setHasSeparateTitle(true);
+    if (m_hasSeparateTitle)
+        DrawableNode::setTitle(title);
+}
+
+void IdeaNode::setTitle_p(const QString &title)
+{
+    DrawableNode::setTitle_p(title);
+    // The word counts follow the title once the counts are kept; siblings that show this title are
+    // told through their wiring.
+    if (isLive())
+        markDateModified();
+}
+
+void IdeaNode::accept(NodeActor &actor)
+{
+    actor.visitIdea(this);
+}
+
+void IdeaNode::acceptMutable(NodeActor &actor)
+{
+    actor.visitMutableIdea(this);
+}
+
+// Per-layer data.
+
+IdeaLayerData &IdeaNode::layerData(int layer)
+{
+    ensureLayers(layer + 1);
+    return m_layers[layer];
+}
+
+const IdeaLayerData *IdeaNode::slot(int layer) const
+{
+    return layer >= 0 && layer < m_layers.size() ? &m_layers.at(layer) : nullptr;
+}
+
+const IdeaLayerData *IdeaNode::documentLayer(int layer) const
+{
+    return layer < noOfLayers() ? slot(layer) : nullptr;
+}
+
+bool IdeaNode::isCentralIdea(int layer) const
+{
+    const IdeaLayerData *data = documentLayer(layer);
+    return data && data->isCentral;
+}
+
+bool IdeaNode::isVisibleCentralIdea(int layer) const
+{
+    return isCentralIdea(layer) && isVisible(layer);
+}
+
+int IdeaNode::priority(int layer) const
+{
+    const IdeaLayerData *data = documentLayer(layer);
+    return data && !data->isCentral ? data->priority : 1;
+}
+
+int IdeaNode::level(int layer) const
+{
+    const IdeaLayerData *data = documentLayer(layer);
+    return data && !data->isCentral ? data->level : 1;
+}
+
+int IdeaNode::orientation(int layer) const
+{
+    const IdeaLayerData *data = documentLayer(layer);
+    return data ? data->orientation : 1;
+}
+
+int IdeaNode::subtreeLayout(int layer) const
+{
+    const IdeaLayerData *data = slot(layer);
+    return data ? data->subtreeLayout : 0;
+}
+
+bool IdeaNode::showTitleInTextView(int layer) const
+{
+    const IdeaLayerData *data = slot(layer);
+    return data ? data->showTitleInTextView : true;
+}
+
+int IdeaNode::requiredWordCount(int layer) const
+{
+    const IdeaLayerData *data = slot(layer);
+    return data ? data->requiredWordCount : 0;
+}
+
+int IdeaNode::subtreeWordCount(int layer) const
+{
+    const IdeaLayerData *data = slot(layer);
+    return data ? data->subtreeWordCount : 0;
+}
+
+UIUtil::Vec2D IdeaNode::xy(int layer) const
+{
+    const IdeaLayerData *data = documentLayer(layer);
+    return data ? UIUtil::Vec2D(data->x, data->y) : UIUtil::Vec2D(0, 0);
+}
+
+double IdeaNode::z(int layer) const
+{
+    const IdeaLayerData *data = documentLayer(layer);
+    return data ? data->z : 0.0;
+}
+
+QVector3D IdeaNode::xyz(int layer) const
+{
+    const IdeaLayerData *data = documentLayer(layer);
+    return data ? QVector3D(data->x, data->y, data->z) : QVector3D();
+}
+
+QList<QUuid> IdeaNode::referencedNodeIds(int layer) const
+{
+    const IdeaLayerData *data = slot(layer);
+    return data ? data->referencedNodeIds : QList<QUuid>();
+}
+
+int IdeaNode::tableNo(int layer) const
+{
+    const IdeaLayerData *data = slot(layer);
+    return data ? data->tableNo : 0;
+}
+
+int IdeaNode::imageNo(int layer) const
+{
+    const IdeaLayerData *data = slot(layer);
+    return data ? data->imageNo : 0;
+}
+
+void IdeaNode::ensureLayers(int count)
+{
+    DrawableNode::ensureLayers(count);
+    if (m_layers.size() < count)
+        m_layers.resize(count);
+}
+
+void IdeaNode::insertLayerData(int beforeLayerNo, int templateLayerNo)
+{
+    DrawableNode::insertLayerData(beforeLayerNo, templateLayerNo);
+    if (beforeLayerNo < 0 || beforeLayerNo > m_layers.size())
+        beforeLayerNo = m_layers.size();
+    // Without the template's links the idea is the central idea of its own tree on the new layer.
+    IdeaLayerData data;
+    data.isCentral = true;
+    data.orientation = orientation(templateLayerNo);
+    data.subtreeLayout = subtreeLayout(templateLayerNo);
+    data.showTitleInTextView = showInTextView(templateLayerNo);
+    const QVector3D position = xyz(templateLayerNo);
+    data.x = position.x();
+    data.y = position.y();
+    data.z = position.z();
+    m_layers.insert(beforeLayerNo, data);
+}
+
+void IdeaNode::removeLayerData(int layer)
+{
+    DrawableNode::removeLayerData(layer);
+    if (layer >= 0 && layer < m_layers.size())
+        m_layers.remove(layer);
+}
+
+void IdeaNode::saveLayerData(int layer)
+{
+    DrawableNode::saveLayerData(layer);
+    const IdeaLayerData *data = slot(layer);
+    pushOp(new IdeaNodeCentralIdeaOp(this, layer, data && data->isCentral));
+    pushOp(new IdeaNodePriorityOp(this, layer, priority(layer)));
+    pushOp(new IdeaNodeLevelOp(this, layer, level(layer)));
+    pushOp(new IdeaNodeOrientationOp(this, layer, orientation(layer)));
+    pushOp(new IdeaNodeSubtreeLayoutOp(this, layer, subtreeLayout(layer)));
+    pushOp(new IdeaNodeShowTitleInTextViewOp(this, layer, showTitleInTextView(layer)));
+    pushOp(new IdeaNodeXYOp(this, layer, xy(layer), false, false));
+    pushOp(new IdeaNodeZOp(this, layer, z(layer)));
+}
+
+int IdeaNode::switchLayer(int fromLayer, int toLayer)
+{
+    DrawableNode::switchLayer(fromLayer, toLayer);
+    if (isCentralIdea(fromLayer) != isCentralIdea(toLayer))
+        emitIsCentral(toLayer);
+    if (xy(fromLayer) != xy(toLayer))
+        emitPosition(toLayer);
+    if (z(fromLayer) != z(toLayer))
+        emitZ(toLayer);
+    if (subtreeLayout(fromLayer) != subtreeLayout(toLayer))
+        emitSubtreeLayout(toLayer);
+    if (priority(fromLayer) != priority(toLayer))
+        emitPriority(toLayer);
+    if (level(fromLayer) != level(toLayer))
+        emitLevel(toLayer);
+    if (showTitleInTextView(fromLayer) != showTitleInTextView(toLayer))
+        emitShowTitleInTextView(toLayer);
+    return 0;
+}
+
+bool IdeaNode::layerQuery() const
+{
+    return false;
+}
+
+template <class T, class F> void IdeaNode::setLayerField(const QVector<T> &values, F field)
+{
+    ensureLayers(values.size());
+    const IdeaLayerData defaults;
+    for (int layer = 0; layer < m_layers.size(); ++layer)
+        m_layers[layer].*field = layer < values.size() ? values.at(layer) : defaults.*field;
+    ensureLayers(noOfLayers());
+}
+
+void IdeaNode::setIsCentralVector(const QVector<bool> &values)
+{
+    setLayerField(values, &IdeaLayerData::isCentral);
+}
+
+void IdeaNode::setLevelVector(const QVector<int> &values)
+{
+    setLayerField(values, &IdeaLayerData::level);
+}
+
+void IdeaNode::setOrientationVector(const QVector<int> &values)
+{
+    setLayerField(values, &IdeaLayerData::orientation);
+}
+
+void IdeaNode::setPriorityVector(const QVector<int> &values)
+{
+    setLayerField(values, &IdeaLayerData::priority);
+}
+
+void IdeaNode::setRequiredWordCountVector(const QVector<int> &values)
+{
+    setLayerField(values, &IdeaLayerData::requiredWordCount);
+}
+
+void IdeaNode::setShowTitleInTextViewVector(const QVector<bool> &values)
+{
+    setLayerField(values, &IdeaLayerData::showTitleInTextView);
+}
+
+void IdeaNode::setSubtreeLayoutVector(const QVector<int> &values)
+{
+    setLayerField(values, &IdeaLayerData::subtreeLayout);
+}
+
+void IdeaNode::setXyzVector(const QVector<QVector3D> &values)
+{
+    QVector<float> xs, ys, zs;
+    for (const QVector3D &value : values) {
+        xs.append(value.x());
+        ys.append(value.y());
+        zs.append(value.z());
+    }
+    setLayerField(xs, &IdeaLayerData::x);
+    setLayerField(ys, &IdeaLayerData::y);
+    setLayerField(zs, &IdeaLayerData::z);
+}
+
+// Own values.
+
+void IdeaNode::setRemainingSeconds(int seconds)
+{
+    if (seconds == m_remainingSeconds)
+        return;
+    m_remainingSeconds = seconds;
+    emit remainingSecondsChanged(seconds);
+}
+
+void IdeaNode::setHasSeparateTitle(bool on)
+{
+    if (on != m_hasSeparateTitle)
+        pushOp(new IdeaNodeHasSeparateTitleOp(this, on));
+}
+
+void IdeaNode::setHasSeparateTitle_p(bool on)
+{
+    if (on == m_hasSeparateTitle)
+        return;
+    m_hasSeparateTitle = on;
+    if (isLive()) {
+        emit nodeChanged(emitHasSeparateTitle());
+        markDateModified();
+    }
+}
+
+void IdeaNode::setCentralIdea_p(int layer, bool on, bool exclusive)
+{
+    const IdeaLayerData *data = slot(layer);
+    if (layer < 0 || (data ? data->isCentral : false) == on)
+        return;
+    layerData(layer).isCentral = on;
+    if (isLive()) {
+        emit isCentralChanged(id(), layer, on);
+        emit nodeChanged(CentralChanged);
+        markDateModified();
+    }
+    // Demoting the other central ideas of the tree needs the tree walks; until they exist an
+    // exclusive change affects this idea alone.
+    Q_UNUSED(exclusive)
+}
+
+void IdeaNode::setPriority_p(int layer, int priority)
+{
+    const IdeaLayerData *data = slot(layer);
+    if (layer < 0 || (data ? data->priority : 1) == priority)
+        return;
+    IdeaLayerData &stored = layerData(layer);
+    stored.priority = priority;
+    stored.headingIdStale = true;
+    if (isLive()) {
+        emit nodeChanged(emitPriority(layer));
+        markDateModified();
+    }
+}
+
+void IdeaNode::setLevel_p(int layer, int level)
+{
+    const IdeaLayerData *data = slot(layer);
+    if (layer < 0 || (data ? data->level : 1) == level)
+        return;
+    IdeaLayerData &stored = layerData(layer);
+    stored.level = level;
+    stored.headingIdStale = true;
+    if (isLive()) {
+        emit nodeChanged(emitLevel(layer));
+        markDateModified();
+    }
+}
+
+void IdeaNode::setOrientation_p(int layer, int orientation)
+{
+    const IdeaLayerData *data = slot(layer);
+    if (layer < 0 || (data ? data->orientation : 1) == orientation)
+        return;
+    layerData(layer).orientation = orientation;
+    // The neighbour order of the subtree is renumbered here once neighbour sequences are kept.
+    if (isLive()) {
+        emit nodeChanged(emitOrientation(layer));
+        markDateModified();
+    }
+}
+
+void IdeaNode::setSubtreeLayout_p(int layer, int layout)
+{
+    if (layer < 0 || subtreeLayout(layer) == layout)
+        return;
+    layerData(layer).subtreeLayout = layout;
+    if (isLive())
+        emit nodeChanged(emitSubtreeLayout(layer));
+}
+
+void IdeaNode::setShowTitleInTextView_p(int layer, bool show)
+{
+    if (layer < 0 || showTitleInTextView(layer) == show)
+        return;
+    layerData(layer).showTitleInTextView = show;
+    if (isLive()) {
+        emit nodeChanged(emitShowTitleInTextView(layer));
+        markDateModified();
+    }
+}
+
+void IdeaNode::setPosition_p(int layer, const UIUtil::Vec2D &position, bool moveSubtree, bool quiet)
+{
+    if (layer < 0 || xy(layer) == position)
+        return;
+    const UIUtil::Vec2D delta = position - xy(layer);
+    IdeaLayerData &stored = layerData(layer);
+    stored.x = float(position.x);
+    stored.y = float(position.y);
+    // Moving the subtree along needs the links of the tree; until they exist only the idea moves.
+    Q_UNUSED(moveSubtree)
+    if (!isLive())
+        return;
+    if (!quiet) {
+        const QRectF rect(position.x - m_shapeSize.width() / 2, position.y - m_shapeSize.height() / 2,
+            m_shapeSize.width(), m_shapeSize.height());
+        emit rectChanged(id(), layer, rect, false);
+        emit movedTo(id(), layer, xy(layer));
+        emit movedBy(id(), layer, delta);
+    }
+    emit nodeChanged(GeometryChanged);
+}
+
+void IdeaNode::setZ_p(int layer, double z)
+{
+    const IdeaLayerData *data = slot(layer);
+    if (layer < 0 || (data ? data->z : 0.0f) == float(z))
+        return;
+    layerData(layer).z = float(z);
+    if (isLive())
+        emit nodeChanged(emitZ(layer));
+}
+
+void IdeaNode::setText_p(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    if (isLive()) {
+        emit textChanged(m_text);
+        emit nodeChanged(ContentChanged);
+    }
+}
+
+QRectF IdeaNode::rect(int layer) const
+{
+    const UIUtil::Vec2D centre = xy(layer);
+    return QRectF(centre.x - m_shapeSize.width() / 2, centre.y - m_shapeSize.height() / 2,
+        m_shapeSize.width(), m_shapeSize.height());
+}
+
+// Re-emitters.
+
+int IdeaNode::emitExamPoints()
+{
+    emit examPointsChanged(id(), m_examPoints);
+    return LookChanged;
+}
+
+int IdeaNode::emitRect(int layer)
+{
+    emit rectChanged(id(), layer, rect(layer), false);
+    return GeometryChanged;
+}
+
+int IdeaNode::emitRequiredWordCount(int layer)
+{
+    emit requiredWordCountChanged(id(), layer, requiredWordCount(layer));
+    return LookChanged;
+}
+
+int IdeaNode::emitShapeNodeId()
+{
+    emit shapeIdChanged(id(), m_shapeNodeId);
+    return ShapeChanged;
+}
+
+int IdeaNode::emitShowInTOC()
+{
+    // What tables of contents use: only an idea with its own title is listed.
+    emit showInTOCChanged(id(), m_hasSeparateTitle && m_showInTOC);
+    return MarksChanged;
+}
+
+int IdeaNode::emitStatus()
+{
+    emit statusChanged(id(), m_status);
+    return ContentChanged;
+}
+
+int IdeaNode::emitTaskDone()
+{
+    emit taskDoneChanged(id(), m_taskDone);
+    return ContentChanged;
+}
+
+int IdeaNode::emitTitleLocation()
+{
+    emit titleLocationChanged(id(), m_titleLocation);
+    return TreeChanged;
+}
+
+int IdeaNode::emitVxy()
+{
+    emit vxyChanged(id(), m_vx, m_vy);
+    return GeometryChanged;
+}
+
+int IdeaNode::emitWMatrix()
+{
+    emit wMatrixChanged(id(), m_wMatrix);
+    return LookChanged;
+}
+
+int IdeaNode::emitHasSeparateTitle()
+{
+    emit hasSeparateTitleChanged(id(), m_hasSeparateTitle);
+    return MarksChanged;
+}
+
+int IdeaNode::emitIsCentral(int layer)
+{
+    emit isCentralChanged(id(), layer, isCentralIdea(layer));
+    return CentralChanged;
+}
+
+int IdeaNode::emitLevel(int layer)
+{
+    emit levelChanged(id(), layer, level(layer));
+    return RankChanged;
+}
+
+int IdeaNode::emitOrientation(int layer)
+{
+    emit orientationChanged(id(), layer, orientation(layer));
+    return RankChanged;
+}
+
+int IdeaNode::emitPriority(int layer)
+{
+    emit priorityChanged(id(), layer, priority(layer));
+    return RankChanged;
+}
+
+int IdeaNode::emitShowTitleInTextView(int layer)
+{
+    emit showTitleInTextViewChanged(id(), layer, showTitleInTextView(layer));
+    return MarksChanged;
+}
+
+int IdeaNode::emitSubtreeLayout(int layer)
+{
+    emit subtreeLayoutChanged(id(), layer, subtreeLayout(layer));
+    return TreeChanged;
+}
+
+int IdeaNode::emitPosition(int layer)
+{
+    emit movedTo(id(), layer, xy(layer));
+    return GeometryChanged;
+}
+
+int IdeaNode::emitZ(int layer)
+{
+    emit zChanged(id(), layer, z(layer));
+    return GeometryChanged;
+}
+
+} // namespace Velto::Document

@@ -1,0 +1,308 @@
+#pragma once
+
+#include "document/core/drawablenode.h"
+#include "foundation/geometry/vec2d.h"
+#include "foundation/kernel/headingid.h"
+#include "references/model/bibrefstruct.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QMatrix>
+#include <QPair>
+#include <QPixmap>
+#include <QSize>
+#include <QSizeF>
+#include <QUrl>
+#include <QVector3D>
+
+namespace Velto::Document {
+
+// One row of the cached tables of the bibliography and list ideas: a listed idea and the ideas whose
+// content refers to it.
+struct ReferencedIdeaEntry
+{
+    QUuid id;
+    QList<QUuid> referringIds;
+
+    bool operator==(const ReferencedIdeaEntry &other) const
+    {
+        return id == other.id && referringIds == other.referringIds;
+    }
+};
+
+using ReferencedIdeaTable = QList<ReferencedIdeaEntry>;
+
+// What an idea keeps once per layer. A new slot has these defaults.
+struct IdeaLayerData
+{
+    Util::HeadingId headingId;
+    bool headingIdStale = true;
+    QList<QUuid> referencedNodeIds;
+    bool isCentral = false;
+    int priority = 1;
+    int level = 1;
+    int orientation = 1;
+    int subtreeLayout = 0;
+    bool showTitleInTextView = true;
+    int subtreeWordCount = 0;
+    // Single precision on purpose: positions are stored as floats.
+    float x = 0;
+    float y = 0;
+    float z = 0;
+    int requiredWordCount = 0;
+    QList<QUuid> connectedBibRefIds;
+    ReferencedIdeaTable cachedBibTable;
+    int tableNo = 0;
+    ReferencedIdeaTable cachedListOfTablesTable;
+    int imageNo = 0;
+    ReferencedIdeaTable cachedListOfImagesTable;
+};
+
+// The idea of an idea map. One class serves the nine kinds; the kind is the subtype, and the content
+// of every kind lives in every idea, empty for the kinds it is not. The text of a text idea is kept as
+// a string: a rich-text document is made only where one is edited.
+class IdeaNode : public DrawableNode
+{
+    Q_OBJECT
+
+public:
+    enum Subtype
+    {
+        TextIdea = 1,
+        HyperlinkIdea = 2,
+        TocIdea = 4,
+        BibliographyIdea = 8,
+        ReferenceIdea = 16,
+        TableIdea = 32,
+        ListOfTablesIdea = 64,
+        ImageIdea = 128,
+        ListOfImagesIdea = 256,
+    };
+
+    enum ChangeFlag
+    {
+        ContentChanged = 0x5040,
+        GeometryChanged = 0x5080,
+        LookChanged = 0x5100,
+        TreeChanged = 0x2040,
+        ShapeChanged = 0x2100,
+        RankChanged = 0x2240,
+        CentralChanged = 0x2300,
+        MarksChanged = 0x2340,
+    };
+
+    // Titles made from the text are cut to this many characters.
+    static constexpr int maxTextTitleLength = 50;
+
+    explicit IdeaNode(int subtype = TextIdea, const QUuid &id = QUuid());
+    ~IdeaNode() override;
+
+    // The type code of a subtype: 777 for a subtype of no kind.
+    static int typeCodeOf(int subtype);
+    // The subtype of a kind's type code; 0 for a code of no kind.
+    static int subtypeOf(int typeCode);
+    // The node when it is an idea, else null.
+    static IdeaNode *toIdeaNode(Node *node);
+
+    int type() const override;
+    virtual int subtype() const { return m_subtype; }
+    // The node title; for a text idea without separate title the first sentence of its text.
+    QString title() const override;
+    void setTitle_p(const QString &title) override;
+    void accept(NodeActor &actor) override;
+    void acceptMutable(NodeActor &actor) override;
+
+    // Per-layer interface.
+    int switchLayer(int fromLayer, int toLayer) override;
+    void ensureLayers(int count) override;
+    void insertLayerData(int beforeLayerNo, int templateLayerNo) override;
+    void removeLayerData(int layer) override;
+    void saveLayerData(int layer) override;
+    bool layerQuery() const override;
+
+    // Per-layer values; outside the document's layers the defaults.
+    bool isCentralIdea(int layer) const;
+    bool isVisibleCentralIdea(int layer) const;
+    int priority(int layer) const;
+    int level(int layer) const;
+    int orientation(int layer) const;
+    int subtreeLayout(int layer) const;
+    bool showTitleInTextView(int layer) const;
+    int requiredWordCount(int layer) const;
+    int subtreeWordCount(int layer) const;
+    UIUtil::Vec2D xy(int layer) const;
+    double z(int layer) const;
+    QVector3D xyz(int layer) const;
+    QList<QUuid> referencedNodeIds(int layer) const;
+    int ideaLayerSlots() const { return m_layers.size(); }
+
+    // Whole vectors for the reader, padded to the document's layers.
+    void setIsCentralVector(const QVector<bool> &values);
+    void setLevelVector(const QVector<int> &values);
+    void setOrientationVector(const QVector<int> &values);
+    void setPriorityVector(const QVector<int> &values);
+    void setRequiredWordCountVector(const QVector<int> &values);
+    void setShowTitleInTextViewVector(const QVector<bool> &values);
+    void setSubtreeLayoutVector(const QVector<int> &values);
+    void setXyzVector(const QVector<QVector3D> &values);
+
+    QUuid shapeNodeId() const { return m_shapeNodeId; }
+    QString shapeName() const { return m_shapeName; }
+    int titleLocation() const { return m_titleLocation; }
+    bool showInTOC() const { return m_showInTOC; }
+    bool hasSeparateTitle() const { return m_hasSeparateTitle; }
+    bool taskDone() const { return m_taskDone; }
+    int status() const { return m_status; }
+    int examPoints() const { return m_examPoints; }
+    int wordCount() const { return m_wordCount; }
+    double vx() const { return m_vx; }
+    double vy() const { return m_vy; }
+    QMatrix wMatrix() const { return m_wMatrix; }
+    int pageNumber() const { return m_pageNumber; }
+    void setPageNumber(int page) { m_pageNumber = page; }
+    int pageBreakCount() const { return m_pageBreakCount; }
+    void setPageBreakCount(int count) { m_pageBreakCount = count; }
+    int remainingSeconds() const { return m_remainingSeconds; }
+    void setRemainingSeconds(int seconds);
+
+    // Content of the kinds.
+    QString text() const { return m_text; }
+    QString phrasePath() const { return m_phrasePath; }
+    QUrl url() const { return m_url; }
+    bool fileContained() const { return m_fileContained; }
+    QByteArray fileBlob() const { return m_fileBlob; }
+    QImage preview() const { return m_preview; }
+    const BibRefLib::BibRefStruct &bibRef() const { return m_bibRef; }
+    QString tableXML() const { return m_tableXML; }
+    int tableNo(int layer) const;
+    int tableSet() const { return m_tableSet; }
+    QString caption() const { return m_caption; }
+    QImage image() const { return m_image; }
+    QByteArray movie() const { return m_movie; }
+    QSize printSize() const { return m_printSize; }
+    int imageSet() const { return m_imageSet; }
+    int frameWidth() const { return m_frameWidth; }
+    int imageNo(int layer) const;
+
+    // Undoable; with the separate title off, a title equal to the shown start of the text changes nothing.
+    void setHasSeparateTitle(bool on);
+
+    // Direct setters used by the operations and the reader: store, and while live emit and report.
+    void setHasSeparateTitle_p(bool on);
+    // `exclusive` demotes the linked ideas on the layer; the reader passes false.
+    void setCentralIdea_p(int layer, bool on, bool exclusive);
+    void setPriority_p(int layer, int priority);
+    void setLevel_p(int layer, int level);
+    void setOrientation_p(int layer, int orientation);
+    void setSubtreeLayout_p(int layer, int layout);
+    void setShowTitleInTextView_p(int layer, bool show);
+    void setPosition_p(int layer, const UIUtil::Vec2D &position, bool moveSubtree, bool quiet);
+    void setZ_p(int layer, double z);
+    void setText_p(const QString &text);
+
+    // The idea's rectangle on the layer: its drawing size centred on its position.
+    QRectF rect(int layer) const;
+
+    // Re-emit one value with its current state; each answers its change flags.
+    int emitExamPoints();
+    int emitHasSeparateTitle();
+    int emitRect(int layer);
+    int emitRequiredWordCount(int layer);
+    int emitShapeNodeId();
+    int emitShowInTOC();
+    int emitStatus();
+    int emitTaskDone();
+    int emitTitleLocation();
+    int emitVxy();
+    int emitWMatrix();
+    int emitIsCentral(int layer);
+    int emitLevel(int layer);
+    int emitOrientation(int layer);
+    int emitPriority(int layer);
+    int emitShowTitleInTextView(int layer);
+    int emitSubtreeLayout(int layer);
+    int emitPosition(int layer);
+    int emitZ(int layer);
+
+public slots:
+    void setTitle(const QString &title) override;
+    double imageScaleFactor() const { return m_imageScaleFactor; }
+
+signals:
+    void movedTo(const QUuid &id, int layer, const UIUtil::Vec2D &position);
+    void movedBy(const QUuid &id, int layer, const UIUtil::Vec2D &delta);
+    void rectChanged(const QUuid &id, int layer, const QRectF &rect, bool isLocalMove);
+    void zChanged(const QUuid &id, int layer, double z);
+    void isCentralChanged(const QUuid &id, int layer, bool central);
+    void subtreeLayoutChanged(const QUuid &id, int layer, int layout);
+    void priorityChanged(const QUuid &id, int layer, int priority);
+    void levelChanged(const QUuid &id, int layer, int level);
+    void orientationChanged(const QUuid &id, int layer, int orientation);
+    void showTitleInTextViewChanged(const QUuid &id, int layer, bool show);
+    void hasSeparateTitleChanged(const QUuid &id, bool on);
+    void examPointsChanged(const QUuid &id, int points);
+    void requiredWordCountChanged(const QUuid &id, int layer, int count);
+    void shapeIdChanged(const QUuid &id, const QUuid &shapeNodeId);
+    void showInTOCChanged(const QUuid &id, bool shown);
+    void statusChanged(const QUuid &id, int status);
+    void taskDoneChanged(const QUuid &id, bool done);
+    void titleLocationChanged(const QUuid &id, int location);
+    void vxyChanged(const QUuid &id, double vx, double vy);
+    void wMatrixChanged(const QUuid &id, const QMatrix &matrix);
+    void remainingSecondsChanged(int seconds);
+    void textChanged(const QString &text);
+
+private:
+    // The slot of a layer, grown to it first.
+    IdeaLayerData &layerData(int layer);
+    // The slot when the layer lies within the document's layers and the slots, else null.
+    const IdeaLayerData *documentLayer(int layer) const;
+    // The slot when the layer lies within the slots, else null.
+    const IdeaLayerData *slot(int layer) const;
+    // Writes one field of the first values.size() slots (growing them) from a whole vector; the slots
+    // after it go back to the field's default.
+    template <class T, class F> void setLayerField(const QVector<T> &values, F field);
+    QString textTitle() const;
+
+    int m_subtype;
+    QVector<IdeaLayerData> m_layers;
+    QUuid m_shapeNodeId;
+    QString m_shapeName;
+    int m_titleLocation = 0;
+    bool m_showInTOC = true;
+    bool m_hasSeparateTitle = true;
+    bool m_taskDone = false;
+    int m_status = 0;
+    int m_examPoints = 0;
+    int m_wordCount = 0;
+    double m_vx = 0;
+    double m_vy = 0;
+    QMatrix m_wMatrix { 100, 0, 0, 100, 0, 0 };
+    double m_shapeScale = 0;
+    QSizeF m_shapeSize;
+    QPixmap m_previewPixmap;
+    QString m_previewPixmapKey;
+    int m_pageNumber = 0;
+    int m_pageBreakCount = 0;
+    int m_remainingSeconds = 0;
+    int m_autoColorAlgorithm = -1;
+    QVector<QPair<QColor, QColor>> m_autoColorPalette;
+    QUrl m_url;
+    bool m_fileContained = false;
+    QByteArray m_fileBlob;
+    QImage m_preview;
+    QString m_text;
+    QString m_phrasePath;
+    BibRefLib::BibRefStruct m_bibRef;
+    QString m_tableXML;
+    int m_tableSet = 0;
+    QString m_caption;
+    QImage m_image;
+    QByteArray m_movie;
+    QSize m_printSize;
+    int m_imageSet = 0;
+    int m_frameWidth = 0;
+    double m_imageScaleFactor = 1.0;
+};
+
+} // namespace Velto::Document

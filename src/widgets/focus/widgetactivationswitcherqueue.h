@@ -1,0 +1,53 @@
+#pragma once
+
+#include "foundation/kernel/singleton.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+
+namespace Velto::UIUtil {
+
+class WidgetActivationSwitcher;
+
+// Follows the application's focus changes and switches every registered switcher: first every
+// deactivation (last registered first), then every activation (first registered first). Focus that
+// moves to a tool button, to a modal window itself, to a widget without focus, to an ignored widget
+// or to a widget no switcher watches changes nothing, so the last active view stays active while
+// the user works with tool buttons and unwatched fields. The lists hold guarded pointers and own
+// nothing.
+class WidgetActivationSwitcherQueue : public QObject, public Util::SingletonOf<WidgetActivationSwitcherQueue>
+{
+    Q_OBJECT
+    friend class Util::SingletonOf<WidgetActivationSwitcherQueue>;
+
+public:
+    ~WidgetActivationSwitcherQueue() override;
+
+    // Null until the first switcher or ignore request made the queue.
+    static WidgetActivationSwitcherQueue *existing() { return existingInstance(); }
+
+    // Focus on the object (and, with `withChildren`, on each of its descendant widgets) is not
+    // followed. Null and objects already listed are not added again.
+    void addIgnoredWidget(QObject *object, bool withChildren);
+
+    // Internal to the switcher's constructor and destructor.
+    void registerSwitcher(WidgetActivationSwitcher *switcher);
+    void unregisterSwitcher(WidgetActivationSwitcher *switcher);
+
+    void cleanUp() override { }
+
+public slots:
+    void handleFocusChanged(QWidget *old, QWidget *now);
+
+private:
+    WidgetActivationSwitcherQueue();
+    void addIgnored(QObject *object);
+
+    QList<QPointer<WidgetActivationSwitcher>> m_switchers;
+    QList<QPointer<QObject>> m_ignored;
+};
+
+} // namespace Velto::UIUtil

@@ -1,0 +1,517 @@
+#include "document/livedocument.h"
+#include "document/testdocument.h"
+
+#include "document/core/drawablenode.h"
+#include "document/ideas/ideanode.h"
+#include "document/undo/drawablenodeoperations.h"
+#include "foundation/kernel/clock.h"
+
+#include <QDomDocument>
+#include <QFontDatabase>
+#include <QSignalSpy>
+#include <QtTest/QTest>
+
+#include <functional>
+
+using namespace Velto::Document;
+
+namespace {
+
+// One row of the operation table: the edit, and what its undo step must be.
+struct OpCase
+{
+    const char *name;
+    std::function<void(DrawableNode *)> edit;
+    int code;
+    const char *className;
+    const char *text;
+    const char *signal;
+    int emissions;
+    int flags;
+};
+
+const QDateTime someDate(QDate(2026, 3, 1), QTime(8, 30));
+
+const OpCase opCases[] = {
+    { "line color", [](DrawableNode *n) { n->setLineColor(Qt::red); }, 65, "DrawableNodeLineColorOp",
+        "change line color", SIGNAL(lineColorChanged(QUuid, QColor)), 1, 0x5100 },
+    { "fill color", [](DrawableNode *n) { n->setFillColor(Qt::red); }, 66, "DrawableNodeFillColorOp",
+        "change fill color", SIGNAL(fillColorChanged(QUuid, QColor)), 1, 0x5100 },
+    { "automatic fill", [](DrawableNode *n) { n->setAutomaticFillColor(false); }, 67,
+        "DrawableNodeUseAutomaticFillColor", "toogle automatic fill color",
+        SIGNAL(useAutomaticFillColorChanged(QUuid, bool)), 1, 0x5100 },
+    { "text color", [](DrawableNode *n) { n->setTextColor(Qt::blue); }, 68, "DrawableNodeTextColorOp",
+        "change text color", SIGNAL(textColorChanged(QUuid, QColor)), 1, 0x5100 },
+    { "line width", [](DrawableNode *n) { n->setLineWidth(5); }, 69, "DrawableNodeLineWidthOp",
+        "change line width", SIGNAL(lineWidthChanged(QUuid, int)), 1, 0x5100 },
+    { "fill style", [](DrawableNode *n) { n->setFillStyle(8); }, 70, "DrawableNodeFillStyleOp",
+        "change fill style", SIGNAL(fillStyleChanged(QUuid, int)), 1, 0x5100 },
+    { "font", [](DrawableNode *n) { n->setBold(true); }, 71, "DrawableNodeFontOp", "change font",
+        SIGNAL(fontChanged(QUuid, QFont)), 1, 0x5100 },
+    { "text view", [](DrawableNode *n) { n->setShowInTextView(0, false); }, 72,
+        "DrawableNodeShowInTextViewOp", "change visibility in text view",
+        SIGNAL(showInTextViewChanged(QUuid, int, bool)), 1, 0x5140 },
+    { "style", [](DrawableNode *n) { n->setIsStyle(true); }, 73, "DrawableNodeIsStyleOp", "set as style",
+        SIGNAL(isStyleChanged(QUuid, bool)), 1, 0x5140 },
+    { "lock", [](DrawableNode *n) { n->setIsLocked(true); }, 74, "DrawableNodeIsLockedOp", "lock/unlock",
+        SIGNAL(isLockedChanged(QUuid, bool)), 2, 0x5140 },
+    { "tip", [](DrawableNode *n) { n->setTip(QStringLiteral("hint")); }, 75, "DrawableNodeTipOp",
+        "change tip", SIGNAL(tipChanged(QUuid, QString)), 1, 0x5140 },
+    { "visible", [](DrawableNode *n) { n->setVisible(0, false); }, 76, "DrawableNodeVisibleOp",
+        "change visibility", SIGNAL(visibilityChanged(QUuid, int, bool)), 1, 0x5140 },
+    { "collapsed", [](DrawableNode *n) { n->setCollapsed(0, true); }, 77, "DrawableNodeCollapsedOp",
+        "collapse/expand", SIGNAL(collapsedChanged(QUuid, int, bool)), 1, 0x5140 },
+    { "added", [](DrawableNode *n) { n->setDateAdded(someDate); }, 78, "DrawableNodeDateAddedOp",
+        "change added date", SIGNAL(dateAddedChanged(QUuid, QDateTime)), 1, 0x5140 },
+    { "modified", [](DrawableNode *n) { n->setDateModified(someDate); }, 79, "DrawableNodeDateModifiedOp",
+        "change modified date", SIGNAL(dateModifiedChanged(QUuid, QDateTime)), 1, 0x5140 },
+    { "visited", [](DrawableNode *n) { n->setDateVisited(someDate); }, 80, "DrawableNodeDateVisitedOp",
+        "change visited date", SIGNAL(dateVisitedChanged(QUuid, QDateTime)), 1, 0x5140 },
+};
+
+const NodeOp *topOp(LiveDocument &doc)
+{
+    const auto *stack = doc.undoStack();
+    return dynamic_cast<const NodeOp *>(stack->command(stack->count() - 1));
+}
+
+// An idea read from one element: the drawable part reads everything it knows of it.
+void readInto(IdeaNode &idea, const QString &attributes, bool perLayer)
+{
+    QDomDocument dom;
+    QVERIFY(dom.setContent(QStringLiteral("<node %1/>").arg(attributes)));
+    IdPairList pairs;
+    idea.readXml(dom.documentElement(), pairs, 0, perLayer ? 1 : 0, 0);
+}
+
+} // namespace
+
+class TestDrawableNode : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { Velto::Util::Clock::reset(); }
+
+    void newNodeValues();
+    void operationsRecordAndUndo_data();
+    void operationsRecordAndUndo();
+    void neighbourOperations();
+    void fontSteps_data();
+    void fontSteps();
+    void lockIsAnnouncedTwiceAndReportedOnce();
+    void perLayerWritesGrowTheSlots();
+    void visibleOnLayerFollowsTheFlags();
+    void markingDatesNeedsALiveNode();
+    void readingAttributes_data();
+    void readingAttributes();
+    void readingPerLayerVectors();
+    void remappingNeighbourIds();
+    void layerDataFollowsInsertAndRemove();
+    void deletingAndUndoingRestoresEverything();
+    void deletingALayerAndUndoingRestoresTheFlags();
+};
+
+void TestDrawableNode::newNodeValues()
+{
+    IdeaNode idea;
+    QCOMPARE(idea.fillColor(), QColor(Qt::white));
+    QVERIFY(idea.useAutomaticFillColor());
+    QCOMPARE(idea.textColor(), QColor(Qt::black));
+    QCOMPARE(idea.lineColor(), QColor(Qt::black));
+    QCOMPARE(idea.lineWidth(), 2);
+    QCOMPARE(idea.fillStyle(), 0);
+    QCOMPARE(idea.font(), QFont());
+    QVERIFY(idea.isVisible(0));
+    QVERIFY(!idea.isCollapsed(0));
+    QVERIFY(idea.showInTextView(0));
+    QVERIFY(!idea.isVisible(5));
+    QVERIFY(idea.showInTextView(5));
+    QVERIFY(!idea.isCollapsed(5));
+    QCOMPARE(idea.visibleOnLayer(), 0);
+    QVERIFY(idea.dateAdded().isNull() && idea.dateModified().isNull() && idea.dateVisited().isNull());
+    QCOMPARE(idea.noOfLayerSlots(), 1);
+    QCOMPARE(DrawableNode::toDrawableNode(&idea), &idea);
+    Node plain;
+    QCOMPARE(DrawableNode::toDrawableNode(&plain), nullptr);
+
+    // A bare drawable node is never made on its own.
+    LiveDocument doc;
+    QTest::ignoreMessage(QtWarningMsg, "Node::createChild_p(): unknown node type 265");
+    doc.documentNode()->createChild(Node::DrawableNodeType, QUuid::createUuid());
+    QCOMPARE(doc.documentNode()->childrenOfType(Node::DrawableNodeType).size(), 0);
+
+    doc.documentNode()->addLayer(0);
+    doc.documentNode()->addLayer(0);
+    IdeaNode *attached = doc.addIdea();
+    QCOMPARE(attached->noOfLayerSlots(), 3);
+    QCOMPARE(attached->visibleLayers(), QList<int>({ 0, 1, 2 }));
+    QCOMPARE(attached->visibleOnLayer(), 0);
+}
+
+void TestDrawableNode::operationsRecordAndUndo_data()
+{
+    QTest::addColumn<int>("row");
+    for (int row = 0; row < int(std::size(opCases)); ++row)
+        QTest::newRow(opCases[row].name) << row;
+}
+
+void TestDrawableNode::operationsRecordAndUndo()
+{
+    QFETCH(int, row);
+    const OpCase &op = opCases[row];
+    LiveDocument doc;
+    IdeaNode *idea = doc.addIdea();
+
+    op.edit(idea);
+    QCOMPARE(doc.undoStack()->count(), 1);
+    const NodeOp *pushed = topOp(doc);
+    QVERIFY(pushed);
+    QCOMPARE(pushed->id(), op.code);
+    QCOMPARE(pushed->className(), QString::fromLatin1(op.className));
+    QCOMPARE(pushed->text(), QString::fromLatin1(op.text));
+    QCOMPARE(doc.undoStack()->undoText(), QString::fromLatin1(op.text));
+
+    // The same value again records nothing.
+    op.edit(idea);
+    QCOMPARE(doc.undoStack()->count(), 1);
+
+    QSignalSpy value(idea, op.signal);
+    QSignalSpy changed(idea, &Node::nodeChanged);
+    doc.undoStack()->undo();
+    QCOMPARE(value.count(), op.emissions);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toInt(), op.flags);
+    doc.undoStack()->redo();
+    QCOMPARE(value.count(), 2 * op.emissions);
+}
+
+void TestDrawableNode::neighbourOperations()
+{
+    LiveDocument doc;
+    IdeaNode *a = doc.addIdea();
+    IdeaNode *b = doc.addIdea();
+    QSignalSpy linked(a, &DrawableNode::linkedToNode);
+
+    a->linkTo(0, b);
+    QCOMPARE(topOp(doc)->id(), 82);
+    QCOMPARE(topOp(doc)->text(), QStringLiteral("link node"));
+    QCOMPARE(a->neighbourIds(0), QList<QUuid>({ b->id() }));
+    QCOMPARE(b->neighbourIds(0), QList<QUuid>({ a->id() }));
+    QCOMPARE(linked.count(), 1);
+    QCOMPARE(linked.at(0).at(0).toUuid(), b->id());
+
+    QSignalSpy unlinked(b, &DrawableNode::unlinkedFromNode);
+    doc.undoStack()->undo();
+    QCOMPARE(a->noOfNeighbours(0), 0);
+    QCOMPARE(b->noOfNeighbours(0), 0);
+    QCOMPARE(unlinked.count(), 1);
+
+    doc.undoStack()->redo();
+    a->unlink(0, b);
+    QCOMPARE(topOp(doc)->id(), 83);
+    QCOMPARE(topOp(doc)->text(), QStringLiteral("unlink node"));
+    QVERIFY(!a->isNeighbour(0, b));
+    doc.undoStack()->undo();
+    QVERIFY(a->isNeighbour(0, b) && b->isNeighbour(0, a));
+
+    const QList<QUuid> stored { QUuid::createUuid() };
+    a->setNeighbourList(1, stored);
+    QCOMPARE(topOp(doc)->id(), 81);
+    QCOMPARE(topOp(doc)->text(), QStringLiteral("set neighbours"));
+    QCOMPARE(a->storedNeighbourIds(1), stored);
+    QCOMPARE(a->noOfLayerSlots(), 2);
+}
+
+void TestDrawableNode::fontSteps_data()
+{
+    QTest::addColumn<double>("size");
+    QTest::addColumn<bool>("up");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("9 up") << 9.0 << true << 10.0;
+    QTest::newRow("13 up") << 13.0 << true << 14.0;
+    QTest::newRow("13 down") << 13.0 << false << 12.0;
+    QTest::newRow("10.5 down") << 10.5 << false << 10.0;
+    QTest::newRow("smallest down") << 6.0 << false << 4.5;
+    QTest::newRow("largest up") << 72.0 << true << 90.0;
+    QTest::newRow("beyond up") << 100.0 << true << 125.0;
+}
+
+void TestDrawableNode::fontSteps()
+{
+    QFETCH(double, size);
+    QFETCH(bool, up);
+    QFETCH(double, expected);
+    const QList<int> sizes = QFontDatabase::standardSizes();
+    if (sizes.value(0) != 6 || sizes.value(sizes.size() - 1) != 72 || !sizes.contains(12)
+        || sizes.contains(13))
+        QSKIP("the standard font sizes of this machine are not 6 ... 72");
+
+    LiveDocument doc;
+    IdeaNode *idea = doc.addIdea();
+    QFont font;
+    font.setPointSizeF(size);
+    idea->setFont_p(font);
+    up ? idea->increaseFontSize() : idea->decreaseFontSize();
+    QCOMPARE(idea->font().pointSizeF(), expected);
+    QCOMPARE(doc.undoStack()->count(), 1);
+    QCOMPARE(doc.undoStack()->undoText(), QStringLiteral("change font"));
+
+    idea->setIsLocked_p(true);
+    up ? idea->increaseFontSize() : idea->decreaseFontSize();
+    QCOMPARE(idea->font().pointSizeF(), expected);
+    QCOMPARE(doc.undoStack()->count(), 1);
+}
+
+void TestDrawableNode::lockIsAnnouncedTwiceAndReportedOnce()
+{
+    LiveDocument doc;
+    IdeaNode *idea = doc.addIdea();
+    QSignalSpy locked(idea, &DrawableNode::isLockedChanged);
+    QSignalSpy changed(idea, &Node::nodeChanged);
+    idea->setIsLocked_p(true);
+    QCOMPARE(locked.count(), 2);
+    QCOMPARE(locked.at(1).at(0).toUuid(), idea->id());
+    QCOMPARE(locked.at(1).at(1).toBool(), true);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toInt(), 0x5140);
+
+    // Values that do not change, and the fill style -1, stay silent.
+    idea->setIsLocked_p(true);
+    idea->setFillStyle_p(-1);
+    QCOMPARE(idea->fillStyle(), 0);
+    QCOMPARE(changed.count(), 1);
+}
+
+void TestDrawableNode::perLayerWritesGrowTheSlots()
+{
+    LiveDocument doc;
+    IdeaNode *idea = doc.addIdea();
+    QSignalSpy visibility(idea, &DrawableNode::visibilityChanged);
+    QSignalSpy changed(idea, &Node::nodeChanged);
+    idea->setVisible(3, true);
+    QCOMPARE(idea->noOfLayerSlots(), 4);
+    QCOMPARE(idea->collapsedVector(), QVector<bool>({ false, false, false, false }));
+    QCOMPARE(idea->showInTextViewVector(), QVector<bool>({ true, true, true, true }));
+    // The new slots are visible, as every new slot.
+    QCOMPARE(idea->visibleVector(), QVector<bool>({ true, true, true, true }));
+    QCOMPARE(visibility.count(), 1);
+    QCOMPARE(visibility.at(0), QVariantList({ idea->id(), 3, true }));
+    QCOMPARE(changed.at(0).at(0).toInt(), 0x5140);
+    QCOMPARE(idea->expandedVector(), QVector<bool>({ true, true, true, true }));
+}
+
+void TestDrawableNode::visibleOnLayerFollowsTheFlags()
+{
+    IdeaNode idea;
+    idea.setVisible_p(0, true);
+    idea.setVisible_p(1, true);
+    QCOMPARE(idea.visibleOnLayer(), -1);
+    idea.setVisible_p(0, false);
+    QCOMPARE(idea.visibleOnLayer(), 1);
+    idea.setVisible_p(1, false);
+    QCOMPARE(idea.visibleOnLayer(), -1);
+
+    LiveDocument doc;
+    doc.documentNode()->addLayer(0);
+    doc.documentNode()->addLayer(0);
+    IdeaNode *live = doc.addIdea();
+    live->setVisibleOnLayer(-1);
+    QCOMPARE(live->visibleOnLayer(), -1);
+    QCOMPARE(live->visibleLayers(), QList<int>({ 0, 1, 2 }));
+    QCOMPARE(doc.undoStack()->count(), 0);
+
+    live->setVisibleOnLayer(1);
+    QCOMPARE(live->visibleLayers(), QList<int>({ 1 }));
+    QCOMPARE(live->visibleOnLayer(), 1);
+    live->setVisibleOnLayer(3);
+    QCOMPARE(live->visibleLayers(), QList<int>({ 1 }));
+}
+
+void TestDrawableNode::markingDatesNeedsALiveNode()
+{
+    const QDateTime now(QDate(2026, 12, 13), QTime(15, 0));
+    Velto::Util::Clock::setFixed(now);
+    LiveDocument doc;
+    IdeaNode *idea = doc.addIdea();
+    idea->setState_p(Node::Loading);
+    idea->markDateModified();
+    QVERIFY(idea->dateModified().isNull());
+    QCOMPARE(doc.undoStack()->count(), 0);
+
+    idea->setState_p(Node::Live);
+    idea->markDateModified();
+    QCOMPARE(idea->dateModified(), now);
+    QCOMPARE(doc.undoStack()->count(), 1);
+    QCOMPARE(doc.undoStack()->undoText(), QStringLiteral("change modified date"));
+}
+
+void TestDrawableNode::readingAttributes_data()
+{
+    QTest::addColumn<QString>("attributes");
+    QTest::addColumn<int>("lineWidth");
+    QTest::addColumn<QColor>("fillColor");
+    QTest::addColumn<int>("fillStyle");
+    QTest::addColumn<bool>("automaticFill");
+
+    const QColor white(Qt::white);
+    QTest::newRow("width 0") << "linewidth=\"0\"" << 1 << white << 0 << true;
+    QTest::newRow("width -3") << "linewidth=\"-3\"" << 1 << white << 0 << true;
+    QTest::newRow("width 25") << "linewidth=\"25\"" << 10 << white << 0 << true;
+    QTest::newRow("width text") << "linewidth=\"wide\"" << 1 << white << 0 << true;
+    QTest::newRow("width 7") << "linewidth=\"7\"" << 7 << white << 0 << true;
+    QTest::newRow("argb") << "fillcolor=\"#80ff0000\"" << 2 << QColor(255, 0, 0, 128) << 0 << true;
+    QTest::newRow("rgb") << "fillcolor=\"00ff00\"" << 2 << QColor(0, 255, 0) << 0 << true;
+    QTest::newRow("empty style") << "fillstyle=\"\"" << 2 << white << 0 << true;
+    QTest::newRow("style key") << "fillstyle=\"diagcross\"" << 2 << white << 13 << true;
+    QTest::newRow("unknown style") << "fillstyle=\"Solid\"" << 2 << white << 14 << true;
+    QTest::newRow("auto TRUE") << "useautomaticfillcolor=\"TRUE\"" << 2 << white << 0 << true;
+    QTest::newRow("auto 1") << "useautomaticfillcolor=\"1\"" << 2 << white << 0 << true;
+    QTest::newRow("auto yes") << "useautomaticfillcolor=\"yes\"" << 2 << white << 0 << false;
+}
+
+void TestDrawableNode::readingAttributes()
+{
+    QFETCH(QString, attributes);
+    IdeaNode idea;
+    readInto(idea, attributes, false);
+    QTEST(idea.lineWidth(), "lineWidth");
+    QTEST(idea.fillColor(), "fillColor");
+    QTEST(idea.fillStyle(), "fillStyle");
+    QTEST(idea.useAutomaticFillColor(), "automaticFill");
+}
+
+void TestDrawableNode::readingPerLayerVectors()
+{
+    const QString both = QStringLiteral("visiblev=\"false;true\" visible=\"false\" "
+                                        "visibleonlayer=\"0\" visibleonlayerv=\"true;false\" "
+                                        "islocked=\"true\" tip=\"x\" datemodified=\"2026-03-01T08:30:00\"");
+    IdeaNode vectors;
+    readInto(vectors, both, true);
+    QCOMPARE(vectors.collapsedVector(), QVector<bool>({ true, false }));
+    QCOMPARE(vectors.visibleVector(), QVector<bool>({ true, false }));
+    QVERIFY(vectors.isLocked());
+    QCOMPARE(vectors.dateModified(), someDate);
+    QCOMPARE(vectors.noOfLayerSlots(), 2);
+
+    // Without per-layer reading only the single forms count, all for layer 0.
+    IdeaNode single;
+    readInto(single, both, false);
+    QCOMPARE(single.noOfLayerSlots(), 1);
+    QVERIFY(single.isCollapsed(0));
+    QVERIFY(!single.isVisible(0));
+
+    // The text-view flags under either name.
+    for (const char *name : { "showtextv", "showintextviewv" }) {
+        IdeaNode idea;
+        readInto(idea, QStringLiteral("%1=\"false;true;false\"").arg(QLatin1String(name)), true);
+        QCOMPARE(idea.showInTextViewVector(), QVector<bool>({ false, true, false }));
+        QCOMPARE(idea.noOfLayerSlots(), 3);
+    }
+}
+
+void TestDrawableNode::remappingNeighbourIds()
+{
+    const QUuid a = QUuid::createUuid();
+    const QUuid b = QUuid::createUuid();
+    const QUuid c = QUuid::createUuid();
+    IdeaNode idea;
+    readInto(idea,
+        QStringLiteral("neighboursv=\"%1,%2,%1;%2\"")
+            .arg(a.toString(QUuid::WithoutBraces), c.toString(QUuid::WithoutBraces)),
+        true);
+    QCOMPARE(idea.storedNeighbourIds(0), QList<QUuid>({ a, c, a }));
+    // One entry per layer and pair: the first match only.
+    idea.remapIds({ qMakePair(a, b) });
+    QCOMPARE(idea.storedNeighbourIds(0), QList<QUuid>({ b, c, a }));
+    QCOMPARE(idea.storedNeighbourIds(1), QList<QUuid>({ c }));
+    // Pairs apply in list order, so a later pair sees what an earlier one wrote.
+    idea.remapIds({ qMakePair(c, a), qMakePair(a, c) });
+    QCOMPARE(idea.storedNeighbourIds(0), QList<QUuid>({ b, c, a }));
+    QCOMPARE(idea.storedNeighbourIds(1), QList<QUuid>({ c }));
+}
+
+void TestDrawableNode::layerDataFollowsInsertAndRemove()
+{
+    IdeaNode idea;
+    idea.setCollapsed_p(0, true);
+    idea.setShowInTextView_p(0, false);
+    idea.insertLayerData(-1, 0);
+    QCOMPARE(idea.noOfLayerSlots(), 2);
+    QVERIFY(idea.isVisible(1));
+    QVERIFY(!idea.isCollapsed(1));
+    QVERIFY(!idea.showInTextView(1));
+    QCOMPARE(idea.storedNeighbourIds(1), QList<QUuid>());
+
+    // A template outside the slots gives a hidden layer shown in the text view.
+    idea.insertLayerData(0, 9);
+    QCOMPARE(idea.visibleVector(), QVector<bool>({ false, true, true }));
+    QCOMPARE(idea.showInTextViewVector(), QVector<bool>({ true, false, false }));
+    idea.ensureLayers(2);
+    QCOMPARE(idea.noOfLayerSlots(), 3);
+
+    idea.removeLayerData(0);
+    QCOMPARE(idea.visibleVector(), QVector<bool>({ true, true }));
+    QCOMPARE(idea.collapsedVector(), QVector<bool>({ true, false }));
+}
+
+void TestDrawableNode::deletingAndUndoingRestoresEverything()
+{
+    LiveDocument doc;
+    doc.documentNode()->addLayer(0);
+    IdeaNode *idea = doc.addIdea();
+    const QUuid id = idea->id();
+    idea->setFillColor(Qt::green);
+    idea->setCollapsed(1, true);
+    idea->setTip(QStringLiteral("tip"));
+    idea->setDateAdded(someDate);
+    idea->setDateModified(someDate.addDays(1));
+    idea->setDateVisited(someDate.addDays(2));
+    // Visible on both layers, yet marked as shown on none in particular.
+    idea->setVisibleOnLayer(-1);
+    idea->setVisible(1, false);
+    QCOMPARE(idea->visibleOnLayer(), 0);
+    idea->setVisibleOnLayer(-1);
+
+    doc.documentNode()->deleteChild(idea);
+    QCoreApplication::processEvents();
+    QVERIFY(!doc.documentNode()->childById(id));
+    doc.undoStack()->undo();
+    auto *back = IdeaNode::toIdeaNode(doc.documentNode()->childById(id));
+    QVERIFY(back);
+    QCOMPARE(back->fillColor(), QColor(Qt::green));
+    QVERIFY(back->isCollapsed(1));
+    QVERIFY(!back->isVisible(1));
+    QCOMPARE(back->tip(), QStringLiteral("tip"));
+    QCOMPARE(back->dateAdded(), someDate);
+    QCOMPARE(back->dateModified(), someDate.addDays(1));
+    QCOMPARE(back->dateVisited(), someDate.addDays(2));
+    QCOMPARE(back->visibleOnLayer(), -1);
+}
+
+void TestDrawableNode::deletingALayerAndUndoingRestoresTheFlags()
+{
+    LiveDocument doc;
+    LayeredNode *layers = doc.documentNode();
+    layers->addLayer(0);
+    layers->addLayer(0);
+    IdeaNode *idea = doc.addIdea();
+    IdeaNode *other = doc.addIdea();
+    idea->setCollapsed(2, true);
+    idea->setShowInTextView(2, false);
+    idea->link_p(2, other);
+    doc.undoStack()->clear();
+
+    layers->deleteLayer(2);
+    QCOMPARE(idea->noOfLayerSlots(), 2);
+    doc.undoStack()->undo();
+    QCOMPARE(idea->noOfLayerSlots(), 3);
+    QVERIFY(idea->isCollapsed(2));
+    QVERIFY(!idea->showInTextView(2));
+    QVERIFY(idea->isVisible(2));
+    // The neighbours come back as stored ids, resolved by the node's loading step.
+    QCOMPARE(idea->storedNeighbourIds(2), QList<QUuid>({ other->id() }));
+}
+
+DOCUMENT_TEST_MAIN(TestDrawableNode)
+#include "tst_drawablenode.moc"
