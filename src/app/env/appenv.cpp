@@ -63,7 +63,11 @@ AppEnv::AppEnv()
     connect(GUIAppEnv::instance(), &GUIAppEnv::printOptionsChanged, this, &AppEnv::printOptionsChanged);
 }
 
-AppEnv::~AppEnv() = default;
+AppEnv::~AppEnv()
+{
+    if (VeltoWidgets::WindowOptions::installed() == this)
+        VeltoWidgets::WindowOptions::install(nullptr);
+}
 
 AppEnv *AppEnv::instance()
 {
@@ -76,6 +80,8 @@ void AppEnv::initialise()
 {
     // Stage 1 asks the environment itself for the language, so it runs once the instance is known.
     initDefaults(1);
+    // The main windows follow the general options from now on.
+    VeltoWidgets::WindowOptions::install(this);
     for (const auto &entry : containerFactories())
         createSettingsContainer(entry.first, entry.second);
     connect(DocLib::DocRegistrySingleton::instance(), &DocLib::DocRegistrySingleton::docUnregistered, this,

@@ -7,8 +7,8 @@
 #include "foundation/features/featuremanager.h"
 #include "foundation/io/fileutils.h"
 #include "foundation/settings/installationinfo.h"
-#include "foundation/settings/settings.h"
 #include "foundation/settings/passworddigest.h"
+#include "foundation/settings/settings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -212,6 +212,11 @@ OptionsSignaller *OptionsSettingsContainer::signaller()
         m_signaller = new OptionsSignaller(valueContainer(), source, "optionssignaller");
     }
     return m_signaller;
+}
+
+QObject *OptionsSettingsContainer::windowOptionsSignaller()
+{
+    return signaller();
 }
 
 int OptionsSettingsContainer::iconSizeNumber(const QString &key)

@@ -2,6 +2,7 @@
 
 #include "app/options/optionkeys.h"
 #include "foundation/settings/settingscontainer.h"
+#include "widgets/windows/windowoptions.h"
 
 #include <QFont>
 #include <QPoint>
@@ -20,7 +21,7 @@ class OptionsSignaller;
 // which always write (the store itself ignores an equal value). Folder getters answer the installed or
 // default folder while their "usedefault..." switch is on, else the stored text with native separators.
 // Gated getters answer false while the feature that offers the function is off.
-class OptionsSettingsContainer : public UIUtil::SettingsContainer
+class OptionsSettingsContainer : public UIUtil::SettingsContainer, public VeltoWidgets::WindowOptions
 {
 public:
     OptionsSettingsContainer(Util::VariableContainer *variables, Util::VariableDefTable *definitions);
@@ -33,6 +34,8 @@ public:
     void restoreDefaults();
     // The signaller of these options, made on first use; null when the values cannot send signals.
     OptionsSignaller *signaller();
+    // The same signaller, for the main windows that follow these options.
+    QObject *windowOptionsSignaller() override;
 
     // "tiny" 0 ... "huge" 4, -1 for any other text.
     static int iconSizeNumber(const QString &key);
@@ -47,8 +50,8 @@ public:
     void setDesktopGeometry(const QString &value);
     bool loadStartupFile() const;
     void setLoadStartupFile(bool value);
-    bool showStatusBar() const;
-    void setShowStatusBar(bool value);
+    bool showStatusBar() const override;
+    void setShowStatusBar(bool value) override;
     bool showTipsAtStartup() const;
     void setShowTipsAtStartup(bool value);
     QString lastTipViewed() const;
@@ -61,10 +64,10 @@ public:
     void setIconSize(int value);
     bool animateActionButtons() const;
     void setAnimateActionButtons(bool value);
-    bool usesTextLabel() const;
-    void setUsesTextLabel(bool value);
-    bool dockWindowsMovable() const;
-    void setDockWindowsMovable(bool value);
+    bool usesTextLabel() const override;
+    void setUsesTextLabel(bool value) override;
+    bool dockWindowsMovable() const override;
+    void setDockWindowsMovable(bool value) override;
     bool useAppFont() const;
     void setUseAppFont(bool value);
     QFont appFont() const;
