@@ -143,9 +143,10 @@ void saveGif(const QImage &source, const QString &file)
 
 QImage themePicture(const QString &name, int size = 32)
 {
-    for (const char *category : { "actions", "apps", "categories", "devices", "emblems", "mimetypes", "places",
-             "status" }) {
-        const QString path = QStringLiteral("%1/%2x%2/%3/%4.png").arg(themeRoot).arg(size).arg(category, name);
+    for (const char *category :
+        { "actions", "apps", "categories", "devices", "emblems", "mimetypes", "places", "status" }) {
+        const QString path
+            = QStringLiteral("%1/%2x%2/%3/%4.png").arg(themeRoot).arg(size).arg(category, name);
         if (QFile::exists(path))
             return QImage(path).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     }
@@ -186,7 +187,8 @@ void linkOverlay(QPainter &p, int size)
     p.setBrush(Qt::NoBrush);
     p.drawPath(arrow);
     QPolygonF head;
-    head << QPointF(tile.left() + s * 0.62, tile.top() + s * 0.15) << QPointF(tile.left() + s * 0.88, tile.top() + s * 0.35)
+    head << QPointF(tile.left() + s * 0.62, tile.top() + s * 0.15)
+         << QPointF(tile.left() + s * 0.88, tile.top() + s * 0.35)
          << QPointF(tile.left() + s * 0.62, tile.top() + s * 0.55);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(30, 90, 200));
@@ -229,7 +231,8 @@ struct Node
 };
 
 void drawMap(QPainter &p, const QPointF &root, const QList<Node> &children, const QSizeF &rootSize,
-    const QSizeF &childSize, const QColor &rootColour, bool elbows = false, Qt::Orientation flow = Qt::Horizontal)
+    const QSizeF &childSize, const QColor &rootColour, bool elbows = false,
+    Qt::Orientation flow = Qt::Horizontal)
 {
     p.setPen(QPen(QColor(90, 90, 90), qMax(1.0, childSize.height() / 8)));
     p.setBrush(Qt::NoBrush);
@@ -252,12 +255,13 @@ void drawMap(QPainter &p, const QPointF &root, const QList<Node> &children, cons
         p.drawPath(path);
     }
     for (const Node &child : children)
-        ideaBox(p, QRectF(child.centre - QPointF(childSize.width() / 2, childSize.height() / 2), childSize), child.colour);
+        ideaBox(p, QRectF(child.centre - QPointF(childSize.width() / 2, childSize.height() / 2), childSize),
+            child.colour);
     ideaBox(p, QRectF(root - QPointF(rootSize.width() / 2, rootSize.height() / 2), rootSize), rootColour);
 }
 
-const QColor mapColours[] = { QColor(230, 120, 40), QColor(70, 160, 70), QColor(60, 120, 210), QColor(200, 70, 150),
-    QColor(150, 100, 200), QColor(40, 170, 170) };
+const QColor mapColours[] = { QColor(230, 120, 40), QColor(70, 160, 70), QColor(60, 120, 210),
+    QColor(200, 70, 150), QColor(150, 100, 200), QColor(40, 170, 170) };
 
 QImage layoutPicture(const QString &kind)
 {
@@ -271,11 +275,13 @@ QImage layoutPicture(const QString &kind)
     QList<Node> children;
     auto column = [&](qreal x, int n, qreal top, qreal bottom, int colour0) {
         for (int i = 0; i < n; ++i)
-            children.append({ QPointF(x, top + (bottom - top) * i / qMax(1, n - 1)), mapColours[(colour0 + i) % 6] });
+            children.append(
+                { QPointF(x, top + (bottom - top) * i / qMax(1, n - 1)), mapColours[(colour0 + i) % 6] });
     };
     auto row = [&](qreal y, int n, qreal left, qreal right, int colour0) {
         for (int i = 0; i < n; ++i)
-            children.append({ QPointF(left + (right - left) * i / qMax(1, n - 1), y), mapColours[(colour0 + i) % 6] });
+            children.append(
+                { QPointF(left + (right - left) * i / qMax(1, n - 1), y), mapColours[(colour0 + i) % 6] });
     };
     if (kind == QLatin1String("Star")) {
         for (int i = 0; i < 6; ++i) {
@@ -339,9 +345,11 @@ QImage autoFillPicture(bool byPriority)
     const QColor levelColours[] = { QColor(230, 90, 60), QColor(80, 170, 80), QColor(70, 130, 220) };
     for (int i = 0; i < 4; ++i) {
         const qreal a = M_PI / 4 + i * M_PI / 2;
-        children.append({ QPointF(32 + 22 * qCos(a), 32 - 20 * qSin(a)), byPriority ? mapColours[i] : levelColours[1] });
+        children.append(
+            { QPointF(32 + 22 * qCos(a), 32 - 20 * qSin(a)), byPriority ? mapColours[i] : levelColours[1] });
     }
-    drawMap(p, QPointF(32, 32), children, QSizeF(22, 13), QSizeF(16, 10), byPriority ? QColor(200, 200, 200) : levelColours[0]);
+    drawMap(p, QPointF(32, 32), children, QSizeF(22, 13), QSizeF(16, 10),
+        byPriority ? QColor(200, 200, 200) : levelColours[0]);
     if (byPriority) {
         QFont font;
         font.setPixelSize(8);
@@ -389,15 +397,23 @@ void mapMotif(QPainter &p, const QPointF &centre, qreal scale, int alpha)
     drawMap(p, centre, children, QSizeF(56 * scale, 30 * scale), QSizeF(38 * scale, 20 * scale), root);
 }
 
-QImage splashPicture(const Brand &brand)
+// The brand's background, light at the top.
+QImage brandCanvas(const Brand &brand, int w, int h)
 {
-    QImage image = canvas(480, 300);
+    QImage image = canvas(w, h);
     QPainter p(&image);
-    smooth(p);
-    QLinearGradient g(0, 0, 0, 300);
+    QLinearGradient g(0, 0, 0, h);
     g.setColorAt(0, brand.top);
     g.setColorAt(1, brand.bottom);
     p.fillRect(image.rect(), g);
+    return image;
+}
+
+QImage splashPicture(const Brand &brand)
+{
+    QImage image = brandCanvas(brand, 480, 300);
+    QPainter p(&image);
+    smooth(p);
     mapMotif(p, QPointF(340, 120), 1.1, 235);
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(44);
@@ -408,7 +424,8 @@ QImage splashPicture(const Brand &brand)
     font.setPixelSize(15);
     font.setBold(false);
     p.setFont(font);
-    p.drawText(QRectF(30, 80, 300, 24), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Idea mapping for schools"));
+    p.drawText(QRectF(30, 80, 300, 24), Qt::AlignLeft | Qt::AlignVCenter,
+        QStringLiteral("Idea mapping for schools"));
     // A quiet band for the start-up messages and the copyright line.
     QColor band = brand.titleColour;
     band.setAlpha(28);
@@ -418,13 +435,9 @@ QImage splashPicture(const Brand &brand)
 
 QImage wizardBackground(const Brand &brand)
 {
-    QImage image = canvas(164, 314);
+    QImage image = brandCanvas(brand, 164, 314);
     QPainter p(&image);
     smooth(p);
-    QLinearGradient g(0, 0, 0, 314);
-    g.setColorAt(0, brand.top);
-    g.setColorAt(1, brand.bottom);
-    p.fillRect(image.rect(), g);
     mapMotif(p, QPointF(82, 230), 0.8, 150);
     return image;
 }
@@ -600,7 +613,8 @@ void drawBulb(QPainter &p, bool on)
         p.setPen(QPen(QColor(255, 190, 0), 1.5, Qt::SolidLine, Qt::RoundCap));
         for (int i = 0; i < 5; ++i) {
             const qreal a = M_PI * (0.1 + 0.2 * i);
-            p.drawLine(QPointF(16 + 12 * qCos(a), 12 - 12 * qSin(a)), QPointF(16 + 15 * qCos(a), 12 - 15 * qSin(a)));
+            p.drawLine(
+                QPointF(16 + 12 * qCos(a), 12 - 12 * qSin(a)), QPointF(16 + 15 * qCos(a), 12 - 15 * qSin(a)));
         }
     }
     p.setPen(outlinePen(glass));
@@ -702,7 +716,8 @@ QImage singleMarker(const QString &name)
     } else if (name.startsWith(QLatin1String("Checkmark_"))) {
         drawCheck(p, markerColour(name.mid(10)));
     } else if (name == QLatin1String("Circle") || name == QLatin1String("Rounded_Rectangle")
-        || name == QLatin1String("Square") || name == QLatin1String("Star") || name == QLatin1String("Triangle")) {
+        || name == QLatin1String("Square") || name == QLatin1String("Star")
+        || name == QLatin1String("Triangle")) {
         drawFamily(p, name, plain);
     } else if (name.endsWith(QLatin1String("_Outline"))) {
         p.setPen(QPen(QColor(50, 50, 50), 2.5, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
@@ -913,7 +928,8 @@ QImage documentPicture(bool isTemplate)
     p.setPen(QColor(150, 110, 0));
     p.setBrush(QColor(240, 200, 60));
     p.drawRect(12, 14, 8, 5);
-    const QColor children[] = { QColor(230, 120, 40), QColor(70, 160, 70), QColor(60, 120, 210), QColor(200, 70, 150) };
+    const QColor children[]
+        = { QColor(230, 120, 40), QColor(70, 160, 70), QColor(60, 120, 210), QColor(200, 70, 150) };
     const QPoint places[] = { QPoint(7, 8), QPoint(21, 10), QPoint(8, 23), QPoint(20, 23) };
     for (int i = 0; i < 4; ++i) {
         p.setPen(children[i].darker(150));
@@ -946,9 +962,10 @@ QImage zoteroPicture()
     p.setBrush(QColor(204, 41, 39));
     p.drawRoundedRect(QRectF(16, 16, 480, 480), 72, 72);
     p.setBrush(Qt::white);
-    p.drawPolygon(QPolygonF() << QPointF(120, 110) << QPointF(392, 110) << QPointF(392, 170) << QPointF(210, 350)
-                              << QPointF(392, 350) << QPointF(392, 402) << QPointF(120, 402) << QPointF(120, 342)
-                              << QPointF(302, 162) << QPointF(120, 162));
+    p.drawPolygon(QPolygonF() << QPointF(120, 110) << QPointF(392, 110) << QPointF(392, 170)
+                              << QPointF(210, 350) << QPointF(392, 350) << QPointF(392, 402)
+                              << QPointF(120, 402) << QPointF(120, 342) << QPointF(302, 162)
+                              << QPointF(120, 162));
     return image;
 }
 
@@ -982,31 +999,39 @@ int main(int argc, char **argv)
         QDir(outputRoot + QLatin1Char('/') + QLatin1String(folder)).removeRecursively();
 
     for (const Brand &brand : brands) {
-        savePng(splashPicture(brand), QStringLiteral("Splashscreens/%1_Splashscreen.png").arg(QLatin1String(brand.file)));
+        savePng(splashPicture(brand),
+            QStringLiteral("Splashscreens/%1_Splashscreen.png").arg(QLatin1String(brand.file)));
         if (qstrcmp(brand.file, "TestCoach") != 0) {
-            const QString name = qstrcmp(brand.file, "Corvane") == 0 ? QStringLiteral("Velto") : QLatin1String(brand.file);
-            savePng(wizardBackground(brand), QStringLiteral("Images/%1MacStyleWizardBackground.png").arg(name));
+            const QString name
+                = qstrcmp(brand.file, "Corvane") == 0 ? QStringLiteral("Velto") : QLatin1String(brand.file);
+            savePng(
+                wizardBackground(brand), QStringLiteral("Images/%1MacStyleWizardBackground.png").arg(name));
         }
     }
 
-    for (const char *kind : { "Star", "LeftToRight", "RightToLeft", "TopToBottom", "BottomToTop", "Sideways", "Sandwich" })
-        savePng(layoutPicture(QLatin1String(kind)), QStringLiteral("Images/Layout%1.png").arg(QLatin1String(kind)));
+    for (const char *kind :
+        { "Star", "LeftToRight", "RightToLeft", "TopToBottom", "BottomToTop", "Sideways", "Sandwich" })
+        savePng(layoutPicture(QLatin1String(kind)),
+            QStringLiteral("Images/Layout%1.png").arg(QLatin1String(kind)));
     for (const char *kind : { "Left", "Right", "Alternating" })
-        savePng(listPicture(QLatin1String(kind)), QStringLiteral("Images/SimpleList%1.png").arg(QLatin1String(kind)));
+        savePng(listPicture(QLatin1String(kind)),
+            QStringLiteral("Images/SimpleList%1.png").arg(QLatin1String(kind)));
     savePng(autoFillPicture(false), QStringLiteral("Images/AutoFillColorLevel.png"));
     savePng(autoFillPicture(true), QStringLiteral("Images/AutoFillColorPriority.png"));
     savePng(highlighterPen(), QStringLiteral("Images/HighlighterPenRed.png"));
     savePng(zoteroPicture(), QStringLiteral("Images2015/zotero512x512.png"));
     saveGif(documentPicture(false), QStringLiteral("Images/Velto_Document.gif"));
     saveGif(documentPicture(true), QStringLiteral("Images/VeltoTemplate_Document.gif"));
-    savePng(mindMapPicture(), QStringLiteral("Images/Mind_Map.png"), { QStringLiteral("Images2013/Mind_Map.png") });
+    savePng(mindMapPicture(), QStringLiteral("Images/Mind_Map.png"),
+        { QStringLiteral("Images2013/Mind_Map.png") });
     QImage hyperlink = canvas(32, 32);
     {
         QPainter p(&hyperlink);
         smooth(p);
         drawHyperlinkChain(p);
     }
-    savePng(hyperlink, QStringLiteral("Images/Hyperlink.png"), { QStringLiteral("Images2013/Hyperlink.png") });
+    savePng(
+        hyperlink, QStringLiteral("Images/Hyperlink.png"), { QStringLiteral("Images2013/Hyperlink.png") });
 
     const ThemedPicture themed[] = {
         { "Images/BibRef.png", "accessories-dictionary", true, false, { "Images2015/Bib_Ref.png" } },
@@ -1015,7 +1040,8 @@ int main(int argc, char **argv)
         { "Images/TOC.png", "view-list-text", false, false, { "Images2013/TOC.png" } },
         { "Images/TextRef.png", "text-x-generic", true, false, { "Images2015/Document_Ref.png" } },
         { "Images/Text.png", "text-x-generic", false, false, { "Images2013/Text.png" } },
-        { "Images/File_and_Folder_2.png", "folder-documents", true, false, { "Images2013/File_and_Folder_2.png" } },
+        { "Images/File_and_Folder_2.png", "folder-documents", true, false,
+            { "Images2013/File_and_Folder_2.png" } },
         { "Images/Mail.png", "mail-message", true, false, { "Images2013/Mail.png" } },
         { "Images/Web_Link.png", "applications-internet", true, false, { "Images2013/Web_Link.png" } },
         { "Images/Locked.png", "object-locked", false, false, { "Images2013/Locked.png" } },
@@ -1028,7 +1054,8 @@ int main(int argc, char **argv)
         { "Images/Blank_Document.png", "document-new", false, false, { "Images2013/Blank_Document.png" } },
         { "Images/Web_Document.png", "text-html", false, false, { "Images2013/Web_Document.png" } },
         { "Images/Image_Document.png", "image-x-generic", false, false, { "Images2013/Image_Document.png" } },
-        { "Images/Rotate_Clockwise.png", "object-rotate-right", false, false, { "Images2013/Rotate_Clockwise.png" } },
+        { "Images/Rotate_Clockwise.png", "object-rotate-right", false, false,
+            { "Images2013/Rotate_Clockwise.png" } },
         { "Images/Rotate_CounterClockwise.png", "object-rotate-left", false, false,
             { "Images2013/Rotate_CounterClockwise.png" } },
         { "Images/Launch.png", "system-run", false, false, { "Images2013/Launch.png" } },
@@ -1058,7 +1085,8 @@ int main(int argc, char **argv)
             smooth(p);
             const bool right = qstrcmp(direction, "Clockwise") == 0;
             p.drawImage(QRectF(14, 14, 18, 18),
-                themePicture(right ? QStringLiteral("object-rotate-right") : QStringLiteral("object-rotate-left")));
+                themePicture(
+                    right ? QStringLiteral("object-rotate-right") : QStringLiteral("object-rotate-left")));
         }
         savePng(page, QStringLiteral("Images/Rotate_Page_%1.png").arg(QLatin1String(direction)),
             { QStringLiteral("Images2013/Rotate_Page_%1.png").arg(QLatin1String(direction)) });
@@ -1066,8 +1094,8 @@ int main(int argc, char **argv)
 
     const char *families[] = { "Circle", "Flag", "Map_Marker", "Map_Marker_Label", "Pin", "Round_Light",
         "Rounded_Rectangle", "Square", "Star", "Triangle" };
-    const char *colours[] = { "Black", "Blue", "Brown", "Dark_Blue", "Green", "Grey", "Orange", "Pink", "Purple",
-        "Red", "White", "Yellow" };
+    const char *colours[] = { "Black", "Blue", "Brown", "Dark_Blue", "Green", "Grey", "Orange", "Pink",
+        "Purple", "Red", "White", "Yellow" };
     int markers = 0;
     for (const char *family : families) {
         for (const char *colour : colours) {
@@ -1077,17 +1105,19 @@ int main(int argc, char **argv)
                 smooth(p);
                 drawFamily(p, QLatin1String(family), markerColour(QLatin1String(colour)));
             }
-            savePng(image, QStringLiteral("Markers/%1_%2.png").arg(QLatin1String(family), QLatin1String(colour)));
+            savePng(
+                image, QStringLiteral("Markers/%1_%2.png").arg(QLatin1String(family), QLatin1String(colour)));
             ++markers;
         }
     }
-    for (const char *single : { "Bug", "Bulb_Off", "Bulb_On", "Checkmark_Black", "Checkmark_Blue", "Checkmark_Green",
-             "Checkmark_Red", "Circle", "Error", "Favorite", "Gear", "Forbidden", "Heart", "Hyperlink", "Information",
-             "Lightning", "No_Entry", "Question_2", "Question_Blue", "Question_Green", "Question", "Rounded_Rectangle",
-             "Smiley_Face", "Square", "Square_Outline", "Star", "Star_Outline", "Triangle", "Triangle_Outline",
-             "Unhappy_Face", "Warning", "Wrench", "X_Black", "X_Blue", "X_Box_Black", "X_Box_Blue", "X_Box_Green",
-             "X_Box_Red", "X_Red" }) {
-        savePng(singleMarker(QLatin1String(single)), QStringLiteral("Markers/%1.png").arg(QLatin1String(single)));
+    for (const char *single : { "Bug", "Bulb_Off", "Bulb_On", "Checkmark_Black", "Checkmark_Blue",
+             "Checkmark_Green", "Checkmark_Red", "Circle", "Error", "Favorite", "Gear", "Forbidden", "Heart",
+             "Hyperlink", "Information", "Lightning", "No_Entry", "Question_2", "Question_Blue",
+             "Question_Green", "Question", "Rounded_Rectangle", "Smiley_Face", "Square", "Square_Outline",
+             "Star", "Star_Outline", "Triangle", "Triangle_Outline", "Unhappy_Face", "Warning", "Wrench",
+             "X_Black", "X_Blue", "X_Box_Black", "X_Box_Blue", "X_Box_Green", "X_Box_Red", "X_Red" }) {
+        savePng(
+            singleMarker(QLatin1String(single)), QStringLiteral("Markers/%1.png").arg(QLatin1String(single)));
         ++markers;
     }
 

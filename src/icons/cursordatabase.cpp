@@ -1,5 +1,7 @@
 #include "icons/cursordatabase.h"
 
+#include "icons/resourcepicture.h"
+
 #include <QBitmap>
 #include <QCursor>
 #include <QDebug>
@@ -33,7 +35,7 @@ CursorDatabase::~CursorDatabase() = default;
 CursorDatabaseImpl::CursorDatabaseImpl()
 {
     for (const auto &row : cursorRows) {
-        const QPixmap picture(QLatin1String(row.path));
+        const QPixmap picture = QPixmap::fromImage(readResourcePicture(QLatin1String(row.path)));
         QCursor *cursor = nullptr;
         if (picture.isNull()) {
             qDebug("CursorDatabaseImpl: no bitmap at \"%s\"", row.path);

@@ -41,8 +41,7 @@ void IconDatabase::destroyInstance()
 
 IconDatabaseImpl::IconDatabaseImpl(int iconSizeValue, int year)
     : IconDatabaseImpl(iconSizeValue, iconTableForYear(year))
-{
-}
+{ }
 
 IconDatabaseImpl::IconDatabaseImpl(int iconSizeValue, const IconTableEntry *table)
     : m_iconSize(Global::Enums::iconSizeToPixels(iconSizeValue))
@@ -50,6 +49,7 @@ IconDatabaseImpl::IconDatabaseImpl(int iconSizeValue, const IconTableEntry *tabl
     // Huge tool-bar icons are drawn from 32-pixel pictures where no size is asked for.
     m_defaultSize = m_iconSize == 64 ? 32 : m_iconSize;
 
+    DecodedPictures decoded;
     PixmapSet *current = nullptr;
     for (const IconTableEntry *row = table; row && row->iconName; ++row) {
         const QString name = QString::fromLatin1(row->iconName);
@@ -58,7 +58,7 @@ IconDatabaseImpl::IconDatabaseImpl(int iconSizeValue, const IconTableEntry *tabl
                 addPixmapSet(current->name(), current);
             current = new PixmapSet(name);
         }
-        current->add(QString::fromLatin1(row->resourcePath), row->mode, row->size);
+        current->add(QString::fromLatin1(row->resourcePath), row->mode, row->size, &decoded);
     }
     if (current)
         addPixmapSet(current->name(), current);

@@ -2,6 +2,7 @@
 
 #include "icons/icondatabase.h"
 #include "icons/pixmapdatabase.h"
+#include "icons/resourcepicture.h"
 
 #include <QDebug>
 #include <QSize>
@@ -15,23 +16,16 @@ namespace {
 MarkerDatabase *theMarkerDatabase = nullptr;
 
 // The families drawn in every colour, then the single markers.
-const char *const markerFamilies[] = { "Circle", "Flag", "Map_Marker", "Map_Marker_Label", "Pin", "Round_Light",
-    "Rounded_Rectangle", "Square", "Star", "Triangle" };
-const char *const markerColours[] = { "Black", "Blue", "Brown", "Dark_Blue", "Green", "Grey", "Orange", "Pink",
-    "Purple", "Red", "White", "Yellow" };
+const char *const markerFamilies[] = { "Circle", "Flag", "Map_Marker", "Map_Marker_Label", "Pin",
+    "Round_Light", "Rounded_Rectangle", "Square", "Star", "Triangle" };
+const char *const markerColours[] = { "Black", "Blue", "Brown", "Dark_Blue", "Green", "Grey", "Orange",
+    "Pink", "Purple", "Red", "White", "Yellow" };
 const char *const singleMarkers[] = { "Bug", "Bulb_Off", "Bulb_On", "Checkmark_Black", "Checkmark_Blue",
-    "Checkmark_Green", "Checkmark_Red", "Circle", "Error", "Favorite", "Gear", "Forbidden", "Heart", "Hyperlink",
-    "Information", "Lightning", "No_Entry", "Question_2", "Question_Blue", "Question_Green", "Question",
-    "Rounded_Rectangle", "Smiley_Face", "Square", "Square_Outline", "Star", "Star_Outline", "Triangle",
-    "Triangle_Outline", "Unhappy_Face", "Warning", "Wrench", "X_Black", "X_Blue", "X_Box_Black", "X_Box_Blue",
-    "X_Box_Green", "X_Box_Red", "X_Red" };
-
-QPixmap stretchedMarker(const QPixmap &picture, const QSize &size)
-{
-    if (picture.isNull() || picture.size() == size)
-        return picture;
-    return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-}
+    "Checkmark_Green", "Checkmark_Red", "Circle", "Error", "Favorite", "Gear", "Forbidden", "Heart",
+    "Hyperlink", "Information", "Lightning", "No_Entry", "Question_2", "Question_Blue", "Question_Green",
+    "Question", "Rounded_Rectangle", "Smiley_Face", "Square", "Square_Outline", "Star", "Star_Outline",
+    "Triangle", "Triangle_Outline", "Unhappy_Face", "Warning", "Wrench", "X_Black", "X_Blue", "X_Box_Black",
+    "X_Box_Blue", "X_Box_Green", "X_Box_Red", "X_Red" };
 
 } // namespace
 
@@ -79,7 +73,7 @@ void MarkerDatabaseImpl::addMarker(const QString &fileName)
 
 void MarkerDatabaseImpl::addPixmap(const QString &name, const QString &path)
 {
-    QPixmap picture(path);
+    const QPixmap picture = QPixmap::fromImage(readResourcePicture(path));
     if (picture.isNull())
         qDebug("MarkerDatabaseImpl::addPixmap() failed to find pixmap \"%s\"", qPrintable(path));
     insert(name, picture);
@@ -126,15 +120,7 @@ QPixmap MarkerDatabaseImpl::pixmap(const QString &name)
 
 QPixmap MarkerDatabaseImpl::pixmap(const QString &name, const QSize &size)
 {
-    const QPixmap stored = m_pixmaps.value(name);
-    if (!stored.isNull())
-        return stretchedMarker(stored, size);
-    if (IconDatabase *icons = IconDatabase::instance()) {
-        const QPixmap icon = icons->pixmapByTableName(name, size.width());
-        if (!icon.isNull())
-            return stretchedMarker(icon, size);
-    }
-    return stretchedMarker(pixmap(name), size);
+    return pictureAtSize(m_pixmaps.value(name), name, size, [this, &name] { return pixmap(name); });
 }
 
 QPixmap MarkerDatabaseImpl::pixmap(const QString &name, int n)

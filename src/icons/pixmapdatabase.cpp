@@ -1,6 +1,7 @@
 #include "icons/pixmapdatabase.h"
 
 #include "icons/icondatabase.h"
+#include "icons/resourcepicture.h"
 
 #include <QDebug>
 #include <QSize>
@@ -112,13 +113,6 @@ QString withoutBlanks(const QString &name)
     return QString(name).remove(QLatin1Char(' '));
 }
 
-QPixmap stretched(const QPixmap &picture, const QSize &size)
-{
-    if (picture.isNull() || picture.size() == size)
-        return picture;
-    return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-}
-
 } // namespace
 
 PixmapDatabase::~PixmapDatabase() = default;
@@ -168,7 +162,7 @@ void PixmapDatabaseImpl::destroyInstance()
 
 void PixmapDatabaseImpl::addPixmap(const QString &name, const QString &path)
 {
-    QPixmap picture(path);
+    const QPixmap picture = QPixmap::fromImage(readResourcePicture(path));
     if (picture.isNull())
         qDebug("PixmapDatabaseImpl::addPixmap() failed to find pixmap \"%s\"", qPrintable(path));
     m_pixmaps.insert(name, picture);
@@ -207,15 +201,7 @@ QPixmap PixmapDatabaseImpl::pixmap(const QString &name)
 
 QPixmap PixmapDatabaseImpl::pixmap(const QString &name, const QSize &size)
 {
-    const QPixmap stored = m_pixmaps.value(name);
-    if (!stored.isNull())
-        return stretched(stored, size);
-    if (IconDatabase *icons = IconDatabase::instance()) {
-        const QPixmap icon = icons->pixmapByTableName(name, size.width());
-        if (!icon.isNull())
-            return stretched(icon, size);
-    }
-    return stretched(pixmap(name), size);
+    return pictureAtSize(m_pixmaps.value(name), name, size, [this, &name] { return pixmap(name); });
 }
 
 QPixmap PixmapDatabaseImpl::pixmap(const QString &name, int n)

@@ -1,10 +1,13 @@
 #include "icons/pixmapset.h"
 
+#include "icons/resourcepicture.h"
+
 #include <QBitmap>
 #include <QDebug>
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
+#include <QResource>
 
 namespace Velto {
 namespace IconDB {
@@ -38,24 +41,51 @@ QPixmap disabledLook(const QPixmap &picture)
             line[x] = qRgba(grey, grey, grey, qAlpha(p) * 3 / 5);
         }
     }
-    return QPixmap::fromImage(image);
+    return QPixmap::fromImage(std::move(image));
+}
+
+QPixmap readPicture(const QString &resource)
+{
+    QImage image = readResourcePicture(resource);
+    if (image.isNull())
+        qDebug("PixmapSet: no picture at \"%s\"", qPrintable(resource));
+    // Converted in place: start-up holds thousands of these.
+    return QPixmap::fromImage(std::move(image));
 }
 
 } // namespace
 
+QPixmap DecodedPictures::picture(const QString &path)
+{
+    const QString resource = QStringLiteral(":/%1").arg(path);
+    const QResource bytes(resource);
+    if (!bytes.isValid() || !bytes.data() || bytes.size() <= 0)
+        return readPicture(resource);
+    // Keyed by the stored bytes themselves, which live as long as the bundle is registered.
+    const QByteArray content
+        = QByteArray::fromRawData(reinterpret_cast<const char *>(bytes.data()), int(bytes.size()));
+    auto found = m_byContent.find(content);
+    if (found == m_byContent.end())
+        found = m_byContent.insert(content, readPicture(resource));
+    return found.value();
+}
+
 PixmapSet::PixmapSet(const QString &name)
     : m_name(name)
-{
-}
+{ }
 
 PixmapSet::~PixmapSet() = default;
 
 void PixmapSet::add(const QString &path, int mode, int size)
 {
-    QPixmap picture;
+    DecodedPictures decoded;
+    add(path, mode, size, &decoded);
+}
+
+void PixmapSet::add(const QString &path, int mode, int size, DecodedPictures *decoded)
+{
     // An empty path marks a size the set has no picture for.
-    if (!path.isEmpty() && !picture.load(QStringLiteral(":/%1").arg(path)))
-        qDebug("PixmapSet: no picture at \":/%s\"", qPrintable(path));
+    QPixmap picture = path.isEmpty() ? QPixmap() : decoded->picture(path);
 
     if (size > 0 && (picture.width() != size || picture.height() != size)) {
         if (picture.width() > size || picture.height() > size) {
@@ -74,20 +104,27 @@ void PixmapSet::add(const QString &path, int mode, int size)
         size = sizeFromPath(path);
     }
 
-    if (mode == QIcon::Disabled && !picture.isNull())
-        picture = disabledLook(picture);
-
     m_paths.append(path);
     m_modes.append(mode);
     m_sizes.append(size);
-    m_pixmaps.append({ picture, mode });
+    m_pixmaps.append({ picture, mode, mode == QIcon::Disabled && !picture.isNull() });
+}
+
+QPixmap PixmapSet::shown(const Entry &entry) const
+{
+    if (entry.greyPending) {
+        Entry &changed = const_cast<Entry &>(entry);
+        changed.picture = disabledLook(entry.picture);
+        changed.greyPending = false;
+    }
+    return entry.picture;
 }
 
 QPixmap PixmapSet::pixmap(int size, int mode) const
 {
-    for (const Entry &entry : m_pixmaps) {
+    for (const Entry &entry : qAsConst(m_pixmaps)) {
         if (entry.mode == mode && entry.picture.width() == size)
-            return entry.picture;
+            return shown(entry);
     }
     return QPixmap();
 }
@@ -95,11 +132,12 @@ QPixmap PixmapSet::pixmap(int size, int mode) const
 QPixmap PixmapSet::largestPixmap(int mode) const
 {
     const Entry *best = nullptr;
-    for (const Entry &entry : m_pixmaps) {
-        if (entry.mode == mode && !entry.picture.isNull() && (!best || entry.picture.width() > best->picture.width()))
+    for (const Entry &entry : qAsConst(m_pixmaps)) {
+        if (entry.mode == mode && !entry.picture.isNull()
+            && (!best || entry.picture.width() > best->picture.width()))
             best = &entry;
     }
-    return best ? best->picture : QPixmap();
+    return best ? shown(*best) : QPixmap();
 }
 
 } // namespace IconDB

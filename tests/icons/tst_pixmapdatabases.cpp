@@ -63,8 +63,10 @@ void TestPixmapDatabases::everyProductHasItsSplashScreen()
 {
     PixmapDatabaseImpl db(2018);
     for (const QString &key : Velto::VeltoApp::productVariantKeys()) {
-        const Velto::VeltoApp::ProductVariant variant = Velto::VeltoApp::findProductVariant(QLatin1String("/opt/") + key);
-        const QString name = variant.applicationName.toLower().remove(QLatin1Char(' ')) + QLatin1String("_splashscreen");
+        const Velto::VeltoApp::ProductVariant variant
+            = Velto::VeltoApp::findProductVariant(QLatin1String("/opt/") + key);
+        const QString name
+            = variant.applicationName.toLower().remove(QLatin1Char(' ')) + QLatin1String("_splashscreen");
         const QPixmap splash = db.pixmap(name);
         QVERIFY2(!splash.isNull(), qPrintable(name));
         QVERIFY(splash.width() >= 300);
@@ -76,10 +78,13 @@ void TestPixmapDatabases::picturesByYear_data()
     QTest::addColumn<int>("year");
     QTest::addColumn<QString>("present");
     QTest::addColumn<QString>("absent");
-    QTest::newRow("none") << 0 << "edit listofimages" << "textedit tableedit imageref table tableref";
-    QTest::newRow("2013") << 2013 << "textedit tableedit imageref listofimagerefs table tableref listoftablerefs"
+    QTest::newRow("none") << 0 << "edit listofimages"
+                          << "textedit tableedit imageref table tableref";
+    QTest::newRow("2013") << 2013
+                          << "textedit tableedit imageref listofimagerefs table tableref listoftablerefs"
                           << "edit listofimages";
-    QTest::newRow("2018") << 2018 << "textedit imageref" << "edit";
+    QTest::newRow("2018") << 2018 << "textedit imageref"
+                          << "edit";
 }
 
 void TestPixmapDatabases::picturesByYear()
@@ -88,13 +93,14 @@ void TestPixmapDatabases::picturesByYear()
     QFETCH(QString, present);
     QFETCH(QString, absent);
     PixmapDatabaseImpl db(year);
-    const QString always = QStringLiteral("hyperlink bibref bib toc textref text filelink maillink weblink mindmap "
-                                          "locked unlocked folder moviedoc musicdoc audiodoc textdoc blankdoc webdoc "
-                                          "imagedoc rotateclockwise rotatecounterclockwise rotatepageclockwise "
-                                          "rotatepagecounterclockwise launch note reference phrasebank image vtddoc "
-                                          "vttdoc zotero highlighterpenred autofillcolorlevel autofillcolorpriority "
-                                          "simplelistleft simplelistright simplelistalternating layoutsandwich "
-                                          "veltomastermacstylewizardbackground plainpenmacstylewizardbackground");
+    const QString always
+        = QStringLiteral("hyperlink bibref bib toc textref text filelink maillink weblink mindmap "
+                         "locked unlocked folder moviedoc musicdoc audiodoc textdoc blankdoc webdoc "
+                         "imagedoc rotateclockwise rotatecounterclockwise rotatepageclockwise "
+                         "rotatepagecounterclockwise launch note reference phrasebank image vtddoc "
+                         "vttdoc zotero highlighterpenred autofillcolorlevel autofillcolorpriority "
+                         "simplelistleft simplelistright simplelistalternating layoutsandwich "
+                         "veltomastermacstylewizardbackground plainpenmacstylewizardbackground");
     for (const QString &name : (always + QLatin1Char(' ') + present).split(QLatin1Char(' '))) {
         QVERIFY2(db.contains(name), qPrintable(name));
         QVERIFY2(!db.pixmap(name).isNull(), qPrintable(name));
@@ -110,7 +116,8 @@ void TestPixmapDatabases::blanksAndSizes()
     QCOMPARE(star.size(), QSize(64, 64));
     QCOMPARE(imageOf(db.pixmap(QStringLiteral("layout star"))), imageOf(star));
     // The year decides between two different pictures of one name.
-    QVERIFY(imageOf(PixmapDatabaseImpl(2015).pixmap(QStringLiteral("bib"))) != imageOf(db.pixmap(QStringLiteral("bib"))));
+    QVERIFY(imageOf(PixmapDatabaseImpl(2015).pixmap(QStringLiteral("bib")))
+        != imageOf(db.pixmap(QStringLiteral("bib"))));
 
     QCOMPARE(db.pixmap(QStringLiteral("zotero"), QSize(40, 20)).size(), QSize(40, 20));
     QCOMPARE(db.pixmap(QStringLiteral("layoutstar"), 10).size(), QSize(10, 10));
@@ -136,7 +143,8 @@ void TestPixmapDatabases::namesOutsideThePicturesGoToTheIcons()
 void TestPixmapDatabases::missingPictureIsNullWithADebugLine()
 {
     PixmapDatabaseImpl db(0);
-    QTest::ignoreMessage(QtDebugMsg, "PixmapDatabaseImpl::addPixmap() failed to find pixmap \":/Images/Gone.png\"");
+    QTest::ignoreMessage(
+        QtDebugMsg, "PixmapDatabaseImpl::addPixmap() failed to find pixmap \":/Images/Gone.png\"");
     db.addPixmap(QStringLiteral("gone"), QStringLiteral(":/Images/Gone.png"));
     QVERIFY(db.contains(QStringLiteral("gone")));
     QTest::ignoreMessage(QtDebugMsg, "PixmapDatabase Internal: Found has entry but no map for pixmap gone.");
@@ -152,7 +160,8 @@ void TestPixmapDatabases::missingPictureIsNullWithADebugLine()
 void TestPixmapDatabases::instanceIsMadeWhenMissing()
 {
     PixmapDatabaseImpl::destroyInstance();
-    QTest::ignoreMessage(QtDebugMsg, "PixmapDatabaseImpl::Instance(): making instance (should be there already)");
+    QTest::ignoreMessage(
+        QtDebugMsg, "PixmapDatabaseImpl::Instance(): making instance (should be there already)");
     Velto::IconDB::PixmapDatabase *made = PixmapDatabaseImpl::Instance();
     QVERIFY(made);
     QVERIFY(made->contains(QStringLiteral("edit"))); // year 0
@@ -160,7 +169,8 @@ void TestPixmapDatabases::instanceIsMadeWhenMissing()
     PixmapDatabaseImpl::create(2015);
     QCOMPARE(PixmapDatabaseImpl::Instance()->contains(QStringLiteral("edit")), false);
 
-    QTest::ignoreMessage(QtDebugMsg, "MarkerDatabaseImpl::Instance(): making instance (should be there already)");
+    QTest::ignoreMessage(
+        QtDebugMsg, "MarkerDatabaseImpl::Instance(): making instance (should be there already)");
     Velto::IconDB::MarkerDatabase *markers = MarkerDatabaseImpl::Instance();
     QVERIFY(markers && markers->contains(QStringLiteral("star_red")));
     MarkerDatabaseImpl::create();
@@ -198,12 +208,14 @@ void TestPixmapDatabases::markerFallbacks()
     MarkerDatabaseImpl markers;
 
     // Both hold "hyperlink": the marker wins.
-    const QImage marker = QImage(QStringLiteral(":/Markers/Hyperlink.png")).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage marker = QImage(QStringLiteral(":/Markers/Hyperlink.png"))
+                              .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QCOMPARE(imageOf(markers.pixmap(QStringLiteral("hyperlink"))), imageOf(QPixmap::fromImage(marker)));
 
     // Only the pixmap database holds "layoutstar", once the icons have no such table name.
     QTest::ignoreMessage(QtDebugMsg, "IconDatabase Internal: Failed to find pixmap layoutstar.");
-    QCOMPARE(imageOf(markers.pixmap(QStringLiteral("layoutstar"))), imageOf(pictures->pixmap(QStringLiteral("layoutstar"))));
+    QCOMPARE(imageOf(markers.pixmap(QStringLiteral("layoutstar"))),
+        imageOf(pictures->pixmap(QStringLiteral("layoutstar"))));
     // An icon's table name comes from the icons.
     QCOMPARE(markers.pixmap(QStringLiteral("AddUser")).width(), 128);
 
