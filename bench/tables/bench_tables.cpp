@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <limits>
 
@@ -19,17 +20,22 @@ using namespace Velto::TableLib;
 
 namespace {
 
-// The best of three runs: the machine is shared, and the slower runs measure the neighbours.
+// The best of three runs: the machine is shared, and the slower runs measure the neighbours. The
+// processor time is printed too: on a busy machine the wall clock mostly measures the waiting.
 void report(const char *name, const std::function<void()> &work, int runs = 3)
 {
     qint64 best = std::numeric_limits<qint64>::max();
+    std::clock_t bestCpu = std::numeric_limits<std::clock_t>::max();
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
+        const std::clock_t cpuStart = std::clock();
         timer.start();
         work();
         best = std::min(best, timer.nsecsElapsed());
+        bestCpu = std::min(bestCpu, std::clock() - cpuStart);
     }
     std::printf("%s: %.1f ms\n", name, best / 1e6);
+    std::printf("%s, processor time: %.1f ms\n", name, bestCpu * 1000.0 / CLOCKS_PER_SEC);
     std::fflush(stdout);
 }
 

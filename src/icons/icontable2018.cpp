@@ -4,7 +4,8 @@
 namespace Velto {
 namespace IconDB {
 
-// The 2018 icon set, the only one with 64 and 128 pixel pictures; some icons keep older pictures or have none at the larger sizes.
+// The 2018 icon set, the only one with 64 and 128 pixel pictures; some icons keep older pictures or have none
+// at the larger sizes.
 const IconTableEntry iconTable2018[] = {
     // clang-format off
     VELTO_ICON_LOW("3DMode", "Icons2018/3DMode", "_", "c", "d", "h", "_p.png")

@@ -57,6 +57,18 @@ DialogScript &DialogScript::cancelColor()
     return *this;
 }
 
+DialogScript &DialogScript::enterCredentials(const QString &userName, const QString &password)
+{
+    m_credentials.enqueue(Credentials { userName, password });
+    return *this;
+}
+
+DialogScript &DialogScript::cancelCredentials()
+{
+    m_credentials.enqueue(std::nullopt);
+    return *this;
+}
+
 DialogScript *DialogScript::active()
 {
     return activeScript;
@@ -92,6 +104,18 @@ QColor DialogScript::takeColor(ColorRequestRecord record)
         qWarning() << "DialogScript: no answer for the colour chooser" << record.title;
     m_colorRequests.append(record);
     return color;
+}
+
+std::optional<DialogScript::Credentials> DialogScript::takeCredentials(CredentialsRecord record)
+{
+    record.answered = !m_credentials.isEmpty();
+    std::optional<Credentials> answer;
+    if (record.answered)
+        answer = m_credentials.dequeue();
+    else
+        qWarning() << "DialogScript: no answer for the credentials prompt" << record.title;
+    m_credentialRequests.append(record);
+    return answer;
 }
 
 } // namespace Velto::UIUtil

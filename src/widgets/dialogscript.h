@@ -36,6 +36,21 @@ public:
         QString initialText;
         bool answered = false;
     };
+    // A user-name and password prompt. The password itself is never recorded.
+    struct CredentialsRecord
+    {
+        QString title;
+        QString site;
+        QString initialUserName;
+        bool passwordPrefilled = false;
+        bool passwordHidden = false;
+        bool answered = false;
+    };
+    struct Credentials
+    {
+        QString userName;
+        QString password;
+    };
     struct ColorRequestRecord
     {
         QString title;
@@ -53,11 +68,17 @@ public:
     DialogScript &cancelInput();
     DialogScript &pickColor(const QColor &color);
     DialogScript &cancelColor();
+    DialogScript &enterCredentials(const QString &userName, const QString &password);
+    DialogScript &cancelCredentials();
 
     const QList<MessageBoxRecord> &messageBoxes() const { return m_boxes; }
     const QList<TextInputRecord> &textInputs() const { return m_inputs; }
     const QList<ColorRequestRecord> &colorRequests() const { return m_colorRequests; }
-    int pendingAnswers() const { return m_buttons.size() + m_texts.size() + m_colors.size(); }
+    const QList<CredentialsRecord> &credentialRequests() const { return m_credentialRequests; }
+    int pendingAnswers() const
+    {
+        return m_buttons.size() + m_texts.size() + m_colors.size() + m_credentials.size();
+    }
 
     // The script in force, or null when dialogs are really shown.
     static DialogScript *active();
@@ -67,6 +88,8 @@ public:
     std::optional<QString> takeText(TextInputRecord record);
     // An invalid colour for a cancel.
     QColor takeColor(ColorRequestRecord record);
+    // Nothing for a cancel.
+    std::optional<Credentials> takeCredentials(CredentialsRecord record);
 
 private:
     DialogScript *m_previous;
@@ -76,6 +99,8 @@ private:
     QList<TextInputRecord> m_inputs;
     QQueue<QColor> m_colors;
     QList<ColorRequestRecord> m_colorRequests;
+    QQueue<std::optional<Credentials>> m_credentials;
+    QList<CredentialsRecord> m_credentialRequests;
 };
 
 } // namespace Velto::UIUtil

@@ -1,10 +1,16 @@
 #include "widgets/filedialog.h"
 
+#include "foundation/io/blobio.h"
+#include "foundation/kernel/exception.h"
 #include "foundation/kernel/savefilehook.h"
 #include "widgets/filedialogscript.h"
+#include "widgets/net/httpfileloaderimpl.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
+#include <QUrl>
 
 namespace Velto::UIUtil {
 
@@ -97,6 +103,53 @@ QString FileDialog::getSaveFileName(bool restricted, QWidget *parent, const QStr
     if (selectedFilter)
         *selectedFilter = dialog.selectedNameFilter();
     return files.first();
+}
+
+QByteArray FileDialog::downloadUrl(
+    const QUrl &url, QWidget *parent, bool *ok, QString *errorMessage, const QString &labelText)
+{
+    bool succeeded = false;
+    QString message;
+    QByteArray bytes;
+    if (!url.isValid()) {
+        message = tr("URL '%1' is not valid").arg(url.toDisplayString());
+    } else {
+        HttpFileLoaderImpl loader(parent);
+        loader.labelText = labelText;
+        if (loader.startDownload(url, QString())) {
+            while (!loader.isFinished()) {
+                QCoreApplication::processEvents();
+                QThread::msleep(10);
+            }
+            succeeded = loader.status() == HttpFileLoaderImpl::Finished;
+            if (succeeded)
+                bytes = loader.data();
+        }
+        if (!succeeded)
+            message = tr("Failed to download URL '%1'. %2").arg(url.toDisplayString(), loader.message());
+    }
+    if (ok)
+        *ok = succeeded;
+    if (errorMessage)
+        *errorMessage = message;
+    return bytes;
+}
+
+bool FileDialog::downloadToFile(
+    const QUrl &url, const QString &fileName, QWidget *parent, QString *errorMessage)
+{
+    bool ok = false;
+    const QByteArray bytes = downloadUrl(url, parent, &ok, errorMessage);
+    if (!ok)
+        return false;
+    try {
+        Util::BlobIO::writeFile(fileName, bytes);
+    } catch (const Util::Exception &exception) {
+        if (errorMessage)
+            *errorMessage = exception.message();
+        return false;
+    }
+    return true;
 }
 
 void FileDialog::installHooks()

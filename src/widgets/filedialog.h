@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFileDialog>
 #include <QString>
+
+class QUrl;
 
 namespace Velto::UIUtil {
 
@@ -21,6 +24,16 @@ public:
     static QString getSaveFileName(bool restricted, QWidget *parent, const QString &caption,
         const QString &dir, const QString &filter, QString *selectedFilter = nullptr,
         QFileDialog::Options options = {});
+
+    // The whole resource at `url` in memory, fetched under a progress dialog (`labelText` replaces its
+    // default label when not empty). `ok` and `errorMessage` (may be null) receive the outcome; a
+    // failed download gives no bytes. Shows no message box of its own.
+    static QByteArray downloadUrl(const QUrl &url, QWidget *parent, bool *ok = nullptr,
+        QString *errorMessage = nullptr, const QString &labelText = QString());
+    // downloadUrl, then the bytes written as the whole of `fileName`. True only when both succeeded;
+    // otherwise `errorMessage` (may be null) says what went wrong.
+    static bool downloadToFile(
+        const QUrl &url, const QString &fileName, QWidget *parent, QString *errorMessage = nullptr);
 
     // Lets code below this module reach the choosers (foundation's SaveFileHook). Called at start-up.
     static void installHooks();

@@ -14,6 +14,7 @@
 #include <QDomElement>
 #include <QUrl>
 #include <QUuid>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 namespace Velto::BibRefLib {
@@ -260,23 +261,69 @@ void BibRefStruct::readXml(const QDomElement &element)
         readRefField(child);
 }
 
+void BibRefStruct::readXml(QXmlStreamReader *reader)
+{
+    if (!reader || !reader->isStartElement())
+        return;
+    m_refType = refTypeFromName(reader->attributes().value(QLatin1String("reftype")).toString());
+    m_fields.clear();
+    while (!reader->atEnd()) {
+        const auto token = reader->readNext();
+        if (token == QXmlStreamReader::EndElement)
+            return;
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        const QString tagName = reader->qualifiedName().toString();
+        const QXmlStreamAttributes attributes = reader->attributes();
+        // Only a CDATA section that comes first counts; blank text before it does not.
+        QString cdata;
+        bool first = true;
+        int depth = 1;
+        while (depth > 0 && !reader->atEnd()) {
+            const auto inner = reader->readNext();
+            if (inner == QXmlStreamReader::StartElement) {
+                ++depth;
+            } else if (inner == QXmlStreamReader::EndElement) {
+                --depth;
+                continue;
+            } else if (inner == QXmlStreamReader::Characters && !reader->isCDATA()
+                && reader->text().trimmed().isEmpty()) {
+                continue;
+            } else if (inner == QXmlStreamReader::Characters && first && reader->isCDATA()) {
+                cdata = reader->text().toString();
+            }
+            first = false;
+        }
+        readRefField(tagName, attributes.value(QLatin1String("name")).toString(),
+            attributes.value(QLatin1String("type")).toString(),
+            attributes.value(QLatin1String("value")).toString(), cdata);
+    }
+}
+
 bool BibRefStruct::readRefField(const QDomElement &element)
 {
-    if (element.tagName().toLower() != QLatin1String("reffield"))
+    return readRefField(element.tagName(), element.attribute(QStringLiteral("name")),
+        element.attribute(QStringLiteral("type")), element.attribute(QStringLiteral("value")),
+        UIUtil::cdataText(element));
+}
+
+bool BibRefStruct::readRefField(const QString &tagName, const QString &name, const QString &typeName,
+    const QString &value, const QString &cdata)
+{
+    if (tagName.toLower() != QLatin1String("reffield"))
         return false;
-    const int key = fieldFromName(element.attribute(QStringLiteral("name")));
+    const int key = fieldFromName(name);
     if (!key)
         return false;
-    const QString typeName = element.attribute(QStringLiteral("type"));
     if (typeName.toLower() == QLatin1String("complexvariant")) {
-        setFieldValue(key, UIUtil::cdataText(element), true);
+        setFieldValue(key, cdata, true);
         return true;
     }
-    QVariant value(element.attribute(QStringLiteral("value")));
+    QVariant read(value);
     const int typeId = UIUtil::variantTypeFromName(typeName);
     if (isReadableFieldType(typeId))
-        value.convert(typeId);
-    setFieldValue(key, value, true);
+        read.convert(typeId);
+    setFieldValue(key, read, true);
     return true;
 }
 

@@ -7,6 +7,7 @@
 class QDate;
 class QDomElement;
 class QUrl;
+class QXmlStreamReader;
 class QXmlStreamWriter;
 
 namespace Velto::BibRefLib {
@@ -57,6 +58,8 @@ public:
     void writeXml(QXmlStreamWriter *writer) const;
     // Replaces this record with the "BibRef" element's type and fields.
     void readXml(const QDomElement &element);
+    // The same from a stream reader at the "BibRef" start element; leaves the reader at its end.
+    void readXml(QXmlStreamReader *reader);
     // Adds the field of one "RefField" element; false when it is not one or names no known field.
     bool readRefField(const QDomElement &element);
 
@@ -65,6 +68,10 @@ public:
     void referenceFromWebPage(const QUrl &url, const QString &html);
 
 private:
+    // One "RefField" element: its tag, attributes and the text of a leading CDATA section.
+    bool readRefField(const QString &tagName, const QString &name, const QString &typeName,
+        const QString &value, const QString &cdata);
+
     int m_refType = 0;
     QMap<int, QVariant> m_fields;
 };

@@ -40,9 +40,45 @@ QString CellCoords::toString() const
 
 CellCoords CellCoords::fromString(const QString &text)
 {
+    return fromString(QStringView(text));
+}
+
+CellCoords CellCoords::fromString(QStringView text)
+{
+    // Letters, then digits; anything else is passed over, and letters after the first digit too.
+    qint64 column = 0;
+    qint64 number = 0;
+    bool hasLetters = false;
+    bool hasDigits = false;
+    for (const QChar ch : text) {
+        const ushort code = ch.unicode();
+        if (code >= 0x80)
+            return fromUpperText(text.toString().toUpper());
+        const ushort upper = code >= 'a' && code <= 'z' ? ushort(code - 'a' + 'A') : code;
+        if (!hasDigits && upper >= 'A' && upper <= 'Z') {
+            hasLetters = true;
+            // Saturates past the largest column: such a text names no cell.
+            if (column <= qint64(std::numeric_limits<int>::max()) + 1)
+                column = column * 26 + (upper - 'A' + 1);
+        } else if (hasLetters && code >= '0' && code <= '9') {
+            hasDigits = true;
+            if (number <= std::numeric_limits<int>::max())
+                number = number * 10 + (code - '0');
+        }
+    }
+    const bool numberOk = hasDigits && number <= std::numeric_limits<int>::max();
+    const int columnIndex
+        = hasLetters && column - 1 <= std::numeric_limits<int>::max() ? int(column - 1) : -1;
+    CellCoords result(numberOk ? int(number) - 1 : -1, columnIndex);
+    result.m_valid = numberOk && columnIndex >= 0;
+    return result;
+}
+
+CellCoords CellCoords::fromUpperText(const QString &text)
+{
     QString letters;
     QString digits;
-    for (const QChar ch : text.toUpper()) {
+    for (const QChar ch : text) {
         if (digits.isEmpty() && ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'))
             letters.append(ch);
         else if (!letters.isEmpty() && ch >= QLatin1Char('0') && ch <= QLatin1Char('9'))

@@ -34,6 +34,7 @@ public:
     // Letters first, then digits; other characters, digits before the letters and letters after the
     // digits are skipped. Invalid without a letter or a digit, or when a number does not fit.
     static CellCoords fromString(const QString &text);
+    static CellCoords fromString(QStringView text);
 
     // 0 "A", 25 "Z", 26 "AA", 702 "AAA"; empty for a negative column.
     static QString columnLetters(int column);
@@ -41,6 +42,8 @@ public:
     static int columnFromLetters(const QString &letters);
 
 private:
+    // The reading of a text that holds more than ASCII, after upper-casing it.
+    static CellCoords fromUpperText(const QString &text);
     int m_row = 0;
     int m_column = 0;
     bool m_valid = false;

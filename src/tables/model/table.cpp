@@ -64,6 +64,8 @@ Table::~Table()
     m_positions.clear();
     m_names.clear();
     m_referencedBy.clear();
+    m_rangeReaders.clear();
+    m_pendingFormulaInputs.clear();
     m_items.clear();
     m_rows.clear();
     m_columns.clear();
@@ -72,10 +74,19 @@ Table::~Table()
     qDeleteAll(columns);
 }
 
+void Table::stateChanging(int, int newState)
+{
+    // The cells become live first and would each check their formulas; one pass at the end does.
+    if (newState == ItemLive)
+        setRecalculationHeld(true, false);
+}
+
 void Table::stateChanged(int, int newState)
 {
-    if (newState == ItemLive)
-        recalculate();
+    if (newState != ItemLive)
+        return;
+    setRecalculationHeld(false, false);
+    recalculate();
 }
 
 void Table::addChild(TableItem *child)
@@ -170,10 +181,21 @@ TableCell *Table::cellAt(const CellCoords &coords) const
 
 TableCell *Table::cellByKey(const QString &key) const
 {
-    const CellCoords coords = CellCoords::fromString(key);
-    if (coords.isValid() && coords.toString() == key) {
-        if (TableCell *cell = cellAt(coords))
-            return cell;
+    // A position only in its own spelling (upper-case letters, no leading zeros), as toString writes
+    // it; checked in place, since formulas look their references up on every evaluation.
+    int letters = 0;
+    while (letters < key.size() && key.at(letters) >= QLatin1Char('A') && key.at(letters) <= QLatin1Char('Z'))
+        ++letters;
+    bool digitsOnly = letters > 0 && letters < key.size();
+    for (int i = letters; digitsOnly && i < key.size(); ++i)
+        digitsOnly = key.at(i) >= QLatin1Char('0') && key.at(i) <= QLatin1Char('9');
+    const bool leadingZero = digitsOnly && key.at(letters) == QLatin1Char('0') && key.size() - letters > 1;
+    if (digitsOnly && !leadingZero) {
+        const CellCoords coords = CellCoords::fromString(key);
+        if (coords.isValid()) {
+            if (TableCell *cell = cellAt(coords))
+                return cell;
+        }
     }
     return m_names.value(key);
 }
@@ -235,10 +257,28 @@ TableCell *Table::addCell(const QUuid &uuid, const CellCoords &coords)
 
 bool Table::isReferenced(const TableCell *cell) const
 {
-    if (!cell || m_referencedBy.isEmpty())
+    if (!cell || (m_referencedBy.isEmpty() && m_rangeReaders.isEmpty()))
         return false;
-    return m_referencedBy.contains(cell->coords().toString())
-        || (!cell->name().isEmpty() && m_referencedBy.contains(cell->name()));
+    if (m_referencedBy.contains(cell->coords().toString())
+        || (!cell->name().isEmpty() && m_referencedBy.contains(cell->name())))
+        return true;
+    const CellRange position(cell->coords());
+    for (const QVector<CellRange> &ranges : m_rangeReaders) {
+        for (const CellRange &range : ranges) {
+            if (range.contains(position))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool Table::hasFormulaCells() const
+{
+    for (const TableCell *cell : m_cells) {
+        if (!cell->formula().isEmpty())
+            return true;
+    }
+    return false;
 }
 
 bool Table::isBlank() const
@@ -356,6 +396,9 @@ void Table::insertRows(int index, int count)
     if (count <= 0 || index < 0 || index > m_rows.size())
         return;
     beginMacro(count == 1 ? tr("insert row") : tr("insert rows"));
+    const bool formulas = hasFormulaCells();
+    if (formulas)
+        pushCommand(new TableRecalculationOp(this, true));
     // From the far end towards the index, so no cell lands on one not yet moved.
     QList<TableCell *> moving = cellsInRowsFrom(index);
     std::sort(moving.begin(), moving.end(), [](const TableCell *a, const TableCell *b) {
@@ -364,8 +407,13 @@ void Table::insertRows(int index, int count)
     });
     for (TableCell *cell : qAsConst(moving))
         cell->setCoords(cell->coords().translated(count, 0));
+    // Each new row after the one before: inserting all at index would move every earlier one again.
     for (int i = 0; i < count; ++i)
-        insertRow(index);
+        insertRow(index + i);
+    if (formulas) {
+        rewriteFormulaReferences(true, index, count, true);
+        pushCommand(new TableRecalculationOp(this, false));
+    }
     endMacro();
     emit tableRowsInserted(index, count);
 }
@@ -375,6 +423,9 @@ void Table::insertColumns(int index, int count)
     if (count <= 0 || index < 0 || index > m_columns.size())
         return;
     beginMacro(count == 1 ? tr("insert column") : tr("insert columns"));
+    const bool formulas = hasFormulaCells();
+    if (formulas)
+        pushCommand(new TableRecalculationOp(this, true));
     QList<TableCell *> moving = cellsInColumnsFrom(index);
     std::sort(moving.begin(), moving.end(), [](const TableCell *a, const TableCell *b) {
         return a->coords().column() > b->coords().column()
@@ -383,7 +434,11 @@ void Table::insertColumns(int index, int count)
     for (TableCell *cell : qAsConst(moving))
         cell->setCoords(cell->coords().translated(0, count));
     for (int i = 0; i < count; ++i)
-        insertColumn(index);
+        insertColumn(index + i);
+    if (formulas) {
+        rewriteFormulaReferences(false, index, count, true);
+        pushCommand(new TableRecalculationOp(this, false));
+    }
     endMacro();
     emit tableColsInserted(index, count);
 }
@@ -394,6 +449,9 @@ void Table::removeRows(int index, int count)
         return;
     count = qMin(count, m_rows.size() - index);
     beginMacro(count == 1 ? tr("remove row") : tr("remove rows"));
+    const bool formulas = hasFormulaCells();
+    if (formulas)
+        pushCommand(new TableRecalculationOp(this, true));
     for (TableCell *cell : cells()) {
         const int row = cell->coords().row();
         if (row >= index && row - index < count)
@@ -407,8 +465,13 @@ void Table::removeRows(int index, int count)
     });
     for (TableCell *cell : qAsConst(moving))
         cell->setCoords(cell->coords().translated(-count, 0));
-    for (int i = 0; i < count; ++i)
-        deleteRow(index);
+    // From the far end: each row then leaves the end of the list, and is found there at once.
+    for (int i = count - 1; i >= 0; --i)
+        deleteRow(index + i);
+    if (formulas) {
+        rewriteFormulaReferences(true, index, count, false);
+        pushCommand(new TableRecalculationOp(this, false));
+    }
     endMacro();
     emit tableRowsRemoved(index, count);
 }
@@ -419,6 +482,9 @@ void Table::removeColumns(int index, int count)
         return;
     count = qMin(count, m_columns.size() - index);
     beginMacro(count == 1 ? tr("remove column") : tr("remove columns"));
+    const bool formulas = hasFormulaCells();
+    if (formulas)
+        pushCommand(new TableRecalculationOp(this, true));
     for (TableCell *cell : cells()) {
         const int column = cell->coords().column();
         if (column >= index && column - index < count)
@@ -431,8 +497,12 @@ void Table::removeColumns(int index, int count)
     });
     for (TableCell *cell : qAsConst(moving))
         cell->setCoords(cell->coords().translated(0, -count));
-    for (int i = 0; i < count; ++i)
-        deleteColumn(index);
+    for (int i = count - 1; i >= 0; --i)
+        deleteColumn(index + i);
+    if (formulas) {
+        rewriteFormulaReferences(false, index, count, false);
+        pushCommand(new TableRecalculationOp(this, false));
+    }
     endMacro();
     emit tableColsRemoved(index, count);
 }
@@ -511,9 +581,10 @@ bool Table::isColumnVisible(int column) const
     return item && item->isVisible();
 }
 
+// From the end: rows and columns are removed from the end of the list far more often than elsewhere.
 int Table::rowIndex(const QUuid &uuid) const
 {
-    for (int i = 0; i < m_rows.size(); ++i) {
+    for (int i = m_rows.size() - 1; i >= 0; --i) {
         if (m_rows.at(i)->uuid() == uuid)
             return i;
     }
@@ -522,7 +593,7 @@ int Table::rowIndex(const QUuid &uuid) const
 
 int Table::columnIndex(const QUuid &uuid) const
 {
-    for (int i = 0; i < m_columns.size(); ++i) {
+    for (int i = m_columns.size() - 1; i >= 0; --i) {
         if (m_columns.at(i)->uuid() == uuid)
             return i;
     }
@@ -723,9 +794,17 @@ void Table::deleteCell_p(TableCell *cell)
 {
     if (!cell || cell->ownerTable() != this)
         return;
+    QList<TableCell *> readers;
+    const bool wasLive = isLive() && cell->isLive();
+    if (wasLive)
+        collectReaders(cell->coords(), cell->name(), readers);
     beginResetModel();
     delete cell;
     endResetModel();
+    // Formulas that read the cell now read nothing there.
+    readers.removeAll(cell);
+    if (wasLive && !readers.isEmpty())
+        formulaInputsChanged(readers);
 }
 
 void Table::emitSizeChanged()
@@ -765,7 +844,7 @@ void Table::reportCell(TableCell *cell, int field)
         break;
     case TableCell::FieldValue:
         if (isReferenced(cell))
-            recalculate();
+            formulaInputsChanged({ cell });
         reportCellChange(cell, Qt::DisplayRole);
         emit cellContentsChanged(coords);
         emit contentsChanged();
@@ -773,10 +852,16 @@ void Table::reportCell(TableCell *cell, int field)
         emit contentsChanged();
         break;
     case TableCell::FieldValueType:
+        // The cell starts or stops being a formula cell.
+        if (!cell->formula().isEmpty())
+            formulaInputsChanged({ cell });
         emit cellValueTypeChanged(coords);
         emit contentsChanged();
         break;
     case TableCell::FieldDisplayType:
+        // Formulas read a cell's number through its display type.
+        if (isReferenced(cell))
+            formulaInputsChanged({ cell });
         emit cellDisplayTypeChanged(coords);
         emit contentsChanged();
         break;
@@ -844,6 +929,11 @@ void Table::cellMoved(TableCell *cell, const CellCoords &oldCoords)
     m_positions.insert(positionOf(coords), cell);
     if (!isLive() || !cell->isLive())
         return;
+    // Formulas that read either position now read another cell; the cell may now read itself.
+    QList<TableCell *> changed { cell };
+    collectReaders(oldCoords, QString(), changed);
+    collectReaders(coords, QString(), changed);
+    formulaInputsChanged(changed);
     const QVector<int> roles { Qt::DisplayRole, Qt::FontRole, Qt::ForegroundRole, Qt::BackgroundRole,
         Qt::TextAlignmentRole };
     const QModelIndex oldIndex = index(oldCoords.row(), oldCoords.column());
@@ -864,6 +954,10 @@ void Table::cellRenamed(TableCell *cell, const QString &oldName)
         m_names.insert(cell->name(), cell);
     if (!isLive() || !cell->isLive())
         return;
+    QList<TableCell *> changed { cell };
+    collectReaders(CellCoords(), oldName, changed);
+    collectReaders(CellCoords(), cell->name(), changed);
+    formulaInputsChanged(changed);
     emit cellNameChanged(cell->coords(), cell->name());
     emit contentsChanged();
 }
@@ -892,6 +986,7 @@ void Table::forgetCell(TableCell *cell)
         m_names.remove(cell->name());
     if (!cell->m_references.isEmpty())
         setCellReferences(cell, QStringList());
+    m_pendingFormulaInputs.remove(cell);
     if (m_items.value(cell->uuid()) == cell)
         m_items.remove(cell->uuid());
 }
@@ -924,46 +1019,40 @@ void Table::setCellReferences(TableCell *cell, const QStringList &references)
         if (it->isEmpty())
             m_referencedBy.erase(it);
     }
+    m_rangeReaders.remove(cell);
     cell->m_references = references;
-    for (const QString &key : references)
-        m_referencedBy[key].insert(cell);
+    for (const QString &key : references) {
+        if (!key.contains(QLatin1Char(':'))) {
+            m_referencedBy[key].insert(cell);
+            continue;
+        }
+        const CellRange range = CellRange::fromString(key);
+        if (range.isValid())
+            m_rangeReaders[cell].append(range);
+    }
 }
 
-void Table::compileFormula(TableCell *cell)
+void Table::collectReaders(const CellCoords &coords, const QString &name, QList<TableCell *> &readers) const
 {
-    // No formula engine is bound yet: nothing compiles, so the cell shows its formula error.
-    cell->m_formulaOk = false;
-    cell->m_formulaErrorCode = 0;
-    cell->m_formulaError.clear();
-    setCellReferences(cell, QStringList());
-}
-
-bool Table::checkDependencies()
-{
-    // Without compiled formulas no cell reads another, so there is no cycle.
-    return true;
-}
-
-void Table::recalculate()
-{
-    // Without compiled formulas there is nothing to evaluate.
-}
-
-void Table::formulaChanged(TableCell *cell)
-{
-    compileFormula(cell);
-    reportFormula(cell);
-}
-
-void Table::reportFormula(TableCell *cell)
-{
-    if (!isLive() || !cell->isLive())
+    const auto add = [&readers](const QSet<TableCell *> &cells) {
+        for (TableCell *cell : cells)
+            readers.append(cell);
+    };
+    if (coords.isValid())
+        add(m_referencedBy.value(coords.toString()));
+    if (!name.isEmpty())
+        add(m_referencedBy.value(name));
+    if (!coords.isValid())
         return;
-    if (!checkDependencies())
-        return;
-    recalculate();
-    emit cellFormulaChanged(cell->coords(), cell->formula());
-    emit contentsChanged();
+    const CellRange position(coords);
+    for (auto it = m_rangeReaders.constBegin(); it != m_rangeReaders.constEnd(); ++it) {
+        for (const CellRange &range : it.value()) {
+            if (range.contains(position)) {
+                readers.append(it.key());
+                break;
+            }
+        }
+    }
 }
 
 } // namespace Velto::TableLib

@@ -13,6 +13,7 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QMap>
+#include <QPair>
 #include <QPointer>
 #include <QSet>
 #include <QSize>
@@ -20,6 +21,7 @@
 
 class QDomNode;
 class QUndoStack;
+class QXmlStreamReader;
 class QXmlStreamWriter;
 
 namespace Velto::TableLib {
@@ -28,6 +30,7 @@ class TableCell;
 class TableColumn;
 class TableRow;
 class TableRowColumn;
+class TableOp;
 class TableSelection;
 
 class Table : public QAbstractTableModel, public TableItem, public TableProperties
@@ -39,6 +42,7 @@ public:
     Table(const QUuid &uuid, QObject *parent, const QSize &size);
     ~Table() override;
 
+    void stateChanging(int oldState, int newState) override;
     void stateChanged(int oldState, int newState) override;
     void addChild(TableItem *child) override;
     void removeChild(TableItem *child) override;
@@ -69,8 +73,14 @@ public:
     TableCell *addCell(const QUuid &uuid, const CellCoords &coords);
     // The cells whose own position the selection holds, in the order of creation.
     QList<TableCell *> cellsIn(const TableSelection &selection) const;
-    // Whether a formula reads the cell by its position or its name.
+    // Whether a formula reads the cell by its position, a range holding it or its name.
     bool isReferenced(const TableCell *cell) const;
+    // Checks the references of every formula: a cell that reads an undefined position or itself, and
+    // the cells of a loop, get a formula error. Rebuilds the recalculation order; false with the first
+    // problem's message when there is one.
+    QPair<bool, QString> checkDependencies();
+    // Formula cells in the order the last full check found: each after the formula cells it reads.
+    QList<CellCoords> recalculationOrder() const { return m_recalculationOrder; }
     bool isBlank() const;
 
     // Cells.
@@ -112,6 +122,13 @@ public:
     // Reads nothing from an empty, malformed or refused text.
     void loadFromXmlString(const QString &text);
 
+    // .xlsx workbooks: the sheet names in workbook order, and one sheet (0 for the first) copied into
+    // this table: values, shared strings, formulas, fonts, alignment, colours and the locked flag,
+    // each change an undo step of its own; the table grows to the imported cells. Both throw
+    // Util::Exception when the workbook cannot be read; a refused sheet leaves the table untouched.
+    static QStringList sheetNames(const QString &fileName);
+    bool importSheet(const QString &fileName, int sheetIndex);
+
     // Text forms: the HTML table, the display texts row by row, and the three files (UTF-8 with a
     // byte-order mark) that throw Util::Exception when the file cannot be written.
     QString toHtml() const;
@@ -143,6 +160,10 @@ public:
     void deleteCell_p(TableCell *cell);
 
 public slots:
+    // Compiles every formula cell again, in cell order, until one fails; true when none does.
+    bool checkFormulas();
+    // Checks all formulas and evaluates them in dependency order.
+    void recalculate();
     void undo();
     void redo();
     void setSize(const QSize &size);
@@ -209,8 +230,29 @@ protected:
 private:
     friend class TableCell;
     friend class TableRowColumn;
+    friend class TableOp;
+    friend class TableRecalculationOp;
 
-    using Position = QPair<int, int>;
+    // A cell position as a hash key. Its hash mixes both numbers: the pair's own hash sends rows that
+    // are a few multiples of 65536 apart modulo the bucket count into a few buckets.
+    struct Position
+    {
+        int row;
+        int column;
+        Position(int r, int c)
+            : row(r)
+            , column(c)
+        { }
+        bool operator==(const Position &other) const { return row == other.row && column == other.column; }
+        friend uint qHash(const Position &position, uint seed = 0) noexcept
+        {
+            quint64 key = (quint64(quint32(position.row)) << 32) | quint32(position.column);
+            key ^= key >> 33;
+            key *= Q_UINT64_C(0xff51afd7ed558ccd);
+            key ^= key >> 33;
+            return uint(key) ^ seed;
+        }
+    };
     static Position positionOf(const CellCoords &coords) { return { coords.row(), coords.column() }; }
 
     // Reports of the private setters; each checks that the table is live.
@@ -223,21 +265,43 @@ private:
     void cellRenamed(TableCell *cell, const QString &oldName);
     void forgetCell(TableCell *cell);
     void forgetRowColumn(TableRowColumn *item);
-    // The positions and names a formula cell reads, for isReferenced.
+    // The positions, ranges and names a formula cell reads, for isReferenced and the recalculation.
     void setCellReferences(TableCell *cell, const QStringList &references);
+    // The formula cells that read a position or a name.
+    void collectReaders(const CellCoords &coords, const QString &name, QList<TableCell *> &readers) const;
     // A name no other cell bears: the name itself or the name with " (1)", " (2)" ... appended.
     QString uniqueName(const TableCell *cell, const QString &name) const;
 
-    // The formula machinery's entry points: compiling a cell's formula, checking the dependencies of
-    // all formulas and evaluating them in order. Until the formula engine is bound they compile
-    // nothing (formulaOk stays false) and evaluate nothing.
-    void compileFormula(TableCell *cell);
-    bool checkDependencies();
-    void recalculate();
-    // A cell's formula text changed: compile it whatever the state, then report while live.
-    void formulaChanged(TableCell *cell);
-    // Check, evaluate and report a formula cell while cell and table are live.
+    // A cell's formula changed or the cell became live: check and evaluate what depends on it, then
+    // report the formula while cell and table are live.
     void reportFormula(TableCell *cell);
+    // The cells whose values may now be different: recalculate what reads them, at once or, while
+    // recalculation is held, when it is released.
+    void formulaInputsChanged(const QList<TableCell *> &cells);
+    // The one place where formulas are checked and evaluated: the formula cells reading the seeds,
+    // directly or through other formulas (all formula cells when all is true), are checked for
+    // undefined and self references and loops, ordered, and evaluated when evaluate is true.
+    QPair<bool, QString> runFormulas(const QList<TableCell *> &seeds, bool all, bool evaluate);
+    // A recalculated value; the command being applied keeps the value it replaces.
+    void storeFormulaValue(TableCell *cell, double value);
+    // Commands being applied, innermost last; recording ones keep recalculated values.
+    void beginApply(TableOp *op, bool record);
+    void endApply();
+    void restoreRecalculated(const QVector<QPair<QUuid, QVariant>> &values);
+    // Holding gathers the cells to recalculate; releasing the last hold recalculates them when run.
+    void setRecalculationHeld(bool hold, bool run);
+    // Row and column edits: every formula's references follow the moved cells; references to removed
+    // cells become "#REF!".
+    void rewriteFormulaReferences(bool rows, int index, int count, bool inserted);
+    bool hasFormulaCells() const;
+
+    // Reading the first "SpreadSheet" element in two passes over the same text: check reads it all and
+    // finds what can refuse it (false on a parse error or nesting deeper than depthLimit, 0 for no
+    // limit, with the reason in check; an exception for a sheet beyond the size limits), then read
+    // replaces the contents. A text without a sheet changes nothing.
+    bool readSheetXml(QXmlStreamReader &check, QXmlStreamReader &read, int depthLimit);
+    // The reader is at the sheet element; size and cell count are what the first pass found.
+    void readSheet(QXmlStreamReader &reader, const QSize &size, int cellCount);
 
     QList<TableCell *> cellsInColumnsFrom(int column) const;
     QList<TableCell *> cellsInRowsFrom(int row) const;
@@ -250,6 +314,19 @@ private:
     QHash<QString, TableCell *> m_names;
     // Referenced position text or name to the formula cells that read it.
     QHash<QString, QSet<TableCell *>> m_referencedBy;
+    // The ranges each formula cell reads.
+    QHash<TableCell *, QVector<CellRange>> m_rangeReaders;
+    // Cells whose readers wait for recalculation while it is held.
+    QSet<TableCell *> m_pendingFormulaInputs;
+    int m_recalculationHolds = 0;
+    bool m_evaluating = false;
+    struct ApplyFrame
+    {
+        TableOp *op;
+        bool record;
+        QSet<QUuid> recorded;
+    };
+    QVector<ApplyFrame> m_applying;
     QHash<QUuid, TableItem *> m_items;
     QVector<TableRow *> m_rows;
     QVector<TableColumn *> m_columns;

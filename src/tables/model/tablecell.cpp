@@ -3,6 +3,7 @@
 #include "tables/model/cellvaluetypes.h"
 #include "tables/model/table.h"
 #include "tables/model/tablecellops.h"
+#include "tables/model/tableformula.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -24,19 +25,41 @@ int boundedAlignment(int alignment)
     return alignment & 0x1ff;
 }
 
+// The application font in Arial. Cells share one copy until one of them changes its font: a table of
+// many cells would otherwise hold as many copies. Made anew when the application font changes.
+QFont sharedCellFont()
+{
+    thread_local bool made = false;
+    thread_local QFont base;
+    thread_local QFont font;
+    const QFont current;
+    if (!made || !current.isCopyOf(base)) {
+        made = true;
+        base = current;
+        font = current;
+        font.setFamily(QStringLiteral("Arial"));
+    }
+    return font;
+}
+
 } // namespace
 
 TableCell::TableCell(const QUuid &uuid, int row, int column, Table *table)
     : TableItem(TypeCell, uuid, table)
     , m_coords(row, column)
-{
-    m_font.setFamily(QStringLiteral("Arial"));
-}
+    , m_font(sharedCellFont())
+{ }
 
 TableCell::~TableCell()
 {
     if (Table *owner = ownerTable())
         owner->forgetCell(this);
+    delete m_program;
+}
+
+bool TableCell::sameValue(const QVariant &a, const QVariant &b)
+{
+    return sameCellValue(a, b);
 }
 
 Table *TableCell::ownerTable() const
@@ -251,8 +274,9 @@ void TableCell::setFormula_p(const QString &formula)
     if (formula == m_formula)
         return;
     m_formula = formula;
+    compileFormula();
     if (Table *owner = ownerTable())
-        owner->formulaChanged(this);
+        owner->reportFormula(this);
 }
 
 void TableCell::setName_p(const QString &name)
@@ -477,6 +501,99 @@ double TableCell::numericValue() const
     default:
         return 0;
     }
+}
+
+bool TableCell::isFormulaCell() const
+{
+    return m_valueType == ValueFormula && !m_formula.isEmpty();
+}
+
+void TableCell::compileFormula()
+{
+    m_formulaErrorCode = 0;
+    m_formulaError.clear();
+    if (m_formula.isEmpty()) {
+        delete m_program;
+        m_program = nullptr;
+        m_formulaOk = false;
+        updateReferences();
+        return;
+    }
+    if (!m_program)
+        m_program = new TableFormula(ownerTable());
+    m_program->clearProgram();
+    // The first character is the "=", whatever it is.
+    m_program->setFormula(m_formula.mid(1));
+    m_formulaOk = m_program->errorCode() == 0;
+    if (!m_formulaOk) {
+        m_formulaErrorCode = m_program->errorCode();
+        m_formulaError = m_program->errorMessage();
+    }
+    // A formula that fails reads nothing, so that it orders and triggers nothing.
+    updateReferences();
+}
+
+bool TableCell::checkFormula()
+{
+    compileFormula();
+    return m_formulaOk;
+}
+
+void TableCell::recalculate()
+{
+    if (!m_program || !m_formulaOk)
+        return;
+    const double result = m_program->evaluate();
+    if (Table *owner = ownerTable())
+        owner->storeFormulaValue(this, result);
+    else
+        setValue_p(result);
+}
+
+void TableCell::updateReferences()
+{
+    QStringList list;
+    if (m_program && m_program->errorCode() == 0) {
+        for (const QString &entry : m_program->references()) {
+            if (TableFormula::isReferenceText(entry)) {
+                list.append(entry);
+                continue;
+            }
+            for (const QString &part : entry.split(QLatin1Char(','))) {
+                if (!part.isEmpty())
+                    list.append(part);
+            }
+        }
+    }
+    if (Table *owner = ownerTable())
+        owner->setCellReferences(this, list);
+    else
+        m_references = list;
+}
+
+bool TableCell::refersTo(const TableCell *cell) const
+{
+    if (!cell || !isFormulaCell())
+        return false;
+    const QString position = cell->coords().toString();
+    for (const QString &entry : m_references) {
+        if (entry == position || (!cell->name().isEmpty() && entry == cell->name()))
+            return true;
+        if (entry.contains(QLatin1Char(':'))) {
+            const CellRange range = CellRange::fromString(entry);
+            if (range.isValid() && range.contains(CellRange(cell->coords())))
+                return true;
+        }
+    }
+    return false;
+}
+
+void TableCell::shiftFormula(int rowOffset, int columnOffset)
+{
+    if (!isFormulaCell() || !m_program || (rowOffset == 0 && columnOffset == 0))
+        return;
+    setFormula(
+        QLatin1Char('=') + TableFormula::moveReferences(m_program->formulaText(), rowOffset, columnOffset));
 }
 
 void TableCell::appendRebuildOps(QList<QUndoCommand *> &list)

@@ -20,6 +20,8 @@ class QXmlStreamWriter;
 
 namespace Velto::TableLib {
 
+class TableFormula;
+
 class TableCell : public TableItem
 {
 public:
@@ -52,8 +54,21 @@ public:
     bool formulaOk() const { return m_formulaOk; }
     int formulaErrorCode() const { return m_formulaErrorCode; }
     QString formulaError() const { return m_formulaError; }
-    // The positions and names the formula reads.
+    // What the compiled formula reads: positions ("B3") and cell names, and ranges ("A1:B3") kept
+    // whole, so that a large range costs one entry.
     QStringList references() const { return m_references; }
+    // A formula cell: value type formula with a formula text.
+    bool isFormulaCell() const;
+    // Compiles the stored formula again and records the result; true when it compiles.
+    bool checkFormula();
+    // Evaluates the formula and stores the number as the cell's value (the table's recalculation).
+    void recalculate();
+    // Rebuilds references() from the compiled formula.
+    void updateReferences();
+    // Whether the formula reads the other cell by its position, a range holding it or its name.
+    bool refersTo(const TableCell *cell) const;
+    // A formula cell's formula with every reference moved by the offsets, set as one undo step.
+    void shiftFormula(int rowOffset, int columnOffset);
 
     // Each pushes one undo command, and nothing when the value would not change.
     void setCoords(const CellCoords &coords);
@@ -154,6 +169,9 @@ private:
     Table *ownerTable() const;
     // Reports a field change to the table while cell and table are live.
     void report(Field field);
+    // Compiles the formula text after its first character and records state and references.
+    void compileFormula();
+    static bool sameValue(const QVariant &a, const QVariant &b);
 
     CellCoords m_coords;
     int m_colSpan = 1;
@@ -178,6 +196,8 @@ private:
     int m_formulaErrorCode = 0;
     QString m_formulaError;
     QStringList m_references;
+    // Made with the first formula; the compiled program of the formula text.
+    TableFormula *m_program = nullptr;
     // Creation order in the table's cell list.
     quint64 m_serial = 0;
 };

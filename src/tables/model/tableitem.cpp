@@ -23,6 +23,9 @@ TableItem::~TableItem()
         m_parentItem->removeChild(this);
 }
 
+void TableItem::stateChanging(int, int)
+{ }
+
 void TableItem::stateChanged(int, int)
 { }
 
@@ -71,6 +74,7 @@ void TableItem::setState(int state)
     if (state == m_state)
         return;
     const int old = m_state;
+    stateChanging(old, state);
     m_state = state;
     for (TableItem *child : childItems())
         child->setState(state);

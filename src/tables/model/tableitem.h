@@ -40,6 +40,9 @@ public:
     TableItem &operator=(const TableItem &) = delete;
     virtual ~TableItem();
 
+    // Before the item and its children take a new state.
+    virtual void stateChanging(int oldState, int newState);
+    // After they have taken it.
     virtual void stateChanged(int oldState, int newState);
     // The child takes this item's state.
     virtual void addChild(TableItem *child);

@@ -31,14 +31,36 @@ TableItem *TableOp::target() const
 
 void TableOp::undo()
 {
-    if (TableItem *item = target())
+    TableItem *item = target();
+    if (!item)
+        return;
+    Table *owner = m_table;
+    if (!owner) {
         undoOn(item);
+        return;
+    }
+    // The exact reverse of redo: first the recalculated values, then the change that caused them.
+    owner->beginApply(this, false);
+    owner->restoreRecalculated(m_recalculated);
+    m_recalculated.clear();
+    undoOn(item);
+    owner->endApply();
 }
 
 void TableOp::redo()
 {
-    if (TableItem *item = target())
+    TableItem *item = target();
+    if (!item)
+        return;
+    Table *owner = m_table;
+    if (!owner) {
         redoOn(item);
+        return;
+    }
+    m_recalculated.clear();
+    owner->beginApply(this, true);
+    redoOn(item);
+    owner->endApply();
 }
 
 } // namespace Velto::TableLib

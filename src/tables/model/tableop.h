@@ -2,11 +2,16 @@
 
 // Base of the table's undo commands. A command keeps the id of its target, never a pointer to a cell,
 // row or column, and finds the target anew each time, so it survives the deletion and recreation of
-// the item under the same id. No command merges with another.
+// the item under the same id. No command merges with another. The values that the table's
+// recalculation stores while a command is applied belong to that command: it keeps the values they
+// replaced and puts them back before it is reverted.
 
+#include <QPair>
 #include <QPointer>
 #include <QUndoCommand>
 #include <QUuid>
+#include <QVariant>
+#include <QVector>
 
 namespace Velto::TableLib {
 
@@ -38,7 +43,11 @@ protected:
     Table *table() const;
 
 private:
+    friend class Table;
+
     QUuid m_targetId;
+    // Cell id and the value a recalculation replaced, in the order of replacement.
+    QVector<QPair<QUuid, QVariant>> m_recalculated;
     // Kept only for an item without a table.
     TableItem *m_item = nullptr;
     QPointer<Table> m_table;

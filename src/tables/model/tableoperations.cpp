@@ -292,4 +292,39 @@ TableSwapTableColumnsOp::TableSwapTableColumnsOp(Table *table, int a, int b)
     : TableSwapRowColumnOp(swapColumnsInfo, table, a, b)
 { }
 
+TableRecalculationOp::TableRecalculationOp(Table *table, bool opens)
+    : TableOp(table, QString())
+    , m_opens(opens)
+{
+    setText(label());
+}
+
+void TableRecalculationOp::redoOn(TableItem *item)
+{
+    if (Table *table = item->toTable())
+        table->setRecalculationHeld(m_opens, true);
+}
+
+void TableRecalculationOp::undoOn(TableItem *item)
+{
+    // Reverting needs no recalculation: the values come back with the commands.
+    if (Table *table = item->toTable())
+        table->setRecalculationHeld(!m_opens, false);
+}
+
+int TableRecalculationOp::typeId() const
+{
+    return 67;
+}
+
+QString TableRecalculationOp::className() const
+{
+    return QStringLiteral("TableRecalculationOp");
+}
+
+QString TableRecalculationOp::label() const
+{
+    return QCoreApplication::translate("Velto::TableLib::TableOperations", "recalculate");
+}
+
 } // namespace Velto::TableLib

@@ -165,4 +165,21 @@ public:
     TableSwapTableColumnsOp(Table *table, int a, int b);
 };
 
+// Brackets an edit that changes many cells at once (row and column edits): the opening command
+// holds recalculation back, the closing one runs it once for everything the edit touched and keeps
+// the values it replaced. Reverted, they undo this in the opposite order.
+class TableRecalculationOp final : public TableOp
+{
+public:
+    TableRecalculationOp(Table *table, bool opens);
+    void redoOn(TableItem *item) override;
+    void undoOn(TableItem *item) override;
+    int typeId() const override;
+    QString className() const override;
+    QString label() const override;
+
+private:
+    bool m_opens;
+};
+
 } // namespace Velto::TableLib

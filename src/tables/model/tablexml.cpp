@@ -8,11 +8,13 @@
 #include "tables/model/tablecell.h"
 #include "tables/model/tablerowcolumn.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDomDocument>
 #include <QFile>
 #include <QMimeData>
 #include <QSaveFile>
+#include <QTextStream>
 #include <QUndoStack>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -26,7 +28,7 @@ namespace {
 using Enums = Global::Enums;
 
 const char tableContext[] = "Velto::TableLib::Table";
-// Deeper nesting than any table file has; the DOM would recurse through it.
+// Deeper nesting than any table file has.
 const int maxXmlDepth = 256;
 
 QString tableText(const char *text)
@@ -34,28 +36,56 @@ QString tableText(const char *text)
     return QCoreApplication::translate(tableContext, text);
 }
 
-// Where the XML breaks or nests too deeply: reason, line and column; empty reason when sound.
-struct XmlProblem
+// Names are matched as written, prefixes included: no namespace processing.
+QXmlStreamReader *prepared(QXmlStreamReader *reader)
 {
-    QString reason;
-    int line = 0;
-    int column = 0;
-};
-
-XmlProblem checkNesting(const QByteArray &data)
-{
-    QXmlStreamReader reader(data);
-    int depth = 0;
-    while (!reader.atEnd()) {
-        const auto token = reader.readNext();
-        if (token == QXmlStreamReader::StartElement && ++depth > maxXmlDepth)
-            return { tableText("elements nested too deeply"), int(reader.lineNumber()),
-                int(reader.columnNumber()) };
-        if (token == QXmlStreamReader::EndElement)
-            --depth;
-    }
-    return {};
+    reader->setNamespaceProcessing(false);
+    return reader;
 }
+
+bool nameIs(const QXmlStreamReader &reader, QLatin1String name)
+{
+    return reader.qualifiedName() == name;
+}
+
+bool lowerNameIs(const QXmlStreamReader &reader, QLatin1String name)
+{
+    return reader.qualifiedName().compare(name, Qt::CaseInsensitive) == 0;
+}
+
+// The attributes of a DOM element or of a stream reader's start element.
+class XmlAttributes
+{
+public:
+    explicit XmlAttributes(const QDomElement &element)
+        : m_element(element)
+        , m_isElement(true)
+    { }
+    explicit XmlAttributes(const QXmlStreamAttributes &attributes)
+        : m_attributes(attributes)
+    { }
+    bool has(QLatin1String name) const
+    {
+        return m_isElement ? m_element.hasAttribute(name) : m_attributes.hasAttribute(name);
+    }
+    QString text(QLatin1String name) const
+    {
+        return m_isElement ? m_element.attribute(name) : m_attributes.value(name).toString();
+    }
+    bool has(const QString &name) const
+    {
+        return m_isElement ? m_element.hasAttribute(name) : m_attributes.hasAttribute(name);
+    }
+    QString text(const QString &name) const
+    {
+        return m_isElement ? m_element.attribute(name) : m_attributes.value(name).toString();
+    }
+
+private:
+    QDomElement m_element;
+    QXmlStreamAttributes m_attributes;
+    bool m_isElement = false;
+};
 
 // The first element named name at or below the node, in document order, without recursion.
 QDomElement findElement(const QDomNode &start, const QString &name)
@@ -77,9 +107,33 @@ QDomElement findElement(const QDomNode &start, const QString &name)
     return QDomElement();
 }
 
-bool lowerTagIs(const QDomElement &element, const char *name)
+// Moves the reader to the next start element at or below the depth it was at; false at the end of the
+// element that encloses the reader's position (or of the document).
+bool nextStartElement(QXmlStreamReader &reader, int &depth)
 {
-    return element.tagName().toLower() == QLatin1String(name);
+    while (!reader.atEnd()) {
+        const auto token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            ++depth;
+            return true;
+        }
+        if (token == QXmlStreamReader::EndElement && --depth < 0)
+            return false;
+    }
+    return false;
+}
+
+// The child start elements of the element the reader is at, one per call; false after its end.
+bool nextChildElement(QXmlStreamReader &reader)
+{
+    while (!reader.atEnd()) {
+        const auto token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement)
+            return true;
+        if (token == QXmlStreamReader::EndElement)
+            return false;
+    }
+    return false;
 }
 
 const QFont &newCellFont()
@@ -89,9 +143,9 @@ const QFont &newCellFont()
 }
 
 // An index attribute, -1 when absent.
-int indexAttribute(const QDomElement &element, const QString &name)
+int indexAttribute(const XmlAttributes &attributes, const QString &name)
 {
-    return element.hasAttribute(name) ? UIUtil::stringToInt(element.attribute(name)) : -1;
+    return attributes.has(name) ? UIUtil::stringToInt(attributes.text(name)) : -1;
 }
 
 Util::Exception tooLarge()
@@ -100,43 +154,200 @@ Util::Exception tooLarge()
         tableText("The table is larger than %1 columns or %2 rows.").arg(maxTableColumns).arg(maxTableRows));
 }
 
-// The grid a "SpreadSheet" element needs: its size, grown to reach every cell. Throws when the
-// size, an index or a cell lies beyond the limits.
-QSize neededSize(const QDomElement &sheet, const QSize &current)
+void readPropertyAttributes(TableProperties &properties, const XmlAttributes &attributes)
 {
-    qint64 columns = current.width();
-    qint64 rows = current.height();
-    if (sheet.hasAttribute(QStringLiteral("size"))) {
-        const QSize size = UIUtil::stringToSize(sheet.attribute(QStringLiteral("size")));
-        columns = qMax(0, size.width());
-        rows = qMax(0, size.height());
-    }
-    if (columns > maxTableColumns || rows > maxTableRows)
-        throw tooLarge();
-    for (QDomElement group = sheet.firstChildElement(); !group.isNull(); group = group.nextSiblingElement()) {
-        const QString tag = group.tagName();
-        const bool isRows = tag == QLatin1String("Rows");
-        if (isRows || tag == QLatin1String("Columns")) {
-            const QString attribute = isRows ? QStringLiteral("row") : QStringLiteral("column");
-            for (QDomElement item = group.firstChildElement(); !item.isNull();
-                 item = item.nextSiblingElement()) {
-                if (indexAttribute(item, attribute) >= (isRows ? maxTableRows : maxTableColumns))
-                    throw tooLarge();
-            }
-        } else if (tag == QLatin1String("Cells")) {
-            for (QDomElement cell = group.firstChildElement(); !cell.isNull();
-                 cell = cell.nextSiblingElement()) {
-                const CellCoords coords = CellCoords::fromString(cell.attribute(QStringLiteral("coords")));
-                if (!coords.isValid() || coords.row() < 0 || coords.column() < 0)
-                    continue;
-                if (coords.row() >= maxTableRows || coords.column() >= maxTableColumns)
-                    throw tooLarge();
-                rows = qMax<qint64>(rows, coords.row() + 1);
-                columns = qMax<qint64>(columns, coords.column() + 1);
-            }
+    const auto has = [&attributes](const char *name) { return attributes.has(QLatin1String(name)); };
+    const auto text = [&attributes](const char *name) { return attributes.text(QLatin1String(name)); };
+    if (has("defaultfont"))
+        properties.setDefaultFont(UIUtil::stringToFont(text("defaultfont")));
+    if (has("defaultcolor"))
+        properties.setDefaultColor(UIUtil::stringToColor(text("defaultcolor")));
+    if (has("defaultbackgroundcolor"))
+        properties.setDefaultBackgroundColor(UIUtil::stringToColor(text("defaultbackgroundcolor")));
+    if (has("defaultalignment"))
+        properties.setDefaultAlignment(
+            Enums::Alignment(Enums::alignmentFromKeys(text("defaultalignment")) & 0x1ff));
+    if (has("borderwidth"))
+        properties.setBorderLineWidth(UIUtil::stringToInt(text("borderwidth")));
+    if (has("cellpadding"))
+        properties.setCellPadding(UIUtil::stringToInt(text("cellpadding")));
+    if (has("bordercolor"))
+        properties.setBorderColor(UIUtil::stringToColor(text("bordercolor")));
+}
+
+int readRowColumnAttributes(TableRowColumn &item, const XmlAttributes &attributes)
+{
+    const QString sizeName = item.sizeAttributeName();
+    if (attributes.has(sizeName))
+        item.setSize(UIUtil::stringToInt(attributes.text(sizeName)));
+    if (attributes.has(QLatin1String("visible")))
+        item.setVisible(UIUtil::stringToBool(attributes.text(QLatin1String("visible"))));
+    return indexAttribute(attributes, item.indexAttributeName());
+}
+
+// Everything of a "Cell" element but its reference; spans end inside the grid, a detached cell's inside
+// the largest grid.
+void readCellAttributes(TableCell &cell, const XmlAttributes &attributes)
+{
+    const auto has = [&attributes](const char *name) { return attributes.has(QLatin1String(name)); };
+    const auto text = [&attributes](const char *name) { return attributes.text(QLatin1String(name)); };
+    const Table *owner = cell.parentItem() ? cell.parentItem()->toTable() : nullptr;
+    const qint64 rows = owner ? owner->rowCount() : maxTableRows;
+    const qint64 columns = owner ? owner->columnCount() : maxTableColumns;
+    const auto clipped
+        = [](int span, qint64 room) { return int(qBound<qint64>(1, span, qMax<qint64>(1, room))); };
+    if (has("rowspan"))
+        cell.setRowSpan_p(clipped(UIUtil::stringToInt(text("rowspan")), rows - cell.coords().row()));
+    if (has("colspan"))
+        cell.setColSpan_p(clipped(UIUtil::stringToInt(text("colspan")), columns - cell.coords().column()));
+    if (has("value"))
+        cell.setValue_p(QVariant(text("value")));
+    if (has("valuetype"))
+        cell.setValueType_p(valueTypeFromKey(text("valuetype")));
+    if (has("formula"))
+        cell.setFormula_p(text("formula"));
+    if (has("name"))
+        cell.setName_p(text("name"));
+    if (has("islocked"))
+        cell.setLocked_p(UIUtil::stringToBool(text("islocked")));
+    if (has("ishidden"))
+        cell.setHidden_p(UIUtil::stringToBool(text("ishidden")));
+    if (has("color"))
+        cell.setColor_p(UIUtil::stringToColor(text("color")));
+    if (has("backgroundcolor"))
+        cell.setBackgroundColor_p(UIUtil::stringToColor(text("backgroundcolor")));
+    if (has("font"))
+        cell.setFont_p(UIUtil::stringToFont(text("font")));
+    if (has("formatstring"))
+        cell.setFormatString_p(text("formatstring"));
+    if (has("inputmask"))
+        cell.setInputMask_p(text("inputmask"));
+    if (has("alignment"))
+        cell.setAlignment_p(Enums::Alignment(Enums::alignmentFromKeys(text("alignment")) & 0x1ff));
+    if (has("framestyle"))
+        cell.setFrameStyle_p(Enums::frameStyleFromKeys(text("framestyle")));
+    if (has("displaytype"))
+        cell.setDisplayType_p(displayTypeFromKey(text("displaytype")));
+}
+
+// The reader is at a "Cell" element: its attributes, then its first "BibRef" child; leaves the reader
+// at the element's end.
+void readCellElement(QXmlStreamReader &reader, TableCell &cell)
+{
+    readCellAttributes(cell, XmlAttributes(reader.attributes()));
+    bool refRead = false;
+    while (nextChildElement(reader)) {
+        if (!refRead && nameIs(reader, QLatin1String("BibRef"))) {
+            BibRefLib::BibRefStruct read;
+            read.readXml(&reader);
+            cell.setBibRef_p(read);
+            refRead = true;
+        } else {
+            reader.skipCurrentElement();
         }
     }
-    return QSize(int(columns), int(rows));
+}
+
+// The reader is at a child of "Cells": the first "Cell" element at or below it is read; leaves the
+// reader at the child's end.
+void readCellContent(QXmlStreamReader &reader, TableCell &cell)
+{
+    if (nameIs(reader, QLatin1String("Cell"))) {
+        readCellElement(reader, cell);
+        return;
+    }
+    int depth = 0;
+    bool read = false;
+    while (nextStartElement(reader, depth)) {
+        if (!read && nameIs(reader, QLatin1String("Cell"))) {
+            readCellElement(reader, cell);
+            read = true;
+            --depth;
+        }
+    }
+}
+
+// The first "SpreadSheet" element as the first pass finds it: the grid it needs, grown to reach every
+// cell, and whether a size, an index or a cell lies beyond the limits.
+struct SheetCheck
+{
+    bool found = false;
+    bool tooLarge = false;
+    QSize size;
+    int cellCount = 0;
+};
+
+// The first pass over a table text: it must parse and nest no deeper than the limit (0: no limit);
+// false when not, with the reason, line and column in the reader. With check, the first
+// "SpreadSheet" element is checked too.
+bool checkTableXml(QXmlStreamReader &reader, int depthLimit, const QSize &current, SheetCheck *check)
+{
+    enum Group
+    {
+        OtherGroup,
+        RowsGroup,
+        ColumnsGroup,
+        CellsGroup
+    };
+    int depth = 0;
+    int sheetDepth = -1;
+    Group group = OtherGroup;
+    qint64 columns = current.width();
+    qint64 rows = current.height();
+    while (!reader.atEnd()) {
+        const auto token = reader.readNext();
+        if (token == QXmlStreamReader::EndElement) {
+            if (depth == sheetDepth) {
+                sheetDepth = -1;
+                if (!check->tooLarge)
+                    check->size = QSize(int(columns), int(rows));
+            }
+            --depth;
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        if (++depth > depthLimit && depthLimit > 0) {
+            reader.raiseError(tableText("elements nested too deeply"));
+            return false;
+        }
+        if (sheetDepth < 0) {
+            if (!check || check->found || !nameIs(reader, QLatin1String("SpreadSheet")))
+                continue;
+            check->found = true;
+            sheetDepth = depth;
+            const XmlAttributes attributes(reader.attributes());
+            if (attributes.has(QLatin1String("size"))) {
+                const QSize size = UIUtil::stringToSize(attributes.text(QLatin1String("size")));
+                columns = qMax(0, size.width());
+                rows = qMax(0, size.height());
+            }
+            if (columns > maxTableColumns || rows > maxTableRows)
+                check->tooLarge = true;
+        } else if (depth == sheetDepth + 1) {
+            group = nameIs(reader, QLatin1String("Rows"))  ? RowsGroup
+                : nameIs(reader, QLatin1String("Columns")) ? ColumnsGroup
+                : nameIs(reader, QLatin1String("Cells"))   ? CellsGroup
+                                                           : OtherGroup;
+        } else if (depth == sheetDepth + 2 && group == CellsGroup) {
+            const CellCoords coords
+                = CellCoords::fromString(reader.attributes().value(QLatin1String("coords")));
+            if (!coords.isValid() || coords.row() < 0 || coords.column() < 0)
+                continue;
+            if (coords.row() >= maxTableRows || coords.column() >= maxTableColumns)
+                check->tooLarge = true;
+            ++check->cellCount;
+            rows = qMax<qint64>(rows, coords.row() + 1);
+            columns = qMax<qint64>(columns, coords.column() + 1);
+        } else if (depth == sheetDepth + 2 && group != OtherGroup) {
+            const bool isRows = group == RowsGroup;
+            const int index = indexAttribute(XmlAttributes(reader.attributes()),
+                isRows ? QStringLiteral("row") : QStringLiteral("column"));
+            if (index >= (isRows ? maxTableRows : maxTableColumns))
+                check->tooLarge = true;
+        }
+    }
+    return !reader.hasError();
 }
 
 void writeDocument(QXmlStreamWriter &writer, const Table &table)
@@ -168,24 +379,8 @@ void TableProperties::writeXml(QXmlStreamWriter *writer) const
 void TableProperties::readXml(const QDomNode &node)
 {
     const QDomElement element = node.toElement();
-    if (element.isNull())
-        return;
-    const auto has = [&element](const char *name) { return element.hasAttribute(QLatin1String(name)); };
-    const auto text = [&element](const char *name) { return element.attribute(QLatin1String(name)); };
-    if (has("defaultfont"))
-        setDefaultFont(UIUtil::stringToFont(text("defaultfont")));
-    if (has("defaultcolor"))
-        setDefaultColor(UIUtil::stringToColor(text("defaultcolor")));
-    if (has("defaultbackgroundcolor"))
-        setDefaultBackgroundColor(UIUtil::stringToColor(text("defaultbackgroundcolor")));
-    if (has("defaultalignment"))
-        setDefaultAlignment(Enums::Alignment(Enums::alignmentFromKeys(text("defaultalignment")) & 0x1ff));
-    if (has("borderwidth"))
-        setBorderLineWidth(UIUtil::stringToInt(text("borderwidth")));
-    if (has("cellpadding"))
-        setCellPadding(UIUtil::stringToInt(text("cellpadding")));
-    if (has("bordercolor"))
-        setBorderColor(UIUtil::stringToColor(text("bordercolor")));
+    if (!element.isNull())
+        readPropertyAttributes(*this, XmlAttributes(element));
 }
 
 // Rows and columns
@@ -206,12 +401,7 @@ void TableRowColumn::writeXml(int index, QXmlStreamWriter *writer) const
 
 int TableRowColumn::readXml(const QDomNode &node)
 {
-    const QDomElement element = node.toElement();
-    if (element.hasAttribute(sizeAttributeName()))
-        setSize(UIUtil::stringToInt(element.attribute(sizeAttributeName())));
-    if (element.hasAttribute(QStringLiteral("visible")))
-        setVisible(UIUtil::stringToBool(element.attribute(QStringLiteral("visible"))));
-    return indexAttribute(element, indexAttributeName());
+    return readRowColumnAttributes(*this, XmlAttributes(node.toElement()));
 }
 
 // Cells
@@ -265,46 +455,7 @@ void TableCell::readXml(const QDomNode &node)
     const QDomElement element = findElement(node, QStringLiteral("Cell"));
     if (element.isNull())
         return;
-    const auto has = [&element](const char *name) { return element.hasAttribute(QLatin1String(name)); };
-    const auto text = [&element](const char *name) { return element.attribute(QLatin1String(name)); };
-    // Spans end inside the grid; a detached cell inside the largest grid.
-    const Table *owner = ownerTable();
-    const qint64 rows = owner ? owner->rowCount() : maxTableRows;
-    const qint64 columns = owner ? owner->columnCount() : maxTableColumns;
-    const auto clipped
-        = [](int span, qint64 room) { return int(qBound<qint64>(1, span, qMax<qint64>(1, room))); };
-    if (has("rowspan"))
-        setRowSpan_p(clipped(UIUtil::stringToInt(text("rowspan")), rows - m_coords.row()));
-    if (has("colspan"))
-        setColSpan_p(clipped(UIUtil::stringToInt(text("colspan")), columns - m_coords.column()));
-    if (has("value"))
-        setValue_p(QVariant(text("value")));
-    if (has("valuetype"))
-        setValueType_p(valueTypeFromKey(text("valuetype")));
-    if (has("formula"))
-        setFormula_p(text("formula"));
-    if (has("name"))
-        setName_p(text("name"));
-    if (has("islocked"))
-        setLocked_p(UIUtil::stringToBool(text("islocked")));
-    if (has("ishidden"))
-        setHidden_p(UIUtil::stringToBool(text("ishidden")));
-    if (has("color"))
-        setColor_p(UIUtil::stringToColor(text("color")));
-    if (has("backgroundcolor"))
-        setBackgroundColor_p(UIUtil::stringToColor(text("backgroundcolor")));
-    if (has("font"))
-        setFont_p(UIUtil::stringToFont(text("font")));
-    if (has("formatstring"))
-        setFormatString_p(text("formatstring"));
-    if (has("inputmask"))
-        setInputMask_p(text("inputmask"));
-    if (has("alignment"))
-        setAlignment_p(Enums::Alignment(Enums::alignmentFromKeys(text("alignment")) & 0x1ff));
-    if (has("framestyle"))
-        setFrameStyle_p(Enums::frameStyleFromKeys(text("framestyle")));
-    if (has("displaytype"))
-        setDisplayType_p(displayTypeFromKey(text("displaytype")));
+    readCellAttributes(*this, XmlAttributes(element));
     const QDomElement ref = element.firstChildElement(QStringLiteral("BibRef"));
     if (!ref.isNull()) {
         BibRefLib::BibRefStruct read;
@@ -341,12 +492,38 @@ void Table::writeXml(QXmlStreamWriter *writer) const
 
 void Table::readXml(const QDomNode &node)
 {
-    const QDomElement sheet = findElement(node, QStringLiteral("SpreadSheet"));
-    if (sheet.isNull())
-        return;
-    // Everything that can refuse the file is checked before the first change.
-    const QSize size = neededSize(sheet, QSize(m_columns.size(), m_rows.size()));
+    // The node's text goes through the reader that files take; a DOM has no nesting to fear.
+    QString text;
+    QTextStream stream(&text);
+    node.save(stream, -1);
+    stream.flush();
+    QXmlStreamReader check(text);
+    QXmlStreamReader read(text);
+    readSheetXml(check, read, 0);
+}
 
+bool Table::readSheetXml(QXmlStreamReader &check, QXmlStreamReader &read, int depthLimit)
+{
+    SheetCheck sheet;
+    if (!checkTableXml(*prepared(&check), depthLimit, QSize(m_columns.size(), m_rows.size()), &sheet))
+        return false;
+    if (!sheet.found)
+        return true;
+    // Everything that can refuse the sheet is known before the first change.
+    if (sheet.tooLarge)
+        throw tooLarge();
+    prepared(&read);
+    while (!read.atEnd()) {
+        if (read.readNext() == QXmlStreamReader::StartElement && nameIs(read, QLatin1String("SpreadSheet"))) {
+            readSheet(read, sheet.size, sheet.cellCount);
+            break;
+        }
+    }
+    return true;
+}
+
+void Table::readSheet(QXmlStreamReader &reader, const QSize &size, int cellCount)
+{
     setState(ItemLoading);
     if (!m_cells.isEmpty()) {
         beginResetModel();
@@ -354,46 +531,97 @@ void Table::readXml(const QDomNode &node)
         qDeleteAll(old);
         endResetModel();
     }
+    const XmlAttributes attributes(reader.attributes());
     // A missing or unreadable id keeps the table's own: commands find the table by it.
-    const QUuid id = UIUtil::stringToUuid(sheet.attribute(QStringLiteral("id")));
+    const QUuid id = UIUtil::stringToUuid(attributes.text(QLatin1String("id")));
     if (!id.isNull())
         setUuid(id);
-    setSize(size);
-    TableProperties::readXml(sheet);
+    // The grid takes the size without undo steps (none would be kept) and reports once.
+    const int oldRows = m_rows.size();
+    const int oldColumns = m_columns.size();
+    const int rows = qMax(0, size.height());
+    const int columns = qMax(0, size.width());
+    beginResetModel();
+    const auto trim = [this](auto &items, int count) {
+        while (items.size() > count) {
+            TableRowColumn *item = items.takeLast();
+            m_items.remove(item->uuid());
+            delete item;
+        }
+    };
+    trim(m_rows, rows);
+    trim(m_columns, columns);
+    m_rows.reserve(rows);
+    m_columns.reserve(columns);
+    while (m_rows.size() < rows) {
+        auto *item = new TableRow(this, QUuid::createUuid());
+        m_rows.append(item);
+        m_items.insert(item->uuid(), item);
+    }
+    while (m_columns.size() < columns) {
+        auto *item = new TableColumn(this, QUuid::createUuid());
+        m_columns.append(item);
+        m_items.insert(item->uuid(), item);
+    }
+    endResetModel();
+    if (rows != oldRows || columns != oldColumns)
+        emitSizeChanged();
+    if (rows > oldRows)
+        emit tableRowsInserted(oldRows, rows - oldRows);
+    else if (rows < oldRows)
+        emit tableRowsRemoved(rows, oldRows - rows);
+    if (columns > oldColumns)
+        emit tableColsInserted(oldColumns, columns - oldColumns);
+    else if (columns < oldColumns)
+        emit tableColsRemoved(columns, oldColumns - columns);
+    readPropertyAttributes(*this, attributes);
+    m_positions.reserve(cellCount);
+    m_items.reserve(m_items.size() + cellCount);
 
     const auto freshId = [this](const QUuid &read) {
         return read.isNull() || read == uuid() || m_items.contains(read) ? QUuid::createUuid() : read;
     };
-    for (QDomElement group = sheet.firstChildElement(); !group.isNull(); group = group.nextSiblingElement()) {
-        const QString tag = group.tagName();
-        if (tag == QLatin1String("Cells")) {
-            for (QDomElement element = group.firstChildElement(); !element.isNull();
-                 element = element.nextSiblingElement()) {
-                const CellCoords coords = CellCoords::fromString(element.attribute(QStringLiteral("coords")));
+    while (nextChildElement(reader)) {
+        const bool isCells = nameIs(reader, QLatin1String("Cells"));
+        const bool isRows = !isCells && nameIs(reader, QLatin1String("Rows"));
+        if (!isCells && !isRows && !nameIs(reader, QLatin1String("Columns"))) {
+            reader.skipCurrentElement();
+            continue;
+        }
+        const QString attribute = isRows ? QStringLiteral("row") : QStringLiteral("column");
+        while (nextChildElement(reader)) {
+            if (isCells) {
+                CellCoords coords;
+                QUuid cellId;
+                {
+                    // Let go before reading on: while a copy lives, the reader copies its buffer.
+                    const QXmlStreamAttributes attributes = reader.attributes();
+                    coords = CellCoords::fromString(attributes.value(QLatin1String("coords")));
+                    cellId = QUuid::fromString(attributes.value(QLatin1String("id")));
+                }
                 // Cells left of or above the grid have no place in it.
                 if (!coords.isValid() || coords.row() < 0 || coords.column() < 0)
-                    continue;
-                const QUuid id = freshId(UIUtil::stringToUuid(element.attribute(QStringLiteral("id"))));
-                addCell(id, coords)->readXml(element);
+                    reader.skipCurrentElement();
+                else
+                    readCellContent(reader, *addCell(freshId(cellId), coords));
+                continue;
             }
-        } else if (tag == QLatin1String("Rows") || tag == QLatin1String("Columns")) {
-            const bool isRows = tag == QLatin1String("Rows");
-            const QString attribute = isRows ? QStringLiteral("row") : QStringLiteral("column");
-            for (QDomElement element = group.firstChildElement(); !element.isNull();
-                 element = element.nextSiblingElement()) {
-                const int index = indexAttribute(element, attribute);
+            {
+                const XmlAttributes attributes(reader.attributes());
+                const int index = indexAttribute(attributes, attribute);
                 const int count = isRows ? m_rows.size() : m_columns.size();
                 // An index beyond the end would leave a gap: such an element is ignored.
-                if (index < 0 || index > count)
-                    continue;
-                TableRowColumn *item = isRows ? static_cast<TableRowColumn *>(row(index))
-                                              : static_cast<TableRowColumn *>(column(index));
-                if (!item)
-                    item = insertRowColumn_p(isRows, index,
-                        freshId(UIUtil::stringToUuid(element.attribute(QStringLiteral("id")))));
-                if (item)
-                    item->readXml(element);
+                if (index >= 0 && index <= count) {
+                    TableRowColumn *item = isRows ? static_cast<TableRowColumn *>(row(index))
+                                                  : static_cast<TableRowColumn *>(column(index));
+                    if (!item)
+                        item = insertRowColumn_p(isRows, index,
+                            freshId(UIUtil::stringToUuid(attributes.text(QLatin1String("id")))));
+                    if (item)
+                        readRowColumnAttributes(*item, attributes);
+                }
             }
+            reader.skipCurrentElement();
         }
     }
     setState(ItemLive);
@@ -426,23 +654,20 @@ bool Table::loadFromFile(const QString &fileName)
     if (!file.open(QIODevice::ReadOnly))
         throw Util::Exception(tableText("Failed to open file '%1' for reading (reason: '%2')")
                                   .arg(fileName, file.errorString()));
-    const QByteArray data = file.readAll();
-    const auto parseFailure = [&fileName](const QString &reason, int line, int column) {
-        return Util::Exception(tableText("Failed to parse file '%1' for (reason: '%2' line: %3 column: %4)")
-                                   .arg(fileName, reason)
-                                   .arg(line)
-                                   .arg(column));
-    };
-    const XmlProblem nesting = checkNesting(data);
-    if (!nesting.reason.isEmpty())
-        throw parseFailure(nesting.reason, nesting.line, nesting.column);
-    QDomDocument document;
-    QString message;
-    int line = 0;
-    int column = 0;
-    if (!document.setContent(data, false, &message, &line, &column))
-        throw parseFailure(message, line, column);
-    readXml(document);
+    // One copy of the bytes for both passes, so that both read the same; through buffers, so that
+    // neither reader decodes the whole text at once.
+    QByteArray data = file.readAll();
+    QBuffer checkBuffer(&data);
+    QBuffer readBuffer(&data);
+    checkBuffer.open(QIODevice::ReadOnly);
+    readBuffer.open(QIODevice::ReadOnly);
+    QXmlStreamReader check(&checkBuffer);
+    QXmlStreamReader read(&readBuffer);
+    if (!readSheetXml(check, read, maxXmlDepth))
+        throw Util::Exception(tableText("Failed to parse file '%1' for (reason: '%2' line: %3 column: %4)")
+                                  .arg(fileName, check.errorString())
+                                  .arg(check.lineNumber())
+                                  .arg(check.columnNumber()));
     return true;
 }
 
@@ -456,14 +681,10 @@ QString Table::toXmlString() const
 
 void Table::loadFromXmlString(const QString &text)
 {
-    const QByteArray data = text.toUtf8();
-    if (!checkNesting(data).reason.isEmpty())
-        return;
-    QDomDocument document;
-    document.setContent(text);
+    QXmlStreamReader check(text);
+    QXmlStreamReader read(text);
     try {
-        for (QDomNode child = document.firstChild(); !child.isNull(); child = child.nextSibling())
-            readXml(child);
+        readSheetXml(check, read, maxXmlDepth);
     } catch (const Util::Exception &) {
         // A refused table reads nothing.
     }
@@ -518,36 +739,39 @@ bool writeNativeTable(QMimeData *mimeData, const TableProperties *properties, co
 
 namespace {
 
-// The cells of one "Cells" element of a copy, detached.
-void readNativeCells(const QDomElement &group, QList<TableCell *> &cells)
+// The cells of one "Cells" element of a copy, detached; the reader is at the element.
+void readNativeCells(QXmlStreamReader &reader, QList<TableCell *> &cells)
 {
-    for (QDomElement element = group.firstChildElement(); !element.isNull();
-         element = element.nextSiblingElement()) {
-        if (!lowerTagIs(element, "cell"))
+    while (nextChildElement(reader)) {
+        const QXmlStreamAttributes attributes = reader.attributes();
+        const CellCoords coords = CellCoords::fromString(attributes.value(QLatin1String("coords")));
+        if (!lowerNameIs(reader, QLatin1String("cell")) || !coords.isValid() || coords.row() < 0
+            || coords.column() < 0 || coords.row() >= maxTableRows || coords.column() >= maxTableColumns) {
+            reader.skipCurrentElement();
             continue;
-        const CellCoords coords = CellCoords::fromString(element.attribute(QStringLiteral("coords")));
-        if (!coords.isValid() || coords.row() < 0 || coords.column() < 0 || coords.row() >= maxTableRows
-            || coords.column() >= maxTableColumns)
-            continue;
-        QUuid id = UIUtil::stringToUuid(element.attribute(QStringLiteral("id")));
+        }
+        QUuid id = UIUtil::stringToUuid(attributes.value(QLatin1String("id")).toString());
         if (id.isNull())
             id = QUuid::createUuid();
         auto *cell = new TableCell(id, coords.row(), coords.column());
-        cell->readXml(element);
         cells.append(cell);
+        readCellContent(reader, *cell);
     }
 }
 
+// The "Row" or "Column" children of a copy's "Rows" or "Columns" element replace the items.
 template <typename Item>
-void readNativeItems(const QDomElement &group, const QString &name, QList<Item *> &items)
+void readNativeItems(QXmlStreamReader &reader, QLatin1String name, QList<Item *> &items)
 {
     qDeleteAll(items);
     items.clear();
-    for (QDomElement element = group.firstChildElement(name); !element.isNull();
-         element = element.nextSiblingElement(name)) {
-        auto *item = new Item(nullptr, QUuid::createUuid());
-        item->readXml(element);
-        items.append(item);
+    while (nextChildElement(reader)) {
+        if (nameIs(reader, name)) {
+            auto *item = new Item(nullptr, QUuid::createUuid());
+            items.append(item);
+            readRowColumnAttributes(*item, XmlAttributes(reader.attributes()));
+        }
+        reader.skipCurrentElement();
     }
 }
 
@@ -564,35 +788,33 @@ bool readNativeTable(const QMimeData *mimeData, TableProperties *properties, QLi
     rows.clear();
     qDeleteAll(columns);
     columns.clear();
-    const QByteArray data = mimeData->data(nativeTableMimeType());
-    try {
-        const XmlProblem nesting = checkNesting(data);
-        QDomDocument document;
-        QString message = nesting.reason;
-        int line = nesting.line;
-        int column = nesting.column;
-        if (!nesting.reason.isEmpty()
-            || !document.setContent(QString::fromUtf8(data), false, &message, &line, &column))
-            throw Util::Exception(
-                tableText("parsing error %1 at line %2 column %3").arg(message).arg(line).arg(column),
-                0x80000001u);
-        for (QDomElement top = document.firstChildElement(); !top.isNull(); top = top.nextSiblingElement()) {
-            if (!lowerTagIs(top, "nativetable"))
-                continue;
-            for (QDomElement child = top.firstChildElement(); !child.isNull();
-                 child = child.nextSiblingElement()) {
-                if (lowerTagIs(child, "tableproperties"))
-                    properties->readXml(child);
-                else if (lowerTagIs(child, "cells"))
-                    readNativeCells(child, cells);
-                else if (lowerTagIs(child, "rows"))
-                    readNativeItems(child, QStringLiteral("Row"), rows);
-                else if (lowerTagIs(child, "columns"))
-                    readNativeItems(child, QStringLiteral("Column"), columns);
+    const QString text = QString::fromUtf8(mimeData->data(nativeTableMimeType()));
+    QXmlStreamReader check(text);
+    if (!checkTableXml(*prepared(&check), maxXmlDepth, QSize(), nullptr))
+        return false;
+    QXmlStreamReader reader(text);
+    prepared(&reader);
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (!lowerNameIs(reader, QLatin1String("nativetable"))) {
+            reader.skipCurrentElement();
+            continue;
+        }
+        while (nextChildElement(reader)) {
+            if (lowerNameIs(reader, QLatin1String("tableproperties"))) {
+                readPropertyAttributes(*properties, XmlAttributes(reader.attributes()));
+                reader.skipCurrentElement();
+            } else if (lowerNameIs(reader, QLatin1String("cells"))) {
+                readNativeCells(reader, cells);
+            } else if (lowerNameIs(reader, QLatin1String("rows"))) {
+                readNativeItems(reader, QLatin1String("Row"), rows);
+            } else if (lowerNameIs(reader, QLatin1String("columns"))) {
+                readNativeItems(reader, QLatin1String("Column"), columns);
+            } else {
+                reader.skipCurrentElement();
             }
         }
-    } catch (const Util::Exception &) {
-        return false;
     }
     return true;
 }

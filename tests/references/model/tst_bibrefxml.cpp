@@ -10,6 +10,7 @@
 #include <QDomDocument>
 #include <QUrl>
 #include <QUuid>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <QtTest>
 
@@ -56,6 +57,8 @@ private slots:
     void nullWriterWritesNothing();
     void readingIsLenientInNamesButNotInFields();
     void readingKeepsHostileTypesAsText();
+    void streamReadingAgreesWithTheElement_data();
+    void streamReadingAgreesWithTheElement();
 
     void webPageTitleFromAddress_data();
     void webPageTitleFromAddress();
@@ -162,6 +165,46 @@ void TestBibRefXml::readingKeepsHostileTypesAsText()
     QCOMPARE(ref.fieldValue(FieldNote), QVariant(QStringLiteral("N")));
     QCOMPARE(ref.fieldValue(FieldYear), QVariant(QStringLiteral("2000")));
     QVERIFY(!ref.fieldValue(FieldAccessDate).toDate().isValid());
+}
+
+void TestBibRefXml::streamReadingAgreesWithTheElement_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::newRow("round trip") << written([] {
+        BibRefStruct ref;
+        ref.setRefType(23);
+        ref.setFieldValue(FieldTitle, QStringLiteral("Tom & \"Jerry\""));
+        ref.setFieldDate(FieldAccessDate, QDate(2024, 3, 5));
+        ref.setFieldValue(FieldId, QUuid::createUuid());
+        return ref;
+    }());
+    QTest::newRow("lenient names") << QStringLiteral(
+        "<bibref reftype=\"webpage\"><REFFIELD name=\"title\" type=\"String\" value=\"T\"/>"
+        "<RefField name=\"nofield\" type=\"String\" value=\"x\"/><Other name=\"note\" "
+        "value=\"x\"/></bibref>");
+    // Only a CDATA section that comes first is the value; blank text before it does not count.
+    QTest::newRow("cdata") << QStringLiteral(
+        "<BibRef reftype=\"book\"><RefField name=\"title\" type=\"ComplexVariant\">\n "
+        "<![CDATA[t]]></RefField>"
+        "<RefField name=\"note\" type=\"ComplexVariant\"><!--c--><![CDATA[n]]></RefField>"
+        "<RefField name=\"year\" type=\"ComplexVariant\">text<![CDATA[y]]></RefField>"
+        "<RefField name=\"author\" type=\"ComplexVariant\"><x><![CDATA[a]]></x></RefField></BibRef>");
+}
+
+void TestBibRefXml::streamReadingAgreesWithTheElement()
+{
+    QFETCH(QString, xml);
+    const BibRefStruct expected = readBack(xml);
+    QXmlStreamReader reader(QStringLiteral("<Cell>%1<After/></Cell>").arg(xml));
+    reader.readNextStartElement();
+    reader.readNextStartElement();
+    BibRefStruct ref;
+    ref.readXml(&reader);
+    QVERIFY(reader.isEndElement());
+    QVERIFY(ref == expected);
+    QCOMPARE(ref.fieldKeys(), expected.fieldKeys());
+    reader.readNextStartElement();
+    QCOMPARE(reader.name(), QLatin1String("After"));
 }
 
 void TestBibRefXml::webPageTitleFromAddress_data()

@@ -42,6 +42,7 @@ private slots:
     void insertRowsMovesCellsInOneStep();
     void removeColumnsDeletesAndMoves();
     void removeRowsKeepsSpansReachingIn();
+    void removedRowsAndColumnsComeBackInOrder();
     void indexesOutsideTheTableChangeNothing();
     void movedFormulaCellKeepsItsFormulaAndRedo();
     void swapColumnsExchangesSizesOnly();
@@ -192,6 +193,36 @@ void TestTable::removeRowsKeepsSpansReachingIn()
     QVERIFY(table.cellAt(1, 1));
 }
 
+void TestTable::removedRowsAndColumnsComeBackInOrder()
+{
+    Table table(QUuid(), nullptr, QSize(6, 6));
+    const auto rowIds = [&table] {
+        QList<QUuid> ids;
+        for (int row = 0; row < table.rowCount(); ++row)
+            ids.append(table.row(row)->uuid());
+        return ids;
+    };
+    const auto columnIds = [&table] {
+        QList<QUuid> ids;
+        for (int column = 0; column < table.columnCount(); ++column)
+            ids.append(table.column(column)->uuid());
+        return ids;
+    };
+    const QList<QUuid> rows = rowIds();
+    const QList<QUuid> columns = columnIds();
+    table.removeRows(1, 3);
+    table.removeColumns(2, 4);
+    QCOMPARE(rowIds(), (QList<QUuid> { rows.at(0), rows.at(4), rows.at(5) }));
+    QCOMPARE(columnIds(), columns.mid(0, 2));
+    QCOMPARE(table.row(2)->index(), 2);
+    table.undo();
+    table.undo();
+    QCOMPARE(rowIds(), rows);
+    QCOMPARE(columnIds(), columns);
+    table.redo();
+    QCOMPARE(rowIds(), (QList<QUuid> { rows.at(0), rows.at(4), rows.at(5) }));
+}
+
 void TestTable::indexesOutsideTheTableChangeNothing()
 {
     Table table(QUuid(), nullptr, QSize(5, 2));
@@ -226,7 +257,8 @@ void TestTable::movedFormulaCellKeepsItsFormulaAndRedo()
     cell->setInput("=A1+1");
     table.insertColumns(0, 1);
     QCOMPARE(cell->coords(), CellCoords(0, 2));
-    QCOMPARE(cell->formula(), QStringLiteral("=A1+1"));
+    // The reference follows the cell it named.
+    QCOMPARE(cell->formula(), QStringLiteral("=B1+1"));
     const int steps = stackOf(table)->count();
     table.undo();
     QVERIFY(table.canRedo());
@@ -235,9 +267,10 @@ void TestTable::movedFormulaCellKeepsItsFormulaAndRedo()
     table.undo();
     QVERIFY(cell->formula().isNull());
     table.redo();
+    QCOMPARE(cell->formula(), QStringLiteral("=A1+1"));
     table.redo();
     QCOMPARE(cell->coords(), CellCoords(0, 2));
-    QCOMPARE(cell->formula(), QStringLiteral("=A1+1"));
+    QCOMPARE(cell->formula(), QStringLiteral("=B1+1"));
     QVERIFY(!table.canRedo());
 }
 

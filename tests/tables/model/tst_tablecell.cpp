@@ -113,7 +113,8 @@ void TestTableCell::setInput_data()
     QTest::newRow("integer") << "7" << 1 << 1 << 132 << QVariant(7) << QString();
     QTest::newRow("decimal comma is text")
         << "3,5" << 6 << 5 << 130 << QVariant(QStringLiteral("3,5")) << QString();
-    QTest::newRow("formula") << "=A1+1" << 7 << 0 << 132 << QVariant() << "=A1+1";
+    // The formula is evaluated at once: an empty A1 reads 0.
+    QTest::newRow("formula") << "=A1+1" << 7 << 0 << 132 << QVariant(1.0) << "=A1+1";
     QTest::newRow("date") << "Sat Mar 2 2024" << 3 << 2 << 130 << QVariant(QDate(2024, 3, 2)) << QString();
     QTest::newRow("text") << "total" << 6 << 5 << 130 << QVariant(QStringLiteral("total")) << QString();
 }

@@ -69,6 +69,7 @@ private slots:
     void numberCellRoundTrip();
     void textCellWritesOnlyItsValue();
     void fullCellRoundTrip();
+    void writtenFileIsUnchanged();
     void sheetFoundBelowTheNode();
     void loadingReplacesAndLeavesNothingToUndo();
     void missingIdKeepsTheTableId();
@@ -77,6 +78,8 @@ private slots:
     void saveToFileFailure();
     void refusedSizes_data();
     void refusedSizes();
+    void malformedTextReadsNothing_data();
+    void malformedTextReadsNothing();
     void cellsOutsideTheGrid();
     void deepNestingIsRefused();
     void nativeTableRoundTrip();
@@ -199,6 +202,24 @@ void TestTableXml::fullCellRoundTrip()
     QVERIFY(!copy->isColumnVisible(1));
     QCOMPARE(copy->cellPadding(), 7);
     QCOMPARE(copy->uuid(), table->uuid());
+}
+
+void TestTableXml::writtenFileIsUnchanged()
+{
+    const QString fixture = QStringLiteral(VELTO_TEST_DATA_DIR "/tables/written.xml");
+    QFile stored(fixture);
+    QVERIFY(stored.open(QIODevice::ReadOnly));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("again.xml"));
+    Table table(QUuid(), nullptr, QSize());
+    table.loadFromFile(fixture);
+    table.saveToFile(path);
+    QFile again(path);
+    QVERIFY(again.open(QIODevice::ReadOnly));
+    // Rows and columns that reading makes get new ids.
+    const QRegularExpression rowColumnId(QStringLiteral("(<(Row|Column) id=\")[^\"]*"));
+    const QString expected = QString::fromUtf8(stored.readAll()).replace(rowColumnId, QStringLiteral("\\1"));
+    QCOMPARE(QString::fromUtf8(again.readAll()).replace(rowColumnId, QStringLiteral("\\1")), expected);
 }
 
 void TestTableXml::sheetFoundBelowTheNode()
@@ -347,6 +368,33 @@ void TestTableXml::refusedSizes()
     file.close();
     QVERIFY_EXCEPTION_THROWN(table->loadFromFile(path), Velto::Util::Exception);
     QCOMPARE(table->toXmlString(), before);
+}
+
+void TestTableXml::malformedTextReadsNothing_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::newRow("broken after the sheet") << QStringLiteral("<SpreadSheet size=\"2,2\"><Cells></Rows>");
+    QTest::newRow("undeclared entity")
+        << sheet(QString(), QStringLiteral("<Cells><Cell coords=\"A1\" value=\"&v;\"/></Cells>"));
+    QTest::newRow("repeated attribute") << sheet(QStringLiteral("size=\"2,2\" size=\"4,4\""), QString());
+}
+
+void TestTableXml::malformedTextReadsNothing()
+{
+    QFETCH(QString, xml);
+    auto table = newTable(3, 3);
+    table->createCell(0, 0)->setValue(QStringLiteral("kept"));
+    const QString before = table->toXmlString();
+    table->loadFromXmlString(xml);
+    QCOMPARE(table->toXmlString(), before);
+    QMimeData data;
+    data.setData(nativeTableMimeType(),
+        xml.replace(QLatin1String("SpreadSheet"), QLatin1String("NativeTable")).toUtf8());
+    TableProperties properties;
+    QList<TableCell *> cells;
+    QList<TableRow *> rows;
+    QList<TableColumn *> columns;
+    QVERIFY(!readNativeTable(&data, &properties, cells, rows, columns));
 }
 
 void TestTableXml::cellsOutsideTheGrid()

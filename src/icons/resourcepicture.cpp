@@ -1,0 +1,72 @@
+#include "icons/resourcepicture.h"
+
+#include "icons/icondatabase.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
+#include <QResource>
+
+namespace Velto {
+namespace IconDB {
+
+namespace {
+
+QImage readWith(QIODevice *device, const QByteArray &format)
+{
+    QImageReader reader(device, format);
+    QImage image;
+    if (!reader.read(&image))
+        return QImage();
+    return image;
+}
+
+} // namespace
+
+QImage readResourcePicture(const QString &path)
+{
+    const int dot = path.lastIndexOf(QLatin1Char('.'));
+    const QByteArray suffix = dot >= 0 ? path.mid(dot + 1).toLatin1().toLower() : QByteArray();
+    const QResource resource(path);
+    if (resource.isValid() && resource.data() && resource.size() > 0
+        && resource.compressionAlgorithm() == QResource::NoCompression) {
+        QByteArray bytes
+            = QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), int(resource.size()));
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImage image = readWith(&buffer, suffix);
+        if (image.isNull() && !suffix.isEmpty()) {
+            // A picture whose bytes are not of its suffix's format: let the reader look at them.
+            buffer.seek(0);
+            image = readWith(&buffer, QByteArray());
+        }
+        return image;
+    }
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    return reader.read();
+}
+
+QPixmap stretchedPicture(const QPixmap &picture, const QSize &size)
+{
+    if (picture.isNull() || picture.size() == size)
+        return picture;
+    return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+QPixmap pictureAtSize(
+    const QPixmap &stored, const QString &name, const QSize &size, const std::function<QPixmap()> &fallback)
+{
+    if (!stored.isNull())
+        return stretchedPicture(stored, size);
+    if (IconDatabase *icons = IconDatabase::instance()) {
+        const QPixmap icon = icons->pixmapByTableName(name, size.width());
+        if (!icon.isNull())
+            return stretchedPicture(icon, size);
+    }
+    return stretchedPicture(fallback(), size);
+}
+
+} // namespace IconDB
+} // namespace Velto

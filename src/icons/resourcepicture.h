@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+
+class QImage;
+class QPixmap;
+class QSize;
+class QString;
+
+namespace Velto {
+namespace IconDB {
+
+// The picture at a resource path (":/Markers/Star_Red.png") or file path, null when there is none.
+// Reads a bundled picture straight from its bytes with the reader its suffix names: start-up decodes
+// thousands of pictures, and the general loader's file access and format search cost more than the
+// decoding itself.
+QImage readResourcePicture(const QString &path);
+
+// The picture at exactly this size, whatever its own aspect ratio; a null picture stays null.
+QPixmap stretchedPicture(const QPixmap &picture, const QSize &size);
+
+// A named picture at a size, for the pixmap and marker databases: the stored picture when there is
+// one, else the icon database's picture of that table name, else the fallback's; stretched to the size.
+QPixmap pictureAtSize(
+    const QPixmap &stored, const QString &name, const QSize &size, const std::function<QPixmap()> &fallback);
+
+} // namespace IconDB
+} // namespace Velto
