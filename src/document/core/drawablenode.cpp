@@ -614,27 +614,31 @@ void DrawableNode::unlink(int layer, DrawableNode *node)
         pushOp(new DrawableNodeUnlinkOp(this, layer, node->id()));
 }
 
-void DrawableNode::link_p(int layer, DrawableNode *node)
+bool DrawableNode::addNeighbour(int layer, DrawableNode *node, bool reuseDead)
 {
     if (!node || layer < 0)
-        return;
+        return false;
     ensureLayers(layer + 1);
     QVector<DrawableNodePtr> &list = m_neighbours[layer];
     for (const DrawableNodePtr &entry : qAsConst(list)) {
         if (entry.data() == node)
-            return;
+            return false;
     }
     // A destroyed neighbour's place goes to the new one, so the order of the others stays.
-    bool placed = false;
     for (DrawableNodePtr &entry : list) {
-        if (!entry) {
+        if (reuseDead && !entry) {
             entry = node;
-            placed = true;
-            break;
+            return true;
         }
     }
-    if (!placed)
-        list.append(node);
+    list.append(node);
+    return true;
+}
+
+void DrawableNode::link_p(int layer, DrawableNode *node)
+{
+    if (!addNeighbour(layer, node, true))
+        return;
     node->link_p(layer, this);
     if (isNeighbour(layer, node) && node->isNeighbour(layer, this))
         onLinked(node->id(), layer);
@@ -645,6 +649,12 @@ void DrawableNode::unlink_p(int layer, DrawableNode *node)
     if (!node || layer < 0)
         return;
     ensureLayers(layer + 1);
+    // A former neighbour keeps no say over this node.
+    const QList<NodeConnection> records = connections();
+    for (const NodeConnection &record : records) {
+        if (record.sender.data() == node && record.receiver.data() == this)
+            disconnect_p(node, record.signal.constData(), this, record.slot.constData());
+    }
     QVector<DrawableNodePtr> &list = m_neighbours[layer];
     const int before = list.size();
     list.erase(std::remove_if(list.begin(), list.end(),
@@ -654,6 +664,97 @@ void DrawableNode::unlink_p(int layer, DrawableNode *node)
         return;
     node->unlink_p(layer, this);
     onUnlinked(node->id(), layer);
+}
+
+void DrawableNode::linkLoaded_p(int layer, DrawableNode *node)
+{
+    if (!addNeighbour(layer, node, false))
+        return;
+    node->linkLoaded_p(layer, this);
+    if (isNeighbour(layer, node) && node->isNeighbour(layer, this))
+        onLinked(node->id(), layer);
+}
+
+void DrawableNode::swapNeighbours(int layer, const QUuid &idA, const QUuid &idB)
+{
+    if (idA == idB || layer < 0 || layer >= m_neighbours.size() || m_neighbours.at(layer).isEmpty())
+        return;
+    QVector<DrawableNodePtr> &list = m_neighbours[layer];
+    int a = -1;
+    int b = -1;
+    for (int i = 0; i < list.size(); ++i) {
+        if (!list.at(i))
+            continue;
+        if (list.at(i)->id() == idA)
+            a = i;
+        if (list.at(i)->id() == idB)
+            b = i;
+    }
+    if (a < 0 || b < 0)
+        return;
+    std::swap(list[a], list[b]);
+    emit neighbourOrderChanged(id(), layer);
+}
+
+DrawableNode *DrawableNode::neighbourAt(int layer, int i) const
+{
+    const QVector<DrawableNode *> nodes = neighbours(layer);
+    return i >= 0 && i < nodes.size() ? nodes.at(i) : nullptr;
+}
+
+int DrawableNode::neighbourIndex(const QVector<DrawableNode *> &nodes, const Node *node)
+{
+    for (int i = 0; node && i < nodes.size(); ++i) {
+        if (nodes.at(i) == node)
+            return i;
+    }
+    return -1;
+}
+
+DrawableNode *DrawableNode::neighbourAfter(int layer, const Node *node) const
+{
+    const QVector<DrawableNode *> nodes = neighbours(layer);
+    const int index = neighbourIndex(nodes, node);
+    return index >= 0 && index + 1 < nodes.size() ? nodes.at(index + 1) : nullptr;
+}
+
+DrawableNode *DrawableNode::neighbourBefore(int layer, const Node *node) const
+{
+    const QVector<DrawableNode *> nodes = neighbours(layer);
+    const int index = neighbourIndex(nodes, node);
+    return index > 0 ? nodes.at(index - 1) : nullptr;
+}
+
+void DrawableNode::replaceChild(Node *old, Node *replacement)
+{
+    LayeredNodeChild::replaceChild(old, replacement);
+    DrawableNode *from = toDrawableNode(old);
+    DrawableNode *to = toDrawableNode(replacement);
+    if (!from || !to)
+        return;
+    for (QVector<DrawableNodePtr> &list : m_neighbours) {
+        for (DrawableNodePtr &entry : list) {
+            if (entry.data() == from)
+                entry = to;
+        }
+    }
+}
+
+void DrawableNode::postLoad()
+{
+    LayeredNodeChild::postLoad();
+    Node *parent = parentNode();
+    if (!parent)
+        return;
+    for (int layer = 0; layer < m_storedNeighbourIds.size(); ++layer) {
+        const QList<QUuid> ids = m_storedNeighbourIds.at(layer);
+        m_storedNeighbourIds[layer].clear();
+        // An id that names no drawable child is dropped.
+        for (const QUuid &id : ids) {
+            if (DrawableNode *node = toDrawableNode(parent->childById(id)))
+                linkLoaded_p(layer, node);
+        }
+    }
 }
 
 void DrawableNode::onLinked(const QUuid &otherId, int layer)

@@ -136,6 +136,11 @@ public:
     QList<QUuid> neighbourIds(int layer) const;
     int noOfNeighbours(int layer) const;
     bool isNeighbour(int layer, const Node *node) const;
+    // The i-th live entry; null past the end.
+    DrawableNode *neighbourAt(int layer, int i) const;
+    // The live entry after (before) the place of `node`; null when it is not listed or has none.
+    DrawableNode *neighbourAfter(int layer, const Node *node) const;
+    DrawableNode *neighbourBefore(int layer, const Node *node) const;
     // Ids read from a file, turned into neighbours after loading.
     QList<QUuid> storedNeighbourIds(int layer) const;
     // Undoable; nothing when the ids equal the layer's neighbour ids.
@@ -148,6 +153,14 @@ public:
     virtual void unlink_p(int layer, DrawableNode *node);
     virtual void onLinked(const QUuid &otherId, int layer);
     virtual void onUnlinked(const QUuid &otherId, int layer);
+    // Exchanges the places of two listed neighbours and announces the new order.
+    virtual void swapNeighbours(int layer, const QUuid &idA, const QUuid &idB);
+    // link_p for a reader: always appends, so the stored order is kept exactly.
+    virtual void linkLoaded_p(int layer, DrawableNode *node);
+
+    void replaceChild(Node *old, Node *replacement) override;
+    // Turns the ids read from the file into neighbours among the parent's children.
+    void postLoad() override;
 
     // The top of the node's tree: its parent's parent and so on while a live parent exists.
     static Node *treeRoot(Node *node);
@@ -209,6 +222,9 @@ private:
     // Stores a single value; while live emits its signal with the node's id and reports the flags.
     template <class T, class Signal> void store(T &field, const T &value, Signal signal, int flags);
     void updateVisibleOnLayer();
+    // Lists the node on the layer unless it is listed; answers whether it was added.
+    bool addNeighbour(int layer, DrawableNode *node, bool reuseDead);
+    static int neighbourIndex(const QVector<DrawableNode *> &nodes, const Node *node);
     // Pads the vectors to the layered node's layers after a whole-vector write.
     void fillLayerSlots();
     void stepFontSize(bool up);

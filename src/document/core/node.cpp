@@ -9,6 +9,7 @@
 #include "document/core/nodevectoriterator.h"
 #include "document/core/rootnode.h"
 #include "document/ideas/ideanode.h"
+#include "document/links/linknode.h"
 #include "document/styles/documentsettings.h"
 #include "document/undo/nodeoperations.h"
 #include "document/undo/operationhandle.h"
@@ -88,6 +89,8 @@ Node *Node::makeNode(int code, const QUuid &id)
         return new CanvasNode(id);
     case BlobNodeType:
         return new BlobNode(id);
+    case LinkNodeType:
+        return new LinkNode(id);
     default:
         // The nine idea kinds; a bare drawable node or idea code makes nothing.
         if (const int subtype = IdeaNode::subtypeOf(code))

@@ -6,6 +6,7 @@
 #include "document/core/layerednode.h"
 #include "document/core/rootnode.h"
 #include "document/ideas/ideanode.h"
+#include "document/links/linknode.h"
 
 namespace Velto::Document {
 
@@ -27,6 +28,11 @@ void NodeActor::visitDrawable(DrawableNode *node)
 }
 
 void NodeActor::visitIdea(IdeaNode *node)
+{
+    visitDrawable(node);
+}
+
+void NodeActor::visitLink(LinkNode *node)
 {
     visitDrawable(node);
 }
@@ -60,6 +66,11 @@ void NodeActor::visitMutableDrawable(DrawableNode *node)
 }
 
 void NodeActor::visitMutableIdea(IdeaNode *node)
+{
+    visitMutableDrawable(node);
+}
+
+void NodeActor::visitMutableLink(LinkNode *node)
 {
     visitMutableDrawable(node);
 }

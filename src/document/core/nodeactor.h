@@ -11,6 +11,7 @@ class CanvasNode;
 class DrawableNode;
 class IdeaNode;
 class LayeredNode;
+class LinkNode;
 class Node;
 class RootNode;
 
@@ -28,6 +29,7 @@ public:
     virtual void visitDrawable(DrawableNode *node);
     virtual void visitIdea(IdeaNode *node);
     virtual void visitLayered(LayeredNode *node);
+    virtual void visitLink(LinkNode *node);
     virtual void visitRoot(RootNode *node);
     virtual void visitNode(Node *node);
 
@@ -36,6 +38,7 @@ public:
     virtual void visitMutableDrawable(DrawableNode *node);
     virtual void visitMutableIdea(IdeaNode *node);
     virtual void visitMutableLayered(LayeredNode *node);
+    virtual void visitMutableLink(LinkNode *node);
     virtual void visitMutableRoot(RootNode *node);
     virtual void visitMutableNode(Node *node);
 };
@@ -74,6 +77,13 @@ public:
             m_nodes.append(node);
         else
             NodeActor::visitMutableIdea(node);
+    }
+    void visitMutableLink(LinkNode *node) override
+    {
+        if constexpr (std::is_same_v<T, LinkNode>)
+            m_nodes.append(node);
+        else
+            NodeActor::visitMutableLink(node);
     }
     void visitMutableLayered(LayeredNode *node) override
     {

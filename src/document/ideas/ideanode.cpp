@@ -1,10 +1,15 @@
 #include "document/ideas/ideanode.h"
 
 #include "document/core/nodeactor.h"
+#include "document/ideas/ideanodeiterators.h"
 #include "document/ideas/ideanodeoperations.h"
+#include "document/links/linknode.h"
+#include "document/undo/operationstack.h"
 #include "foundation/text/htmlscanner.h"
 
 #include <QTextBoundaryFinder>
+
+#include <cmath>
 
 namespace Velto::Document {
 
@@ -384,9 +389,21 @@ void IdeaNode::setCentralIdea_p(int layer, bool on, bool exclusive)
         emit nodeChanged(CentralChanged);
         markDateModified();
     }
-    // Demoting the other central ideas of the tree needs the tree walks; until they exist an
-    // exclusive change affects this idea alone.
-    Q_UNUSED(exclusive)
+    if (!exclusive || !on || noOfNeighbours(layer) == 0)
+        return;
+    // One central idea per tree: the others linked to this one give up the flag, in the same step.
+    // Undo and redo replay those demotions from the step itself, so they are not made again then.
+    const VeltoUtil::OperationStack *stack = opStack();
+    Node *parent = stack && stack->isBusy() ? nullptr : parentNode();
+    if (parent) {
+        const QVector<Node *> children = parent->childNodes();
+        for (Node *child : children) {
+            IdeaNode *other = toIdeaNode(child);
+            if (other && other != this && other->isCentralIdea(layer) && isLinkedTo(layer, other))
+                other->setCentralIdea(layer, false);
+        }
+    }
+    updateNeighbourSequenceRecursive(layer, false);
 }
 
 void IdeaNode::setPriority_p(int layer, int priority)
@@ -423,7 +440,7 @@ void IdeaNode::setOrientation_p(int layer, int orientation)
     if (layer < 0 || (data ? data->orientation : 1) == orientation)
         return;
     layerData(layer).orientation = orientation;
-    // The neighbour order of the subtree is renumbered here once neighbour sequences are kept.
+    updateNeighbourSequenceRecursive(layer, false);
     if (isLive()) {
         emit nodeChanged(emitOrientation(layer));
         markDateModified();
@@ -454,22 +471,48 @@ void IdeaNode::setPosition_p(int layer, const UIUtil::Vec2D &position, bool move
 {
     if (layer < 0 || xy(layer) == position)
         return;
-    const UIUtil::Vec2D delta = position - xy(layer);
+    const UIUtil::Vec2D old = xy(layer);
+    const UIUtil::Vec2D delta = position - old;
+    double angle = 0;
+    LinkNode *parent = moveSubtree ? parentLink(layer) : nullptr;
+    if (parent) {
+        const int layout = subtreeLayout(layer);
+        if (layout >= 0 && layout <= 4) {
+            UIUtil::Vec2D pivot;
+            UIUtil::Vec2D translation;
+            parent->subtreeDragTransform(this, delta, angle, pivot, translation);
+        }
+    }
     IdeaLayerData &stored = layerData(layer);
     stored.x = float(position.x);
     stored.y = float(position.y);
-    // Moving the subtree along needs the links of the tree; until they exist only the idea moves.
-    Q_UNUSED(moveSubtree)
-    if (!isLive())
-        return;
     if (!quiet) {
-        const QRectF rect(position.x - m_shapeSize.width() / 2, position.y - m_shapeSize.height() / 2,
-            m_shapeSize.width(), m_shapeSize.height());
-        emit rectChanged(id(), layer, rect, false);
+        emit rectChanged(id(), layer, rect(layer), false);
         emit movedTo(id(), layer, xy(layer));
         emit movedBy(id(), layer, delta);
     }
-    emit nodeChanged(GeometryChanged);
+    if (isLive())
+        emit nodeChanged(GeometryChanged);
+    if (!moveSubtree)
+        return;
+    // The subtrees below follow: turned about the old position, then moved along.
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    for (IdeaNodeNeighbourIterator it = neighbourIterator(layer); !it.atEnd(); it.next()) {
+        IdeaNode *child = it.current();
+        if (!child || child == this || child->isSelected())
+            continue;
+        const QVector<IdeaNode *> below = child->subtreeIdeas(layer, false);
+        for (IdeaNode *idea : below) {
+            const UIUtil::Vec2D offset = idea->xy(layer) - old;
+            const UIUtil::Vec2D turned(offset.x * c - offset.y * s, offset.x * s + offset.y * c);
+            idea->setPosition_p(layer, old + turned + delta, false, quiet);
+        }
+    }
+    if (isLive() && !quiet) {
+        IdeaNode *above = parent ? parent->fromIdea() : nullptr;
+        (above && above != this ? above : this)->updateNeighbourSequenceRecursive(layer, false);
+    }
 }
 
 void IdeaNode::setZ_p(int layer, double z)
@@ -491,6 +534,261 @@ void IdeaNode::setText_p(const QString &text)
         emit textChanged(m_text);
         emit nodeChanged(ContentChanged);
     }
+}
+
+// Undoable setters.
+
+void IdeaNode::convert(int subtype)
+{
+    if (subtype != this->subtype())
+        pushOp(new IdeaNodeConvertOp(this, subtype));
+}
+
+void IdeaNode::setCentralIdea(int layer, bool on)
+{
+    const IdeaLayerData *data = slot(layer);
+    if (layer >= 0 && (data && data->isCentral) != on)
+        pushOp(new IdeaNodeCentralIdeaOp(this, layer, on));
+}
+
+void IdeaNode::setExamPoints(int points)
+{
+    if (points != m_examPoints)
+        pushOp(new IdeaNodeExamPointsOp(this, points));
+}
+
+void IdeaNode::setLevel(int layer, int level)
+{
+    if (level != this->level(layer))
+        pushOp(new IdeaNodeLevelOp(this, layer, level));
+}
+
+void IdeaNode::setOrientation(int layer, int orientation)
+{
+    if (orientation != this->orientation(layer))
+        pushOp(new IdeaNodeOrientationOp(this, layer, orientation));
+}
+
+void IdeaNode::setPriority(int layer, int priority)
+{
+    if (priority != this->priority(layer))
+        pushOp(new IdeaNodePriorityOp(this, layer, priority));
+}
+
+void IdeaNode::setRequiredWordCount(int layer, int count)
+{
+    if (count != requiredWordCount(layer))
+        pushOp(new IdeaNodeRequiredWordCountOp(this, layer, count));
+}
+
+void IdeaNode::setShapeName(const QString &name)
+{
+    if (name != m_shapeName)
+        pushOp(new IdeaNodeShapeNameOp(this, name));
+}
+
+void IdeaNode::setShapeNodeId(const QUuid &id)
+{
+    if (id != m_shapeNodeId)
+        pushOp(new IdeaNodeShapeNodeIdOp(this, id));
+}
+
+void IdeaNode::setShowInTOC(bool on)
+{
+    if (on != m_showInTOC)
+        pushOp(new IdeaNodeShowInTOCOp(this, on));
+}
+
+void IdeaNode::setShowTitleInTextView(int layer, bool show)
+{
+    if (show != showTitleInTextView(layer))
+        pushOp(new IdeaNodeShowTitleInTextViewOp(this, layer, show));
+}
+
+void IdeaNode::setStatus(int status)
+{
+    if (status != m_status)
+        pushOp(new IdeaNodeStatusOp(this, status));
+}
+
+void IdeaNode::setSubtreeLayout(int layer, int layout, bool forSubtree)
+{
+    if (layout == subtreeLayout(layer))
+        return;
+    pushOp(new IdeaNodeSubtreeLayoutOp(this, layer, layout));
+    if (!forSubtree)
+        return;
+    QSet<const IdeaNode *> seen { this };
+    QVector<IdeaNode *> pending { this };
+    while (!pending.isEmpty()) {
+        IdeaNode *idea = pending.takeLast();
+        for (IdeaNodeNeighbourIterator it = idea->neighbourIterator(layer); !it.atEnd(); it.next()) {
+            IdeaNode *child = it.current();
+            if (!child || seen.contains(child))
+                continue;
+            seen.insert(child);
+            it.currentLink()->setLineStyle(LinkNode::lineStyleForLayout(layout));
+            it.currentLink()->updateSubtreeLayout();
+            if (child->subtreeLayout(layer) != layout)
+                child->pushOp(new IdeaNodeSubtreeLayoutOp(child, layer, layout));
+            pending.append(child);
+        }
+    }
+}
+
+void IdeaNode::setTaskDone(bool done)
+{
+    if (done != m_taskDone)
+        pushOp(new IdeaNodeTaskDoneOp(this, done));
+}
+
+void IdeaNode::setTitleLocation(int location)
+{
+    if (location != m_titleLocation)
+        pushOp(new IdeaNodeTitleLocationOp(this, location));
+}
+
+void IdeaNode::setVxy(double vx, double vy)
+{
+    if (vx != m_vx || vy != m_vy)
+        pushOp(new IdeaNodeVxyOp(this, QPointF(vx, vy)));
+}
+
+void IdeaNode::setWMatrix(const QMatrix &matrix)
+{
+    if (matrix != m_wMatrix)
+        pushOp(new IdeaNodeWMatrixOp(this, matrix));
+}
+
+void IdeaNode::setPosition(int layer, const UIUtil::Vec2D &position, bool moveSubtree, bool quiet)
+{
+    if (position != xy(layer))
+        pushOp(new IdeaNodeXYOp(this, layer, position, moveSubtree, quiet));
+}
+
+void IdeaNode::setZ(int layer, double z)
+{
+    if (z != this->z(layer))
+        pushOp(new IdeaNodeZOp(this, layer, z));
+}
+
+// Direct setters of the single values.
+
+void IdeaNode::convert_p(int subtype)
+{
+    if (subtype == m_subtype)
+        return;
+    m_subtype = subtype;
+    if (isLive()) {
+        emit typeConverted();
+        emit nodeChanged(0x2020);
+    }
+}
+
+void IdeaNode::setShapeNodeId_p(const QUuid &id, bool resolve)
+{
+    if (id == m_shapeNodeId)
+        return;
+    m_shapeNodeId = id;
+    // Resolving the shape from its node comes with the shape nodes.
+    Q_UNUSED(resolve)
+    if (isLive())
+        emit nodeChanged(emitShapeNodeId());
+}
+
+void IdeaNode::setShapeName_p(const QString &name)
+{
+    if (name == m_shapeName)
+        return;
+    m_shapeName = name;
+    if (isLive()) {
+        emit shapeNameChanged(id(), m_shapeName);
+        emit nodeChanged(ShapeChanged);
+    }
+}
+
+void IdeaNode::setExamPoints_p(int points)
+{
+    if (points == m_examPoints)
+        return;
+    m_examPoints = points;
+    if (isLive()) {
+        emit nodeChanged(emitExamPoints());
+        markDateModified();
+    }
+}
+
+void IdeaNode::setRequiredWordCount_p(int layer, int count)
+{
+    if (layer < 0 || count == requiredWordCount(layer))
+        return;
+    layerData(layer).requiredWordCount = count;
+    recalculateSubtreeWordCounts(layer);
+    if (isLive()) {
+        emit nodeChanged(emitRequiredWordCount(layer));
+        markDateModified();
+    }
+}
+
+void IdeaNode::setTitleLocation_p(int location)
+{
+    if (location == m_titleLocation)
+        return;
+    m_titleLocation = location;
+    if (isLive())
+        emit nodeChanged(emitTitleLocation());
+}
+
+void IdeaNode::setShowInTOC_p(bool on)
+{
+    if (on == m_showInTOC)
+        return;
+    m_showInTOC = on;
+    if (isLive()) {
+        emit nodeChanged(emitShowInTOC());
+        markDateModified();
+    }
+}
+
+void IdeaNode::setTaskDone_p(bool done)
+{
+    if (done == m_taskDone)
+        return;
+    m_taskDone = done;
+    if (isLive()) {
+        emit nodeChanged(emitTaskDone());
+        markDateModified();
+    }
+}
+
+void IdeaNode::setStatus_p(int status)
+{
+    if (status == m_status)
+        return;
+    m_status = status;
+    if (isLive()) {
+        emit nodeChanged(emitStatus());
+        markDateModified();
+    }
+}
+
+void IdeaNode::setWMatrix_p(const QMatrix &matrix)
+{
+    if (matrix == m_wMatrix)
+        return;
+    m_wMatrix = matrix;
+    if (isLive())
+        emit nodeChanged(emitWMatrix());
+}
+
+void IdeaNode::setVxy_p(double vx, double vy)
+{
+    if (vx == m_vx && vy == m_vy)
+        return;
+    m_vx = vx;
+    m_vy = vy;
+    if (isLive())
+        emit nodeChanged(emitVxy());
 }
 
 QRectF IdeaNode::rect(int layer) const

@@ -17,6 +17,10 @@
 
 namespace Velto::Document {
 
+class IdeaNodeNeighbourIterator;
+class IdeaNodeNeighbourConstIterator;
+class LinkNode;
+
 // One row of the cached tables of the bibliography and list ideas: a listed idea and the ideas whose
 // content refers to it.
 struct ReferencedIdeaEntry
@@ -186,6 +190,91 @@ public:
 
     // Undoable; with the separate title off, a title equal to the shown start of the text changes nothing.
     void setHasSeparateTitle(bool on);
+    // Undoable setters: nothing for an unchanged value (as the getter reads it), else one operation.
+    void convert(int subtype);
+    void setCentralIdea(int layer, bool on);
+    void setExamPoints(int points);
+    void setLevel(int layer, int level);
+    void setOrientation(int layer, int orientation);
+    void setPriority(int layer, int priority);
+    void setRequiredWordCount(int layer, int count);
+    void setShapeName(const QString &name);
+    void setShapeNodeId(const QUuid &id);
+    void setShowInTOC(bool on);
+    void setShowTitleInTextView(int layer, bool show);
+    void setStatus(int status);
+    // With forSubtree every idea below takes the layout too, and the links to them its line style.
+    void setSubtreeLayout(int layer, int layout, bool forSubtree);
+    void setTaskDone(bool done);
+    void setTitleLocation(int location);
+    void setVxy(double vx, double vy);
+    void setWMatrix(const QMatrix &matrix);
+    virtual void setPosition(int layer, const UIUtil::Vec2D &position, bool moveSubtree, bool quiet);
+    virtual void setZ(int layer, double z);
+
+    // Tree structure on a layer, read from the neighbour lists; reference links are never tree edges.
+    LinkNode *parentLink(int layer) const;
+    IdeaNode *parentIdea(int layer) const;
+    LinkNode *firstDownLink(int layer) const;
+    LinkNode *lastDownLink(int layer) const;
+    // The first link of any kind.
+    LinkNode *firstLink(int layer) const;
+    // The next (previous) neighbour link after `link` that is visible on the layer; the previous one
+    // stops at the parent link.
+    LinkNode *nextSiblingLink(int layer, const LinkNode *link, bool skipReferences = true) const;
+    LinkNode *previousSiblingLink(int layer, const LinkNode *link, bool skipReferences = true) const;
+    // Climbs parent by parent; null when a parent is missing or the climb comes round again.
+    IdeaNode *centralIdea(int layer) const;
+    IdeaNode *centralIdeaFast(int layer) const { return centralIdea(layer); }
+    bool hasAncestor(int layer, const IdeaNode *other) const;
+    bool isLastChild(int layer) const;
+    bool parentUsesSimpleList(int layer) const;
+    bool hasCollapsedChild(int layer) const;
+    void subtreeCollapseState(int layer, bool &anyCollapsed, bool &anyExpanded) const;
+    IdeaNode *findInSubtreeByKind(int kind, int layer) const;
+    int subtreeIdeaCount(int layer) const;
+    // Reachability over tree links in either direction.
+    bool isLinkedTo(int layer, const IdeaNode *other) const;
+    // The size of the tree seen from this idea without crossing exceptLink.
+    int countLinkedIdeas(int layer, const LinkNode *exceptLink) const;
+    IdeaNode *findCentralIdeaVia(int layer, const LinkNode *exceptLink) const;
+    // Every idea of the tree seen from here stops being central (undoable).
+    void clearCentralInTree(int layer, const LinkNode *exceptLink);
+    QVector<IdeaNode *> subtreeIdeas(int layer, bool nextLevelOnly) const;
+    // A central idea's tree as (parent link, idea) pairs in depth-first order, null for the central
+    // idea's link; empty for any other idea.
+    QVector<DrawableNode *> collectTree(int layer, bool selectedOnly) const;
+    QVector<DrawableNode *> collectVisibleTree(int layer, bool selectedOnly) const;
+    // The visible central ideas of the layer among the parent's children, in child order.
+    static QVector<IdeaNode *> centralIdeasOnLayer(const Node *parentNode, int layer);
+    static QUuid firstIdeaId(const Node *parentNode, int layer);
+    static QUuid lastIdeaId(const Node *parentNode, int layer);
+    // Depth-first order within the subtree of root; null at the end.
+    IdeaNode *nextInTree(int layer, const IdeaNode *root, bool forward) const;
+    static bool selectAdjacentIdea(Node *parentNode, int layer, bool forward);
+    static bool selectNextIdea(Node *parentNode, int layer, bool skipCollapsed, bool textViewOnly);
+    static bool selectPreviousIdea(Node *parentNode, int layer, bool skipCollapsed, bool textViewOnly);
+    static bool selectNextIdeaOnLevel(Node *parentNode, int layer, bool skipCollapsed, bool textViewOnly);
+    static bool selectPreviousIdeaOnLevel(Node *parentNode, int layer, bool skipCollapsed, bool textViewOnly);
+    void selectLinkedSiblings(int layer, bool selected);
+    void selectSubtree(int layer, bool selected);
+    void selectDownLinks(int layer, bool selected);
+    void makeParentLink(int layer, LinkNode *link);
+    void moveToEndOfSimpleList(int layer);
+    void moveLinkToEnd(int layer, LinkNode *link);
+    void setSubtreeCollapsed(int layer, bool collapse);
+    void expandSubtree(int layer, bool expand, bool allLevels);
+    // The idea's links: all of them, or the child links only.
+    IdeaNodeNeighbourConstIterator allNeighboursConstIterator(int layer) const;
+    IdeaNodeNeighbourIterator neighbourIterator(int layer);
+    IdeaNodeNeighbourConstIterator neighbourConstIterator(int layer) const;
+
+    // Upkeep after structural changes of the tree: the neighbour-sequence repair (answers whether it
+    // changed anything), the orientation check of a tree, the word counts and the heading numbers.
+    bool updateNeighbourSequenceRecursive(int layer, bool force);
+    bool checkTreeOrientation(int layer);
+    void recalculateSubtreeWordCounts(int layer);
+    void invalidateSubtreeHeadingIds(int layer);
 
     // Direct setters used by the operations and the reader: store, and while live emit and report.
     void setHasSeparateTitle_p(bool on);
@@ -199,6 +288,17 @@ public:
     void setPosition_p(int layer, const UIUtil::Vec2D &position, bool moveSubtree, bool quiet);
     void setZ_p(int layer, double z);
     void setText_p(const QString &text);
+    void convert_p(int subtype);
+    void setShapeNodeId_p(const QUuid &id, bool resolve);
+    void setShapeName_p(const QString &name);
+    void setExamPoints_p(int points);
+    void setRequiredWordCount_p(int layer, int count);
+    void setTitleLocation_p(int location);
+    void setShowInTOC_p(bool on);
+    void setTaskDone_p(bool done);
+    void setStatus_p(int status);
+    void setWMatrix_p(const QMatrix &matrix);
+    void setVxy_p(double vx, double vy);
 
     // The idea's rectangle on the layer: its drawing size centred on its position.
     QRectF rect(int layer) const;
@@ -251,6 +351,10 @@ signals:
     void wMatrixChanged(const QUuid &id, const QMatrix &matrix);
     void remainingSecondsChanged(int seconds);
     void textChanged(const QString &text);
+    void typeConverted();
+    void shapeNameChanged(const QUuid &id, const QString &name);
+    void lastDownLinkNodeMoved(const QUuid &id, int layer);
+    void subtreeCollapsedChanged(const QUuid &id, int layer, bool collapsed);
 
 private:
     // The slot of a layer, grown to it first.

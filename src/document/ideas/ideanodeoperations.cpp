@@ -9,6 +9,106 @@ IdeaNode *IdeaValue::cast(Node *node)
     return IdeaNode::toIdeaNode(node);
 }
 
+int IdeaConvert::read(IdeaNode *node, int)
+{
+    return node->subtype();
+}
+void IdeaConvert::write(IdeaNode *node, int, const int &value)
+{
+    node->convert_p(value);
+}
+
+QUuid IdeaShapeNodeId::read(IdeaNode *node, int)
+{
+    return node->shapeNodeId();
+}
+void IdeaShapeNodeId::write(IdeaNode *node, int, const QUuid &value)
+{
+    node->setShapeNodeId_p(value, true);
+}
+
+QString IdeaShapeName::read(IdeaNode *node, int)
+{
+    return node->shapeName();
+}
+void IdeaShapeName::write(IdeaNode *node, int, const QString &value)
+{
+    node->setShapeName_p(value);
+}
+
+int IdeaExamPoints::read(IdeaNode *node, int)
+{
+    return node->examPoints();
+}
+void IdeaExamPoints::write(IdeaNode *node, int, const int &value)
+{
+    node->setExamPoints_p(value);
+}
+
+int IdeaRequiredWordCount::read(IdeaNode *node, int layer)
+{
+    return node->requiredWordCount(layer);
+}
+void IdeaRequiredWordCount::write(IdeaNode *node, int layer, const int &value)
+{
+    node->setRequiredWordCount_p(layer, value);
+}
+
+int IdeaTitleLocation::read(IdeaNode *node, int)
+{
+    return node->titleLocation();
+}
+void IdeaTitleLocation::write(IdeaNode *node, int, const int &value)
+{
+    node->setTitleLocation_p(value);
+}
+
+// The stored flag, not the one tables of contents use: undo must give back what was stored.
+bool IdeaShowInTOC::read(IdeaNode *node, int)
+{
+    return node->showInTOC();
+}
+void IdeaShowInTOC::write(IdeaNode *node, int, const bool &value)
+{
+    node->setShowInTOC_p(value);
+}
+
+bool IdeaTaskDone::read(IdeaNode *node, int)
+{
+    return node->taskDone();
+}
+void IdeaTaskDone::write(IdeaNode *node, int, const bool &value)
+{
+    node->setTaskDone_p(value);
+}
+
+int IdeaStatus::read(IdeaNode *node, int)
+{
+    return node->status();
+}
+void IdeaStatus::write(IdeaNode *node, int, const int &value)
+{
+    node->setStatus_p(value);
+}
+
+QMatrix IdeaWMatrix::read(IdeaNode *node, int)
+{
+    return node->wMatrix();
+}
+void IdeaWMatrix::write(IdeaNode *node, int, const QMatrix &value)
+{
+    node->setWMatrix_p(value);
+}
+
+QPointF IdeaVxy::read(IdeaNode *node, int)
+{
+    return QPointF(node->vx(), node->vy());
+}
+void IdeaVxy::write(IdeaNode *node, int, const QPointF &value)
+{
+    node->setVxy_p(value.x(), value.y());
+}
+
 bool IdeaCentral::read(IdeaNode *node, int layer)
 {
     return node->isCentralIdea(layer);

@@ -3,6 +3,10 @@
 #include "document/undo/nodevalueop.h"
 #include "foundation/geometry/vec2d.h"
 
+#include <QMatrix>
+#include <QPointF>
+#include <QUuid>
+
 // The edits of an idea's own values. The per-layer ones are also what a layer deletion records so
 // that its undo restores the layer. Each is a swap (NodeValueOp) named by its traits; none merges.
 
@@ -16,6 +20,29 @@ struct IdeaValue
     static IdeaNode *cast(Node *node);
 };
 
+VELTO_NODE_VALUE(IdeaConvert, IdeaValue, IdeaNode, int, 208, "IdeaNodeConvertOp",
+    QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "modify idea type"))
+VELTO_NODE_VALUE(IdeaShapeNodeId, IdeaValue, IdeaNode, QUuid, 209, "IdeaNodeShapeNodeIdOp",
+    QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "change image"))
+VELTO_NODE_VALUE(IdeaShapeName, IdeaValue, IdeaNode, QString, 210, "IdeaNodeShapeNameOp",
+    QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "change shape"))
+VELTO_NODE_VALUE(IdeaExamPoints, IdeaValue, IdeaNode, int, 214, "IdeaNodeExamPointsOp",
+    QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "change number of points"))
+VELTO_NODE_VALUE(IdeaRequiredWordCount, IdeaValue, IdeaNode, int, 215, "IdeaNodeRequiredWordCountOp",
+    QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "change required word count"))
+VELTO_NODE_VALUE(IdeaTitleLocation, IdeaValue, IdeaNode, int, 218, "IdeaNodeTitleLocationOp",
+    QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "change text location"))
+VELTO_NODE_VALUE(IdeaShowInTOC, IdeaValue, IdeaNode, bool, 219, "IdeaNodeShowInTOCOp",
+    QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "set show idea in toc"))
+VELTO_NODE_VALUE(IdeaTaskDone, IdeaValue, IdeaNode, bool, 222, "IdeaNodeTaskDoneOp",
+    QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "set task done/undone"))
+VELTO_NODE_VALUE(IdeaStatus, IdeaValue, IdeaNode, int, 223, "IdeaNodeStatusOp",
+    QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "set status"))
+VELTO_NODE_VALUE(IdeaWMatrix, IdeaValue, IdeaNode, QMatrix, 225, "IdeaNodeWMatrixOp",
+    QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "change orientation"))
+// The two velocities as (vx, vy).
+VELTO_NODE_VALUE(IdeaVxy, IdeaValue, IdeaNode, QPointF, 226, "IdeaNodeVxyOp",
+    QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "change y velocity"))
 VELTO_NODE_VALUE(IdeaCentral, IdeaValue, IdeaNode, bool, 211, "IdeaNodeCentralIdeaOp",
     QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "set central"))
 VELTO_NODE_VALUE(IdeaSubtreeLayout, IdeaValue, IdeaNode, int, 212, "IdeaNodeSubtreeLayoutOp",

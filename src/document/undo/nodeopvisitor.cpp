@@ -101,5 +101,37 @@ void NodeOpVisitor::handle(IdeaNodeZOp *)
 { }
 void NodeOpVisitor::handle(IdeaNodeXYOp *)
 { }
+void NodeOpVisitor::handle(IdeaNodeConvertOp *)
+{ }
+void NodeOpVisitor::handle(IdeaNodeShapeNodeIdOp *)
+{ }
+void NodeOpVisitor::handle(IdeaNodeShapeNameOp *)
+{ }
+void NodeOpVisitor::handle(IdeaNodeExamPointsOp *)
+{ }
+void NodeOpVisitor::handle(IdeaNodeRequiredWordCountOp *)
+{ }
+void NodeOpVisitor::handle(IdeaNodeTitleLocationOp *)
+{ }
+void NodeOpVisitor::handle(IdeaNodeShowInTOCOp *)
+{ }
+void NodeOpVisitor::handle(IdeaNodeTaskDoneOp *)
+{ }
+void NodeOpVisitor::handle(IdeaNodeStatusOp *)
+{ }
+void NodeOpVisitor::handle(IdeaNodeWMatrixOp *)
+{ }
+void NodeOpVisitor::handle(IdeaNodeVxyOp *)
+{ }
+void NodeOpVisitor::handle(LinkNodeDirectionOp *)
+{ }
+void NodeOpVisitor::handle(LinkNodeArrowStyleOp *)
+{ }
+void NodeOpVisitor::handle(LinkNodeLineStyleOp *)
+{ }
+void NodeOpVisitor::handle(LinkNodeReferenceOp *)
+{ }
+void NodeOpVisitor::handle(LinkNodePointsOp *)
+{ }
 
 } // namespace Velto::Document

@@ -80,6 +80,42 @@ using IdeaNodeLevelOp = NodeValueOp<IdeaLevel>;
 using IdeaNodeShowTitleInTextViewOp = NodeValueOp<IdeaShowTitleInTextView>;
 using IdeaNodeHasSeparateTitleOp = NodeValueOp<IdeaHasSeparateTitle>;
 using IdeaNodeZOp = NodeValueOp<IdeaZ>;
+struct IdeaConvert;
+struct IdeaShapeNodeId;
+struct IdeaShapeName;
+struct IdeaExamPoints;
+struct IdeaRequiredWordCount;
+struct IdeaTitleLocation;
+struct IdeaShowInTOC;
+struct IdeaTaskDone;
+struct IdeaStatus;
+struct IdeaWMatrix;
+struct IdeaVxy;
+
+using IdeaNodeConvertOp = NodeValueOp<IdeaConvert>;
+using IdeaNodeShapeNodeIdOp = NodeValueOp<IdeaShapeNodeId>;
+using IdeaNodeShapeNameOp = NodeValueOp<IdeaShapeName>;
+using IdeaNodeExamPointsOp = NodeValueOp<IdeaExamPoints>;
+using IdeaNodeRequiredWordCountOp = NodeValueOp<IdeaRequiredWordCount>;
+using IdeaNodeTitleLocationOp = NodeValueOp<IdeaTitleLocation>;
+using IdeaNodeShowInTOCOp = NodeValueOp<IdeaShowInTOC>;
+using IdeaNodeTaskDoneOp = NodeValueOp<IdeaTaskDone>;
+using IdeaNodeStatusOp = NodeValueOp<IdeaStatus>;
+using IdeaNodeWMatrixOp = NodeValueOp<IdeaWMatrix>;
+using IdeaNodeVxyOp = NodeValueOp<IdeaVxy>;
+
+// The value operations of the link (links/linknodeoperations.h).
+struct LinkDirection;
+struct LinkArrowStyle;
+struct LinkLineStyle;
+struct LinkReference;
+struct LinkPoints;
+
+using LinkNodeDirectionOp = NodeValueOp<LinkDirection>;
+using LinkNodeArrowStyleOp = NodeValueOp<LinkArrowStyle>;
+using LinkNodeLineStyleOp = NodeValueOp<LinkLineStyle>;
+using LinkNodeReferenceOp = NodeValueOp<LinkReference>;
+using LinkNodePointsOp = NodeValueOp<LinkPoints>;
 
 // One handler per operation class; an operation's dispatch() calls the handler of its own class.
 // Every handler does nothing by default.
@@ -133,6 +169,22 @@ public:
     virtual void handle(IdeaNodeHasSeparateTitleOp *op);
     virtual void handle(IdeaNodeZOp *op);
     virtual void handle(IdeaNodeXYOp *op);
+    virtual void handle(IdeaNodeConvertOp *op);
+    virtual void handle(IdeaNodeShapeNodeIdOp *op);
+    virtual void handle(IdeaNodeShapeNameOp *op);
+    virtual void handle(IdeaNodeExamPointsOp *op);
+    virtual void handle(IdeaNodeRequiredWordCountOp *op);
+    virtual void handle(IdeaNodeTitleLocationOp *op);
+    virtual void handle(IdeaNodeShowInTOCOp *op);
+    virtual void handle(IdeaNodeTaskDoneOp *op);
+    virtual void handle(IdeaNodeStatusOp *op);
+    virtual void handle(IdeaNodeWMatrixOp *op);
+    virtual void handle(IdeaNodeVxyOp *op);
+    virtual void handle(LinkNodeDirectionOp *op);
+    virtual void handle(LinkNodeArrowStyleOp *op);
+    virtual void handle(LinkNodeLineStyleOp *op);
+    virtual void handle(LinkNodeReferenceOp *op);
+    virtual void handle(LinkNodePointsOp *op);
 };
 
 } // namespace Velto::Document

@@ -1,0 +1,638 @@
+// The tree walks of IdeaNode: structure queries, reachability, lists, moves in tree order and the
+// selection walk. The tree of a layer is read from the neighbour lists; reference links never count.
+// Every walk keeps what it has seen, so the loops of a damaged file end.
+
+#include "document/ideas/ideanode.h"
+#include "document/ideas/ideanodeiterators.h"
+#include "document/links/linknode.h"
+#include "foundation/kernel/enums.h"
+
+namespace Velto::Document {
+
+namespace {
+
+bool isTreeLink(const LinkNode *link)
+{
+    return link && !link->isReference();
+}
+
+// The tree links of an idea on a layer, in neighbour order.
+QVector<LinkNode *> treeLinks(const IdeaNode *idea, int layer)
+{
+    QVector<LinkNode *> links;
+    const QVector<DrawableNode *> nodes = idea->neighbours(layer);
+    for (DrawableNode *node : nodes) {
+        LinkNode *link = LinkNode::toLinkNode(node);
+        if (isTreeLink(link))
+            links.append(link);
+    }
+    return links;
+}
+
+} // namespace
+
+LinkNode *IdeaNode::parentLink(int layer) const
+{
+    if (isCentralIdea(layer))
+        return nullptr;
+    const QVector<LinkNode *> links = treeLinks(this, layer);
+    return links.isEmpty() ? nullptr : links.first();
+}
+
+IdeaNode *IdeaNode::parentIdea(int layer) const
+{
+    LinkNode *link = parentLink(layer);
+    IdeaNode *parent = link ? link->fromIdea() : nullptr;
+    return parent == this ? nullptr : parent;
+}
+
+LinkNode *IdeaNode::firstDownLink(int layer) const
+{
+    const QVector<LinkNode *> links = treeLinks(this, layer);
+    const int first = isCentralIdea(layer) ? 0 : 1;
+    return first < links.size() ? links.at(first) : nullptr;
+}
+
+LinkNode *IdeaNode::lastDownLink(int layer) const
+{
+    const QVector<LinkNode *> links = treeLinks(this, layer);
+    const int first = isCentralIdea(layer) ? 0 : 1;
+    return first < links.size() ? links.last() : nullptr;
+}
+
+LinkNode *IdeaNode::firstLink(int layer) const
+{
+    const QVector<DrawableNode *> nodes = neighbours(layer);
+    for (DrawableNode *node : nodes) {
+        if (LinkNode *link = LinkNode::toLinkNode(node))
+            return link;
+    }
+    return nullptr;
+}
+
+LinkNode *IdeaNode::nextSiblingLink(int layer, const LinkNode *link, bool skipReferences) const
+{
+    for (DrawableNode *node = neighbourAfter(layer, link); node; node = neighbourAfter(layer, node)) {
+        LinkNode *next = LinkNode::toLinkNode(node);
+        if (next && next->isVisible(layer) && !(skipReferences && next->isReference()))
+            return next;
+    }
+    return nullptr;
+}
+
+LinkNode *IdeaNode::previousSiblingLink(int layer, const LinkNode *link, bool skipReferences) const
+{
+    const LinkNode *parent = parentLink(layer);
+    for (DrawableNode *node = neighbourBefore(layer, link); node; node = neighbourBefore(layer, node)) {
+        if (node == parent)
+            return nullptr;
+        LinkNode *previous = LinkNode::toLinkNode(node);
+        if (previous && previous->isVisible(layer) && !(skipReferences && previous->isReference()))
+            return previous;
+    }
+    return nullptr;
+}
+
+IdeaNode *IdeaNode::centralIdea(int layer) const
+{
+    QSet<const IdeaNode *> seen;
+    const IdeaNode *idea = this;
+    while (idea && !seen.contains(idea)) {
+        if (idea->isCentralIdea(layer))
+            return const_cast<IdeaNode *>(idea);
+        seen.insert(idea);
+        idea = idea->parentIdea(layer);
+    }
+    return nullptr;
+}
+
+bool IdeaNode::hasAncestor(int layer, const IdeaNode *other) const
+{
+    if (!other)
+        return false;
+    QSet<const IdeaNode *> seen;
+    for (const IdeaNode *idea = this; idea && !seen.contains(idea); idea = idea->parentIdea(layer)) {
+        if (idea == other)
+            return true;
+        seen.insert(idea);
+    }
+    return false;
+}
+
+bool IdeaNode::isLastChild(int layer) const
+{
+    LinkNode *link = parentLink(layer);
+    IdeaNode *parent = parentIdea(layer);
+    return link && parent && parent->lastDownLink(layer) == link;
+}
+
+bool IdeaNode::parentUsesSimpleList(int layer) const
+{
+    IdeaNode *parent = parentIdea(layer);
+    return parent && Global::Enums::isSimpleListLayout(parent->subtreeLayout(layer));
+}
+
+bool IdeaNode::hasCollapsedChild(int layer) const
+{
+    for (IdeaNodeNeighbourConstIterator it = neighbourConstIterator(layer); !it.atEnd(); it.next()) {
+        if (it.current() && it.current()->isCollapsed(layer))
+            return true;
+    }
+    return false;
+}
+
+void IdeaNode::subtreeCollapseState(int layer, bool &anyCollapsed, bool &anyExpanded) const
+{
+    anyCollapsed = false;
+    anyExpanded = false;
+    IdeaNodeConstSubtreeIterator it(this, layer);
+    for (const IdeaNode *idea = it.next(); idea; idea = it.next()) {
+        if (idea->isCollapsed(layer))
+            anyCollapsed = true;
+        else
+            anyExpanded = true;
+    }
+}
+
+IdeaNode *IdeaNode::findInSubtreeByKind(int kind, int layer) const
+{
+    IdeaNodeConstSubtreeIterator it(this, layer);
+    for (const IdeaNode *idea = it.current(); idea; idea = it.next()) {
+        if (idea->subtype() == kind)
+            return const_cast<IdeaNode *>(idea);
+    }
+    return nullptr;
+}
+
+int IdeaNode::subtreeIdeaCount(int layer) const
+{
+    int count = 0;
+    IdeaNodeConstSubtreeIterator it(this, layer);
+    for (const IdeaNode *idea = it.current(); idea; idea = it.next())
+        ++count;
+    return count;
+}
+
+bool IdeaNode::isLinkedTo(int layer, const IdeaNode *other) const
+{
+    if (!other)
+        return false;
+    // One set of used links for the whole search: no link is crossed twice.
+    QSet<const LinkNode *> used;
+    QVector<const IdeaNode *> pending { this };
+    while (!pending.isEmpty()) {
+        const IdeaNode *idea = pending.takeLast();
+        const QVector<LinkNode *> links = treeLinks(idea, layer);
+        for (LinkNode *link : links) {
+            if (used.contains(link))
+                continue;
+            used.insert(link);
+            const QVector<DrawableNode *> ends = link->neighbours(layer);
+            for (DrawableNode *end : ends) {
+                const IdeaNode *next = toIdeaNode(end);
+                if (!next || next == idea)
+                    continue;
+                if (next == other)
+                    return true;
+                pending.append(next);
+            }
+        }
+    }
+    return false;
+}
+
+namespace {
+
+// Every idea reached from `start` over tree links without crossing exceptLink, start first, each once.
+QVector<IdeaNode *> reachedIdeas(IdeaNode *start, int layer, const LinkNode *exceptLink)
+{
+    QVector<IdeaNode *> order { start };
+    QSet<const IdeaNode *> seen { start };
+    for (int i = 0; i < order.size(); ++i) {
+        const QVector<LinkNode *> links = treeLinks(order.at(i), layer);
+        for (LinkNode *link : links) {
+            if (link == exceptLink)
+                continue;
+            const QVector<DrawableNode *> ends = link->neighbours(layer);
+            for (DrawableNode *end : ends) {
+                IdeaNode *next = IdeaNode::toIdeaNode(end);
+                if (next && !seen.contains(next)) {
+                    seen.insert(next);
+                    order.append(next);
+                }
+            }
+        }
+    }
+    return order;
+}
+
+} // namespace
+
+int IdeaNode::countLinkedIdeas(int layer, const LinkNode *exceptLink) const
+{
+    return reachedIdeas(const_cast<IdeaNode *>(this), layer, exceptLink).size();
+}
+
+IdeaNode *IdeaNode::findCentralIdeaVia(int layer, const LinkNode *exceptLink) const
+{
+    const QVector<IdeaNode *> ideas = reachedIdeas(const_cast<IdeaNode *>(this), layer, exceptLink);
+    for (IdeaNode *idea : ideas) {
+        if (idea->isCentralIdea(layer))
+            return idea;
+    }
+    return nullptr;
+}
+
+void IdeaNode::clearCentralInTree(int layer, const LinkNode *exceptLink)
+{
+    const QVector<IdeaNode *> ideas = reachedIdeas(this, layer, exceptLink);
+    for (IdeaNode *idea : ideas) {
+        if (idea->isCentralIdea(layer))
+            idea->setCentralIdea(layer, false);
+    }
+}
+
+QVector<IdeaNode *> IdeaNode::subtreeIdeas(int layer, bool nextLevelOnly) const
+{
+    QVector<IdeaNode *> ideas;
+    const int wanted = level(layer) + 1;
+    IdeaNodeConstSubtreeIterator it(this, layer);
+    for (const IdeaNode *idea = it.current(); idea; idea = it.next()) {
+        if (!nextLevelOnly || idea->level(layer) == wanted)
+            ideas.append(const_cast<IdeaNode *>(idea));
+    }
+    return ideas;
+}
+
+namespace {
+
+void collect(const IdeaNode *idea, LinkNode *link, int layer, bool selectedOnly, bool visibleOnly,
+    QSet<const IdeaNode *> &seen, QVector<DrawableNode *> &list)
+{
+    if (seen.contains(idea))
+        return;
+    seen.insert(idea);
+    if (visibleOnly && !idea->isVisible(layer))
+        return;
+    if (!selectedOnly || idea->isSelected()) {
+        list.append(link);
+        list.append(const_cast<IdeaNode *>(idea));
+    }
+    const int ownLevel = idea->level(layer);
+    for (IdeaNodeNeighbourConstIterator it = idea->neighbourConstIterator(layer); !it.atEnd(); it.next()) {
+        const IdeaNode *child = it.current();
+        if (child && child->level(layer) > ownLevel)
+            collect(child, const_cast<LinkNode *>(it.currentLink()), layer, selectedOnly, visibleOnly, seen,
+                list);
+    }
+}
+
+} // namespace
+
+QVector<DrawableNode *> IdeaNode::collectTree(int layer, bool selectedOnly) const
+{
+    QVector<DrawableNode *> list;
+    QSet<const IdeaNode *> seen;
+    if (isCentralIdea(layer))
+        collect(this, nullptr, layer, selectedOnly, false, seen, list);
+    return list;
+}
+
+QVector<DrawableNode *> IdeaNode::collectVisibleTree(int layer, bool selectedOnly) const
+{
+    QVector<DrawableNode *> list;
+    QSet<const IdeaNode *> seen;
+    if (isCentralIdea(layer))
+        collect(this, nullptr, layer, selectedOnly, true, seen, list);
+    return list;
+}
+
+QVector<IdeaNode *> IdeaNode::centralIdeasOnLayer(const Node *parentNode, int layer)
+{
+    QVector<IdeaNode *> ideas;
+    if (!parentNode)
+        return ideas;
+    const QVector<Node *> children = parentNode->childNodes();
+    for (Node *child : children) {
+        IdeaNode *idea = toIdeaNode(child);
+        if (idea && idea->isVisibleCentralIdea(layer))
+            ideas.append(idea);
+    }
+    return ideas;
+}
+
+QUuid IdeaNode::firstIdeaId(const Node *parentNode, int layer)
+{
+    const QVector<IdeaNode *> centrals = centralIdeasOnLayer(parentNode, layer);
+    return centrals.isEmpty() ? QUuid() : centrals.first()->id();
+}
+
+namespace {
+
+// The last idea of a central idea's tree, or the central idea itself.
+IdeaNode *lastOfTree(IdeaNode *central, int layer)
+{
+    const QVector<DrawableNode *> tree = central->collectTree(layer, false);
+    IdeaNode *last = tree.isEmpty() ? nullptr : IdeaNode::toIdeaNode(tree.last());
+    return last ? last : central;
+}
+
+} // namespace
+
+QUuid IdeaNode::lastIdeaId(const Node *parentNode, int layer)
+{
+    const QVector<IdeaNode *> centrals = centralIdeasOnLayer(parentNode, layer);
+    return centrals.isEmpty() ? QUuid() : lastOfTree(centrals.last(), layer)->id();
+}
+
+IdeaNode *IdeaNode::nextInTree(int layer, const IdeaNode *root, bool forward) const
+{
+    if (forward) {
+        if (LinkNode *down = firstDownLink(layer)) {
+            IdeaNode *to = down->toIdea();
+            return to == this ? nullptr : to;
+        }
+        if (this == root)
+            return nullptr;
+        LinkNode *link = parentLink(layer);
+        IdeaNode *parent = parentIdea(layer);
+        QSet<const IdeaNode *> climbed;
+        while (link && parent && !climbed.contains(parent)) {
+            climbed.insert(parent);
+            if (LinkNode *sibling = parent->nextSiblingLink(layer, link, true)) {
+                IdeaNode *to = sibling->toIdea();
+                return to == this ? nullptr : to;
+            }
+            if (parent == root)
+                return nullptr;
+            link = parent->parentLink(layer);
+            parent = parent->parentIdea(layer);
+        }
+        return nullptr;
+    }
+    if (this == root || isCentralIdea(layer))
+        return nullptr;
+    IdeaNode *parent = parentIdea(layer);
+    if (!parent)
+        return nullptr;
+    LinkNode *previous = parent->previousSiblingLink(layer, parentLink(layer), true);
+    if (!previous)
+        return parent;
+    IdeaNode *idea = previous->toIdea();
+    QSet<const IdeaNode *> seen;
+    while (idea && !seen.contains(idea)) {
+        if (idea == root)
+            return nullptr;
+        seen.insert(idea);
+        LinkNode *last = idea->lastDownLink(layer);
+        if (!last)
+            return idea;
+        idea = last->toIdea();
+    }
+    return nullptr;
+}
+
+bool IdeaNode::selectAdjacentIdea(Node *parentNode, int layer, bool forward)
+{
+    if (!parentNode)
+        return false;
+    const QVector<IdeaNode *> centrals = centralIdeasOnLayer(parentNode, layer);
+    IdeaNode *target = nullptr;
+    if (parentNode->selectedCount() == 0) {
+        if (!centrals.isEmpty())
+            target = forward ? centrals.first() : lastOfTree(centrals.last(), layer);
+    } else if (IdeaNode *selected = toIdeaNode(parentNode->firstSelectedChild())) {
+        IdeaNode *central = selected->centralIdea(layer);
+        const int centralIndex = centrals.indexOf(central);
+        if (selected->isCentralIdea(layer) && !forward) {
+            if (centralIndex > 0)
+                target = lastOfTree(centrals.at(centralIndex - 1), layer);
+        } else if (central) {
+            const QVector<DrawableNode *> tree = central->collectTree(layer, false);
+            int index = tree.indexOf(selected);
+            if (index >= 0) {
+                do
+                    index += forward ? 1 : -1;
+                while (index >= 0 && index < tree.size() && !toIdeaNode(tree.at(index)));
+                if (index >= 0 && index < tree.size())
+                    target = toIdeaNode(tree.at(index));
+                else if (centralIndex >= 0) {
+                    const int next = centralIndex + (forward ? 1 : -1);
+                    if (next >= 0 && next < centrals.size())
+                        target = forward ? centrals.at(next) : lastOfTree(centrals.at(next), layer);
+                }
+            }
+        }
+    }
+    if (!target)
+        return false;
+    parentNode->clearSelection();
+    target->setSelected(true);
+    return true;
+}
+
+namespace {
+
+bool walkSelection(
+    Node *parentNode, int layer, bool forward, bool skipCollapsed, bool textViewOnly, bool onLevel)
+{
+    if (!parentNode)
+        return false;
+    QPointer<Node> previous = parentNode->firstSelectedChild();
+    IdeaNode *start = IdeaNode::toIdeaNode(previous.data());
+    IdeaNode *requiredCentral = nullptr;
+    int requiredLevel = -1;
+    if (onLevel) {
+        requiredCentral = start ? start->centralIdea(layer) : nullptr;
+        if (!requiredCentral)
+            return false;
+        requiredLevel = start->level(layer);
+    }
+    const QUuid stopId
+        = forward ? IdeaNode::lastIdeaId(parentNode, layer) : IdeaNode::firstIdeaId(parentNode, layer);
+    auto skipped = [&](IdeaNode *idea) {
+        if (!idea)
+            return true;
+        if (skipCollapsed && idea->isCollapsed(layer))
+            return true;
+        if (textViewOnly && !idea->showInTextView(layer))
+            return true;
+        if (requiredLevel >= 0 && idea->level(layer) != requiredLevel)
+            return true;
+        IdeaNode *central = idea->centralIdea(layer);
+        return requiredCentral && central && central != requiredCentral;
+    };
+    QSet<QUuid> seen;
+    bool found = false;
+    while (IdeaNode::selectAdjacentIdea(parentNode, layer, forward)) {
+        IdeaNode *idea = IdeaNode::toIdeaNode(parentNode->firstSelectedChild());
+        if (!skipped(idea)) {
+            found = true;
+            break;
+        }
+        const QUuid id = idea ? idea->id() : QUuid();
+        if (seen.contains(id) || id == stopId)
+            break;
+        seen.insert(id);
+    }
+    if (found)
+        return true;
+    parentNode->clearSelection();
+    if (previous)
+        previous->setSelected(true);
+    return false;
+}
+
+} // namespace
+
+bool IdeaNode::selectNextIdea(Node *parentNode, int layer, bool skipCollapsed, bool textViewOnly)
+{
+    return walkSelection(parentNode, layer, true, skipCollapsed, textViewOnly, false);
+}
+
+bool IdeaNode::selectPreviousIdea(Node *parentNode, int layer, bool skipCollapsed, bool textViewOnly)
+{
+    return walkSelection(parentNode, layer, false, skipCollapsed, textViewOnly, false);
+}
+
+bool IdeaNode::selectNextIdeaOnLevel(Node *parentNode, int layer, bool skipCollapsed, bool textViewOnly)
+{
+    return walkSelection(parentNode, layer, true, skipCollapsed, textViewOnly, true);
+}
+
+bool IdeaNode::selectPreviousIdeaOnLevel(Node *parentNode, int layer, bool skipCollapsed, bool textViewOnly)
+{
+    return walkSelection(parentNode, layer, false, skipCollapsed, textViewOnly, true);
+}
+
+void IdeaNode::selectLinkedSiblings(int layer, bool selected)
+{
+    Node *parent = parentNode();
+    if (!parent)
+        return;
+    const QVector<Node *> children = parent->childNodes();
+    for (Node *child : children) {
+        IdeaNode *idea = toIdeaNode(child);
+        if (idea && idea->isLinkedTo(layer, this))
+            idea->setSelected(selected);
+    }
+}
+
+void IdeaNode::selectSubtree(int layer, bool selected)
+{
+    const QVector<IdeaNode *> ideas = subtreeIdeas(layer, false);
+    for (IdeaNode *idea : ideas)
+        idea->setSelected(selected);
+    setSelected(selected);
+}
+
+void IdeaNode::selectDownLinks(int layer, bool selected)
+{
+    QVector<LinkNode *> links = treeLinks(this, layer);
+    if (!isCentralIdea(layer) && !links.isEmpty())
+        links.removeFirst();
+    for (LinkNode *link : links)
+        link->setSelected(selected);
+}
+
+void IdeaNode::makeParentLink(int layer, LinkNode *link)
+{
+    if (!isTreeLink(link) || !isNeighbour(layer, link))
+        return;
+    DrawableNode *first = neighbourAt(layer, 0);
+    if (first && first != link)
+        swapNeighbours(layer, first->id(), link->id());
+}
+
+void IdeaNode::moveToEndOfSimpleList(int layer)
+{
+    IdeaNode *parent = parentIdea(layer);
+    if (!parent || !parentUsesSimpleList(layer))
+        return;
+    parent->moveLinkToEnd(layer, parentLink(layer));
+    parent->updateNeighbourSequenceRecursive(layer, false);
+}
+
+void IdeaNode::moveLinkToEnd(int layer, LinkNode *link)
+{
+    const QVector<LinkNode *> links = treeLinks(this, layer);
+    if (!link || !links.contains(link))
+        return;
+    swapNeighbours(layer, link->id(), links.last()->id());
+    emit lastDownLinkNodeMoved(id(), layer);
+}
+
+void IdeaNode::setSubtreeCollapsed(int layer, bool collapse)
+{
+    if (!collapse) {
+        expandSubtree(layer, true, false);
+        return;
+    }
+    QVector<IdeaNode *> below = subtreeIdeas(layer, false);
+    below.removeFirst();
+    for (IdeaNode *idea : below)
+        idea->setCollapsed(layer, true);
+    emit subtreeCollapsedChanged(id(), layer, true);
+}
+
+void IdeaNode::expandSubtree(int layer, bool expand, bool allLevels)
+{
+    if (!expand) {
+        setSubtreeCollapsed(layer, true);
+        return;
+    }
+    QVector<IdeaNode *> below = subtreeIdeas(layer, false);
+    below.removeFirst();
+    const int nextLevel = level(layer) + 1;
+    const QRectF own = rect(layer);
+    bool inside = false;
+    for (IdeaNode *idea : below) {
+        if (allLevels || idea->level(layer) == nextLevel)
+            idea->setCollapsed(layer, false);
+        inside = inside || own.contains(idea->xy(layer).toPointF());
+    }
+    emit subtreeCollapsedChanged(id(), layer, false);
+    // Arranging the subtree that sat inside the idea needs the automatic layouts.
+    Q_UNUSED(inside)
+}
+
+IdeaNodeNeighbourConstIterator IdeaNode::allNeighboursConstIterator(int layer) const
+{
+    return IdeaNodeNeighbourConstIterator(this, layer, 0, true);
+}
+
+IdeaNodeNeighbourIterator IdeaNode::neighbourIterator(int layer)
+{
+    return IdeaNodeNeighbourIterator(this, layer, isCentralIdea(layer) ? 0 : 1, true);
+}
+
+IdeaNodeNeighbourConstIterator IdeaNode::neighbourConstIterator(int layer) const
+{
+    return IdeaNodeNeighbourConstIterator(this, layer, isCentralIdea(layer) ? 0 : 1, true);
+}
+
+// The upkeep of the tree after structural changes. Each has this one place.
+
+bool IdeaNode::updateNeighbourSequenceRecursive(int, bool)
+{
+    return false;
+}
+
+bool IdeaNode::checkTreeOrientation(int)
+{
+    return false;
+}
+
+void IdeaNode::recalculateSubtreeWordCounts(int)
+{ }
+
+void IdeaNode::invalidateSubtreeHeadingIds(int layer)
+{
+    const QVector<IdeaNode *> ideas = subtreeIdeas(layer, false);
+    for (IdeaNode *idea : ideas) {
+        if (layer >= 0 && layer < idea->m_layers.size())
+            idea->m_layers[layer].headingIdStale = true;
+    }
+}
+
+} // namespace Velto::Document

@@ -1,0 +1,161 @@
+#pragma once
+
+#include "document/core/drawablenode.h"
+#include "foundation/geometry/vec2dlist.h"
+
+namespace Velto::Document {
+
+class IdeaNode;
+class IdeaNodeVectorIterator;
+class LinkNode;
+
+using LinkNodePtr = QPointer<LinkNode>;
+
+// The line between two ideas on one layer. Neighbour 0 is the from-idea (the parent side), neighbour 1
+// the to-idea. A tree link makes the to-idea a child of the from-idea; a reference link joins two ideas
+// that the tree already connects and is drawn only. Bend points are kept in a frame where the from-end
+// is (0, 0) and the to-end (0, 1). Every per-layer request for another layer than the link's is ignored.
+class LinkNode : public DrawableNode
+{
+    Q_OBJECT
+
+public:
+    enum ChangeFlag
+    {
+        ReferenceChanged = 0x5200,
+    };
+
+    explicit LinkNode(const QUuid &id = QUuid());
+    ~LinkNode() override;
+
+    // The node when it is a link, else null.
+    static LinkNode *toLinkNode(Node *node);
+    // The line style that goes with a subtree layout: flow chart for the tree layouts, else polygon.
+    static int lineStyleForLayout(int layout);
+
+    int type() const override;
+    void readXml(
+        const QDomElement &element, IdPairList &idPairs, int optionA, int optionB, int optionC) override;
+    void appendRebuildOps(NodeOpVector &ops) override;
+    void accept(NodeActor &actor) override;
+    void acceptMutable(NodeActor &actor) override;
+    int emitAllChanged(int aspects) override;
+    void fetchSettings(Node *node) override;
+    bool layerQuery() const override { return false; }
+    void insertLayerData(int beforeLayerNo, int templateLayerNo) override;
+
+    void link_p(int layer, DrawableNode *node) override;
+    void unlink_p(int layer, DrawableNode *node) override;
+    void swapNeighbours(int layer, const QUuid &idA, const QUuid &idB) override;
+    void linkLoaded_p(int layer, DrawableNode *node) override;
+
+    // Creation and deletion, each one named undo step. Refusals answer null or false and record nothing.
+    static LinkNode *addLinkBetween(Node *parent, int layer, const QUuid &firstId, const QUuid &secondId,
+        const UIUtil::Vec2DList &points = UIUtil::Vec2DList(), const QUuid &preferredParentId = QUuid());
+    static LinkNode *addLinkBetween_p(Node *parent, int layer, const QUuid &firstId, const QUuid &secondId,
+        const UIUtil::Vec2DList &points = UIUtil::Vec2DList(), const QUuid &preferredParentId = QUuid());
+    static bool createLinkBetween(
+        LinkNode *link, int layer, IdeaNode *first, IdeaNode *second, IdeaNode *preferredParent);
+    static bool connectIdeas(
+        LinkNode *link, int layer, IdeaNode *first, IdeaNode *second, IdeaNode *preferredParent);
+    static bool insertIdea(LinkNode *link, IdeaNode *idea);
+    static bool insertIdea_p(LinkNode *link, IdeaNode *idea);
+    static void deleteLink(LinkNode *link);
+    static void deleteLink_p(LinkNode *link);
+    static LinkNode *createIn(Node *parent);
+
+    // The one layer the link lives on.
+    int layer() const;
+    IdeaNode *fromIdea() const;
+    IdeaNode *toIdea() const;
+    int cachedSubtreeLayout() const { return m_cachedSubtreeLayout; }
+    bool isReference() const { return m_isReference; }
+    int direction() const { return m_direction; }
+    int arrowStyle() const { return m_arrowStyle; }
+    // The stored line style when the from-end is an idea, else -1.
+    int lineStyle() const;
+    int storedLineStyle() const { return m_lineStyle; }
+    // The from-idea's subtree layout on the link's layer; -1 without a from-idea.
+    int subtreeLayout() const;
+    // The auto points under a simple-list layout, else the bend points.
+    UIUtil::Vec2DList points() const;
+    UIUtil::Vec2DList bendPoints() const { return m_points; }
+    UIUtil::Vec2DList autoPoints() const { return m_autoPoints; }
+    UIUtil::Vec2D otherEndPosition(const IdeaNode *idea) const;
+    IdeaNode *centralIdeaOfFrom() const;
+    IdeaNode *lastSiblingIdea() const;
+    bool hasNonHorizontalLayout() const;
+    IdeaNodeVectorIterator endIdeas(int layer, const QUuid &exceptId) const;
+
+    void setDirection(int direction);
+    void setArrowStyle(int style);
+    void setLineStyle(int style);
+    // Clearing the flag is refused while the ends reach one central idea without this link.
+    void setIsReference(bool on);
+    void setPoints(const UIUtil::Vec2DList &points);
+
+    void setDirection_p(int direction);
+    void setArrowStyle_p(int style);
+    void setLineStyle_p(int style);
+    void setIsReference_p(bool on);
+    void setPoints_p(const UIUtil::Vec2DList &points);
+    void setAutoPoints_p(const UIUtil::Vec2DList &points);
+
+    // Commands of the idea-map view.
+    void reverseDirection();
+    void stepLineWidth(double factor);
+    static bool selectionHasOnlyLinks(const Node *parent);
+    static IdeaNode *commonFromIdeaOfSelectedLinks(const Node *parent);
+
+    // Derived state kept in step with the ends.
+    bool checkReference();
+    void updateSubtreeLayout();
+    void updatePoints();
+    void clearAutoPoints();
+    void updateListPoints();
+    void orientFrom(IdeaNode *idea);
+    // How the subtree of `movedIdea` follows it when it moves by delta: a turn about the pivot, then
+    // the translation. The caller starts the angle at 0.
+    void subtreeDragTransform(IdeaNode *movedIdea, const UIUtil::Vec2D &delta, double &angle,
+        UIUtil::Vec2D &pivot, UIUtil::Vec2D &translation) const;
+
+public slots:
+    void checkVisibility();
+    void checkCollapsed();
+    void handleVisibilityChanged(const QUuid &id, int layer, bool visible);
+    void handleCollapsedChanged(const QUuid &id, int layer, bool collapsed);
+    void handleSubtreeLayoutChanged(const QUuid &id, int layer, int layout);
+    void handleNeighbourMovedTo(const QUuid &id, int layer, const UIUtil::Vec2D &position);
+    void handleLastDownLinkNodeMoved(const QUuid &id, int layer);
+
+signals:
+    void directionChanged(const QUuid &id, int layer, int direction);
+    void isReferenceChanged(const QUuid &id, int layer, bool on);
+    void arrowStyleChanged(const QUuid &id, int layer, int style);
+    void lineStyleChanged(const QUuid &id, int layer, int style);
+    void pointsChanged(const QUuid &id, int layer);
+    void subtreeLayoutChanged(const QUuid &id, int layer, int layout);
+    void neighbourMoved(const QUuid &id, int layer);
+    void moved(const QUuid &id, int layer);
+    void lastLinkChanged(const QUuid &id, int layer, bool last);
+    void subtreeWordCountChangedBy(int delta);
+    void resetSubtreeWordCount();
+    void resendSubtreeWordCount();
+
+private:
+    void connectEnd(DrawableNode *node);
+    void disconnectEnd(DrawableNode *node);
+    void refresh();
+    IdeaNode *ideaAt(int index) const;
+    void announce(int flags);
+
+    int m_cachedSubtreeLayout = 0;
+    bool m_isReference = false;
+    int m_direction = 0;
+    int m_arrowStyle = 0;
+    int m_lineStyle = 0;
+    UIUtil::Vec2DList m_points;
+    UIUtil::Vec2DList m_autoPoints;
+};
+
+} // namespace Velto::Document

@@ -1,0 +1,355 @@
+#include "document/livedocument.h"
+#include "document/testdocument.h"
+
+#include "document/ideas/ideanode.h"
+#include "document/links/linknode.h"
+#include "document/undo/drawablenodeoperations.h"
+
+#include <QDomDocument>
+#include <QSignalSpy>
+#include <QtTest/QTest>
+
+using namespace Velto::Document;
+using Velto::UIUtil::Vec2D;
+using Velto::UIUtil::Vec2DList;
+
+class TestLinkNode : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void linkingGrowsBothSidesToTheLayer();
+    void deadEntriesAreReusedByLinkButNotByLoading();
+    void undoingALinkUnlinksBothSides();
+    void swapNeedsBothIdsListed();
+    void storedIdsResolveAfterLoading();
+    void refusedLinksRecordNothing_data();
+    void refusedLinksRecordNothing();
+    void parentChoice_data();
+    void parentChoice();
+    void linkInsideOneTreeIsAReference();
+    void deletingLinks();
+    void reading_data();
+    void reading();
+    void reversingTheDirection_data();
+    void reversingTheDirection();
+    void subtreeLayoutDecidesLineStyleAndPoints();
+
+private:
+    static IdeaNode *central(LiveDocument &doc, int typeCode = 4873)
+    {
+        IdeaNode *idea = doc.addIdea(typeCode);
+        idea->setCentralIdea_p(0, true, false);
+        return idea;
+    }
+};
+
+void TestLinkNode::linkingGrowsBothSidesToTheLayer()
+{
+    LiveDocument doc;
+    IdeaNode *a = doc.addIdea();
+    IdeaNode *b = doc.addIdea();
+    QSignalSpy linked(a, &DrawableNode::linkedToNode);
+    a->link_p(2, b);
+    QCOMPARE(a->noOfLayerSlots(), 3);
+    QCOMPARE(b->noOfLayerSlots(), 3);
+    QVERIFY(a->isNeighbour(2, b) && b->isNeighbour(2, a));
+    QCOMPARE(linked.count(), 1);
+    QCOMPARE(linked.at(0).at(0).toUuid(), b->id());
+    // Linking again changes nothing and says nothing.
+    QSignalSpy changed(a, &Node::nodeChanged);
+    a->link_p(2, b);
+    QCOMPARE(linked.count(), 1);
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(a->noOfNeighbours(0), 0);
+    QCOMPARE(a->neighbourAt(5, 0), nullptr);
+}
+
+void TestLinkNode::deadEntriesAreReusedByLinkButNotByLoading()
+{
+    LiveDocument doc;
+    IdeaNode *hub = doc.addIdea();
+    IdeaNode *first = doc.addIdea();
+    auto *gone = new IdeaNode;
+    IdeaNode *last = doc.addIdea();
+    hub->link_p(0, first);
+    hub->link_p(0, gone);
+    hub->link_p(0, last);
+    delete gone;
+    QCOMPARE(hub->noOfNeighbours(0), 2);
+    QCOMPARE(hub->neighbourAfter(0, first), last);
+    QCOMPARE(hub->neighbourBefore(0, last), first);
+    QCOMPARE(hub->neighbourBefore(0, first), nullptr);
+
+    IdeaNode *fresh = doc.addIdea();
+    hub->link_p(0, fresh);
+    QCOMPARE(hub->neighbourIds(0), (QList<QUuid> { first->id(), fresh->id(), last->id() }));
+
+    IdeaNode *loaded = doc.addIdea();
+    auto *gone2 = new IdeaNode;
+    hub->link_p(0, gone2);
+    delete gone2;
+    hub->linkLoaded_p(0, loaded);
+    QCOMPARE(hub->neighbourIds(0).last(), loaded->id());
+    QVERIFY(loaded->isNeighbour(0, hub));
+}
+
+void TestLinkNode::undoingALinkUnlinksBothSides()
+{
+    LiveDocument doc;
+    IdeaNode *a = doc.addIdea();
+    IdeaNode *b = doc.addIdea();
+    a->linkTo(0, b);
+    QVERIFY(a->isNeighbour(0, b));
+    QSignalSpy unlinkedA(a, &DrawableNode::unlinkedFromNode);
+    QSignalSpy unlinkedB(b, &DrawableNode::unlinkedFromNode);
+    doc.undoStack()->undo();
+    QVERIFY(!a->isNeighbour(0, b) && !b->isNeighbour(0, a));
+    QCOMPARE(unlinkedA.count(), 1);
+    QCOMPARE(unlinkedB.count(), 1);
+    QCOMPARE(unlinkedA.at(0).at(0).toUuid(), b->id());
+}
+
+void TestLinkNode::swapNeedsBothIdsListed()
+{
+    LiveDocument doc;
+    IdeaNode *hub = doc.addIdea();
+    IdeaNode *x = doc.addIdea();
+    IdeaNode *y = doc.addIdea();
+    hub->link_p(0, x);
+    hub->link_p(0, y);
+    QSignalSpy order(hub, &DrawableNode::neighbourOrderChanged);
+    hub->swapNeighbours(0, x->id(), QUuid::createUuid());
+    QCOMPARE(order.count(), 0);
+    QCOMPARE(hub->neighbourAt(0, 0), x);
+    hub->swapNeighbours(0, x->id(), y->id());
+    QCOMPARE(order.count(), 1);
+    QCOMPARE(hub->neighbourAt(0, 0), y);
+}
+
+void TestLinkNode::storedIdsResolveAfterLoading()
+{
+    LiveDocument doc;
+    IdeaNode *hub = doc.addIdea();
+    IdeaNode *x = doc.addIdea();
+    IdeaNode *y = doc.addIdea();
+    hub->setStoredNeighbourIds_p(0, { y->id(), QUuid::createUuid(), x->id() });
+    hub->postLoad();
+    QCOMPARE(hub->neighbourIds(0), (QList<QUuid> { y->id(), x->id() }));
+    QVERIFY(hub->storedNeighbourIds(0).isEmpty());
+    QVERIFY(x->isNeighbour(0, hub));
+}
+
+void TestLinkNode::refusedLinksRecordNothing_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::newRow("equal ids") << 0;
+    QTest::newRow("not a child") << 1;
+    QTest::newRow("not an idea") << 2;
+    QTest::newRow("already linked") << 3;
+    QTest::newRow("already linked the other way") << 4;
+}
+
+void TestLinkNode::refusedLinksRecordNothing()
+{
+    QFETCH(int, which);
+    LiveDocument doc;
+    IdeaNode *a = central(doc);
+    IdeaNode *b = doc.addIdea();
+    Node *parent = doc.documentNode();
+    QVERIFY(LinkNode::addLinkBetween(parent, 0, a->id(), b->id()));
+    IdeaNode *c = doc.addIdea();
+    const int before = doc.undoStack()->count();
+    QUuid first = a->id();
+    QUuid second = c->id();
+    if (which == 0)
+        second = first;
+    else if (which == 1)
+        second = QUuid::createUuid();
+    else if (which == 2)
+        second = parent->childrenOfType(Node::CanvasNodeType).value(0)->id();
+    else if (which == 3)
+        second = b->id();
+    else
+        first = b->id(), second = a->id();
+    QCOMPARE(LinkNode::addLinkBetween(parent, 0, first, second), nullptr);
+    QCOMPARE(doc.undoStack()->count(), before);
+}
+
+void TestLinkNode::parentChoice_data()
+{
+    QTest::addColumn<int>("firstKind");
+    QTest::addColumn<int>("secondKind");
+    QTest::addColumn<int>("grown");
+    QTest::addColumn<bool>("firstIsParent");
+    QTest::newRow("larger tree given second") << 4873 << 4873 << 2 << false;
+    QTest::newRow("larger tree given first") << 4873 << 4873 << 1 << true;
+    QTest::newRow("same kind: the first") << 4873 << 4873 << 0 << true;
+    QTest::newRow("text over image") << 262921 << 4873 << 0 << false;
+    QTest::newRow("text over image, other order") << 4873 << 262921 << 0 << true;
+}
+
+void TestLinkNode::parentChoice()
+{
+    QFETCH(int, firstKind);
+    QFETCH(int, secondKind);
+    QFETCH(int, grown);
+    QFETCH(bool, firstIsParent);
+    LiveDocument doc;
+    Node *parent = doc.documentNode();
+    IdeaNode *first = central(doc, firstKind);
+    IdeaNode *second = central(doc, secondKind);
+    if (grown) {
+        IdeaNode *leaf = doc.addIdea();
+        QVERIFY(LinkNode::addLinkBetween(parent, 0, (grown == 1 ? first : second)->id(), leaf->id()));
+    }
+    LinkNode *link = LinkNode::addLinkBetween(parent, 0, first->id(), second->id());
+    QVERIFY(link);
+    QVERIFY(!link->isReference());
+    IdeaNode *from = firstIsParent ? first : second;
+    IdeaNode *to = firstIsParent ? second : first;
+    QCOMPARE(link->fromIdea(), from);
+    QCOMPARE(link->toIdea(), to);
+    QVERIFY(from->isCentralIdea(0));
+    QVERIFY(!to->isCentralIdea(0));
+    QCOMPARE(to->parentIdea(0), from);
+    QCOMPARE(link->state(), int(Node::Live));
+}
+
+void TestLinkNode::linkInsideOneTreeIsAReference()
+{
+    LiveDocument doc;
+    Node *parent = doc.documentNode();
+    IdeaNode *root = central(doc);
+    IdeaNode *a = doc.addIdea();
+    IdeaNode *b = doc.addIdea();
+    QVERIFY(LinkNode::addLinkBetween(parent, 0, root->id(), a->id()));
+    QVERIFY(LinkNode::addLinkBetween(parent, 0, root->id(), b->id()));
+    LinkNode *ref = LinkNode::addLinkBetween(parent, 0, b->id(), a->id());
+    QVERIFY(ref);
+    QVERIFY(ref->isReference());
+    QCOMPARE(ref->fromIdea(), b);
+    QCOMPARE(ref->toIdea(), a);
+    // Not a tree edge: the parents stay.
+    QCOMPARE(a->parentIdea(0), root);
+    QCOMPARE(b->parentIdea(0), root);
+    // Made a tree link it would close a cycle.
+    const int before = doc.undoStack()->count();
+    ref->setIsReference(false);
+    QVERIFY(ref->isReference());
+    QCOMPARE(doc.undoStack()->count(), before);
+}
+
+void TestLinkNode::deletingLinks()
+{
+    LiveDocument doc;
+    Node *parent = doc.documentNode();
+    IdeaNode *root = central(doc);
+    IdeaNode *a = doc.addIdea();
+    IdeaNode *b = doc.addIdea();
+    LinkNode *tree = LinkNode::addLinkBetween(parent, 0, root->id(), a->id());
+    QVERIFY(LinkNode::addLinkBetween(parent, 0, root->id(), b->id()));
+    LinkNode *ref = LinkNode::addLinkBetween(parent, 0, a->id(), b->id());
+    QVERIFY(ref && ref->isReference());
+
+    LinkNode::deleteLink(ref);
+    QVERIFY(!b->isCentralIdea(0));
+    QVERIFY(!a->isNeighbour(0, ref));
+
+    LinkNode::deleteLink(tree);
+    QVERIFY(a->isCentralIdea(0));
+    QVERIFY(root->isCentralIdea(0));
+    QCOMPARE(root->noOfNeighbours(0), 1);
+    doc.undoStack()->undo();
+    QVERIFY(!a->isCentralIdea(0));
+    QCOMPARE(a->parentIdea(0), root);
+}
+
+void TestLinkNode::reading_data()
+{
+    QTest::addColumn<QString>("attributes");
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<int>("arrowStyle");
+    QTest::addColumn<int>("lineStyle");
+    QTest::addColumn<QString>("points");
+    QTest::newRow("known keys") << "direction=\"bothways\" arrowstyle=\"filled\" linestyle=\"flowchart\"" << 3
+                                << 2 << 2 << "";
+    QTest::newRow("unknown keys") << "direction=\"up\" arrowstyle=\"round\" linestyle=\"wavy\"" << 0 << 0
+                                  << -1 << "";
+    QTest::newRow("two points") << "points=\"5,7 9,11 \"" << 0 << 0 << 0 << "0,0 0,1 ";
+    QTest::newRow("three points") << "points=\"5,7 9,11 1,2 \"" << 0 << 0 << 0 << "5,7 9,11 1,2 ";
+}
+
+void TestLinkNode::reading()
+{
+    QFETCH(QString, attributes);
+    QFETCH(int, direction);
+    QFETCH(int, arrowStyle);
+    QFETCH(int, lineStyle);
+    QFETCH(QString, points);
+    QDomDocument dom;
+    QVERIFY(dom.setContent(QStringLiteral("<link %1/>").arg(attributes)));
+    LinkNode link;
+    IdPairList pairs;
+    link.readXml(dom.documentElement(), pairs, 0, 0, 0);
+    QCOMPARE(link.direction(), direction);
+    QCOMPARE(link.arrowStyle(), arrowStyle);
+    QCOMPARE(link.storedLineStyle(), lineStyle);
+    QCOMPARE(link.bendPoints().toString(), points);
+}
+
+void TestLinkNode::reversingTheDirection_data()
+{
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<bool>("locked");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("left to right") << 1 << false << 2;
+    QTest::newRow("right to left") << 2 << false << 1;
+    QTest::newRow("none") << 0 << false << 0;
+    QTest::newRow("both ways") << 3 << false << 3;
+    QTest::newRow("locked") << 1 << true << 1;
+}
+
+void TestLinkNode::reversingTheDirection()
+{
+    QFETCH(int, direction);
+    QFETCH(bool, locked);
+    QFETCH(int, expected);
+    LiveDocument doc;
+    LinkNode *link = LinkNode::createIn(doc.documentNode());
+    QVERIFY(link);
+    link->setDirection_p(direction);
+    link->setIsLocked_p(locked);
+    doc.undoStack()->clear();
+    link->reverseDirection();
+    QCOMPARE(link->direction(), expected);
+    QCOMPARE(doc.undoStack()->count(), expected == direction ? 0 : 1);
+}
+
+void TestLinkNode::subtreeLayoutDecidesLineStyleAndPoints()
+{
+    LiveDocument doc;
+    Node *parent = doc.documentNode();
+    IdeaNode *root = central(doc);
+    QList<LinkNode *> links;
+    for (int i = 0; i < 3; ++i) {
+        IdeaNode *child = doc.addIdea();
+        child->setPosition_p(0, Vec2D(100, 40.0 * (i + 1)), false, true);
+        links.append(LinkNode::addLinkBetween(parent, 0, root->id(), child->id()));
+        links.last()->setPoints(Vec2DList(QStringLiteral("0,0 0.5,0.2 0,1 ")));
+    }
+    root->setSubtreeLayout(0, 5, true);
+    // Simple list: every child link but the last runs along the spine to a corner.
+    QCOMPARE(links.at(0)->points().count(), 3);
+    QCOMPARE(links.at(1)->points().count(), 3);
+    QCOMPARE(links.at(2)->points().count(), 0);
+    QCOMPARE(links.at(0)->lineStyle(), 0);
+    root->setSubtreeLayout(0, 8, true);
+    QCOMPARE(links.at(0)->lineStyle(), 2);
+    QCOMPARE(links.at(0)->points().count(), 3);
+    root->setSubtreeLayout(0, 0, true);
+    QVERIFY(links.at(0)->points().isEmpty());
+}
+
+DOCUMENT_TEST_MAIN(TestLinkNode)
+#include "tst_linknode.moc"
