@@ -20,6 +20,21 @@
 
 namespace Velto::Document {
 
+LinkNode *LinkNode::clone()
+{
+    auto *copy = new LinkNode(QUuid::createUuid());
+    copy->copyDrawableAttributesFrom(this);
+    copy->setIsReference(m_isReference);
+    copy->setDirection(m_direction);
+    copy->setArrowStyle(m_arrowStyle);
+    copy->setLineColor(lineColor());
+    const int style = lineStyle();
+    copy->setLineStyle(style >= 0 ? style : m_lineStyle);
+    copy->setPoints(points());
+    copy->m_cachedSubtreeLayout = 0;
+    return copy;
+}
+
 namespace {
 
 QString macroText(const char *text)

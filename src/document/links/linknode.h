@@ -63,6 +63,8 @@ public:
     static void deleteLink(LinkNode *link);
     static void deleteLink_p(LinkNode *link);
     static LinkNode *createIn(Node *parent);
+    // An unattached copy with a fresh id; its ends are not copied.
+    LinkNode *clone();
 
     // The one layer the link lives on.
     int layer() const;

@@ -6,6 +6,7 @@
 #include "document/undo/drawablenodeoperations.h"
 
 #include <QDomDocument>
+#include <memory>
 #include <QSignalSpy>
 #include <QtTest/QTest>
 
@@ -34,6 +35,7 @@ private slots:
     void reversingTheDirection_data();
     void reversingTheDirection();
     void subtreeLayoutDecidesLineStyleAndPoints();
+    void cloneCopiesValuesNotEnds();
 
 private:
     static IdeaNode *central(LiveDocument &doc, int typeCode = 4873)
@@ -351,5 +353,36 @@ void TestLinkNode::subtreeLayoutDecidesLineStyleAndPoints()
     QVERIFY(links.at(0)->points().isEmpty());
 }
 
+void TestLinkNode::cloneCopiesValuesNotEnds()
+{
+    LiveDocument doc;
+    Node *parent = doc.documentNode();
+    IdeaNode *root = central(doc);
+    IdeaNode *a = doc.addIdea();
+    IdeaNode *b = doc.addIdea();
+    QVERIFY(LinkNode::addLinkBetween(parent, 0, root->id(), a->id()));
+    QVERIFY(LinkNode::addLinkBetween(parent, 0, root->id(), b->id()));
+    LinkNode *link = LinkNode::addLinkBetween(parent, 0, b->id(), a->id());
+    QVERIFY(link);
+    link->setArrowStyle(2);
+    link->setLineColor(Qt::red);
+    link->setPoints(Vec2DList(QStringLiteral("0,0 0.5,0.2 0,1 ")));
+    const int steps = doc.undoStack()->count();
+    std::unique_ptr<LinkNode> copy(link->clone());
+    QVERIFY(copy);
+    QVERIFY(copy->id() != link->id());
+    QVERIFY(!copy->parent());
+    QVERIFY(copy->isReference());
+    QCOMPARE(copy->direction(), link->direction());
+    QCOMPARE(copy->arrowStyle(), 2);
+    QCOMPARE(copy->lineColor(), QColor(Qt::red));
+    QCOMPARE(copy->bendPoints().toString(), link->points().toString());
+    QCOMPARE(copy->cachedSubtreeLayout(), 0);
+    QVERIFY(!copy->fromIdea());
+    // The copy is unattached: the document's undo stack does not hear of it.
+    QCOMPARE(doc.undoStack()->count(), steps);
+}
+
 DOCUMENT_TEST_MAIN(TestLinkNode)
 #include "tst_linknode.moc"
+
