@@ -61,10 +61,16 @@ void TestOwnClipboard::ownTextAndAnotherProcesssText()
     QCOMPARE(clipboard->text(), QStringLiteral("Idea text"));
     QVERIFY(!isOwnClipboardText(QStringLiteral("Idea text")));
 
-    // Copying again takes the clipboard back; the helper ends when it loses it.
+    // Copying again takes the clipboard back.
     clipboard->setText(QStringLiteral("Idea text"));
     QVERIFY(isOwnClipboardText(QStringLiteral("Idea text")));
-    QVERIFY(helper.waitForFinished(20000));
+    // The helper's toolkit may ignore the change of owner when this process's last X time is older than
+    // its own, so it is ended here rather than waited for.
+    helper.terminate();
+    if (!helper.waitForFinished(10000)) {
+        helper.kill();
+        QVERIFY(helper.waitForFinished(5000));
+    }
 }
 
 int main(int argc, char **argv)
