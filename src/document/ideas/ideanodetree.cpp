@@ -584,16 +584,12 @@ void IdeaNode::expandSubtree(int layer, bool expand, bool allLevels)
     QVector<IdeaNode *> below = subtreeIdeas(layer, false);
     below.removeFirst();
     const int nextLevel = level(layer) + 1;
-    const QRectF own = rect(layer);
-    bool inside = false;
     for (IdeaNode *idea : below) {
         if (allLevels || idea->level(layer) == nextLevel)
             idea->setCollapsed(layer, false);
-        inside = inside || own.contains(idea->xy(layer).toPointF());
     }
     emit subtreeCollapsedChanged(id(), layer, false);
-    // Arranging the subtree that sat inside the idea needs the automatic layouts.
-    Q_UNUSED(inside)
+    // Arranging a subtree that sat inside the idea comes with the automatic layouts.
 }
 
 IdeaNodeNeighbourConstIterator IdeaNode::allNeighboursConstIterator(int layer) const

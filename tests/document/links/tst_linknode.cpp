@@ -44,6 +44,18 @@ private:
         idea->setCentralIdea_p(0, true, false);
         return idea;
     }
+    // A root with children a and b, and a link from b to a inside that one tree.
+    static LinkNode *referenceBetweenSiblings(LiveDocument &doc, IdeaNode *&root, IdeaNode *&a, IdeaNode *&b)
+    {
+        Node *parent = doc.documentNode();
+        root = central(doc);
+        a = doc.addIdea();
+        b = doc.addIdea();
+        if (!LinkNode::addLinkBetween(parent, 0, root->id(), a->id())
+            || !LinkNode::addLinkBetween(parent, 0, root->id(), b->id()))
+            return nullptr;
+        return LinkNode::addLinkBetween(parent, 0, b->id(), a->id());
+    }
 };
 
 void TestLinkNode::linkingGrowsBothSidesToTheLayer()
@@ -221,13 +233,8 @@ void TestLinkNode::parentChoice()
 void TestLinkNode::linkInsideOneTreeIsAReference()
 {
     LiveDocument doc;
-    Node *parent = doc.documentNode();
-    IdeaNode *root = central(doc);
-    IdeaNode *a = doc.addIdea();
-    IdeaNode *b = doc.addIdea();
-    QVERIFY(LinkNode::addLinkBetween(parent, 0, root->id(), a->id()));
-    QVERIFY(LinkNode::addLinkBetween(parent, 0, root->id(), b->id()));
-    LinkNode *ref = LinkNode::addLinkBetween(parent, 0, b->id(), a->id());
+    IdeaNode *root = nullptr, *a = nullptr, *b = nullptr;
+    LinkNode *ref = referenceBetweenSiblings(doc, root, a, b);
     QVERIFY(ref);
     QVERIFY(ref->isReference());
     QCOMPARE(ref->fromIdea(), b);
@@ -356,13 +363,8 @@ void TestLinkNode::subtreeLayoutDecidesLineStyleAndPoints()
 void TestLinkNode::cloneCopiesValuesNotEnds()
 {
     LiveDocument doc;
-    Node *parent = doc.documentNode();
-    IdeaNode *root = central(doc);
-    IdeaNode *a = doc.addIdea();
-    IdeaNode *b = doc.addIdea();
-    QVERIFY(LinkNode::addLinkBetween(parent, 0, root->id(), a->id()));
-    QVERIFY(LinkNode::addLinkBetween(parent, 0, root->id(), b->id()));
-    LinkNode *link = LinkNode::addLinkBetween(parent, 0, b->id(), a->id());
+    IdeaNode *root = nullptr, *a = nullptr, *b = nullptr;
+    LinkNode *link = referenceBetweenSiblings(doc, root, a, b);
     QVERIFY(link);
     link->setArrowStyle(2);
     link->setLineColor(Qt::red);
