@@ -89,18 +89,6 @@ int longMessage(QWidget *parent, QMessageBox::Icon icon, const QString &title, c
     QMessageBox::StandardButton defaultButton)
 {
     closeSplashScreen();
-
-    if (DialogScript *script = DialogScript::active()) {
-        DialogScript::MessageBoxRecord record;
-        record.icon = icon;
-        record.title = title;
-        record.text = message;
-        record.longText = longMessage;
-        record.question = question;
-        record.buttons = buttons;
-        record.defaultButton = defaultButton;
-        return script->takeAnswer(record);
-    }
     return LongMessageDialogImpl::showMessage(
         parent, icon, title, message, longMessage, question, buttons, defaultButton);
 }

@@ -2,6 +2,7 @@
 
 #include "richtext/openurl.h"
 #include "widgets/animation/mousecursorhandle.h"
+#include "widgets/dialogscript.h"
 #include "widgets/messageboxes.h"
 
 #include <QCloseEvent>
@@ -79,6 +80,17 @@ int LongMessageDialogImpl::showMessage(QWidget *parent, QMessageBox::Icon icon, 
     const QString &message, const QString &longMessage, const QString &question,
     QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
 {
+    if (DialogScript *script = DialogScript::active()) {
+        DialogScript::MessageBoxRecord record;
+        record.icon = icon;
+        record.title = title;
+        record.text = message;
+        record.longText = longMessage;
+        record.question = question;
+        record.buttons = buttons;
+        record.defaultButton = defaultButton;
+        return script->takeAnswer(record);
+    }
     LongMessageDialogImpl dialog(icon, title, message, longMessage, question, buttons, defaultButton, parent);
     dialog.exec();
     return dialog.chosenButton();

@@ -24,7 +24,8 @@ public:
         QMessageBox::StandardButton defaultButton, QWidget *parent = nullptr, bool modal = true,
         Qt::WindowFlags flags = Qt::WindowFlags());
 
-    // Runs the dialog modally; the pressed standard button, 0 when it was closed without one.
+    // Runs the dialog modally; the pressed standard button, 0 when it was closed without one. A
+    // DialogScript in force answers instead.
     static int showMessage(QWidget *parent, QMessageBox::Icon icon, const QString &title,
         const QString &message, const QString &longMessage, const QString &question,
         QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton);

@@ -1,6 +1,7 @@
 #include "richtext/openurl.h"
 #include "widgets/dialogs/longmessagedialogimpl.h"
 #include "widgets/dialogscript.h"
+#include "widgets/linkconfirmation.h"
 #include "widgets/messageboxes.h"
 
 #include <QPushButton>
@@ -65,12 +66,14 @@ private slots:
     void showMessageReturnsChosenButton();
     void linkOpensOutsideAndTextStays();
     void failedLinkWarns();
+    void linkThatCouldRunSomethingAsksFirst();
     void longMessageHelper();
 };
 
 void TestLongMessageDialog::cleanup()
 {
     setUrlOpener(nullptr);
+    setUrlOpenConfirmation(nullptr);
     setSplashScreenCloser(nullptr);
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
@@ -223,6 +226,26 @@ void TestLongMessageDialog::failedLinkWarns()
     // An empty address does nothing at all.
     dialog.handleAnchorClicked(QUrl());
     QCOMPARE(script.messageBoxes().size(), 1);
+}
+
+void TestLongMessageDialog::linkThatCouldRunSomethingAsksFirst()
+{
+    int opened = 0;
+    setUrlOpener([&opened](const QUrl &) {
+        ++opened;
+        return true;
+    });
+    installLinkConfirmation();
+    DialogScript script;
+    script.answer(QMessageBox::No).answer(QMessageBox::Ok);
+    LongMessageDialogImpl dialog(
+        QMessageBox::Information, "T", "M", helpText, QString(), QMessageBox::Ok, QMessageBox::Ok);
+
+    dialog.handleAnchorClicked(QUrl("smb://server/share/setup.exe"));
+    QCOMPARE(opened, 0);
+    QCOMPARE(script.messageBoxes().size(), 2);
+    QCOMPARE(script.messageBoxes().at(0).title, QString("Open Link"));
+    QCOMPARE(script.messageBoxes().at(1).title, QString("Failed to launch hyperlink"));
 }
 
 void TestLongMessageDialog::longMessageHelper()
