@@ -1,14 +1,13 @@
 #include "richtext/openurl.h"
 #include "widgets/dialogs/longmessagedialogimpl.h"
 #include "widgets/dialogscript.h"
+#include "widgets/dialogwatch.h"
 #include "widgets/linkconfirmation.h"
 #include "widgets/messageboxes.h"
 
 #include <QPushButton>
-#include <QTimer>
 #include <QUrl>
 #include <QtTest>
-#include <functional>
 
 using namespace Velto::UIUtil;
 
@@ -17,29 +16,6 @@ namespace {
 const QString helpText
     = QStringLiteral("<p>Before you go on, read <a href=\"https://example.org/help\">the help "
                      "pages</a> and then try again.</p>");
-
-// Runs `act` on the long-message dialog once it is up. Whatever `act` leaves open is closed, and a
-// watchdog closes any modal window after a while, so a failing check never leaves the test waiting.
-void whenDialogShows(std::function<void(LongMessageDialogImpl *)> act)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        auto *dialog = qobject_cast<LongMessageDialogImpl *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(dialog);
-        if (dialog->isVisible())
-            dialog->close();
-    });
-    timer->start();
-    QTimer::singleShot(10000, [] {
-        if (QWidget *modal = QApplication::activeModalWidget())
-            modal->close();
-    });
-}
 
 QList<QDialogButtonBox::StandardButton> shownButtons(const LongMessageDialogImpl &dialog)
 {
@@ -159,7 +135,8 @@ void TestLongMessageDialog::showMessageReturnsChosenButton()
     QFETCH(QString, action);
     QFETCH(int, result);
     bool openAfterEscape = false;
-    whenDialogShows([&](LongMessageDialogImpl *dialog) {
+    whenDialogShows([&](QDialog *shown) {
+        auto *dialog = static_cast<LongMessageDialogImpl *>(shown);
         if (action.startsWith("escape")) {
             QTest::keyClick(dialog, Qt::Key_Escape);
             openAfterEscape = dialog->isVisible();
@@ -275,7 +252,8 @@ void TestLongMessageDialog::longMessageHelper()
 
     // Without a script the dialog itself comes up.
     QString seenTitle;
-    whenDialogShows([&seenTitle](LongMessageDialogImpl *dialog) {
+    whenDialogShows([&seenTitle](QDialog *shown) {
+        auto *dialog = static_cast<LongMessageDialogImpl *>(shown);
         seenTitle = dialog->windowTitle();
         QTest::mouseClick(dialog->buttonBox->button(QDialogButtonBox::Yes), Qt::LeftButton);
     });
