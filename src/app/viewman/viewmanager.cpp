@@ -15,40 +15,10 @@ bool isManagedView(QObject *object)
 } // namespace
 
 ViewManager::ViewManager(int managerId, VeltoBase::Container *container)
-    : VeltoBase::Manager(managerId, container)
+    : VeltoBase::PlainManager(managerId, container, tr("ViewManager"))
 { }
 
 ViewManager::~ViewManager() = default;
-
-void ViewManager::setupActions(int, QMainWindow *)
-{ }
-
-void ViewManager::releaseWindow()
-{ }
-
-void ViewManager::connectManagers()
-{ }
-
-void ViewManager::windowAttached()
-{
-    VeltoBase::Manager::windowAttached();
-}
-
-void ViewManager::windowClosing()
-{ }
-
-void ViewManager::announce()
-{
-    VeltoBase::Manager::announce();
-}
-
-QString ViewManager::name() const
-{
-    return tr("ViewManager");
-}
-
-void ViewManager::updateButtons()
-{ }
 
 void ViewManager::onObjectFocusActivated(QObject *object)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/container/manager.h"
+#include "app/container/plainmanager.h"
 
 namespace Velto::ViewMan {
 
@@ -8,24 +8,13 @@ namespace Velto::ViewMan {
 // window: managedViewDeactivated with the view that lost the focus, managedViewActivated with the
 // one that gained it. The switchers deactivate before they activate, so the managers always hear
 // of the old view first. Focus on anything else (a tool button, a field) sends nothing.
-class ViewManager : public VeltoBase::Manager
+class ViewManager : public VeltoBase::PlainManager
 {
     Q_OBJECT
 
 public:
     ViewManager(int managerId, VeltoBase::Container *container);
     ~ViewManager() override;
-
-    void setupActions(int phase, QMainWindow *window) override;
-    void releaseWindow() override;
-    void connectManagers() override;
-    void windowAttached() override;
-    void windowClosing() override;
-    void announce() override;
-    QString name() const override;
-
-public slots:
-    void updateButtons() override;
 
 protected slots:
     void onObjectFocusActivated(QObject *object) override;
