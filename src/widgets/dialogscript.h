@@ -23,6 +23,9 @@ public:
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QString title;
         QString text;
+        // Of a long message: the scrolling text and the question beside the icon.
+        QString longText;
+        QString question;
         QMessageBox::StandardButtons buttons;
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
         bool answered = false;

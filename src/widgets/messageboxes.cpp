@@ -1,6 +1,7 @@
 #include "widgets/messageboxes.h"
 
 #include "foundation/kernel/exception.h"
+#include "widgets/dialogs/longmessagedialogimpl.h"
 #include "widgets/dialogscript.h"
 
 #include <QApplication>
@@ -81,6 +82,15 @@ void showFatalError(QWidget *parent, const Velto::Util::Exception &exception)
 {
     showMessage(QMessageBox::Warning, parent, QCoreApplication::translate("Velto::UIUtil", "Fatal Error"),
         exception.message(), QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+int longMessage(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &message,
+    const QString &longMessage, const QString &question, QMessageBox::StandardButtons buttons,
+    QMessageBox::StandardButton defaultButton)
+{
+    closeSplashScreen();
+    return LongMessageDialogImpl::showMessage(
+        parent, icon, title, message, longMessage, question, buttons, defaultButton);
 }
 
 QString inputText(QWidget *parent, const QString &title, const QString &label, QLineEdit::EchoMode echoMode,

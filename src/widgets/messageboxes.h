@@ -31,6 +31,12 @@ QMessageBox::StandardButton criticalMessage(QWidget *parent, const QString &titl
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 // A warning box titled "Fatal Error" with the exception's message and one OK button.
 void showFatalError(QWidget *parent, const Velto::Util::Exception &exception);
+// The long-message dialog, run modally: the pressed button, 0 when it was closed without one. Unlike the
+// boxes above it leaves the override cursor alone.
+int longMessage(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &message,
+    const QString &longMessage, const QString &question,
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
 // The modal one-line text input of the toolkit. The result is the entered text; `ok` (may be null)
 // tells whether the user accepted. Removes the splash screen first, like the message boxes.

@@ -2,35 +2,15 @@
 #include "widgets/colors/colorpalettedialog.h"
 #include "widgets/colors/filltextcolorpalettedialog.h"
 #include "widgets/dialogscript.h"
+#include "widgets/dialogwatch.h"
 
-#include <QTimer>
 #include <QtTest>
-#include <functional>
 
 using namespace Velto::UIUtil;
 
 namespace {
 
 using Pairs = QList<QPair<QColor, QColor>>;
-
-// Runs `act` on the modal dialog that the entry function opens; a dialog still open afterwards is
-// cancelled, so a failing check never leaves the test waiting.
-void whenDialogShows(std::function<void(QDialog *)> act)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-    });
-    timer->start();
-}
 
 QList<QColor> twelveColors()
 {
