@@ -26,8 +26,9 @@ class TestFrame : public Velto::DocWindowMan::DocViewFrame
 {
 
 public:
-    TestFrame(QWidget *parent, const char *name, Velto::VeltoBase::Container *container, QStringList *log)
-        : DocViewFrame(parent, name, Qt::WindowFlags(), container, true)
+    TestFrame(QWidget *parent, const char *name, Velto::VeltoBase::Container *container, QStringList *log,
+        bool framed = true)
+        : DocViewFrame(parent, name, Qt::WindowFlags(), container, framed)
         , m_log(log)
     {
         auto *layout = new QVBoxLayout(this);
