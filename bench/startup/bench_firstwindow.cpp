@@ -2,6 +2,8 @@
 // from main() until the first document window is mapped, and the peak memory by then. Runs several
 // starts, each in a process of its own, and prints the median time and the largest peak.
 
+#include "peakmemory.h"
+
 #include "app/entry/programentry.h"
 #include "main/container/containerfactoryimpl.h"
 #include "main/container/standindocumentservices.h"
@@ -23,19 +25,6 @@
 namespace {
 
 QElapsedTimer sinceMain;
-
-// VmHWM of /proc/self/status: the resident peak in KiB.
-long peakKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
 
 // Reports the first exposed document window, then ends the program.
 class MapWatcher : public QObject
