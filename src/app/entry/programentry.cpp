@@ -175,6 +175,8 @@ int runProgram(int argc, char **argv, const ProgramParts &parts)
     int exitCode = 1;
     if (anyDocumentWindow()) {
         exitCode = app.exec();
+        // The last window closed itself while the loop ended; its destructor stores its place.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     } else {
         std::fprintf(stderr, "%s\n", qPrintable(tr("No document loaded.")));
         UIUtil::criticalMessage(nullptr, fatalTitle, tr("No document loaded."));
