@@ -110,17 +110,16 @@ void TestStandIns::closeQuestion()
     QFETCH(int, answer);
     QFETCH(bool, closes);
     bool shown = false;
-    m_services.startUp(&shown);
-    DocWindow *opened = window();
-    QVERIFY(opened->close());
     QVERIFY(m_services.startUp(&shown));
-    opened = window();
+    QPointer<DocWindow> opened = window();
     opened->doc()->setDirty();
     DialogScript script;
     script.answer(QMessageBox::StandardButton(answer));
     QCOMPARE(opened->close(), closes);
     QCOMPARE(script.messageBoxes().size(), 1);
     QCOMPARE(script.messageBoxes().at(0).text, QStringLiteral("The document has changed."));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(opened.isNull(), closes);
 }
 
 void TestStandIns::readingAndAutosavingSayTheyCannot()
