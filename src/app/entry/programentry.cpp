@@ -75,14 +75,6 @@ bool anyDocumentWindow()
     return list && list->docWindowCount() > 0;
 }
 
-void showStartupMessage(const QString &text)
-{
-    if (UIUtil::SplashScreen *splash = UIUtil::SplashScreen::splashScreen()) {
-        splash->message(text, 0);
-        QCoreApplication::processEvents();
-    }
-}
-
 } // namespace
 
 int runProgram(int argc, char **argv, const ProgramParts &parts)

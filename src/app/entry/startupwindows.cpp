@@ -18,6 +18,13 @@ namespace {
 constexpr int queueStartDelayMs = 100;
 constexpr int openFilePreviewDialogFeature = 49;
 
+QString mainTr(const char *text)
+{
+    return QCoreApplication::translate("Velto::Velto::Main", text);
+}
+
+} // namespace
+
 void showStartupMessage(const QString &text)
 {
     if (UIUtil::SplashScreen *splash = UIUtil::SplashScreen::splashScreen()) {
@@ -25,13 +32,6 @@ void showStartupMessage(const QString &text)
         QCoreApplication::processEvents();
     }
 }
-
-QString mainTr(const char *text)
-{
-    return QCoreApplication::translate("Velto::Velto::Main", text);
-}
-
-} // namespace
 
 bool openStartupWindows(const QStringList &files)
 {

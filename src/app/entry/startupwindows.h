@@ -11,4 +11,7 @@ namespace Velto::VeltoApp {
 // document was made (the box has been shown); the program then ends.
 bool openStartupWindows(const QStringList &files);
 
+// Shows a start-up step on the splash screen, when there is one, and lets it repaint.
+void showStartupMessage(const QString &text);
+
 } // namespace Velto::VeltoApp
