@@ -11,6 +11,7 @@
 #include "app/env/appenv.h"
 #include "app/folders/guistyles.h"
 #include "app/options/optionkeys.h"
+#include "app/viewman/ribbonoptionssettingscontainer.h"
 #include "document/core/autosaveoptions.h"
 #include "document/styles/ideamapstyle.h"
 #include "foundation/features/featuremanager.h"
@@ -119,6 +120,7 @@ int runProgram(int argc, char **argv, const ProgramParts &parts)
         QApplication::setWindowIcon(icon);
 
     OptionsUI::registerVariableDefs();
+    RibbonOptionsUI::registerRibbonOptions();
     DocLib::AutoSaveOptions::registerDefinitions();
 
     FeatureManager::create(variant.featureSet);

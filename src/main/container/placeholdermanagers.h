@@ -3,6 +3,9 @@
 #include "app/docwindows/docviewframe.h"
 #include "app/docwindows/docwindowclient.h"
 #include "app/docwindows/docwindowmanager.h"
+#include "app/opman/operationmanager.h"
+#include "app/viewman/ribbonmanager.h"
+#include "app/viewman/viewmanager.h"
 #include "document/core/documentmanagerdocif.h"
 #include "foundation/animation/animationmanagertaskif.h"
 #include "main/container/placeholdermanager.h"
@@ -26,7 +29,6 @@
 
 VELTO_PLACEHOLDER_MANAGER(DockWidgetMan, DockWidgetManager, "DockWidgetManager", 0)
 VELTO_PLACEHOLDER_MANAGER(PopupMenuMan, PopupMenuManager, "PopupMenuManager", VELTO_MESSAGES)
-VELTO_PLACEHOLDER_MANAGER(OpMan, OperationManager, "OperationManager", VELTO_GUARD)
 VELTO_PLACEHOLDER_MANAGER(PrintMan, PrintManager, "PrintManager", VELTO_MESSAGES)
 VELTO_PLACEHOLDER_MANAGER(CameraMan, CameraManager, "CameraManager", VELTO_GUARD | VELTO_MESSAGES)
 VELTO_PLACEHOLDER_MANAGER(EditMan, EditManager, "EditManager", VELTO_GUARD)
@@ -48,8 +50,6 @@ VELTO_PLACEHOLDER_MANAGER(RealCameraMan, RealCameraManager, "RealCameraManager",
 VELTO_PLACEHOLDER_MANAGER(ZoteroMan, ZoteroManager, "ZoteroManager", VELTO_MESSAGES)
 VELTO_PLACEHOLDER_MANAGER(TableMan, TableManager, "TableManager", VELTO_GUARD)
 VELTO_PLACEHOLDER_MANAGER(SettingsUI, SettingsUIManager, "SettingsManager", VELTO_MESSAGES)
-VELTO_PLACEHOLDER_MANAGER(ViewMan, ViewManager, "ViewManager", VELTO_MESSAGES)
-VELTO_PLACEHOLDER_MANAGER(RibbonMan, RibbonManager, "RibbonManager", VELTO_MESSAGES)
 
 namespace Velto::VeltoApp {
 
