@@ -1,6 +1,7 @@
 #include "app/docwindows/docwindow.h"
 
 #include "app/container/container.h"
+#include "app/container/windowplaces.h"
 #include "app/docwindows/documentservices.h"
 #include "app/docwindows/docviewframe.h"
 #include "app/docwindows/docwindowclient.h"
@@ -143,7 +144,8 @@ void DocWindow::setUp()
     }
     setFocusProxy(m_splitter);
     setCentralWidget(m_splitter);
-    // The View menu entries of the window come with the menu bar.
+    if (QMenu *view = VeltoBase::windowMenu(m_container, 2, this))
+        addViewMenuEntries(view);
 }
 
 void DocWindow::connectDocument()
