@@ -2,6 +2,8 @@
 // cursors, made the way start-up makes them. Prints the time and the process's peak memory. Without
 // an argument it measures each icon set in a process of its own, so that the peaks stay apart.
 
+#include "peakmemory.h"
+
 #include "foundation/kernel/enums.h"
 #include "icons/cursordatabase.h"
 #include "icons/icondatabase.h"
@@ -22,19 +24,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-// VmHWM of /proc/self/status: the resident peak in KiB.
-long peakKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
 
 // Processor time of the process in milliseconds: on a busy machine the wall time also holds the waits
 // for a free core.

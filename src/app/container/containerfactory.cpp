@@ -2,6 +2,26 @@
 
 namespace Velto::VeltoBase {
 
-ContainerFactory::~ContainerFactory() = default;
+namespace {
+
+ContainerFactory *installedFactory = nullptr;
+
+} // namespace
+
+ContainerFactory::~ContainerFactory()
+{
+    if (installedFactory == this)
+        installedFactory = nullptr;
+}
+
+void ContainerFactory::install(ContainerFactory *factory)
+{
+    installedFactory = factory;
+}
+
+ContainerFactory *ContainerFactory::installed()
+{
+    return installedFactory;
+}
 
 } // namespace Velto::VeltoBase

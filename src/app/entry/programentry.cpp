@@ -1,8 +1,13 @@
 #include "app/entry/programentry.h"
 
+#include "app/container/containerfactory.h"
+#include "app/docwindows/documentservices.h"
+#include "app/docwindows/docwindowmanagersingleton.h"
 #include "app/entry/application.h"
 #include "app/entry/commandline.h"
 #include "app/entry/productvariant.h"
+#include "app/entry/splashscreen.h"
+#include "app/entry/startupwindows.h"
 #include "app/env/appenv.h"
 #include "app/folders/guistyles.h"
 #include "app/options/optionkeys.h"
@@ -65,20 +70,15 @@ void handVariantLookToStyles()
     IdeaMapStyle::setThreeDViewEnabled(FeatureManager::isFeatureEnabled(107));
 }
 
-// A document window is a visible main window; none can be opened yet by this program.
 bool anyDocumentWindow()
 {
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget *window : windows) {
-        if (qobject_cast<QMainWindow *>(window) && window->isVisible())
-            return true;
-    }
-    return false;
+    const auto *list = DocWindowMan::DocWindowManagerSingleton::existing();
+    return list && list->docWindowCount() > 0;
 }
 
 } // namespace
 
-int runProgram(int argc, char **argv)
+int runProgram(int argc, char **argv, const ProgramParts &parts)
 {
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
 
@@ -107,6 +107,11 @@ int runProgram(int argc, char **argv)
 
     handBrandToInstallation(variant.brand);
 
+    // Made before any window, so that the window list finds it as its document loader.
+    std::unique_ptr<DocMan::DocumentServices> documentServices
+        = parts.makeDocumentServices ? parts.makeDocumentServices() : nullptr;
+    DocMan::DocumentServices::install(documentServices.get());
+
     VeltoUtil::registerAppResources();
     // The WMF and PICT readers are linked in statically; the image readers find them only once registered.
     UIUtil::registerImagePlugins();
@@ -123,7 +128,10 @@ int runProgram(int argc, char **argv)
     const QString fatalTitle = tr("%1 - Fatal Error").arg(variant.applicationName);
     try {
         Util::Settings::instance();
-        VeltoBase::AppEnv::instance()->setNoticeText(variant.brand.copyright);
+        VeltoBase::AppEnv *environment = VeltoBase::AppEnv::instance();
+        environment->setNoticeText(variant.brand.copyright);
+        environment->setProductTitle(variant.applicationName);
+        environment->setVariantName(variant.applicationName);
     } catch (const Util::Exception &exception) {
         UIUtil::criticalMessage(
             nullptr, fatalTitle, tr("Fatal Error when initializing\n%1").arg(exception.message()));
@@ -146,15 +154,31 @@ int runProgram(int argc, char **argv)
     if (FeatureManager::isFeatureEnabled(124))
         ShapeLib::ShapesFactory::instance()->setTitleLocationForAll(1);
 
+    showStartupMessage(QCoreApplication::translate("Velto::Velto::Main", "Starting up..."));
+    std::unique_ptr<VeltoBase::ContainerFactory> containerFactory
+        = parts.makeContainerFactory ? parts.makeContainerFactory() : nullptr;
+    VeltoBase::ContainerFactory::install(containerFactory.get());
+    QCoreApplication::setAttribute(Qt::AA_SynthesizeMouseForUnhandledTouchEvents);
+
+    if (!openStartupWindows(commandLine.files)) {
+        Util::Singleton::destroyAll();
+        return -1;
+    }
+    UIUtil::SplashScreen::closeSplashScreen();
+
     int exitCode = 1;
     if (anyDocumentWindow()) {
         exitCode = app.exec();
+        // The last window closed itself while the loop ended; its destructor stores its place.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     } else {
         std::fprintf(stderr, "%s\n", qPrintable(tr("No document loaded.")));
         UIUtil::criticalMessage(nullptr, fatalTitle, tr("No document loaded."));
     }
 
     Util::Singleton::destroyAll();
+    VeltoBase::ContainerFactory::install(nullptr);
+    DocMan::DocumentServices::install(nullptr);
     return exitCode;
 }
 

@@ -32,7 +32,7 @@ void DocContainer::setDoc(Doc *newDoc)
     m_doc = newDoc;
     if (newDoc)
         newDoc->addContainerReference(m_kind);
-    docPtrChanged(old, newDoc);
+    docChanged(old, newDoc);
     if (old) {
         old->releaseContainerReference(m_kind);
         if (old->totalContainerReferenceCount() == 0)

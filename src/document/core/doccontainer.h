@@ -18,8 +18,9 @@ public:
     // Null when none or when it was destroyed.
     virtual Doc *doc() const;
     virtual void refreshDoc() = 0;
-    // Called by setDoc while both documents are still alive.
-    virtual void docPtrChanged(Doc *oldDoc, Doc *newDoc) = 0;
+    // Called by setDoc while both documents are still alive. (A document window announces the
+    // change with its own signal docPtrChanged, hence the different name.)
+    virtual void docChanged(Doc *oldDoc, Doc *newDoc) = 0;
 
     // Holds the new document; the old one is deleted when nobody holds it any more.
     void setDoc(Doc *newDoc);

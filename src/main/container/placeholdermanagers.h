@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/docwindows/docviewframe.h"
+#include "app/docwindows/docwindowclient.h"
+#include "app/docwindows/docwindowmanager.h"
 #include "app/opman/operationmanager.h"
 #include "app/viewman/ribbonmanager.h"
 #include "app/viewman/viewmanager.h"
@@ -26,7 +29,6 @@
 
 VELTO_PLACEHOLDER_MANAGER(DockWidgetMan, DockWidgetManager, "DockWidgetManager", 0)
 VELTO_PLACEHOLDER_MANAGER(PopupMenuMan, PopupMenuManager, "PopupMenuManager", VELTO_MESSAGES)
-VELTO_PLACEHOLDER_MANAGER(DocWindowMan, DocWindowManager, "DocWindowManager", VELTO_MESSAGES)
 VELTO_PLACEHOLDER_MANAGER(PrintMan, PrintManager, "PrintManager", VELTO_MESSAGES)
 VELTO_PLACEHOLDER_MANAGER(CameraMan, CameraManager, "CameraManager", VELTO_GUARD | VELTO_MESSAGES)
 VELTO_PLACEHOLDER_MANAGER(EditMan, EditManager, "EditManager", VELTO_GUARD)
@@ -36,8 +38,6 @@ VELTO_PLACEHOLDER_MANAGER(RefMan, ReferenceManager, "ReferenceManager", VELTO_GU
 VELTO_PLACEHOLDER_MANAGER(SpellMan, SpellManager, "SpellManager", VELTO_GUARD)
 VELTO_PLACEHOLDER_MANAGER(HelpMan, HelpManager, "HelpManager", VELTO_MESSAGES)
 VELTO_PLACEHOLDER_MANAGER(SpeechMan, SpeechManager, "SpeechManager", VELTO_GUARD | VELTO_MESSAGES)
-VELTO_PLACEHOLDER_MANAGER(MMView, MindmapViewManager, "IdeamapViewManager", 0)
-VELTO_PLACEHOLDER_MANAGER(TView, TextViewManager, "TextViewManager", VELTO_GUARD | VELTO_MESSAGES)
 VELTO_PLACEHOLDER_MANAGER(LayerMan, LayerManager, "LayerManager", VELTO_GUARD)
 VELTO_PLACEHOLDER_MANAGER(Scribble, ScribbleManager, "ScribbleManager", 0)
 VELTO_PLACEHOLDER_MANAGER(ClipartViewMan, ClipartViewManager, "ClipartViewManager", VELTO_MESSAGES)
@@ -50,6 +50,53 @@ VELTO_PLACEHOLDER_MANAGER(RealCameraMan, RealCameraManager, "RealCameraManager",
 VELTO_PLACEHOLDER_MANAGER(ZoteroMan, ZoteroManager, "ZoteroManager", VELTO_MESSAGES)
 VELTO_PLACEHOLDER_MANAGER(TableMan, TableManager, "TableManager", VELTO_GUARD)
 VELTO_PLACEHOLDER_MANAGER(SettingsUI, SettingsUIManager, "SettingsManager", VELTO_MESSAGES)
+
+namespace Velto::VeltoApp {
+
+// Stands in for a view manager: in phase 0 it registers as the creator of its view, which it makes
+// as an empty frame.
+class ViewPlaceholderManager : public PlaceholderManager, public DocWindowMan::DocViewFrameCreator
+{
+    Q_OBJECT
+
+public:
+    ViewPlaceholderManager(int managerId, VeltoBase::Container *container, const QString &name, int traits,
+        const QString &frameName, const QString &viewName);
+
+    void setupActions(int phase, QMainWindow *window) override;
+    DocWindowMan::DocViewFrame *createDocViewFrame(QWidget *parent, const char *name, Qt::WindowFlags flags,
+        VeltoBase::Container *container, Document::DocumentObj *document) override;
+
+private:
+    QString m_frameName;
+    QString m_viewName;
+};
+
+} // namespace Velto::VeltoApp
+
+namespace Velto::MMView {
+
+class MindmapViewManager : public VeltoApp::ViewPlaceholderManager
+{
+    Q_OBJECT
+
+public:
+    MindmapViewManager(int managerId, VeltoBase::Container *container);
+};
+
+} // namespace Velto::MMView
+
+namespace Velto::TView {
+
+class TextViewManager : public VeltoApp::ViewPlaceholderManager
+{
+    Q_OBJECT
+
+public:
+    TextViewManager(int managerId, VeltoBase::Container *container);
+};
+
+} // namespace Velto::TView
 
 #undef VELTO_PLACEHOLDER_MANAGER
 #undef VELTO_GUARD
@@ -70,14 +117,23 @@ public:
 namespace Velto::DocMan {
 
 // Announces the locks of the window's document to the managers that guard documents; a document
-// finds it as its owner's DocumentManagerDocIF.
-class DocumentManager : public VeltoApp::PlaceholderManager, public DocLib::DocumentManagerDocIF
+// finds it as its owner's DocumentManagerDocIF. As a client of its window it asks before a modified
+// document's window closes.
+class DocumentManager : public VeltoApp::PlaceholderManager,
+                        public DocLib::DocumentManagerDocIF,
+                        public DocWindowMan::DocWindowClient
 {
     Q_OBJECT
 
 public:
     DocumentManager(int managerId, VeltoBase::Container *container);
     bool autoSaveDocument(DocLib::Doc *doc) override;
+    void windowAttached() override;
+
+    // A modified document that no other window shows: Save (allowed only once the document is
+    // saved), Discard, or Cancel.
+    bool canCloseDocWindow(DocWindowMan::DocWindow *window) override;
+    void docWindowClosing(DocWindowMan::DocWindow *window) override;
 
 signals:
     // Emitted with the name of the manager that locked or unlocked the current document; being the

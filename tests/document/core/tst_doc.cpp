@@ -52,7 +52,7 @@ public:
         : DocContainer(doc, kind)
     { }
     void refreshDoc() override { }
-    void docPtrChanged(Doc *oldDoc, Doc *newDoc) override { changes.append(qMakePair(oldDoc, newDoc)); }
+    void docChanged(Doc *oldDoc, Doc *newDoc) override { changes.append(qMakePair(oldDoc, newDoc)); }
 
     QVector<QPair<Doc *, Doc *>> changes;
 };
