@@ -25,8 +25,9 @@ using ShapeLib::ShapesFactory;
 
 namespace {
 
-// A blank shape of the class a stored element's tag names; a circle for any other tag.
-Shape *shapeForTag(const QString &tag)
+// A blank shape of the class a stored element's tag (or a class name in lower case) names; null for
+// any other name.
+Shape *shapeOfClass(const QString &tag)
 {
     using namespace ShapeLib;
     const QUuid none;
@@ -66,7 +67,19 @@ Shape *shapeForTag(const QString &tag)
         return new ShapeRoundedSquareGradient(none);
     if (tag == QLatin1String("shapetext"))
         return new ShapeText(none);
-    return new ShapeCircle(none);
+    return nullptr;
+}
+
+// The factory's copy of a serialised shape; for a class the factory has no shape of (a box, a cube),
+// a blank of that class that reads the list itself.
+Shape *shapeFromStringList(const QStringList &list)
+{
+    if (Shape *made = ShapesFactory::instance()->fromStringList(list))
+        return made;
+    Shape *blank = list.isEmpty() ? nullptr : shapeOfClass(list.first().toLower());
+    if (blank)
+        blank->fromStringList(list.mid(1));
+    return blank;
 }
 
 } // namespace
@@ -148,7 +161,7 @@ void ShapeNode::makeShapeFromStringList_p(const QStringList &list)
 {
     if (m_shape && shapeStringList() == list)
         return;
-    adopt(ShapesFactory::instance()->fromStringList(list));
+    adopt(shapeFromStringList(list));
 }
 
 void ShapeNode::adopt(Shape *shape)
@@ -198,7 +211,8 @@ void ShapeNode::readXml(const QDomElement &element, IdPairList &idPairs, int opt
     for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
         // A child that is no element has no tag name and is read as a circle, like any unknown tag.
         const QString tag = child.isElement() ? child.toElement().tagName().toLower() : QString();
-        const std::unique_ptr<Shape> shape(shapeForTag(tag));
+        Shape *blank = shapeOfClass(tag);
+        const std::unique_ptr<Shape> shape(blank ? blank : new ShapeLib::ShapeCircle(QUuid()));
         shape->readAttributes(child);
         makeShapeFromShape(shape.get());
     }
