@@ -168,9 +168,10 @@ void IdeaNode::deleteIdea(IdeaNode *idea)
     if (parent)
         handle = parent->operationHandle(ideaText(QT_TRANSLATE_NOOP("Velto::Document::IdeaNode", "delete idea")));
     for (int layer = 0; layer < idea->noOfLayers(); ++layer) {
+        // Last first: undo links them again first to last, so the idea's own order comes back.
         const QVector<DrawableNode *> links = idea->neighbours(layer);
-        for (DrawableNode *node : links) {
-            if (LinkNode *link = LinkNode::toLinkNode(node))
+        for (auto it = links.crbegin(); it != links.crend(); ++it) {
+            if (LinkNode *link = LinkNode::toLinkNode(*it))
                 LinkNode::deleteLink(link);
         }
     }
