@@ -205,7 +205,8 @@ void ShapeNode::appendRebuildOps(NodeOpVector &ops)
     ops.append(new ShapeNodeMakeShapeFromStringListOp(this, shapeStringList()));
 }
 
-void ShapeNode::readXml(const QDomElement &element, IdPairList &idPairs, int optionA, int optionB, int optionC)
+void ShapeNode::readXml(
+    const QDomElement &element, IdPairList &idPairs, int optionA, int optionB, int optionC)
 {
     Node::readXml(element, idPairs, optionA, optionB, optionC);
     for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {

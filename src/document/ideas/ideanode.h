@@ -243,6 +243,10 @@ public:
     bool isLinkedTo(int layer, const IdeaNode *other) const;
     // The size of the tree seen from this idea without crossing exceptLink.
     int countLinkedIdeas(int layer, const LinkNode *exceptLink) const;
+    // Whether tree links join a and b without crossing exceptLink; costs about the smaller side.
+    static bool treeConnected(int layer, const IdeaNode *a, const IdeaNode *b, const LinkNode *exceptLink);
+    // The sign of countLinkedIdeas(a) - countLinkedIdeas(b), found without counting the larger tree.
+    static int compareLinkedIdeaCounts(int layer, const IdeaNode *a, const IdeaNode *b);
     IdeaNode *findCentralIdeaVia(int layer, const LinkNode *exceptLink) const;
     // Every idea of the tree seen from here stops being central (undoable).
     void clearCentralInTree(int layer, const LinkNode *exceptLink);

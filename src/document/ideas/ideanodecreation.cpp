@@ -166,7 +166,8 @@ void IdeaNode::deleteIdea(IdeaNode *idea)
     Node *parent = idea->parentNode();
     VeltoUtil::OperationHandle handle;
     if (parent)
-        handle = parent->operationHandle(ideaText(QT_TRANSLATE_NOOP("Velto::Document::IdeaNode", "delete idea")));
+        handle = parent->operationHandle(
+            ideaText(QT_TRANSLATE_NOOP("Velto::Document::IdeaNode", "delete idea")));
     for (int layer = 0; layer < idea->noOfLayers(); ++layer) {
         // Last first: undo links them again first to last, so the idea's own order comes back.
         const QVector<DrawableNode *> links = idea->neighbours(layer);

@@ -72,7 +72,8 @@ void TestIdeaCreation::findingIdeas()
     // A link's id answers null without a warning; an unknown id warns.
     QCOMPARE(IdeaNode::findIdeaNode(parent, link->id()), nullptr);
     const QUuid unknown = QUuid::createUuid();
-    QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("failed to find node by id %1").arg(unknown.toString())));
+    QTest::ignoreMessage(
+        QtWarningMsg, qPrintable(QStringLiteral("failed to find node by id %1").arg(unknown.toString())));
     QCOMPARE(IdeaNode::findIdeaNode(parent, unknown), nullptr);
 
     b->setTitle(QStringLiteral("Topic"));
