@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <malloc.h>
 
 using namespace Velto::Document;
 using Velto::UIUtil::Vec2D;
@@ -114,7 +115,12 @@ int main(int argc, char **argv)
 
     doc->undoStack()->clear();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // What a freshly loaded map holds: the freed history goes back to the system.
+    malloc_trim(0);
     report("resident with undo stack cleared", residentMiB(), "MiB");
+    report("heap in use", mallinfo2().uordblks / 1048576.0, "MiB");
+    if (qEnvironmentVariableIsSet("BENCH_STOP"))
+        return 0;
 
     for (const int n : { 100, 1000 }) {
         timeStep(*doc, "fill colour", n, [&]() {

@@ -1,5 +1,6 @@
 #include "document/core/shapenode.h"
 
+#include "document/core/documentobj.h"
 #include "document/core/nodeactor.h"
 #include "document/core/nodevectoriterator.h"
 #include "document/undo/operationhandle.h"
@@ -248,7 +249,15 @@ void ShapeNode::deleteShapeNode(ShapeNode *node)
 
 Node *ShapeNode::resourcesFor(const Node *node)
 {
-    return node ? node->findInAncestors(QStringLiteral("resources"), NodeType, true) : nullptr;
+    if (!node)
+        return nullptr;
+    // In a document the skeleton says where it is: asking the ancestors would compare the title of
+    // every idea under the document node first.
+    if (const DocumentObj *doc = node->documentObj()) {
+        if (Node *resources = doc->resourcesNode())
+            return resources;
+    }
+    return node->findInAncestors(QStringLiteral("resources"), NodeType, true);
 }
 
 Shape *ShapeNode::findShapeInResources(const Node *node, const QUuid &shapeId)

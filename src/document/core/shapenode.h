@@ -62,7 +62,8 @@ public:
     static ShapeLib::Shape *findShapeInResources(const Node *node, const QUuid &shapeId);
     // The shape node registered under the node id in that "resources" node.
     static ShapeNode *findShapeNodeInResources(const Node *node, const QUuid &id);
-    // The "resources" node seen from node: the first found among its ancestors' children.
+    // The "resources" node seen from node: its document's, else the first found among its ancestors'
+    // children.
     static Node *resourcesFor(const Node *node);
 
 private slots:

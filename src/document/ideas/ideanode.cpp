@@ -706,8 +706,10 @@ void IdeaNode::setShapeNodeId_p(const QUuid &id, bool resolve)
     if (id == m_shapeNodeId)
         return;
     m_shapeNodeId = id;
+    // Only looked up: a shape node that is gone is made again when the idea is loaded or rebuilt
+    // (RestoreShapePtr), so that undo puts back exactly the id it had.
     if (resolve)
-        RestoreShapePtr();
+        resolveShape();
     if (isLive())
         emit nodeChanged(emitShapeNodeId());
 }

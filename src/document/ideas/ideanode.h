@@ -423,6 +423,8 @@ private:
     // Keeps the parent's index in step with a change of this idea's z.
     void noteChildZ(int layer, double oldZ, double newZ);
     static void forgetChildZ(const Node *parent);
+    // Holds the shape of the shape node the id names; false when there is none.
+    bool resolveShape();
 
     int m_subtype;
     QVector<IdeaLayerData> m_layers;

@@ -208,10 +208,8 @@ void IdeaNode::appendRebuildOps(NodeOpVector &ops)
 {
     DrawableNode::appendRebuildOps(ops);
     ops.append(new IdeaNodeConvertOp(this, m_subtype));
-    // The name comes before the node id: applying the id looks the shape node up, and when it is gone
-    // makes a new one from the name.
-    ops.append(new IdeaNodeShapeNameOp(this, m_shapeName));
     ops.append(new IdeaNodeShapeNodeIdOp(this, m_shapeNodeId));
+    ops.append(new IdeaNodeShapeNameOp(this, m_shapeName));
     ops.append(new IdeaNodeExamPointsOp(this, m_examPoints));
     ops.append(new IdeaNodeTitleLocationOp(this, m_titleLocation));
     // The stored flag, not the one tables of contents use, so that undo gives back what was there.
@@ -248,15 +246,19 @@ ShapeLib::Shape *IdeaNode::shape() const
     return m_shape.data();
 }
 
-void IdeaNode::RestoreShapePtr()
+bool IdeaNode::resolveShape()
 {
     m_shape = nullptr;
-    if (!m_shapeNodeId.isNull()) {
-        if (ShapeNode *node = ShapeNode::findShapeNodeInResources(this, m_shapeNodeId)) {
-            m_shape = node->shape();
-            return;
-        }
-    }
+    ShapeNode *node = m_shapeNodeId.isNull() ? nullptr : ShapeNode::findShapeNodeInResources(this, m_shapeNodeId);
+    if (node)
+        m_shape = node->shape();
+    return node;
+}
+
+void IdeaNode::RestoreShapePtr()
+{
+    if (resolveShape())
+        return;
     const Shape *found = m_shapeName.isEmpty() ? nullptr : ShapesFactory::findShape(m_shapeName);
     if (!found)
         found = ShapesFactory::findShape(QStringLiteral("circle"));
