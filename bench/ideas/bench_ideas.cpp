@@ -8,6 +8,7 @@
 #include "document/links/linknode.h"
 #include "document/undo/documentundostack.h"
 #include "document/undo/operationhandle.h"
+#include "document/undo/operationstack.h"
 #include "foundation/features/featuremanager.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 #include <malloc.h>
 
 using namespace Velto::Document;
@@ -36,10 +38,29 @@ double residentMiB()
     return -1;
 }
 
-double elapsedMs(const QElapsedTimer &timer)
+// Wall time and the process's processor time: on a shared machine the second shows the work itself.
+class Stopwatch
 {
-    return timer.nsecsElapsed() / 1e6;
-}
+public:
+    Stopwatch() { restart(); }
+    void restart()
+    {
+        m_wall.start();
+        m_cpu = cpuNs();
+    }
+    double wallMs() const { return m_wall.nsecsElapsed() / 1e6; }
+    double cpuMs() const { return (cpuNs() - m_cpu) / 1e6; }
+
+private:
+    static qint64 cpuNs()
+    {
+        timespec now {};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+    }
+    QElapsedTimer m_wall;
+    qint64 m_cpu = 0;
+};
 
 void report(const char *name, double value, const char *unit)
 {
@@ -47,27 +68,68 @@ void report(const char *name, double value, const char *unit)
     std::fflush(stdout);
 }
 
+void report(const QByteArray &name, const Stopwatch &watch)
+{
+    report(name.constData(), watch.wallMs(), "ms");
+    report((name + " cpu").constData(), watch.cpuMs(), "ms");
+}
+
 // Runs one step made by `edit`, then undoes and redoes it, and reports the three times.
 template <class Edit> void timeStep(DocumentObj &doc, const char *name, int count, Edit edit)
 {
-    QElapsedTimer timer;
-    timer.start();
+    const QByteArray prefix = QByteArray(name) + ' ' + QByteArray::number(count);
+    Stopwatch watch;
     {
         const Velto::VeltoUtil::OperationHandle handle
             = doc.documentNode()->operationHandle(QLatin1String(name));
         edit();
     }
-    const double done = elapsedMs(timer);
-    timer.restart();
+    report(prefix + " do", watch);
+    watch.restart();
     doc.undoStack()->undo();
-    const double undone = elapsedMs(timer);
-    timer.restart();
+    report(prefix + " undo", watch);
+    watch.restart();
     doc.undoStack()->redo();
-    const double redone = elapsedMs(timer);
-    const QByteArray prefix = QByteArray(name) + ' ' + QByteArray::number(count);
-    report(prefix + " do", done, "ms");
-    report(prefix + " undo", undone, "ms");
-    report(prefix + " redo", redone, "ms");
+    report(prefix + " redo", watch);
+}
+
+// A live document holding `count` text ideas in one tree, each idea with at most ten children, made
+// with the editing calls in one macro; with `record` false the undo stack takes nothing, as when a
+// document is read.
+DocumentObj *buildMap(int count, bool record)
+{
+    auto *doc = new DocumentObj;
+    doc->initNewDocument();
+    doc->setState(2);
+    LayeredNode *parent = doc->documentNode();
+    Velto::VeltoUtil::OperationStack *stack = doc->opStack();
+    if (!record)
+        stack->setRunning(1);
+    QVector<QUuid> ids;
+    ids.reserve(count);
+    {
+        const Velto::VeltoUtil::OperationHandle handle = parent->operationHandle(QStringLiteral("build"));
+        for (int i = 0; i < count; ++i) {
+            ids.append(IdeaNode::addTextIdea(parent, 0, Vec2D(i % 100 * 50, i / 100 * 50))->id());
+            if (i > 0)
+                LinkNode::addLinkBetween(parent, 0, ids.at((i - 1) / 10), ids.at(i));
+        }
+    }
+    if (!record)
+        stack->setRunning(0);
+    return doc;
+}
+
+// The ideas in the order they were made.
+QVector<QUuid> ideaIds(const Node *parent)
+{
+    QVector<QUuid> ids;
+    const QVector<Node *> children = parent->childNodes();
+    for (Node *child : children) {
+        if (IdeaNode::toIdeaNode(child))
+            ids.append(child->id());
+    }
+    return ids;
 }
 
 } // namespace
@@ -89,38 +151,27 @@ int main(int argc, char **argv)
         = qEnvironmentVariableIsSet("BENCH_COUNT") ? qEnvironmentVariableIntValue("BENCH_COUNT") : 10000;
     report("resident at start", residentMiB(), "MiB");
 
-    auto *doc = new DocumentObj;
-    doc->initNewDocument();
-    doc->setState(2);
-    LayeredNode *parent = doc->documentNode();
-
-    QVector<QUuid> ids;
-    ids.reserve(count);
-    const auto idea = [&](int i) { return IdeaNode::toIdeaNode(parent->childById(ids.at(i))); };
-    QElapsedTimer timer;
-    timer.start();
-    {
-        const Velto::VeltoUtil::OperationHandle handle = parent->operationHandle(QStringLiteral("build"));
-        for (int i = 0; i < count; ++i) {
-            ids.append(IdeaNode::addTextIdea(parent, 0, Vec2D(i % 100 * 50, i / 100 * 50))->id());
-            if (i == 0)
-                continue;
-            const QUuid from = ids.at((i - 1) / 10);
-            LinkNode::addLinkBetween(parent, 0, from, ids.at(i), Velto::UIUtil::Vec2DList(), from);
-        }
-    }
+    // The timed build: one undo step, as a user's paste or import would record it.
+    Stopwatch watch;
+    auto *doc = buildMap(count, true);
     report("ideas", count, "count");
-    report("build", elapsedMs(timer), "ms");
+    report("build", watch);
     report("resident after build", residentMiB(), "MiB");
-
-    doc->undoStack()->clear();
+    delete doc;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    // What a freshly loaded map holds: the freed history goes back to the system.
+    malloc_trim(0);
+
+    // The same map as after loading: nothing recorded while it is made, an empty undo stack.
+    watch.restart();
+    doc = buildMap(count, false);
+    report("build unrecorded", watch);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     malloc_trim(0);
     report("resident with undo stack cleared", residentMiB(), "MiB");
     report("heap in use", mallinfo2().uordblks / 1048576.0, "MiB");
-    if (qEnvironmentVariableIsSet("BENCH_STOP"))
-        return 0;
+    LayeredNode *parent = doc->documentNode();
+    const QVector<QUuid> ids = ideaIds(parent);
+    const auto idea = [&](int i) { return IdeaNode::toIdeaNode(parent->childById(ids.at(i))); };
 
     for (const int n : { 100, 1000 }) {
         timeStep(*doc, "fill colour", n, [&]() {

@@ -31,11 +31,29 @@ constexpr int maxClearSelectionRounds = 100000;
 
 } // namespace
 
+namespace {
+
+// The signatures are a few dozen texts used by every node: each record shares one copy of its text
+// instead of holding its own.
+QByteArray sharedSignature(const char *text)
+{
+    static QSet<QByteArray> known;
+    if (!text)
+        return QByteArray();
+    const QByteArray probe = QByteArray::fromRawData(text, int(qstrlen(text)));
+    const auto found = known.constFind(probe);
+    if (found != known.constEnd())
+        return *found;
+    return *known.insert(QByteArray(text));
+}
+
+} // namespace
+
 NodeConnection::NodeConnection(Node *sender_, const char *signal_, Node *receiver_, const char *slot_)
     : sender(sender_)
-    , signal(signal_)
+    , signal(sharedSignature(signal_))
     , receiver(receiver_)
-    , slot(slot_)
+    , slot(sharedSignature(slot_))
     , senderKey(quintptr(sender_))
     , receiverKey(quintptr(receiver_))
 { }

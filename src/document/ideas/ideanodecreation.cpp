@@ -249,7 +249,8 @@ ShapeLib::Shape *IdeaNode::shape() const
 bool IdeaNode::resolveShape()
 {
     m_shape = nullptr;
-    ShapeNode *node = m_shapeNodeId.isNull() ? nullptr : ShapeNode::findShapeNodeInResources(this, m_shapeNodeId);
+    ShapeNode *node
+        = m_shapeNodeId.isNull() ? nullptr : ShapeNode::findShapeNodeInResources(this, m_shapeNodeId);
     if (node)
         m_shape = node->shape();
     return node;
