@@ -8,6 +8,7 @@
 #include "document/core/nodeactor.h"
 #include "document/core/nodevectoriterator.h"
 #include "document/core/rootnode.h"
+#include "document/core/shapenode.h"
 #include "document/ideas/ideanode.h"
 #include "document/links/linknode.h"
 #include "document/styles/documentsettings.h"
@@ -30,11 +31,29 @@ constexpr int maxClearSelectionRounds = 100000;
 
 } // namespace
 
+namespace {
+
+// The signatures are a few dozen texts used by every node: each record shares one copy of its text
+// instead of holding its own.
+QByteArray sharedSignature(const char *text)
+{
+    static QSet<QByteArray> known;
+    if (!text)
+        return QByteArray();
+    const QByteArray probe = QByteArray::fromRawData(text, int(qstrlen(text)));
+    const auto found = known.constFind(probe);
+    if (found != known.constEnd())
+        return *found;
+    return *known.insert(QByteArray(text));
+}
+
+} // namespace
+
 NodeConnection::NodeConnection(Node *sender_, const char *signal_, Node *receiver_, const char *slot_)
     : sender(sender_)
-    , signal(signal_)
+    , signal(sharedSignature(signal_))
     , receiver(receiver_)
-    , slot(slot_)
+    , slot(sharedSignature(slot_))
     , senderKey(quintptr(sender_))
     , receiverKey(quintptr(receiver_))
 { }
@@ -89,6 +108,8 @@ Node *Node::makeNode(int code, const QUuid &id)
         return new CanvasNode(id);
     case BlobNodeType:
         return new BlobNode(id);
+    case ShapeNodeType:
+        return new ShapeNode(id);
     case LinkNodeType:
         return new LinkNode(id);
     default:
@@ -798,7 +819,11 @@ void Node::deleteChild(Node *child)
         return;
     // Each kind deletes itself in one undo step with its own preparations.
     const int code = child->type();
-    if (isOfClass(code, BlobNodeType))
+    if (isOfClass(code, IdeaNodeType))
+        IdeaNode::deleteIdea(static_cast<IdeaNode *>(child));
+    else if (isOfClass(code, ShapeNodeType))
+        ShapeNode::deleteShapeNode(static_cast<ShapeNode *>(child));
+    else if (isOfClass(code, BlobNodeType))
         BlobNode::deleteBlob(static_cast<BlobNode *>(child));
     else if (isOfClass(code, RootNodeType))
         RootNode::deleteRoot(static_cast<RootNode *>(child));

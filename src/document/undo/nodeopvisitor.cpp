@@ -34,6 +34,12 @@ void NodeOpVisitor::handle(RootNodeSetVariableOp *)
 void NodeOpVisitor::handle(BlobNodeBlobOp *)
 { }
 
+void NodeOpVisitor::handle(ShapeNodeMakeShapeFromTypeNameOp *)
+{ }
+
+void NodeOpVisitor::handle(ShapeNodeMakeShapeFromStringListOp *)
+{ }
+
 void NodeOpVisitor::handle(LayeredNodeInsertLayerOp *)
 { }
 
@@ -122,6 +128,18 @@ void NodeOpVisitor::handle(IdeaNodeStatusOp *)
 void NodeOpVisitor::handle(IdeaNodeWMatrixOp *)
 { }
 void NodeOpVisitor::handle(IdeaNodeVxyOp *)
+{ }
+
+void NodeOpVisitor::handle(TextNodeTextOp *)
+{ }
+
+void NodeOpVisitor::handle(TextNodePhrasePathOp *)
+{ }
+
+void NodeOpVisitor::handle(BibRefRefTypeOp *)
+{ }
+
+void NodeOpVisitor::handle(BibRefFieldValueOp *)
 { }
 void NodeOpVisitor::handle(LinkNodeDirectionOp *)
 { }

@@ -53,6 +53,7 @@ private slots:
     void vectorIterators();
     void loopsInADamagedFileEnd();
     void folderTreeCounts();
+    void joinedAndLargerWithoutCountingAll();
 };
 
 void TestIdeaTree::structure()
@@ -74,6 +75,27 @@ void TestIdeaTree::structure()
     QCOMPARE(t.a->findCentralIdeaVia(0, t.ca), nullptr);
     QCOMPARE(t.c->subtreeIdeaCount(0), 6);
     QCOMPARE(t.c->subtreeIdeas(0, true), (QVector<IdeaNode *> { t.a, t.b }));
+}
+
+void TestIdeaTree::joinedAndLargerWithoutCountingAll()
+{
+    LiveDocument doc;
+    SmallTree t(doc);
+    IdeaNode *lone = doc.addIdea();
+    IdeaNode *x = doc.addIdea();
+    IdeaNode *y = doc.addIdea();
+    QVERIFY(LinkNode::addLinkBetween(doc.documentNode(), 0, x->id(), y->id()));
+
+    QVERIFY(IdeaNode::treeConnected(0, t.b1, t.a2, nullptr));
+    QVERIFY(!IdeaNode::treeConnected(0, t.a1, t.c, t.ca));
+    QVERIFY(!IdeaNode::treeConnected(0, t.c, lone, nullptr));
+    QVERIFY(!IdeaNode::treeConnected(0, lone, x, nullptr));
+
+    QCOMPARE(IdeaNode::compareLinkedIdeaCounts(0, t.a1, lone), 1);
+    QCOMPARE(IdeaNode::compareLinkedIdeaCounts(0, lone, t.b), -1);
+    QCOMPARE(IdeaNode::compareLinkedIdeaCounts(0, x, t.c), -1);
+    QCOMPARE(IdeaNode::compareLinkedIdeaCounts(0, y, x), 0);
+    QCOMPARE(IdeaNode::compareLinkedIdeaCounts(0, lone, doc.addIdea()), 0);
 }
 
 void TestIdeaTree::subtreeWalks()

@@ -1,0 +1,194 @@
+// Times a large idea map: 10 000 text ideas in one tree (at most ten children each) built in one undo
+// step, its memory once the undo stack is cleared as after loading, and undo and redo of steps over 100
+// and 1 000 ideas. The times of the two sizes show whether the work grows linearly.
+
+#include "document/core/documentobj.h"
+#include "document/core/layerednode.h"
+#include "document/ideas/ideanode.h"
+#include "document/links/linknode.h"
+#include "document/undo/documentundostack.h"
+#include "document/undo/operationhandle.h"
+#include "document/undo/operationstack.h"
+#include "foundation/features/featuremanager.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <ctime>
+#include <malloc.h>
+
+using namespace Velto::Document;
+using Velto::UIUtil::Vec2D;
+
+namespace {
+
+// The resident set of the process in MiB, from the kernel's status file.
+double residentMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+// Wall time and the process's processor time: on a shared machine the second shows the work itself.
+class Stopwatch
+{
+public:
+    Stopwatch() { restart(); }
+    void restart()
+    {
+        m_wall.start();
+        m_cpu = cpuNs();
+    }
+    double wallMs() const { return m_wall.nsecsElapsed() / 1e6; }
+    double cpuMs() const { return (cpuNs() - m_cpu) / 1e6; }
+
+private:
+    static qint64 cpuNs()
+    {
+        timespec now {};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+    }
+    QElapsedTimer m_wall;
+    qint64 m_cpu = 0;
+};
+
+void report(const char *name, double value, const char *unit)
+{
+    std::printf("%s: %.1f %s\n", name, value, unit);
+    std::fflush(stdout);
+}
+
+void report(const QByteArray &name, const Stopwatch &watch)
+{
+    report(name.constData(), watch.wallMs(), "ms");
+    report((name + " cpu").constData(), watch.cpuMs(), "ms");
+}
+
+// Runs one step made by `edit`, then undoes and redoes it, and reports the three times.
+template <class Edit> void timeStep(DocumentObj &doc, const char *name, int count, Edit edit)
+{
+    const QByteArray prefix = QByteArray(name) + ' ' + QByteArray::number(count);
+    Stopwatch watch;
+    {
+        const Velto::VeltoUtil::OperationHandle handle
+            = doc.documentNode()->operationHandle(QLatin1String(name));
+        edit();
+    }
+    report(prefix + " do", watch);
+    watch.restart();
+    doc.undoStack()->undo();
+    report(prefix + " undo", watch);
+    watch.restart();
+    doc.undoStack()->redo();
+    report(prefix + " redo", watch);
+}
+
+// A live document holding `count` text ideas in one tree, each idea with at most ten children, made
+// with the editing calls in one macro; with `record` false the undo stack takes nothing, as when a
+// document is read.
+DocumentObj *buildMap(int count, bool record)
+{
+    auto *doc = new DocumentObj;
+    doc->initNewDocument();
+    doc->setState(2);
+    LayeredNode *parent = doc->documentNode();
+    Velto::VeltoUtil::OperationStack *stack = doc->opStack();
+    if (!record)
+        stack->setRunning(1);
+    QVector<QUuid> ids;
+    ids.reserve(count);
+    {
+        const Velto::VeltoUtil::OperationHandle handle = parent->operationHandle(QStringLiteral("build"));
+        for (int i = 0; i < count; ++i) {
+            ids.append(IdeaNode::addTextIdea(parent, 0, Vec2D(i % 100 * 50, i / 100 * 50))->id());
+            if (i > 0)
+                LinkNode::addLinkBetween(parent, 0, ids.at((i - 1) / 10), ids.at(i));
+        }
+    }
+    if (!record)
+        stack->setRunning(0);
+    return doc;
+}
+
+// The ideas in the order they were made.
+QVector<QUuid> ideaIds(const Node *parent)
+{
+    QVector<QUuid> ids;
+    const QVector<Node *> children = parent->childNodes();
+    for (Node *child : children) {
+        if (IdeaNode::toIdeaNode(child))
+            ids.append(child->id());
+    }
+    return ids;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The document reads the settings store: keep it away from the user's own.
+    QTemporaryDir home;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("VeltoOrg"));
+    QCoreApplication::setApplicationName(QStringLiteral("VeltoMaster"));
+    Velto::FeatureMan::FeatureManager::create(Velto::FeatureMan::FeatureManager::VeltoMasterSet);
+
+    const int count
+        = qEnvironmentVariableIsSet("BENCH_COUNT") ? qEnvironmentVariableIntValue("BENCH_COUNT") : 10000;
+    report("resident at start", residentMiB(), "MiB");
+
+    // The timed build: one undo step, as a user's paste or import would record it.
+    Stopwatch watch;
+    auto *doc = buildMap(count, true);
+    report("ideas", count, "count");
+    report("build", watch);
+    report("resident after build", residentMiB(), "MiB");
+    delete doc;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    malloc_trim(0);
+
+    // The same map as after loading: nothing recorded while it is made, an empty undo stack.
+    watch.restart();
+    doc = buildMap(count, false);
+    report("build unrecorded", watch);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    malloc_trim(0);
+    report("resident with undo stack cleared", residentMiB(), "MiB");
+    report("heap in use", mallinfo2().uordblks / 1048576.0, "MiB");
+    LayeredNode *parent = doc->documentNode();
+    const QVector<QUuid> ids = ideaIds(parent);
+    const auto idea = [&](int i) { return IdeaNode::toIdeaNode(parent->childById(ids.at(i))); };
+
+    for (const int n : { 100, 1000 }) {
+        timeStep(*doc, "fill colour", n, [&]() {
+            for (int i = 0; i < n; ++i)
+                idea(i)->setFillColor(QColor(i % 256, 128, 64));
+        });
+    }
+    for (const int n : { 100, 1000 }) {
+        // The last ideas made: leaves of the tree, deleted with their links.
+        timeStep(*doc, "deletion", n, [&]() {
+            for (int i = count - 1; i >= count - n; --i)
+                IdeaNode::deleteIdea(idea(i));
+        });
+        // Back to the full map for the next size.
+        doc->undoStack()->undo();
+    }
+    report("resident at end", residentMiB(), "MiB");
+    delete doc;
+    return 0;
+}
