@@ -53,10 +53,8 @@ template <class T> T canvasValueAt(const QVector<T> &values, int layer, const T 
 
 template <class T> void growCanvasVector(QVector<T> &values, int count, const T &added)
 {
-    if (values.size() < count)
-        values.resize(count);
     for (int i = values.size(); i < count; ++i)
-        values[i] = added;
+        values.append(added);
 }
 
 template <class T> void removeCanvasEntry(QVector<T> &values, int layer)
