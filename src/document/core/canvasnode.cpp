@@ -57,6 +57,18 @@ template <class T> void growCanvasVector(QVector<T> &values, int count, const T 
         values.append(added);
 }
 
+// The common part of the private setters: stores a changed value (growing the vectors first) and
+// answers whether to announce it.
+template <class T>
+bool storeCanvasValue(CanvasNode *canvas, QVector<T> &values, int layer, const T &value, const T &current)
+{
+    if (layer < 0 || current == value)
+        return false;
+    canvas->ensureLayers(layer + 1);
+    values[layer] = value;
+    return canvas->state() == Node::Live;
+}
+
 template <class T> void removeCanvasEntry(QVector<T> &values, int layer)
 {
     if (layer >= 0 && layer < values.size())
@@ -430,91 +442,55 @@ void CanvasNode::setRotationCenterIdeaId(int layer, const QUuid &value)
 
 void CanvasNode::setRect_p(int layer, const QRectF &value)
 {
-    if (layer < 0 || rect(layer) == value)
-        return;
-    ensureLayers(layer + 1);
-    m_rects[layer] = value;
-    if (state() == Live)
+    if (storeCanvasValue(this, m_rects, layer, value, rect(layer)))
         emitRectChanged(layer);
 }
 
 void CanvasNode::setColor_p(int layer, const QColor &value)
 {
-    if (layer < 0 || color(layer) == value)
-        return;
-    ensureLayers(layer + 1);
-    m_colors[layer] = value;
-    if (state() == Live)
+    if (storeCanvasValue(this, m_colors, layer, value, color(layer)))
         emit nodeChanged(emitColorChanged(layer));
 }
 
 void CanvasNode::setImageAlignment_p(int layer, int value)
 {
-    if (layer < 0 || imageAlignment(layer) == value)
-        return;
-    ensureLayers(layer + 1);
-    m_imageAlignments[layer] = value;
-    if (state() == Live)
+    if (storeCanvasValue(this, m_imageAlignments, layer, value, imageAlignment(layer)))
         emit nodeChanged(emitImageAlignmentChanged(layer));
 }
 
 void CanvasNode::setImage_p(int layer, const QImage &value)
 {
-    if (layer < 0 || image(layer) == value)
-        return;
-    ensureLayers(layer + 1);
-    m_images[layer] = value;
-    if (state() == Live)
+    if (storeCanvasValue(this, m_images, layer, value, image(layer)))
         emit nodeChanged(emitImageChanged(layer));
 }
 
 void CanvasNode::setGridVisibility_p(int layer, int value)
 {
-    if (layer < 0 || gridVisibility(layer) == value)
-        return;
-    ensureLayers(layer + 1);
-    m_gridVisibilities[layer] = value;
-    if (state() == Live)
+    if (storeCanvasValue(this, m_gridVisibilities, layer, value, gridVisibility(layer)))
         emit nodeChanged(emitGridVisibilityChanged(layer));
 }
 
 void CanvasNode::setGridColor_p(int layer, const QColor &value)
 {
-    if (layer < 0 || gridColor(layer) == value)
-        return;
-    ensureLayers(layer + 1);
-    m_gridColors[layer] = value;
-    if (state() == Live)
+    if (storeCanvasValue(this, m_gridColors, layer, value, gridColor(layer)))
         emit nodeChanged(emitGridColorChanged(layer));
 }
 
 void CanvasNode::setGridLineDistance_p(int layer, int value)
 {
-    if (layer < 0 || gridLineDistance(layer) == value)
-        return;
-    ensureLayers(layer + 1);
-    m_gridLineDistances[layer] = value;
-    if (state() == Live)
+    if (storeCanvasValue(this, m_gridLineDistances, layer, value, gridLineDistance(layer)))
         emit nodeChanged(emitGridLineDistanceChanged(layer));
 }
 
 void CanvasNode::setGridLineWidth_p(int layer, int value)
 {
-    if (layer < 0 || gridLineWidth(layer) == value)
-        return;
-    ensureLayers(layer + 1);
-    m_gridLineWidths[layer] = value;
-    if (state() == Live)
+    if (storeCanvasValue(this, m_gridLineWidths, layer, value, gridLineWidth(layer)))
         emit nodeChanged(emitGridLineWidthChanged(layer));
 }
 
 void CanvasNode::setRotationCenterIdeaId_p(int layer, const QUuid &value)
 {
-    if (layer < 0 || rotationCenterIdeaId(layer) == value)
-        return;
-    ensureLayers(layer + 1);
-    m_rotationCenterIdeaIds[layer] = value;
-    if (state() == Live)
+    if (storeCanvasValue(this, m_rotationCenterIdeaIds, layer, value, rotationCenterIdeaId(layer)))
         emit nodeChanged(emitRotationCenterIdeaIdChanged(layer));
 }
 
