@@ -816,23 +816,16 @@ void CanvasNode::handleSiblingDeleted(const QUuid &id)
 {
     if (!liveParent())
         return;
+    // The removed idea is detached already: it is found through the ids the canvas has seen.
+    if (const IdeaNode *gone = m_ideaKeys.take(id))
+        forgetIdea(gone);
+    else
+        dropBounds();
     for (int layer = 0; layer < noOfLayers(); ++layer) {
         applyBounds(layer);
         if (id == rotationCenterIdeaId(layer))
             pickRotationCenter(layer);
     }
-}
-
-void CanvasNode::handleIdeaStateChanged(int state)
-{
-    auto *idea = qobject_cast<IdeaNode *>(sender());
-    if (!idea)
-        return;
-    // A removed idea is marked deleted before its parent announces the removal.
-    if (state == Deleted)
-        forgetIdea(idea);
-    else
-        trackIdeaOnAllLayers(idea);
 }
 
 Node *CanvasNode::liveParent() const
@@ -851,18 +844,18 @@ void CanvasNode::connectIdea(IdeaNode *idea)
         SLOT(handleIdeaVisibilityChanged(QUuid, int, bool)));
     connect_p(
         idea, SIGNAL(setAsRotationCenter(QUuid, int)), this, SLOT(handleIdeaSetAsRotationCenter(QUuid, int)));
-    // Only for the kept unions; not a connection of the document's.
-    QObject::connect(
-        idea, SIGNAL(stateChanged(int)), this, SLOT(handleIdeaStateChanged(int)), Qt::UniqueConnection);
+    m_ideaKeys.insert(idea->id(), idea);
     trackIdeaOnAllLayers(idea);
 }
 
-IdeaNode *CanvasNode::ideaFor(const QUuid &id) const
+IdeaNode *CanvasNode::ideaFor(const QUuid &id)
 {
-    if (auto *idea = qobject_cast<IdeaNode *>(sender()))
-        return idea;
+    // By id, not by sender(): asking for the sender walks every connection to the canvas.
     Node *parent = liveParent();
-    return parent ? IdeaNode::toIdeaNode(parent->childById(id)) : nullptr;
+    IdeaNode *idea = parent ? IdeaNode::toIdeaNode(parent->childById(id)) : nullptr;
+    if (idea)
+        m_ideaKeys.insert(id, idea);
+    return idea;
 }
 
 QRectF CanvasNode::ideaBounds(const IdeaNode *idea, int layer) const

@@ -3,6 +3,7 @@
 #include "document/core/layerednodechild.h"
 
 #include <QColor>
+#include <QHash>
 #include <QImage>
 #include <QRectF>
 #include <QSizeF>
@@ -197,13 +198,13 @@ signals:
 private slots:
     void handleSiblingRegistered(const QUuid &id);
     void handleSiblingDeleted(const QUuid &id);
-    void handleIdeaStateChanged(int state);
 
 private:
     // The live parent, or null.
     Node *liveParent() const;
     void connectIdea(IdeaNode *idea);
-    IdeaNode *ideaFor(const QUuid &id) const;
+    // The sibling idea with the id, noted for when it goes.
+    IdeaNode *ideaFor(const QUuid &id);
     // What the idea adds to the layer's union: its rectangle when it is shown and not collapsed there.
     QRectF ideaBounds(const IdeaNode *idea, int layer) const;
     // The layer's union, built from every idea when it is not kept yet.
@@ -227,6 +228,8 @@ private:
 
     // Per layer; null where the union is not kept (yet).
     std::vector<std::unique_ptr<IdeaBoundsIndex>> m_ideaBounds;
+    // The ideas followed, by the id they were last seen with: a removed idea is announced by id only.
+    QHash<QUuid, const IdeaNode *> m_ideaKeys;
 };
 
 // The node when it is a canvas, else null.
