@@ -6,6 +6,7 @@
 #include "app/env/appenv.h"
 #include "app/folders/guistyles.h"
 #include "app/options/optionkeys.h"
+#include "app/viewman/ribbonoptionssettingscontainer.h"
 #include "document/core/autosaveoptions.h"
 #include "document/styles/ideamapstyle.h"
 #include "foundation/features/featuremanager.h"
@@ -114,6 +115,7 @@ int runProgram(int argc, char **argv)
         QApplication::setWindowIcon(icon);
 
     OptionsUI::registerVariableDefs();
+    RibbonOptionsUI::registerRibbonOptions();
     DocLib::AutoSaveOptions::registerDefinitions();
 
     FeatureManager::create(variant.featureSet);
