@@ -29,6 +29,18 @@ namespace {
 // The most rounds clearSelection() takes, in case a child refuses to be deselected.
 constexpr int maxClearSelectionRounds = 100000;
 
+// The canvas that holds the rectangle of a node's ideas: its first canvas child.
+CanvasNode *firstCanvasChild(const Node *node)
+{
+    NodeVectorIterator it = node->childIterator();
+    for (bool found = it.first(Node::CanvasNodeType); found; found = it.next(Node::CanvasNodeType)) {
+        Node *child = it.current();
+        if (child && child->state() != Node::Deleted)
+            return asCanvasNode(child);
+    }
+    return nullptr;
+}
+
 } // namespace
 
 namespace {
@@ -195,9 +207,16 @@ void Node::setUuid(const QUuid &id)
     parent->m_childMap.insert(id, this);
 }
 
-void Node::setChildPositions(int, const PositionMap &, const QRectF &)
+void Node::setChildPositions(int layer, const PositionMap &positions, const QRectF &rect)
 {
-    // Ideas and the canvas take their values in their own classes' overrides.
+    forEachChild([&](Node *child) {
+        IdeaNode *idea = child->m_state != Deleted ? IdeaNode::toIdeaNode(child) : nullptr;
+        const auto it = idea ? positions.constFind(idea->id()) : positions.constEnd();
+        if (it != positions.constEnd())
+            idea->setPosition(layer, it.value(), false, false);
+    });
+    if (CanvasNode *canvas = firstCanvasChild(this))
+        canvas->setRect(layer, rect);
     if (m_state == Live)
         emit nodeChanged(PositionsChanged);
 }
@@ -770,14 +789,21 @@ QString Node::typeName(int type)
     }
 }
 
-PositionMap Node::childPositions(int) const
+PositionMap Node::childPositions(int layer) const
 {
-    return PositionMap();
+    PositionMap positions;
+    for (const NodePtr &child : m_children) {
+        const IdeaNode *idea = child && child->m_state != Deleted ? IdeaNode::toIdeaNode(child) : nullptr;
+        if (idea)
+            positions.insert(idea->id(), idea->xy(layer));
+    }
+    return positions;
 }
 
-QRectF Node::canvasRect(int) const
+QRectF Node::canvasRect(int layer) const
 {
-    return QRectF();
+    const CanvasNode *canvas = firstCanvasChild(this);
+    return canvas ? canvas->rect(layer) : QRectF();
 }
 
 void Node::createChild(int code, const QUuid &id)
@@ -829,6 +855,8 @@ void Node::deleteChild(Node *child)
         RootNode::deleteRoot(static_cast<RootNode *>(child));
     else if (isOfClass(code, LayeredNodeType))
         deleteLayeredNode(child);
+    else if (isOfClass(code, CanvasNodeType))
+        deleteCanvasNode(static_cast<CanvasNode *>(child));
     else
         pushDeleteChild(child);
 }

@@ -353,6 +353,13 @@ public:
 
     // The idea's rectangle on the layer: its drawing size centred on its position.
     QRectF rect(int layer) const;
+    // The unit direction in which the parent lies: towards the parent idea, or for an idea without
+    // one the nominal direction of its subtree layout.
+    UIUtil::Vec2D directionToParent(int layer) const;
+    // Where the parent lies for the children of a subtree layout.
+    static UIUtil::Vec2D layoutDirection(int subtreeLayout);
+    // Asks the canvas to make this idea the layer's rotation centre.
+    void emitSetAsRotationCenter(int layer);
 
     // Re-emit one value with its current state; each answers its change flags.
     int emitExamPoints();
@@ -406,6 +413,7 @@ signals:
     void shapeNameChanged(const QUuid &id, const QString &name);
     void lastDownLinkNodeMoved(const QUuid &id, int layer);
     void subtreeCollapsedChanged(const QUuid &id, int layer, bool collapsed);
+    void setAsRotationCenter(const QUuid &id, int layer);
 
 private:
     // The slot of a layer, grown to it first.

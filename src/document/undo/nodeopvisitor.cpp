@@ -49,6 +49,25 @@ void NodeOpVisitor::handle(LayeredNodeDeleteLayerOp *)
 void NodeOpVisitor::handle(LayeredNodeSetLayerNameOp *)
 { }
 
+void NodeOpVisitor::handle(CanvasNodeRectOp *)
+{ }
+void NodeOpVisitor::handle(CanvasNodeColorOp *)
+{ }
+void NodeOpVisitor::handle(CanvasNodeImageAlignmentOp *)
+{ }
+void NodeOpVisitor::handle(CanvasNodeImageOp *)
+{ }
+void NodeOpVisitor::handle(CanvasNodeGridVisibilityOp *)
+{ }
+void NodeOpVisitor::handle(CanvasNodeGridColorOp *)
+{ }
+void NodeOpVisitor::handle(CanvasNodeGridLineDistanceOp *)
+{ }
+void NodeOpVisitor::handle(CanvasNodeGridLineWidthOp *)
+{ }
+void NodeOpVisitor::handle(CanvasNodeRotationCenterIdeaIdOp *)
+{ }
+
 void NodeOpVisitor::handle(DrawableNodeLineColorOp *)
 { }
 void NodeOpVisitor::handle(DrawableNodeFillColorOp *)

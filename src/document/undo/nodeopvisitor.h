@@ -23,6 +23,28 @@ class LayeredNodeSetLayerNameOp;
 class DrawableNodeLinkOp;
 class DrawableNodeUnlinkOp;
 
+// The value operations of the canvas (canvasnodeoperations.h).
+template <class Traits> class NodeValueOp;
+struct CanvasRect;
+struct CanvasColor;
+struct CanvasImageAlignment;
+struct CanvasImage;
+struct CanvasGridVisibility;
+struct CanvasGridColor;
+struct CanvasGridLineDistance;
+struct CanvasGridLineWidth;
+struct CanvasRotationCenterIdeaId;
+
+using CanvasNodeRectOp = NodeValueOp<CanvasRect>;
+using CanvasNodeColorOp = NodeValueOp<CanvasColor>;
+using CanvasNodeImageAlignmentOp = NodeValueOp<CanvasImageAlignment>;
+using CanvasNodeImageOp = NodeValueOp<CanvasImage>;
+using CanvasNodeGridVisibilityOp = NodeValueOp<CanvasGridVisibility>;
+using CanvasNodeGridColorOp = NodeValueOp<CanvasGridColor>;
+using CanvasNodeGridLineDistanceOp = NodeValueOp<CanvasGridLineDistance>;
+using CanvasNodeGridLineWidthOp = NodeValueOp<CanvasGridLineWidth>;
+using CanvasNodeRotationCenterIdeaIdOp = NodeValueOp<CanvasRotationCenterIdeaId>;
+
 // The value operations of the drawable node: swaps named by their traits (drawablenodeoperations.h).
 template <class Traits> class NodeValueOp;
 struct DrawableLineColor;
@@ -154,6 +176,15 @@ public:
     virtual void handle(LayeredNodeInsertLayerOp *op);
     virtual void handle(LayeredNodeDeleteLayerOp *op);
     virtual void handle(LayeredNodeSetLayerNameOp *op);
+    virtual void handle(CanvasNodeRectOp *op);
+    virtual void handle(CanvasNodeColorOp *op);
+    virtual void handle(CanvasNodeImageAlignmentOp *op);
+    virtual void handle(CanvasNodeImageOp *op);
+    virtual void handle(CanvasNodeGridVisibilityOp *op);
+    virtual void handle(CanvasNodeGridColorOp *op);
+    virtual void handle(CanvasNodeGridLineDistanceOp *op);
+    virtual void handle(CanvasNodeGridLineWidthOp *op);
+    virtual void handle(CanvasNodeRotationCenterIdeaIdOp *op);
     virtual void handle(DrawableNodeLineColorOp *op);
     virtual void handle(DrawableNodeFillColorOp *op);
     virtual void handle(DrawableNodeUseAutomaticFillColor *op);

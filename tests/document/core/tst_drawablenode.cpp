@@ -161,6 +161,9 @@ void TestDrawableNode::operationsRecordAndUndo()
     QFETCH(int, row);
     const OpCase &op = opCases[row];
     LiveDocument doc;
+    // The canvas follows the shown ideas and would join its rectangle to the step; these rows are about
+    // the idea's own operation.
+    doc.documentNode()->deleteChild(doc.canvasNode());
     IdeaNode *idea = doc.addIdea();
 
     op.edit(idea);
