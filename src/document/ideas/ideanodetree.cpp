@@ -173,69 +173,132 @@ int IdeaNode::subtreeIdeaCount(int layer) const
     return count;
 }
 
-bool IdeaNode::isLinkedTo(int layer, const IdeaNode *other) const
-{
-    if (!other)
-        return false;
-    // One set of used links for the whole search: no link is crossed twice.
-    QSet<const LinkNode *> used;
-    QVector<const IdeaNode *> pending { this };
-    while (!pending.isEmpty()) {
-        const IdeaNode *idea = pending.takeLast();
-        const QVector<LinkNode *> links = treeLinks(idea, layer);
-        for (LinkNode *link : links) {
-            if (used.contains(link))
-                continue;
-            used.insert(link);
-            const QVector<DrawableNode *> ends = link->neighbours(layer);
-            for (DrawableNode *end : ends) {
-                const IdeaNode *next = toIdeaNode(end);
-                if (!next || next == idea)
-                    continue;
-                if (next == other)
-                    return true;
-                pending.append(next);
-            }
-        }
-    }
-    return false;
-}
-
 namespace {
 
-// Every idea reached from `start` over tree links without crossing exceptLink, start first, each once.
-QVector<IdeaNode *> reachedIdeas(IdeaNode *start, int layer, const LinkNode *exceptLink)
+// A breadth-first walk over the tree links of a layer that takes one idea at a time, so that two walks
+// can run side by side and stop as soon as either of them runs out.
+class TreeWalk
 {
-    QVector<IdeaNode *> order { start };
-    QSet<const IdeaNode *> seen { start };
-    for (int i = 0; i < order.size(); ++i) {
-        const QVector<LinkNode *> links = treeLinks(order.at(i), layer);
+public:
+    TreeWalk(const IdeaNode *start, int layer, const LinkNode *exceptLink)
+        : m_layer(layer)
+        , m_exceptLink(exceptLink)
+    {
+        order.append(const_cast<IdeaNode *>(start));
+        m_seen.insert(start);
+    }
+
+    // Takes the links of the next idea; false when every idea found has been taken.
+    bool step()
+    {
+        if (m_next >= order.size())
+            return false;
+        const IdeaNode *idea = order.at(m_next++);
+        const QVector<LinkNode *> links = treeLinks(idea, m_layer);
         for (LinkNode *link : links) {
-            if (link == exceptLink)
+            if (link == m_exceptLink)
                 continue;
-            const QVector<DrawableNode *> ends = link->neighbours(layer);
+            const QVector<DrawableNode *> ends = link->neighbours(m_layer);
             for (DrawableNode *end : ends) {
                 IdeaNode *next = IdeaNode::toIdeaNode(end);
-                if (next && !seen.contains(next)) {
-                    seen.insert(next);
+                if (next && !m_seen.contains(next)) {
+                    m_seen.insert(next);
                     order.append(next);
                 }
             }
         }
+        return true;
     }
-    return order;
+
+    bool reached(const IdeaNode *idea) const { return m_seen.contains(idea); }
+    int found() const { return order.size(); }
+
+    QVector<IdeaNode *> order;
+
+private:
+    int m_layer;
+    const LinkNode *m_exceptLink;
+    QSet<const IdeaNode *> m_seen;
+    int m_next = 0;
+};
+
+int sign(int value)
+{
+    return value > 0 ? 1 : (value < 0 ? -1 : 0);
 }
 
 } // namespace
 
+bool IdeaNode::isLinkedTo(int layer, const IdeaNode *other, const LinkNode *exceptLink) const
+{
+    if (!other || other == this)
+        return false;
+    TreeWalk mine(this, layer, exceptLink);
+    TreeWalk theirs(other, layer, exceptLink);
+    for (;;) {
+        if (!mine.step())
+            return false;
+        if (mine.reached(other))
+            return true;
+        if (!theirs.step())
+            return false;
+        if (theirs.reached(this))
+            return true;
+    }
+}
+
+QVector<IdeaNode *> IdeaNode::linkedIdeas(int layer, const LinkNode *exceptLink) const
+{
+    TreeWalk walk(this, layer, exceptLink);
+    while (walk.step()) { }
+    return walk.order;
+}
+
 int IdeaNode::countLinkedIdeas(int layer, const LinkNode *exceptLink) const
 {
-    return reachedIdeas(const_cast<IdeaNode *>(this), layer, exceptLink).size();
+    return linkedIdeas(layer, exceptLink).size();
+}
+
+int IdeaNode::compareTreeSize(int layer, const IdeaNode *other) const
+{
+    if (!other || other == this)
+        return other ? 0 : 1;
+    TreeWalk mine(this, layer, nullptr);
+    TreeWalk theirs(other, layer, nullptr);
+    for (;;) {
+        const bool mineGoesOn = mine.step();
+        const bool theirsGoOn = theirs.step();
+        // One tree seen from two of its ideas.
+        if (mine.reached(other) || theirs.reached(this))
+            return 0;
+        if (!mineGoesOn && !theirsGoOn)
+            return sign(mine.found() - theirs.found());
+        if (!mineGoesOn) {
+            while (theirs.found() <= mine.found() && theirs.step()) { }
+            return sign(mine.found() - theirs.found());
+        }
+        if (!theirsGoOn) {
+            while (mine.found() <= theirs.found() && mine.step()) { }
+            return sign(mine.found() - theirs.found());
+        }
+    }
 }
 
 IdeaNode *IdeaNode::findCentralIdeaVia(int layer, const LinkNode *exceptLink) const
 {
-    const QVector<IdeaNode *> ideas = reachedIdeas(const_cast<IdeaNode *>(this), layer, exceptLink);
+    // Climbing parent links finds the central idea at the cost of the depth; every step follows a
+    // link, so what it finds lies in the tree. The full search is for trees whose links are not in
+    // order yet.
+    QSet<const IdeaNode *> climbed;
+    for (const IdeaNode *idea = this; idea && !climbed.contains(idea);) {
+        if (idea->isCentralIdea(layer))
+            return const_cast<IdeaNode *>(idea);
+        climbed.insert(idea);
+        if (idea->parentLink(layer) == exceptLink)
+            break;
+        idea = idea->parentIdea(layer);
+    }
+    const QVector<IdeaNode *> ideas = linkedIdeas(layer, exceptLink);
     for (IdeaNode *idea : ideas) {
         if (idea->isCentralIdea(layer))
             return idea;
@@ -245,7 +308,7 @@ IdeaNode *IdeaNode::findCentralIdeaVia(int layer, const LinkNode *exceptLink) co
 
 void IdeaNode::clearCentralInTree(int layer, const LinkNode *exceptLink)
 {
-    const QVector<IdeaNode *> ideas = reachedIdeas(this, layer, exceptLink);
+    const QVector<IdeaNode *> ideas = linkedIdeas(layer, exceptLink);
     for (IdeaNode *idea : ideas) {
         if (idea->isCentralIdea(layer))
             idea->setCentralIdea(layer, false);
@@ -550,7 +613,7 @@ void IdeaNode::moveToEndOfSimpleList(int layer)
     if (!parent || !parentUsesSimpleList(layer))
         return;
     parent->moveLinkToEnd(layer, parentLink(layer));
-    parent->updateNeighbourSequenceRecursive(layer, false);
+    parent->requestTreeUpkeep(layer, UpdateSequence);
 }
 
 void IdeaNode::moveLinkToEnd(int layer, LinkNode *link)
@@ -607,17 +670,7 @@ IdeaNodeNeighbourConstIterator IdeaNode::neighbourConstIterator(int layer) const
     return IdeaNodeNeighbourConstIterator(this, layer, isCentralIdea(layer) ? 0 : 1, true);
 }
 
-// The upkeep of the tree after structural changes. Each has this one place.
-
-bool IdeaNode::updateNeighbourSequenceRecursive(int, bool)
-{
-    return false;
-}
-
-bool IdeaNode::checkTreeOrientation(int)
-{
-    return false;
-}
+// The upkeep of the tree after structural changes.
 
 void IdeaNode::recalculateSubtreeWordCounts(int)
 { }
