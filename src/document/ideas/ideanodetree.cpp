@@ -231,8 +231,14 @@ int sign(int value)
 
 bool IdeaNode::isLinkedTo(int layer, const IdeaNode *other, const LinkNode *exceptLink) const
 {
-    if (!other || other == this)
+    if (!other)
         return false;
+    // An idea reaches itself back over any tree link to another idea.
+    if (other == this) {
+        TreeWalk walk(this, layer, exceptLink);
+        walk.step();
+        return walk.found() > 1;
+    }
     TreeWalk mine(this, layer, exceptLink);
     TreeWalk theirs(other, layer, exceptLink);
     for (;;) {
