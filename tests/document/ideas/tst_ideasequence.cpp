@@ -6,8 +6,6 @@
 #include "document/links/linknode.h"
 #include "document/undo/operationhandle.h"
 
-#include <QFile>
-#include <QHash>
 #include <QtTest/QTest>
 
 using namespace Velto::Document;
@@ -79,7 +77,6 @@ private slots:
     void treeLinkLoopBelowACentralStops();
     void checkingATreeFixesItsLinks();
     void oneMacroGivesTheSameTreeAsSingleSteps();
-    void folderListingLevelsAreDepthsPlusOne();
 };
 
 void TestIdeaSequence::draggingLeftOfTheFirstChildSwapsPlaces()
@@ -348,39 +345,6 @@ void TestIdeaSequence::oneMacroGivesTheSameTreeAsSingleSteps()
     for (int i = 0; i < ids.size(); ++i)
         ideas[i] = IdeaNode::toIdeaNode(batched.documentNode()->childById(ids.at(i)));
     QCOMPARE(shape(ideas), expected);
-}
-
-void TestIdeaSequence::folderListingLevelsAreDepthsPlusOne()
-{
-    QFile file(QStringLiteral(VELTO_TEST_DATA_DIR "/document/xkbtree/listing.txt"));
-    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
-    LiveDocument doc;
-    Node *parent = doc.documentNode();
-    QHash<QString, IdeaNode *> ideas;
-    QHash<QString, int> depths;
-    {
-        // The listing is read in one macro; the repair runs when it closes.
-        const Velto::VeltoUtil::OperationHandle handle
-            = doc.undoStack()->createOperationHandle(QStringLiteral("listing"), false);
-        while (!file.atEnd()) {
-            const QString line = QString::fromUtf8(file.readLine()).trimmed();
-            const QString path = line.section(QLatin1Char(' '), 1);
-            IdeaNode *idea = newIdea(doc);
-            ideas.insert(path, idea);
-            depths.insert(path, line.section(QLatin1Char(' '), 0, 0).toInt());
-            if (path.isEmpty()) {
-                idea->setCentralIdea_p(0, true, false);
-                continue;
-            }
-            const QString folder
-                = path.contains(QLatin1Char('/')) ? path.section(QLatin1Char('/'), 0, -2) : QString();
-            QVERIFY(LinkNode::addLinkBetween(
-                parent, 0, ideas.value(folder)->id(), idea->id(), {}, ideas.value(folder)->id()));
-        }
-    }
-    QVERIFY(depths.size() > 100);
-    for (auto it = depths.cbegin(); it != depths.cend(); ++it)
-        QCOMPARE(ideas.value(it.key())->level(0), it.value() + 1);
 }
 
 DOCUMENT_TEST_MAIN(TestIdeaSequence)

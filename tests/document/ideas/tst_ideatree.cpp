@@ -226,12 +226,14 @@ void TestIdeaTree::folderTreeCounts()
     LiveDocument doc;
     Node *parent = doc.documentNode();
     QHash<QString, IdeaNode *> ideas;
+    QHash<QString, int> depths;
     QStringList paths;
     while (!file.atEnd()) {
         const QString line = QString::fromUtf8(file.readLine()).trimmed();
         const QString path = line.section(QLatin1Char(' '), 1);
         IdeaNode *idea = doc.addIdea();
         ideas.insert(path, idea);
+        depths.insert(path, line.section(QLatin1Char(' '), 0, 0).toInt());
         paths.append(path);
         if (path.isEmpty()) {
             idea->setCentralIdea_p(0, true, false);
@@ -250,6 +252,8 @@ void TestIdeaTree::folderTreeCounts()
         for (const QString &other : qAsConst(paths))
             below += other != path && other.startsWith(prefix) ? 1 : 0;
         QCOMPARE(ideas.value(path)->subtreeIdeaCount(0), below + 1);
+        // The repair after each link numbers the levels.
+        QCOMPARE(ideas.value(path)->level(0), depths.value(path) + 1);
     }
     QCOMPARE(ideas.value(QString())->centralIdea(0), ideas.value(QString()));
     QCOMPARE(ideas.value(paths.last())->centralIdea(0), ideas.value(QString()));
