@@ -5,14 +5,22 @@
 #include "document/core/documentsettingswatcher.h"
 #include "document/core/layerednode.h"
 #include "document/core/rootnode.h"
+#include "document/ideas/ideanode.h"
+#include "document/ideas/treerepairqueue.h"
+#include "document/links/linknode.h"
 #include "document/styles/documentsettings.h"
 #include "document/undo/documentundostack.h"
+#include "document/undo/operationhandle.h"
 #include "foundation/settings/settingsvariablecontainersingleton.h"
+#include "richtext/htmlsearch.h"
+#include "richtext/imgtag.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QSet>
+
+#include <algorithm>
 
 namespace Velto::Document {
 
@@ -41,6 +49,7 @@ bool isImageSuffix(const QString &fileName)
 DocumentObj::DocumentObj(QObject *owner)
     : Doc(owner)
     , ResourceContainer(nullptr)
+    , m_treeRepairs(new TreeRepairQueue(this))
 {
     connectStack();
 }
@@ -53,6 +62,7 @@ DocumentObj::~DocumentObj()
         root->disconnect(this);
         delete root;
     }
+    delete m_treeRepairs;
 }
 
 DocumentObj *DocumentObj::asDocumentObj(DocLib::Doc *doc)
@@ -259,6 +269,33 @@ int DocumentObj::embeddedImageBytes() const
     return int(qMin<qint64>(bytes, INT_MAX));
 }
 
+QString DocumentObj::documentTitle() const
+{
+    if (m_rootNode) {
+        const QVector<Node *> ideas = m_rootNode->descendantsOfType(Node::IdeaNodeType);
+        for (Node *node : ideas) {
+            const IdeaNode *idea = IdeaNode::toIdeaNode(node);
+            if (idea && idea->isCentralIdea(0))
+                return idea->title();
+        }
+    }
+    return caption();
+}
+
+int DocumentObj::totalWordCount() const
+{
+    LayeredNode *document = m_rootNode ? documentNode() : nullptr;
+    if (!document)
+        return 0;
+    int count = 0;
+    const QVector<Node *> children = document->childNodes();
+    for (Node *child : children) {
+        if (const IdeaNode *idea = IdeaNode::toIdeaNode(child))
+            count += idea->wordCount();
+    }
+    return count;
+}
+
 bool DocumentObj::canRecordOperations() const
 {
     return !m_undoStack || !m_undoStack->isBusy();
@@ -338,6 +375,17 @@ void DocumentObj::connectStack()
     connect(stack, &VeltoUtil::OperationStack::indexChanged, this, &DocumentObj::handleIndexChanged);
     connect(stack, &VeltoUtil::OperationStack::redoTextChanged, this, &DocumentObj::handleRedoTextChanged);
     connect(stack, &VeltoUtil::OperationStack::undoTextChanged, this, &DocumentObj::handleUndoTextChanged);
+    connect(stack, &DocumentUndoStack::outermostMacroClosing, this, &DocumentObj::settleTreeRepairs);
+}
+
+void DocumentObj::settleTreeRepairs()
+{
+    // Runs while a macro handle is let go: nothing may escape from here.
+    try {
+        m_treeRepairs->settle();
+    } catch (...) {
+        qWarning("DocumentObj: the tree repairs at the end of an undo step failed.");
+    }
 }
 
 void DocumentObj::checkConsistency(bool force)
@@ -347,6 +395,7 @@ void DocumentObj::checkConsistency(bool force)
     LayeredNode *document = documentNode();
     if (!document)
         return;
+    m_treeRepairs->settle();
     QSet<QUuid> seen;
     const QVector<Node *> children = document->childNodes();
     for (Node *child : children) {
@@ -355,6 +404,147 @@ void DocumentObj::checkConsistency(bool force)
         seen.insert(child->id());
     }
     document->propagateNoOfLayers();
+    CanvasNode *canvas = canvasNode();
+    if (!canvas)
+        return;
+    for (int layer = 0; layer < canvas->noOfLayers(); ++layer)
+        checkLayerConsistency(document, layer);
+}
+
+namespace {
+
+int liveNeighbourCount(const DrawableNode *node, int layer)
+{
+    int count = 0;
+    const QVector<DrawableNode *> ends = node->neighbours(layer);
+    for (const DrawableNode *end : ends)
+        count += end->state() != Node::Deleted ? 1 : 0;
+    return count;
+}
+
+// The trees of a layer as sets that merge, to find the links that close a loop.
+class TreeSets
+{
+public:
+    const IdeaNode *find(const IdeaNode *idea)
+    {
+        const IdeaNode *top = idea;
+        while (m_up.contains(top) && m_up.value(top) != top)
+            top = m_up.value(top);
+        // Shorten the paths walked, so every later find is short.
+        while (idea != top) {
+            const IdeaNode *next = m_up.value(idea, top);
+            m_up.insert(idea, top);
+            idea = next;
+        }
+        return top;
+    }
+    // False when the two were in one set already.
+    bool join(const IdeaNode *a, const IdeaNode *b)
+    {
+        const IdeaNode *topA = find(a);
+        const IdeaNode *topB = find(b);
+        if (topA == topB)
+            return false;
+        m_up.insert(topA, topB);
+        return true;
+    }
+
+private:
+    QHash<const IdeaNode *, const IdeaNode *> m_up;
+};
+
+} // namespace
+
+void DocumentObj::checkLayerConsistency(LayeredNode *document, int layer)
+{
+    QVector<Node *> children = document->childNodes();
+    QVector<LinkNode *> links;
+    QVector<QPointer<LinkNode>> loose;
+    for (Node *child : qAsConst(children)) {
+        LinkNode *link = LinkNode::toLinkNode(child);
+        if (!link || link->state() == Node::Deleted)
+            continue;
+        // A link with no end on any layer belongs to none; the first layer's pass takes it.
+        const int own = link->layer();
+        if (own != layer && !(own < 0 && layer == 0))
+            continue;
+        if (liveNeighbourCount(link, layer) != 2)
+            loose.append(link);
+        else
+            links.append(link);
+    }
+    for (const QPointer<LinkNode> &link : qAsConst(loose)) {
+        Node *parent = link ? link->parentNode() : nullptr;
+        if (!parent || parent->state() == Node::Deleted)
+            continue;
+        try {
+            // The remaining end lets go first, so it never lists a deleted link.
+            const QVector<DrawableNode *> ends = link->neighbours(layer);
+            for (DrawableNode *end : ends)
+                link->unlink(layer, end);
+            parent->deleteChild(link);
+        } catch (...) { }
+    }
+
+    // A tree link that closes a loop becomes a reference link, as each link's own check would make
+    // it, link by link in child order; the sets do it in one walk (taken from the last link back,
+    // which marks the same links).
+    TreeSets sets;
+    for (int i = links.size() - 1; i >= 0; --i) {
+        LinkNode *link = links.at(i);
+        IdeaNode *from = link->fromIdea();
+        IdeaNode *to = link->toIdea();
+        if (link->isReference() || !from || !to)
+            continue;
+        if (!sets.join(from, to))
+            link->setIsReference(true);
+    }
+    for (LinkNode *link : qAsConst(links)) {
+        link->checkVisibility();
+        link->updateSubtreeLayout();
+    }
+
+    // One central idea per tree: a tree without one makes its first idea central, a tree with several
+    // keeps the first.
+    children = document->childNodes();
+    QHash<const IdeaNode *, int> childOrder;
+    for (int i = 0; i < children.size(); ++i) {
+        if (const IdeaNode *idea = IdeaNode::toIdeaNode(children.at(i)))
+            childOrder.insert(idea, i);
+    }
+    QSet<const IdeaNode *> placed;
+    for (Node *child : qAsConst(children)) {
+        IdeaNode *idea = IdeaNode::toIdeaNode(child);
+        if (!idea || idea->state() == Node::Deleted || placed.contains(idea))
+            continue;
+        const QVector<IdeaNode *> tree = idea->linkedIdeas(layer, nullptr);
+        QVector<IdeaNode *> centrals;
+        for (IdeaNode *member : tree) {
+            placed.insert(member);
+            if (member->isCentralIdea(layer))
+                centrals.append(member);
+        }
+        if (centrals.isEmpty()) {
+            idea->setCentralIdea(layer, true);
+            continue;
+        }
+        IdeaNode *kept = centrals.first();
+        for (IdeaNode *central : qAsConst(centrals)) {
+            if (childOrder.value(central, INT_MAX) < childOrder.value(kept, INT_MAX))
+                kept = central;
+        }
+        for (IdeaNode *central : qAsConst(centrals)) {
+            if (central != kept)
+                central->setCentralIdea(layer, false);
+        }
+    }
+
+    const QVector<IdeaNode *> centrals = IdeaNode::centralIdeasOnLayer(document, layer);
+    for (IdeaNode *central : centrals)
+        central->updateNeighbourSequenceRecursive(layer, true);
+    for (IdeaNode *central : centrals)
+        central->recalculateSubtreeWordCounts(layer);
 }
 
 void DocumentObj::clearStack()
@@ -384,6 +574,91 @@ void DocumentObj::setSafe()
 {
     if (m_rootNode)
         m_rootNode->requestValuesFromClients();
+}
+
+namespace {
+
+// The image sources an HTML text names.
+void addImageSources(const QString &html, QSet<QString> &names)
+{
+    if (!html.contains(QLatin1String("img"), Qt::CaseInsensitive))
+        return;
+    const QList<UIUtil::ImgTag> tags = UIUtil::findImgTags(html);
+    for (const UIUtil::ImgTag &tag : tags)
+        names.insert(tag.src());
+}
+
+// The text of table XML whose cells hold HTML as escaped text.
+QString unescapedXml(QString text)
+{
+    text.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    text.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    text.replace(QLatin1String("&quot;"), QLatin1String("\""));
+    text.replace(QLatin1String("&apos;"), QLatin1String("'"));
+    text.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return text;
+}
+
+} // namespace
+
+void DocumentObj::cleanUp()
+{
+    Node *root = m_rootNode.data();
+    Node *resources = resourcesNode();
+    if (!root || !resources)
+        return;
+    // What the ideas use: their shape nodes, and every image their texts and tables name. Ideas
+    // anywhere in the tree count, not only those of the document node.
+    QSet<QUuid> usedShapes;
+    QSet<QString> usedNames;
+    QStringList contents;
+    const QVector<Node *> ideas = root->descendantsOfType(Node::IdeaNodeType);
+    for (Node *node : ideas) {
+        const IdeaNode *idea = IdeaNode::toIdeaNode(node);
+        if (!idea)
+            continue;
+        usedShapes.insert(idea->shapeNodeId());
+        addImageSources(idea->text(), usedNames);
+        const QString table = idea->tableXML();
+        addImageSources(table, usedNames);
+        addImageSources(unescapedXml(table), usedNames);
+        for (const QString &content : { idea->text(), table, idea->url().toString() }) {
+            if (!content.isEmpty())
+                contents.append(content);
+        }
+    }
+    // A blob is removed only when it is known to be unused: an image that no text or table names,
+    // not even in another form than an image tag. Data of other kinds may be used in ways no idea
+    // shows, so it stays; losing a picture on save is the worst fault.
+    QVector<QUuid> marked;
+    const QVector<Node *> children = resources->childNodes();
+    for (Node *child : children) {
+        if (child->state() == Node::Deleted)
+            continue;
+        if (child->isOfClass(Node::BlobNodeType)) {
+            const QString name = child->title();
+            if (name.isEmpty() || usedNames.contains(name) || !isImageSuffix(name))
+                continue;
+            const bool named = std::any_of(contents.cbegin(), contents.cend(),
+                [&name](const QString &content) { return content.contains(name); });
+            if (!named)
+                marked.append(child->id());
+        } else if (child->isOfClass(Node::ShapeNodeType) && !usedShapes.contains(child->id())) {
+            marked.append(child->id());
+        }
+    }
+    if (marked.isEmpty())
+        return;
+    VeltoUtil::OperationHandle handle;
+    if (m_undoStack)
+        handle = m_undoStack->createOperationHandle(tr("remove unneeded resources"), false);
+    Node *store = root->findChild(QStringLiteral("resources"), Node::NodeType, true);
+    if (!store)
+        return;
+    for (const QUuid &id : qAsConst(marked)) {
+        if (Node *child = store->childById(id))
+            store->deleteChild(child);
+    }
 }
 
 void DocumentObj::ensureMainIdeaIsVisible()

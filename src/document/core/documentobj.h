@@ -16,6 +16,7 @@ class DocumentUndoStack;
 class LayeredNode;
 class Node;
 class RootNode;
+class TreeRepairQueue;
 
 // The document every view, exporter and manager works on: the node tree with its fixed skeleton
 // (root, "document" with its "canvas", "resources"), the document settings, the undo stack and the
@@ -72,6 +73,10 @@ public:
     // Blobs whose suffix names an image format the reader knows (in any letter case).
     int embeddedImageCount() const override;
     int embeddedImageBytes() const override;
+    // The title of the first central idea of layer 0 in tree order, else the caption.
+    QString documentTitle() const override;
+    // The own word counts of the ideas of the document node.
+    virtual int totalWordCount() const;
     bool canRecordOperations() const override;
     // Relays stack changes; the state turns every node live when it becomes 2.
     void setState(int state);
@@ -88,15 +93,21 @@ public:
     VeltoUtil::OperationStack *opStack() override;
     DocumentUndoStack *undoStack() const;
     void connectStack() override;
-    // Duplicate ids among the document node's children get new ones; the layer bookkeeping is
-    // brought up to date. Only when the stack is idle, unless forced.
+    // Repairs what edits and files can leave inconsistent: duplicate ids among the document node's
+    // children, links without two ends, loops of tree links, trees without or with several central
+    // ideas, neighbour sequences and word counts. Only when the stack is idle, unless forced. Each
+    // step walks the document once.
     void checkConsistency(bool force) override;
     void clearStack() override;
+    // The tree repairs that wait for the end of the current macro.
+    TreeRepairQueue *treeRepairs() const { return m_treeRepairs; }
 
 public slots:
     void setFileName(const QString &name) override;
     void setIsDirty(bool dirty) override;
     void setSafe() override;
+    // Removes, in one undo step, the shapes no idea uses and the embedded images nothing names.
+    void cleanUp() override;
     void ensureMainIdeaIsVisible();
     void handleDocumentSettingsDirtyChanged(bool dirty);
 
@@ -112,11 +123,13 @@ private slots:
     void handleIndexChanged(int);
     void handleRedoTextChanged(const QString &);
     void handleUndoTextChanged(const QString &);
+    void settleTreeRepairs();
 
 private:
     bool isUndoing() const;
     // Raises (or, while undoing, lowers) the content version for the first change bit of the flags.
     void countChange(int flags);
+    void checkLayerConsistency(LayeredNode *document, int layer);
 
     QPointer<DocumentSettingsWatcher> m_settingsWatcher;
     QPointer<DocumentSettings> m_documentSettings;
@@ -127,6 +140,7 @@ private:
     bool m_quiet = false;
     QPointer<DocumentUndoStack> m_undoStack;
     QPointer<RootNode> m_rootNode;
+    TreeRepairQueue *m_treeRepairs;
 };
 
 } // namespace Velto::Document

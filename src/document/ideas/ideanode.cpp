@@ -230,6 +230,49 @@ int IdeaNode::imageNo(int layer) const
     return data ? data->imageNo : 0;
 }
 
+void IdeaNode::setImageNo(int layer, int number)
+{
+    if (layer < 0 || imageNo(layer) == number)
+        return;
+    layerData(layer).imageNo = number;
+    emit imageNoChanged(id(), layer, number);
+}
+
+void IdeaNode::setTableNo(int layer, int number)
+{
+    if (layer < 0 || tableNo(layer) == number)
+        return;
+    layerData(layer).tableNo = number;
+    if (isLive())
+        emit tableNoChanged(id(), layer, number);
+}
+
+void IdeaNode::setImageSet_p(int set)
+{
+    if (set == m_imageSet)
+        return;
+    m_imageSet = set;
+    if (isLive()) {
+        emitContentsChanged();
+        emit imageSetChanged(id(), set);
+        emit nodeChanged(ContentChanged);
+        markDateModified();
+    }
+}
+
+void IdeaNode::setTableSet_p(int set)
+{
+    if (set == m_tableSet)
+        return;
+    m_tableSet = set;
+    if (isLive()) {
+        emitContentsChanged();
+        emit tableSetChanged(id(), set);
+        emit nodeChanged(ContentChanged);
+        markDateModified();
+    }
+}
+
 void IdeaNode::ensureLayers(int count)
 {
     DrawableNode::ensureLayers(count);
@@ -403,17 +446,17 @@ void IdeaNode::setCentralIdea_p(int layer, bool on, bool exclusive)
         return;
     // One central idea per tree: the others linked to this one give up the flag, in the same step.
     // Undo and redo replay those demotions from the step itself, so they are not made again then.
+    // The tree is walked rather than every sibling tested, which would cost the tree per sibling.
     const VeltoUtil::OperationStack *stack = opStack();
     Node *parent = stack && stack->isBusy() ? nullptr : parentNode();
     if (parent) {
-        const QVector<Node *> children = parent->childNodes();
-        for (Node *child : children) {
-            IdeaNode *other = toIdeaNode(child);
-            if (other && other != this && other->isCentralIdea(layer) && isLinkedTo(layer, other))
+        const QVector<IdeaNode *> linked = linkedIdeas(layer, nullptr);
+        for (IdeaNode *other : linked) {
+            if (other != this && other->parentNode() == parent && other->isCentralIdea(layer))
                 other->setCentralIdea(layer, false);
         }
     }
-    updateNeighbourSequenceRecursive(layer, false);
+    requestTreeUpkeep(layer, UpdateSequence);
 }
 
 void IdeaNode::setPriority_p(int layer, int priority)
@@ -450,7 +493,7 @@ void IdeaNode::setOrientation_p(int layer, int orientation)
     if (layer < 0 || (data ? data->orientation : 1) == orientation)
         return;
     layerData(layer).orientation = orientation;
-    updateNeighbourSequenceRecursive(layer, false);
+    requestTreeUpkeep(layer, UpdateSequence);
     if (isLive()) {
         emit nodeChanged(emitOrientation(layer));
         markDateModified();
@@ -521,7 +564,7 @@ void IdeaNode::setPosition_p(int layer, const UIUtil::Vec2D &position, bool move
     }
     if (isLive() && !quiet) {
         IdeaNode *above = parent ? parent->fromIdea() : nullptr;
-        (above && above != this ? above : this)->updateNeighbourSequenceRecursive(layer, false);
+        (above && above != this ? above : this)->requestTreeUpkeep(layer, UpdateSequence);
     }
 }
 

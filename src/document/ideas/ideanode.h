@@ -193,6 +193,12 @@ public:
     int imageSet() const { return m_imageSet; }
     int frameWidth() const { return m_frameWidth; }
     int imageNo(int layer) const;
+    // The numbers within the sets are given by the neighbour-sequence repair: not undoable, and no
+    // change flags, as they follow from the tree.
+    void setImageNo(int layer, int number);
+    void setTableNo(int layer, int number);
+    void setImageSet_p(int set);
+    void setTableSet_p(int set);
 
     // Undoable; with the separate title off, a title equal to the shown start of the text changes nothing.
     void setHasSeparateTitle(bool on);
@@ -239,14 +245,15 @@ public:
     void subtreeCollapseState(int layer, bool &anyCollapsed, bool &anyExpanded) const;
     IdeaNode *findInSubtreeByKind(int kind, int layer) const;
     int subtreeIdeaCount(int layer) const;
-    // Reachability over tree links in either direction.
-    bool isLinkedTo(int layer, const IdeaNode *other) const;
+    // Reachability over tree links in either direction, without crossing exceptLink. Searches from
+    // both ends at once, so a search between two trees costs about the smaller one.
+    bool isLinkedTo(int layer, const IdeaNode *other, const LinkNode *exceptLink = nullptr) const;
     // The size of the tree seen from this idea without crossing exceptLink.
     int countLinkedIdeas(int layer, const LinkNode *exceptLink) const;
-    // Whether tree links join a and b without crossing exceptLink; costs about the smaller side.
-    static bool treeConnected(int layer, const IdeaNode *a, const IdeaNode *b, const LinkNode *exceptLink);
-    // The sign of countLinkedIdeas(a) - countLinkedIdeas(b), found without counting the larger tree.
-    static int compareLinkedIdeaCounts(int layer, const IdeaNode *a, const IdeaNode *b);
+    // The sign of countLinkedIdeas(layer, nullptr) minus other's, found in the time of the smaller tree.
+    int compareTreeSize(int layer, const IdeaNode *other) const;
+    // Every idea of the tree seen from here, this one first, without crossing exceptLink.
+    QVector<IdeaNode *> linkedIdeas(int layer, const LinkNode *exceptLink) const;
     IdeaNode *findCentralIdeaVia(int layer, const LinkNode *exceptLink) const;
     // Every idea of the tree seen from here stops being central (undoable).
     void clearCentralInTree(int layer, const LinkNode *exceptLink);
@@ -279,10 +286,43 @@ public:
     IdeaNodeNeighbourIterator neighbourIterator(int layer);
     IdeaNodeNeighbourConstIterator neighbourConstIterator(int layer) const;
 
-    // Upkeep after structural changes of the tree: the neighbour-sequence repair (answers whether it
-    // changed anything), the orientation check of a tree, the word counts and the heading numbers.
-    bool updateNeighbourSequenceRecursive(int layer, bool force);
-    bool checkTreeOrientation(int layer);
+    // What a repair of the neighbour sequence changed.
+    enum SequenceFlag
+    {
+        SequenceChanged = 1,
+        ImageNumbersChanged = 2,
+        TableNumbersChanged = 4,
+        SequenceForced = 255,
+    };
+
+    // The repair of the tree the idea belongs to: links pointing away from the central idea, parent
+    // links first, children in the order their positions give, priorities, levels and image and table
+    // numbers. Answers SequenceFlag bits; 0, with a warning, when the tree is corrupt (a loop).
+    int updateNeighbourSequenceRecursive(int layer, bool force);
+    // Climbs to the central idea and repairs from there; throws on a loop.
+    int updateNeighbourSequence(int layer, QSet<const IdeaNode *> &visited);
+    // Parent link first and every other tree link pointing away, recursively; throws on a loop.
+    bool orientTree(int layer, LinkNode *parentLink, QSet<const IdeaNode *> &visited);
+    // Sorts the child links and numbers the subtree; level -1 keeps the idea's own. Throws on a loop.
+    // The counters are kept per set number.
+    static int renumberTree(IdeaNode *idea, int layer, QHash<int, int> &imageCounters,
+        QHash<int, int> &tableCounters, int level, LinkNode *parentLink, QSet<const IdeaNode *> &visited);
+    // On a central idea: checks the tree and forces a repair when anything was wrong.
+    void repairTree(int layer);
+    // True when nothing needed repair; fixes link directions and parent links on the way.
+    bool checkTreeOrientation(int layer, QSet<QUuid> &visitedIds);
+    // Upkeep of the tree after a structural edit.
+    enum TreeUpkeep
+    {
+        UpdateSequence = 1,
+        ForceSequence = 2,
+        RepairTree = 4,
+        RecountWords = 8,
+    };
+    // Inside an undo macro, and while the stack replays one, the upkeep waits and runs once per tree
+    // when the outermost macro closes or the consistency pass runs; otherwise at once.
+    void requestTreeUpkeep(int layer, int what);
+    void runTreeUpkeep(int layer, int what);
     void recalculateSubtreeWordCounts(int layer);
     void invalidateSubtreeHeadingIds(int layer);
 
@@ -412,6 +452,10 @@ signals:
     void typeConverted();
     void shapeNameChanged(const QUuid &id, const QString &name);
     void lastDownLinkNodeMoved(const QUuid &id, int layer);
+    void imageNoChanged(const QUuid &id, int layer, int number);
+    void tableNoChanged(const QUuid &id, int layer, int number);
+    void imageSetChanged(const QUuid &id, int set);
+    void tableSetChanged(const QUuid &id, int set);
     void subtreeCollapsedChanged(const QUuid &id, int layer, bool collapsed);
     void setAsRotationCenter(const QUuid &id, int layer);
 

@@ -173,159 +173,138 @@ int IdeaNode::subtreeIdeaCount(int layer) const
     return count;
 }
 
-bool IdeaNode::isLinkedTo(int layer, const IdeaNode *other) const
-{
-    if (!other)
-        return false;
-    if (other == this) {
-        // Reached again over one of its own tree links.
-        const QVector<LinkNode *> links = treeLinks(this, layer);
-        for (LinkNode *link : links) {
-            const QVector<DrawableNode *> ends = link->neighbours(layer);
-            for (DrawableNode *end : ends) {
-                if (toIdeaNode(end) && end != this)
-                    return true;
-            }
-        }
-        return false;
-    }
-    return treeConnected(layer, this, other, nullptr);
-}
-
 namespace {
 
-// One side of a search that grows from an idea over tree links, one idea at a time.
-struct TreeSearch
+// A breadth-first walk over the tree links of a layer that takes one idea at a time, so that two walks
+// can run side by side and stop as soon as either of them runs out.
+class TreeWalk
 {
-    TreeSearch(const IdeaNode *start, int layer, const LinkNode *exceptLink)
-        : pending { start }
-        , seen { start }
-        , layer(layer)
-        , exceptLink(exceptLink)
-    { }
-
-    // Takes the next idea and lists the ideas it leads to; `stop` is asked for each new one and ends the
-    // step with true.
-    template <class Stop> bool step(Stop stop)
+public:
+    TreeWalk(const IdeaNode *start, int layer, const LinkNode *exceptLink)
+        : m_layer(layer)
+        , m_exceptLink(exceptLink)
     {
-        const IdeaNode *idea = pending.takeLast();
-        const QVector<LinkNode *> links = treeLinks(idea, layer);
-        for (LinkNode *link : links) {
-            if (link == exceptLink)
-                continue;
-            const QVector<DrawableNode *> ends = link->neighbours(layer);
-            for (DrawableNode *end : ends) {
-                const IdeaNode *next = IdeaNode::toIdeaNode(end);
-                if (!next || seen.contains(next))
-                    continue;
-                if (stop(next))
-                    return true;
-                seen.insert(next);
-                pending.append(next);
-            }
-        }
-        return false;
+        order.append(const_cast<IdeaNode *>(start));
+        m_seen.insert(start);
     }
-    bool done() const { return pending.isEmpty(); }
 
-    QVector<const IdeaNode *> pending;
-    QSet<const IdeaNode *> seen;
-    int layer;
-    const LinkNode *exceptLink;
-};
-
-} // namespace
-
-bool IdeaNode::treeConnected(int layer, const IdeaNode *a, const IdeaNode *b, const LinkNode *exceptLink)
-{
-    if (!a || !b)
-        return false;
-    if (a == b)
-        return true;
-    // Two searches take turns, one from each end: they meet when the ends are joined, and otherwise the
-    // smaller side runs out first, so a fresh idea is answered at once however large the other tree is.
-    TreeSearch sides[2] = { TreeSearch(a, layer, exceptLink), TreeSearch(b, layer, exceptLink) };
-    for (int turn = 0;; turn = 1 - turn) {
-        TreeSearch &side = sides[turn];
-        const TreeSearch &other = sides[1 - turn];
-        if (side.done())
+    // Takes the links of the next idea; false when every idea found has been taken.
+    bool step()
+    {
+        if (m_next >= order.size())
             return false;
-        if (side.step([&other](const IdeaNode *next) { return other.seen.contains(next); }))
-            return true;
-    }
-}
-
-int IdeaNode::compareLinkedIdeaCounts(int layer, const IdeaNode *a, const IdeaNode *b)
-{
-    if (!a || !b || a == b)
-        return 0;
-    // Grown in turns until one side is complete: only the smaller tree and as much of the larger one
-    // are visited.
-    TreeSearch sides[2] = { TreeSearch(a, layer, nullptr), TreeSearch(b, layer, nullptr) };
-    const auto never = [](const IdeaNode *) { return false; };
-    while (!sides[0].done() && !sides[1].done()) {
-        sides[0].step(never);
-        if (!sides[1].done())
-            sides[1].step(never);
-    }
-    const int small = sides[0].done() ? 0 : 1;
-    TreeSearch &large = sides[1 - small];
-    const int limit = sides[small].seen.size();
-    while (!large.done() && large.seen.size() <= limit)
-        large.step(never);
-    const int countA = sides[0].seen.size();
-    const int countB = sides[1].seen.size();
-    return countA == countB ? 0 : (countA > countB ? 1 : -1);
-}
-
-namespace {
-
-// Every idea reached from `start` over tree links without crossing exceptLink, start first, each once.
-QVector<IdeaNode *> reachedIdeas(IdeaNode *start, int layer, const LinkNode *exceptLink)
-{
-    QVector<IdeaNode *> order { start };
-    QSet<const IdeaNode *> seen { start };
-    for (int i = 0; i < order.size(); ++i) {
-        const QVector<LinkNode *> links = treeLinks(order.at(i), layer);
+        const IdeaNode *idea = order.at(m_next++);
+        const QVector<LinkNode *> links = treeLinks(idea, m_layer);
         for (LinkNode *link : links) {
-            if (link == exceptLink)
+            if (link == m_exceptLink)
                 continue;
-            const QVector<DrawableNode *> ends = link->neighbours(layer);
+            const QVector<DrawableNode *> ends = link->neighbours(m_layer);
             for (DrawableNode *end : ends) {
                 IdeaNode *next = IdeaNode::toIdeaNode(end);
-                if (next && !seen.contains(next)) {
-                    seen.insert(next);
+                if (next && !m_seen.contains(next)) {
+                    m_seen.insert(next);
                     order.append(next);
                 }
             }
         }
+        return true;
     }
-    return order;
+
+    bool reached(const IdeaNode *idea) const { return m_seen.contains(idea); }
+    int found() const { return order.size(); }
+
+    QVector<IdeaNode *> order;
+
+private:
+    int m_layer;
+    const LinkNode *m_exceptLink;
+    QSet<const IdeaNode *> m_seen;
+    int m_next = 0;
+};
+
+int sign(int value)
+{
+    return value > 0 ? 1 : (value < 0 ? -1 : 0);
 }
 
 } // namespace
 
+bool IdeaNode::isLinkedTo(int layer, const IdeaNode *other, const LinkNode *exceptLink) const
+{
+    if (!other)
+        return false;
+    // An idea reaches itself back over any tree link to another idea.
+    if (other == this) {
+        TreeWalk walk(this, layer, exceptLink);
+        walk.step();
+        return walk.found() > 1;
+    }
+    TreeWalk mine(this, layer, exceptLink);
+    TreeWalk theirs(other, layer, exceptLink);
+    for (;;) {
+        if (!mine.step())
+            return false;
+        if (mine.reached(other))
+            return true;
+        if (!theirs.step())
+            return false;
+        if (theirs.reached(this))
+            return true;
+    }
+}
+
+QVector<IdeaNode *> IdeaNode::linkedIdeas(int layer, const LinkNode *exceptLink) const
+{
+    TreeWalk walk(this, layer, exceptLink);
+    while (walk.step()) { }
+    return walk.order;
+}
+
 int IdeaNode::countLinkedIdeas(int layer, const LinkNode *exceptLink) const
 {
-    return reachedIdeas(const_cast<IdeaNode *>(this), layer, exceptLink).size();
+    return linkedIdeas(layer, exceptLink).size();
+}
+
+int IdeaNode::compareTreeSize(int layer, const IdeaNode *other) const
+{
+    if (!other || other == this)
+        return other ? 0 : 1;
+    TreeWalk mine(this, layer, nullptr);
+    TreeWalk theirs(other, layer, nullptr);
+    for (;;) {
+        const bool mineGoesOn = mine.step();
+        const bool theirsGoOn = theirs.step();
+        // One tree seen from two of its ideas.
+        if (mine.reached(other) || theirs.reached(this))
+            return 0;
+        if (!mineGoesOn && !theirsGoOn)
+            return sign(mine.found() - theirs.found());
+        if (!mineGoesOn) {
+            while (theirs.found() <= mine.found() && theirs.step()) { }
+            return sign(mine.found() - theirs.found());
+        }
+        if (!theirsGoOn) {
+            while (mine.found() <= theirs.found() && mine.step()) { }
+            return sign(mine.found() - theirs.found());
+        }
+    }
 }
 
 IdeaNode *IdeaNode::findCentralIdeaVia(int layer, const LinkNode *exceptLink) const
 {
-    // Up the parent links first: in a sound tree that is where the central idea is, without a walk over
-    // the whole tree.
+    // Climbing parent links finds the central idea at the cost of the depth; every step follows a
+    // link, so what it finds lies in the tree. The full search is for trees whose links are not in
+    // order yet.
     QSet<const IdeaNode *> climbed;
     for (const IdeaNode *idea = this; idea && !climbed.contains(idea);) {
         if (idea->isCentralIdea(layer))
             return const_cast<IdeaNode *>(idea);
         climbed.insert(idea);
-        LinkNode *up = idea->parentLink(layer);
-        if (!up || up == exceptLink)
+        if (idea->parentLink(layer) == exceptLink)
             break;
-        IdeaNode *above = up->fromIdea();
-        idea = above == idea ? nullptr : above;
+        idea = idea->parentIdea(layer);
     }
-    const QVector<IdeaNode *> ideas = reachedIdeas(const_cast<IdeaNode *>(this), layer, exceptLink);
+    const QVector<IdeaNode *> ideas = linkedIdeas(layer, exceptLink);
     for (IdeaNode *idea : ideas) {
         if (idea->isCentralIdea(layer))
             return idea;
@@ -335,7 +314,7 @@ IdeaNode *IdeaNode::findCentralIdeaVia(int layer, const LinkNode *exceptLink) co
 
 void IdeaNode::clearCentralInTree(int layer, const LinkNode *exceptLink)
 {
-    const QVector<IdeaNode *> ideas = reachedIdeas(this, layer, exceptLink);
+    const QVector<IdeaNode *> ideas = linkedIdeas(layer, exceptLink);
     for (IdeaNode *idea : ideas) {
         if (idea->isCentralIdea(layer))
             idea->setCentralIdea(layer, false);
@@ -640,7 +619,7 @@ void IdeaNode::moveToEndOfSimpleList(int layer)
     if (!parent || !parentUsesSimpleList(layer))
         return;
     parent->moveLinkToEnd(layer, parentLink(layer));
-    parent->updateNeighbourSequenceRecursive(layer, false);
+    parent->requestTreeUpkeep(layer, UpdateSequence);
 }
 
 void IdeaNode::moveLinkToEnd(int layer, LinkNode *link)
@@ -697,17 +676,7 @@ IdeaNodeNeighbourConstIterator IdeaNode::neighbourConstIterator(int layer) const
     return IdeaNodeNeighbourConstIterator(this, layer, isCentralIdea(layer) ? 0 : 1, true);
 }
 
-// The upkeep of the tree after structural changes. Each has this one place.
-
-bool IdeaNode::updateNeighbourSequenceRecursive(int, bool)
-{
-    return false;
-}
-
-bool IdeaNode::checkTreeOrientation(int)
-{
-    return false;
-}
+// The upkeep of the tree after structural changes.
 
 void IdeaNode::recalculateSubtreeWordCounts(int)
 { }

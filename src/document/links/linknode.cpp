@@ -185,6 +185,81 @@ IdeaNodeVectorIterator LinkNode::endIdeas(int layer, const QUuid &exceptId) cons
     return IdeaNodeVectorIterator(ideas, exceptId);
 }
 
+namespace {
+
+// The direction in which the parent lies for the children of a subtree layout.
+UIUtil::Vec2D layoutDirection(int layout)
+{
+    switch (layout) {
+    case 2:
+        return UIUtil::Vec2D(0, 1);
+    case 3:
+    case 9:
+        return UIUtil::Vec2D(-1, 0);
+    case 4:
+        return UIUtil::Vec2D(1, 0);
+    default:
+        return UIUtil::Vec2D(0, -1);
+    }
+}
+
+// Where the idea's own parent lies, as a unit vector; the layout's direction without one.
+UIUtil::Vec2D directionToParent(const IdeaNode *idea, int layer)
+{
+    const LinkNode *link = idea->isCentralIdea(layer) ? nullptr : idea->parentLink(layer);
+    const IdeaNode *parent = link ? link->fromIdea() : nullptr;
+    if (!parent || parent == idea)
+        return layoutDirection(idea->subtreeLayout(layer));
+    UIUtil::Vec2D direction = parent->xy(layer) - idea->xy(layer);
+    direction.normalize();
+    return direction;
+}
+
+} // namespace
+
+double LinkNode::orderKey(const IdeaNode *parent) const
+{
+    const int own = layer();
+    const IdeaNode *from = fromIdea();
+    const IdeaNode *to = toIdea();
+    if (!from || !to || !parent || noOfNeighbours(own) != 2)
+        return 0;
+    const UIUtil::Vec2D f = from->xy(own);
+    const UIUtil::Vec2D t = to->xy(own);
+    switch (m_cachedSubtreeLayout) {
+    case 1:
+    case 2:
+        return t.x - f.x;
+    case 3:
+    case 4:
+        return t.y - f.y;
+    case 5:
+    case 6:
+    case 7: {
+        const double d = (t - f).length();
+        if (from->lastDownLink(own) == this)
+            return d + 1;
+        if (m_autoPoints.count() == 3)
+            return m_autoPoints.point(1).length() * d;
+        return d;
+    }
+    case 8:
+        if (!from->isCentralIdea(own))
+            return t.y;
+        break;
+    case 9: {
+        const IdeaNode *central = from->centralIdea(own);
+        const UIUtil::Vec2D c = central ? central->xy(own) : f;
+        return c.y > t.y ? t.x - f.x : t.x - f.x + 1000000;
+    }
+    default:
+        break;
+    }
+    // The clockwise angle from the direction of the grandparent; counterclockwise under orientation 2.
+    const double angle = directionToParent(parent, own).angleTo(t - parent->xy(own));
+    return parent->orientation(own) == 2 ? -angle : angle;
+}
+
 // Undoable setters.
 
 void LinkNode::setDirection(int direction)
@@ -426,22 +501,18 @@ LinkNode *LinkNode::addLinkBetween_p(Node *parent, int layer, const QUuid &first
     if (firstCentral && firstCentral == secondCentral)
         link->setIsReference(true);
     connectIdeas(link, layer, first, second, preferred);
-    // The two central ideas themselves, not a pass over every child of the parent.
+    // The former central ideas are checked directly: no walk over all the parent's children.
     for (IdeaNode *idea : { firstCentral, secondCentral }) {
-        if (!idea || idea->parentNode() != parent || !idea->isVisibleCentralIdea(layer))
-            continue;
-        if (idea == secondCentral && secondCentral == firstCentral)
-            continue;
-        if (idea->checkTreeOrientation(layer))
-            idea->updateNeighbourSequenceRecursive(layer, false);
+        if (idea && idea->parentNode() == parent && idea->isVisibleCentralIdea(layer)
+            && (idea == firstCentral || secondCentral != firstCentral))
+            idea->requestTreeUpkeep(layer, IdeaNode::RepairTree);
     }
     if (parent->state() == Live) {
-        if (IdeaNode *central = first->centralIdea(layer)) {
-            const bool changed = central->updateNeighbourSequenceRecursive(layer, false);
-            central->recalculateSubtreeWordCounts(layer);
-            if (changed)
-                central->invalidateSubtreeHeadingIds(layer);
-        }
+        // The update marks the headings of a changed tree stale itself.
+        if (IdeaNode *central = first->centralIdea(layer))
+            central->requestTreeUpkeep(layer, IdeaNode::UpdateSequence | IdeaNode::RecountWords);
+        else
+            first->requestTreeUpkeep(layer, IdeaNode::UpdateSequence | IdeaNode::RecountWords);
     }
     return link;
 }
@@ -483,9 +554,10 @@ bool LinkNode::connectIdeas(
     if (preferredParent == first || preferredParent == second) {
         parent = preferredParent;
     } else {
-        const int larger = IdeaNode::compareLinkedIdeaCounts(layer, first, second);
-        if (larger != 0)
-            parent = larger > 0 ? first : second;
+        // Compared in the time of the smaller tree, as a new idea joins a large one at no cost.
+        const int bigger = first->compareTreeSize(layer, second);
+        if (bigger != 0)
+            parent = bigger > 0 ? first : second;
         else if (first->subtype() == second->subtype())
             parent = first;
         else
@@ -568,12 +640,12 @@ void LinkNode::deleteLink_p(LinkNode *link)
             link->unlink(layer, to);
         if (from) {
             link->unlink(layer, from);
-            from->updateNeighbourSequenceRecursive(layer, false);
+            from->requestTreeUpkeep(layer, IdeaNode::UpdateSequence);
         }
         // The cut-off subtree becomes a tree of its own.
         if (!link->isReference() && to) {
             to->setCentralIdea(layer, true);
-            to->updateNeighbourSequenceRecursive(layer, false);
+            to->requestTreeUpkeep(layer, IdeaNode::UpdateSequence);
         }
     } catch (...) { }
     if (Node *parent = link->parentNode())
@@ -591,12 +663,12 @@ bool LinkNode::checkReference()
     IdeaNode *to = toIdea();
     if (!from || !to || m_isReference)
         return false;
-    // Reachable without this link: the link closes a path inside one tree.
-    if (IdeaNode::treeConnected(own, from, to, this)) {
-        setIsReference(true);
-        return true;
-    }
-    return false;
+    // Reachable without this link: the link closes a path inside one tree. The search runs from both
+    // ends, so a link between two trees costs the smaller one.
+    if (!from->isLinkedTo(own, to, this))
+        return false;
+    setIsReference(true);
+    return true;
 }
 
 void LinkNode::checkVisibility()

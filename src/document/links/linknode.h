@@ -88,6 +88,10 @@ public:
     IdeaNode *lastSiblingIdea() const;
     bool hasNonHorizontalLayout() const;
     IdeaNodeVectorIterator endIdeas(int layer, const QUuid &exceptId) const;
+    // The sort key of this child link among the child links of `parent`, by the cached subtree
+    // layout: along the axis of a tree layout, along a simple list, or the clockwise angle from the
+    // direction of the grandparent (straight up at a central idea). 0 for an incomplete link.
+    double orderKey(const IdeaNode *parent) const;
 
     void setDirection(int direction);
     void setArrowStyle(int style);

@@ -12,15 +12,35 @@ DocumentUndoStack::DocumentUndoStack(OpMan::OpStackContainer *document, QObject 
 void DocumentUndoStack::redo()
 {
     UndoStack::redo();
-    if (m_document)
-        m_document->checkConsistency(true);
+    checkDocument();
 }
 
 void DocumentUndoStack::undo()
 {
     UndoStack::undo();
-    if (m_document)
+    checkDocument();
+}
+
+void DocumentUndoStack::checkDocument()
+{
+    if (!m_document)
+        return;
+    const int wasRunning = running();
+    setRunning(wasRunning + 1);
+    try {
         m_document->checkConsistency(true);
+    } catch (...) {
+        setRunning(wasRunning);
+        throw;
+    }
+    setRunning(wasRunning);
+}
+
+void DocumentUndoStack::endMacro()
+{
+    if (macroDepth() == 1)
+        emit outermostMacroClosing();
+    UndoStack::endMacro();
 }
 
 } // namespace Velto::Document

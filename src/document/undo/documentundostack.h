@@ -8,7 +8,9 @@ class OpStackContainer;
 
 namespace Velto::Document {
 
-// A document's undo stack: after every undo and redo the document checks its consistency.
+// A document's undo stack: after every undo and redo the document checks its consistency. The
+// repairs of that check are part of the step just undone or redone, so they are never recorded: a
+// recorded edit there would end the redo history.
 class DocumentUndoStack : public OpMan::UndoStack
 {
     Q_OBJECT
@@ -19,8 +21,15 @@ public:
 
     void redo() override;
     void undo() override;
+    void endMacro() override;
+
+signals:
+    // The outermost macro is about to close: what waits for its end can still join it.
+    void outermostMacroClosing();
 
 private:
+    void checkDocument();
+
     OpMan::OpStackContainer *m_document;
 };
 

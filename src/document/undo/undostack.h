@@ -48,6 +48,8 @@ public:
     bool dropsJoinedEdits() const { return m_replaying != 0; }
     // Whether a macro is open, opened on the Qt stack or waiting for its first command.
     bool isInMacro() const { return m_openMacros != 0 || !m_pendingMacros.isEmpty(); }
+    // How many macros are open, opened on the Qt stack or waiting.
+    int macroDepth() const { return m_openMacros + m_pendingMacros.size(); }
 
 private:
     friend class JoinedStep;

@@ -86,16 +86,16 @@ void TestIdeaTree::joinedAndLargerWithoutCountingAll()
     IdeaNode *y = doc.addIdea();
     QVERIFY(LinkNode::addLinkBetween(doc.documentNode(), 0, x->id(), y->id()));
 
-    QVERIFY(IdeaNode::treeConnected(0, t.b1, t.a2, nullptr));
-    QVERIFY(!IdeaNode::treeConnected(0, t.a1, t.c, t.ca));
-    QVERIFY(!IdeaNode::treeConnected(0, t.c, lone, nullptr));
-    QVERIFY(!IdeaNode::treeConnected(0, lone, x, nullptr));
+    QVERIFY(t.b1->isLinkedTo(0, t.a2));
+    QVERIFY(!t.a1->isLinkedTo(0, t.c, t.ca));
+    QVERIFY(!t.c->isLinkedTo(0, lone));
+    QVERIFY(!lone->isLinkedTo(0, x));
 
-    QCOMPARE(IdeaNode::compareLinkedIdeaCounts(0, t.a1, lone), 1);
-    QCOMPARE(IdeaNode::compareLinkedIdeaCounts(0, lone, t.b), -1);
-    QCOMPARE(IdeaNode::compareLinkedIdeaCounts(0, x, t.c), -1);
-    QCOMPARE(IdeaNode::compareLinkedIdeaCounts(0, y, x), 0);
-    QCOMPARE(IdeaNode::compareLinkedIdeaCounts(0, lone, doc.addIdea()), 0);
+    QCOMPARE(t.a1->compareTreeSize(0, lone), 1);
+    QCOMPARE(lone->compareTreeSize(0, t.b), -1);
+    QCOMPARE(x->compareTreeSize(0, t.c), -1);
+    QCOMPARE(y->compareTreeSize(0, x), 0);
+    QCOMPARE(lone->compareTreeSize(0, doc.addIdea()), 0);
 }
 
 void TestIdeaTree::subtreeWalks()
@@ -248,12 +248,14 @@ void TestIdeaTree::folderTreeCounts()
     LiveDocument doc;
     Node *parent = doc.documentNode();
     QHash<QString, IdeaNode *> ideas;
+    QHash<QString, int> depths;
     QStringList paths;
     while (!file.atEnd()) {
         const QString line = QString::fromUtf8(file.readLine()).trimmed();
         const QString path = line.section(QLatin1Char(' '), 1);
         IdeaNode *idea = doc.addIdea();
         ideas.insert(path, idea);
+        depths.insert(path, line.section(QLatin1Char(' '), 0, 0).toInt());
         paths.append(path);
         if (path.isEmpty()) {
             idea->setCentralIdea_p(0, true, false);
@@ -272,6 +274,8 @@ void TestIdeaTree::folderTreeCounts()
         for (const QString &other : qAsConst(paths))
             below += other != path && other.startsWith(prefix) ? 1 : 0;
         QCOMPARE(ideas.value(path)->subtreeIdeaCount(0), below + 1);
+        // The repair after each link numbers the levels.
+        QCOMPARE(ideas.value(path)->level(0), depths.value(path) + 1);
     }
     QCOMPARE(ideas.value(QString())->centralIdea(0), ideas.value(QString()));
     QCOMPARE(ideas.value(paths.last())->centralIdea(0), ideas.value(QString()));

@@ -1,0 +1,317 @@
+// The neighbour-sequence repair of IdeaNode: the order of an idea's links is the structure of its tree
+// (parent link first, then the child links in the order their positions give), from which priorities,
+// levels and the numbers of image and table ideas follow. The walks go down with explicit stacks, so
+// deep trees need no deep recursion, and every walk keeps what it has seen: a loop in a damaged
+// document throws, and the entry point turns that into a warning.
+
+#include "document/core/documentobj.h"
+#include "document/ideas/ideanode.h"
+#include "document/ideas/treerepairqueue.h"
+#include "document/links/linknode.h"
+#include "foundation/kernel/exception.h"
+
+#include <QDebug>
+
+namespace Velto::Document {
+
+namespace {
+
+[[noreturn]] void throwCorrupt()
+{
+    throw Util::Exception(QStringLiteral("Document corrupt. updateNeighbourSequence Aborted."),
+        Util::Exception::GeneralFailure);
+}
+
+// The non-reference links of an idea on a layer, in list order.
+QVector<LinkNode *> sequenceLinks(const IdeaNode *idea, int layer)
+{
+    QVector<LinkNode *> links;
+    const QVector<DrawableNode *> nodes = idea->neighbours(layer);
+    for (DrawableNode *node : nodes) {
+        LinkNode *link = LinkNode::toLinkNode(node);
+        if (link && !link->isReference())
+            links.append(link);
+    }
+    return links;
+}
+
+// The end of a link that is not `idea`; null when there is none.
+IdeaNode *otherEnd(const LinkNode *link, const IdeaNode *idea)
+{
+    IdeaNode *to = link->toIdea();
+    if (to && to != idea)
+        return to;
+    IdeaNode *from = link->fromIdea();
+    return from != idea ? from : nullptr;
+}
+
+// Throws when the tree links around the central idea close a loop, before anything is changed.
+void checkForLoops(const IdeaNode *central, int layer)
+{
+    QSet<const IdeaNode *> seen { central };
+    QSet<const LinkNode *> used;
+    QVector<const IdeaNode *> pending { central };
+    while (!pending.isEmpty()) {
+        const IdeaNode *idea = pending.takeLast();
+        const QVector<LinkNode *> links = sequenceLinks(idea, layer);
+        for (LinkNode *link : links) {
+            if (used.contains(link))
+                continue;
+            used.insert(link);
+            const QVector<DrawableNode *> ends = link->neighbours(layer);
+            for (DrawableNode *end : ends) {
+                const IdeaNode *next = IdeaNode::toIdeaNode(end);
+                if (!next || next == idea)
+                    continue;
+                if (seen.contains(next))
+                    throwCorrupt();
+                seen.insert(next);
+                pending.append(next);
+            }
+        }
+    }
+}
+
+// Counts one more idea of a set; answers its number.
+int nextNumber(QHash<int, int> &counters, int set)
+{
+    int &counter = counters[set];
+    return ++counter;
+}
+
+} // namespace
+
+int IdeaNode::updateNeighbourSequenceRecursive(int layer, bool force)
+{
+    // Repairs asked for earlier in the macro come first, so this one sees its tree in order.
+    if (DocumentObj *document = documentObj())
+        document->treeRepairs()->settle();
+    int flags = 0;
+    try {
+        QSet<const IdeaNode *> visited;
+        flags = updateNeighbourSequence(layer, visited);
+    } catch (...) {
+        qWarning("Document corrupt. updateNeighbourSequenceRecursive aborted.");
+        return 0;
+    }
+    if (force)
+        flags = SequenceForced;
+    if (flags & SequenceChanged) {
+        if (IdeaNode *central = centralIdea(layer))
+            central->invalidateSubtreeHeadingIds(layer);
+    }
+    return flags;
+}
+
+int IdeaNode::updateNeighbourSequence(int layer, QSet<const IdeaNode *> &visited)
+{
+    IdeaNode *idea = this;
+    for (;;) {
+        if (visited.contains(idea))
+            throwCorrupt();
+        visited.insert(idea);
+        if (idea->isCentralIdea(layer)) {
+            checkForLoops(idea, layer);
+            QSet<const IdeaNode *> oriented;
+            int flags = idea->orientTree(layer, nullptr, oriented) ? SequenceChanged : 0;
+            QHash<int, int> imageCounters;
+            QHash<int, int> tableCounters;
+            QSet<const IdeaNode *> numbered;
+            flags |= renumberTree(idea, layer, imageCounters, tableCounters, -1, nullptr, numbered);
+            visited.clear();
+            return flags;
+        }
+        LinkNode *link = idea->parentLink(layer);
+        if (!link)
+            return 0;
+        // The link may still point the wrong way.
+        IdeaNode *next = link->fromIdea();
+        if (next == idea)
+            next = link->toIdea();
+        if (!next)
+            return 0;
+        idea = next;
+    }
+}
+
+bool IdeaNode::orientTree(int layer, LinkNode *parentLink, QSet<const IdeaNode *> &visited)
+{
+    bool changed = false;
+    QVector<QPair<IdeaNode *, LinkNode *>> pending { { this, parentLink } };
+    while (!pending.isEmpty()) {
+        const QPair<IdeaNode *, LinkNode *> item = pending.takeLast();
+        IdeaNode *idea = item.first;
+        LinkNode *parent = item.second;
+        if (visited.contains(idea))
+            throwCorrupt();
+        visited.insert(idea);
+        const QVector<LinkNode *> links = sequenceLinks(idea, layer);
+        if (parent && !links.isEmpty() && links.first() != parent && links.contains(parent)) {
+            idea->swapNeighbours(layer, links.first()->id(), parent->id());
+            changed = true;
+        }
+        for (LinkNode *link : links) {
+            if (link != parent && link->fromIdea() != idea && link->toIdea() == idea) {
+                link->orientFrom(idea);
+                changed = true;
+            }
+        }
+        // On to the children over the visible child links.
+        for (int i = links.size() - 1; i >= 0; --i) {
+            LinkNode *link = links.at(i);
+            IdeaNode *child = link != parent && link->isVisible(layer) ? otherEnd(link, idea) : nullptr;
+            if (child)
+                pending.append({ child, link });
+        }
+    }
+    return changed;
+}
+
+int IdeaNode::renumberTree(IdeaNode *idea, int layer, QHash<int, int> &imageCounters,
+    QHash<int, int> &tableCounters, int level, LinkNode *parentLink, QSet<const IdeaNode *> &visited)
+{
+    struct Item
+    {
+        IdeaNode *idea;
+        int level;
+        LinkNode *parentLink;
+        // The place among the siblings; 0 for the idea the walk starts at.
+        int priority;
+    };
+    int flags = 0;
+    QVector<Item> pending { { idea, level, parentLink, 0 } };
+    while (!pending.isEmpty()) {
+        const Item item = pending.takeLast();
+        IdeaNode *current = item.idea;
+        if (visited.contains(current))
+            throwCorrupt();
+        visited.insert(current);
+        // What the parent gives its child: the place, and the numbers within the sets in tree order.
+        if (item.priority > 0) {
+            if (current->priority(layer) != item.priority) {
+                current->setPriority_p(layer, item.priority);
+                flags |= SequenceChanged;
+            }
+            if (current->subtype() == ImageIdea) {
+                const int number = nextNumber(imageCounters, current->imageSet());
+                if (current->imageNo(layer) != number) {
+                    current->setImageNo(layer, number);
+                    flags |= ImageNumbersChanged;
+                }
+            } else if (current->subtype() == TableIdea) {
+                const int number = nextNumber(tableCounters, current->tableSet());
+                if (current->tableNo(layer) != number) {
+                    current->setTableNo(layer, number);
+                    flags |= TableNumbersChanged;
+                }
+            }
+        }
+        int ownLevel = item.level == -1 ? current->level(layer) : item.level;
+        if (current->isCentralIdea(layer))
+            ownLevel = 1;
+        if (current->level(layer) != ownLevel) {
+            current->setLevel(layer, ownLevel);
+            flags |= SequenceChanged;
+        }
+
+        // The child links ascending by their keys, exchanged pairwise as the keys demand.
+        QVector<LinkNode *> links = sequenceLinks(current, layer);
+        links.removeAll(item.parentLink);
+        const QVector<LinkNode *> before = links;
+        QVector<double> keys;
+        keys.reserve(links.size());
+        for (LinkNode *link : qAsConst(links))
+            keys.append(link->orderKey(current));
+        for (int i = 0; i < links.size(); ++i) {
+            for (int j = i + 1; j < links.size(); ++j) {
+                if (keys.at(i) > keys.at(j)) {
+                    std::swap(keys[i], keys[j]);
+                    std::swap(links[i], links[j]);
+                }
+            }
+        }
+        // The sorted links take the places the child links held, each moved at most once.
+        if (links != before) {
+            QVector<LinkNode *> places = before;
+            for (int i = 0; i < places.size(); ++i) {
+                if (places.at(i) == links.at(i))
+                    continue;
+                const int from = places.indexOf(links.at(i), i + 1);
+                current->swapNeighbours(layer, places.at(i)->id(), links.at(i)->id());
+                std::swap(places[i], places[from]);
+            }
+            flags |= SequenceChanged;
+        }
+
+        for (int i = links.size() - 1; i >= 0; --i) {
+            if (IdeaNode *child = otherEnd(links.at(i), current))
+                pending.append({ child, ownLevel + 1, links.at(i), i + 1 });
+        }
+    }
+    return flags;
+}
+
+void IdeaNode::repairTree(int layer)
+{
+    if (!isCentralIdea(layer))
+        return;
+    QSet<QUuid> visitedIds;
+    if (!checkTreeOrientation(layer, visitedIds))
+        updateNeighbourSequenceRecursive(layer, true);
+}
+
+bool IdeaNode::checkTreeOrientation(int layer, QSet<QUuid> &visitedIds)
+{
+    bool intact = true;
+    QVector<IdeaNode *> pending { this };
+    while (!pending.isEmpty()) {
+        IdeaNode *idea = pending.takeLast();
+        const QVector<LinkNode *> links = sequenceLinks(idea, layer);
+        const int first = idea->isCentralIdea(layer) ? 0 : 1;
+        if (links.size() <= first)
+            continue;
+        // Met twice: a loop, which the forced repair reports.
+        if (visitedIds.contains(idea->id())) {
+            intact = false;
+            continue;
+        }
+        visitedIds.insert(idea->id());
+        for (int i = first; i < links.size(); ++i) {
+            LinkNode *link = links.at(i);
+            if (link->fromIdea() != idea) {
+                link->orientFrom(idea);
+                intact = false;
+            }
+            IdeaNode *to = link->toIdea();
+            if (!to || to == idea)
+                continue;
+            const QVector<LinkNode *> toLinks = sequenceLinks(to, layer);
+            if (toLinks.isEmpty() || toLinks.first() != link) {
+                to->makeParentLink(layer, link);
+                intact = false;
+            }
+            pending.append(to);
+        }
+    }
+    return intact;
+}
+
+void IdeaNode::requestTreeUpkeep(int layer, int what)
+{
+    DocumentObj *document = documentObj();
+    if (document && document->treeRepairs()->defer(this, layer, what))
+        return;
+    runTreeUpkeep(layer, what);
+}
+
+void IdeaNode::runTreeUpkeep(int layer, int what)
+{
+    if (what & RepairTree)
+        repairTree(layer);
+    if (what & (UpdateSequence | ForceSequence))
+        updateNeighbourSequenceRecursive(layer, what & ForceSequence);
+    if (what & RecountWords)
+        recalculateSubtreeWordCounts(layer);
+}
+
+} // namespace Velto::Document

@@ -1,0 +1,88 @@
+#include "document/ideas/treerepairqueue.h"
+
+#include "document/core/documentobj.h"
+#include "document/ideas/ideanode.h"
+#include "document/undo/documentundostack.h"
+
+namespace Velto::Document {
+
+TreeRepairQueue::TreeRepairQueue(DocumentObj *document)
+    : m_document(document)
+{ }
+
+TreeRepairQueue::~TreeRepairQueue() = default;
+
+bool TreeRepairQueue::defer(IdeaNode *idea, int layer, int what)
+{
+    const DocumentUndoStack *stack = m_document ? m_document->undoStack() : nullptr;
+    if (!idea || layer < 0 || m_settling || !stack || !(stack->isInMacro() || stack->isBusy()))
+        return false;
+    const QPair<const IdeaNode *, int> key(idea, layer);
+    const int index = m_index.value(key, -1);
+    // An entry of a destroyed idea whose address came back keeps nothing of the old request.
+    if (index >= 0 && m_requests.at(index).idea.data() == idea) {
+        m_requests[index].what |= what;
+        return true;
+    }
+    m_index.insert(key, m_requests.size());
+    m_requests.append({ idea, layer, what });
+    return true;
+}
+
+void TreeRepairQueue::settle()
+{
+    if (m_settling || m_requests.isEmpty())
+        return;
+    m_settling = true;
+    struct Done
+    {
+        bool &settling;
+        ~Done() { settling = false; }
+    } done { m_settling };
+    const QVector<Request> requests = m_requests;
+    m_requests.clear();
+    m_index.clear();
+
+    struct Tree
+    {
+        int layer;
+        int what;
+        QPointer<IdeaNode> first;
+        QVector<QPointer<IdeaNode>> centrals;
+    };
+    QVector<Tree> trees;
+    // The tree of every idea met so far, per layer: each tree is walked once.
+    QHash<QPair<const IdeaNode *, int>, int> treeOf;
+    for (const Request &request : requests) {
+        IdeaNode *idea = request.idea.data();
+        if (!idea || idea->state() == Node::Deleted)
+            continue;
+        const QPair<const IdeaNode *, int> key(idea, request.layer);
+        int tree = treeOf.value(key, -1);
+        if (tree < 0) {
+            tree = trees.size();
+            Tree found { request.layer, 0, idea, {} };
+            const QVector<IdeaNode *> members = idea->linkedIdeas(request.layer, nullptr);
+            for (IdeaNode *member : members) {
+                treeOf.insert(qMakePair(static_cast<const IdeaNode *>(member), request.layer), tree);
+                if (member->isCentralIdea(request.layer))
+                    found.centrals.append(member);
+            }
+            trees.append(found);
+        }
+        trees[tree].what |= request.what;
+    }
+    for (const Tree &tree : qAsConst(trees)) {
+        if (tree.centrals.isEmpty()) {
+            if (tree.first)
+                tree.first->runTreeUpkeep(tree.layer, tree.what);
+            continue;
+        }
+        for (const QPointer<IdeaNode> &central : tree.centrals) {
+            if (central)
+                central->runTreeUpkeep(tree.layer, tree.what);
+        }
+    }
+}
+
+} // namespace Velto::Document

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QHash>
+#include <QPointer>
+#include <QVector>
+
+namespace Velto::Document {
+
+class DocumentObj;
+class IdeaNode;
+
+// The tree upkeep (IdeaNode::TreeUpkeep) that structural edits ask for while the document's undo stack
+// is inside a macro or replaying one. Building a tree of n ideas in one macro would otherwise repair the
+// whole tree after every link; here the requests wait and run once per tree, when the outermost macro
+// closes or the consistency pass runs, with the same end state.
+class TreeRepairQueue
+{
+public:
+    explicit TreeRepairQueue(DocumentObj *document);
+    ~TreeRepairQueue();
+
+    // Keeps the request when it has to wait; answers whether it did.
+    bool defer(IdeaNode *idea, int layer, int what);
+    // Runs what waits: for every tree met, its central ideas (or, without one, the first idea asked
+    // for) run the upkeep asked for anywhere in that tree.
+    void settle();
+    bool isEmpty() const { return m_requests.isEmpty(); }
+
+private:
+    struct Request
+    {
+        QPointer<IdeaNode> idea;
+        int layer;
+        int what;
+    };
+
+    DocumentObj *m_document;
+    QVector<Request> m_requests;
+    // Where the request of an idea and layer sits, so that repeated requests cost nothing more.
+    QHash<QPair<const IdeaNode *, int>, int> m_index;
+    bool m_settling = false;
+};
+
+} // namespace Velto::Document
