@@ -7,6 +7,7 @@
 #include "app/folders/guistyles.h"
 #include "app/options/optionkeys.h"
 #include "document/core/autosaveoptions.h"
+#include "document/styles/documentoptionscontainer.h"
 #include "document/styles/ideamapstyle.h"
 #include "foundation/features/featuremanager.h"
 #include "foundation/kernel/exception.h"
@@ -115,6 +116,7 @@ int runProgram(int argc, char **argv)
 
     OptionsUI::registerVariableDefs();
     DocLib::AutoSaveOptions::registerDefinitions();
+    Document::DocumentOptionsContainer::registerDefinitions();
 
     FeatureManager::create(variant.featureSet);
 

@@ -272,7 +272,13 @@ void Node::makePathsRelative(const QString &folder)
 }
 
 void Node::postLoad()
-{ }
+{
+    // Reading and rebuilding call it on the top node only; the nodes below complete themselves here.
+    forEachChild([](Node *child) {
+        if (child->m_state != Deleted)
+            child->postLoad();
+    });
+}
 
 VeltoUtil::OperationStack *Node::opStack() const
 {
@@ -449,9 +455,6 @@ int Node::emitAllChanged(int)
 }
 
 void Node::fetchSettings(Node *)
-{ }
-
-void Node::readXml(const QDomElement &, IdPairList &, int, int, int)
 { }
 
 void Node::remapIds(const IdPairList &idPairs)

@@ -31,6 +31,7 @@ namespace Velto::Document {
 
 class DocumentObj;
 class DocumentSettings;
+class IdPairList;
 class Node;
 class NodeActor;
 class NodeOp;
@@ -40,8 +41,6 @@ using NodePtr = QPointer<Node>;
 using NodePtrVector = QVector<NodePtr>;
 using NodeOpVector = QVector<NodeOp *>;
 using PositionMap = QMap<QUuid, UIUtil::Vec2D>;
-// Pairs of (id read from the data, id of the node made for it), collected while reading.
-using IdPairList = QVector<QPair<QUuid, QUuid>>;
 
 // One signal connection a node took part in through connect_p; kept by sender and receiver.
 struct NodeConnection

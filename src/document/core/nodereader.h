@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QUuid>
+#include <QVector>
+
+class QDomElement;
+
+namespace Velto::Document {
+
+class IdPairList;
+class Node;
+
+// One read of node elements into an existing tree, done as a unit, so that a document or a pasted
+// fragment that fails to read leaves the tree as it was. The elements are checked before anything is
+// built: a repeated id, a missing "document" or "resources" node and nesting beyond maxDepth are
+// thrown while the tree is untouched. Should a read fail midway all the same, rollBack() removes the
+// nodes it created (through the undoable deletion, so a recording stack stays consistent), gives the
+// existing nodes it renamed their titles back and drops the id pairs it added.
+//
+// Node::readXml opens a unit when none is open for its pair list; reads nested in an open unit join
+// it. The document reader opens one for all the elements it reads. GUI thread only.
+class NodeReadUnit
+{
+public:
+    // How deep the reader follows child elements below the element a read starts with.
+    static constexpr int maxDepth = 64;
+
+    explicit NodeReadUnit(IdPairList &idPairs);
+    ~NodeReadUnit();
+    NodeReadUnit(const NodeReadUnit &) = delete;
+    NodeReadUnit &operator=(const NodeReadUnit &) = delete;
+
+    // The innermost open unit that collects into `idPairs`; null when there is none.
+    static NodeReadUnit *openFor(const IdPairList &idPairs);
+
+    // Throws what reading `element` into `target` would throw, changing nothing. Ids seen by earlier
+    // checks of this unit count as read.
+    void check(const Node *target, const QDomElement &element);
+    // The base reading of one element into `node`: its title and id pair, then its child elements,
+    // each read by its node's own readXml.
+    void readElement(Node *node, const QDomElement &element, int optionA, int optionB, int optionC);
+    void rollBack();
+
+private:
+    void checkElement(const Node *existing, int typeCode, const QDomElement &element, int depth);
+    Node *createForRead(Node *parent, int typeCode);
+    void setTitle(Node *node, const QString &title);
+
+    IdPairList &m_idPairs;
+    const int m_pairsBefore;
+    NodeReadUnit *m_outer;
+    QSet<QUuid> m_checkedIds;
+    // Nodes the read created whose parent was there before; removing them removes the rest.
+    QVector<QPointer<Node>> m_created;
+    QSet<const Node *> m_createdSet;
+    // The titles existing nodes had before the read first changed them.
+    QVector<QPair<QPointer<Node>, QString>> m_oldTitles;
+    QSet<const Node *> m_renamed;
+};
+
+} // namespace Velto::Document
