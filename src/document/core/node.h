@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/core/idpairlist.h"
 #include "foundation/animation/task.h"
 #include "foundation/geometry/vec2d.h"
 #include "foundation/kernel/iditem.h"
@@ -31,7 +32,6 @@ namespace Velto::Document {
 
 class DocumentObj;
 class DocumentSettings;
-class IdPairList;
 class Node;
 class NodeActor;
 class NodeOp;
