@@ -149,7 +149,7 @@ void DocumentObj::readXml(const QDomNode &document, int optionA, int optionB, in
 
     // Every reference read from the data names the nodes by the ids they had there.
     root->remapIds(idPairs);
-    root->postLoad();
+    NodeReadUnit::completeTree(root);
     checkConsistency(false);
 }
 

@@ -272,13 +272,7 @@ void Node::makePathsRelative(const QString &folder)
 }
 
 void Node::postLoad()
-{
-    // Reading and rebuilding call it on the top node only; the nodes below complete themselves here.
-    forEachChild([](Node *child) {
-        if (child->m_state != Deleted)
-            child->postLoad();
-    });
-}
+{ }
 
 VeltoUtil::OperationStack *Node::opStack() const
 {

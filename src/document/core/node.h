@@ -138,6 +138,8 @@ public:
     virtual bool wiresToSiblings() const;
     virtual bool reservedQuery() const;
     virtual void makePathsRelative(const QString &folder);
+    // Completes this node alone after a read or a rebuild; NodeReadUnit::completeTree runs it over a
+    // subtree.
     virtual void postLoad();
 
     // The node's interface to its document's undo stack.

@@ -279,6 +279,20 @@ void NodeReadUnit::rollBack()
     m_idPairs.truncate(m_pairsBefore);
 }
 
+void NodeReadUnit::completeTree(Node *top)
+{
+    QVector<QPointer<Node>> pending { top };
+    while (!pending.isEmpty()) {
+        Node *node = pending.takeLast().data();
+        if (!node || node->state() == Node::Deleted)
+            continue;
+        node->postLoad();
+        const QVector<Node *> children = node->childNodes();
+        for (auto child = children.crbegin(); child != children.crend(); ++child)
+            pending.append(*child);
+    }
+}
+
 // The base reader of every node class.
 void Node::readXml(const QDomElement &element, IdPairList &idPairs, int optionA, int optionB, int optionC)
 {

@@ -44,6 +44,11 @@ public:
     void readElement(Node *node, const QDomElement &element, int optionA, int optionB, int optionC);
     void rollBack();
 
+    // Lets every node of the subtree that is not deleted complete itself after a read (postLoad),
+    // the top first. A node's own postLoad covers that node alone, so that an undo rebuilding one
+    // child does not visit all of its siblings.
+    static void completeTree(Node *top);
+
 private:
     void checkElement(const Node *existing, int typeCode, const QDomElement &element, int depth);
     Node *createForRead(Node *parent, int typeCode);

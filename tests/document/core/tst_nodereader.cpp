@@ -309,7 +309,7 @@ void TestNodeReader::neighboursFollowTheirNodesAfterReading()
     Node *target = doc.documentNode();
     target->readXml(parse(xml), pairs, 0, 0, 0);
     target->remapIds(pairs);
-    target->postLoad();
+    NodeReadUnit::completeTree(target);
 
     auto *link = static_cast<LinkNode *>(target->findNode(pairs.translated(QUuid(uuidText(3)))));
     QVERIFY(link);
