@@ -111,6 +111,24 @@ Node *structuralChild(const Node *parent, const QString &title)
     return parent ? parent->findChild(title, code, true) : nullptr;
 }
 
+// A node the reader and the document find by its title.
+bool isSkeletonNode(const Node *node)
+{
+    const QString title = node->title();
+    switch (node->type()) {
+    case Node::RootNodeType:
+        return true;
+    case Node::LayeredNodeType:
+        return title == QLatin1String("document");
+    case Node::NodeType:
+        return title == QLatin1String("resources");
+    case Node::CanvasNodeType:
+        return title == QLatin1String("canvas");
+    default:
+        return false;
+    }
+}
+
 Node *existingCanvas(const Node *parent)
 {
     return parent ? parent->findChild(QStringLiteral("canvas"), Node::CanvasNodeType, true) : nullptr;
@@ -192,7 +210,9 @@ void NodeReadUnit::readElement(Node *node, const QDomElement &element, int optio
         const QDomAttr attribute = attributes.item(i).toAttr();
         const QString name = attribute.name();
         if (name == QLatin1String("title")) {
-            setTitle(node, attribute.value());
+            // The skeleton is found by its titles: data that renamed it would cut the document off.
+            if (!isSkeletonNode(node))
+                node->setTitle_p(attribute.value());
         } else if (name == QLatin1String("id")) {
             // A value that is no QUuid is not paired: as the null id it would translate every empty
             // reference to this node.
@@ -250,17 +270,6 @@ Node *NodeReadUnit::createForRead(Node *parent, int typeCode)
     return child;
 }
 
-void NodeReadUnit::setTitle(Node *node, const QString &title)
-{
-    if (title == node->title())
-        return;
-    if (!m_createdSet.contains(node) && !m_renamed.contains(node)) {
-        m_renamed.insert(node);
-        m_oldTitles.append({ node, node->title() });
-    }
-    node->setTitle_p(title);
-}
-
 void NodeReadUnit::rollBack()
 {
     for (int i = m_created.size() - 1; i >= 0; --i) {
@@ -270,12 +279,6 @@ void NodeReadUnit::rollBack()
     }
     m_created.clear();
     m_createdSet.clear();
-    for (int i = m_oldTitles.size() - 1; i >= 0; --i) {
-        if (Node *node = m_oldTitles.at(i).first.data())
-            node->setTitle_p(m_oldTitles.at(i).second);
-    }
-    m_oldTitles.clear();
-    m_renamed.clear();
     m_idPairs.truncate(m_pairsBefore);
 }
 

@@ -16,9 +16,10 @@ class Node;
 // One read of node elements into an existing tree, done as a unit, so that a document or a pasted
 // fragment that fails to read leaves the tree as it was. The elements are checked before anything is
 // built: a repeated id, a missing "document" or "resources" node and nesting beyond maxDepth are
-// thrown while the tree is untouched. Should a read fail midway all the same, rollBack() removes the
-// nodes it created (through the undoable deletion, so a recording stack stays consistent), gives the
-// existing nodes it renamed their titles back and drops the id pairs it added.
+// thrown while the tree is untouched. Should a node's own reader fail midway all the same, rollBack()
+// removes the nodes the read created (through the undoable deletion, so a recording stack stays
+// consistent) and drops the id pairs it added. The skeleton (root, "document", "resources",
+// "canvas") keeps its titles whatever the data says, so the check and the read find the same nodes.
 //
 // Node::readXml opens a unit when none is open for its pair list; reads nested in an open unit join
 // it. The document reader opens one for all the elements it reads. GUI thread only.
@@ -52,7 +53,6 @@ public:
 private:
     void checkElement(const Node *existing, int typeCode, const QDomElement &element, int depth);
     Node *createForRead(Node *parent, int typeCode);
-    void setTitle(Node *node, const QString &title);
 
     IdPairList &m_idPairs;
     const int m_pairsBefore;
@@ -61,9 +61,6 @@ private:
     // Nodes the read created whose parent was there before; removing them removes the rest.
     QVector<QPointer<Node>> m_created;
     QSet<const Node *> m_createdSet;
-    // The titles existing nodes had before the read first changed them.
-    QVector<QPair<QPointer<Node>, QString>> m_oldTitles;
-    QSet<const Node *> m_renamed;
 };
 
 } // namespace Velto::Document

@@ -74,7 +74,8 @@ private slots:
     void idsWithoutValuePairNothing();
     void failuresLeaveTheTreeAsItWas_data();
     void failuresLeaveTheTreeAsItWas();
-    void failureMidwayIsRolledBack();
+    void skeletonKeepsItsTitles();
+    void rollBackRemovesWhatTheReadMade();
     void pairsTranslateThroughTheirIndex();
     void neighboursFollowTheirNodesAfterReading();
 };
@@ -201,9 +202,9 @@ void TestNodeReader::idsWithoutValuePairNothing()
     IdPairList pairs;
     // Ids that are no QUuid would all be the null id; paired, they would claim every empty reference.
     QCOMPARE(readError(doc.documentNode(),
-                 "<Nodes><text id=\"\"/><text id=\"garbage\"/><text id=\"x\"/></Nodes>", pairs),
+                 "<Nodes><text/><text id=\"\"/><text id=\"garbage\"/><text id=\"x\"/></Nodes>", pairs),
         QString());
-    QCOMPARE(doc.documentNode()->childrenOfType(Node::IdeaNodeType).size(), 3);
+    QCOMPARE(doc.documentNode()->childrenOfType(Node::IdeaNodeType).size(), 4);
     QVERIFY(pairs.isEmpty());
     QCOMPARE(pairs.translated(QUuid()), QUuid());
 }
@@ -254,30 +255,52 @@ void TestNodeReader::failuresLeaveTheTreeAsItWas()
     QCOMPARE(pairs.size(), 1);
 }
 
-void TestNodeReader::failureMidwayIsRolledBack()
+void TestNodeReader::skeletonKeepsItsTitles()
+{
+    LiveDocument doc;
+    CanvasNode *canvas = doc.canvasNode();
+    IdPairList pairs;
+    // Renamed, the document node could no longer be found: neither by the second element nor by the
+    // program afterwards.
+    QCOMPARE(readError(doc.rootNode(),
+                 "<node title=\"tree\"><node title=\"document\"><nodes title=\"renamed\"/>"
+                 "<canvas title=\"other\"/><text title=\"idea\"/></node>"
+                 "<node title=\"document\"><text/></node></node>",
+                 pairs),
+        QString());
+    QCOMPARE(doc.rootNode()->title(), QString("root"));
+    QCOMPARE(doc.documentNode()->childrenOfType(Node::IdeaNodeType).size(), 2);
+    QCOMPARE(doc.canvasNode(), canvas);
+    QCOMPARE(canvas->title(), QString("canvas"));
+}
+
+void TestNodeReader::rollBackRemovesWhatTheReadMade()
 {
     LiveDocument doc;
     const TreeState before(doc);
     LayeredNode *document = doc.documentNode();
     IdPairList pairs;
-    // The first element renames the document node, so the second no longer finds it: a failure only
-    // the read itself meets, after it has built an idea and a blob.
-    const QString xml = QString("<node title=\"root\">"
-                                "<node title=\"document\" id=\"%1\"><text/><nodes title=\"renamed\"/></node>"
-                                "<node title=\"resources\"><blob/></node>"
-                                "<node title=\"document\"><text/></node></node>")
-                            .arg(uuidText(1));
-    QCOMPARE(readError(doc.rootNode(), xml, pairs), QString("Failed to find 'document' node"));
-    // The created nodes go through the undoable deletion, so their steps stay balanced on the stack.
+    pairs.append(QUuid::createUuid(), QUuid::createUuid());
+    {
+        // As when a node's own reader throws after the base has built children.
+        NodeReadUnit unit(pairs);
+        doc.rootNode()->readXml(
+            parse(QString("<Nodes><node title=\"document\"><text id=\"%1\"><link/></text>"
+                          "</node><node title=\"resources\"><blob id=\"%2\"/></node></Nodes>")
+                      .arg(uuidText(1), uuidText(2))),
+            pairs, 0, 1, 0);
+        QCOMPARE(pairs.size(), 3);
+        unit.rollBack();
+    }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(document->title(), QString("document"));
-    QCOMPARE(document->childrenOfType(Node::IdeaNodeType).size(), 0);
     QCOMPARE(document->childNodes().size(), before.documentChildren);
-    QCOMPARE(doc.resourcesNode()->childrenOfType(Node::BlobNodeType).size(), 0);
-    QVERIFY(pairs.isEmpty());
+    QCOMPARE(doc.resourcesNode()->childNodes().size(), before.resourcesChildren);
+    QCOMPARE(pairs.size(), 1);
+    // The removals are steps of their own: undoing everything still ends where the read began.
     while (doc.undoStack()->canUndo())
         doc.undoStack()->undo();
-    QCOMPARE(document->childrenOfType(Node::IdeaNodeType).size(), 0);
+    QCOMPARE(document->childNodes().size(), before.documentChildren);
+    QCOMPARE(doc.resourcesNode()->childNodes().size(), before.resourcesChildren);
 }
 
 void TestNodeReader::pairsTranslateThroughTheirIndex()
