@@ -16,16 +16,16 @@ namespace Velto::Document {
 
 namespace {
 
-bool isTag(const QDomElement &element, const char *lowerCaseTag)
+bool isElementTag(const QDomElement &element, const char *lowerCaseTag)
 {
     return element.tagName().toLower() == QLatin1String(lowerCaseTag);
 }
 
 // What the top element's attributes and the read write on the document, to be put back when a read
 // fails midway.
-struct ReadFields
+struct DocumentReadFields
 {
-    explicit ReadFields(const DocumentObj &doc)
+    explicit DocumentReadFields(const DocumentObj &doc)
         : author(doc.author())
         , title(doc.title())
         , notes(doc.notes())
@@ -98,14 +98,14 @@ void DocumentObj::readXml(const QDomNode &document, int optionA, int optionB, in
     for (QDomElement top = document.firstChildElement(); !top.isNull(); top = top.nextSiblingElement()) {
         for (QDomElement child = top.firstChildElement(); !child.isNull();
              child = child.nextSiblingElement()) {
-            if (!isTag(child, "node"))
+            if (!isElementTag(child, "node"))
                 continue;
             if (Node *reader = readerOf(child))
                 unit.check(reader, child);
         }
     }
 
-    const ReadFields before(*this);
+    const DocumentReadFields before(*this);
     try {
         for (QDomElement top = document.firstChildElement(); !top.isNull(); top = top.nextSiblingElement()) {
             if (!optionC) {
@@ -132,10 +132,10 @@ void DocumentObj::readXml(const QDomNode &document, int optionA, int optionB, in
             root->setState(Node::Loading);
             for (QDomElement child = top.firstChildElement(); !child.isNull();
                  child = child.nextSiblingElement()) {
-                if (isTag(child, "node")) {
+                if (isElementTag(child, "node")) {
                     if (Node *reader = readerOf(child))
                         reader->readXml(child, idPairs, optionA, optionB, optionC);
-                } else if (isTag(child, "documentsettings")) {
+                } else if (isElementTag(child, "documentsettings")) {
                     if (DocumentSettings *settings = documentSettings())
                         settings->readXml(child, StyleBase::AllStylesMask);
                 }

@@ -79,28 +79,29 @@ ElementPlan planOf(const QDomElement &element)
     return plan;
 }
 
-QString nodeText(const char *text)
+QString nodeReaderText(const char *text)
 {
     return QCoreApplication::translate("Velto::Document::Node", text);
 }
 
 Util::Exception duplicateIdError(const QUuid &id, const QString &typeName)
 {
-    return Util::Exception(nodeText("Document contains multiple instances of the same UUID %1 of type %2")
-                               .arg(id.toString(), typeName));
+    return Util::Exception(
+        nodeReaderText("Document contains multiple instances of the same UUID %1 of type %2")
+            .arg(id.toString(), typeName));
 }
 
 Util::Exception missingNodeError(const QString &title)
 {
     if (title == QLatin1String("document"))
-        return Util::Exception(nodeText("Failed to find 'document' node"));
-    return Util::Exception(nodeText("Failed to find 'resources' node"));
+        return Util::Exception(nodeReaderText("Failed to find 'document' node"));
+    return Util::Exception(nodeReaderText("Failed to find 'resources' node"));
 }
 
 Util::Exception tooDeepError()
 {
     return Util::Exception(
-        nodeText("Document nodes are nested more than %1 levels deep.").arg(NodeReadUnit::maxDepth));
+        nodeReaderText("Document nodes are nested more than %1 levels deep.").arg(NodeReadUnit::maxDepth));
 }
 
 // The structural child an "node" element names: "document" is the layered node, "resources" a plain
