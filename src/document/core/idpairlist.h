@@ -5,6 +5,8 @@
 #include <QUuid>
 #include <QVector>
 
+#include <initializer_list>
+
 namespace Velto::Document {
 
 // The pairs a read collects: the id an element carried in the data and the id of the node that
@@ -16,6 +18,13 @@ class IdPairList
 public:
     using Pair = QPair<QUuid, QUuid>;
     using const_iterator = QVector<Pair>::const_iterator;
+
+    IdPairList() = default;
+    IdPairList(std::initializer_list<Pair> pairs)
+    {
+        for (const Pair &pair : pairs)
+            append(pair);
+    }
 
     // Appends the pair; a read id that is already listed keeps translating to its first node.
     void append(const QUuid &readId, const QUuid &nodeId);
