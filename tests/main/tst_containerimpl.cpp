@@ -246,7 +246,7 @@ void TestContainerImpl::windowAttachedConnectsMessagesOfTheCommonManagers()
     // The managers with a connection of their own (document, dock widgets, editing, views and the
     // rest) bring it when their modules land.
     QCOMPARE(window->messages,
-        QStringList({ "1", "3", "5", "6", "7", "9", "10", "13", "14", "16", "19", "20", "21", "22", "25",
+        QStringList({ "1", "3", "4", "5", "6", "7", "9", "10", "13", "14", "16", "19", "20", "21", "22", "25",
             "27", "28", "29" }));
 
     delete window;
@@ -290,6 +290,9 @@ void TestContainerImpl::documentLocksReachTheGuardingManagers()
     // Disconnecting succeeds exactly where a connection was made.
     QList<int> guarding;
     for (int id = 0; id < ContainerImpl::managerCount; ++id) {
+        // Managers that do not guard documents may lack the slots altogether.
+        if (container->manager(id)->metaObject()->indexOfSlot("docLocked(QString)") < 0)
+            continue;
         const bool lockConnected = QObject::disconnect(
             documentManager, SIGNAL(docLocked(QString)), container->manager(id), SLOT(docLocked(QString)));
         const bool unlockConnected = QObject::disconnect(documentManager, SIGNAL(docUnlocked(QString)),

@@ -38,6 +38,12 @@ void Manager::managedViewActivated(QObject *)
 void Manager::managedViewDeactivated(QObject *)
 { }
 
+void Manager::focusObjectChanged(QObject *)
+{ }
+
+void Manager::focusObjectUpdated(QObject *)
+{ }
+
 void Manager::trackObjectFocus(QObject *object, QWidget *widget, int mode)
 {
     if (!object || !widget)

@@ -46,6 +46,11 @@ public:
     virtual void managedViewActivated(QObject *view);
     virtual void managedViewDeactivated(QObject *view);
 
+    // The focused object's state changed (focusObjectChanged) or it is being rebuilt and must not be
+    // asked now (focusObjectUpdated); managers that follow it refresh their buttons.
+    virtual void focusObjectChanged(QObject *object);
+    virtual void focusObjectUpdated(QObject *object);
+
     // Follows the focus of a view: while `widget` or a descendant has the focus, `object` is this
     // manager's focus object. Nothing when either is null. The switcher lives as long as the widget.
     void trackObjectFocus(QObject *object, QWidget *widget, int mode);

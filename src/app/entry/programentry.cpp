@@ -6,6 +6,7 @@
 #include "app/env/appenv.h"
 #include "app/folders/guistyles.h"
 #include "app/options/optionkeys.h"
+#include "app/viewman/ribbonoptionssettingscontainer.h"
 #include "document/core/autosaveoptions.h"
 #include "document/styles/documentoptionscontainer.h"
 #include "document/styles/ideamapstyle.h"
@@ -115,6 +116,7 @@ int runProgram(int argc, char **argv)
         QApplication::setWindowIcon(icon);
 
     OptionsUI::registerVariableDefs();
+    RibbonOptionsUI::registerRibbonOptions();
     DocLib::AutoSaveOptions::registerDefinitions();
     Document::DocumentOptionsContainer::registerDefinitions();
 

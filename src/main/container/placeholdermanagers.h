@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/opman/operationmanager.h"
+#include "app/viewman/ribbonmanager.h"
+#include "app/viewman/viewmanager.h"
 #include "document/core/documentmanagerdocif.h"
 #include "foundation/animation/animationmanagertaskif.h"
 #include "main/container/placeholdermanager.h"
@@ -24,7 +27,6 @@
 VELTO_PLACEHOLDER_MANAGER(DockWidgetMan, DockWidgetManager, "DockWidgetManager", 0)
 VELTO_PLACEHOLDER_MANAGER(PopupMenuMan, PopupMenuManager, "PopupMenuManager", VELTO_MESSAGES)
 VELTO_PLACEHOLDER_MANAGER(DocWindowMan, DocWindowManager, "DocWindowManager", VELTO_MESSAGES)
-VELTO_PLACEHOLDER_MANAGER(OpMan, OperationManager, "OperationManager", VELTO_GUARD)
 VELTO_PLACEHOLDER_MANAGER(PrintMan, PrintManager, "PrintManager", VELTO_MESSAGES)
 VELTO_PLACEHOLDER_MANAGER(CameraMan, CameraManager, "CameraManager", VELTO_GUARD | VELTO_MESSAGES)
 VELTO_PLACEHOLDER_MANAGER(EditMan, EditManager, "EditManager", VELTO_GUARD)
@@ -48,8 +50,6 @@ VELTO_PLACEHOLDER_MANAGER(RealCameraMan, RealCameraManager, "RealCameraManager",
 VELTO_PLACEHOLDER_MANAGER(ZoteroMan, ZoteroManager, "ZoteroManager", VELTO_MESSAGES)
 VELTO_PLACEHOLDER_MANAGER(TableMan, TableManager, "TableManager", VELTO_GUARD)
 VELTO_PLACEHOLDER_MANAGER(SettingsUI, SettingsUIManager, "SettingsManager", VELTO_MESSAGES)
-VELTO_PLACEHOLDER_MANAGER(ViewMan, ViewManager, "ViewManager", VELTO_MESSAGES)
-VELTO_PLACEHOLDER_MANAGER(RibbonMan, RibbonManager, "RibbonManager", VELTO_MESSAGES)
 
 #undef VELTO_PLACEHOLDER_MANAGER
 #undef VELTO_GUARD
