@@ -13,6 +13,7 @@
 #include "app/options/optionkeys.h"
 #include "app/viewman/ribbonoptionssettingscontainer.h"
 #include "document/core/autosaveoptions.h"
+#include "document/styles/documentoptionscontainer.h"
 #include "document/styles/ideamapstyle.h"
 #include "foundation/features/featuremanager.h"
 #include "foundation/kernel/exception.h"
@@ -122,6 +123,7 @@ int runProgram(int argc, char **argv, const ProgramParts &parts)
     OptionsUI::registerVariableDefs();
     RibbonOptionsUI::registerRibbonOptions();
     DocLib::AutoSaveOptions::registerDefinitions();
+    Document::DocumentOptionsContainer::registerDefinitions();
 
     FeatureManager::create(variant.featureSet);
 

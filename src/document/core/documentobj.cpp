@@ -21,6 +21,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <climits>
 
 namespace Velto::Document {
 
@@ -682,15 +683,21 @@ void DocumentObj::countChange(int flags)
     int minor = version.minor();
     int patch = version.patchLevel();
     const bool undoing = isUndoing();
+    // A version read from a file can be anything: the count stops at the ends of its range.
+    const auto step = [undoing](int part) {
+        if (undoing)
+            return part > 0 ? part - 1 : 0;
+        return part < INT_MAX ? part + 1 : part;
+    };
     if (flags & MajorChange) {
-        major = undoing ? qMax(0, major - 1) : major + 1;
+        major = step(major);
         minor = 0;
         patch = 0;
     } else if (flags & MinorChange) {
-        minor = undoing ? qMax(0, minor - 1) : minor + 1;
+        minor = step(minor);
         patch = 0;
     } else {
-        patch = undoing ? qMax(0, patch - 1) : patch + 1;
+        patch = step(patch);
     }
     changeContentVersion(Util::VersionId(major, minor, patch));
 }

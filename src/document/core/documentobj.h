@@ -7,6 +7,8 @@
 
 #include <QPointer>
 
+class QDomNode;
+
 namespace Velto::Document {
 
 class CanvasNode;
@@ -54,6 +56,12 @@ public:
     // The skeleton on a clean document with an empty undo stack and version 0.0.0.
     void initNewDocument();
     CanvasNode *createCanvas();
+    // Reads the document from a DOM: the attributes of the top element (not with optionC), the root
+    // and "resources" node elements and the settings element; then the ids read are remapped, the
+    // nodes complete themselves and the consistency pass runs. The elements are checked before
+    // anything changes; a failure is thrown as Util::Exception and leaves the document as it was.
+    // The options go to the node readers.
+    virtual void readXml(const QDomNode &document, int optionA, int optionB, int optionC);
     void initCanvas();
     bool hasCanvas() const;
 

@@ -1,5 +1,6 @@
 #include "document/core/drawablenode.h"
 
+#include "document/core/idpairlist.h"
 #include "document/core/nodeactor.h"
 #include "document/undo/drawablenodeoperations.h"
 #include "foundation/kernel/clock.h"
@@ -1004,12 +1005,9 @@ void DrawableNode::readXml(
 void DrawableNode::remapIds(const IdPairList &idPairs)
 {
     LayeredNodeChild::remapIds(idPairs);
-    for (const auto &pair : idPairs) {
-        for (QList<QUuid> &ids : m_storedNeighbourIds) {
-            const int index = ids.indexOf(pair.first);
-            if (index >= 0)
-                ids[index] = pair.second;
-        }
+    for (QList<QUuid> &ids : m_storedNeighbourIds) {
+        for (QUuid &id : ids)
+            idPairs.translate(id);
     }
 }
 

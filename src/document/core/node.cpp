@@ -491,9 +491,6 @@ int Node::emitAllChanged(int)
 void Node::fetchSettings(Node *)
 { }
 
-void Node::readXml(const QDomElement &, IdPairList &, int, int, int)
-{ }
-
 void Node::remapIds(const IdPairList &idPairs)
 {
     forEachChild([&](Node *child) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/core/idpairlist.h"
 #include "foundation/animation/task.h"
 #include "foundation/geometry/vec2d.h"
 #include "foundation/kernel/iditem.h"
@@ -40,8 +41,6 @@ using NodePtr = QPointer<Node>;
 using NodePtrVector = QVector<NodePtr>;
 using NodeOpVector = QVector<NodeOp *>;
 using PositionMap = QMap<QUuid, UIUtil::Vec2D>;
-// Pairs of (id read from the data, id of the node made for it), collected while reading.
-using IdPairList = QVector<QPair<QUuid, QUuid>>;
 
 // One signal connection a node took part in through connect_p; kept by sender and receiver.
 struct NodeConnection
@@ -139,6 +138,8 @@ public:
     virtual bool wiresToSiblings() const;
     virtual bool reservedQuery() const;
     virtual void makePathsRelative(const QString &folder);
+    // Completes this node alone after a read or a rebuild; NodeReadUnit::completeTree runs it over a
+    // subtree.
     virtual void postLoad();
 
     // The node's interface to its document's undo stack.

@@ -6,20 +6,40 @@ namespace Velto::Document {
 
 namespace {
 
-const VariableDef initialCanvasWidthDef(
-    "initialcanvaswidth", 7, VariableDef::Int, VariableDef::GlobalScope, 0, 0);
-const VariableDef initialCanvasHeightDef(
-    "initialcanvasheight", 7, VariableDef::Int, VariableDef::GlobalScope, 0, 0);
-const VariableDef defaultIdeaSizeDef("defaultideasize", 4, VariableDef::Int, VariableDef::GlobalScope, 0, 0);
+const VariableDef canvasWidthDef("initialcanvaswidth", 7, VariableDef::Int, VariableDef::GlobalScope, 0, 0);
+const VariableDef canvasHeightDef("initialcanvasheight", 7, VariableDef::Int, VariableDef::GlobalScope, 0, 0);
+const VariableDef ideaSizeDef("defaultideasize", 4, VariableDef::Int, VariableDef::GlobalScope, 0, 0);
 
 const UIUtil::VariableDefault defaults[] = {
-    { &initialCanvasWidthDef, "800" },
-    { &initialCanvasHeightDef, "600" },
-    { &defaultIdeaSizeDef, "100" },
+    { &canvasWidthDef, "800" },
+    { &canvasHeightDef, "600" },
+    { &ideaSizeDef, "100" },
     { nullptr, nullptr },
 };
 
 } // namespace
+
+const VariableDef &DocumentOptionsContainer::initialCanvasWidthDef()
+{
+    return canvasWidthDef;
+}
+
+const VariableDef &DocumentOptionsContainer::initialCanvasHeightDef()
+{
+    return canvasHeightDef;
+}
+
+const VariableDef &DocumentOptionsContainer::defaultIdeaSizeDef()
+{
+    return ideaSizeDef;
+}
+
+void DocumentOptionsContainer::registerDefinitions()
+{
+    Util::VariableDefCatalogue::add(canvasHeightDef);
+    Util::VariableDefCatalogue::add(canvasWidthDef);
+    Util::VariableDefCatalogue::add(ideaSizeDef);
+}
 
 DocumentOptionsContainer::DocumentOptionsContainer(
     Util::VariableContainer *valueContainer, Util::VariableDefTable *definitionTable)
@@ -53,12 +73,12 @@ void setIntValue(Util::VariableContainer *values, const VariableDef &def, int va
 
 int DocumentOptionsContainer::initialCanvasWidth() const
 {
-    return intValue(valueContainer(), initialCanvasWidthDef);
+    return intValue(valueContainer(), canvasWidthDef);
 }
 
 int DocumentOptionsContainer::initialCanvasHeight() const
 {
-    return intValue(valueContainer(), initialCanvasHeightDef);
+    return intValue(valueContainer(), canvasHeightDef);
 }
 
 QSize DocumentOptionsContainer::initialCanvasSize() const
@@ -68,22 +88,22 @@ QSize DocumentOptionsContainer::initialCanvasSize() const
 
 int DocumentOptionsContainer::defaultIdeaSize() const
 {
-    return intValue(valueContainer(), defaultIdeaSizeDef);
+    return intValue(valueContainer(), ideaSizeDef);
 }
 
 void DocumentOptionsContainer::setInitialCanvasWidth(int width)
 {
-    setIntValue(valueContainer(), initialCanvasWidthDef, width);
+    setIntValue(valueContainer(), canvasWidthDef, width);
 }
 
 void DocumentOptionsContainer::setInitialCanvasHeight(int height)
 {
-    setIntValue(valueContainer(), initialCanvasHeightDef, height);
+    setIntValue(valueContainer(), canvasHeightDef, height);
 }
 
 void DocumentOptionsContainer::setDefaultIdeaSize(int size)
 {
-    setIntValue(valueContainer(), defaultIdeaSizeDef, size);
+    setIntValue(valueContainer(), ideaSizeDef, size);
 }
 
 } // namespace Velto::Document

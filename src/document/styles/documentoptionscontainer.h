@@ -29,6 +29,13 @@ public:
 
     // Registers the definitions again unless they are registered already.
     void registerVariables(bool alreadyRegistered);
+
+    // The three definitions, declared here once for the whole program.
+    static const Util::VariableDef &initialCanvasWidthDef();
+    static const Util::VariableDef &initialCanvasHeightDef();
+    static const Util::VariableDef &defaultIdeaSizeDef();
+    // Enters the three in the definition catalogue; the program's start-up calls it.
+    static void registerDefinitions();
 };
 
 } // namespace Velto::Document

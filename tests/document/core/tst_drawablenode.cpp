@@ -425,14 +425,19 @@ void TestDrawableNode::remappingNeighbourIds()
             .arg(a.toString(QUuid::WithoutBraces), c.toString(QUuid::WithoutBraces)),
         true);
     QCOMPARE(idea.storedNeighbourIds(0), QList<QUuid>({ a, c, a }));
-    // One entry per layer and pair: the first match only.
-    idea.remapIds({ qMakePair(a, b) });
-    QCOMPARE(idea.storedNeighbourIds(0), QList<QUuid>({ b, c, a }));
+    // Every entry is looked up once among the pairs.
+    IdPairList first;
+    first.append(a, b);
+    idea.remapIds(first);
+    QCOMPARE(idea.storedNeighbourIds(0), QList<QUuid>({ b, c, b }));
     QCOMPARE(idea.storedNeighbourIds(1), QList<QUuid>({ c }));
-    // Pairs apply in list order, so a later pair sees what an earlier one wrote.
-    idea.remapIds({ qMakePair(c, a), qMakePair(a, c) });
-    QCOMPARE(idea.storedNeighbourIds(0), QList<QUuid>({ b, c, a }));
-    QCOMPARE(idea.storedNeighbourIds(1), QList<QUuid>({ c }));
+    // A translated id is not translated again by a later pair.
+    IdPairList crossed;
+    crossed.append(c, a);
+    crossed.append(a, c);
+    idea.remapIds(crossed);
+    QCOMPARE(idea.storedNeighbourIds(0), QList<QUuid>({ b, a, b }));
+    QCOMPARE(idea.storedNeighbourIds(1), QList<QUuid>({ a }));
 }
 
 void TestDrawableNode::layerDataFollowsInsertAndRemove()

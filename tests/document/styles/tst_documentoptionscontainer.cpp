@@ -53,6 +53,7 @@ void TestDocumentOptionsContainer::definitionsAndDefaults()
     SettingsVariableContainerProxy env(store);
     DocumentOptionsContainer options(&env, env.definitionTable());
     options.registerVariables(true);
+    DocumentOptionsContainer::registerDefinitions();
     QCOMPARE(options.initialCanvasSize(), QSize(800, 600));
     QCOMPARE(options.defaultIdeaSize(), 100);
     QCOMPARE(store->definition("initialcanvaswidth").containerId(), 7);
@@ -64,6 +65,12 @@ void TestDocumentOptionsContainer::definitionsAndDefaults()
         QCOMPARE(def.scope(), int(Velto::Util::VariableDef::GlobalScope));
         // Start-up sizes of this machine are not part of the exported settings.
         QCOMPARE(int(def.exportFlag()), 0);
+        // The catalogue holds the same declaration the store uses.
+        const Velto::Util::VariableDef listed = Velto::Util::VariableDefCatalogue::definition(name);
+        QCOMPARE(listed.containerId(), def.containerId());
+        QCOMPARE(listed.typeId(), def.typeId());
+        QCOMPARE(listed.scope(), def.scope());
+        QCOMPARE(int(listed.documentFlag()), 0);
     }
 }
 

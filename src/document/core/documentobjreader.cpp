@@ -1,0 +1,156 @@
+// Reading the document element: DocumentObj::readXml.
+
+#include "document/core/documentobj.h"
+#include "document/core/idpairlist.h"
+#include "document/core/nodereader.h"
+#include "document/core/rootnode.h"
+#include "document/styles/documentsettings.h"
+#include "document/styles/stylebase.h"
+#include "foundation/kernel/exception.h"
+#include "foundation/text/valuetext.h"
+
+#include <QDomElement>
+#include <QDomNamedNodeMap>
+
+namespace Velto::Document {
+
+namespace {
+
+bool isElementTag(const QDomElement &element, const char *lowerCaseTag)
+{
+    return element.tagName().toLower() == QLatin1String(lowerCaseTag);
+}
+
+// What the top element's attributes and the read write on the document, to be put back when a read
+// fails midway.
+struct DocumentReadFields
+{
+    explicit DocumentReadFields(const DocumentObj &doc)
+        : author(doc.author())
+        , title(doc.title())
+        , notes(doc.notes())
+        , autoSaveAllowed(doc.autoSaveAllowed())
+        , locked(doc.isLocked())
+        , dirty(doc.isDirty())
+        , contentVersion(doc.contentVersion())
+        , autoSavedVersion(doc.autoSavedVersion())
+        , rootState(doc.rootNode() ? doc.rootNode()->state() : 0)
+    { }
+
+    void restore(DocumentObj &doc) const
+    {
+        doc.setAuthor(author);
+        doc.setTitle(title);
+        doc.setNotes(notes);
+        doc.setAutoSaveAllowed(autoSaveAllowed);
+        doc.setLocked(locked);
+        doc.setIsDirty(dirty);
+        doc.setContentVersion(contentVersion);
+        doc.setAutoSavedVersion(autoSavedVersion);
+        if (Node *root = doc.rootNode())
+            root->setState_p(rootState);
+    }
+
+    QString author;
+    QString title;
+    QString notes;
+    bool autoSaveAllowed;
+    bool locked;
+    bool dirty;
+    Util::VersionId contentVersion;
+    Util::VersionId autoSavedVersion;
+    int rootState;
+};
+
+} // namespace
+
+void DocumentObj::readXml(const QDomNode &document, int optionA, int optionB, int optionC)
+{
+    // Looked for first, so that a DOM of something else changes nothing.
+    bool hasTopElement = false;
+    for (QDomElement top = document.firstChildElement(); !top.isNull() && !hasTopElement;
+         top = top.nextSiblingElement())
+        hasTopElement = top.nodeName() == QLatin1String("Velto");
+    if (!hasTopElement)
+        throw Util::Exception(tr("Failed to find 'Velto' node when parsing XML"));
+
+    // Before the attributes: a skeleton made now resets the content version the file gives.
+    ensureStructure();
+    RootNode *root = m_rootNode.data();
+    if (!root)
+        throw Util::Exception(tr("Failed to find 'root' node in existing document."));
+
+    // The node that reads a "node" element of the top element; throws for a missing "resources".
+    auto readerOf = [this, root](const QDomElement &element) -> Node * {
+        const QString title = element.attribute(QStringLiteral("title"));
+        if (title == QLatin1String("root"))
+            return root;
+        if (title != QLatin1String("resources"))
+            return nullptr;
+        Node *resources = resourcesNode();
+        if (!resources)
+            throw Util::Exception(tr("Failed to find 'resources' node in existing document."));
+        return resources;
+    };
+
+    IdPairList idPairs;
+    NodeReadUnit unit(idPairs);
+    for (QDomElement top = document.firstChildElement(); !top.isNull(); top = top.nextSiblingElement()) {
+        for (QDomElement child = top.firstChildElement(); !child.isNull();
+             child = child.nextSiblingElement()) {
+            if (!isElementTag(child, "node"))
+                continue;
+            if (Node *reader = readerOf(child))
+                unit.check(reader, child);
+        }
+    }
+
+    const DocumentReadFields before(*this);
+    try {
+        for (QDomElement top = document.firstChildElement(); !top.isNull(); top = top.nextSiblingElement()) {
+            if (!optionC) {
+                const QDomNamedNodeMap attributes = top.attributes();
+                for (int i = 0; i < attributes.count(); ++i) {
+                    const QDomAttr attribute = attributes.item(i).toAttr();
+                    const QString name = attribute.name();
+                    const QString value = attribute.value();
+                    // "id" is not taken: the document keeps the id it was made with.
+                    if (name == QLatin1String("contentver"))
+                        setContentVersion(Util::VersionId(value));
+                    else if (name == QLatin1String("author"))
+                        setAuthor(value);
+                    else if (name == QLatin1String("title"))
+                        setTitle(value);
+                    else if (name == QLatin1String("notes"))
+                        setNotes(value);
+                    else if (name == QLatin1String("autosave"))
+                        setAutoSaveAllowed(UIUtil::stringToBool(value));
+                    else if (name == QLatin1String("locked"))
+                        setLocked(UIUtil::stringToBool(value));
+                }
+            }
+            root->setState(Node::Loading);
+            for (QDomElement child = top.firstChildElement(); !child.isNull();
+                 child = child.nextSiblingElement()) {
+                if (isElementTag(child, "node")) {
+                    if (Node *reader = readerOf(child))
+                        reader->readXml(child, idPairs, optionA, optionB, optionC);
+                } else if (isElementTag(child, "documentsettings")) {
+                    if (DocumentSettings *settings = documentSettings())
+                        settings->readXml(child, StyleBase::AllStylesMask);
+                }
+            }
+        }
+    } catch (...) {
+        unit.rollBack();
+        before.restore(*this);
+        throw;
+    }
+
+    // Every reference read from the data names the nodes by the ids they had there.
+    root->remapIds(idPairs);
+    NodeReadUnit::completeTree(root);
+    checkConsistency(false);
+}
+
+} // namespace Velto::Document

@@ -1,0 +1,317 @@
+#include "document/core/nodereader.h"
+
+#include "document/core/idpairlist.h"
+#include "document/core/node.h"
+#include "document/ideas/ideanode.h"
+#include "foundation/kernel/exception.h"
+
+#include <QCoreApplication>
+#include <QDomElement>
+#include <QDomNamedNodeMap>
+
+namespace Velto::Document {
+
+namespace {
+
+NodeReadUnit *openReadUnit = nullptr;
+
+// What the base reader does with a child element.
+enum class ElementRole
+{
+    Skip,
+    Group, // "nodes": read again by the same node
+    Existing, // "node": a structural child found by its title
+    Canvas, // the existing canvas, else a new one
+    New, // a new child of the code
+};
+
+struct ElementPlan
+{
+    ElementRole role = ElementRole::Skip;
+    int typeCode = 0;
+    QString title; // of an Existing element
+};
+
+struct NewNodeTag
+{
+    const char *tag;
+    int code; // an idea kind when `idea` is set, else a node type code
+    bool idea;
+};
+
+const NewNodeTag newNodeTags[] = {
+    { "blob", Node::BlobNodeType, false },
+    { "link", Node::LinkNodeType, false },
+    { "shape", Node::ShapeNodeType, false },
+    { "text", IdeaNode::TextIdea, true },
+    { "hyperlink", IdeaNode::HyperlinkIdea, true },
+    { "toc", IdeaNode::TocIdea, true },
+    { "bibliography", IdeaNode::BibliographyIdea, true },
+    { "reference", IdeaNode::ReferenceIdea, true },
+    { "image", IdeaNode::ImageIdea, true },
+    { "loi", IdeaNode::ListOfImagesIdea, true },
+    { "table", IdeaNode::TableIdea, true },
+    { "lot", IdeaNode::ListOfTablesIdea, true },
+};
+
+ElementPlan planOf(const QDomElement &element)
+{
+    ElementPlan plan;
+    const QString tag = element.tagName().toLower();
+    if (tag == QLatin1String("nodes")) {
+        plan.role = ElementRole::Group;
+    } else if (tag == QLatin1String("node")) {
+        plan.title = element.attribute(QStringLiteral("title"));
+        if (plan.title == QLatin1String("document") || plan.title == QLatin1String("resources"))
+            plan.role = ElementRole::Existing;
+    } else if (tag == QLatin1String("canvas")) {
+        plan.role = ElementRole::Canvas;
+        plan.typeCode = Node::CanvasNodeType;
+    } else {
+        for (const NewNodeTag &entry : newNodeTags) {
+            if (tag == QLatin1String(entry.tag)) {
+                plan.role = ElementRole::New;
+                plan.typeCode = entry.idea ? IdeaNode::typeCodeOf(entry.code) : entry.code;
+                break;
+            }
+        }
+    }
+    return plan;
+}
+
+QString nodeReaderText(const char *text)
+{
+    return QCoreApplication::translate("Velto::Document::Node", text);
+}
+
+Util::Exception duplicateIdError(const QUuid &id, const QString &typeName)
+{
+    return Util::Exception(
+        nodeReaderText("Document contains multiple instances of the same UUID %1 of type %2")
+            .arg(id.toString(), typeName));
+}
+
+Util::Exception missingNodeError(const QString &title)
+{
+    if (title == QLatin1String("document"))
+        return Util::Exception(nodeReaderText("Failed to find 'document' node"));
+    return Util::Exception(nodeReaderText("Failed to find 'resources' node"));
+}
+
+Util::Exception tooDeepError()
+{
+    return Util::Exception(
+        nodeReaderText("Document nodes are nested more than %1 levels deep.").arg(NodeReadUnit::maxDepth));
+}
+
+// The structural child an "node" element names: "document" is the layered node, "resources" a plain
+// node; null when there is none.
+Node *structuralChild(const Node *parent, const QString &title)
+{
+    const int code = title == QLatin1String("document") ? Node::LayeredNodeType : Node::NodeType;
+    return parent ? parent->findChild(title, code, true) : nullptr;
+}
+
+// A node the reader and the document find by its title.
+bool isSkeletonNode(const Node *node)
+{
+    const QString title = node->title();
+    switch (node->type()) {
+    case Node::RootNodeType:
+        return true;
+    case Node::LayeredNodeType:
+        return title == QLatin1String("document");
+    case Node::NodeType:
+        return title == QLatin1String("resources");
+    case Node::CanvasNodeType:
+        return title == QLatin1String("canvas");
+    default:
+        return false;
+    }
+}
+
+Node *existingCanvas(const Node *parent)
+{
+    return parent ? parent->findChild(QStringLiteral("canvas"), Node::CanvasNodeType, true) : nullptr;
+}
+
+} // namespace
+
+NodeReadUnit::NodeReadUnit(IdPairList &idPairs)
+    : m_idPairs(idPairs)
+    , m_pairsBefore(idPairs.size())
+    , m_outer(openReadUnit)
+{
+    openReadUnit = this;
+}
+
+NodeReadUnit::~NodeReadUnit()
+{
+    openReadUnit = m_outer;
+}
+
+NodeReadUnit *NodeReadUnit::openFor(const IdPairList &idPairs)
+{
+    for (NodeReadUnit *unit = openReadUnit; unit; unit = unit->m_outer) {
+        if (&unit->m_idPairs == &idPairs)
+            return unit;
+    }
+    return nullptr;
+}
+
+void NodeReadUnit::check(const Node *target, const QDomElement &element)
+{
+    checkElement(target, target ? target->type() : 0, element, 0);
+}
+
+// Follows the reader's walk without building: `existing` is the node that would read the element,
+// null for one the read would create (which has no children to find).
+void NodeReadUnit::checkElement(const Node *existing, int typeCode, const QDomElement &element, int depth)
+{
+    if (depth > maxDepth)
+        throw tooDeepError();
+    if (element.hasAttribute(QStringLiteral("id"))) {
+        const QUuid id(element.attribute(QStringLiteral("id")));
+        if (!id.isNull()) {
+            if (m_idPairs.contains(id) || m_checkedIds.contains(id))
+                throw duplicateIdError(id, Node::typeName(typeCode));
+            m_checkedIds.insert(id);
+        }
+    }
+    for (QDomElement child = element.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        const ElementPlan plan = planOf(child);
+        switch (plan.role) {
+        case ElementRole::Skip:
+            break;
+        case ElementRole::Group:
+            checkElement(existing, typeCode, child, depth + 1);
+            break;
+        case ElementRole::Existing: {
+            const Node *found = structuralChild(existing, plan.title);
+            if (!found)
+                throw missingNodeError(plan.title);
+            checkElement(found, found->type(), child, depth + 1);
+            break;
+        }
+        case ElementRole::Canvas:
+            checkElement(existingCanvas(existing), plan.typeCode, child, depth + 1);
+            break;
+        case ElementRole::New:
+            checkElement(nullptr, plan.typeCode, child, depth + 1);
+            break;
+        }
+    }
+}
+
+void NodeReadUnit::readElement(Node *node, const QDomElement &element, int optionA, int optionB, int optionC)
+{
+    const QDomNamedNodeMap attributes = element.attributes();
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomAttr attribute = attributes.item(i).toAttr();
+        const QString name = attribute.name();
+        if (name == QLatin1String("title")) {
+            // The skeleton is found by its titles: data that renamed it would cut the document off.
+            if (!isSkeletonNode(node))
+                node->setTitle_p(attribute.value());
+        } else if (name == QLatin1String("id")) {
+            // A value that is no QUuid is not paired: as the null id it would translate every empty
+            // reference to this node.
+            const QUuid id(attribute.value());
+            if (id.isNull())
+                continue;
+            if (m_idPairs.contains(id))
+                throw duplicateIdError(id, node->typeName());
+            m_idPairs.append(id, node->id());
+        }
+    }
+    for (QDomElement child = element.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        const ElementPlan plan = planOf(child);
+        Node *reader = nullptr;
+        switch (plan.role) {
+        case ElementRole::Skip:
+            break;
+        case ElementRole::Group:
+            reader = node;
+            break;
+        case ElementRole::Existing:
+            reader = structuralChild(node, plan.title);
+            if (!reader)
+                throw missingNodeError(plan.title);
+            break;
+        case ElementRole::Canvas:
+            reader = existingCanvas(node);
+            if (!reader)
+                reader = createForRead(node, plan.typeCode);
+            break;
+        case ElementRole::New:
+            reader = createForRead(node, plan.typeCode);
+            if (reader)
+                reader->setState(Node::Loading);
+            break;
+        }
+        if (reader)
+            reader->readXml(child, m_idPairs, optionA, optionB, optionC);
+    }
+}
+
+Node *NodeReadUnit::createForRead(Node *parent, int typeCode)
+{
+    const QUuid id = QUuid::createUuid();
+    parent->createChild(typeCode, id);
+    Node *child = parent->childById(id);
+    if (!child) {
+        qWarning("failed to find node by id %s", qPrintable(id.toString()));
+        return nullptr;
+    }
+    if (!m_createdSet.contains(parent))
+        m_created.append(child);
+    m_createdSet.insert(child);
+    return child;
+}
+
+void NodeReadUnit::rollBack()
+{
+    for (int i = m_created.size() - 1; i >= 0; --i) {
+        Node *child = m_created.at(i).data();
+        if (child && child->parentNode() && child->state() != Node::Deleted)
+            child->parentNode()->pushDeleteChild(child);
+    }
+    m_created.clear();
+    m_createdSet.clear();
+    m_idPairs.truncate(m_pairsBefore);
+}
+
+void NodeReadUnit::completeTree(Node *top)
+{
+    QVector<QPointer<Node>> pending { top };
+    while (!pending.isEmpty()) {
+        Node *node = pending.takeLast().data();
+        if (!node || node->state() == Node::Deleted)
+            continue;
+        node->postLoad();
+        const QVector<Node *> children = node->childNodes();
+        for (auto child = children.crbegin(); child != children.crend(); ++child)
+            pending.append(*child);
+    }
+}
+
+// The base reader of every node class.
+void Node::readXml(const QDomElement &element, IdPairList &idPairs, int optionA, int optionB, int optionC)
+{
+    if (NodeReadUnit *unit = NodeReadUnit::openFor(idPairs)) {
+        unit->readElement(this, element, optionA, optionB, optionC);
+        return;
+    }
+    NodeReadUnit unit(idPairs);
+    unit.check(this, element);
+    try {
+        unit.readElement(this, element, optionA, optionB, optionC);
+    } catch (...) {
+        unit.rollBack();
+        throw;
+    }
+}
+
+} // namespace Velto::Document

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QUuid>
+#include <QVector>
+
+class QDomElement;
+
+namespace Velto::Document {
+
+class IdPairList;
+class Node;
+
+// One read of node elements into an existing tree, done as a unit, so that a document or a pasted
+// fragment that fails to read leaves the tree as it was. The elements are checked before anything is
+// built: a repeated id, a missing "document" or "resources" node and nesting beyond maxDepth are
+// thrown while the tree is untouched. Should a node's own reader fail midway all the same, rollBack()
+// removes the nodes the read created (through the undoable deletion, so a recording stack stays
+// consistent) and drops the id pairs it added. The skeleton (root, "document", "resources",
+// "canvas") keeps its titles whatever the data says, so the check and the read find the same nodes.
+//
+// Node::readXml opens a unit when none is open for its pair list; reads nested in an open unit join
+// it. The document reader opens one for all the elements it reads. GUI thread only.
+class NodeReadUnit
+{
+public:
+    // How deep the reader follows child elements below the element a read starts with.
+    static constexpr int maxDepth = 64;
+
+    explicit NodeReadUnit(IdPairList &idPairs);
+    ~NodeReadUnit();
+    NodeReadUnit(const NodeReadUnit &) = delete;
+    NodeReadUnit &operator=(const NodeReadUnit &) = delete;
+
+    // The innermost open unit that collects into `idPairs`; null when there is none.
+    static NodeReadUnit *openFor(const IdPairList &idPairs);
+
+    // Throws what reading `element` into `target` would throw, changing nothing. Ids seen by earlier
+    // checks of this unit count as read.
+    void check(const Node *target, const QDomElement &element);
+    // The base reading of one element into `node`: its title and id pair, then its child elements,
+    // each read by its node's own readXml.
+    void readElement(Node *node, const QDomElement &element, int optionA, int optionB, int optionC);
+    void rollBack();
+
+    // Lets every node of the subtree that is not deleted complete itself after a read (postLoad),
+    // the top first. A node's own postLoad covers that node alone, so that an undo rebuilding one
+    // child does not visit all of its siblings.
+    static void completeTree(Node *top);
+
+private:
+    void checkElement(const Node *existing, int typeCode, const QDomElement &element, int depth);
+    Node *createForRead(Node *parent, int typeCode);
+
+    IdPairList &m_idPairs;
+    const int m_pairsBefore;
+    NodeReadUnit *m_outer;
+    QSet<QUuid> m_checkedIds;
+    // Nodes the read created whose parent was there before; removing them removes the rest.
+    QVector<QPointer<Node>> m_created;
+    QSet<const Node *> m_createdSet;
+};
+
+} // namespace Velto::Document
