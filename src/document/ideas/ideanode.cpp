@@ -7,8 +7,6 @@
 #include "document/undo/operationstack.h"
 #include "foundation/text/htmlscanner.h"
 
-#include <QTextBoundaryFinder>
-
 #include <cmath>
 
 namespace Velto::Document {
@@ -80,10 +78,7 @@ QString IdeaNode::title() const
 
 QString IdeaNode::textTitle() const
 {
-    const QString plain = Util::htmlToPlainText(m_text);
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Sentence, plain);
-    const int end = finder.toNextBoundary();
-    const QString sentence = end < 0 ? plain : plain.left(end);
+    const QString sentence = firstSentence();
     if (sentence.size() <= maxTextTitleLength)
         return sentence;
     return sentence.left(maxTextTitleLength) + QStringLiteral("...");
@@ -100,10 +95,11 @@ void IdeaNode::setTitle(const QString &title)
 void IdeaNode::setTitle_p(const QString &title)
 {
     DrawableNode::setTitle_p(title);
-    // The word counts follow the title once the counts are kept; siblings that show this title are
-    // told through their wiring.
-    if (isLive())
+    // The word counts follow the title once the counts are kept.
+    if (isLive()) {
         markDateModified();
+        refreshSiblingLinkTexts();
+    }
 }
 
 void IdeaNode::accept(NodeActor &actor)
@@ -523,17 +519,6 @@ void IdeaNode::setZ_p(int layer, double z)
     layerData(layer).z = float(z);
     if (isLive())
         emit nodeChanged(emitZ(layer));
-}
-
-void IdeaNode::setText_p(const QString &text)
-{
-    if (text == m_text)
-        return;
-    m_text = text;
-    if (isLive()) {
-        emit textChanged(m_text);
-        emit nodeChanged(ContentChanged);
-    }
 }
 
 // Undoable setters.

@@ -622,13 +622,4 @@ bool IdeaNode::checkTreeOrientation(int)
 void IdeaNode::recalculateSubtreeWordCounts(int)
 { }
 
-void IdeaNode::invalidateSubtreeHeadingIds(int layer)
-{
-    const QVector<IdeaNode *> ideas = subtreeIdeas(layer, false);
-    for (IdeaNode *idea : ideas) {
-        if (layer >= 0 && layer < idea->m_layers.size())
-            idea->m_layers[layer].headingIdStale = true;
-    }
-}
-
 } // namespace Velto::Document

@@ -123,6 +123,12 @@ void NodeOpVisitor::handle(IdeaNodeWMatrixOp *)
 { }
 void NodeOpVisitor::handle(IdeaNodeVxyOp *)
 { }
+void NodeOpVisitor::handle(TextNodeTextOp *)
+{ }
+void NodeOpVisitor::handle(TextNodePhrasePathOp *)
+{ }
+void NodeOpVisitor::handle(TextNodeTextPatchOp *)
+{ }
 void NodeOpVisitor::handle(LinkNodeDirectionOp *)
 { }
 void NodeOpVisitor::handle(LinkNodeArrowStyleOp *)

@@ -104,6 +104,14 @@ using IdeaNodeStatusOp = NodeValueOp<IdeaStatus>;
 using IdeaNodeWMatrixOp = NodeValueOp<IdeaWMatrix>;
 using IdeaNodeVxyOp = NodeValueOp<IdeaVxy>;
 
+// The text operations of the idea (ideas/textnodeoperations.h).
+struct TextNodeText;
+struct TextNodePhrasePath;
+class TextNodeTextPatchOp;
+
+using TextNodeTextOp = NodeValueOp<TextNodeText>;
+using TextNodePhrasePathOp = NodeValueOp<TextNodePhrasePath>;
+
 // The value operations of the link (links/linknodeoperations.h).
 struct LinkDirection;
 struct LinkArrowStyle;
@@ -180,6 +188,9 @@ public:
     virtual void handle(IdeaNodeStatusOp *op);
     virtual void handle(IdeaNodeWMatrixOp *op);
     virtual void handle(IdeaNodeVxyOp *op);
+    virtual void handle(TextNodeTextOp *op);
+    virtual void handle(TextNodePhrasePathOp *op);
+    virtual void handle(TextNodeTextPatchOp *op);
     virtual void handle(LinkNodeDirectionOp *op);
     virtual void handle(LinkNodeArrowStyleOp *op);
     virtual void handle(LinkNodeLineStyleOp *op);
