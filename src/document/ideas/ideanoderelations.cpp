@@ -54,8 +54,8 @@ void IdeaNode::wireListSibling(Node *sibling)
 {
     if (!sibling || sibling == this || !toIdeaNode(sibling))
         return;
-    connect_p(sibling, SIGNAL(titleChanged(QUuid, QString)), this,
-        SLOT(handleSiblingTitleChanged(QUuid, QString)));
+    connect_p(
+        sibling, SIGNAL(titleChanged(QUuid, QString)), this, SLOT(handleSiblingTitleChanged(QUuid, QString)));
     connect_p(sibling, SIGNAL(contentsChanged(QUuid)), this, SLOT(handleSiblingContentsChanged(QUuid)));
 }
 

@@ -42,7 +42,7 @@ void IdeaNode::applyIdeaMapStyle(IdeaMapStyle *style)
     const int kind = subtype();
     const int algorithm = style->autoIdeaFillTextColorAlgorithm();
     setFillColor(algorithm == ByLevel || algorithm == ByPriority ? style->autoIdeaFillColor(0)
-                                                                  : style->defaultIdeaFillColor(kind));
+                                                                 : style->defaultIdeaFillColor(kind));
     setTextColor(style->defaultIdeaTextColor(kind));
     setFillStyle(style->defaultIdeaFillStyle(kind));
     setFont(style->defaultIdeaFont(kind));

@@ -21,7 +21,8 @@ public:
     // Edits at most this far apart from the first edit of a run merge into one step.
     static constexpr qint64 mergeWindowMs = 10000;
 
-    TextNodeTextPatchOp(Node *node, const QString &redoPatch, const QString &undoPatch, const QDateTime &time);
+    TextNodeTextPatchOp(
+        Node *node, const QString &redoPatch, const QString &undoPatch, const QDateTime &time);
 
     void redo_p(Node *node) override;
     void undo_p(Node *node) override;

@@ -111,7 +111,8 @@ void TestIdeaHeadings::outlineListsUnnumberedIdeas()
     QList<HeadingId> numbers;
     central->collectOutline(counter, 0, ideas, parentLinks, numbers);
     QCOMPARE(ideas,
-        (QList<IdeaNode *> { central, children.at(0), below.at(0), below.at(1), children.at(1), children.at(2) }));
+        (QList<IdeaNode *> {
+            central, children.at(0), below.at(0), below.at(1), children.at(1), children.at(2) }));
     QCOMPARE(parentLinks.first(), nullptr);
     QCOMPARE(parentLinks.at(2), below.at(0)->parentLink(0));
     const QList<HeadingId> expected { HeadingId(), HeadingId(QVector<int> { 1 }),

@@ -124,7 +124,8 @@ void TestIdeaText::editsMergeWhileCloseToTheFirst_data()
     const QDateTime noon(QDate(2026, 3, 2), QTime(12, 0));
     QTest::newRow("8 s, then 11 s after the first") << noon << 8000LL << 11000LL << 2;
     QTest::newRow("all within 10 s") << noon << 3000LL << 10000LL << 1;
-    QTest::newRow("across midnight") << QDateTime(QDate(2026, 3, 2), QTime(23, 59, 57)) << 4000LL << 8000LL << 1;
+    QTest::newRow("across midnight") << QDateTime(QDate(2026, 3, 2), QTime(23, 59, 57)) << 4000LL << 8000LL
+                                     << 1;
     QTest::newRow("clock set back") << noon << -2000LL << -1000LL << 2;
 }
 
@@ -212,8 +213,8 @@ void TestIdeaText::referencedIds()
     QSignalSpy changed(idea, &IdeaNode::referencedNodeIdsChanged);
 
     idea->setText(QStringLiteral("<p>%1 and %2 and %3</p>")
-                      .arg(link(target->id(), QStringLiteral("one")), link(target->id(), QStringLiteral("two")),
-                          link(stranger, QStringLiteral("far"))));
+                      .arg(link(target->id(), QStringLiteral("one")),
+                          link(target->id(), QStringLiteral("two")), link(stranger, QStringLiteral("far"))));
     const QList<QUuid> expected { target->id(), target->id(), stranger };
     QCOMPARE(idea->referencedNodeIds(0), expected);
     QCOMPARE(idea->anchorIds(0), expected);
@@ -245,9 +246,11 @@ void TestIdeaText::linkTextsFollowTitles()
     IdeaNode *target = doc.addIdea();
     target->setTitle_p(QStringLiteral("Old"));
     idea->setText_p(QStringLiteral("<p>See [%1] and %2.</p>")
-                        .arg(link(target->id(), QStringLiteral("Old")), link(QUuid::createUuid(), QStringLiteral("Old"))));
+                        .arg(link(target->id(), QStringLiteral("Old")),
+                            link(QUuid::createUuid(), QStringLiteral("Old"))));
     target->setTitle(QStringLiteral("New & better"));
-    QVERIFY(idea->text().contains(QStringLiteral("[%1]").arg(link(target->id(), QStringLiteral("New &amp; better")))));
+    QVERIFY(idea->text().contains(
+        QStringLiteral("[%1]").arg(link(target->id(), QStringLiteral("New &amp; better")))));
     // A link to another idea keeps its text.
     QVERIFY(idea->text().contains(QLatin1String(">Old</a>.")));
     // One step: the title and the texts that show it.
