@@ -518,6 +518,9 @@ private:
     // sibling is no longer among the parent's children.
     Node *wiredSibling(const QUuid &id) const;
     void emitListChanged(void (IdeaNode::*signal)(const QUuid &, int));
+    // What a list idea does when a sibling of the kind comes, goes or is retitled.
+    void reactToSibling(int kind, bool retitled);
+    void listenToLink(int layer, DrawableNode *node);
 
     int m_subtype;
     QVector<IdeaLayerData> m_layers;

@@ -92,23 +92,7 @@ void IdeaNode::handleSiblingRegistered(const QUuid &id)
     if (!sibling || sibling == this)
         return;
     wireListSibling(sibling);
-    const int kind = sibling->subtype();
-    switch (subtype()) {
-    case TocIdea:
-        if (!NodeTypes::isObjectType(kind)) {
-            emitListChanged(&IdeaNode::tocIdeaListChanged);
-            emit contentsChanged();
-        }
-        break;
-    case BibliographyIdea:
-        if (kind == ReferenceIdea)
-            emitListChanged(&IdeaNode::bibIdeaListChanged);
-        break;
-    default:
-        // The cached tables of the lists of tables and images refresh themselves from their own
-        // wiring.
-        break;
-    }
+    reactToSibling(sibling->subtype(), false);
 }
 
 void IdeaNode::handleSiblingDeleted(const QUuid &id)
@@ -118,27 +102,13 @@ void IdeaNode::handleSiblingDeleted(const QUuid &id)
     IdeaNode *sibling = toIdeaNode(wiredSibling(id));
     if (!sibling || sibling == this)
         return;
-    const int kind = sibling->subtype();
     // The removed sibling says nothing more to this idea.
     const QList<NodeConnection> records = connections();
     for (const NodeConnection &record : records) {
         if (record.sender.data() == sibling && record.receiver.data() == this)
             disconnect_p(sibling, record.signal.constData(), this, record.slot.constData());
     }
-    switch (subtype()) {
-    case TocIdea:
-        if (!NodeTypes::isObjectType(kind)) {
-            emitListChanged(&IdeaNode::tocIdeaListChanged);
-            emit contentsChanged();
-        }
-        break;
-    case BibliographyIdea:
-        if (kind == ReferenceIdea)
-            emitListChanged(&IdeaNode::bibIdeaListChanged);
-        break;
-    default:
-        break;
-    }
+    reactToSibling(sibling->subtype(), false);
 }
 
 void IdeaNode::handleSiblingTitleChanged(const QUuid &id, const QString &)
@@ -146,9 +116,12 @@ void IdeaNode::handleSiblingTitleChanged(const QUuid &id, const QString &)
     if (!parentNode())
         return;
     IdeaNode *sibling = toIdeaNode(siblingById(id));
-    if (!sibling || sibling == this)
-        return;
-    const int kind = sibling->subtype();
+    if (sibling && sibling != this)
+        reactToSibling(sibling->subtype(), true);
+}
+
+void IdeaNode::reactToSibling(int kind, bool retitled)
+{
     switch (subtype()) {
     case TocIdea:
         if (!NodeTypes::isObjectType(kind)) {
@@ -158,14 +131,13 @@ void IdeaNode::handleSiblingTitleChanged(const QUuid &id, const QString &)
         break;
     case BibliographyIdea:
         if (kind == ReferenceIdea)
-            emitListChanged(&IdeaNode::bibContentsChanged);
+            emitListChanged(retitled ? &IdeaNode::bibContentsChanged : &IdeaNode::bibIdeaListChanged);
         break;
     case ListOfTablesIdea:
-        if (kind == TableIdea)
-            emitContentsChanged();
-        break;
     case ListOfImagesIdea:
-        if (kind == ImageIdea)
+        // A sibling coming or going refreshes the cached tables of these lists through their own
+        // wiring; a new title of a listed sibling changes the list's content.
+        if (retitled && kind == (subtype() == ListOfTablesIdea ? TableIdea : ImageIdea))
             emitContentsChanged();
         break;
     default:
@@ -187,17 +159,17 @@ void IdeaNode::handleSiblingContentsChanged(const QUuid &)
 void IdeaNode::link_p(int layer, DrawableNode *node)
 {
     DrawableNode::link_p(layer, node);
-    LinkNode *link = LinkNode::toLinkNode(node);
-    if (!link || !isNeighbour(layer, link))
-        return;
-    connect_p(link, SIGNAL(moved(QUuid, int)), this, SLOT(handleLinkNodeMoved(QUuid, int)));
-    connect_p(link, SIGNAL(isReferenceChanged(QUuid, int, bool)), this,
-        SLOT(handleLinkNodeIsReferenceChanged(QUuid, int, bool)));
+    listenToLink(layer, node);
 }
 
 void IdeaNode::linkLoaded_p(int layer, DrawableNode *node)
 {
     DrawableNode::linkLoaded_p(layer, node);
+    listenToLink(layer, node);
+}
+
+void IdeaNode::listenToLink(int layer, DrawableNode *node)
+{
     LinkNode *link = LinkNode::toLinkNode(node);
     if (!link || !isNeighbour(layer, link))
         return;
