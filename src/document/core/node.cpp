@@ -8,6 +8,7 @@
 #include "document/core/nodeactor.h"
 #include "document/core/nodevectoriterator.h"
 #include "document/core/rootnode.h"
+#include "document/core/shapenode.h"
 #include "document/ideas/ideanode.h"
 #include "document/links/linknode.h"
 #include "document/styles/documentsettings.h"
@@ -89,6 +90,8 @@ Node *Node::makeNode(int code, const QUuid &id)
         return new CanvasNode(id);
     case BlobNodeType:
         return new BlobNode(id);
+    case ShapeNodeType:
+        return new ShapeNode(id);
     case LinkNodeType:
         return new LinkNode(id);
     default:
@@ -798,7 +801,11 @@ void Node::deleteChild(Node *child)
         return;
     // Each kind deletes itself in one undo step with its own preparations.
     const int code = child->type();
-    if (isOfClass(code, BlobNodeType))
+    if (isOfClass(code, IdeaNodeType))
+        IdeaNode::deleteIdea(static_cast<IdeaNode *>(child));
+    else if (isOfClass(code, ShapeNodeType))
+        ShapeNode::deleteShapeNode(static_cast<ShapeNode *>(child));
+    else if (isOfClass(code, BlobNodeType))
         BlobNode::deleteBlob(static_cast<BlobNode *>(child));
     else if (isOfClass(code, RootNodeType))
         RootNode::deleteRoot(static_cast<RootNode *>(child));

@@ -5,6 +5,7 @@
 #include "document/core/drawablenode.h"
 #include "document/core/layerednode.h"
 #include "document/core/rootnode.h"
+#include "document/core/shapenode.h"
 #include "document/ideas/ideanode.h"
 #include "document/links/linknode.h"
 
@@ -20,6 +21,16 @@ void NodeActor::visitBlob(BlobNode *node)
 void NodeActor::visitCanvas(CanvasNode *node)
 {
     visitNode(node);
+}
+
+void NodeActor::visitShape(ShapeNode *node)
+{
+    visitNode(node);
+}
+
+void NodeActor::visitMutableShape(ShapeNode *node)
+{
+    visitMutableNode(node);
 }
 
 void NodeActor::visitDrawable(DrawableNode *node)

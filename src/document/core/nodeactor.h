@@ -14,6 +14,7 @@ class LayeredNode;
 class LinkNode;
 class Node;
 class RootNode;
+class ShapeNode;
 
 // The visitor over node classes. A node's accept() calls the first-family visit of its own class and
 // acceptMutable() the second-family one; neither descends into children. Writers override the first
@@ -31,6 +32,7 @@ public:
     virtual void visitLayered(LayeredNode *node);
     virtual void visitLink(LinkNode *node);
     virtual void visitRoot(RootNode *node);
+    virtual void visitShape(ShapeNode *node);
     virtual void visitNode(Node *node);
 
     virtual void visitMutableBlob(BlobNode *node);
@@ -40,6 +42,7 @@ public:
     virtual void visitMutableLayered(LayeredNode *node);
     virtual void visitMutableLink(LinkNode *node);
     virtual void visitMutableRoot(RootNode *node);
+    virtual void visitMutableShape(ShapeNode *node);
     virtual void visitMutableNode(Node *node);
 };
 
@@ -98,6 +101,13 @@ public:
             m_nodes.append(node);
         else
             NodeActor::visitMutableRoot(node);
+    }
+    void visitMutableShape(ShapeNode *node) override
+    {
+        if constexpr (std::is_same_v<T, ShapeNode>)
+            m_nodes.append(node);
+        else
+            NodeActor::visitMutableShape(node);
     }
     void visitMutableNode(Node *node) override
     {

@@ -69,6 +69,15 @@ int IdeaNode::type() const
     return typeCodeOf(m_subtype);
 }
 
+void IdeaNode::setParent(Node *parent)
+{
+    Node *old = parentNode();
+    if (old)
+        forgetChildZ(old);
+    DrawableNode::setParent(parent);
+    listenToParent(old, parent);
+}
+
 QString IdeaNode::title() const
 {
     if (m_hasSeparateTitle || m_subtype != TextIdea)
@@ -242,6 +251,7 @@ void IdeaNode::insertLayerData(int beforeLayerNo, int templateLayerNo)
     data.y = position.y();
     data.z = position.z();
     m_layers.insert(beforeLayerNo, data);
+    forgetChildZ(parentNode());
 }
 
 void IdeaNode::removeLayerData(int layer)
@@ -249,6 +259,7 @@ void IdeaNode::removeLayerData(int layer)
     DrawableNode::removeLayerData(layer);
     if (layer >= 0 && layer < m_layers.size())
         m_layers.remove(layer);
+    forgetChildZ(parentNode());
 }
 
 void IdeaNode::saveLayerData(int layer)
@@ -345,6 +356,7 @@ void IdeaNode::setXyzVector(const QVector<QVector3D> &values)
     setLayerField(xs, &IdeaLayerData::x);
     setLayerField(ys, &IdeaLayerData::y);
     setLayerField(zs, &IdeaLayerData::z);
+    forgetChildZ(parentNode());
 }
 
 // Own values.
@@ -514,9 +526,11 @@ void IdeaNode::setPosition_p(int layer, const UIUtil::Vec2D &position, bool move
 void IdeaNode::setZ_p(int layer, double z)
 {
     const IdeaLayerData *data = slot(layer);
-    if (layer < 0 || (data ? data->z : 0.0f) == float(z))
+    const float old = data ? data->z : 0.0f;
+    if (layer < 0 || old == float(z))
         return;
     layerData(layer).z = float(z);
+    noteChildZ(layer, old, z);
     if (isLive())
         emit nodeChanged(emitZ(layer));
 }
@@ -663,11 +677,15 @@ void IdeaNode::convert_p(int subtype)
 {
     if (subtype == m_subtype)
         return;
+    // The old kind's content goes while that kind is still set.
+    clearContents();
     m_subtype = subtype;
-    if (isLive()) {
-        emit typeConverted();
+    listenToParent(parentNode(), parentNode());
+    emit typeConverted();
+    if (isLive())
         emit nodeChanged(0x2020);
-    }
+    if (subtype == TocIdea || subtype == BibliographyIdea)
+        emitContentsChanged();
 }
 
 void IdeaNode::setShapeNodeId_p(const QUuid &id, bool resolve)
@@ -675,8 +693,8 @@ void IdeaNode::setShapeNodeId_p(const QUuid &id, bool resolve)
     if (id == m_shapeNodeId)
         return;
     m_shapeNodeId = id;
-    // Resolving the shape from its node comes with the shape nodes.
-    Q_UNUSED(resolve)
+    if (resolve)
+        RestoreShapePtr();
     if (isLive())
         emit nodeChanged(emitShapeNodeId());
 }

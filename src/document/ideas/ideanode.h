@@ -4,6 +4,7 @@
 #include "foundation/geometry/vec2d.h"
 #include "foundation/kernel/headingid.h"
 #include "references/model/bibrefstruct.h"
+#include "richtext/uuidanchortag.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -15,11 +16,14 @@
 #include <QUrl>
 #include <QVector3D>
 
+namespace Velto::ShapeLib {
+class Shape;
+}
+
 class QTextDocument;
 
 namespace Velto::UIUtil {
 class TextDocumentRC;
-class UuidAnchorTag;
 } // namespace Velto::UIUtil
 
 namespace Velto::Document {
@@ -119,6 +123,8 @@ public:
     static IdeaNode *toIdeaNode(Node *node);
 
     int type() const override;
+    // Leaving a parent also drops what the parent knew of this idea's z.
+    void setParent(Node *parent) override;
     virtual int subtype() const { return m_subtype; }
     // The node title; for a text idea without separate title the first sentence of its text.
     QString title() const override;
@@ -245,6 +251,10 @@ public:
     bool isLinkedTo(int layer, const IdeaNode *other) const;
     // The size of the tree seen from this idea without crossing exceptLink.
     int countLinkedIdeas(int layer, const LinkNode *exceptLink) const;
+    // Whether tree links join a and b without crossing exceptLink; costs about the smaller side.
+    static bool treeConnected(int layer, const IdeaNode *a, const IdeaNode *b, const LinkNode *exceptLink);
+    // The sign of countLinkedIdeas(a) - countLinkedIdeas(b), found without counting the larger tree.
+    static int compareLinkedIdeaCounts(int layer, const IdeaNode *a, const IdeaNode *b);
     IdeaNode *findCentralIdeaVia(int layer, const LinkNode *exceptLink) const;
     // Every idea of the tree seen from here stops being central (undoable).
     void clearCentralInTree(int layer, const LinkNode *exceptLink);
@@ -308,6 +318,44 @@ public:
     void setWMatrix_p(const QMatrix &matrix);
     void setVxy_p(double vx, double vy);
 
+    // Creating, converting and deleting ideas (ideanodecreation.cpp).
+    // A new idea of the subtype's kind under the parent (undoable); null when it cannot be found.
+    static IdeaNode *createIdeaNode(Node *parent, int subtype);
+    static IdeaNode *createIdeaNodeOnLayer(Node *parent, int layer, int subtype);
+    // The idea with the id below the node; null for another class, with a warning when nothing is found.
+    static IdeaNode *findIdeaNode(const Node *node, const QUuid &id);
+    static IdeaNode *findChildIdeaByTitle(const Node *parent, const QString &title, int subtype);
+    // A complete free-standing idea: live, with its kind's defaults, central on every layer.
+    static IdeaNode *addIdea(int subtype, Node *parent, int layer, const UIUtil::Vec2D &position);
+    // addIdea in the macro "add text idea".
+    static IdeaNode *addTextIdea(Node *parent, int layer, const UIUtil::Vec2D &position);
+    // The idea and every link attached to it, as one step.
+    static void deleteIdea(IdeaNode *idea);
+    // The kinds the idea map offers for conversion.
+    static QList<int> convertibleKinds();
+    // Empties the content of the current kind (undoable).
+    virtual void clearContents();
+    void appendRebuildOps(NodeOpVector &ops) override;
+    // Finds, or makes again, the shape node the idea names and holds its shape.
+    void RestoreShapePtr();
+    void postLoad() override;
+    // Every attribute of the other idea, through the undoable setters.
+    void copyAttributesFrom(IdeaNode *other);
+    // The shape the idea is drawn with; never saved.
+    ShapeLib::Shape *shape() const;
+    // Uses the document's equal shape node, or a new one made from the shape (undoable).
+    void setShape(ShapeLib::Shape *shape, bool keepTitleLocation);
+    void setShapeById(const QUuid &shapeId, bool keepTitleLocation);
+
+    // Content edits: nothing for an equal value, else one operation.
+    int refType() const { return m_bibRef.refType(); }
+    // The field's value, invalid when the record lacks it.
+    QVariant refFieldValue(int field) const;
+    void setRefType(int type);
+    void setRefFieldValue(int field, const QVariant &value);
+    void setRefType_p(int type);
+    void setRefFieldValue_p(int field, const QVariant &value);
+
     // The idea's rectangle on the layer: its drawing size centred on its position.
     QRectF rect(int layer) const;
 
@@ -333,7 +381,6 @@ public:
     int emitZ(int layer);
 
     // Relations with the nodes around the idea.
-    void setParent(Node *parent) override;
     void wireSiblings() override;
     void setSelected(bool on) override;
     void makePathsRelative(const QString &folder) override;
@@ -521,11 +568,19 @@ private:
     // What a list idea does when a sibling of the kind comes, goes or is retitled.
     void reactToSibling(int kind, bool retitled);
     void listenToLink(int layer, DrawableNode *node);
+    // Tables of contents and bibliographies follow their parent's changes.
+    void listenToParent(Node *oldParent, Node *newParent);
+    // The highest z among the parent's idea children on the layer (at least 0), from a kept index.
+    static double highestChildZ(const Node *parent, int layer);
+    // Keeps the parent's index in step with a change of this idea's z.
+    void noteChildZ(int layer, double oldZ, double newZ);
+    static void forgetChildZ(const Node *parent);
 
     int m_subtype;
     QVector<IdeaLayerData> m_layers;
     QUuid m_shapeNodeId;
     QString m_shapeName;
+    QPointer<ShapeLib::Shape> m_shape;
     int m_titleLocation = 0;
     bool m_showInTOC = true;
     bool m_hasSeparateTitle = true;

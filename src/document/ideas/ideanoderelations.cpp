@@ -24,15 +24,14 @@ bool IdeaNode::isListKind(int subtype)
         || subtype == ListOfImagesIdea;
 }
 
-void IdeaNode::setParent(Node *parent)
+void IdeaNode::listenToParent(Node *oldParent, Node *newParent)
 {
-    Node *old = parentNode();
-    // A former parent's changes are no business of the idea any more.
-    if (old && old != parent && listensToParent(subtype()))
-        disconnect_p(old, SIGNAL(nodeChanged(int)), this, SLOT(handleParentNodeChanged(int)));
-    DrawableNode::setParent(parent);
-    if (parent && listensToParent(subtype()))
-        connect_p(parent, SIGNAL(nodeChanged(int)), this, SLOT(handleParentNodeChanged(int)));
+    const bool listens = listensToParent(subtype());
+    // A former parent's changes, or those of the parent of a former kind, are no business of the idea.
+    if (oldParent && (oldParent != newParent || !listens))
+        disconnect_p(oldParent, SIGNAL(nodeChanged(int)), this, SLOT(handleParentNodeChanged(int)));
+    if (newParent && listens)
+        connect_p(newParent, SIGNAL(nodeChanged(int)), this, SLOT(handleParentNodeChanged(int)));
 }
 
 void IdeaNode::wireSiblings()

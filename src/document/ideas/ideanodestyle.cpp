@@ -1,11 +1,17 @@
 // The look a new idea takes from the document's styles, and the automatic fill and text colours that
 // the idea computes on request from the idea-map style's palette.
 
+#include "document/core/shapenode.h"
 #include "document/ideas/ideanode.h"
+#include "document/styles/documentoptionscontainer.h"
 #include "document/styles/documentsettings.h"
 #include "document/styles/ideamapstyle.h"
 #include "document/styles/imagestyle.h"
 #include "document/styles/tablestyle.h"
+#include "foundation/settings/settingsvariablecontainerproxy.h"
+#include "foundation/settings/settingsvariablecontainersingleton.h"
+#include "shapes/shapeimagedummy.h"
+#include "shapes/shapesfactory.h"
 
 namespace Velto::Document {
 
@@ -33,6 +39,10 @@ void IdeaNode::fetchSettings(Node *)
     QFont font;
     font.fromString(QStringLiteral("Arial"));
     setFont(font);
+    if (ShapeLib::Shape *circle = ShapeLib::ShapesFactory::findShape(QStringLiteral("circle")))
+        setShape(circle, false);
+    else
+        qWarning("fetchSettings - failed to find simple shape.");
 }
 
 void IdeaNode::applyIdeaMapStyle(IdeaMapStyle *style)
@@ -54,6 +64,31 @@ void IdeaNode::applyStyleShape(IdeaMapStyle *style)
 {
     if (!style)
         return;
+    const int kind = subtype();
+    if (kind == ImageIdea) {
+        // A placeholder until the picture is chosen; the shape node keeps its own copy.
+        auto *placeholder = new ShapeLib::ShapeImageDummy(QUuid::createUuid());
+        setShape(placeholder, false);
+        placeholder->deleteLater();
+        return;
+    }
+    const QUuid shapeNodeId = style->defaultIdeaShapeUuid(kind);
+    if (!shapeNodeId.isNull() && ShapeNode::findShapeNodeInResources(this, shapeNodeId)) {
+        setShapeNodeId(shapeNodeId);
+    } else {
+        ShapeLib::Shape *shape = ShapeLib::ShapesFactory::findShape(style->defaultIdeaShapeName(kind));
+        if (!shape)
+            shape = ShapeLib::ShapesFactory::findShape(QStringLiteral("circle"));
+        if (!shape) {
+            qWarning("fetchSettings - failed to find simple shape.");
+            return;
+        }
+        setShape(shape, false);
+    }
+    UIUtil::SettingsVariableContainerProxy values(UIUtil::SettingsVariableContainerSingleton::instance());
+    const DocumentOptionsContainer options(&values, values.definitionTable());
+    const double size = options.defaultIdeaSize();
+    setWMatrix(QMatrix(size, 0, 0, size, 0, 0));
 }
 
 void IdeaNode::applyImageStyle(ImageStyle *style)

@@ -2,6 +2,7 @@
 // edits as patch operations, and what follows from the text (linked ideas, link texts).
 
 #include "document/core/documentobj.h"
+#include "document/ideas/ideacontentoperations.h"
 #include "document/ideas/ideanode.h"
 #include "document/ideas/textnodeoperations.h"
 #include "document/styles/documentsettings.h"

@@ -177,28 +177,105 @@ bool IdeaNode::isLinkedTo(int layer, const IdeaNode *other) const
 {
     if (!other)
         return false;
-    // One set of used links for the whole search: no link is crossed twice.
-    QSet<const LinkNode *> used;
-    QVector<const IdeaNode *> pending { this };
-    while (!pending.isEmpty()) {
+    if (other == this) {
+        // Reached again over one of its own tree links.
+        const QVector<LinkNode *> links = treeLinks(this, layer);
+        for (LinkNode *link : links) {
+            const QVector<DrawableNode *> ends = link->neighbours(layer);
+            for (DrawableNode *end : ends) {
+                if (toIdeaNode(end) && end != this)
+                    return true;
+            }
+        }
+        return false;
+    }
+    return treeConnected(layer, this, other, nullptr);
+}
+
+namespace {
+
+// One side of a search that grows from an idea over tree links, one idea at a time.
+struct TreeSearch
+{
+    TreeSearch(const IdeaNode *start, int layer, const LinkNode *exceptLink)
+        : pending { start }
+        , seen { start }
+        , layer(layer)
+        , exceptLink(exceptLink)
+    { }
+
+    // Takes the next idea and lists the ideas it leads to; `stop` is asked for each new one and ends the
+    // step with true.
+    template <class Stop> bool step(Stop stop)
+    {
         const IdeaNode *idea = pending.takeLast();
         const QVector<LinkNode *> links = treeLinks(idea, layer);
         for (LinkNode *link : links) {
-            if (used.contains(link))
+            if (link == exceptLink)
                 continue;
-            used.insert(link);
             const QVector<DrawableNode *> ends = link->neighbours(layer);
             for (DrawableNode *end : ends) {
-                const IdeaNode *next = toIdeaNode(end);
-                if (!next || next == idea)
+                const IdeaNode *next = IdeaNode::toIdeaNode(end);
+                if (!next || seen.contains(next))
                     continue;
-                if (next == other)
+                if (stop(next))
                     return true;
+                seen.insert(next);
                 pending.append(next);
             }
         }
+        return false;
     }
-    return false;
+    bool done() const { return pending.isEmpty(); }
+
+    QVector<const IdeaNode *> pending;
+    QSet<const IdeaNode *> seen;
+    int layer;
+    const LinkNode *exceptLink;
+};
+
+} // namespace
+
+bool IdeaNode::treeConnected(int layer, const IdeaNode *a, const IdeaNode *b, const LinkNode *exceptLink)
+{
+    if (!a || !b)
+        return false;
+    if (a == b)
+        return true;
+    // Two searches take turns, one from each end: they meet when the ends are joined, and otherwise the
+    // smaller side runs out first, so a fresh idea is answered at once however large the other tree is.
+    TreeSearch sides[2] = { TreeSearch(a, layer, exceptLink), TreeSearch(b, layer, exceptLink) };
+    for (int turn = 0;; turn = 1 - turn) {
+        TreeSearch &side = sides[turn];
+        const TreeSearch &other = sides[1 - turn];
+        if (side.done())
+            return false;
+        if (side.step([&other](const IdeaNode *next) { return other.seen.contains(next); }))
+            return true;
+    }
+}
+
+int IdeaNode::compareLinkedIdeaCounts(int layer, const IdeaNode *a, const IdeaNode *b)
+{
+    if (!a || !b || a == b)
+        return 0;
+    // Grown in turns until one side is complete: only the smaller tree and as much of the larger one
+    // are visited.
+    TreeSearch sides[2] = { TreeSearch(a, layer, nullptr), TreeSearch(b, layer, nullptr) };
+    const auto never = [](const IdeaNode *) { return false; };
+    while (!sides[0].done() && !sides[1].done()) {
+        sides[0].step(never);
+        if (!sides[1].done())
+            sides[1].step(never);
+    }
+    const int small = sides[0].done() ? 0 : 1;
+    TreeSearch &large = sides[1 - small];
+    const int limit = sides[small].seen.size();
+    while (!large.done() && large.seen.size() <= limit)
+        large.step(never);
+    const int countA = sides[0].seen.size();
+    const int countB = sides[1].seen.size();
+    return countA == countB ? 0 : (countA > countB ? 1 : -1);
 }
 
 namespace {
@@ -235,6 +312,19 @@ int IdeaNode::countLinkedIdeas(int layer, const LinkNode *exceptLink) const
 
 IdeaNode *IdeaNode::findCentralIdeaVia(int layer, const LinkNode *exceptLink) const
 {
+    // Up the parent links first: in a sound tree that is where the central idea is, without a walk over
+    // the whole tree.
+    QSet<const IdeaNode *> climbed;
+    for (const IdeaNode *idea = this; idea && !climbed.contains(idea);) {
+        if (idea->isCentralIdea(layer))
+            return const_cast<IdeaNode *>(idea);
+        climbed.insert(idea);
+        LinkNode *up = idea->parentLink(layer);
+        if (!up || up == exceptLink)
+            break;
+        IdeaNode *above = up->fromIdea();
+        idea = above == idea ? nullptr : above;
+    }
     const QVector<IdeaNode *> ideas = reachedIdeas(const_cast<IdeaNode *>(this), layer, exceptLink);
     for (IdeaNode *idea : ideas) {
         if (idea->isCentralIdea(layer))

@@ -1,30 +1,12 @@
 #include "document/ideas/textnodeoperations.h"
 
 #include "document/ideas/ideanode.h"
-#include "document/ideas/ideanodeoperations.h"
+#include "document/undo/nodeopvisitor.h"
 #include "platform/diffmatchpatch.h"
 #include "richtext/sharedtextdocument.h"
 #include "richtext/textdocumentrc.h"
 
 namespace Velto::Document {
-
-QString TextNodeText::read(IdeaNode *node, int)
-{
-    return node->text();
-}
-void TextNodeText::write(IdeaNode *node, int, const QString &value)
-{
-    node->setText_p(value);
-}
-
-QString TextNodePhrasePath::read(IdeaNode *node, int)
-{
-    return node->phrasePath();
-}
-void TextNodePhrasePath::write(IdeaNode *node, int, const QString &value)
-{
-    node->setPhrasePath_p(value);
-}
 
 TextNodeTextPatchOp::TextNodeTextPatchOp(
     Node *node, const QString &redoPatch, const QString &undoPatch, const QDateTime &time)

@@ -1,18 +1,13 @@
 #pragma once
 
-#include "document/ideas/ideanodeoperations.h"
+#include "document/undo/nodeop.h"
 
 #include <QDateTime>
 
-// The edits of an idea's text. Whole-text changes carry the complete HTML; edits made in the idea's
-// text document carry a patch pair and merge while they follow the first edit of a run closely.
+// An edit made in an idea's text document: it carries a patch pair and merges with the edits that
+// follow the first edit of a run closely. (Whole-text changes are ideacontentoperations.h.)
 
 namespace Velto::Document {
-
-VELTO_NODE_VALUE(TextNodeText, IdeaValue, IdeaNode, QString, 241, "TextNodeTextOp",
-    QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "change text"))
-VELTO_NODE_VALUE(TextNodePhrasePath, IdeaValue, IdeaNode, QString, 242, "TextNodePhrasePathOp",
-    QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "change phrase context"))
 
 // Applies its redo patch on redo and its undo patch on undo to the idea's text document.
 class TextNodeTextPatchOp : public NodeOp

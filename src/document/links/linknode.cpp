@@ -426,13 +426,14 @@ LinkNode *LinkNode::addLinkBetween_p(Node *parent, int layer, const QUuid &first
     if (firstCentral && firstCentral == secondCentral)
         link->setIsReference(true);
     connectIdeas(link, layer, first, second, preferred);
-    const QVector<Node *> children = parent->childNodes();
-    for (Node *child : children) {
-        IdeaNode *idea = IdeaNode::toIdeaNode(child);
-        if (idea && idea->isVisibleCentralIdea(layer) && (idea == firstCentral || idea == secondCentral)) {
-            if (idea->checkTreeOrientation(layer))
-                idea->updateNeighbourSequenceRecursive(layer, false);
-        }
+    // The two central ideas themselves, not a pass over every child of the parent.
+    for (IdeaNode *idea : { firstCentral, secondCentral }) {
+        if (!idea || idea->parentNode() != parent || !idea->isVisibleCentralIdea(layer))
+            continue;
+        if (idea == secondCentral && secondCentral == firstCentral)
+            continue;
+        if (idea->checkTreeOrientation(layer))
+            idea->updateNeighbourSequenceRecursive(layer, false);
     }
     if (parent->state() == Live) {
         if (IdeaNode *central = first->centralIdea(layer)) {
@@ -482,10 +483,9 @@ bool LinkNode::connectIdeas(
     if (preferredParent == first || preferredParent == second) {
         parent = preferredParent;
     } else {
-        const int firstCount = first->countLinkedIdeas(layer, nullptr);
-        const int secondCount = second->countLinkedIdeas(layer, nullptr);
-        if (firstCount != secondCount)
-            parent = firstCount > secondCount ? first : second;
+        const int larger = IdeaNode::compareLinkedIdeaCounts(layer, first, second);
+        if (larger != 0)
+            parent = larger > 0 ? first : second;
         else if (first->subtype() == second->subtype())
             parent = first;
         else
@@ -592,29 +592,9 @@ bool LinkNode::checkReference()
     if (!from || !to || m_isReference)
         return false;
     // Reachable without this link: the link closes a path inside one tree.
-    const LinkNode *self = this;
-    QSet<const IdeaNode *> seen { from };
-    QVector<const IdeaNode *> pending { from };
-    while (!pending.isEmpty()) {
-        const IdeaNode *idea = pending.takeLast();
-        const QVector<DrawableNode *> links = idea->neighbours(own);
-        for (DrawableNode *node : links) {
-            LinkNode *link = toLinkNode(node);
-            if (!link || link == self || link->isReference())
-                continue;
-            const QVector<DrawableNode *> ends = link->neighbours(own);
-            for (DrawableNode *end : ends) {
-                const IdeaNode *next = IdeaNode::toIdeaNode(end);
-                if (!next || seen.contains(next))
-                    continue;
-                if (next == to) {
-                    setIsReference(true);
-                    return true;
-                }
-                seen.insert(next);
-                pending.append(next);
-            }
-        }
+    if (IdeaNode::treeConnected(own, from, to, this)) {
+        setIsReference(true);
+        return true;
     }
     return false;
 }

@@ -191,6 +191,10 @@ void NodeDeleteChildOp::undo_p(Node *node)
 {
     for (NodeOp *op : qAsConst(m_rebuildOps))
         op->redo();
+    // The rebuilt child finishes itself (an idea finds its shape again) without the parent going over
+    // all its other children.
+    if (Node *child = node->childById(m_childId))
+        child->postLoad();
     node->postLoad();
 }
 

@@ -34,6 +34,12 @@ void NodeOpVisitor::handle(RootNodeSetVariableOp *)
 void NodeOpVisitor::handle(BlobNodeBlobOp *)
 { }
 
+void NodeOpVisitor::handle(ShapeNodeMakeShapeFromTypeNameOp *)
+{ }
+
+void NodeOpVisitor::handle(ShapeNodeMakeShapeFromStringListOp *)
+{ }
+
 void NodeOpVisitor::handle(LayeredNodeInsertLayerOp *)
 { }
 
@@ -128,6 +134,10 @@ void NodeOpVisitor::handle(TextNodeTextOp *)
 void NodeOpVisitor::handle(TextNodePhrasePathOp *)
 { }
 void NodeOpVisitor::handle(TextNodeTextPatchOp *)
+{ }
+void NodeOpVisitor::handle(BibRefRefTypeOp *)
+{ }
+void NodeOpVisitor::handle(BibRefFieldValueOp *)
 { }
 void NodeOpVisitor::handle(LinkNodeDirectionOp *)
 { }

@@ -15,6 +15,8 @@ class RootNodeAddVariableOp;
 class RootNodeRemoveVariableOp;
 class RootNodeSetVariableOp;
 class BlobNodeBlobOp;
+class ShapeNodeMakeShapeFromTypeNameOp;
+class ShapeNodeMakeShapeFromStringListOp;
 class LayeredNodeInsertLayerOp;
 class LayeredNodeDeleteLayerOp;
 class LayeredNodeSetLayerNameOp;
@@ -104,13 +106,16 @@ using IdeaNodeStatusOp = NodeValueOp<IdeaStatus>;
 using IdeaNodeWMatrixOp = NodeValueOp<IdeaWMatrix>;
 using IdeaNodeVxyOp = NodeValueOp<IdeaVxy>;
 
-// The text operations of the idea (ideas/textnodeoperations.h).
-struct TextNodeText;
-struct TextNodePhrasePath;
+// The content operations of the idea (ideas/ideacontentoperations.h).
+struct IdeaText;
+struct IdeaPhrasePath;
+struct IdeaRefType;
+class BibRefFieldValueOp;
 class TextNodeTextPatchOp;
 
-using TextNodeTextOp = NodeValueOp<TextNodeText>;
-using TextNodePhrasePathOp = NodeValueOp<TextNodePhrasePath>;
+using TextNodeTextOp = NodeValueOp<IdeaText>;
+using TextNodePhrasePathOp = NodeValueOp<IdeaPhrasePath>;
+using BibRefRefTypeOp = NodeValueOp<IdeaRefType>;
 
 // The value operations of the link (links/linknodeoperations.h).
 struct LinkDirection;
@@ -145,6 +150,8 @@ public:
     virtual void handle(RootNodeRemoveVariableOp *op);
     virtual void handle(RootNodeSetVariableOp *op);
     virtual void handle(BlobNodeBlobOp *op);
+    virtual void handle(ShapeNodeMakeShapeFromTypeNameOp *op);
+    virtual void handle(ShapeNodeMakeShapeFromStringListOp *op);
     virtual void handle(LayeredNodeInsertLayerOp *op);
     virtual void handle(LayeredNodeDeleteLayerOp *op);
     virtual void handle(LayeredNodeSetLayerNameOp *op);
@@ -191,6 +198,8 @@ public:
     virtual void handle(TextNodeTextOp *op);
     virtual void handle(TextNodePhrasePathOp *op);
     virtual void handle(TextNodeTextPatchOp *op);
+    virtual void handle(BibRefRefTypeOp *op);
+    virtual void handle(BibRefFieldValueOp *op);
     virtual void handle(LinkNodeDirectionOp *op);
     virtual void handle(LinkNodeArrowStyleOp *op);
     virtual void handle(LinkNodeLineStyleOp *op);

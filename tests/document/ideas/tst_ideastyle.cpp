@@ -1,10 +1,15 @@
 #include "document/livedocument.h"
 #include "document/testdocument.h"
 
+#include "document/core/shapenode.h"
 #include "document/ideas/ideanode.h"
 #include "document/links/linknode.h"
 #include "document/styles/documentsettings.h"
+#include "document/styles/documentoptionscontainer.h"
 #include "document/styles/ideamapstyle.h"
+#include "foundation/settings/settingsvariablecontainerproxy.h"
+#include "foundation/settings/settingsvariablecontainersingleton.h"
+#include "shapes/shape.h"
 
 #include <QtTest/QTest>
 
@@ -66,6 +71,7 @@ private slots:
     void ownColorsWithoutAlgorithmOrPalette();
     void styleChangesMarkNumbersStale();
     void newIdeaTakesTheStyle();
+    void newIdeasTakeTheirShapeAndSize();
 };
 
 void TestIdeaStyle::colorsByLevel()
@@ -184,6 +190,39 @@ void TestIdeaStyle::newIdeaTakesTheStyle()
     QCOMPARE(loose.fillColor(), QColor(Qt::white));
     QCOMPARE(loose.textColor(), QColor(Qt::black));
     QCOMPARE(loose.fillStyle(), 0);
+}
+
+void TestIdeaStyle::newIdeasTakeTheirShapeAndSize()
+{
+    Velto::UIUtil::SettingsVariableContainerProxy values(
+        Velto::UIUtil::SettingsVariableContainerSingleton::instance());
+    DocumentOptionsContainer options(&values, values.definitionTable());
+    options.setDefaultIdeaSize(60);
+    LiveDocument doc;
+    IdeaMapStyle *style = styleOf(doc);
+    style->setDefaultIdeaShapeName(IdeaNodeTypes::Text, QStringLiteral("star"));
+
+    IdeaNode *text = doc.addIdea();
+    text->fetchSettings(nullptr);
+    QVERIFY(text->shape());
+    QCOMPARE(text->shape()->name(), QStringLiteral("star"));
+    QCOMPARE(text->wMatrix(), QMatrix(60, 0, 0, 60, 0, 0));
+
+    // The placeholder picture, and no size: the picture brings its own.
+    IdeaNode *image = doc.addIdea(262921);
+    const QMatrix before = image->wMatrix();
+    image->fetchSettings(nullptr);
+    QVERIFY(image->shape());
+    QCOMPARE(image->shape()->typeName(), QStringLiteral("ShapeImageDummy"));
+    QCOMPARE(image->wMatrix(), before);
+
+    // A shape node of the document named by the style comes first.
+    ShapeNode *own = ShapeNode::createIn(doc.resourcesNode(), QStringLiteral("square"));
+    style->setDefaultIdeaShapeUuid(IdeaNodeTypes::Text, own->id());
+    IdeaNode *second = doc.addIdea();
+    second->fetchSettings(nullptr);
+    QCOMPARE(second->shapeNodeId(), own->id());
+    options.setDefaultIdeaSize(100);
 }
 
 DOCUMENT_TEST_MAIN(TestIdeaStyle)
