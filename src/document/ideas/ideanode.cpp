@@ -7,8 +7,6 @@
 #include "document/undo/operationstack.h"
 #include "foundation/text/htmlscanner.h"
 
-#include <QTextBoundaryFinder>
-
 #include <cmath>
 
 namespace Velto::Document {
@@ -73,9 +71,11 @@ int IdeaNode::type() const
 
 void IdeaNode::setParent(Node *parent)
 {
-    if (Node *old = parentNode())
+    Node *old = parentNode();
+    if (old)
         forgetChildZ(old);
     DrawableNode::setParent(parent);
+    listenToParent(old, parent);
 }
 
 QString IdeaNode::title() const
@@ -87,10 +87,7 @@ QString IdeaNode::title() const
 
 QString IdeaNode::textTitle() const
 {
-    const QString plain = Util::htmlToPlainText(m_text);
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Sentence, plain);
-    const int end = finder.toNextBoundary();
-    const QString sentence = end < 0 ? plain : plain.left(end);
+    const QString sentence = firstSentence();
     if (sentence.size() <= maxTextTitleLength)
         return sentence;
     return sentence.left(maxTextTitleLength) + QStringLiteral("...");
@@ -107,10 +104,11 @@ void IdeaNode::setTitle(const QString &title)
 void IdeaNode::setTitle_p(const QString &title)
 {
     DrawableNode::setTitle_p(title);
-    // The word counts follow the title once the counts are kept; siblings that show this title are
-    // told through their wiring.
-    if (isLive())
+    // The word counts follow the title once the counts are kept.
+    if (isLive()) {
         markDateModified();
+        refreshSiblingLinkTexts();
+    }
 }
 
 void IdeaNode::accept(NodeActor &actor)
@@ -580,17 +578,6 @@ void IdeaNode::setZ_p(int layer, double z)
         emit nodeChanged(emitZ(layer));
 }
 
-void IdeaNode::setText_p(const QString &text)
-{
-    if (text == m_text)
-        return;
-    m_text = text;
-    if (isLive()) {
-        emit textChanged(m_text);
-        emit nodeChanged(ContentChanged);
-    }
-}
-
 // Undoable setters.
 
 void IdeaNode::convert(int subtype)
@@ -733,10 +720,10 @@ void IdeaNode::convert_p(int subtype)
 {
     if (subtype == m_subtype)
         return;
-    // The old kind's content goes while that kind is still set. Following the parent's changes for
-    // tables of contents and bibliographies comes with the idea relations.
+    // The old kind's content goes while that kind is still set.
     clearContents();
     m_subtype = subtype;
+    listenToParent(parentNode(), parentNode());
     emit typeConverted();
     if (isLive())
         emit nodeChanged(0x2020);

@@ -4,6 +4,7 @@
 #include "foundation/geometry/vec2d.h"
 #include "foundation/kernel/headingid.h"
 #include "references/model/bibrefstruct.h"
+#include "richtext/uuidanchortag.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -19,11 +20,20 @@ namespace Velto::ShapeLib {
 class Shape;
 }
 
+class QTextDocument;
+
+namespace Velto::UIUtil {
+class TextDocumentRC;
+} // namespace Velto::UIUtil
+
 namespace Velto::Document {
 
 class IdeaNodeNeighbourIterator;
 class IdeaNodeNeighbourConstIterator;
+class IdeaMapStyle;
+class ImageStyle;
 class LinkNode;
+class TableStyle;
 
 // One row of the cached tables of the bibliography and list ideas: a listed idea and the ideas whose
 // content refers to it.
@@ -176,8 +186,6 @@ public:
     void setRemainingSeconds(int seconds);
 
     // Content of the kinds.
-    QString text() const { return m_text; }
-    QString phrasePath() const { return m_phrasePath; }
     QUrl url() const { return m_url; }
     bool fileContained() const { return m_fileContained; }
     QByteArray fileBlob() const { return m_fileBlob; }
@@ -324,7 +332,8 @@ public:
     void requestTreeUpkeep(int layer, int what);
     void runTreeUpkeep(int layer, int what);
     void recalculateSubtreeWordCounts(int layer);
-    void invalidateSubtreeHeadingIds(int layer);
+    // Marks the numbers of the ideas below stale; nothing without the flag.
+    void invalidateSubtreeHeadingIds(int layer, bool flag = true);
 
     // Direct setters used by the operations and the reader: store, and while live emit and report.
     void setHasSeparateTitle_p(bool on);
@@ -337,7 +346,6 @@ public:
     void setShowTitleInTextView_p(int layer, bool show);
     void setPosition_p(int layer, const UIUtil::Vec2D &position, bool moveSubtree, bool quiet);
     void setZ_p(int layer, double z);
-    void setText_p(const QString &text);
     void convert_p(int subtype);
     void setShapeNodeId_p(const QUuid &id, bool resolve);
     void setShapeName_p(const QString &name);
@@ -380,9 +388,6 @@ public:
     void setShapeById(const QUuid &shapeId, bool keepTitleLocation);
 
     // Content edits: nothing for an equal value, else one operation.
-    void setText(const QString &html);
-    void setPhrasePath(const QString &path);
-    void setPhrasePath_p(const QString &path);
     int refType() const { return m_bibRef.refType(); }
     // The field's value, invalid when the record lacks it.
     QVariant refFieldValue(int field) const;
@@ -422,9 +427,110 @@ public:
     int emitPosition(int layer);
     int emitZ(int layer);
 
+    // Relations with the nodes around the idea.
+    void wireSiblings() override;
+    void setSelected(bool on) override;
+    void makePathsRelative(const QString &folder) override;
+    int emitAllChanged(int aspects) override;
+    void link_p(int layer, DrawableNode *node) override;
+    void linkLoaded_p(int layer, DrawableNode *node) override;
+    void unlink_p(int layer, DrawableNode *node) override;
+    void onLinked(const QUuid &otherId, int layer) override;
+    // Undoable; mirroring and scaling, like rotating, leave a locked idea alone.
+    void mirrorHorizontally();
+    void mirrorVertically();
+    void rotateBy(double degrees);
+    void scaleBy(double factor);
+    static bool isListKind(int subtype);
+    static int countCentralIdeasOnLayer(const Node *parentNode, int layer);
+    static QList<IdeaNode *> ideaNodesOf(const QList<Node *> &nodes);
+    // The mean position of the non-null ideas; (0, 0) for none.
+    static UIUtil::Vec2D centroidOfIdeas(const QList<IdeaNode *> &ideas, int layer);
+    static IdeaNode *dynamicCastToIdeaNode(Node *node) { return dynamic_cast<IdeaNode *>(node); }
+
+    // Text: the shared document's HTML once it exists, else the stored text. Asking never makes the
+    // document.
+    QString text() const;
+    void setText(const QString &html);
+    void setText_p(const QString &html);
+    QString phrasePath() const { return m_phrasePath; }
+    void setPhrasePath(const QString &path);
+    void setPhrasePath_p(const QString &path);
+    // The document the editors work on, made on first request.
+    UIUtil::TextDocumentRC *textDocument();
+    QTextDocument *createLinkedTextDocument(QObject *owner);
+    // Replaces in the text's character data only, never inside tags.
+    void replaceInTitle(const QString &before, const QString &after) override;
+    void setTextFont(const QFont &font);
+    void setTextFontFamily(const QString &family);
+    void setTextFontSize(int pointSize);
+    void clearTextBackground();
+    QString firstSentence() const;
+    QString textBodyHtml(int layer, bool withAnchors, const QString &text) const;
+    bool isTextBodyEmpty(int layer) const;
+    // The ideas the text links to, in text order, repeats kept.
+    QList<QUuid> anchorIds(int layer) const;
+    QList<Node *> referencedNodes(int layer, int typeMask) const;
+    void updateReferencedNodeIds();
+    void updateLinkTextsTo(const IdeaNode *other);
+    void refreshSiblingLinkTexts();
+
+    // Heading numbers.
+    Util::HeadingId headingId(int layer) const;
+    Util::HeadingId storedHeadingId(int layer) const;
+    bool isHeadingIdStale(int layer) const;
+    void refreshHeadingId(int layer);
+    Util::HeadingIdStyle headingIdStyle() const;
+    QString numberLabel(int layer) const;
+    QString shortNumberLabel(int layer) const;
+    void collectOutline(Util::HeadingId &counter, int layer, QList<IdeaNode *> &ideas,
+        QList<LinkNode *> &parentLinks, QList<Util::HeadingId> &headingIds);
+    static QList<IdeaNode *> sortByHeadingId(const QList<IdeaNode *> &ideas, int layer);
+    void setHeadingIdStale(int layer, bool stale);
+    // Whether the idea is an entry of the table of contents on the layer.
+    bool inTOC(int layer) const;
+    // Whether it takes a place among its siblings' heading numbers.
+    bool isNumbered(int layer) const;
+
+    // Style defaults and automatic colours.
+    void fetchSettings(Node *node) override;
+    void applyIdeaMapStyle(IdeaMapStyle *style);
+    void applyStyleShape(IdeaMapStyle *style);
+    void applyImageStyle(ImageStyle *style);
+    void applyTableStyle(TableStyle *style);
+    QColor autoFillColor(int layer) const;
+    QColor autoTextColor(int layer) const;
+    int autoColorAlgorithm() const { return m_autoColorAlgorithm; }
+
 public slots:
     void setTitle(const QString &title) override;
     double imageScaleFactor() const { return m_imageScaleFactor; }
+
+    void handleParentNodeChanged(int flags);
+    void handleSiblingRegistered(const QUuid &id);
+    void handleSiblingDeleted(const QUuid &id);
+    void handleSiblingTitleChanged(const QUuid &id, const QString &title);
+    void handleSiblingReferencedNodeIdsChanged(const QUuid &id, int layer);
+    void handleSiblingContentsChanged(const QUuid &id);
+    void handleLinkNodeMoved(const QUuid &id, int layer);
+    void handleLinkNodeIsReferenceChanged(const QUuid &id, int layer, bool isReference);
+    void handleLocalMovedTo(int layer, const UIUtil::Vec2D &position);
+    void handleTextDocumentChanged();
+
+    void handleDefaultIdeaFillColorChanged(int kind, const QColor &color);
+    void handleDefaultIdeaTextColorChanged(int kind, const QColor &color);
+    void handleDefaultIdeaFillStyleChanged(int kind, int style);
+    void handleDefaultIdeaFontChanged(int kind, const QFont &font);
+    void handledefaultIdeaShapeUuidChanged(int kind, const QUuid &id);
+    void handleDefaultIdeaShapeNameChanged(int kind, const QString &name);
+    void handleDefaultIdeaTitleAlignmentChanged(int kind, int alignment);
+    void handleAutoIdeaFillColorChanged(int index, const QColor &color);
+    void handleAutoIdeaTextColorChanged(int index, const QColor &color);
+    void handleAutoIdeaFillTextColorPaletteChanged(const QVector<QPair<QColor, QColor>> &palette);
+    void handleAutoIdeaFillTextColorAlgorithmChanged(int algorithm);
+    void handleIdeaStatusMarkerChanged(int index, const QString &text, const QString &fileName);
+    void handleIdeaStatusMarkerTextChanged(int index, const QString &text);
+    void handleIdeaStatusMarkerFileNameChanged(int index, const QString &fileName);
 
 signals:
     void movedTo(const QUuid &id, int layer, const UIUtil::Vec2D &position);
@@ -458,6 +564,26 @@ signals:
     void tableSetChanged(const QUuid &id, int set);
     void subtreeCollapsedChanged(const QUuid &id, int layer, bool collapsed);
     void setAsRotationCenter(const QUuid &id, int layer);
+    void headingIdChanged(const QUuid &id, int layer, const QString &headingId);
+    void referencedNodeIdsChanged(const QUuid &id, int layer);
+    void phrasePathChanged(const QString &path);
+    void tocIdeaListChanged(const QUuid &id, int layer);
+    void bibIdeaListChanged(const QUuid &id, int layer);
+    void bibContentsChanged(const QUuid &id, int layer);
+    void lotContentsChanged(const QUuid &id, int layer);
+    void loiContentsChanged(const QUuid &id, int layer);
+    void urlChanged(const QUrl &url);
+    void fileContainedChanged(bool contained);
+    void fileBlobChanged(const QByteArray &blob);
+    void previewChanged(const QImage &preview);
+    void refTypeChanged(const QUuid &id, int type);
+    void refFieldValueChanged(const QUuid &id, int field, const QVariant &value);
+    void tableChanged();
+    void captionChanged(const QUuid &id, const QString &caption);
+    void printSizeChanged(const QUuid &id, const QSize &size);
+    void imageChanged(const QUuid &id, const QImage &image);
+    void movieChanged(const QUuid &id, const QByteArray &movie);
+    void frameWidthChanged(const QUuid &id, int width);
 
 private:
     // The slot of a layer, grown to it first.
@@ -470,6 +596,28 @@ private:
     // after it go back to the field's default.
     template <class T, class F> void setLayerField(const QVector<T> &values, F field);
     QString textTitle() const;
+    // The number computed from the tree, as a stale layer answers it.
+    Util::HeadingId computeHeadingId(int layer) const;
+    // Recomputes the anchors of html; answers whether they differ from the stored ones.
+    bool takeAnchors(const QString &html);
+    // The signals a change of the text gives, while live.
+    void announceTextChange(int flags, bool bothTitleForms);
+    // The palette pair of the automatic colours; -1 for the idea's own colours.
+    int autoColorIndex(int layer) const;
+    void invalidateAllHeadingIds();
+    // Connects the idea-map style's signals and reads its automatic colours.
+    void wireIdeaMapStyle();
+    // Connects a sibling's title and content signals to this list idea.
+    void wireListSibling(Node *sibling);
+    // The sibling this idea wired that has the id; found through the connections, as a removed
+    // sibling is no longer among the parent's children.
+    Node *wiredSibling(const QUuid &id) const;
+    void emitListChanged(void (IdeaNode::*signal)(const QUuid &, int));
+    // What a list idea does when a sibling of the kind comes, goes or is retitled.
+    void reactToSibling(int kind, bool retitled);
+    void listenToLink(int layer, DrawableNode *node);
+    // Tables of contents and bibliographies follow their parent's changes.
+    void listenToParent(Node *oldParent, Node *newParent);
     // The highest z among the parent's idea children on the layer (at least 0), from a kept index.
     static double highestChildZ(const Node *parent, int layer);
     // Keeps the parent's index in step with a change of this idea's z.
@@ -502,11 +650,18 @@ private:
     int m_remainingSeconds = 0;
     int m_autoColorAlgorithm = -1;
     QVector<QPair<QColor, QColor>> m_autoColorPalette;
+    // The idea-map style the idea listens to.
+    QPointer<QObject> m_wiredStyle;
     QUrl m_url;
     bool m_fileContained = false;
     QByteArray m_fileBlob;
     QImage m_preview;
     QString m_text;
+    QString m_lastKnownHtml;
+    QList<UIUtil::UuidAnchorTag> m_anchors;
+    QPointer<UIUtil::TextDocumentRC> m_textDocument;
+    // Set while the idea loads a whole text into its document, whose change it records itself.
+    bool m_loadingTextDocument = false;
     QString m_phrasePath;
     BibRefLib::BibRefStruct m_bibRef;
     QString m_tableXML;

@@ -235,7 +235,7 @@ void IdeaNode::appendRebuildOps(NodeOpVector &ops)
     for (int field : fields)
         ops.append(new BibRefFieldValueOp(this, field, m_bibRef.fieldValue(field)));
     ops.append(new BibRefRefTypeOp(this, m_bibRef.refType()));
-    ops.append(new TextNodeTextOp(this, m_text));
+    ops.append(new TextNodeTextOp(this, text()));
     ops.append(new TextNodePhrasePathOp(this, m_phrasePath));
 }
 
@@ -341,30 +341,6 @@ void IdeaNode::setShapeById(const QUuid &shapeId, bool keepTitleLocation)
 }
 
 // Content.
-
-void IdeaNode::setText(const QString &html)
-{
-    if (html != m_text)
-        pushOp(new TextNodeTextOp(this, html));
-}
-
-void IdeaNode::setPhrasePath(const QString &path)
-{
-    if (path != m_phrasePath)
-        pushOp(new TextNodePhrasePathOp(this, path));
-}
-
-void IdeaNode::setPhrasePath_p(const QString &path)
-{
-    if (path == m_phrasePath)
-        return;
-    m_phrasePath = path;
-    emitContentsChanged();
-    if (isLive()) {
-        emit nodeChanged(ContentChanged);
-        markDateModified();
-    }
-}
 
 QVariant IdeaNode::refFieldValue(int field) const
 {

@@ -681,13 +681,4 @@ IdeaNodeNeighbourConstIterator IdeaNode::neighbourConstIterator(int layer) const
 void IdeaNode::recalculateSubtreeWordCounts(int)
 { }
 
-void IdeaNode::invalidateSubtreeHeadingIds(int layer)
-{
-    const QVector<IdeaNode *> ideas = subtreeIdeas(layer, false);
-    for (IdeaNode *idea : ideas) {
-        if (layer >= 0 && layer < idea->m_layers.size())
-            idea->m_layers[layer].headingIdStale = true;
-    }
-}
-
 } // namespace Velto::Document

@@ -148,16 +148,14 @@ void NodeOpVisitor::handle(IdeaNodeWMatrixOp *)
 { }
 void NodeOpVisitor::handle(IdeaNodeVxyOp *)
 { }
-
 void NodeOpVisitor::handle(TextNodeTextOp *)
 { }
-
 void NodeOpVisitor::handle(TextNodePhrasePathOp *)
 { }
-
+void NodeOpVisitor::handle(TextNodeTextPatchOp *)
+{ }
 void NodeOpVisitor::handle(BibRefRefTypeOp *)
 { }
-
 void NodeOpVisitor::handle(BibRefFieldValueOp *)
 { }
 void NodeOpVisitor::handle(LinkNodeDirectionOp *)

@@ -133,6 +133,7 @@ struct IdeaText;
 struct IdeaPhrasePath;
 struct IdeaRefType;
 class BibRefFieldValueOp;
+class TextNodeTextPatchOp;
 
 using TextNodeTextOp = NodeValueOp<IdeaText>;
 using TextNodePhrasePathOp = NodeValueOp<IdeaPhrasePath>;
@@ -227,6 +228,7 @@ public:
     virtual void handle(IdeaNodeVxyOp *op);
     virtual void handle(TextNodeTextOp *op);
     virtual void handle(TextNodePhrasePathOp *op);
+    virtual void handle(TextNodeTextPatchOp *op);
     virtual void handle(BibRefRefTypeOp *op);
     virtual void handle(BibRefFieldValueOp *op);
     virtual void handle(LinkNodeDirectionOp *op);

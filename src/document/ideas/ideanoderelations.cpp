@@ -1,0 +1,373 @@
+// How an idea keeps in step with the nodes around it: its parent, its sibling ideas (for the list
+// kinds) and its links; its whole-node broadcast; and its own transformations.
+
+#include "document/core/nodetypes.h"
+#include "document/ideas/ideanode.h"
+#include "document/links/linknode.h"
+
+#include <QDir>
+
+namespace Velto::Document {
+
+namespace {
+
+bool listensToParent(int subtype)
+{
+    return subtype == IdeaNode::TocIdea || subtype == IdeaNode::BibliographyIdea;
+}
+
+} // namespace
+
+bool IdeaNode::isListKind(int subtype)
+{
+    return subtype == TocIdea || subtype == BibliographyIdea || subtype == ListOfTablesIdea
+        || subtype == ListOfImagesIdea;
+}
+
+void IdeaNode::listenToParent(Node *oldParent, Node *newParent)
+{
+    const bool listens = listensToParent(subtype());
+    // A former parent's changes, or those of the parent of a former kind, are no business of the idea.
+    if (oldParent && (oldParent != newParent || !listens))
+        disconnect_p(oldParent, SIGNAL(nodeChanged(int)), this, SLOT(handleParentNodeChanged(int)));
+    if (newParent && listens)
+        connect_p(newParent, SIGNAL(nodeChanged(int)), this, SLOT(handleParentNodeChanged(int)));
+}
+
+void IdeaNode::wireSiblings()
+{
+    DrawableNode::wireSiblings();
+    Node *parent = parentNode();
+    if (parent && isListKind(subtype())) {
+        connect_p(parent, SIGNAL(childRegistered(QUuid)), this, SLOT(handleSiblingRegistered(QUuid)));
+        connect_p(parent, SIGNAL(childDeleted(QUuid)), this, SLOT(handleSiblingDeleted(QUuid)));
+        // The siblings already there (a list read from a file comes after most of them) are heard too.
+        const QVector<Node *> others = siblings();
+        for (Node *sibling : others)
+            wireListSibling(sibling);
+    }
+    wireIdeaMapStyle();
+}
+
+void IdeaNode::wireListSibling(Node *sibling)
+{
+    if (!sibling || sibling == this || !toIdeaNode(sibling))
+        return;
+    connect_p(
+        sibling, SIGNAL(titleChanged(QUuid, QString)), this, SLOT(handleSiblingTitleChanged(QUuid, QString)));
+    connect_p(sibling, SIGNAL(contentsChanged(QUuid)), this, SLOT(handleSiblingContentsChanged(QUuid)));
+}
+
+Node *IdeaNode::wiredSibling(const QUuid &id) const
+{
+    const QList<NodeConnection> records = connections();
+    for (const NodeConnection &record : records) {
+        if (record.receiver.data() == this && record.sender && record.sender->id() == id)
+            return record.sender.data();
+    }
+    return nullptr;
+}
+
+void IdeaNode::emitListChanged(void (IdeaNode::*signal)(const QUuid &, int))
+{
+    for (int layer = 0; layer < noOfLayers(); ++layer)
+        emit(this->*signal)(id(), layer);
+}
+
+void IdeaNode::handleParentNodeChanged(int flags)
+{
+    const int kind = subtype();
+    const bool listChange = isListKind(kind) && (flags & 0x200);
+    const bool tableChange = kind != TocIdea && isListKind(kind) && (flags & 0x400);
+    if (listChange || tableChange)
+        emitContentsChanged();
+}
+
+void IdeaNode::handleSiblingRegistered(const QUuid &id)
+{
+    if (!parentNode())
+        return;
+    IdeaNode *sibling = toIdeaNode(siblingById(id));
+    if (!sibling || sibling == this)
+        return;
+    wireListSibling(sibling);
+    reactToSibling(sibling->subtype(), false);
+}
+
+void IdeaNode::handleSiblingDeleted(const QUuid &id)
+{
+    if (!parentNode())
+        return;
+    IdeaNode *sibling = toIdeaNode(wiredSibling(id));
+    if (!sibling || sibling == this)
+        return;
+    // The removed sibling says nothing more to this idea.
+    const QList<NodeConnection> records = connections();
+    for (const NodeConnection &record : records) {
+        if (record.sender.data() == sibling && record.receiver.data() == this)
+            disconnect_p(sibling, record.signal.constData(), this, record.slot.constData());
+    }
+    reactToSibling(sibling->subtype(), false);
+}
+
+void IdeaNode::handleSiblingTitleChanged(const QUuid &id, const QString &)
+{
+    if (!parentNode())
+        return;
+    IdeaNode *sibling = toIdeaNode(siblingById(id));
+    if (sibling && sibling != this)
+        reactToSibling(sibling->subtype(), true);
+}
+
+void IdeaNode::reactToSibling(int kind, bool retitled)
+{
+    switch (subtype()) {
+    case TocIdea:
+        if (!NodeTypes::isObjectType(kind)) {
+            emitListChanged(&IdeaNode::tocIdeaListChanged);
+            emit contentsChanged();
+        }
+        break;
+    case BibliographyIdea:
+        if (kind == ReferenceIdea)
+            emitListChanged(retitled ? &IdeaNode::bibContentsChanged : &IdeaNode::bibIdeaListChanged);
+        break;
+    case ListOfTablesIdea:
+    case ListOfImagesIdea:
+        // A sibling coming or going refreshes the cached tables of these lists through their own
+        // wiring; a new title of a listed sibling changes the list's content.
+        if (retitled && kind == (subtype() == ListOfTablesIdea ? TableIdea : ImageIdea))
+            emitContentsChanged();
+        break;
+    default:
+        break;
+    }
+}
+
+void IdeaNode::handleSiblingReferencedNodeIdsChanged(const QUuid &, int)
+{
+    // The bibliography and the lists of tables and images rebuild their cached tables from here
+    // once they keep them.
+}
+
+void IdeaNode::handleSiblingContentsChanged(const QUuid &)
+{ }
+
+// Links.
+
+void IdeaNode::link_p(int layer, DrawableNode *node)
+{
+    DrawableNode::link_p(layer, node);
+    listenToLink(layer, node);
+}
+
+void IdeaNode::linkLoaded_p(int layer, DrawableNode *node)
+{
+    DrawableNode::linkLoaded_p(layer, node);
+    listenToLink(layer, node);
+}
+
+void IdeaNode::listenToLink(int layer, DrawableNode *node)
+{
+    LinkNode *link = LinkNode::toLinkNode(node);
+    if (!link || !isNeighbour(layer, link))
+        return;
+    connect_p(link, SIGNAL(moved(QUuid, int)), this, SLOT(handleLinkNodeMoved(QUuid, int)));
+    connect_p(link, SIGNAL(isReferenceChanged(QUuid, int, bool)), this,
+        SLOT(handleLinkNodeIsReferenceChanged(QUuid, int, bool)));
+}
+
+void IdeaNode::unlink_p(int layer, DrawableNode *node)
+{
+    if (!node || !isNeighbour(layer, node))
+        return;
+    const bool wasLastDownLink = lastDownLink(layer) == node;
+    DrawableNode::unlink_p(layer, node);
+    disconnect_p(node, SIGNAL(moved(QUuid, int)), this, SLOT(handleLinkNodeMoved(QUuid, int)));
+    disconnect_p(node, SIGNAL(isReferenceChanged(QUuid, int, bool)), this,
+        SLOT(handleLinkNodeIsReferenceChanged(QUuid, int, bool)));
+    if (wasLastDownLink)
+        emit lastDownLinkNodeMoved(id(), layer);
+}
+
+void IdeaNode::onLinked(const QUuid &otherId, int layer)
+{
+    DrawableNode::onLinked(otherId, layer);
+    // Waits for the end of a macro, so building a tree in one step checks it once.
+    if (isCentralIdea(layer))
+        requestTreeUpkeep(layer, RepairTree);
+}
+
+void IdeaNode::handleLinkNodeMoved(const QUuid &id, int layer)
+{
+    const LinkNode *last = lastDownLink(layer);
+    if (last && last->id() == id)
+        emit lastDownLinkNodeMoved(this->id(), layer);
+}
+
+void IdeaNode::handleLinkNodeIsReferenceChanged(const QUuid &, int layer, bool isReference)
+{
+    // Cut off from every central idea, the idea heads a tree of its own.
+    if (isReference && !isCentralIdea(layer) && !findCentralIdeaVia(layer, nullptr))
+        setCentralIdea(layer, true);
+}
+
+void IdeaNode::handleLocalMovedTo(int layer, const UIUtil::Vec2D &position)
+{
+    QRectF moved = rect(layer);
+    moved.moveCenter(QPointF(position.x, position.y));
+    emit rectChanged(id(), layer, moved, true);
+}
+
+// Node interface.
+
+void IdeaNode::setSelected(bool on)
+{
+    DrawableNode::setSelected(on);
+    setVxy(0, 0);
+}
+
+void IdeaNode::makePathsRelative(const QString &folder)
+{
+    if (!m_url.isLocalFile())
+        return;
+    QString path = QDir::toNativeSeparators(m_url.path());
+    path.remove(folder, Qt::CaseSensitive);
+    m_url.setPath(path, QUrl::DecodedMode);
+}
+
+int IdeaNode::emitAllChanged(int aspects)
+{
+    int flags = DrawableNode::emitAllChanged(aspects);
+    const QUuid self = id();
+    if (aspects & 0x80)
+        flags |= emitVxy();
+    if (aspects & 0x100) {
+        flags |= emitShapeNodeId();
+        flags |= emitWMatrix();
+        flags |= emitExamPoints();
+    }
+    if (aspects & 0x40) {
+        flags |= emitTitleLocation();
+        emitTaskDone();
+        emitStatus();
+        emit urlChanged(m_url);
+        emit fileContainedChanged(m_fileContained);
+        emit fileBlobChanged(m_fileBlob);
+        emit previewChanged(m_preview);
+        emit textChanged(text());
+        emit phrasePathChanged(m_phrasePath);
+        emit refTypeChanged(self, m_bibRef.refType());
+        const QList<int> fields = m_bibRef.fieldKeys();
+        for (int field : fields)
+            emit refFieldValueChanged(self, field, m_bibRef.fieldValue(field));
+        emit tableChanged();
+        emit captionChanged(self, m_caption);
+        emit printSizeChanged(self, m_printSize);
+        emit movieChanged(self, m_movie);
+        emit frameWidthChanged(self, m_frameWidth);
+        flags |= ContentChanged;
+    }
+    if (aspects & 0x140)
+        flags |= emitShowInTOC();
+    if (aspects & 0x340)
+        flags |= emitHasSeparateTitle();
+    if (aspects & 0x240) {
+        emit tableSetChanged(self, m_tableSet);
+        emit imageSetChanged(self, m_imageSet);
+        flags |= ContentChanged;
+    }
+    emit imageChanged(self, m_image);
+    flags |= ContentChanged;
+
+    for (int layer = 0; layer < noOfLayers(); ++layer) {
+        if (aspects & 0x80) {
+            emitPosition(layer);
+            emitRect(layer);
+            flags |= emitZ(layer);
+        }
+        if (aspects & 0x300) {
+            flags |= emitIsCentral(layer);
+            flags |= emitSubtreeLayout(layer);
+            emitPriority(layer);
+            emitLevel(layer);
+            flags |= emitOrientation(layer);
+            emit tableNoChanged(self, layer, tableNo(layer));
+            emit imageNoChanged(self, layer, imageNo(layer));
+            flags |= ContentChanged;
+        }
+        if (aspects & 0x140)
+            flags |= emitShowTitleInTextView(layer);
+        if (aspects & 0x100)
+            flags |= emitRequiredWordCount(layer);
+    }
+    return flags;
+}
+
+// Transformations.
+
+void IdeaNode::mirrorHorizontally()
+{
+    if (isLocked())
+        return;
+    const QMatrix &m = m_wMatrix;
+    setWMatrix(QMatrix(-m.m11(), m.m12(), m.m21(), m.m22(), m.dx(), m.dy()));
+}
+
+void IdeaNode::mirrorVertically()
+{
+    if (isLocked())
+        return;
+    const QMatrix &m = m_wMatrix;
+    setWMatrix(QMatrix(m.m11(), m.m12(), m.m21(), -m.m22(), m.dx(), m.dy()));
+}
+
+void IdeaNode::rotateBy(double degrees)
+{
+    if (isLocked())
+        return;
+    QMatrix rotation;
+    rotation.rotate(degrees);
+    setWMatrix(m_wMatrix * rotation);
+}
+
+void IdeaNode::scaleBy(double factor)
+{
+    if (isLocked())
+        return;
+    QMatrix scaled = m_wMatrix;
+    scaled.scale(factor, factor);
+    setWMatrix(scaled);
+}
+
+// List helpers.
+
+int IdeaNode::countCentralIdeasOnLayer(const Node *parentNode, int layer)
+{
+    return centralIdeasOnLayer(parentNode, layer).size();
+}
+
+QList<IdeaNode *> IdeaNode::ideaNodesOf(const QList<Node *> &nodes)
+{
+    QList<IdeaNode *> ideas;
+    for (Node *node : nodes) {
+        if (IdeaNode *idea = toIdeaNode(node))
+            ideas.append(idea);
+    }
+    return ideas;
+}
+
+UIUtil::Vec2D IdeaNode::centroidOfIdeas(const QList<IdeaNode *> &ideas, int layer)
+{
+    UIUtil::Vec2D sum(0, 0);
+    int count = 0;
+    for (const IdeaNode *idea : ideas) {
+        if (!idea)
+            continue;
+        sum += idea->xy(layer);
+        ++count;
+    }
+    return count ? UIUtil::Vec2D(sum.x / count, sum.y / count) : sum;
+}
+
+} // namespace Velto::Document

@@ -1,0 +1,205 @@
+// The look a new idea takes from the document's styles, and the automatic fill and text colours that
+// the idea computes on request from the idea-map style's palette.
+
+#include "document/core/shapenode.h"
+#include "document/ideas/ideanode.h"
+#include "document/styles/documentoptionscontainer.h"
+#include "document/styles/documentsettings.h"
+#include "document/styles/ideamapstyle.h"
+#include "document/styles/imagestyle.h"
+#include "document/styles/tablestyle.h"
+#include "foundation/settings/settingsvariablecontainerproxy.h"
+#include "foundation/settings/settingsvariablecontainersingleton.h"
+#include "shapes/shapeimagedummy.h"
+#include "shapes/shapesfactory.h"
+
+namespace Velto::Document {
+
+namespace {
+
+enum AutoColorAlgorithm
+{
+    ByLevel = 1,
+    ByPriority = 2,
+};
+
+} // namespace
+
+void IdeaNode::fetchSettings(Node *)
+{
+    if (DocumentSettings *settings = documentSettings()) {
+        applyIdeaMapStyle(settings->ideaMapStyle());
+        applyImageStyle(settings->imageStyle());
+        applyTableStyle(settings->tableStyle());
+        return;
+    }
+    setFillColor(QColor(Qt::white));
+    setTextColor(QColor(Qt::black));
+    setFillStyle(0);
+    QFont font;
+    font.fromString(QStringLiteral("Arial"));
+    setFont(font);
+    if (ShapeLib::Shape *circle = ShapeLib::ShapesFactory::findShape(QStringLiteral("circle")))
+        setShape(circle, false);
+    else
+        qWarning("fetchSettings - failed to find simple shape.");
+}
+
+void IdeaNode::applyIdeaMapStyle(IdeaMapStyle *style)
+{
+    if (!style)
+        return;
+    const int kind = subtype();
+    const int algorithm = style->autoIdeaFillTextColorAlgorithm();
+    setFillColor(algorithm == ByLevel || algorithm == ByPriority ? style->autoIdeaFillColor(0)
+                                                                 : style->defaultIdeaFillColor(kind));
+    setTextColor(style->defaultIdeaTextColor(kind));
+    setFillStyle(style->defaultIdeaFillStyle(kind));
+    setFont(style->defaultIdeaFont(kind));
+    setTitleLocation(style->defaultIdeaTitleAlignment(kind));
+    applyStyleShape(style);
+}
+
+void IdeaNode::applyStyleShape(IdeaMapStyle *style)
+{
+    if (!style)
+        return;
+    const int kind = subtype();
+    if (kind == ImageIdea) {
+        // A placeholder until the picture is chosen; the shape node keeps its own copy.
+        auto *placeholder = new ShapeLib::ShapeImageDummy(QUuid::createUuid());
+        setShape(placeholder, false);
+        placeholder->deleteLater();
+        return;
+    }
+    const QUuid shapeNodeId = style->defaultIdeaShapeUuid(kind);
+    if (!shapeNodeId.isNull() && ShapeNode::findShapeNodeInResources(this, shapeNodeId)) {
+        setShapeNodeId(shapeNodeId);
+    } else {
+        ShapeLib::Shape *shape = ShapeLib::ShapesFactory::findShape(style->defaultIdeaShapeName(kind));
+        if (!shape)
+            shape = ShapeLib::ShapesFactory::findShape(QStringLiteral("circle"));
+        if (!shape) {
+            qWarning("fetchSettings - failed to find simple shape.");
+            return;
+        }
+        setShape(shape, false);
+    }
+    UIUtil::SettingsVariableContainerProxy values(UIUtil::SettingsVariableContainerSingleton::instance());
+    const DocumentOptionsContainer options(&values, values.definitionTable());
+    const double size = options.defaultIdeaSize();
+    setWMatrix(QMatrix(size, 0, 0, size, 0, 0));
+}
+
+void IdeaNode::applyImageStyle(ImageStyle *style)
+{
+    if (!style)
+        return;
+    m_imageSet = style->imageSetNames().indexOf(style->defaultImageSet());
+}
+
+void IdeaNode::applyTableStyle(TableStyle *style)
+{
+    if (!style)
+        return;
+    m_tableSet = style->tableSetNames().indexOf(style->defaultTableSet());
+}
+
+int IdeaNode::autoColorIndex(int layer) const
+{
+    const int pairs = m_autoColorPalette.size();
+    if (pairs == 0 || (m_autoColorAlgorithm != ByLevel && m_autoColorAlgorithm != ByPriority))
+        return -1;
+    if (isVisibleCentralIdea(layer))
+        return 0;
+    if (m_autoColorAlgorithm == ByLevel)
+        return qBound(0, level(layer) - 1, pairs - 1);
+    const Util::HeadingId number = headingId(layer);
+    // The main branch's number picks the pair; the first pair is the central idea's. A palette of
+    // one pair has no other to give.
+    if (number.isEmpty() || pairs < 2)
+        return 0;
+    const int cycle = pairs - 1;
+    return (number.levels().first() % cycle + cycle) % cycle;
+}
+
+QColor IdeaNode::autoFillColor(int layer) const
+{
+    const int index = autoColorIndex(layer);
+    return index < 0 ? fillColor() : m_autoColorPalette.at(index).first;
+}
+
+QColor IdeaNode::autoTextColor(int layer) const
+{
+    const int index = autoColorIndex(layer);
+    return index < 0 ? textColor() : m_autoColorPalette.at(index).second;
+}
+
+void IdeaNode::wireIdeaMapStyle()
+{
+    DocumentSettings *settings = documentSettings();
+    IdeaMapStyle *style = settings ? settings->ideaMapStyle() : nullptr;
+    if (!style)
+        return;
+    m_autoColorAlgorithm = style->autoIdeaFillTextColorAlgorithm();
+    m_autoColorPalette = style->autoIdeaFillTextColorPalette();
+    // Wired once per style: the toolkit's unique-connection check scans every receiver of the
+    // signal, which for a map of many ideas would make wiring quadratic.
+    if (m_wiredStyle == style)
+        return;
+    if (m_wiredStyle)
+        disconnect(m_wiredStyle.data(), nullptr, this, nullptr);
+    m_wiredStyle = style;
+    // Only the automatic colours react to the style; the other handlers have nothing to do, so they
+    // are not connected (a map of many ideas would carry their connections for nothing).
+    connect(style, &IdeaMapStyle::autoIdeaFillColorChanged, this, &IdeaNode::handleAutoIdeaFillColorChanged);
+    connect(style, &IdeaMapStyle::autoIdeaFillTextColorPaletteChanged, this,
+        &IdeaNode::handleAutoIdeaFillTextColorPaletteChanged);
+    connect(style, &IdeaMapStyle::autoIdeaFillTextColorAlgorithmChanged, this,
+        &IdeaNode::handleAutoIdeaFillTextColorAlgorithmChanged);
+}
+
+void IdeaNode::handleAutoIdeaFillColorChanged(int, const QColor &)
+{
+    invalidateAllHeadingIds();
+}
+
+void IdeaNode::handleAutoIdeaTextColorChanged(int, const QColor &)
+{
+    invalidateAllHeadingIds();
+}
+
+void IdeaNode::handleAutoIdeaFillTextColorPaletteChanged(const QVector<QPair<QColor, QColor>> &palette)
+{
+    m_autoColorPalette = palette;
+    invalidateAllHeadingIds();
+}
+
+void IdeaNode::handleAutoIdeaFillTextColorAlgorithmChanged(int algorithm)
+{
+    m_autoColorAlgorithm = algorithm;
+    invalidateAllHeadingIds();
+}
+
+void IdeaNode::handleDefaultIdeaFillColorChanged(int, const QColor &)
+{ }
+void IdeaNode::handleDefaultIdeaTextColorChanged(int, const QColor &)
+{ }
+void IdeaNode::handleDefaultIdeaFillStyleChanged(int, int)
+{ }
+void IdeaNode::handleDefaultIdeaFontChanged(int, const QFont &)
+{ }
+void IdeaNode::handledefaultIdeaShapeUuidChanged(int, const QUuid &)
+{ }
+void IdeaNode::handleDefaultIdeaShapeNameChanged(int, const QString &)
+{ }
+void IdeaNode::handleDefaultIdeaTitleAlignmentChanged(int, int)
+{ }
+void IdeaNode::handleIdeaStatusMarkerChanged(int, const QString &, const QString &)
+{ }
+void IdeaNode::handleIdeaStatusMarkerTextChanged(int, const QString &)
+{ }
+void IdeaNode::handleIdeaStatusMarkerFileNameChanged(int, const QString &)
+{ }
+
+} // namespace Velto::Document

@@ -1,0 +1,332 @@
+// The text of text ideas: the stored HTML, the shared document the editors work on, the recording of
+// edits as patch operations, and what follows from the text (linked ideas, link texts).
+
+#include "document/core/documentobj.h"
+#include "document/ideas/ideacontentoperations.h"
+#include "document/ideas/ideanode.h"
+#include "document/ideas/textnodeoperations.h"
+#include "document/styles/documentsettings.h"
+#include "document/styles/textviewstyle.h"
+#include "document/undo/operationstack.h"
+#include "foundation/kernel/clock.h"
+#include "foundation/text/htmlscanner.h"
+#include "foundation/text/valuetext.h"
+#include "richtext/htmlsearch.h"
+#include "richtext/textdocumentrc.h"
+
+#include <QTextBoundaryFinder>
+#include <QTextCursor>
+
+namespace Velto::Document {
+
+QString IdeaNode::text() const
+{
+    return m_textDocument ? m_textDocument->toHtml(QByteArray()) : m_text;
+}
+
+void IdeaNode::setText(const QString &html)
+{
+    if (html != text())
+        pushOp(new TextNodeTextOp(this, html));
+}
+
+void IdeaNode::setText_p(const QString &html)
+{
+    if (html == text())
+        return;
+    m_text = html;
+    if (m_textDocument) {
+        // The whole text is announced below; the document's own change report must not record it
+        // again as an edit.
+        const bool wasLoading = m_loadingTextDocument;
+        m_loadingTextDocument = true;
+        m_textDocument->setHtml(html);
+        m_loadingTextDocument = wasLoading;
+        m_lastKnownHtml = text();
+    }
+    takeAnchors(text());
+    // From the new text: the links it holds now.
+    updateReferencedNodeIds();
+    if (!isLive())
+        return;
+    announceTextChange(ContentChanged, true);
+    markDateModified();
+}
+
+void IdeaNode::setPhrasePath(const QString &path)
+{
+    if (path != m_phrasePath)
+        pushOp(new TextNodePhrasePathOp(this, path));
+}
+
+void IdeaNode::setPhrasePath_p(const QString &path)
+{
+    if (path == m_phrasePath)
+        return;
+    m_phrasePath = path;
+    emitContentsChanged();
+    if (!isLive())
+        return;
+    emit phrasePathChanged(path);
+    emit nodeChanged(ContentChanged);
+    markDateModified();
+}
+
+void IdeaNode::announceTextChange(int flags, bool bothTitleForms)
+{
+    emitContentsChanged();
+    emit nodeChanged(flags);
+    emit textChanged(text());
+    if (m_hasSeparateTitle)
+        return;
+    const QString shown = title();
+    emit titleChanged(shown);
+    if (bothTitleForms)
+        emit titleChanged(id(), shown);
+}
+
+bool IdeaNode::takeAnchors(const QString &html)
+{
+    const QList<UIUtil::UuidAnchorTag> anchors = UIUtil::findUuidAnchors(html);
+    if (anchors == m_anchors)
+        return false;
+    m_anchors = anchors;
+    return true;
+}
+
+UIUtil::TextDocumentRC *IdeaNode::textDocument()
+{
+    if (m_textDocument)
+        return m_textDocument;
+    auto *document = new UIUtil::TextDocumentRC(documentObj(), this);
+    // The font first: set after the text it would change the HTML without a change report.
+    if (DocumentSettings *settings = documentSettings()) {
+        if (TextViewStyle *style = settings->textViewStyle())
+            document->setDefaultFont(style->textViewTextFont());
+    }
+    document->setHtml(m_text);
+    m_textDocument = document;
+    m_lastKnownHtml = text();
+    takeAnchors(m_lastKnownHtml);
+    connect(document, &QTextDocument::contentsChanged, this, &IdeaNode::handleTextDocumentChanged,
+        Qt::UniqueConnection);
+    return document;
+}
+
+QTextDocument *IdeaNode::createLinkedTextDocument(QObject *owner)
+{
+    UIUtil::TextDocumentRC *shared = textDocument();
+    auto *linked = new UIUtil::TextDocumentRC(documentObj(), owner);
+    linked->setDefaultFont(shared->defaultFont());
+    shared->shareHtmlWith(linked, false);
+    return linked;
+}
+
+void IdeaNode::handleTextDocumentChanged()
+{
+    if (!m_textDocument)
+        return;
+    const QString html = text();
+    if (html == m_lastKnownHtml)
+        return;
+    const QString previous = m_lastKnownHtml;
+    // Kept in step with every change, also those of undo and redo: the next edit's patches must
+    // start from the text the document shows.
+    m_lastKnownHtml = html;
+    const bool anchorsChanged = takeAnchors(html);
+    if (m_loadingTextDocument || !isLive())
+        return;
+    announceTextChange(anchorsChanged ? 0x5440 : ContentChanged, false);
+    updateReferencedNodeIds();
+    const VeltoUtil::OperationStack *stack = opStack();
+    if (stack && stack->isBusy())
+        return;
+    const auto [redo, undo] = UIUtil::SharedTextDocument::makeHtmlPatches(previous, html);
+    auto *op = new TextNodeTextPatchOp(this, redo, undo, Util::Clock::currentDateTime());
+    // The document holds the edit already.
+    op->setAlreadyApplied(true);
+    pushOp(op);
+}
+
+namespace {
+
+// before replaced by after in the character data of html; tags, attributes and the head stay as
+// they are. Both texts are taken as plain text and matched in their escaped form.
+QString replaceInCharacterData(const QString &html, const QString &before, const QString &after)
+{
+    const QString from = UIUtil::escapeHtmlText(before);
+    const QString to = UIUtil::escapeHtmlText(after);
+    QString result;
+    result.reserve(html.size());
+    bool inHead = false;
+    int pos = 0;
+    while (pos < html.size()) {
+        const int lt = html.indexOf(QLatin1Char('<'), pos);
+        const int textEnd = lt < 0 ? html.size() : lt;
+        QString chunk = html.mid(pos, textEnd - pos);
+        if (!inHead)
+            chunk.replace(from, to, Qt::CaseSensitive);
+        result += chunk;
+        if (lt < 0)
+            break;
+        const int gt = html.indexOf(QLatin1Char('>'), lt);
+        const int tagEnd = gt < 0 ? html.size() : gt + 1;
+        const QStringRef tag = html.midRef(lt, tagEnd - lt);
+        if (tag.startsWith(QLatin1String("<head"), Qt::CaseInsensitive))
+            inHead = true;
+        else if (tag.startsWith(QLatin1String("</head"), Qt::CaseInsensitive))
+            inHead = false;
+        result += tag;
+        pos = tagEnd;
+    }
+    return result;
+}
+
+} // namespace
+
+void IdeaNode::replaceInTitle(const QString &before, const QString &after)
+{
+    if (subtype() != TextIdea || before.isEmpty())
+        return;
+    setText(replaceInCharacterData(text(), before, after));
+}
+
+namespace {
+
+void mergeIntoWholeText(QTextDocument *document, const QTextCharFormat &format)
+{
+    QTextCursor cursor(document);
+    cursor.select(QTextCursor::Document);
+    cursor.mergeCharFormat(format);
+}
+
+} // namespace
+
+void IdeaNode::setTextFont(const QFont &font)
+{
+    if (subtype() != TextIdea)
+        return;
+    QTextCharFormat format;
+    format.setFont(font);
+    mergeIntoWholeText(textDocument(), format);
+}
+
+void IdeaNode::setTextFontFamily(const QString &family)
+{
+    if (subtype() != TextIdea)
+        return;
+    QTextCharFormat format;
+    format.setFontFamily(family);
+    mergeIntoWholeText(textDocument(), format);
+}
+
+void IdeaNode::setTextFontSize(int pointSize)
+{
+    if (subtype() != TextIdea)
+        return;
+    QTextCharFormat format;
+    format.setFontPointSize(pointSize);
+    mergeIntoWholeText(textDocument(), format);
+}
+
+void IdeaNode::clearTextBackground()
+{
+    if (subtype() != TextIdea)
+        return;
+    QTextCharFormat format;
+    format.setBackground(Qt::NoBrush);
+    mergeIntoWholeText(textDocument(), format);
+}
+
+QString IdeaNode::firstSentence() const
+{
+    const QString plain = Util::htmlToPlainText(text());
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Sentence, plain);
+    const int end = finder.toNextBoundary();
+    return end < 0 ? plain : plain.left(end);
+}
+
+QString IdeaNode::textBodyHtml(int, bool, const QString &) const
+{
+    if (subtype() != TextIdea)
+        return QString();
+    QString html = UIUtil::removeElements(text(), QStringLiteral("head"));
+    html.remove(QLatin1String("<html>"));
+    html.remove(QLatin1String("</html>"));
+    return html;
+}
+
+bool IdeaNode::isTextBodyEmpty(int) const
+{
+    if (subtype() != TextIdea)
+        return false;
+    return Util::htmlToPlainText(text()).trimmed().isEmpty();
+}
+
+QList<QUuid> IdeaNode::anchorIds(int) const
+{
+    QList<QUuid> ids;
+    if (subtype() != TextIdea)
+        return ids;
+    // The anchors follow every change of the text.
+    for (const UIUtil::UuidAnchorTag &anchor : m_anchors) {
+        const QUuid target = anchor.uuid();
+        if (!target.isNull())
+            ids.append(target);
+    }
+    return ids;
+}
+
+QList<Node *> IdeaNode::referencedNodes(int layer, int typeMask) const
+{
+    QList<Node *> nodes;
+    const Node *parent = parentNode();
+    if (!parent)
+        return nodes;
+    const QList<QUuid> ids = anchorIds(layer);
+    for (const QUuid &target : ids) {
+        Node *node = parent->childById(target);
+        if (node && Node::isOfClass(node->type(), typeMask))
+            nodes.append(node);
+    }
+    return nodes;
+}
+
+void IdeaNode::updateReferencedNodeIds()
+{
+    const int layers = qMax(noOfLayers(), m_layers.size());
+    // The same links on every layer.
+    const QList<QUuid> ids = anchorIds(0);
+    for (int layer = 0; layer < layers; ++layer) {
+        IdeaLayerData &data = layerData(layer);
+        if (ids == data.referencedNodeIds)
+            continue;
+        data.referencedNodeIds = ids;
+        emit referencedNodeIdsChanged(id(), layer);
+    }
+}
+
+void IdeaNode::updateLinkTextsTo(const IdeaNode *other)
+{
+    if (!other)
+        return;
+    bool linked = false;
+    for (const UIUtil::UuidAnchorTag &anchor : qAsConst(m_anchors))
+        linked = linked || anchor.uuid() == other->id();
+    if (linked)
+        setText(UIUtil::updateAnchorTexts(text(), other->id(), other->title()));
+}
+
+void IdeaNode::refreshSiblingLinkTexts()
+{
+    const Node *parent = parentNode();
+    if (!parent)
+        return;
+    const QVector<Node *> children = parent->childNodes();
+    for (Node *child : children) {
+        if (IdeaNode *idea = toIdeaNode(child))
+            idea->updateLinkTextsTo(this);
+    }
+}
+
+} // namespace Velto::Document

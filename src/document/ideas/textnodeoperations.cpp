@@ -1,0 +1,92 @@
+#include "document/ideas/textnodeoperations.h"
+
+#include "document/ideas/ideanode.h"
+#include "document/undo/nodeopvisitor.h"
+#include "platform/diffmatchpatch.h"
+#include "richtext/sharedtextdocument.h"
+#include "richtext/textdocumentrc.h"
+
+namespace Velto::Document {
+
+TextNodeTextPatchOp::TextNodeTextPatchOp(
+    Node *node, const QString &redoPatch, const QString &undoPatch, const QDateTime &time)
+    : NodeOp(node, TextNodeTextPatchOp::text())
+    , m_redoPatch(redoPatch)
+    , m_undoPatch(undoPatch)
+    , m_time(time)
+{ }
+
+QString TextNodeTextPatchOp::className() const
+{
+    return QStringLiteral("TextNodeTextPatchOp");
+}
+
+QString TextNodeTextPatchOp::text() const
+{
+    return QCoreApplication::translate("Velto::Document::NodeOperations", "change text");
+}
+
+void TextNodeTextPatchOp::dispatch(NodeOpVisitor &visitor)
+{
+    visitor.handle(this);
+}
+
+void TextNodeTextPatchOp::redo_p(Node *node)
+{
+    if (IdeaNode *idea = IdeaNode::toIdeaNode(node)) {
+        if (UIUtil::TextDocumentRC *document = idea->textDocument())
+            document->patchHtml(m_redoPatch);
+    }
+}
+
+void TextNodeTextPatchOp::undo_p(Node *node)
+{
+    if (IdeaNode *idea = IdeaNode::toIdeaNode(node)) {
+        if (UIUtil::TextDocumentRC *document = idea->textDocument())
+            document->patchHtml(m_undoPatch);
+    }
+}
+
+namespace {
+
+// Applies a patch text to text; false unless every patch of it applies.
+bool applyWhole(const Platform::DiffMatchPatch &dmp, const QString &patchText, QString &text)
+{
+    QList<Platform::Patch> patches;
+    if (!dmp.patch_fromText(patchText, patches, nullptr))
+        return false;
+    const auto [patched, applied] = dmp.patch_apply(patches, text);
+    if (applied.contains(false))
+        return false;
+    text = patched;
+    return true;
+}
+
+} // namespace
+
+bool TextNodeTextPatchOp::mergeWith(const QUndoCommand *other)
+{
+    const auto *next = dynamic_cast<const TextNodeTextPatchOp *>(other);
+    if (!next || next->nodeId() != nodeId())
+        return false;
+    // Whole moments, not times of day: a run across midnight or a clock set back does not merge.
+    if (!m_time.isValid() || !next->m_time.isValid())
+        return false;
+    const qint64 apart = m_time.msecsTo(next->m_time);
+    if (apart < 0 || apart > mergeWindowMs)
+        return false;
+    IdeaNode *idea = IdeaNode::toIdeaNode(node());
+    if (!idea)
+        return false;
+    const Platform::DiffMatchPatch dmp;
+    const QString current = idea->text();
+    QString before = current;
+    if (!applyWhole(dmp, next->m_undoPatch, before) || !applyWhole(dmp, m_undoPatch, before))
+        return false;
+    const auto [redo, undo] = UIUtil::SharedTextDocument::makeHtmlPatches(before, current);
+    m_redoPatch = redo;
+    m_undoPatch = undo;
+    return true;
+}
+
+} // namespace Velto::Document

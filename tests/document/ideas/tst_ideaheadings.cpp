@@ -1,0 +1,148 @@
+#include "document/livedocument.h"
+#include "document/testdocument.h"
+
+#include "document/ideas/ideanode.h"
+#include "document/links/linknode.h"
+
+#include <QSignalSpy>
+#include <QtTest/QTest>
+
+using namespace Velto::Document;
+using Velto::Util::HeadingId;
+
+namespace {
+
+constexpr int imageCode = 262921;
+
+// Children of parent in the given kinds, linked in order, with the priorities and levels the
+// neighbour-sequence repair gives them.
+QList<IdeaNode *> addChildren(LiveDocument &doc, IdeaNode *parent, const QList<int> &codes)
+{
+    QList<IdeaNode *> children;
+    for (int code : codes) {
+        IdeaNode *child = doc.addIdea(code);
+        LinkNode::addLinkBetween(doc.documentNode(), 0, parent->id(), child->id());
+        child->setPriority_p(0, children.size() + 1);
+        child->setLevel_p(0, parent->level(0) + 1);
+        children.append(child);
+    }
+    return children;
+}
+
+IdeaNode *addCentral(LiveDocument &doc)
+{
+    IdeaNode *central = doc.addIdea();
+    central->setCentralIdea_p(0, true, false);
+    return central;
+}
+
+} // namespace
+
+class TestIdeaHeadings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void objectKindsTakeNoNumber();
+    void refreshKeepsTheStaleMarkOfAnEqualNumber();
+    void outlineListsUnnumberedIdeas();
+    void sortingByNumber();
+};
+
+void TestIdeaHeadings::objectKindsTakeNoNumber()
+{
+    LiveDocument doc;
+    IdeaNode *central = addCentral(doc);
+    const QList<IdeaNode *> children = addChildren(doc, central, { 4873, imageCode, 4873 });
+    const QList<IdeaNode *> below = addChildren(doc, children.at(2), { 4873 });
+
+    QVERIFY(central->headingId(0).isEmpty());
+    QVERIFY(central->numberLabel(0).isEmpty());
+    QCOMPARE(children.at(0)->numberLabel(0), QStringLiteral("1."));
+    QVERIFY(children.at(1)->numberLabel(0).isEmpty());
+    QCOMPARE(children.at(2)->numberLabel(0), QStringLiteral("2."));
+    QCOMPARE(below.at(0)->headingId(0), HeadingId(QVector<int> { 2, 1 }));
+    QCOMPARE(below.at(0)->numberLabel(0), QStringLiteral("2.1."));
+    QCOMPARE(below.at(0)->shortNumberLabel(0), QStringLiteral("1."));
+
+    // Out of range: no number.
+    QVERIFY(below.at(0)->headingId(-1).isEmpty());
+    QVERIFY(below.at(0)->headingId(5).isEmpty());
+}
+
+void TestIdeaHeadings::refreshKeepsTheStaleMarkOfAnEqualNumber()
+{
+    LiveDocument doc;
+    IdeaNode *central = addCentral(doc);
+    IdeaNode *child = addChildren(doc, central, { 4873 }).first();
+    QVERIFY(child->isHeadingIdStale(0));
+    QSignalSpy changed(child, &IdeaNode::headingIdChanged);
+
+    child->refreshHeadingId(0);
+    QCOMPARE(child->storedHeadingId(0), HeadingId(QVector<int> { 1 }));
+    QVERIFY(!child->isHeadingIdStale(0));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(2).toString(), QStringLiteral("1"));
+
+    child->setHeadingIdStale(0, true);
+    child->refreshHeadingId(0);
+    QVERIFY(child->isHeadingIdStale(0));
+    QCOMPARE(changed.count(), 1);
+
+    // A link made in the tree marks the numbers below the central idea stale, not its own.
+    child->refreshHeadingId(0);
+    central->setHeadingIdStale(0, false);
+    addChildren(doc, central, { 4873 });
+    QVERIFY(child->isHeadingIdStale(0));
+    QVERIFY(!central->isHeadingIdStale(0));
+}
+
+void TestIdeaHeadings::outlineListsUnnumberedIdeas()
+{
+    LiveDocument doc;
+    IdeaNode *central = addCentral(doc);
+    const QList<IdeaNode *> children = addChildren(doc, central, { 4873, 4873, 4873 });
+    const QList<IdeaNode *> below = addChildren(doc, children.at(0), { 4873, 4873 });
+    children.at(1)->setShowTitleInTextView_p(0, false);
+
+    HeadingId counter;
+    QList<IdeaNode *> ideas;
+    QList<LinkNode *> parentLinks;
+    QList<HeadingId> numbers;
+    central->collectOutline(counter, 0, ideas, parentLinks, numbers);
+    QCOMPARE(ideas,
+        (QList<IdeaNode *> {
+            central, children.at(0), below.at(0), below.at(1), children.at(1), children.at(2) }));
+    QCOMPARE(parentLinks.first(), nullptr);
+    QCOMPARE(parentLinks.at(2), below.at(0)->parentLink(0));
+    const QList<HeadingId> expected { HeadingId(), HeadingId(QVector<int> { 1 }),
+        HeadingId(QVector<int> { 1, 1 }), HeadingId(QVector<int> { 1, 2 }), HeadingId(),
+        HeadingId(QVector<int> { 2 }) };
+    QCOMPARE(numbers, expected);
+    QVERIFY(counter.isEmpty());
+
+    // A hidden title does not shift the numbers computed for later siblings either.
+    QCOMPARE(children.at(2)->headingId(0), HeadingId(QVector<int> { 2 }));
+}
+
+void TestIdeaHeadings::sortingByNumber()
+{
+    LiveDocument doc;
+    IdeaNode *central = addCentral(doc);
+    const QList<IdeaNode *> main = addChildren(doc, central, { 4873, 4873 });
+    const QList<IdeaNode *> sub = addChildren(doc, main.at(0), QVector<int>(10, 4873).toList());
+    IdeaNode *one = main.at(0);
+    IdeaNode *two = main.at(1);
+    IdeaNode *oneTwo = sub.at(1);
+    IdeaNode *oneTen = sub.at(9);
+    QCOMPARE(oneTen->numberLabel(0), QStringLiteral("1.10."));
+
+    QCOMPARE(IdeaNode::sortByHeadingId({ oneTwo, one, nullptr, two, oneTen }, 0),
+        (QList<IdeaNode *> { one, oneTwo, nullptr, oneTen, two }));
+    QCOMPARE(IdeaNode::sortByHeadingId({ two, one, oneTen, oneTwo }, 0),
+        (QList<IdeaNode *> { one, oneTwo, oneTen, two }));
+    QCOMPARE(IdeaNode::sortByHeadingId({ two }, 0), QList<IdeaNode *> { two });
+}
+
+DOCUMENT_TEST_MAIN(TestIdeaHeadings)
+#include "tst_ideaheadings.moc"

@@ -1,0 +1,321 @@
+#include "document/livedocument.h"
+#include "document/testdocument.h"
+
+#include "document/ideas/textnodeoperations.h"
+#include "document/styles/documentsettings.h"
+#include "document/styles/textviewstyle.h"
+#include "foundation/kernel/clock.h"
+#include "richtext/textdocumentrc.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTextCursor>
+#include <QtTest/QTest>
+
+using namespace Velto::Document;
+using Velto::Util::Clock;
+
+namespace {
+
+void typeAtEnd(QTextDocument *document, const QString &text)
+{
+    QTextCursor cursor(document);
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(text);
+}
+
+QString link(const QUuid &id, const QString &text)
+{
+    return QStringLiteral("<a href=\"#%1\">%2</a>").arg(id.toString(), text);
+}
+
+const TextNodeTextPatchOp *lastPatchOp(LiveDocument &doc)
+{
+    const int count = doc.undoStack()->count();
+    return count ? dynamic_cast<const TextNodeTextPatchOp *>(doc.undoStack()->command(count - 1)) : nullptr;
+}
+
+} // namespace
+
+class TestIdeaText : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { Clock::reset(); }
+    void wholeTextChanges();
+    void askingForTheTextMakesNoDocument();
+    void editsMergeWhileCloseToTheFirst_data();
+    void editsMergeWhileCloseToTheFirst();
+    void anEditWhoseUndoNoLongerAppliesStaysApart();
+    void undoAfterUndoingAWholeText();
+    void referencedIds();
+    void linkTextsFollowTitles();
+    void replaceInTitleTouchesTextOnly_data();
+    void replaceInTitleTouchesTextOnly();
+    void storedPatchesMatchTheReferenceEngine();
+};
+
+void TestIdeaText::wholeTextChanges()
+{
+    LiveDocument doc;
+    IdeaNode *idea = doc.addIdea();
+    idea->setText(QStringLiteral("<p>one</p>"));
+    QCOMPARE(doc.undoStack()->count(), 1);
+    idea->setText(QStringLiteral("<p>one</p>"));
+    QCOMPARE(doc.undoStack()->count(), 1);
+
+    // Once the document exists, an equal HTML is what the document shows, not the stored string.
+    QTextDocument *document = idea->textDocument();
+    QSignalSpy changed(idea, &IdeaNode::textChanged);
+    idea->setText_p(document->toHtml(QByteArray()));
+    QCOMPARE(changed.count(), 0);
+
+    idea->setText(QStringLiteral("<p>two</p>"));
+    QCOMPARE(document->toPlainText(), QStringLiteral("two"));
+    // The whole text is one step, not also an edit of the document.
+    QCOMPARE(doc.undoStack()->count(), 2);
+    QCOMPARE(changed.count(), 1);
+    doc.undoStack()->undo();
+    QCOMPARE(document->toPlainText(), QStringLiteral("one"));
+
+    idea->setPhrasePath(QStringLiteral("science/plants"));
+    idea->setPhrasePath(QStringLiteral("science/plants"));
+    QCOMPARE(idea->phrasePath(), QStringLiteral("science/plants"));
+    QCOMPARE(doc.undoStack()->undoText(), QStringLiteral("change phrase context"));
+}
+
+void TestIdeaText::askingForTheTextMakesNoDocument()
+{
+    LiveDocument doc;
+    IdeaNode *idea = doc.addIdea();
+    idea->setText_p(QStringLiteral("<p>Rivers run. Seas wait.</p>"));
+    doc.undoStack()->clear();
+    QCOMPARE(idea->firstSentence(), QStringLiteral("Rivers run. "));
+    QVERIFY(!idea->isTextBodyEmpty(0));
+    QVERIFY(!idea->text().isEmpty());
+    QVERIFY(idea->QObject::findChildren<QTextDocument *>().isEmpty());
+
+    Velto::UIUtil::TextDocumentRC *document = idea->textDocument();
+    QVERIFY(document);
+    QCOMPARE(idea->textDocument(), document);
+    QCOMPARE(idea->text(), document->toHtml(QByteArray()));
+    QCOMPARE(idea->QObject::findChildren<QTextDocument *>().size(), 1);
+
+    // An editor's document follows the idea's, and the idea records what is typed there.
+    QTextDocument *editor = idea->createLinkedTextDocument(this);
+    QCOMPARE(editor->toPlainText(), document->toPlainText());
+    typeAtEnd(editor, QStringLiteral(" Lakes rest."));
+    QCOMPARE(document->toPlainText(), QStringLiteral("Rivers run. Seas wait. Lakes rest."));
+    QCOMPARE(doc.undoStack()->count(), 1);
+    delete editor;
+}
+
+void TestIdeaText::editsMergeWhileCloseToTheFirst_data()
+{
+    QTest::addColumn<QDateTime>("first");
+    QTest::addColumn<qint64>("secondAfterMs");
+    QTest::addColumn<qint64>("thirdAfterMs");
+    QTest::addColumn<int>("steps");
+
+    const QDateTime noon(QDate(2026, 3, 2), QTime(12, 0));
+    QTest::newRow("8 s, then 11 s after the first") << noon << 8000LL << 11000LL << 2;
+    QTest::newRow("all within 10 s") << noon << 3000LL << 10000LL << 1;
+    QTest::newRow("across midnight") << QDateTime(QDate(2026, 3, 2), QTime(23, 59, 57)) << 4000LL << 8000LL
+                                     << 1;
+    QTest::newRow("clock set back") << noon << -2000LL << -1000LL << 2;
+}
+
+void TestIdeaText::editsMergeWhileCloseToTheFirst()
+{
+    QFETCH(QDateTime, first);
+    QFETCH(qint64, secondAfterMs);
+    QFETCH(qint64, thirdAfterMs);
+    QFETCH(int, steps);
+
+    LiveDocument doc;
+    IdeaNode *idea = doc.addIdea();
+    idea->setText_p(QStringLiteral("<p>Start</p>"));
+    QTextDocument *document = idea->textDocument();
+    doc.undoStack()->clear();
+
+    Clock::setFixed(first);
+    typeAtEnd(document, QStringLiteral(" a"));
+    Clock::setFixed(first.addMSecs(secondAfterMs));
+    typeAtEnd(document, QStringLiteral(" b"));
+    Clock::setFixed(first.addMSecs(thirdAfterMs));
+    typeAtEnd(document, QStringLiteral(" c"));
+    QCOMPARE(doc.undoStack()->count(), steps);
+    QCOMPARE(doc.undoStack()->undoText(), QStringLiteral("change text"));
+
+    while (doc.undoStack()->canUndo())
+        doc.undoStack()->undo();
+    QCOMPARE(document->toPlainText(), QStringLiteral("Start"));
+    while (doc.undoStack()->canRedo())
+        doc.undoStack()->redo();
+    QCOMPARE(document->toPlainText(), QStringLiteral("Start a b c"));
+}
+
+void TestIdeaText::anEditWhoseUndoNoLongerAppliesStaysApart()
+{
+    LiveDocument doc;
+    IdeaNode *idea = doc.addIdea();
+    idea->setText_p(QStringLiteral("<p>Start</p>"));
+    QTextDocument *document = idea->textDocument();
+    doc.undoStack()->clear();
+    Clock::setFixed(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+    // A step whose undo patch belongs to some other text.
+    const auto stray = Velto::UIUtil::SharedTextDocument::makeHtmlPatches(
+        QStringLiteral("entirely unrelated words here"), QStringLiteral("entirely other words there"));
+    auto *op = new TextNodeTextPatchOp(idea, stray.first, stray.second, Clock::currentDateTime());
+    op->setAlreadyApplied(true);
+    doc.undoStack()->push(op);
+    QCOMPARE(doc.undoStack()->count(), 1);
+
+    Clock::setFixed(QDateTime(QDate(2026, 3, 2), QTime(9, 0, 2)));
+    typeAtEnd(document, QStringLiteral(" more"));
+    QCOMPARE(doc.undoStack()->count(), 2);
+    const TextNodeTextPatchOp *edit = lastPatchOp(doc);
+    QVERIFY(edit);
+    QVERIFY(!edit->undoPatch().isEmpty());
+}
+
+// Undoing a whole text changes the document behind the idea's back; the next edit must still be
+// recorded against what the document shows, so undoing it gives that text back.
+void TestIdeaText::undoAfterUndoingAWholeText()
+{
+    LiveDocument doc;
+    IdeaNode *idea = doc.addIdea();
+    idea->setText_p(QStringLiteral("<p>first</p>"));
+    QTextDocument *document = idea->textDocument();
+    doc.undoStack()->clear();
+    idea->setText(QStringLiteral("<p>second</p>"));
+    doc.undoStack()->undo();
+    QCOMPARE(document->toPlainText(), QStringLiteral("first"));
+
+    typeAtEnd(document, QStringLiteral(" edit"));
+    QCOMPARE(document->toPlainText(), QStringLiteral("first edit"));
+    doc.undoStack()->undo();
+    QCOMPARE(document->toPlainText(), QStringLiteral("first"));
+    doc.undoStack()->redo();
+    QCOMPARE(document->toPlainText(), QStringLiteral("first edit"));
+}
+
+void TestIdeaText::referencedIds()
+{
+    LiveDocument doc;
+    IdeaNode *idea = doc.addIdea();
+    IdeaNode *target = doc.addIdea();
+    const QUuid stranger = QUuid::createUuid();
+    QSignalSpy changed(idea, &IdeaNode::referencedNodeIdsChanged);
+
+    idea->setText(QStringLiteral("<p>%1 and %2 and %3</p>")
+                      .arg(link(target->id(), QStringLiteral("one")),
+                          link(target->id(), QStringLiteral("two")), link(stranger, QStringLiteral("far"))));
+    const QList<QUuid> expected { target->id(), target->id(), stranger };
+    QCOMPARE(idea->referencedNodeIds(0), expected);
+    QCOMPARE(idea->anchorIds(0), expected);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(idea->referencedNodes(0, Node::IdeaNodeType), (QList<Node *> { target, target }));
+    QVERIFY(idea->referencedNodes(0, Node::LinkNodeType).isEmpty());
+
+    // With the document made, a whole new text gives the links of the new text at once.
+    idea->textDocument();
+    idea->setText(QStringLiteral("<p>only %1</p>").arg(link(stranger, QStringLiteral("far"))));
+    QCOMPARE(idea->referencedNodeIds(0), QList<QUuid> { stranger });
+
+    // So does an edit in the document.
+    QTextCursor cursor(idea->textDocument());
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(QStringLiteral("no links"), QTextCharFormat());
+    QVERIFY(idea->referencedNodeIds(0).isEmpty());
+    QCOMPARE(changed.count(), 3);
+
+    IdeaNode image(IdeaNode::ImageIdea);
+    image.setText_p(QStringLiteral("<p>%1</p>").arg(link(target->id(), QStringLiteral("x"))));
+    QVERIFY(image.anchorIds(0).isEmpty());
+}
+
+void TestIdeaText::linkTextsFollowTitles()
+{
+    LiveDocument doc;
+    IdeaNode *idea = doc.addIdea();
+    IdeaNode *target = doc.addIdea();
+    target->setTitle_p(QStringLiteral("Old"));
+    idea->setText_p(QStringLiteral("<p>See [%1] and %2.</p>")
+                        .arg(link(target->id(), QStringLiteral("Old")),
+                            link(QUuid::createUuid(), QStringLiteral("Old"))));
+    target->setTitle(QStringLiteral("New & better"));
+    QVERIFY(idea->text().contains(
+        QStringLiteral("[%1]").arg(link(target->id(), QStringLiteral("New &amp; better")))));
+    // A link to another idea keeps its text.
+    QVERIFY(idea->text().contains(QLatin1String(">Old</a>.")));
+    // One step: the title and the texts that show it.
+    doc.undoStack()->undo();
+    QVERIFY(idea->text().contains(QStringLiteral("[%1]").arg(link(target->id(), QStringLiteral("Old")))));
+}
+
+void TestIdeaText::replaceInTitleTouchesTextOnly_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("text and link text") << "<p>cat <a href=\"#cat\">cat</a></p>"
+                                        << "<p>dog <a href=\"#cat\">dog</a></p>";
+    QTest::newRow("tag and attribute names") << "<cat class=\"cat\" cat=\"1\">a cat</cat>"
+                                             << "<cat class=\"cat\" cat=\"1\">a dog</cat>";
+    QTest::newRow("head stays") << "<html><head><title>cat</title></head><body>cat</body></html>"
+                                << "<html><head><title>cat</title></head><body>dog</body></html>";
+}
+
+void TestIdeaText::replaceInTitleTouchesTextOnly()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, expected);
+    LiveDocument doc;
+    IdeaNode *idea = doc.addIdea();
+    idea->setText_p(html);
+    idea->replaceInTitle(QStringLiteral("cat"), QStringLiteral("dog"));
+    QCOMPARE(idea->text(), expected);
+
+    IdeaNode *image = doc.addIdea(262921);
+    image->setText_p(html);
+    image->replaceInTitle(QStringLiteral("cat"), QStringLiteral("dog"));
+    QCOMPARE(image->text(), html);
+}
+
+// The fixture holds the HTML of one edit as the idea's document writes it and the patch pair that
+// the reference engine makes for it (see tests/data/dmp/README.md).
+void TestIdeaText::storedPatchesMatchTheReferenceEngine()
+{
+    QFile file(QStringLiteral(VELTO_TEST_DATA_DIR "/dmp/idea_edit.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonObject fixture = QJsonDocument::fromJson(file.readAll()).object();
+
+    LiveDocument doc;
+    // The document's font is written into the HTML; a fixed one keeps the text the same everywhere.
+    doc.documentSettings()->textViewStyle()->setTextViewTextFont(QFont(QStringLiteral("Arial"), 10));
+    IdeaNode *idea = doc.addIdea();
+    idea->setText_p(fixture.value(QLatin1String("input")).toString());
+    QTextDocument *document = idea->textDocument();
+    QCOMPARE(document->toHtml(QByteArray()), fixture.value(QLatin1String("before")).toString());
+    QTextCursor cursor(document);
+    cursor.movePosition(QTextCursor::NextWord);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    cursor.insertText(QStringLiteral("very "), bold);
+
+    const TextNodeTextPatchOp *edit = lastPatchOp(doc);
+    QVERIFY(edit);
+    QCOMPARE(document->toHtml(QByteArray()), fixture.value(QLatin1String("after")).toString());
+    QCOMPARE(edit->redoPatch(), fixture.value(QLatin1String("redo")).toString());
+    QCOMPARE(edit->undoPatch(), fixture.value(QLatin1String("undo")).toString());
+
+    doc.undoStack()->undo();
+    QCOMPARE(document->toHtml(QByteArray()), fixture.value(QLatin1String("before")).toString());
+}
+
+DOCUMENT_TEST_MAIN(TestIdeaText)
+#include "tst_ideatext.moc"
