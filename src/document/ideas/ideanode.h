@@ -4,6 +4,7 @@
 #include "foundation/geometry/vec2d.h"
 #include "foundation/kernel/headingid.h"
 #include "references/model/bibrefstruct.h"
+#include "richtext/uuidanchortag.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -19,7 +20,6 @@ class QTextDocument;
 
 namespace Velto::UIUtil {
 class TextDocumentRC;
-class UuidAnchorTag;
 } // namespace Velto::UIUtil
 
 namespace Velto::Document {
