@@ -484,6 +484,8 @@ void TestCanvasNode::rotationCentreFollowsDeletion()
     IdeaNode::toIdeaNode(parent->childById(loneId))->setVisible(0, false);
     larger->setVisible(0, false);
     small->setCollapsed(0, true);
+    // The idea below the deleted one becomes a central idea of its own: hidden, it is no candidate.
+    small->firstDownLink(0)->toIdea()->setVisible(0, false);
     canvas->setRotationCenterIdeaId(0, small->id());
     parent->deleteChild(small);
     QCOMPARE(canvas->rotationCenterIdeaId(0), QUuid());

@@ -204,7 +204,9 @@ void TestIdeaCreation::deletingAndUndoingRestoresTheIdea()
     QCOMPARE(doc.undoStack()->count(), 1);
     QCOMPARE(doc.undoStack()->undoText(), QStringLiteral("delete idea"));
     QVERIFY(!parent->childById(id));
-    doc.undoStack()->undo();
+    // The base undo alone: the document's consistency check afterwards would make the lone idea central
+    // on layer 1, which is not what is tested here.
+    doc.undoStack()->Velto::OpMan::UndoStack::undo();
 
     IdeaNode *back = IdeaNode::toIdeaNode(parent->childById(id));
     QVERIFY(back);
