@@ -89,7 +89,13 @@ function(velto_add_test module)
         velto_apply_flags(${target})
         # A test includes its own moc output ("tst_x.moc"). Made here instead of by automoc, whose
         # otherwise empty collection file would load the precompiled header once more per test.
-        set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+        # Test sources are compiled without optimisation: they take most of a cold build's time and
+        # their own code costs nothing at run time, where the (optimised) libraries do the work. They
+        # hold no forms, so the per-target autogen step is skipped as well.
+        if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+            target_compile_options(${target} PRIVATE -O0)
+        endif()
+        set_target_properties(${target} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
         set(moc_out "${CMAKE_CURRENT_BINARY_DIR}/${target}_moc/${name}.moc")
         qt5_generate_moc("${src}" "${moc_out}" TARGET ${target})
         target_sources(${target} PRIVATE "${moc_out}")
