@@ -816,11 +816,11 @@ void CanvasNode::handleSiblingDeleted(const QUuid &id)
 {
     if (!liveParent())
         return;
-    // The removed idea is detached already: it is found through the ids the canvas has seen.
+    // The removed idea is detached already: it is found through the ids the canvas has seen. Every idea
+    // an index holds is among them, so any other id (a link, a shape) leaves the indexes as they are;
+    // rebuilding them per removed link made deleting ideas quadratic.
     if (const IdeaNode *gone = m_ideaKeys.take(id))
         forgetIdea(gone);
-    else
-        dropBounds();
     for (int layer = 0; layer < noOfLayers(); ++layer) {
         applyBounds(layer);
         if (id == rotationCenterIdeaId(layer))
@@ -878,8 +878,10 @@ IdeaBoundsIndex *CanvasNode::boundsIndex(int layer)
         if (Node *parent = liveParent()) {
             const QVector<Node *> children = parent->childNodes();
             for (Node *child : children) {
-                if (IdeaNode *idea = IdeaNode::toIdeaNode(child))
+                if (IdeaNode *idea = IdeaNode::toIdeaNode(child)) {
                     index->set(idea, ideaBounds(idea, layer));
+                    m_ideaKeys.insert(idea->id(), idea);
+                }
             }
         }
     }
