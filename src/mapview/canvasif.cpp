@@ -1,0 +1,7 @@
+#include "mapview/canvasif.h"
+
+namespace Velto::MMView {
+
+CanvasIF::~CanvasIF() = default;
+
+} // namespace Velto::MMView

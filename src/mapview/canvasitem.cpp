@@ -1,0 +1,603 @@
+#include "mapview/canvasitem.h"
+
+#include "document/core/drawablenode.h"
+#include "document/styles/documentsettings.h"
+#include "document/styles/ideamapstyle.h"
+#include "foundation/kernel/singleshottimer.h"
+#include "mapview/canvasif.h"
+#include "mapview/canvasstateroot.h"
+#include "mapview/canvastitleedit.h"
+#include "widgets/animation/variantanimation.h"
+
+#include <QCursor>
+#include <QGraphicsSceneContextMenuEvent>
+#include <QGraphicsSceneHoverEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QLineF>
+
+namespace Velto::MMView {
+
+using Document::DrawableNode;
+
+namespace {
+
+// A click that moves the mouse less than this (scene units) opens the title editor; more is a drag.
+constexpr double ClickSlop = 5.0;
+// The title editor closes by itself when nothing is typed for this long, or stays empty this long.
+constexpr int UntouchedEditorMs = 30000;
+constexpr int EmptyEditorMs = 20000;
+
+} // namespace
+
+CanvasItem::CanvasItem(CanvasIF *canvas, DrawableNode *node, QGraphicsItem *parent)
+    : QGraphicsObject(parent)
+    , CanvasState(canvas ? canvas->viewState() : nullptr)
+    , m_fadeIn(new UIUtil::VariantAnimation(this))
+    , m_fadeOut(new UIUtil::VariantAnimation(this))
+    , m_canvas(canvas)
+    , m_node(node)
+{
+    if (node)
+        m_id = node->id();
+    m_fadeIn->setStartValue(0.0);
+    m_fadeIn->setEndValue(1.0);
+    m_fadeOut->setStartValue(1.0);
+    m_fadeOut->setEndValue(0.0);
+    // Selectable first: the toolkit ignores selecting an item that is not.
+    setAcceptHoverEvents(true);
+    setFlag(QGraphicsItem::ItemIsSelectable, true);
+    if (DrawableNode *n = liveNode()) {
+        const int layer = currentLayer();
+        m_title = n->title();
+        m_font = n->font();
+        m_textColor = n->textColor();
+        m_fillColor = n->fillColor();
+        m_lineColor = n->lineColor();
+        m_useAutomaticFillColor = n->useAutomaticFillColor();
+        m_lineWidth = n->lineWidth();
+        m_fillStyle = n->fillStyle();
+        m_collapsedHidden = n->isCollapsed(layer);
+        m_locked = n->isLocked();
+        m_isStyle = n->isStyle();
+        m_dateModified = n->dateModified();
+        setVisible(!m_collapsedHidden && n->isVisible(layer));
+        setSelected(n->isSelected());
+    }
+    for (UIUtil::VariantAnimation *fade : { m_fadeIn, m_fadeOut }) {
+        connect(fade, &QVariantAnimation::valueChanged, this, &CanvasItem::handleOpacityAnimationValueChanged);
+        connect(fade, &QAbstractAnimation::finished, this, &CanvasItem::handleOpacityAnimationFinished);
+    }
+    m_titleEditTimer = new Util::SingleShotTimer(this);
+    connect(m_titleEditTimer, &Util::SingleShotTimer::timeout, this, qOverload<>(&CanvasItem::hideTitleEdit));
+    m_ready = true;
+}
+
+CanvasItem::~CanvasItem()
+{
+    // The fades die with the QObject part, after this part is gone.
+    m_fadeIn->disconnect(this);
+    m_fadeOut->disconnect(this);
+}
+
+DrawableNode *CanvasItem::liveNode() const
+{
+    DrawableNode *n = m_node.data();
+    return n && n->state() != Document::Node::Deleted ? n : nullptr;
+}
+
+int CanvasItem::currentLayer() const
+{
+    return root() ? root()->layer() : 0;
+}
+
+bool CanvasItem::inPlainLikeMode() const
+{
+    return !root() || root()->isPlainLikeMode();
+}
+
+void CanvasItem::beginChange()
+{
+    if (m_changeDepth == 0)
+        prepareGeometryChange();
+    ++m_changeDepth;
+}
+
+void CanvasItem::endChange()
+{
+    if (m_changeDepth > 0)
+        --m_changeDepth;
+    update(boundingRect());
+}
+
+void CanvasItem::connectToNode()
+{
+    DrawableNode *n = liveNode();
+    if (!n)
+        return;
+    // By name, so that subclasses of the node and of the item may redefine either side.
+    const Qt::ConnectionType unique = Qt::UniqueConnection;
+    connect(n, SIGNAL(stateChanged(int)), this, SLOT(handleNodeStateChanged(int)), unique);
+    connect(n, SIGNAL(titleChanged(const QUuid &, const QString &)), this,
+        SLOT(handleTitleChanged(const QUuid &, const QString &)), unique);
+    connect(n, SIGNAL(visibilityChanged(const QUuid &, int, bool)), this,
+        SLOT(handleVisibilityChanged(const QUuid &, int, bool)), unique);
+    connect(n, SIGNAL(collapsedChanged(const QUuid &, int, bool)), this,
+        SLOT(handleCollapsedChanged(const QUuid &, int, bool)), unique);
+    connect(n, SIGNAL(fontChanged(const QUuid &, const QFont &)), this,
+        SLOT(handleFontChanged(const QUuid &, const QFont &)), unique);
+    connect(n, SIGNAL(fillColorChanged(const QUuid &, const QColor &)), this,
+        SLOT(handleFillColorChanged(const QUuid &, const QColor &)), unique);
+    connect(n, SIGNAL(useAutomaticFillColorChanged(const QUuid &, bool)), this,
+        SLOT(handleUseAutomaticFillColorChanged(const QUuid &, bool)), unique);
+    connect(n, SIGNAL(textColorChanged(const QUuid &, const QColor &)), this,
+        SLOT(handleTextColorChanged(const QUuid &, const QColor &)), unique);
+    connect(n, SIGNAL(lineColorChanged(const QUuid &, const QColor &)), this,
+        SLOT(handleLineColorChanged(const QUuid &, const QColor &)), unique);
+    connect(n, SIGNAL(lineWidthChanged(const QUuid &, int)), this, SLOT(handleLineWidthChanged(const QUuid &, int)),
+        unique);
+    connect(n, SIGNAL(fillStyleChanged(const QUuid &, int)), this, SLOT(handleFillStyleChanged(const QUuid &, int)),
+        unique);
+    connect(n, SIGNAL(isSelectedChanged(const QUuid &, bool)), this,
+        SLOT(handleIsSelectedChanged(const QUuid &, bool)), unique);
+    connect(n, SIGNAL(isLockedChanged(const QUuid &, bool)), this, SLOT(handleIsLockedChanged(const QUuid &, bool)),
+        unique);
+    connect(n, SIGNAL(isStyleChanged(const QUuid &, bool)), this, SLOT(handleIsStyleChanged(const QUuid &, bool)),
+        unique);
+    connect(n, SIGNAL(dateModifiedChanged(const QUuid &, const QDateTime &)), this,
+        SLOT(handleDateModifiedChanged(const QUuid &, const QDateTime &)), unique);
+    connect(n, SIGNAL(titleEditActionSignal(const QUuid &, int, const QUuid &)), this,
+        SLOT(onTitleEditAction(const QUuid &, int, const QUuid &)), unique);
+    connect(n, SIGNAL(titleEditCloseActionSignal(const QUuid &)), this, SLOT(onTitleEditCloseAction(const QUuid &)),
+        unique);
+
+    Document::DocumentSettings *settings = n->documentSettings();
+    Document::IdeaMapStyle *style = settings ? settings->ideaMapStyle() : nullptr;
+    if (style) {
+        setModifiedAgeColors(style->ageColors().first, style->ageColors().second);
+        setModifiedAgeNoMins(style->ageNoOfMins());
+        connect(style, SIGNAL(ageColorsChanged(const QColor &, const QColor &)), this,
+            SLOT(setModifiedAgeColors(const QColor &, const QColor &)), unique);
+        connect(style, SIGNAL(ageNoOfMinsChanged(int)), this, SLOT(setModifiedAgeNoMins(int)), unique);
+    }
+}
+
+void CanvasItem::disconnectFromNode()
+{
+    if (DrawableNode *n = m_node.data())
+        disconnect(n, nullptr, this, nullptr);
+}
+
+void CanvasItem::handleNodeStateChanged(int state)
+{
+    DrawableNode *n = liveNode();
+    if (state != Document::Node::Live || !n)
+        return;
+    const QUuid nodeId = n->id();
+    for (int layer = 0; layer < n->noOfLayers(); ++layer) {
+        handleVisibilityChanged(nodeId, layer, n->isVisible(layer));
+        handleCollapsedChanged(nodeId, layer, n->isCollapsed(layer));
+    }
+    handleFontChanged(nodeId, n->font());
+    handleFillColorChanged(nodeId, n->fillColor());
+    handleUseAutomaticFillColorChanged(nodeId, n->useAutomaticFillColor());
+    handleTextColorChanged(nodeId, n->textColor());
+    handleLineColorChanged(nodeId, n->lineColor());
+    handleLineWidthChanged(nodeId, n->lineWidth());
+    handleFillStyleChanged(nodeId, n->fillStyle());
+    handleIsSelectedChanged(nodeId, n->isSelected());
+    handleIsStyleChanged(nodeId, n->isStyle());
+    handleIsLockedChanged(nodeId, n->isLocked());
+    handleDateModifiedChanged(nodeId, n->dateModified());
+}
+
+void CanvasItem::handleTitleChanged(const QUuid &, const QString &title)
+{
+    if (!liveNode())
+        return;
+    beginChange();
+    m_title = title;
+    if (CanvasTitleEdit *edit = titleEdit()) {
+        edit->setText(title);
+        // The node's own title is no edit of the user's.
+        m_titleAtOpen = edit->text();
+    }
+    endChange();
+}
+
+bool CanvasItem::effectiveVisible() const
+{
+    if (m_fadeIn->state() == QAbstractAnimation::Running || m_fadeOut->state() == QAbstractAnimation::Running)
+        return m_targetVisible;
+    return isVisible();
+}
+
+void CanvasItem::stopFades()
+{
+    m_fadeIn->stop();
+    m_fadeOut->stop();
+}
+
+void CanvasItem::handleVisibilityChanged(const QUuid &, int layer, bool visible)
+{
+    // A collapsed branch keeps the item hidden; uncollapsing reads the visibility again.
+    if (!liveNode() || layer != currentLayer() || m_collapsedHidden)
+        return;
+    if (visible == effectiveVisible())
+        return;
+    stopFades();
+    m_targetVisible = visible;
+    setVisible(true);
+    setEnabled(true);
+    (visible ? m_fadeIn : m_fadeOut)->start();
+}
+
+void CanvasItem::handleOpacityAnimationValueChanged(const QVariant &value)
+{
+    bool ok = false;
+    const double opacity = value.toDouble(&ok);
+    if (ok)
+        setOpacity(opacity);
+}
+
+void CanvasItem::handleOpacityAnimationFinished()
+{
+    const bool shown = m_targetVisible && !m_collapsedHidden;
+    setEnabled(shown);
+    setVisible(shown);
+}
+
+void CanvasItem::handleCollapsedChanged(const QUuid &, int layer, bool collapsed)
+{
+    DrawableNode *n = liveNode();
+    if (!n || layer != currentLayer())
+        return;
+    const bool fading = m_fadeIn->state() == QAbstractAnimation::Running
+        || m_fadeOut->state() == QAbstractAnimation::Running;
+    // A running fade already ends where the unchanged branch wants it.
+    if (collapsed || m_collapsedHidden || !fading) {
+        stopFades();
+        setOpacity(1.0);
+        // Uncollapsing shows only what the layer shows.
+        const bool shown = !collapsed && n->isVisible(layer);
+        setEnabled(shown);
+        setVisible(shown);
+    }
+    setCollapsedHidden(collapsed);
+}
+
+void CanvasItem::handleFontChanged(const QUuid &, const QFont &font)
+{
+    if (!liveNode())
+        return;
+    beginChange();
+    m_font = font;
+    if (isTitleEditOpen())
+        updateTitleEdit();
+    endChange();
+}
+
+void CanvasItem::handleFillColorChanged(const QUuid &, const QColor &color)
+{
+    if (!liveNode())
+        return;
+    beginChange();
+    m_fillColor = color;
+    endChange();
+}
+
+void CanvasItem::handleUseAutomaticFillColorChanged(const QUuid &, bool on)
+{
+    if (!liveNode())
+        return;
+    beginChange();
+    m_useAutomaticFillColor = on;
+    endChange();
+}
+
+void CanvasItem::handleTextColorChanged(const QUuid &, const QColor &color)
+{
+    if (!liveNode())
+        return;
+    beginChange();
+    m_textColor = color;
+    if (isTitleEditOpen())
+        updateTitleEdit();
+    endChange();
+}
+
+void CanvasItem::handleLineColorChanged(const QUuid &, const QColor &color)
+{
+    if (!liveNode())
+        return;
+    beginChange();
+    m_lineColor = color;
+    endChange();
+}
+
+void CanvasItem::handleLineWidthChanged(const QUuid &, int width)
+{
+    if (!liveNode())
+        return;
+    beginChange();
+    m_lineWidth = width;
+    endChange();
+}
+
+void CanvasItem::handleFillStyleChanged(const QUuid &, int style)
+{
+    if (!liveNode())
+        return;
+    beginChange();
+    m_fillStyle = style;
+    endChange();
+}
+
+void CanvasItem::handleIsSelectedChanged(const QUuid &, bool selected)
+{
+    if (!liveNode() || isSelected() == selected)
+        return;
+    beginChange();
+    // The toolkit selects only visible, enabled items.
+    if (selected && !isVisible()) {
+        setVisible(true);
+        setEnabled(true);
+    }
+    setSelected(selected);
+    if (!selected)
+        hideTitleEdit(false);
+    endChange();
+}
+
+void CanvasItem::handleIsStyleChanged(const QUuid &, bool on)
+{
+    if (!liveNode())
+        return;
+    beginChange();
+    m_isStyle = on;
+    endChange();
+}
+
+void CanvasItem::handleIsLockedChanged(const QUuid &, bool on)
+{
+    if (!liveNode())
+        return;
+    beginChange();
+    m_locked = on;
+    endChange();
+}
+
+void CanvasItem::handleTitleEditChanged(const QString &text)
+{
+    if (!liveNode())
+        return;
+    // Typing keeps the editor open; an emptied editor closes after a while.
+    if (text.isEmpty())
+        m_titleEditTimer->start(EmptyEditorMs);
+    else
+        m_titleEditTimer->stop();
+}
+
+void CanvasItem::handleDateModifiedChanged(const QUuid &, const QDateTime &date)
+{
+    if (!liveNode())
+        return;
+    beginChange();
+    m_dateModified = date;
+    endChange();
+}
+
+void CanvasItem::setModifiedAgeColors(const QColor &first, const QColor &second)
+{
+    if (!liveNode())
+        return;
+    beginChange();
+    m_modifiedAgeFromColor = first;
+    m_modifiedAgeToColor = second;
+    endChange();
+}
+
+void CanvasItem::setModifiedAgeNoMins(int minutes)
+{
+    if (!liveNode())
+        return;
+    beginChange();
+    m_modifiedAgeMinutes = minutes;
+    endChange();
+}
+
+void CanvasItem::stateChanged(int mask)
+{
+    if (!m_ready)
+        return;
+    if (isTitleEditOpen())
+        updateTitleEdit();
+    if (mask & CanvasStateRoot::MultiTouchChanged)
+        hideTitleEdit(false);
+    if (mask & CanvasStateRoot::LayerSwitched) {
+        DrawableNode *n = liveNode();
+        if (n && root())
+            n->switchLayer(root()->previousLayer(), root()->layer());
+    }
+}
+
+void CanvasItem::updateTitleEdit()
+{
+    CanvasTitleEdit *edit = titleEdit();
+    if (!edit)
+        return;
+    edit->setReadOnly(m_locked);
+    edit->setZoom(root() ? root()->zoom() : 1.0);
+}
+
+bool CanvasItem::isTitleEditOpen() const
+{
+    const CanvasTitleEdit *edit = titleEdit();
+    return edit && edit->isOpen();
+}
+
+void CanvasItem::onTitleEditAction(const QUuid &, int, const QUuid &originator)
+{
+    // A request of another view is that view's.
+    if (!originator.isNull() && (!root() || originator != root()->viewId()))
+        return;
+    showTitleEdit();
+}
+
+void CanvasItem::onTitleEditCloseAction(const QUuid &)
+{
+    hideTitleEdit(false);
+}
+
+void CanvasItem::showTitleEdit()
+{
+    if (!liveNode() || isTitleEditOpen())
+        return;
+    if (!titleEdit())
+        createTitleEdit();
+    CanvasTitleEdit *edit = titleEdit();
+    if (!edit)
+        return;
+    if (edit->metaObject()->indexOfSignal("returnPressed(bool)") >= 0)
+        connect(edit, SIGNAL(returnPressed(bool)), this, SLOT(hideTitleEditByReturn(bool)));
+    connect(edit, &CanvasTitleEdit::textChanged, this, &CanvasItem::handleTitleEditChanged);
+    connect(edit, &CanvasTitleEdit::launchDoAction, this, &CanvasItem::doAction);
+    updateTitleEdit();
+    edit->setText(m_title);
+    m_titleAtOpen = edit->text();
+    edit->open();
+    edit->focusAtEnd();
+    m_titleEditTimer->start(UntouchedEditorMs);
+}
+
+void CanvasItem::hideTitleEdit()
+{
+    hideTitleEdit(false);
+}
+
+void CanvasItem::hideTitleEditByReturn(bool makeAnother)
+{
+    hideTitleEdit(makeAnother);
+}
+
+void CanvasItem::hideTitleEdit(bool returnHit)
+{
+    CanvasTitleEdit *edit = titleEdit();
+    if (!edit || !edit->isOpen())
+        return;
+    m_titleEditTimer->stop();
+    // Only an edit of the user's becomes an undo step: an editor opened by a click and left alone
+    // must not mark the document changed or rewrite a title it only showed simplified.
+    const QString text = edit->text();
+    if (DrawableNode *n = liveNode(); n && text != m_titleAtOpen)
+        n->setTitle(text);
+    disconnect(edit, nullptr, this, nullptr);
+    edit->close();
+    if (returnHit)
+        emit titleEditClosedByReturn(this);
+    else
+        emit titleEditClosed(this);
+}
+
+bool CanvasItem::ignoresInput() const
+{
+    return !isVisible() || m_collapsedHidden;
+}
+
+void CanvasItem::hoverEnterEvent(QGraphicsSceneHoverEvent *event)
+{
+    if (ignoresInput()) {
+        event->ignore();
+        return;
+    }
+    if (inPlainLikeMode())
+        setCursor(Qt::PointingHandCursor);
+    QGraphicsObject::hoverEnterEvent(event);
+}
+
+void CanvasItem::hoverLeaveEvent(QGraphicsSceneHoverEvent *event)
+{
+    if (ignoresInput()) {
+        event->ignore();
+        return;
+    }
+    if (inPlainLikeMode())
+        unsetCursor();
+    QGraphicsObject::hoverLeaveEvent(event);
+}
+
+void CanvasItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (ignoresInput()) {
+        event->ignore();
+        return;
+    }
+    QGraphicsObject::mousePressEvent(event);
+    // Also the right button, so that the release comes here.
+    if (inPlainLikeMode())
+        event->accept();
+}
+
+void CanvasItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (ignoresInput()) {
+        event->ignore();
+        return;
+    }
+    QGraphicsObject::mouseMoveEvent(event);
+}
+
+void CanvasItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (ignoresInput()) {
+        event->ignore();
+        return;
+    }
+    QGraphicsObject::mouseReleaseEvent(event);
+    if (inPlainLikeMode() && event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier
+        && QLineF(event->buttonDownScenePos(Qt::LeftButton), event->scenePos()).length() < ClickSlop) {
+        showTitleEdit();
+        event->accept();
+    }
+}
+
+void CanvasItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (ignoresInput()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void CanvasItem::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
+{
+    if (ignoresInput()) {
+        event->ignore();
+        return;
+    }
+    if (!inPlainLikeMode()) {
+        QGraphicsObject::contextMenuEvent(event);
+        return;
+    }
+    if (!isSelected()) {
+        if (m_canvas)
+            m_canvas->deselectAll();
+        setSelected(true);
+    }
+    emit showSelectionContextMenu(event->screenPos());
+    event->accept();
+}
+
+QVariant CanvasItem::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    if (change == QGraphicsItem::ItemSelectedChange) {
+        DrawableNode *n = liveNode();
+        const int layer = currentLayer();
+        // Items hidden by their layer or a collapsed branch do not change what the document selects.
+        if (n && !n->isCollapsed(layer) && n->isVisible(layer))
+            n->setSelected(value.toBool());
+    }
+    return QGraphicsObject::itemChange(change, value);
+}
+
+} // namespace Velto::MMView

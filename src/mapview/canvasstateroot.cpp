@@ -1,0 +1,510 @@
+#include "mapview/canvasstateroot.h"
+
+#include "app/container/container.h"
+#include "document/styles/ideamapstyle.h"
+#include "foundation/geometry/vec2dlist.h"
+#include "mapview/canvasstate.h"
+
+#include <QMainWindow>
+#include <QPoint>
+#include <cmath>
+
+namespace Velto::MMView {
+
+namespace {
+
+// Qt's fuzzy comparison of each coordinate, as QRectF's own equality does it.
+bool sameRect(const QRectF &a, const QRectF &b)
+{
+    return a == b;
+}
+
+// Calls f on each observer of a snapshot taken now that is still registered in its slot, so that an
+// observer removed (or destroyed) by an earlier one is not called.
+template <class F> void deliver(const QVector<CanvasState *> &observers, F f)
+{
+    const QVector<CanvasState *> snapshot = observers;
+    for (int i = 0; i < snapshot.size(); ++i) {
+        CanvasState *observer = snapshot.at(i);
+        if (observer && i < observers.size() && observers.at(i) == observer)
+            f(observer);
+    }
+}
+
+} // namespace
+
+CanvasStateRoot::CanvasStateRoot(VeltoBase::Container *owner, const QUuid &viewId)
+    : m_owner(owner)
+    , m_viewId(viewId)
+{ }
+
+CanvasStateRoot::~CanvasStateRoot()
+{
+    const QVector<CanvasState *> observers = m_observers;
+    m_observers.clear();
+    for (CanvasState *observer : observers) {
+        if (observer && observer->m_root == this)
+            observer->m_root = nullptr;
+    }
+}
+
+void CanvasStateRoot::storeAngle(double angle, double &previous, double &value, double &cosine, double &sine)
+{
+    previous = value;
+    value = angle;
+    const double radians = toRadians(angle);
+    cosine = std::cos(radians);
+    sine = std::sin(radians);
+}
+
+void CanvasStateRoot::setRotation(double rotation)
+{
+    if (rotation == m_rotation)
+        return;
+    storeAngle(rotation, m_previousRotation, m_rotation, m_rotationCos, m_rotationSin);
+    notifyStateChanged(TiltChanged | RotationChanged);
+}
+
+void CanvasStateRoot::setTilt(double tilt)
+{
+    if (tilt == m_tilt)
+        return;
+    storeAngle(tilt, m_previousTilt, m_tilt, m_tiltCos, m_tiltSin);
+    notifyStateChanged(TiltChanged | RotationChanged);
+}
+
+void CanvasStateRoot::setTiltRot(double tilt, double rotation)
+{
+    if (tilt == m_tilt && rotation == m_rotation)
+        return;
+    if (tilt != m_tilt)
+        storeAngle(tilt, m_previousTilt, m_tilt, m_tiltCos, m_tiltSin);
+    if (rotation != m_rotation)
+        storeAngle(rotation, m_previousRotation, m_rotation, m_rotationCos, m_rotationSin);
+    notifyStateChanged(TiltChanged | RotationChanged);
+}
+
+void CanvasStateRoot::setTiltRotZoom(double tilt, double rotation, double zoom)
+{
+    if (tilt == m_tilt && rotation == m_rotation && zoom == m_zoom)
+        return;
+    if (tilt != m_tilt)
+        storeAngle(tilt, m_previousTilt, m_tilt, m_tiltCos, m_tiltSin);
+    if (rotation != m_rotation)
+        storeAngle(rotation, m_previousRotation, m_rotation, m_rotationCos, m_rotationSin);
+    m_zoom = zoom;
+    notifyStateChanged(TiltChanged | RotationChanged | ZoomChanged);
+}
+
+void CanvasStateRoot::setCenter(double x, double y)
+{
+    if (x == m_centerX && y == m_centerY)
+        return;
+    m_centerX = x;
+    m_centerY = y;
+    notifyStateChanged(ProjectionChanged);
+}
+
+void CanvasStateRoot::setCenterZoom(double x, double y, double zoom)
+{
+    if (x == m_centerX && y == m_centerY && zoom == m_zoom)
+        return;
+    m_centerX = x;
+    m_centerY = y;
+    m_zoom = zoom;
+    notifyStateChanged(ProjectionChanged | ZoomChanged);
+}
+
+void CanvasStateRoot::setDistance(double distance)
+{
+    if (distance == m_distance)
+        return;
+    m_distance = distance;
+    notifyStateChanged(ProjectionChanged);
+}
+
+void CanvasStateRoot::setZoom(double zoom)
+{
+    if (zoom == m_zoom)
+        return;
+    m_zoom = zoom;
+    notifyStateChanged(ZoomChanged);
+}
+
+void CanvasStateRoot::setOffset(const QPoint &offset)
+{
+    const double x = offset.x();
+    const double y = offset.y();
+    if (x == m_offsetX && y == m_offsetY)
+        return;
+    m_offsetX = x;
+    m_offsetY = y;
+    notifyStateChanged(SceneRectChanged);
+}
+
+void CanvasStateRoot::setFontScale(double scale)
+{
+    if (scale == m_fontScale)
+        return;
+    m_fontScale = scale;
+    notifyStateChanged(FontScaleChanged);
+}
+
+void CanvasStateRoot::setMode(int mode)
+{
+    if (mode == m_mode)
+        return;
+    m_previousMode = m_mode;
+    m_mode = mode;
+    notifyModeChanged();
+}
+
+void CanvasStateRoot::setReadOnly(bool on)
+{
+    if (on == m_readOnly)
+        return;
+    m_readOnly = on;
+    notifyStateChanged(ReadOnlyChanged);
+}
+
+void CanvasStateRoot::setThreeD(bool on)
+{
+    if (on == m_threeD)
+        return;
+    m_threeD = on;
+    notifyStateChanged(ThreeDChanged);
+}
+
+void CanvasStateRoot::setContinuousAutoArrange(bool on)
+{
+    if (on == m_continuousAutoArrange)
+        return;
+    m_continuousAutoArrange = on;
+    notifyStateChanged(ContinuousAutoArrangeChanged);
+}
+
+void CanvasStateRoot::setSceneRect(const QRectF &rect)
+{
+    if (sameRect(rect, m_sceneRect))
+        return;
+    m_previousSceneRect = m_sceneRect;
+    m_sceneRect = rect;
+    // Growing from "no rectangle yet" has nothing to grow from.
+    if (sameRect(m_previousSceneRect, QRectF()))
+        m_previousSceneRect = rect;
+    notifyStateChanged(SceneRectChanged);
+}
+
+void CanvasStateRoot::setMultiTouch(bool on)
+{
+    if (on == m_multiTouch)
+        return;
+    m_multiTouch = on;
+    notifyStateChanged(MultiTouchChanged);
+}
+
+void CanvasStateRoot::setShowNumberLabels(bool on)
+{
+    if (on == m_showNumberLabels)
+        return;
+    m_showNumberLabels = on;
+    notifyDisplayChanged(NumberLabelsChanged);
+}
+
+void CanvasStateRoot::setShowIdeaTypeLabels(Document::IdeaNodeTypes::IdeaNodeType kind, bool on)
+{
+    if (on) {
+        if (m_ideaTypeLabels.contains(kind))
+            return;
+        m_ideaTypeLabels.append(kind);
+    } else if (m_ideaTypeLabels.removeAll(kind) == 0) {
+        return;
+    }
+    notifyDisplayChanged(IdeaTypeLabelsChanged);
+}
+
+void CanvasStateRoot::setShowIdeaPoints(bool on)
+{
+    if (on == m_showIdeaPoints)
+        return;
+    m_showIdeaPoints = on;
+    notifyDisplayChanged(IdeaPointsChanged);
+}
+
+void CanvasStateRoot::setShowWordCount(bool on)
+{
+    if (on == m_showWordCount)
+        return;
+    m_showWordCount = on;
+    notifyDisplayChanged(WordCountChanged);
+}
+
+void CanvasStateRoot::setShowLocks(bool on)
+{
+    if (on == m_showLocks)
+        return;
+    m_showLocks = on;
+    notifyDisplayChanged(LocksChanged);
+}
+
+void CanvasStateRoot::setShowModifiedAge(bool on)
+{
+    if (on == m_showModifiedAge)
+        return;
+    m_showModifiedAge = on;
+    notifyDisplayChanged(ModifiedAgeChanged);
+}
+
+void CanvasStateRoot::setShowCheckMarks(bool on)
+{
+    if (on == m_showCheckMarks)
+        return;
+    m_showCheckMarks = on;
+    notifyDisplayChanged(CheckMarksChanged);
+}
+
+void CanvasStateRoot::setLabelSize(int size)
+{
+    if (size == m_labelSize)
+        return;
+    m_labelSize = size;
+    notifyDisplayChanged(LabelSizeChanged);
+}
+
+CanvasLayerState CanvasStateRoot::currentView() const
+{
+    CanvasLayerState view;
+    view.threeD = m_threeD;
+    view.previousRotation = m_previousRotation;
+    view.rotation = m_rotation;
+    view.rotationCos = m_rotationCos;
+    view.rotationSin = m_rotationSin;
+    view.previousTilt = m_previousTilt;
+    view.tilt = m_tilt;
+    view.tiltCos = m_tiltCos;
+    view.tiltSin = m_tiltSin;
+    view.centerX = m_centerX;
+    view.centerY = m_centerY;
+    view.distance = m_distance;
+    view.zoom = m_zoom;
+    view.offsetX = m_offsetX;
+    view.offsetY = m_offsetY;
+    view.sceneRect = m_sceneRect;
+    view.previousSceneRect = m_previousSceneRect;
+    return view;
+}
+
+void CanvasStateRoot::setLayer(int layer)
+{
+    // A layer index is never negative; such a request has no view to show.
+    if (layer == m_layer || layer < 0)
+        return;
+    if (m_layer >= m_layerStates.size())
+        m_layerStates.resize(m_layer + 1);
+    m_layerStates[m_layer] = currentView();
+
+    int mask = 0;
+    if (layer < m_layerStates.size()) {
+        CanvasLayerState &saved = m_layerStates[layer];
+        if (saved.threeD != m_threeD) {
+            m_threeD = saved.threeD;
+            mask |= ThreeDChanged;
+        }
+        if (saved.rotation != m_rotation) {
+            m_previousRotation = saved.previousRotation;
+            m_rotation = saved.rotation;
+            m_rotationCos = saved.rotationCos;
+            m_rotationSin = saved.rotationSin;
+            mask |= RotationChanged;
+        }
+        if (saved.tilt != m_tilt) {
+            m_previousTilt = saved.previousTilt;
+            m_tilt = saved.tilt;
+            m_tiltCos = saved.tiltCos;
+            m_tiltSin = saved.tiltSin;
+            mask |= TiltChanged;
+        }
+        if (saved.centerX != m_centerX || saved.centerY != m_centerY || saved.distance != m_distance
+            || saved.offsetX != m_offsetX || saved.offsetY != m_offsetY) {
+            m_centerX = saved.centerX;
+            m_centerY = saved.centerY;
+            m_distance = saved.distance;
+            m_offsetX = saved.offsetX;
+            m_offsetY = saved.offsetY;
+            mask |= ProjectionChanged;
+        }
+        if (saved.zoom != m_zoom) {
+            m_zoom = saved.zoom;
+            mask |= ZoomChanged;
+        }
+        if (!sameRect(saved.sceneRect, m_sceneRect)) {
+            m_sceneRect = saved.sceneRect;
+            m_previousSceneRect = saved.previousSceneRect;
+            mask |= SceneRectChanged;
+        }
+        if (saved.firstShowPending) {
+            saved.firstShowPending = false;
+            mask |= LayerFirstShown;
+        }
+    } else {
+        CanvasLayerState pending = currentView();
+        pending.firstShowPending = true;
+        while (m_layerStates.size() <= layer)
+            m_layerStates.append(pending);
+        m_layerStates[layer].firstShowPending = false;
+        mask = LayerFirstShown;
+    }
+    m_previousLayer = m_layer;
+    m_layer = layer;
+    notifyStateChanged(mask | LayerSwitched);
+}
+
+void CanvasStateRoot::notifyStateChanged(int mask)
+{
+    stateChanged(mask);
+    // Only the root sees the angles from before the change.
+    m_previousRotation = m_rotation;
+    m_previousTilt = m_tilt;
+    deliver(m_observers, [mask](CanvasState *observer) { observer->stateChanged(mask); });
+}
+
+void CanvasStateRoot::notifyModeChanged()
+{
+    modeChanged();
+    deliver(m_observers, [](CanvasState *observer) { observer->modeChanged(); });
+}
+
+void CanvasStateRoot::notifyDisplayChanged(int mask)
+{
+    displayChanged(mask);
+    deliver(m_observers, [mask](CanvasState *observer) { observer->displayChanged(mask); });
+}
+
+void CanvasStateRoot::registerObserver(CanvasState *observer)
+{
+    if (!observer || m_observers.contains(observer))
+        return;
+    if (observer->m_root && observer->m_root != this)
+        observer->m_root->unregisterObserver(observer);
+    const int freeSlot = m_observers.indexOf(nullptr);
+    if (freeSlot >= 0)
+        m_observers[freeSlot] = observer;
+    else
+        m_observers.append(observer);
+    observer->m_root = this;
+}
+
+void CanvasStateRoot::unregisterObserver(CanvasState *observer)
+{
+    if (!observer)
+        return;
+    const int slot = m_observers.indexOf(observer);
+    if (slot >= 0)
+        m_observers[slot] = nullptr;
+    if (observer->m_root == this)
+        observer->m_root = nullptr;
+}
+
+void CanvasStateRoot::loadDisplaySettings(Document::IdeaMapStyle *style)
+{
+    if (!style)
+        return;
+    m_showNumberLabels = style->showNumberLabels();
+    m_showLocks = style->showLocks();
+    m_showIdeaPoints = style->showIdeaPoints();
+    m_showWordCount = style->showWordCount();
+    m_showModifiedAge = style->showModifiedAge();
+    m_labelSize = style->labelsSize();
+    m_ideaTypeLabels.clear();
+    const QList<int> kinds = style->ideaTypesWithLabel();
+    for (int kind : kinds)
+        m_ideaTypeLabels.append(static_cast<Document::IdeaNodeTypes::IdeaNodeType>(kind));
+    notifyDisplayChanged(AllDisplayChanged);
+}
+
+bool CanvasStateRoot::isPlainLikeMode() const
+{
+    return m_mode == NormalMode || m_mode == CreateIdeasMode || m_mode == RapidFireMode;
+}
+
+QWidget *CanvasStateRoot::ownerWidget() const
+{
+    return m_owner ? m_owner->docWindow() : nullptr;
+}
+
+namespace {
+
+// One step of the forward projection about (cx, cy) with the given cosines and sines.
+QPointF projectWith(double dx, double dy, double cx, double cy, double rotationCos, double rotationSin,
+    double tiltCos, double tiltSin, double distance, double *scale)
+{
+    const double rx = dx * rotationCos - dy * rotationSin;
+    const double ry = dy * rotationCos + dx * rotationSin;
+    double factor = 1.0;
+    if (distance != 0.0)
+        factor = std::max(0.05, 1.0 + tiltSin * ry / distance);
+    if (scale)
+        *scale = factor;
+    return QPointF(rx / factor + cx, tiltCos * ry / factor + cy);
+}
+
+} // namespace
+
+QPointF CanvasStateRoot::project(double x, double y, double *scale) const
+{
+    return projectWith(x - m_offsetX - m_centerX, y - m_offsetY - m_centerY, m_centerX, m_centerY,
+        m_rotationCos, m_rotationSin, m_tiltCos, m_tiltSin, m_distance, scale);
+}
+
+UIUtil::Vec2D CanvasStateRoot::projectPoint(const UIUtil::Vec2D &point, double *scale) const
+{
+    const QPointF projected = project(point.x, point.y, scale);
+    return UIUtil::Vec2D(projected.x(), projected.y());
+}
+
+UIUtil::Vec2DList CanvasStateRoot::projectList(const UIUtil::Vec2DList &points) const
+{
+    UIUtil::Vec2DList result;
+    for (const UIUtil::Vec2D &point : points.points())
+        result.append(projectPoint(point));
+    return result;
+}
+
+QPolygonF CanvasStateRoot::projectRect(const QRectF &rect, double tilt, double rotation) const
+{
+    const double t = toRadians(tilt);
+    const double r = toRadians(rotation);
+    QPolygonF corners;
+    for (const QPointF &corner : { rect.topLeft(), rect.topRight(), rect.bottomRight(), rect.bottomLeft() }) {
+        corners << projectWith(corner.x() - m_offsetX - m_centerX, corner.y() - m_offsetY - m_centerY,
+            m_centerX, m_centerY, std::cos(r), std::sin(r), std::cos(t), std::sin(t), m_distance, nullptr);
+    }
+    return corners;
+}
+
+QPointF CanvasStateRoot::unproject(double x, double y) const
+{
+    double a = x - m_centerX;
+    double b = y - m_centerY;
+    if (m_tilt != 0.0 && m_tilt > -8950.0 && m_tilt < 8950.0) {
+        const double t = double(float(m_tilt) / 18000.0f) * Pi;
+        if (m_distance == 0.0) {
+            // Without perspective the projection only shortens the tilted axis.
+            b = b / std::cos(t);
+        } else {
+            const double h = std::cos(t) * m_distance - std::sin(t) * b;
+            a = std::cos(t) * m_distance * a / h;
+            b = m_distance * b / h;
+        }
+    }
+    if (m_rotation != 0.0) {
+        const double r = -double(float(m_rotation) / 18000.0f) * Pi;
+        const double ra = std::cos(r) * a - std::sin(r) * b;
+        const double rb = std::sin(r) * a + std::cos(r) * b;
+        a = ra;
+        b = rb;
+    }
+    return QPointF(m_centerX + a + m_offsetX, m_offsetY + m_centerY + b);
+}
+
+} // namespace Velto::MMView
