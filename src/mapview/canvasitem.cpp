@@ -64,7 +64,8 @@ CanvasItem::CanvasItem(CanvasIF *canvas, DrawableNode *node, QGraphicsItem *pare
         setSelected(n->isSelected());
     }
     for (UIUtil::VariantAnimation *fade : { m_fadeIn, m_fadeOut }) {
-        connect(fade, &QVariantAnimation::valueChanged, this, &CanvasItem::handleOpacityAnimationValueChanged);
+        connect(
+            fade, &QVariantAnimation::valueChanged, this, &CanvasItem::handleOpacityAnimationValueChanged);
         connect(fade, &QAbstractAnimation::finished, this, &CanvasItem::handleOpacityAnimationFinished);
     }
     m_titleEditTimer = new Util::SingleShotTimer(this);
@@ -133,22 +134,22 @@ void CanvasItem::connectToNode()
         SLOT(handleTextColorChanged(const QUuid &, const QColor &)), unique);
     connect(n, SIGNAL(lineColorChanged(const QUuid &, const QColor &)), this,
         SLOT(handleLineColorChanged(const QUuid &, const QColor &)), unique);
-    connect(n, SIGNAL(lineWidthChanged(const QUuid &, int)), this, SLOT(handleLineWidthChanged(const QUuid &, int)),
-        unique);
-    connect(n, SIGNAL(fillStyleChanged(const QUuid &, int)), this, SLOT(handleFillStyleChanged(const QUuid &, int)),
-        unique);
+    connect(n, SIGNAL(lineWidthChanged(const QUuid &, int)), this,
+        SLOT(handleLineWidthChanged(const QUuid &, int)), unique);
+    connect(n, SIGNAL(fillStyleChanged(const QUuid &, int)), this,
+        SLOT(handleFillStyleChanged(const QUuid &, int)), unique);
     connect(n, SIGNAL(isSelectedChanged(const QUuid &, bool)), this,
         SLOT(handleIsSelectedChanged(const QUuid &, bool)), unique);
-    connect(n, SIGNAL(isLockedChanged(const QUuid &, bool)), this, SLOT(handleIsLockedChanged(const QUuid &, bool)),
-        unique);
-    connect(n, SIGNAL(isStyleChanged(const QUuid &, bool)), this, SLOT(handleIsStyleChanged(const QUuid &, bool)),
-        unique);
+    connect(n, SIGNAL(isLockedChanged(const QUuid &, bool)), this,
+        SLOT(handleIsLockedChanged(const QUuid &, bool)), unique);
+    connect(n, SIGNAL(isStyleChanged(const QUuid &, bool)), this,
+        SLOT(handleIsStyleChanged(const QUuid &, bool)), unique);
     connect(n, SIGNAL(dateModifiedChanged(const QUuid &, const QDateTime &)), this,
         SLOT(handleDateModifiedChanged(const QUuid &, const QDateTime &)), unique);
     connect(n, SIGNAL(titleEditActionSignal(const QUuid &, int, const QUuid &)), this,
         SLOT(onTitleEditAction(const QUuid &, int, const QUuid &)), unique);
-    connect(n, SIGNAL(titleEditCloseActionSignal(const QUuid &)), this, SLOT(onTitleEditCloseAction(const QUuid &)),
-        unique);
+    connect(n, SIGNAL(titleEditCloseActionSignal(const QUuid &)), this,
+        SLOT(onTitleEditCloseAction(const QUuid &)), unique);
 
     Document::DocumentSettings *settings = n->documentSettings();
     Document::IdeaMapStyle *style = settings ? settings->ideaMapStyle() : nullptr;

@@ -1,8 +1,8 @@
 #include "document/core/layerednode.h"
 #include "document/livedocument.h"
-#include "document/testdocument.h"
 #include "document/styles/documentsettings.h"
 #include "document/styles/ideamapstyle.h"
+#include "document/testdocument.h"
 #include "foundation/kernel/singleshottimer.h"
 #include "mapview/canvasif.h"
 #include "mapview/canvasitem.h"
@@ -446,7 +446,8 @@ void TestCanvasItem::collapseHidesAtOnceAndIgnoresInput()
     QVERIFY(!f.item->hasCursor());
     f.openByClick();
     QVERIFY(!f.item->isTitleEditOpen());
-    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, f.itemPoint(), f.view.viewport()->mapToGlobal(f.itemPoint()));
+    QContextMenuEvent menuEvent(
+        QContextMenuEvent::Mouse, f.itemPoint(), f.view.viewport()->mapToGlobal(f.itemPoint()));
     QApplication::sendEvent(f.view.viewport(), &menuEvent);
     QCOMPARE(menus.count(), 0);
     QVERIFY(!f.idea->isSelected());
@@ -552,8 +553,10 @@ void TestCanvasItem::clickOpensTheTitleEditor_data()
     QTest::newRow("rotate and tilt") << 5 << int(Qt::LeftButton) << none << 0 << false;
     QTest::newRow("presentation") << 6 << int(Qt::LeftButton) << none << 0 << false;
     QTest::newRow("sticky ideas") << 7 << int(Qt::LeftButton) << none << 0 << false;
-    QTest::newRow("control") << 0 << int(Qt::LeftButton) << Qt::KeyboardModifiers(Qt::ControlModifier) << 0 << false;
-    QTest::newRow("shift") << 0 << int(Qt::LeftButton) << Qt::KeyboardModifiers(Qt::ShiftModifier) << 0 << false;
+    QTest::newRow("control") << 0 << int(Qt::LeftButton) << Qt::KeyboardModifiers(Qt::ControlModifier) << 0
+                             << false;
+    QTest::newRow("shift") << 0 << int(Qt::LeftButton) << Qt::KeyboardModifiers(Qt::ShiftModifier) << 0
+                           << false;
     QTest::newRow("right button") << 0 << int(Qt::RightButton) << none << 0 << false;
     QTest::newRow("moved 4") << 0 << int(Qt::LeftButton) << none << 4 << true;
     QTest::newRow("moved 5") << 0 << int(Qt::LeftButton) << none << 5 << false;
@@ -657,10 +660,12 @@ void TestCanvasItem::closingTellsHowItClosed_data()
         SingleShotTimer::advance(20000);
     }) << false << QString();
     QTest::newRow("deselected") << Close([](Fixture &f) { f.item->setSelected(false); }) << false << typed;
-    QTest::newRow("node deselected") << Close([](Fixture &f) { f.idea->setSelected(false); }) << false << typed;
+    QTest::newRow("node deselected") << Close([](Fixture &f) { f.idea->setSelected(false); }) << false
+                                     << typed;
     QTest::newRow("close request") << Close([](Fixture &f) { f.idea->emitTitleEditCloseAction(); }) << false
                                    << typed;
-    QTest::newRow("multi-touch") << Close([](Fixture &f) { f.scene.root.setMultiTouch(true); }) << false << typed;
+    QTest::newRow("multi-touch") << Close([](Fixture &f) { f.scene.root.setMultiTouch(true); }) << false
+                                 << typed;
     QTest::newRow("hide") << Close([](Fixture &f) { f.item->hideTitleEdit(); }) << false << typed;
 }
 

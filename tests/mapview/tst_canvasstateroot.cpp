@@ -1,8 +1,10 @@
+#include "app/container/container.h"
 #include "document/styles/ideamapstyle.h"
 #include "foundation/geometry/vec2dlist.h"
 #include "mapview/canvasstate.h"
 #include "mapview/canvasstateroot.h"
 
+#include <QMainWindow>
 #include <QPoint>
 #include <QTransform>
 #include <QtTest>
@@ -30,7 +32,10 @@ public:
     Root()
         : CanvasStateRoot(nullptr, QUuid::createUuid())
     { }
-    void stateChanged(int mask) override { log << Heard { "root", "state", mask, previousRotation(), previousTilt() }; }
+    void stateChanged(int mask) override
+    {
+        log << Heard { "root", "state", mask, previousRotation(), previousTilt() };
+    }
     void modeChanged() override { log << Heard { "root", "mode", 0, 0, 0 }; }
     void displayChanged(int mask) override { log << Heard { "root", "display", mask, 0, 0 }; }
 
@@ -69,6 +74,28 @@ QStringList order(const QVector<Heard> &log)
 
 using Change = std::function<void(CanvasStateRoot &)>;
 
+// A window's container that only knows its window.
+class WindowContainer : public Velto::VeltoBase::Container
+{
+public:
+    QMainWindow *docWindow() const override { return window; }
+    QMainWindow *mainWindow() const override { return window; }
+    void setDocWindow(QMainWindow *newWindow) override { window = newWindow; }
+
+    QMainWindow *window = nullptr;
+};
+
+class OwnedRoot : public CanvasStateRoot
+{
+public:
+    explicit OwnedRoot(Velto::VeltoBase::Container *owner)
+        : CanvasStateRoot(owner, QUuid())
+    { }
+    void stateChanged(int) override { }
+    void modeChanged() override { }
+    void displayChanged(int) override { }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Change)
@@ -79,6 +106,7 @@ class TestCanvasStateRoot : public QObject
 
 private slots:
     void freshState();
+    void ownerWidgetIsTheOwnersWindow();
     void settersAnnounceOnlyChanges_data();
     void settersAnnounceOnlyChanges();
     void rootHearsFirstWithThePreviousAngles();
@@ -117,6 +145,17 @@ void TestCanvasStateRoot::freshState()
     QVERIFY(root.isPlainLikeMode());
 }
 
+void TestCanvasStateRoot::ownerWidgetIsTheOwnersWindow()
+{
+    WindowContainer container;
+    OwnedRoot root(&container);
+    QCOMPARE(root.owner(), &container);
+    QCOMPARE(root.ownerWidget(), nullptr);
+    QMainWindow window;
+    container.setDocWindow(&window);
+    QCOMPARE(root.ownerWidget(), &window);
+}
+
 void TestCanvasStateRoot::settersAnnounceOnlyChanges_data()
 {
     QTest::addColumn<Change>("change");
@@ -125,37 +164,44 @@ void TestCanvasStateRoot::settersAnnounceOnlyChanges_data()
 
     QTest::newRow("rotation") << Change([](CanvasStateRoot &r) { r.setRotation(4500); }) << "state" << 0x6;
     QTest::newRow("tilt") << Change([](CanvasStateRoot &r) { r.setTilt(3000); }) << "state" << 0x6;
-    QTest::newRow("tilt and rotation") << Change([](CanvasStateRoot &r) { r.setTiltRot(0, 100); }) << "state" << 0x6;
+    QTest::newRow("tilt and rotation")
+        << Change([](CanvasStateRoot &r) { r.setTiltRot(0, 100); }) << "state" << 0x6;
     QTest::newRow("tilt, rotation, zoom")
         << Change([](CanvasStateRoot &r) { r.setTiltRotZoom(0, 0, 2.0); }) << "state" << 0x16;
     QTest::newRow("center") << Change([](CanvasStateRoot &r) { r.setCenter(0, 7); }) << "state" << 0x8;
-    QTest::newRow("center and zoom")
-        << Change([](CanvasStateRoot &r) { r.setCenterZoom(0, 0, 0.5); }) << "state" << 0x18;
+    QTest::newRow("center and zoom") << Change([](CanvasStateRoot &r) { r.setCenterZoom(0, 0, 0.5); })
+                                     << "state" << 0x18;
     QTest::newRow("distance") << Change([](CanvasStateRoot &r) { r.setDistance(2000); }) << "state" << 0x8;
     QTest::newRow("zoom") << Change([](CanvasStateRoot &r) { r.setZoom(3.0); }) << "state" << 0x10;
-    QTest::newRow("offset") << Change([](CanvasStateRoot &r) { r.setOffset(QPoint(0, -4)); }) << "state" << 0x1;
-    QTest::newRow("scene rect")
-        << Change([](CanvasStateRoot &r) { r.setSceneRect(QRectF(-10, -10, 300, 200)); }) << "state" << 0x1;
+    QTest::newRow("offset") << Change([](CanvasStateRoot &r) { r.setOffset(QPoint(0, -4)); }) << "state"
+                            << 0x1;
+    QTest::newRow("scene rect") << Change([](CanvasStateRoot &r) {
+        r.setSceneRect(QRectF(-10, -10, 300, 200));
+    }) << "state" << 0x1;
     QTest::newRow("font scale") << Change([](CanvasStateRoot &r) { r.setFontScale(1.5); }) << "state" << 0x20;
-    QTest::newRow("multi-touch") << Change([](CanvasStateRoot &r) { r.setMultiTouch(true); }) << "state" << 0x40;
+    QTest::newRow("multi-touch") << Change([](CanvasStateRoot &r) { r.setMultiTouch(true); }) << "state"
+                                 << 0x40;
     QTest::newRow("read-only") << Change([](CanvasStateRoot &r) { r.setReadOnly(true); }) << "state" << 0x80;
     QTest::newRow("3D") << Change([](CanvasStateRoot &r) { r.setThreeD(true); }) << "state" << 0x100;
-    QTest::newRow("auto-arrange")
-        << Change([](CanvasStateRoot &r) { r.setContinuousAutoArrange(true); }) << "state" << 0x200;
+    QTest::newRow("auto-arrange") << Change([](CanvasStateRoot &r) { r.setContinuousAutoArrange(true); })
+                                  << "state" << 0x200;
     QTest::newRow("mode") << Change([](CanvasStateRoot &r) { r.setMode(5); }) << "mode" << 0;
-    QTest::newRow("number labels")
-        << Change([](CanvasStateRoot &r) { r.setShowNumberLabels(true); }) << "display" << 0x1;
-    QTest::newRow("kind labels")
-        << Change([](CanvasStateRoot &r) { r.setShowIdeaTypeLabels(Kind::Image, true); }) << "display" << 0x2;
-    QTest::newRow("points") << Change([](CanvasStateRoot &r) { r.setShowIdeaPoints(true); }) << "display" << 0x4;
-    QTest::newRow("word count")
-        << Change([](CanvasStateRoot &r) { r.setShowWordCount(true); }) << "display" << 0x8;
+    QTest::newRow("number labels") << Change([](CanvasStateRoot &r) { r.setShowNumberLabels(true); })
+                                   << "display" << 0x1;
+    QTest::newRow("kind labels") << Change([](CanvasStateRoot &r) {
+        r.setShowIdeaTypeLabels(Kind::Image, true);
+    }) << "display" << 0x2;
+    QTest::newRow("points") << Change([](CanvasStateRoot &r) { r.setShowIdeaPoints(true); }) << "display"
+                            << 0x4;
+    QTest::newRow("word count") << Change([](CanvasStateRoot &r) { r.setShowWordCount(true); }) << "display"
+                                << 0x8;
     QTest::newRow("locks") << Change([](CanvasStateRoot &r) { r.setShowLocks(true); }) << "display" << 0x10;
-    QTest::newRow("check marks")
-        << Change([](CanvasStateRoot &r) { r.setShowCheckMarks(true); }) << "display" << 0x20;
-    QTest::newRow("modified age")
-        << Change([](CanvasStateRoot &r) { r.setShowModifiedAge(true); }) << "display" << 0x40;
-    QTest::newRow("label size") << Change([](CanvasStateRoot &r) { r.setLabelSize(12); }) << "display" << 0x80;
+    QTest::newRow("check marks") << Change([](CanvasStateRoot &r) { r.setShowCheckMarks(true); }) << "display"
+                                 << 0x20;
+    QTest::newRow("modified age") << Change([](CanvasStateRoot &r) { r.setShowModifiedAge(true); })
+                                  << "display" << 0x40;
+    QTest::newRow("label size") << Change([](CanvasStateRoot &r) { r.setLabelSize(12); }) << "display"
+                                << 0x80;
 }
 
 void TestCanvasStateRoot::settersAnnounceOnlyChanges()
@@ -492,7 +538,8 @@ void TestCanvasStateRoot::projectRectUsesTheGivenAngles()
     root.setRotation(4500);
     const QRectF rect(0, 0, 100, 60);
 
-    const QPolygonF corners = QVector<QPointF>({ rect.topLeft(), rect.topRight(), rect.bottomRight(), rect.bottomLeft() });
+    const QPolygonF corners
+        = QVector<QPointF>({ rect.topLeft(), rect.topRight(), rect.bottomRight(), rect.bottomLeft() });
     QCOMPARE(root.projectRect(rect, 0, 0), corners);
 
     QTransform turn;
@@ -522,7 +569,8 @@ void TestCanvasStateRoot::projectListProjectsEveryPoint()
         QCOMPARE(projected[i].y, expected.y());
     }
     // The bounding box follows the new points.
-    QCOMPARE(projected.boundingRectF(), QPolygonF(QVector<QPointF>({ root.project(0, 0), root.project(300, -20) })).boundingRect());
+    QCOMPARE(projected.boundingRectF(),
+        QPolygonF(QVector<QPointF>({ root.project(0, 0), root.project(300, -20) })).boundingRect());
 }
 
 QTEST_MAIN(TestCanvasStateRoot)
