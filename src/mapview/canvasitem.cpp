@@ -29,6 +29,15 @@ constexpr int EmptyEditorMs = 20000;
 
 } // namespace
 
+template <class T> void CanvasItem::storeDrawn(T &field, const T &value)
+{
+    if (!liveNode())
+        return;
+    beginChange();
+    field = value;
+    endChange();
+}
+
 CanvasItem::CanvasItem(CanvasIF *canvas, DrawableNode *node, QGraphicsItem *parent)
     : QGraphicsObject(parent)
     , CanvasState(canvas ? canvas->viewState() : nullptr)
@@ -279,20 +288,12 @@ void CanvasItem::handleFontChanged(const QUuid &, const QFont &font)
 
 void CanvasItem::handleFillColorChanged(const QUuid &, const QColor &color)
 {
-    if (!liveNode())
-        return;
-    beginChange();
-    m_fillColor = color;
-    endChange();
+    storeDrawn(m_fillColor, color);
 }
 
 void CanvasItem::handleUseAutomaticFillColorChanged(const QUuid &, bool on)
 {
-    if (!liveNode())
-        return;
-    beginChange();
-    m_useAutomaticFillColor = on;
-    endChange();
+    storeDrawn(m_useAutomaticFillColor, on);
 }
 
 void CanvasItem::handleTextColorChanged(const QUuid &, const QColor &color)
@@ -308,29 +309,17 @@ void CanvasItem::handleTextColorChanged(const QUuid &, const QColor &color)
 
 void CanvasItem::handleLineColorChanged(const QUuid &, const QColor &color)
 {
-    if (!liveNode())
-        return;
-    beginChange();
-    m_lineColor = color;
-    endChange();
+    storeDrawn(m_lineColor, color);
 }
 
 void CanvasItem::handleLineWidthChanged(const QUuid &, int width)
 {
-    if (!liveNode())
-        return;
-    beginChange();
-    m_lineWidth = width;
-    endChange();
+    storeDrawn(m_lineWidth, width);
 }
 
 void CanvasItem::handleFillStyleChanged(const QUuid &, int style)
 {
-    if (!liveNode())
-        return;
-    beginChange();
-    m_fillStyle = style;
-    endChange();
+    storeDrawn(m_fillStyle, style);
 }
 
 void CanvasItem::handleIsSelectedChanged(const QUuid &, bool selected)
@@ -351,20 +340,12 @@ void CanvasItem::handleIsSelectedChanged(const QUuid &, bool selected)
 
 void CanvasItem::handleIsStyleChanged(const QUuid &, bool on)
 {
-    if (!liveNode())
-        return;
-    beginChange();
-    m_isStyle = on;
-    endChange();
+    storeDrawn(m_isStyle, on);
 }
 
 void CanvasItem::handleIsLockedChanged(const QUuid &, bool on)
 {
-    if (!liveNode())
-        return;
-    beginChange();
-    m_locked = on;
-    endChange();
+    storeDrawn(m_locked, on);
 }
 
 void CanvasItem::handleTitleEditChanged(const QString &text)
@@ -380,11 +361,7 @@ void CanvasItem::handleTitleEditChanged(const QString &text)
 
 void CanvasItem::handleDateModifiedChanged(const QUuid &, const QDateTime &date)
 {
-    if (!liveNode())
-        return;
-    beginChange();
-    m_dateModified = date;
-    endChange();
+    storeDrawn(m_dateModified, date);
 }
 
 void CanvasItem::setModifiedAgeColors(const QColor &first, const QColor &second)
@@ -399,11 +376,7 @@ void CanvasItem::setModifiedAgeColors(const QColor &first, const QColor &second)
 
 void CanvasItem::setModifiedAgeNoMins(int minutes)
 {
-    if (!liveNode())
-        return;
-    beginChange();
-    m_modifiedAgeMinutes = minutes;
-    endChange();
+    storeDrawn(m_modifiedAgeMinutes, minutes);
 }
 
 void CanvasItem::stateChanged(int mask)

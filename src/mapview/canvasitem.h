@@ -172,6 +172,8 @@ private:
     // The visibility the item has or, while a fade runs, is heading for.
     bool effectiveVisible() const;
     void stopFades();
+    // Stores a value the item draws, while the node lives, in one change bracket.
+    template <class T> void storeDrawn(T &field, const T &value);
 
     QUuid m_id;
     int m_changeDepth = 0;

@@ -13,6 +13,15 @@ namespace Velto::MMView {
 
 namespace {
 
+// Stores a different value; answers whether it did.
+template <class T> bool assign(T &field, const T &value)
+{
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+
 // Qt's fuzzy comparison of each coordinate, as QRectF's own equality does it.
 bool sameRect(const QRectF &a, const QRectF &b)
 {
@@ -59,95 +68,91 @@ void CanvasStateRoot::storeAngle(double angle, double &previous, double &value, 
 
 void CanvasStateRoot::setRotation(double rotation)
 {
-    if (rotation == m_rotation)
+    if (rotation == m_view.rotation)
         return;
-    storeAngle(rotation, m_previousRotation, m_rotation, m_rotationCos, m_rotationSin);
+    storeAngle(rotation, m_view.previousRotation, m_view.rotation, m_view.rotationCos, m_view.rotationSin);
     notifyStateChanged(TiltChanged | RotationChanged);
 }
 
 void CanvasStateRoot::setTilt(double tilt)
 {
-    if (tilt == m_tilt)
+    if (tilt == m_view.tilt)
         return;
-    storeAngle(tilt, m_previousTilt, m_tilt, m_tiltCos, m_tiltSin);
+    storeAngle(tilt, m_view.previousTilt, m_view.tilt, m_view.tiltCos, m_view.tiltSin);
     notifyStateChanged(TiltChanged | RotationChanged);
 }
 
 void CanvasStateRoot::setTiltRot(double tilt, double rotation)
 {
-    if (tilt == m_tilt && rotation == m_rotation)
+    if (tilt == m_view.tilt && rotation == m_view.rotation)
         return;
-    if (tilt != m_tilt)
-        storeAngle(tilt, m_previousTilt, m_tilt, m_tiltCos, m_tiltSin);
-    if (rotation != m_rotation)
-        storeAngle(rotation, m_previousRotation, m_rotation, m_rotationCos, m_rotationSin);
+    if (tilt != m_view.tilt)
+        storeAngle(tilt, m_view.previousTilt, m_view.tilt, m_view.tiltCos, m_view.tiltSin);
+    if (rotation != m_view.rotation)
+        storeAngle(
+            rotation, m_view.previousRotation, m_view.rotation, m_view.rotationCos, m_view.rotationSin);
     notifyStateChanged(TiltChanged | RotationChanged);
 }
 
 void CanvasStateRoot::setTiltRotZoom(double tilt, double rotation, double zoom)
 {
-    if (tilt == m_tilt && rotation == m_rotation && zoom == m_zoom)
+    if (tilt == m_view.tilt && rotation == m_view.rotation && zoom == m_view.zoom)
         return;
-    if (tilt != m_tilt)
-        storeAngle(tilt, m_previousTilt, m_tilt, m_tiltCos, m_tiltSin);
-    if (rotation != m_rotation)
-        storeAngle(rotation, m_previousRotation, m_rotation, m_rotationCos, m_rotationSin);
-    m_zoom = zoom;
+    if (tilt != m_view.tilt)
+        storeAngle(tilt, m_view.previousTilt, m_view.tilt, m_view.tiltCos, m_view.tiltSin);
+    if (rotation != m_view.rotation)
+        storeAngle(
+            rotation, m_view.previousRotation, m_view.rotation, m_view.rotationCos, m_view.rotationSin);
+    m_view.zoom = zoom;
     notifyStateChanged(TiltChanged | RotationChanged | ZoomChanged);
 }
 
 void CanvasStateRoot::setCenter(double x, double y)
 {
-    if (x == m_centerX && y == m_centerY)
+    if (x == m_view.centerX && y == m_view.centerY)
         return;
-    m_centerX = x;
-    m_centerY = y;
+    m_view.centerX = x;
+    m_view.centerY = y;
     notifyStateChanged(ProjectionChanged);
 }
 
 void CanvasStateRoot::setCenterZoom(double x, double y, double zoom)
 {
-    if (x == m_centerX && y == m_centerY && zoom == m_zoom)
+    if (x == m_view.centerX && y == m_view.centerY && zoom == m_view.zoom)
         return;
-    m_centerX = x;
-    m_centerY = y;
-    m_zoom = zoom;
+    m_view.centerX = x;
+    m_view.centerY = y;
+    m_view.zoom = zoom;
     notifyStateChanged(ProjectionChanged | ZoomChanged);
 }
 
 void CanvasStateRoot::setDistance(double distance)
 {
-    if (distance == m_distance)
-        return;
-    m_distance = distance;
-    notifyStateChanged(ProjectionChanged);
+    if (assign(m_view.distance, distance))
+        notifyStateChanged(ProjectionChanged);
 }
 
 void CanvasStateRoot::setZoom(double zoom)
 {
-    if (zoom == m_zoom)
-        return;
-    m_zoom = zoom;
-    notifyStateChanged(ZoomChanged);
+    if (assign(m_view.zoom, zoom))
+        notifyStateChanged(ZoomChanged);
 }
 
 void CanvasStateRoot::setOffset(const QPoint &offset)
 {
     const double x = offset.x();
     const double y = offset.y();
-    if (x == m_offsetX && y == m_offsetY)
+    if (x == m_view.offsetX && y == m_view.offsetY)
         return;
-    m_offsetX = x;
-    m_offsetY = y;
+    m_view.offsetX = x;
+    m_view.offsetY = y;
     notifyStateChanged(SceneRectChanged);
 }
 
 void CanvasStateRoot::setFontScale(double scale)
 {
-    if (scale == m_fontScale)
-        return;
-    m_fontScale = scale;
-    notifyStateChanged(FontScaleChanged);
+    if (assign(m_fontScale, scale))
+        notifyStateChanged(FontScaleChanged);
 }
 
 void CanvasStateRoot::setMode(int mode)
@@ -161,54 +166,44 @@ void CanvasStateRoot::setMode(int mode)
 
 void CanvasStateRoot::setReadOnly(bool on)
 {
-    if (on == m_readOnly)
-        return;
-    m_readOnly = on;
-    notifyStateChanged(ReadOnlyChanged);
+    if (assign(m_readOnly, on))
+        notifyStateChanged(ReadOnlyChanged);
 }
 
 void CanvasStateRoot::setThreeD(bool on)
 {
-    if (on == m_threeD)
-        return;
-    m_threeD = on;
-    notifyStateChanged(ThreeDChanged);
+    if (assign(m_view.threeD, on))
+        notifyStateChanged(ThreeDChanged);
 }
 
 void CanvasStateRoot::setContinuousAutoArrange(bool on)
 {
-    if (on == m_continuousAutoArrange)
-        return;
-    m_continuousAutoArrange = on;
-    notifyStateChanged(ContinuousAutoArrangeChanged);
+    if (assign(m_continuousAutoArrange, on))
+        notifyStateChanged(ContinuousAutoArrangeChanged);
 }
 
 void CanvasStateRoot::setSceneRect(const QRectF &rect)
 {
-    if (sameRect(rect, m_sceneRect))
+    if (sameRect(rect, m_view.sceneRect))
         return;
-    m_previousSceneRect = m_sceneRect;
-    m_sceneRect = rect;
+    m_view.previousSceneRect = m_view.sceneRect;
+    m_view.sceneRect = rect;
     // Growing from "no rectangle yet" has nothing to grow from.
-    if (sameRect(m_previousSceneRect, QRectF()))
-        m_previousSceneRect = rect;
+    if (sameRect(m_view.previousSceneRect, QRectF()))
+        m_view.previousSceneRect = rect;
     notifyStateChanged(SceneRectChanged);
 }
 
 void CanvasStateRoot::setMultiTouch(bool on)
 {
-    if (on == m_multiTouch)
-        return;
-    m_multiTouch = on;
-    notifyStateChanged(MultiTouchChanged);
+    if (assign(m_multiTouch, on))
+        notifyStateChanged(MultiTouchChanged);
 }
 
 void CanvasStateRoot::setShowNumberLabels(bool on)
 {
-    if (on == m_showNumberLabels)
-        return;
-    m_showNumberLabels = on;
-    notifyDisplayChanged(NumberLabelsChanged);
+    if (assign(m_showNumberLabels, on))
+        notifyDisplayChanged(NumberLabelsChanged);
 }
 
 void CanvasStateRoot::setShowIdeaTypeLabels(Document::IdeaNodeTypes::IdeaNodeType kind, bool on)
@@ -225,72 +220,47 @@ void CanvasStateRoot::setShowIdeaTypeLabels(Document::IdeaNodeTypes::IdeaNodeTyp
 
 void CanvasStateRoot::setShowIdeaPoints(bool on)
 {
-    if (on == m_showIdeaPoints)
-        return;
-    m_showIdeaPoints = on;
-    notifyDisplayChanged(IdeaPointsChanged);
+    if (assign(m_showIdeaPoints, on))
+        notifyDisplayChanged(IdeaPointsChanged);
 }
 
 void CanvasStateRoot::setShowWordCount(bool on)
 {
-    if (on == m_showWordCount)
-        return;
-    m_showWordCount = on;
-    notifyDisplayChanged(WordCountChanged);
+    if (assign(m_showWordCount, on))
+        notifyDisplayChanged(WordCountChanged);
 }
 
 void CanvasStateRoot::setShowLocks(bool on)
 {
-    if (on == m_showLocks)
-        return;
-    m_showLocks = on;
-    notifyDisplayChanged(LocksChanged);
+    if (assign(m_showLocks, on))
+        notifyDisplayChanged(LocksChanged);
 }
 
 void CanvasStateRoot::setShowModifiedAge(bool on)
 {
-    if (on == m_showModifiedAge)
-        return;
-    m_showModifiedAge = on;
-    notifyDisplayChanged(ModifiedAgeChanged);
+    if (assign(m_showModifiedAge, on))
+        notifyDisplayChanged(ModifiedAgeChanged);
 }
 
 void CanvasStateRoot::setShowCheckMarks(bool on)
 {
-    if (on == m_showCheckMarks)
-        return;
-    m_showCheckMarks = on;
-    notifyDisplayChanged(CheckMarksChanged);
+    if (assign(m_showCheckMarks, on))
+        notifyDisplayChanged(CheckMarksChanged);
 }
 
 void CanvasStateRoot::setLabelSize(int size)
 {
-    if (size == m_labelSize)
-        return;
-    m_labelSize = size;
-    notifyDisplayChanged(LabelSizeChanged);
+    if (assign(m_labelSize, size))
+        notifyDisplayChanged(LabelSizeChanged);
 }
 
-CanvasLayerState CanvasStateRoot::currentView() const
+CanvasLayerState CanvasStateRoot::initialView()
 {
     CanvasLayerState view;
-    view.threeD = m_threeD;
-    view.previousRotation = m_previousRotation;
-    view.rotation = m_rotation;
-    view.rotationCos = m_rotationCos;
-    view.rotationSin = m_rotationSin;
-    view.previousTilt = m_previousTilt;
-    view.tilt = m_tilt;
-    view.tiltCos = m_tiltCos;
-    view.tiltSin = m_tiltSin;
-    view.centerX = m_centerX;
-    view.centerY = m_centerY;
-    view.distance = m_distance;
-    view.zoom = m_zoom;
-    view.offsetX = m_offsetX;
-    view.offsetY = m_offsetY;
-    view.sceneRect = m_sceneRect;
-    view.previousSceneRect = m_previousSceneRect;
+    view.rotationCos = 1.0;
+    view.tiltCos = 1.0;
+    view.distance = 1.0;
+    view.zoom = 1.0;
     return view;
 }
 
@@ -301,45 +271,46 @@ void CanvasStateRoot::setLayer(int layer)
         return;
     if (m_layer >= m_layerStates.size())
         m_layerStates.resize(m_layer + 1);
-    m_layerStates[m_layer] = currentView();
+    m_layerStates[m_layer] = m_view;
 
     int mask = 0;
     if (layer < m_layerStates.size()) {
         CanvasLayerState &saved = m_layerStates[layer];
-        if (saved.threeD != m_threeD) {
-            m_threeD = saved.threeD;
+        if (saved.threeD != m_view.threeD) {
+            m_view.threeD = saved.threeD;
             mask |= ThreeDChanged;
         }
-        if (saved.rotation != m_rotation) {
-            m_previousRotation = saved.previousRotation;
-            m_rotation = saved.rotation;
-            m_rotationCos = saved.rotationCos;
-            m_rotationSin = saved.rotationSin;
+        if (saved.rotation != m_view.rotation) {
+            m_view.previousRotation = saved.previousRotation;
+            m_view.rotation = saved.rotation;
+            m_view.rotationCos = saved.rotationCos;
+            m_view.rotationSin = saved.rotationSin;
             mask |= RotationChanged;
         }
-        if (saved.tilt != m_tilt) {
-            m_previousTilt = saved.previousTilt;
-            m_tilt = saved.tilt;
-            m_tiltCos = saved.tiltCos;
-            m_tiltSin = saved.tiltSin;
+        if (saved.tilt != m_view.tilt) {
+            m_view.previousTilt = saved.previousTilt;
+            m_view.tilt = saved.tilt;
+            m_view.tiltCos = saved.tiltCos;
+            m_view.tiltSin = saved.tiltSin;
             mask |= TiltChanged;
         }
-        if (saved.centerX != m_centerX || saved.centerY != m_centerY || saved.distance != m_distance
-            || saved.offsetX != m_offsetX || saved.offsetY != m_offsetY) {
-            m_centerX = saved.centerX;
-            m_centerY = saved.centerY;
-            m_distance = saved.distance;
-            m_offsetX = saved.offsetX;
-            m_offsetY = saved.offsetY;
+        if (saved.centerX != m_view.centerX || saved.centerY != m_view.centerY
+            || saved.distance != m_view.distance || saved.offsetX != m_view.offsetX
+            || saved.offsetY != m_view.offsetY) {
+            m_view.centerX = saved.centerX;
+            m_view.centerY = saved.centerY;
+            m_view.distance = saved.distance;
+            m_view.offsetX = saved.offsetX;
+            m_view.offsetY = saved.offsetY;
             mask |= ProjectionChanged;
         }
-        if (saved.zoom != m_zoom) {
-            m_zoom = saved.zoom;
+        if (saved.zoom != m_view.zoom) {
+            m_view.zoom = saved.zoom;
             mask |= ZoomChanged;
         }
-        if (!sameRect(saved.sceneRect, m_sceneRect)) {
-            m_sceneRect = saved.sceneRect;
-            m_previousSceneRect = saved.previousSceneRect;
+        if (!sameRect(saved.sceneRect, m_view.sceneRect)) {
+            m_view.sceneRect = saved.sceneRect;
+            m_view.previousSceneRect = saved.previousSceneRect;
             mask |= SceneRectChanged;
         }
         if (saved.firstShowPending) {
@@ -347,7 +318,7 @@ void CanvasStateRoot::setLayer(int layer)
             mask |= LayerFirstShown;
         }
     } else {
-        CanvasLayerState pending = currentView();
+        CanvasLayerState pending = m_view;
         pending.firstShowPending = true;
         while (m_layerStates.size() <= layer)
             m_layerStates.append(pending);
@@ -363,8 +334,8 @@ void CanvasStateRoot::notifyStateChanged(int mask)
 {
     stateChanged(mask);
     // Only the root sees the angles from before the change.
-    m_previousRotation = m_rotation;
-    m_previousTilt = m_tilt;
+    m_view.previousRotation = m_view.rotation;
+    m_view.previousTilt = m_view.tilt;
     deliver(m_observers, [mask](CanvasState *observer) { observer->stateChanged(mask); });
 }
 
@@ -452,8 +423,9 @@ QPointF projectWith(double dx, double dy, double cx, double cy, double rotationC
 
 QPointF CanvasStateRoot::project(double x, double y, double *scale) const
 {
-    return projectWith(x - m_offsetX - m_centerX, y - m_offsetY - m_centerY, m_centerX, m_centerY,
-        m_rotationCos, m_rotationSin, m_tiltCos, m_tiltSin, m_distance, scale);
+    return projectWith(x - m_view.offsetX - m_view.centerX, y - m_view.offsetY - m_view.centerY,
+        m_view.centerX, m_view.centerY, m_view.rotationCos, m_view.rotationSin, m_view.tiltCos,
+        m_view.tiltSin, m_view.distance, scale);
 }
 
 UIUtil::Vec2D CanvasStateRoot::projectPoint(const UIUtil::Vec2D &point, double *scale) const
@@ -476,35 +448,36 @@ QPolygonF CanvasStateRoot::projectRect(const QRectF &rect, double tilt, double r
     const double r = toRadians(rotation);
     QPolygonF corners;
     for (const QPointF &corner : { rect.topLeft(), rect.topRight(), rect.bottomRight(), rect.bottomLeft() }) {
-        corners << projectWith(corner.x() - m_offsetX - m_centerX, corner.y() - m_offsetY - m_centerY,
-            m_centerX, m_centerY, std::cos(r), std::sin(r), std::cos(t), std::sin(t), m_distance, nullptr);
+        corners << projectWith(corner.x() - m_view.offsetX - m_view.centerX,
+            corner.y() - m_view.offsetY - m_view.centerY, m_view.centerX, m_view.centerY, std::cos(r),
+            std::sin(r), std::cos(t), std::sin(t), m_view.distance, nullptr);
     }
     return corners;
 }
 
 QPointF CanvasStateRoot::unproject(double x, double y) const
 {
-    double a = x - m_centerX;
-    double b = y - m_centerY;
-    if (m_tilt != 0.0 && m_tilt > -8950.0 && m_tilt < 8950.0) {
-        const double t = double(float(m_tilt) / 18000.0f) * Pi;
-        if (m_distance == 0.0) {
+    double a = x - m_view.centerX;
+    double b = y - m_view.centerY;
+    if (m_view.tilt != 0.0 && m_view.tilt > -8950.0 && m_view.tilt < 8950.0) {
+        const double t = double(float(m_view.tilt) / 18000.0f) * Pi;
+        if (m_view.distance == 0.0) {
             // Without perspective the projection only shortens the tilted axis.
             b = b / std::cos(t);
         } else {
-            const double h = std::cos(t) * m_distance - std::sin(t) * b;
-            a = std::cos(t) * m_distance * a / h;
-            b = m_distance * b / h;
+            const double h = std::cos(t) * m_view.distance - std::sin(t) * b;
+            a = std::cos(t) * m_view.distance * a / h;
+            b = m_view.distance * b / h;
         }
     }
-    if (m_rotation != 0.0) {
-        const double r = -double(float(m_rotation) / 18000.0f) * Pi;
+    if (m_view.rotation != 0.0) {
+        const double r = -double(float(m_view.rotation) / 18000.0f) * Pi;
         const double ra = std::cos(r) * a - std::sin(r) * b;
         const double rb = std::sin(r) * a + std::cos(r) * b;
         a = ra;
         b = rb;
     }
-    return QPointF(m_centerX + a + m_offsetX, m_offsetY + m_centerY + b);
+    return QPointF(m_view.centerX + a + m_view.offsetX, m_view.offsetY + m_view.centerY + b);
 }
 
 } // namespace Velto::MMView

@@ -27,7 +27,8 @@ namespace Velto::MMView {
 
 class CanvasState;
 
-// The view of one layer as it was last shown, so that coming back to a layer restores it.
+// The view of one layer as it was last shown, so that coming back to a layer restores it. A layer's
+// record starts all zero.
 struct CanvasLayerState
 {
     bool firstShowPending = false;
@@ -121,7 +122,7 @@ public:
 
     virtual void setRotation(double rotation);
     virtual void setTilt(double tilt);
-    virtual bool isTilted() const { return m_tilt != 0.0; }
+    virtual bool isTilted() const { return m_view.tilt != 0.0; }
     virtual void setTiltRot(double tilt, double rotation);
     // Zoom is stored whenever anything differs.
     virtual void setTiltRotZoom(double tilt, double rotation, double zoom);
@@ -182,24 +183,24 @@ public:
     QWidget *ownerWidget() const;
     QUuid viewId() const { return m_viewId; }
 
-    bool isThreeD() const { return m_threeD; }
-    double previousRotation() const { return m_previousRotation; }
-    double rotation() const { return m_rotation; }
-    double rotationCos() const { return m_rotationCos; }
-    double rotationSin() const { return m_rotationSin; }
-    double previousTilt() const { return m_previousTilt; }
-    double tilt() const { return m_tilt; }
-    double tiltCos() const { return m_tiltCos; }
-    double tiltSin() const { return m_tiltSin; }
-    double centerX() const { return m_centerX; }
-    double centerY() const { return m_centerY; }
-    double distance() const { return m_distance; }
-    double zoom() const { return m_zoom; }
-    double offsetX() const { return m_offsetX; }
-    double offsetY() const { return m_offsetY; }
+    bool isThreeD() const { return m_view.threeD; }
+    double previousRotation() const { return m_view.previousRotation; }
+    double rotation() const { return m_view.rotation; }
+    double rotationCos() const { return m_view.rotationCos; }
+    double rotationSin() const { return m_view.rotationSin; }
+    double previousTilt() const { return m_view.previousTilt; }
+    double tilt() const { return m_view.tilt; }
+    double tiltCos() const { return m_view.tiltCos; }
+    double tiltSin() const { return m_view.tiltSin; }
+    double centerX() const { return m_view.centerX; }
+    double centerY() const { return m_view.centerY; }
+    double distance() const { return m_view.distance; }
+    double zoom() const { return m_view.zoom; }
+    double offsetX() const { return m_view.offsetX; }
+    double offsetY() const { return m_view.offsetY; }
     // Named apart from the scene's own rectangle, which the scene keeps as well.
-    QRectF viewSceneRect() const { return m_sceneRect; }
-    QRectF previousSceneRect() const { return m_previousSceneRect; }
+    QRectF viewSceneRect() const { return m_view.sceneRect; }
+    QRectF previousSceneRect() const { return m_view.previousSceneRect; }
     double fontScale() const { return m_fontScale; }
     int mode() const { return m_mode; }
     int previousMode() const { return m_previousMode; }
@@ -224,28 +225,13 @@ public:
 private:
     // Stores an angle with its previous value, cosine and sine.
     static void storeAngle(double angle, double &previous, double &value, double &cosine, double &sine);
-    CanvasLayerState currentView() const;
+    static CanvasLayerState initialView();
 
     VeltoBase::Container *m_owner = nullptr;
     QUuid m_viewId;
     QVector<CanvasLayerState> m_layerStates { CanvasLayerState() };
-    bool m_threeD = false;
-    double m_previousRotation = 0.0;
-    double m_rotation = 0.0;
-    double m_rotationCos = 1.0;
-    double m_rotationSin = 0.0;
-    double m_previousTilt = 0.0;
-    double m_tilt = 0.0;
-    double m_tiltCos = 1.0;
-    double m_tiltSin = 0.0;
-    double m_centerX = 0.0;
-    double m_centerY = 0.0;
-    double m_distance = 1.0;
-    double m_zoom = 1.0;
-    double m_offsetX = 0.0;
-    double m_offsetY = 0.0;
-    QRectF m_sceneRect;
-    QRectF m_previousSceneRect;
+    // How the map is seen now; its fields are the ones each layer keeps.
+    CanvasLayerState m_view = initialView();
     double m_fontScale = 1.0;
     int m_mode = NormalMode;
     int m_previousMode = NormalMode;
