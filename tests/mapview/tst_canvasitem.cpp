@@ -314,17 +314,20 @@ void TestCanvasItem::followsTheNodeValues()
 void TestCanvasItem::fullRefreshRereadsTheNode()
 {
     Fixture f;
-    f.idea->blockSignals(true);
-    f.idea->setLineWidth(9);
-    f.idea->setFillColor(Qt::cyan);
-    f.idea->blockSignals(false);
+    // While not live the node announces nothing; becoming live again makes the item read it all.
+    f.idea->setState_p(Velto::Document::Node::Loading);
+    f.idea->setLineWidth_p(9);
+    f.idea->setFillColor_p(Qt::cyan);
+    f.idea->setIsLocked_p(true);
+    f.idea->setVisible_p(0, false);
+    f.idea->setSelected(true);
     QCOMPARE(f.item->lineWidth(), 2);
 
-    f.item->handleNodeStateChanged(Velto::Document::Node::Loading);
-    QCOMPARE(f.item->lineWidth(), 2);
-    f.item->handleNodeStateChanged(Velto::Document::Node::Live);
+    f.idea->setState_p(Velto::Document::Node::Live);
     QCOMPARE(f.item->lineWidth(), 9);
     QCOMPARE(f.item->fillColor(), QColor(Qt::cyan));
+    QVERIFY(f.item->isLocked());
+    QCOMPARE(f.item->fadeOutAnimation()->state(), QAbstractAnimation::Running);
 }
 
 void TestCanvasItem::followsTheAgeColoursOfTheStyle()
