@@ -772,6 +772,10 @@ void TestCanvasItem::zoomedOutEditorGrows()
     f.scene.root.setZoom(2.0);
     QCOMPARE(edit->zoom(), 0.5);
     QCOMPARE(edit->scale(), 2.0);
+    // No zoom at all gives no scale to grow by.
+    f.scene.root.setZoom(0.0);
+    QCOMPARE(edit->zoom(), 0.5);
+    QCOMPARE(edit->zoomAnimation()->state(), QAbstractAnimation::Stopped);
     QVERIFY(edit->zValue() > 1e300);
 }
 
