@@ -125,7 +125,7 @@ void TestIdeaReader::perLayerListsAndTheirSingleForms()
     TwoLayers two;
     IdeaNode *idea = two.read("<text levelv=\"3;4\" level=\"9\" orientationv=\"clockwise;counterclockwise\""
                               " orientation=\"counterclockwise\" xyzv=\"1,2,3;4,5\" priority=\"7\" x=\"50\""
-                              " y=\"60\" subtreestylev=\"topdown;bogus\" iscentralv=\"false;true\"/>");
+                              " y=\"60\" subtreestylev=\"topdown;bogus\"/>");
     QVERIFY(idea);
     // The list wins over "level" and the other single tree values...
     QCOMPARE(idea->level(0), 3);
@@ -140,8 +140,9 @@ void TestIdeaReader::perLayerListsAndTheirSingleForms()
     QCOMPARE(idea->xyz(1), QVector3D(0, 0, 0));
     QCOMPARE(idea->subtreeLayout(0), 1);
     QCOMPARE(idea->subtreeLayout(1), -1);
-    QVERIFY(!idea->isCentralIdea(0));
-    QVERIFY(idea->isCentralIdea(1));
+    IdeaNode *central = two.read("<text iscentralv=\"false;true\" iscentralidea=\"true\"/>");
+    QVERIFY(!central->isCentralIdea(0));
+    QVERIFY(central->isCentralIdea(1));
 
     // Without optionB the lists are not read.
     IdeaNode single;
