@@ -1,9 +1,11 @@
 #include "document/livedocument.h"
 #include "document/testdocument.h"
 
+#include "document/core/canvasnode.h"
 #include "document/core/idpairlist.h"
 #include "document/core/nodereader.h"
 #include "document/ideas/ideanode.h"
+#include "foundation/kernel/exception.h"
 #include "foundation/text/valuetext.h"
 #include "references/model/bibutils.h"
 #include "richtext/htmlsearch.h"
@@ -11,7 +13,7 @@
 #include <QBuffer>
 #include <QDomDocument>
 #include <QFile>
-#include <QRegularExpression>
+#include <QRandomGenerator>
 #include <QtTest/QTest>
 
 using namespace Velto::Document;
@@ -118,6 +120,7 @@ private slots:
     void remapTranslatesTextAndUrlInOnePass();
     void remapResolvesTheShapeNode();
     void liveIdeaKeepsItsIds();
+    void mutatedElementsReadWithoutHarm();
 };
 
 void TestIdeaReader::perLayerListsAndTheirSingleForms()
@@ -404,6 +407,65 @@ void TestIdeaReader::liveIdeaKeepsItsIds()
     doc.documentNode()->remapIds(IdPairList { { target, QUuid::createUuid() } });
     QCOMPARE(idea->text(), html);
     QCOMPARE(idea->url().fragment(), target.toString(QUuid::WithoutBraces));
+}
+
+void TestIdeaReader::mutatedElementsReadWithoutHarm()
+{
+    using namespace Velto::UIUtil;
+    const QByteArray png = encoded(testPattern(), "PNG");
+    const QString idea
+        = QString("<text id=\"%1\" xyzv=\"1,2,3;4,5,6\" levelv=\"2;3\" orientationv=\"clockwise\""
+                  " iscentralv=\"true;false\" x=\"10.5\" y=\"-4\" level=\"2\" matrix=\"1 0 0 1 2 3\""
+                  " printsize=\"4,5\" url=\"a.vlt#%2\" shapenodeid=\"%2\" visibleonlayerv=\"true;true\">"
+                  "<imagepngimagez64><![CDATA[%3]]></imagepngimagez64>"
+                  "<pngimage>%4</pngimage><blobz64><![CDATA[%5]]></blobz64>"
+                  "<rtftext><![CDATA[<a href=\"#{%2}\">x</a>]]></rtftext>"
+                  "<reffield name=\"title\" type=\"QDate\" value=\"2020-01-01\"/></text>")
+              .arg(uuidText(1), uuidText(2).mid(1, 36), byteArrayToCompressedBase64(png),
+                  hexByteList(png.left(40)), byteArrayToCompressedBase64("blob bytes"));
+    const QString canvas = QString("<canvas rectv=\"0,0,10,10;1,1,2,2\" colorv=\"#ff0000;#00ff00\""
+                                   " gridlinedistancev=\"5;6\" rotationcenterideaidv=\"%1;%1\" size=\"3,4\">"
+                                   "<pngimagez64 layer=\"1\"><![CDATA[%2]]></pngimagez64></canvas>")
+                               .arg(uuidText(2), byteArrayToCompressedBase64(png));
+    const QString pieces = QStringLiteral("0123456789;,.-+e#{}nanif<>\"x ");
+    QRandomGenerator random(20261213);
+    int read = 0;
+    for (int round = 0; round < 1500; ++round) {
+        QString xml = round % 2 ? idea : canvas;
+        for (int edits = 1 + random.bounded(6); edits > 0; --edits) {
+            const int at = random.bounded(xml.size());
+            switch (random.bounded(3)) {
+            case 0:
+                xml[at] = pieces.at(random.bounded(pieces.size()));
+                break;
+            case 1:
+                xml.remove(at, random.bounded(1, 12));
+                break;
+            default:
+                xml.insert(at, xml.mid(random.bounded(xml.size()), random.bounded(1, 40)));
+            }
+        }
+        QDomDocument dom;
+        if (!dom.setContent(xml))
+            continue;
+        ++read;
+        IdPairList ideaPairs { { QUuid(uuidText(2)), QUuid::createUuid() } };
+        IdPairList canvasPairs = ideaPairs;
+        IdeaNode ideaNode;
+        CanvasNode canvasNode;
+        // A clear error is a fair answer too (an id that is also in the pairs).
+        try {
+            ideaNode.readXml(dom.documentElement(), ideaPairs, 0, 1, 1);
+            ideaNode.remapIds(ideaPairs);
+        } catch (const Velto::Util::Exception &) { }
+        try {
+            canvasNode.readXml(dom.documentElement(), canvasPairs, 0, 1, 1);
+            canvasNode.remapIds(canvasPairs);
+        } catch (const Velto::Util::Exception &) { }
+        QVERIFY(ideaNode.ideaLayerSlots() <= NodeReadUnit::maxLayerEntries);
+        QVERIFY(canvasNode.noOfLayerSlots() <= NodeReadUnit::maxLayerEntries);
+    }
+    QVERIFY(read > 50);
 }
 
 DOCUMENT_TEST_MAIN(TestIdeaReader)
