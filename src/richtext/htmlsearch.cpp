@@ -122,14 +122,23 @@ QString replaceAnchorUuid(const QString &html, const QUuid &oldUuid, const QUuid
 {
     if (oldUuid == newUuid)
         return html;
+    return translateAnchorUuids(html, [&](const QUuid &uuid) { return uuid == oldUuid ? newUuid : uuid; });
+}
+
+QString translateAnchorUuids(const QString &html, const std::function<QUuid(const QUuid &)> &translate)
+{
     TextEditor editor(html);
     for (int pos = html.indexOf(anchorMark); pos >= 0;) {
         const int gt = html.indexOf(QLatin1Char('>'), pos + anchorMark.size());
         const int tagEnd = gt < 0 ? html.size() : gt + 1;
         UuidAnchorTag tag(html.mid(pos, tagEnd - pos));
-        if (tag.hasUuid() && tag.uuid() == oldUuid) {
-            tag.setUuid(newUuid);
-            editor.replace(pos, tagEnd, tag.toString());
+        if (tag.hasUuid()) {
+            const QUuid uuid = tag.uuid();
+            const QUuid translated = translate(uuid);
+            if (translated != uuid) {
+                tag.setUuid(translated);
+                editor.replace(pos, tagEnd, tag.toString());
+            }
         }
         if (gt < 0)
             break;
@@ -193,6 +202,32 @@ QUrl replaceUuidInUrlFragment(const QUrl &url, const QUuid &oldUuid, const QUuid
     QUrl result = url;
     result.setFragment(fragment);
     return result;
+}
+
+QUrl translateUuidsInUrlFragment(const QUrl &url, const std::function<QUuid(const QUuid &)> &translate)
+{
+    const QString fragment = url.fragment();
+    // A uuid's text form without braces: 36 characters with dashes after 8, 13, 18 and 23.
+    constexpr int uuidLength = 36;
+    TextEditor editor(fragment);
+    for (int pos = 0; pos + uuidLength <= fragment.size();) {
+        const QStringView candidate = QStringView(fragment).mid(pos, uuidLength);
+        const QUuid uuid = candidate.at(8) == QLatin1Char('-') ? QUuid::fromString(candidate) : QUuid();
+        if (uuid.isNull()) {
+            ++pos;
+            continue;
+        }
+        const QUuid translated = translate(uuid);
+        if (translated != uuid)
+            editor.replace(pos, pos + uuidLength, uuidToString(translated));
+        pos += uuidLength;
+    }
+    const QString result = editor.result();
+    if (result == fragment)
+        return url;
+    QUrl changed = url;
+    changed.setFragment(result);
+    return changed;
 }
 
 QString removeTagAttributes(const QString &html, const QString &tagName, const QStringList &attributeNames)

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <functional>
+
 class QDate;
 class QDateTime;
 class QTreeWidget;
@@ -27,10 +29,14 @@ QString htmlTitle(const QString &html);
 
 // Every link to oldUuid points to newUuid; rewritten tags take the written form of the tag objects.
 QString replaceAnchorUuid(const QString &html, const QUuid &oldUuid, const QUuid &newUuid);
+// Every link to an idea points to what translate answers for its uuid, in one pass.
+QString translateAnchorUuids(const QString &html, const std::function<QUuid(const QUuid &)> &translate);
 // The visible text of every link to uuid becomes newText (escaped); a leading inner tag, a trailing
 // inner closing tag and enclosing brackets of the old text are kept.
 QString updateAnchorTexts(const QString &html, const QUuid &uuid, const QString &newText);
 QUrl replaceUuidInUrlFragment(const QUrl &url, const QUuid &oldUuid, const QUuid &newUuid);
+// Every uuid written without braces in the url's fragment becomes what translate answers, in one pass.
+QUrl translateUuidsInUrlFragment(const QUrl &url, const std::function<QUuid(const QUuid &)> &translate);
 
 QString removeTagAttributes(const QString &html, const QString &tagName, const QStringList &attributeNames);
 // Removes every block from "<tag>" through the next "</tag>".

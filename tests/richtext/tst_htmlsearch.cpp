@@ -198,6 +198,14 @@ void TestHtmlSearch::urlFragment()
     QCOMPARE(replaceUuidInUrlFragment(url, idA, idB).fragment(), idB.toString(QUuid::WithoutBraces));
     const QUrl other("https://example.org/#top");
     QCOMPARE(replaceUuidInUrlFragment(other, idA, idB), other);
+
+    // Translating every id at once: each one once, in braces or bare, in any case.
+    const auto translate = [](const QUuid &id) { return id == idA ? idB : id == idB ? idA : id; };
+    const QString a = idA.toString(QUuid::WithoutBraces), b = idB.toString(QUuid::WithoutBraces);
+    const QUrl both("velto:doc#{" + a.toUpper() + "}," + b + ",x");
+    QCOMPARE(translateUuidsInUrlFragment(both, translate).fragment(), "{" + b + "}," + a + ",x");
+    QCOMPARE(translateUuidsInUrlFragment(other, translate), other);
+    QCOMPARE(translateUuidsInUrlFragment(QUrl("velto:doc#" + a.left(30)), translate).fragment(), a.left(30));
 }
 
 void TestHtmlSearch::tagAttributes()

@@ -72,6 +72,12 @@ public:
     // Gives every layer's rectangle the initial canvas size of the program's options.
     void fetchSettings(Node *node) override;
     void appendRebuildOps(NodeOpVector &ops) override;
+    // Reads the per-layer lists and background images (with optionB), else the single-layer values
+    // into layer 0 (canvasnodereader.cpp).
+    void readXml(
+        const QDomElement &element, IdPairList &idPairs, int optionA, int optionB, int optionC) override;
+    // Translates the rotation-centre ids this canvas read from the data.
+    void remapIds(const IdPairList &idPairs) override;
     // A new unattached canvas with a fresh id and this one's values.
     CanvasNode *clone();
     void copyFrom(CanvasNode *other);
@@ -225,6 +231,8 @@ private:
     QVector<int> m_gridLineDistances;
     QVector<QColor> m_gridColors;
     QVector<QUuid> m_rotationCenterIdeaIds;
+    // Set by readXml: the rotation-centre ids name ideas by their ids in the data until remapIds.
+    bool m_readIdsPending = false;
 
     // Per layer; null where the union is not kept (yet).
     std::vector<std::unique_ptr<IdeaBoundsIndex>> m_ideaBounds;

@@ -2,6 +2,7 @@
 
 #include "document/core/idpairlist.h"
 #include "document/core/nodeactor.h"
+#include "document/core/nodereader.h"
 #include "document/undo/drawablenodeoperations.h"
 #include "foundation/kernel/clock.h"
 #include "foundation/kernel/enums.h"
@@ -939,7 +940,7 @@ void DrawableNode::readXml(
         for (int i = 0; i < attributes.count(); ++i) {
             const QDomAttr attribute = attributes.item(i).toAttr();
             const QString name = attribute.name();
-            const QString value = attribute.value();
+            const QString value = NodeReadUnit::layerListText(attribute.value());
             if (name == QLatin1String("visibleonlayerv")) {
                 setVisibleVector(UIUtil::stringToBoolVector(value));
             } else if (name == QLatin1String("visiblev")) {

@@ -159,6 +159,17 @@ NodeReadUnit *NodeReadUnit::openFor(const IdPairList &idPairs)
     return nullptr;
 }
 
+QString NodeReadUnit::layerListText(const QString &text)
+{
+    int at = -1;
+    for (int parts = 1; parts <= maxLayerEntries; ++parts) {
+        at = text.indexOf(QLatin1Char(';'), at + 1);
+        if (at < 0)
+            return text;
+    }
+    return text.left(at);
+}
+
 void NodeReadUnit::check(const Node *target, const QDomElement &element)
 {
     checkElement(target, target ? target->type() : 0, element, 0);

@@ -28,6 +28,12 @@ class NodeReadUnit
 public:
     // How deep the reader follows child elements below the element a read starts with.
     static constexpr int maxDepth = 64;
+    // How many entries of one per-layer list a node's reader keeps: a short text of separators must
+    // not make every node hold thousands of layer slots.
+    static constexpr int maxLayerEntries = 1000;
+
+    // The text of a ";"-separated per-layer list cut after its first maxLayerEntries parts.
+    static QString layerListText(const QString &text);
 
     explicit NodeReadUnit(IdPairList &idPairs);
     ~NodeReadUnit();

@@ -502,6 +502,26 @@ public:
     QColor autoTextColor(int layer) const;
     int autoColorAlgorithm() const { return m_autoColorAlgorithm; }
 
+    // Reading from XML (ideanodereader.cpp). Per-layer lists only with optionB; every value is stored
+    // directly, nothing is recorded for undo.
+    void readXml(
+        const QDomElement &element, IdPairList &idPairs, int optionA, int optionB, int optionC) override;
+    // Translates the shape node, the links of the text and the URL's idea ids, each in one pass; a live
+    // idea keeps its ids, which are not the data's.
+    void remapIds(const IdPairList &idPairs) override;
+    // Content of the kinds as the reader stores it: store, and while live emit and report.
+    void setURL_p(const QUrl &url);
+    void setFileContained_p(bool contained);
+    void setFileBlob_p(const QByteArray &blob);
+    void setPreview_p(const QImage &preview);
+    void setCaption_p(const QString &caption);
+    void setPrintSize_p(const QSize &size);
+    void setImage_p(const QImage &image);
+    void setMovie_p(const QByteArray &movie);
+    void setFrameWidth_p(int width);
+    // The table's XML as read; the table is built from it on first use.
+    void setTableXML_p(const QString &xml);
+
 public slots:
     void setTitle(const QString &title) override;
     double imageScaleFactor() const { return m_imageScaleFactor; }

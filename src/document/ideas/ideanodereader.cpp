@@ -1,0 +1,353 @@
+// Reading ideas from their elements: IdeaNode::readXml, remapIds and the direct setters of the content
+// the reader stores.
+
+#include "document/ideas/ideanode.h"
+
+#include "document/core/idpairlist.h"
+#include "document/core/nodereader.h"
+#include "foundation/kernel/enums.h"
+#include "foundation/text/valuetext.h"
+#include "references/model/bibutils.h"
+#include "richtext/htmlsearch.h"
+
+#include <QDomElement>
+#include <QDomNamedNodeMap>
+#include <QTextStream>
+
+#include <cmath>
+#include <limits>
+
+namespace Velto::Document {
+
+namespace {
+
+using Global::Enums;
+
+// Numbers that are none (nan, inf, or beyond a float) would carry into every position computed from
+// them; they read as 0, as text that is no number does.
+double finiteOr0(double value)
+{
+    return std::isfinite(value) && std::fabs(value) <= double(std::numeric_limits<float>::max()) ? value : 0;
+}
+
+QVector<QVector3D> readPositions(const QString &text)
+{
+    QVector<QVector3D> positions = UIUtil::stringToVector3DVector(text);
+    for (QVector3D &position : positions) {
+        position = QVector3D(float(finiteOr0(double(position.x()))), float(finiteOr0(double(position.y()))),
+            float(finiteOr0(double(position.z()))));
+    }
+    return positions;
+}
+
+template <class T> QVector<T> toVector(const QList<T> &values)
+{
+    return QVector<T>(values.cbegin(), values.cend());
+}
+
+QMatrix readMatrix(const QString &text)
+{
+    const QMatrix matrix = UIUtil::stringToMatrix(text);
+    const double values[]
+        = { matrix.m11(), matrix.m12(), matrix.m21(), matrix.m22(), matrix.dx(), matrix.dy() };
+    for (const double value : values) {
+        if (!std::isfinite(value))
+            return QMatrix();
+    }
+    return matrix;
+}
+
+QString elementXml(const QDomElement &element)
+{
+    QString xml;
+    QTextStream stream(&xml);
+    element.save(stream, -1);
+    return xml;
+}
+
+// Stores a changed value; answers whether it changed.
+template <class T> bool assignChanged(T &field, const T &value)
+{
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+
+void announceContent(IdeaNode *idea)
+{
+    idea->emitContentsChanged();
+    emit idea->nodeChanged(IdeaNode::ContentChanged);
+    idea->markDateModified();
+}
+
+} // namespace
+
+void IdeaNode::readXml(const QDomElement &element, IdPairList &idPairs, int optionA, int optionB, int optionC)
+{
+    DrawableNode::readXml(element, idPairs, optionA, optionB, optionC);
+    const QDomNamedNodeMap attributes = element.attributes();
+
+    bool perLayerSeen = false;
+    if (optionB) {
+        for (int i = 0; i < attributes.count(); ++i) {
+            const QDomAttr attribute = attributes.item(i).toAttr();
+            const QString name = attribute.name();
+            const QString value = NodeReadUnit::layerListText(attribute.value());
+            if (name == QLatin1String("xyzv"))
+                setXyzVector(readPositions(value));
+            else if (name == QLatin1String("iscentralv"))
+                setIsCentralVector(UIUtil::stringToBoolVector(value));
+            else if (name == QLatin1String("priorityv"))
+                setPriorityVector(UIUtil::stringToIntVector(value));
+            else if (name == QLatin1String("levelv"))
+                setLevelVector(UIUtil::stringToIntVector(value));
+            else if (name == QLatin1String("orientationv"))
+                setOrientationVector(toVector(Enums::orientationListFromKeys(value)));
+            else if (name == QLatin1String("showtitleintextviewv"))
+                setShowTitleInTextViewVector(UIUtil::stringToBoolVector(value));
+            else if (name == QLatin1String("subtreestylev"))
+                setSubtreeLayoutVector(toVector(Enums::subtreeLayoutListFromKeys(value)));
+            else if (name == QLatin1String("requiredwordcountv"))
+                setRequiredWordCountVector(UIUtil::stringToIntVector(value));
+            else
+                continue;
+            perLayerSeen = true;
+        }
+    }
+
+    double x = 0;
+    double y = 0;
+    bool xSeen = false;
+    bool ySeen = false;
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomAttr attribute = attributes.item(i).toAttr();
+        const QString name = attribute.name();
+        const QString value = attribute.value();
+        const int number = value.toInt();
+        const double real = finiteOr0(value.toDouble());
+        const bool on = UIUtil::stringToBool(value);
+        if (!perLayerSeen) {
+            if (name == QLatin1String("iscentralidea")) {
+                setCentralIdea_p(0, on, false);
+                continue;
+            }
+            if (name == QLatin1String("subtreestyle")) {
+                if (!value.isEmpty())
+                    setSubtreeLayout_p(0, Enums::subtreeLayoutFromKey(value));
+                continue;
+            }
+            if (name == QLatin1String("requiredwordcount")) {
+                setRequiredWordCount_p(0, number);
+                continue;
+            }
+            if (name == QLatin1String("x") || name == QLatin1String("y")) {
+                (name == QLatin1String("x") ? x : y) = real;
+                (name == QLatin1String("x") ? xSeen : ySeen) = true;
+                if (xSeen && ySeen)
+                    setPosition_p(0, UIUtil::Vec2D(x, y), false, false);
+                continue;
+            }
+            if (name == QLatin1String("z")) {
+                setZ_p(0, real);
+                continue;
+            }
+            if (name == QLatin1String("showtitleintextview")) {
+                setShowTitleInTextView_p(0, on);
+                continue;
+            }
+            if (name == QLatin1String("priority")) {
+                setPriority_p(0, number);
+                continue;
+            }
+            if (name == QLatin1String("level")) {
+                setLevel_p(0, number);
+                continue;
+            }
+        }
+        if (name == QLatin1String("shapeid")) {
+            setShapeName_p(value);
+        } else if (name == QLatin1String("exampoints")) {
+            setExamPoints_p(number);
+        } else if (name == QLatin1String("shapenodeid")) {
+            setShapeNodeId_p(QUuid(value), false);
+        } else if (name == QLatin1String("titlelocation")) {
+            if (!value.isEmpty())
+                setTitleLocation_p(Enums::titleLocationFromKey(value));
+        } else if (name == QLatin1String("orientation")) {
+            if (!value.isEmpty())
+                setOrientation_p(0, Enums::orientationFromKey(value));
+        } else if (name == QLatin1String("matrix")) {
+            setWMatrix_p(readMatrix(value));
+        } else if (name == QLatin1String("showintoc")) {
+            setShowInTOC_p(on);
+        } else if (name == QLatin1String("hasseparatetitle")) {
+            setHasSeparateTitle_p(on);
+        } else if (name == QLatin1String("taskdone")) {
+            setTaskDone_p(on);
+        } else if (name == QLatin1String("status")) {
+            setStatus_p(number);
+        } else if (name == QLatin1String("phrasecontext")) {
+            setPhrasePath_p(value);
+        } else if (name == QLatin1String("url")) {
+            setURL_p(QUrl(value, QUrl::TolerantMode));
+        } else if (name == QLatin1String("contained")) {
+            setFileContained_p(on);
+        } else if (name == QLatin1String("reftype")) {
+            setRefType_p(BibRefLib::BibUtils::refTypeFromName(value));
+        } else if (name == QLatin1String("caption")) {
+            setCaption_p(value);
+        } else if (name == QLatin1String("printsize")) {
+            setPrintSize_p(UIUtil::stringToSize(value));
+        } else if (name == QLatin1String("imageset")) {
+            setImageSet_p(number);
+        } else if (name == QLatin1String("framewidth")) {
+            setFrameWidth_p(number);
+        } else if (name == QLatin1String("tableset")) {
+            setTableSet_p(number);
+        }
+    }
+
+    for (QDomElement child = element.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        const QString tag = child.tagName().toLower();
+        if (tag == QLatin1String("spreadsheet")) {
+            setTableXML_p(elementXml(child));
+            continue;
+        }
+        if (tag == QLatin1String("reffield")) {
+            // The record's own field reader converts the value; an unknown name reads nothing.
+            BibRefLib::BibRefStruct field;
+            if (field.readRefField(child)) {
+                const int key = BibRefLib::BibUtils::fieldFromName(child.attribute(QStringLiteral("name")));
+                setRefFieldValue_p(key, field.fieldValue(key));
+            }
+            continue;
+        }
+        const QString text = UIUtil::cdataText(child);
+        if (tag == QLatin1String("blobz64"))
+            setFileBlob_p(UIUtil::compressedBase64ToByteArray(text));
+        else if (tag == QLatin1String("previewpngimagez64"))
+            setPreview_p(UIUtil::compressedBase64ToImage(text, QStringLiteral("PNG")));
+        else if (tag == QLatin1String("imagepngimagez64"))
+            setImage_p(UIUtil::compressedBase64ToImage(text, QStringLiteral("PNG")));
+        else if (tag == QLatin1String("jpegimagez64"))
+            setImage_p(UIUtil::compressedBase64ToImage(text, QStringLiteral("JPEG")));
+        else if (tag == QLatin1String("pngimage64"))
+            setImage_p(UIUtil::base64ToImage(text, QStringLiteral("PNG")));
+        else if (tag == QLatin1String("jpegimage64"))
+            setImage_p(UIUtil::base64ToImage(text, QStringLiteral("JPEG")));
+        else if (tag == QLatin1String("pngimage"))
+            setImage_p(UIUtil::byteListToImage(text, QStringLiteral("PNG")));
+        else if (tag == QLatin1String("jpegimage"))
+            setImage_p(UIUtil::byteListToImage(text, QStringLiteral("JPEG")));
+        else if (tag == QLatin1String("xpmimage"))
+            setImage_p(UIUtil::byteListToImage(text, QStringLiteral("XPM")));
+        else if (tag == QLatin1String("moviez64"))
+            setMovie_p(UIUtil::compressedBase64ToByteArray(text));
+        else if (tag == QLatin1String("rtftext"))
+            setText_p(text);
+        else if (tag == QLatin1String("rtftip"))
+            setTip_p(text);
+    }
+}
+
+void IdeaNode::remapIds(const IdPairList &idPairs)
+{
+    DrawableNode::remapIds(idPairs);
+    if (state() == Live)
+        return;
+    QUuid shapeNodeId = m_shapeNodeId;
+    if (idPairs.translate(shapeNodeId))
+        setShapeNodeId_p(shapeNodeId, true);
+    const auto translate = [&idPairs](const QUuid &id) { return idPairs.translated(id); };
+    const QString html = text();
+    if (!html.isEmpty())
+        setText_p(UIUtil::translateAnchorUuids(html, translate));
+    if (m_url.hasFragment())
+        setURL_p(UIUtil::translateUuidsInUrlFragment(m_url, translate));
+}
+
+// Content of the kinds.
+
+void IdeaNode::setURL_p(const QUrl &url)
+{
+    if (assignChanged(m_url, url) && isLive()) {
+        emit urlChanged(url);
+        announceContent(this);
+    }
+}
+
+void IdeaNode::setFileContained_p(bool contained)
+{
+    if (assignChanged(m_fileContained, contained) && isLive()) {
+        emit fileContainedChanged(contained);
+        announceContent(this);
+    }
+}
+
+void IdeaNode::setFileBlob_p(const QByteArray &blob)
+{
+    if (assignChanged(m_fileBlob, blob) && isLive()) {
+        emit fileBlobChanged(blob);
+        announceContent(this);
+    }
+}
+
+void IdeaNode::setPreview_p(const QImage &preview)
+{
+    if (assignChanged(m_preview, preview) && isLive()) {
+        emit previewChanged(preview);
+        announceContent(this);
+    }
+}
+
+void IdeaNode::setCaption_p(const QString &caption)
+{
+    if (assignChanged(m_caption, caption) && isLive()) {
+        emit captionChanged(id(), caption);
+        announceContent(this);
+    }
+}
+
+void IdeaNode::setPrintSize_p(const QSize &size)
+{
+    if (assignChanged(m_printSize, size) && isLive()) {
+        emit printSizeChanged(id(), size);
+        announceContent(this);
+    }
+}
+
+void IdeaNode::setImage_p(const QImage &image)
+{
+    if (assignChanged(m_image, image) && isLive()) {
+        emit imageChanged(id(), image);
+        announceContent(this);
+    }
+}
+
+void IdeaNode::setMovie_p(const QByteArray &movie)
+{
+    if (assignChanged(m_movie, movie) && isLive()) {
+        emit movieChanged(id(), movie);
+        announceContent(this);
+    }
+}
+
+void IdeaNode::setFrameWidth_p(int width)
+{
+    if (assignChanged(m_frameWidth, width) && isLive()) {
+        emit frameWidthChanged(id(), width);
+        announceContent(this);
+    }
+}
+
+void IdeaNode::setTableXML_p(const QString &xml)
+{
+    if (assignChanged(m_tableXML, xml) && isLive()) {
+        emit tableChanged();
+        announceContent(this);
+    }
+}
+
+} // namespace Velto::Document
