@@ -13,49 +13,21 @@
 #include "foundation/features/featuremanager.h"
 #include "shapes/shapesfactory.h"
 
+#include "../stopwatch.h"
+
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <ctime>
 
 using namespace Velto::Document;
 using Velto::UIUtil::Vec2D;
 
 namespace {
 
-// Wall time and the process's processor time: on a shared machine the second shows the work itself.
-class Stopwatch
-{
-public:
-    Stopwatch() { restart(); }
-    void restart()
-    {
-        m_wall.start();
-        m_cpu = cpuNs();
-    }
-    double wallMs() const { return m_wall.nsecsElapsed() / 1e6; }
-    double cpuMs() const { return (cpuNs() - m_cpu) / 1e6; }
-
-private:
-    static qint64 cpuNs()
-    {
-        timespec now {};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-        return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-    }
-    QElapsedTimer m_wall;
-    qint64 m_cpu = 0;
-};
-
-void report(const QByteArray &name, const Stopwatch &watch)
-{
-    std::printf("%s: %.1f ms\n", name.constData(), watch.wallMs());
-    std::printf("%s cpu: %.1f ms\n", name.constData(), watch.cpuMs());
-    std::fflush(stdout);
-}
+using Bench::report;
+using Bench::Stopwatch;
 
 // A live document with `count` titled ideas in one tree under a central idea, made without recording,
 // the tree repaired once and every shape fitted to its title; the undo stack is empty.
