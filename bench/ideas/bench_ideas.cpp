@@ -9,13 +9,11 @@
 #include "document/undo/documentundostack.h"
 #include "document/undo/operationhandle.h"
 #include "document/undo/operationstack.h"
-#include "foundation/features/featuremanager.h"
 
+#include "../documentapp.h"
 #include "../stopwatch.h"
 
-#include <QApplication>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <malloc.h>
@@ -103,16 +101,7 @@ QVector<QUuid> ideaIds(const Node *parent)
 
 int main(int argc, char **argv)
 {
-    // The document reads the settings store: keep it away from the user's own.
-    QTemporaryDir home;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("VeltoOrg"));
-    QCoreApplication::setApplicationName(QStringLiteral("VeltoMaster"));
-    Velto::FeatureMan::FeatureManager::create(Velto::FeatureMan::FeatureManager::VeltoMasterSet);
+    const Bench::DocumentApp app(argc, argv);
 
     const int count
         = qEnvironmentVariableIsSet("BENCH_COUNT") ? qEnvironmentVariableIntValue("BENCH_COUNT") : 10000;

@@ -10,14 +10,10 @@
 #include "document/undo/documentundostack.h"
 #include "document/undo/operationhandle.h"
 #include "document/undo/operationstack.h"
-#include "foundation/features/featuremanager.h"
 #include "shapes/shapesfactory.h"
 
+#include "../documentapp.h"
 #include "../stopwatch.h"
-
-#include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -67,16 +63,7 @@ DocumentObj *buildMap(int count, IdeaNode *&central)
 
 int main(int argc, char **argv)
 {
-    // The document reads the settings store: keep it away from the user's own.
-    QTemporaryDir home;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("VeltoOrg"));
-    QCoreApplication::setApplicationName(QStringLiteral("VeltoMaster"));
-    Velto::FeatureMan::FeatureManager::create(Velto::FeatureMan::FeatureManager::VeltoMasterSet);
+    const Bench::DocumentApp app(argc, argv);
 
     const struct
     {
