@@ -99,6 +99,7 @@ private slots:
     void topDownCentresParentsOverTheirChildren();
     void collapsedIdeasMakeNoRoom();
     void starFollowsTheOrientationAndCarriesHiddenIdeas();
+    void ideasBehindAHiddenLinkMoveWithTheirParent();
     void twoSidedLayoutsSplitTheChildren_data();
     void twoSidedLayoutsSplitTheChildren();
     void arrangingWithALayoutGivesItToTheSubtree();
@@ -275,6 +276,22 @@ void TestIdeaLayouts::starFollowsTheOrientationAndCarriesHiddenIdeas()
         QVERIFY(std::abs((ideas.at(3)->xy(0) - middle->xy(0)).length() - offset.length()) < 1e-2);
         QVERIFY(std::abs(ideas.at(3)->xy(0).distanceTo(ideas.at(10)->xy(0)) - spanBelow) < 1e-2);
     }
+}
+
+void TestIdeaLayouts::ideasBehindAHiddenLinkMoveWithTheirParent()
+{
+    LiveDocument doc;
+    const QVector<IdeaNode *> ideas = buildTree(doc, 0);
+    IdeaNode *middle = ideas.at(2);
+    IdeaNode *behind = ideas.at(3);
+    LinkNode *hidden = behind->parentLink(0);
+    QVERIFY(hidden);
+    hidden->setVisible_p(0, false);
+    const Vec2D offset = behind->xy(0) - middle->xy(0);
+    const Vec2D middleBefore = middle->xy(0);
+    ideas.first()->autoArrange(0, OperationHandle(), true);
+    QVERIFY(middle->xy(0) != middleBefore);
+    QVERIFY(std::abs((behind->xy(0) - middle->xy(0)).length() - offset.length()) < 1e-2);
 }
 
 void TestIdeaLayouts::twoSidedLayoutsSplitTheChildren_data()
