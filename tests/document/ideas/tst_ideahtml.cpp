@@ -81,6 +81,7 @@ private slots:
     void pageBreakBeforeFirstChildNeedsACentralBody();
     void fragments();
     void bodyNeverCarriesActiveContent();
+    void emptyEditorTextHasNoBody();
     void pagesPassTidy();
     void referenceTexts();
     void headingColorAndFontWithoutSettings();
@@ -252,6 +253,20 @@ void TestIdeaHtml::bodyNeverCarriesActiveContent()
         QVERIFY(html.contains(QLatin1String("Hello")));
         QVERIFY(html.contains(QLatin1String("<a href=\"https://example.org/\">there</a>")));
     }
+}
+
+void TestIdeaHtml::emptyEditorTextHasNoBody()
+{
+    // The editor writes a style sheet into the head of every text; that is no body.
+    LiveDocument doc;
+    IdeaNode *idea = addCentral(doc);
+    QTextDocument editor;
+    idea->setText_p(editor.toHtml());
+    QVERIFY(idea->isBodyEmpty(0));
+    QVERIFY(!idea->htmlPage(0, false).contains(QLatin1String("white-space")));
+    editor.setPlainText(QStringLiteral("x"));
+    idea->setText_p(editor.toHtml());
+    QVERIFY(!idea->isBodyEmpty(0));
 }
 
 void TestIdeaHtml::pagesPassTidy()
