@@ -22,19 +22,12 @@ constexpr int textCode = 4873;
 constexpr int referenceCode = 33545;
 constexpr int imageCode = 262921;
 
-// Children of parent of the kinds, linked in order, with the priorities and levels the
-// neighbour-sequence repair gives them.
+// Children as the document adds them, titled by their position.
 QList<IdeaNode *> addChildren(LiveDocument &doc, IdeaNode *parent, const QList<int> &codes)
 {
-    QList<IdeaNode *> children;
-    for (int code : codes) {
-        IdeaNode *child = doc.addIdea(code);
-        LinkNode::addLinkBetween(doc.documentNode(), 0, parent->id(), child->id());
-        child->setPriority_p(0, children.size() + 1);
-        child->setLevel_p(0, parent->level(0) + 1);
-        child->setTitle_p(QStringLiteral("child %1").arg(children.size() + 1));
-        children.append(child);
-    }
+    const QList<IdeaNode *> children = doc.addChildren(parent, codes);
+    for (int i = 0; i < children.size(); ++i)
+        children.at(i)->setTitle_p(QStringLiteral("child %1").arg(i + 1));
     return children;
 }
 
