@@ -272,7 +272,11 @@ void IdeaNode::remapIds(const IdPairList &idPairs)
 
 void IdeaNode::setURL_p(const QUrl &url)
 {
-    if (assignChanged(m_url, url) && isLive()) {
+    if (!assignChanged(m_url, url))
+        return;
+    // The kind's label and icon follow the link's scheme.
+    clearLabelCache();
+    if (isLive()) {
         emit urlChanged(url);
         announceContent(this);
     }
