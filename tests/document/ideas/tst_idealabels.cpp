@@ -39,6 +39,7 @@ private slots:
     void kindTextsAndIcons();
     void hyperlinkIconFollowsTheScheme_data();
     void hyperlinkIconFollowsTheScheme();
+    void changedAddressRenewsTheIcon();
     void previewIsTheScaledIconAndKeepsOneSize();
     void previewWithoutIconIsADrawnEllipse();
     void actionsAreAnnounced();
@@ -118,6 +119,18 @@ void TestIdeaLabels::hyperlinkIconFollowsTheScheme()
     QFETCH(QUrl, url);
     QFETCH(QString, icon);
     QCOMPARE(IdeaNode::hyperlinkPixmapName(url), icon);
+}
+
+void TestIdeaLabels::changedAddressRenewsTheIcon()
+{
+    LiveDocument doc;
+    IdeaNode *link = doc.addIdea(2825);
+    RecordingLookup lookup;
+    link->setURL_p(QUrl(QStringLiteral("http://example.org/")));
+    link->kindIcon();
+    link->setURL_p(QUrl(QStringLiteral("mailto:a@example.org")));
+    link->kindIcon();
+    QCOMPARE(lookup.asked, (QStringList { QStringLiteral("weblink"), QStringLiteral("maillink") }));
 }
 
 void TestIdeaLabels::previewIsTheScaledIconAndKeepsOneSize()
