@@ -6,10 +6,10 @@
 #include "app/docwindows/docwindowmanagersingleton.h"
 #include "app/env/appenv.h"
 #include "app/options/optionssignaller.h"
+#include "app/widgetset/action.h"
 #include "foundation/features/featuremanager.h"
 #include "foundation/kernel/enums.h"
 #include "foundation/kernel/exception.h"
-#include "icons/icondatabase.h"
 #include "widgets/toolbuttonmenu.h"
 
 #include <QAction>
@@ -34,12 +34,6 @@ constexpr uint32_t notImplemented = Util::Exception::NotImplemented;
 bool isOn(int feature)
 {
     return FeatureMan::FeatureManager::isFeatureEnabled(feature);
-}
-
-QIcon iconNamed(const char *name)
-{
-    IconDB::IconDatabase *icons = IconDB::IconDatabase::instance();
-    return icons ? icons->icon(QLatin1String(name)) : QIcon();
 }
 
 void addAfterSeparator(QMenu *menu, QAction *action)
@@ -77,7 +71,8 @@ void DocWindowManager::makeActions(QMainWindow *window)
 {
     const auto make = [this, window](const char *icon, const QString &text, const QString &tip,
                           const QString &whatsThis, bool checkable, void (DocWindowManager::*slot)()) {
-        auto *action = new QAction(iconNamed(icon), text, window);
+        auto *action
+            = new QAction(icon ? VeltoWidgets::databaseIcon(QLatin1String(icon)) : QIcon(), text, window);
         action->setToolTip(tip);
         action->setWhatsThis(whatsThis);
         action->setCheckable(checkable);
