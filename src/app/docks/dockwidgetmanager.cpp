@@ -383,8 +383,14 @@ void DockWidgetManager::setUpPhase3(QMainWindow *window)
             managed->toolBar()->hide();
         allHidden = allHidden && managed->toolBar()->isHidden();
     }
-    if (allHidden)
+    if (allHidden) {
         resetLayout();
+        // The defaults bring back the tool bars the user switched off, never empty ones.
+        for (ManagedToolBar *managed : qAsConst(m_maps->toolBars)) {
+            if (managed && managed->toolBar() && managed->isEmpty())
+                managed->toolBar()->hide();
+        }
+    }
     const auto existing = [this](int key) {
         ManagedToolBar *managed = m_maps->toolBars.value(key);
         return managed ? managed->toolBar() : nullptr;

@@ -87,8 +87,8 @@ void ManagedToolBar::setShownByManager(bool shown)
 
 bool ManagedToolBar::isEmpty() const
 {
-    // A fresh tool bar has three children: its layout, its extension button and its toggle action.
-    return !m_toolBar || m_toolBar->children().size() < 4;
+    // Counting the tool bar's children would also count what the toolkit adds once it is shown.
+    return !m_toolBar || m_toolBar->actions().isEmpty();
 }
 
 QMainWindow *ManagedToolBar::mainWindow() const

@@ -172,8 +172,10 @@ void TestDockWidgetManager::everyToolBarHiddenFallsBackToTheDefaults()
     QVERIFY(!next.bar(E::ToolBarFile)->isUserDisabled());
     QVERIFY(!next.bar(E::ToolBarFile)->toolBar()->isHidden());
     QVERIFY(!next.bar(E::ToolBarMindMap)->toolBar()->isHidden());
-    // The Find bar is off by default.
+    // The Find bar is off by default; empty tool bars stay hidden.
     QVERIFY(next.bar(E::ToolBarFinder)->isUserDisabled());
+    QVERIFY(next.bar(E::ToolBarEdit)->toolBar()->isHidden());
+    QVERIFY(next.bar(E::ToolBarTiltWheel)->toolBar()->isHidden());
 }
 
 void TestDockWidgetManager::closingStoresPlacesThatTheNextWindowTakesBack()
