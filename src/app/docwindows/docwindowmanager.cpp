@@ -376,14 +376,8 @@ void DocWindowManager::menuActionTriggered(QAction *action)
     const int index = action->data().toInt();
     const QVector<QPointer<DocWindow>> windows = DocWindowManagerSingleton::instance()->docWindows();
     DocWindow *window = index >= 0 && index < windows.size() ? windows.at(index).data() : nullptr;
-    if (!window)
-        return;
-    if (window->isMinimized())
-        window->showNormal();
-    window->show();
-    window->raise();
-    window->activateWindow();
-    window->setFocus(Qt::OtherFocusReason);
+    if (window)
+        DocWindowManagerSingleton::bringForward(window);
 }
 
 void DocWindowManager::tile()

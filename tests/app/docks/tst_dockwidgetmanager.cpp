@@ -8,6 +8,7 @@
 #include "foundation/settings/settings.h"
 #include "widgets/windows/mainwindow.h"
 
+#include "app/windowcontainer.h"
 #include "foundation/settingssandbox.h"
 
 #include <QAction>
@@ -29,17 +30,6 @@ using E = Velto::Global::Enums;
 namespace {
 
 QByteArray sandboxTmp;
-
-class TestContainer : public Velto::VeltoBase::Container
-{
-public:
-    QMainWindow *docWindow() const override { return m_window; }
-    QMainWindow *mainWindow() const override { return m_window; }
-    void setDocWindow(QMainWindow *window) override { m_window = window; }
-
-private:
-    QPointer<QMainWindow> m_window;
-};
 
 // A window set up by its dock-widget manager; `fill` stands for the managers that put actions on
 // tool bars in phase 1.
@@ -66,7 +56,7 @@ struct Fixture
     ManagedToolBar *bar(int key) { return manager->managedToolBar(key, window); }
 
     QPointer<Velto::VeltoWidgets::MainWindow> window = new Velto::VeltoWidgets::MainWindow;
-    TestContainer container;
+    WindowContainer container;
     std::unique_ptr<DockWidgetManager> owner = std::make_unique<DockWidgetManager>(0, &container);
     DockWidgetManager *manager = owner.get();
 };

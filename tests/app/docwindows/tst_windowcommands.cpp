@@ -140,16 +140,12 @@ void TestWindowCommands::initTestCase()
 
 void TestWindowCommands::init()
 {
-    FrameRecipe::usePlainFrames();
-    Velto::UIUtil::setScreenGeometrySource([] { return QList<QRect> { QRect(0, 0, 1920, 1080) }; });
+    prepareWindowTest();
 }
 
 void TestWindowCommands::cleanup()
 {
-    for (const QPointer<DocWindow> &window : DocWindowManagerSingleton::instance()->docWindows())
-        delete window.data();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    Velto::UIUtil::setScreenGeometrySource(nullptr);
+    closeTestWindows();
 }
 
 void TestWindowCommands::cleanupTestCase()

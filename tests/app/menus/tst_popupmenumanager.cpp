@@ -4,6 +4,7 @@
 #include "foundation/features/featuremanager.h"
 
 #include "app/featuresetchild.h"
+#include "app/windowcontainer.h"
 
 #include <QMainWindow>
 #include <QMenu>
@@ -17,17 +18,6 @@ using Velto::FeatureMan::FeatureManager;
 using Velto::PopupMenuMan::PopupMenuManager;
 
 namespace {
-
-class TestContainer : public Velto::VeltoBase::Container
-{
-public:
-    QMainWindow *docWindow() const override { return m_window; }
-    QMainWindow *mainWindow() const override { return m_window; }
-    void setDocWindow(QMainWindow *window) override { m_window = window; }
-
-private:
-    QPointer<QMainWindow> m_window;
-};
 
 struct Fixture
 {
@@ -48,7 +38,7 @@ struct Fixture
     }
 
     std::unique_ptr<QMainWindow> window = std::make_unique<QMainWindow>();
-    TestContainer container;
+    WindowContainer container;
     PopupMenuManager manager { 1, &container };
 };
 

@@ -13,6 +13,8 @@
 #include "widgets/dialogscript.h"
 #include "widgets/piemenu/piemenu.h"
 
+#include "app/windowcontainer.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -87,17 +89,6 @@ signals:
     void docPtrChanged(Velto::DocLib::Doc *oldDoc, Velto::DocLib::Doc *newDoc);
 };
 
-class TestContainer : public Velto::VeltoBase::Container
-{
-public:
-    QMainWindow *docWindow() const override { return m_window; }
-    QMainWindow *mainWindow() const override { return m_window; }
-    void setDocWindow(QMainWindow *window) override { m_window = window; }
-
-private:
-    QPointer<QMainWindow> m_window;
-};
-
 // A view with a stack of its own.
 class StackView : public QLineEdit, public Velto::OpMan::OpStackUIContainer
 {
@@ -142,11 +133,24 @@ struct Fixture
     }
 
     void push(const QString &text, int value) { stack.push(new SetValue(text, &target, value, &stack)); }
+    // Two steps on the current stack, undone so far that undo and redo are enabled as asked.
+    void useSteps(bool undoable, bool redoable)
+    {
+        manager->setCurrentStack(&stack);
+        if (undoable || redoable) {
+            push(QStringLiteral("One"), 1);
+            push(QStringLiteral("Two"), 2);
+        }
+        if (redoable)
+            manager->undoAction()->trigger();
+        if (redoable && !undoable)
+            manager->undoAction()->trigger();
+    }
 
     std::unique_ptr<Window> window = std::make_unique<Window>();
     LockAnnouncer announcer;
     Doc doc { &announcer };
-    TestContainer container;
+    WindowContainer container;
     OperationManager *manager = nullptr;
     UndoStack stack;
     int target = 0;
@@ -385,15 +389,7 @@ void TestOperationManager::contextMenuEntries()
     QFETCH(QStringList, expected);
     Fixture f;
     StackView view(&f.container);
-    f.manager->setCurrentStack(&f.stack);
-    if (undoable || redoable) {
-        f.push(QStringLiteral("One"), 1);
-        f.push(QStringLiteral("Two"), 2);
-    }
-    if (redoable)
-        f.manager->undoAction()->trigger();
-    if (redoable && !undoable)
-        f.manager->undoAction()->trigger();
+    f.useSteps(undoable, redoable);
     QMenu menu;
     if (menuHasItems)
         menu.addAction(QStringLiteral("Cut"));
@@ -420,15 +416,7 @@ void TestOperationManager::pieMenuEntries()
     QFETCH(bool, skip);
     Fixture f;
     StackView view(&f.container);
-    f.manager->setCurrentStack(&f.stack);
-    if (undoable || redoable) {
-        f.push(QStringLiteral("One"), 1);
-        f.push(QStringLiteral("Two"), 2);
-    }
-    if (redoable)
-        f.manager->undoAction()->trigger();
-    if (redoable && !undoable)
-        f.manager->undoAction()->trigger();
+    f.useSteps(undoable, redoable);
     const int before = f.target;
     Velto::UIUtil::PieMenu pie(QStringLiteral("Pie"));
     view.addUndoRedoToPieMenu(&pie, skip);
