@@ -216,15 +216,19 @@ void DocWindowManagerSingleton::showDocument(const QString &fileName)
 {
     for (DocWindow *window : liveWindows()) {
         DocLib::Doc *document = window->doc();
-        if (!document || !sameFile(document->fileName(), fileName))
-            continue;
-        if (window->isMinimized())
-            window->showNormal();
-        window->show();
-        window->raise();
-        window->activateWindow();
-        window->setFocus(Qt::OtherFocusReason);
+        if (document && sameFile(document->fileName(), fileName))
+            bringForward(window);
     }
+}
+
+void DocWindowManagerSingleton::bringForward(DocWindow *window)
+{
+    if (window->isMinimized())
+        window->showNormal();
+    window->show();
+    window->raise();
+    window->activateWindow();
+    window->setFocus(Qt::OtherFocusReason);
 }
 
 void DocWindowManagerSingleton::raiseDocWindows(const QString &fileName)

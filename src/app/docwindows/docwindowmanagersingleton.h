@@ -53,6 +53,8 @@ public:
     QWidget *activeDocWidget() override;
 
     void raiseDocWindows(const QString &fileName);
+    // Brings the window forward with the keyboard focus, restoring it when minimised.
+    static void bringForward(DocWindow *window);
     bool isDocumentShown(const QString &fileName) const;
 
     // The first stored session's name, or empty.

@@ -6,11 +6,14 @@
 #include "app/docwindows/docviewframe.h"
 #include "app/docwindows/docwindow.h"
 #include "app/docwindows/docwindowmanager.h"
+#include "app/docwindows/docwindowmanagersingleton.h"
 #include "app/views/layerview.h"
 #include "app/views/testcoachview.h"
 #include "document/core/documentobj.h"
 #include "foundation/kernel/exception.h"
+#include "widgets/screens/screenfunctions.h"
 
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -272,3 +275,20 @@ public:
     void loadNextFile() override { calls << QStringLiteral("loadNext ") + queue.join(QLatin1Char(',')); }
     void runInitialOpenFileDialog() override { calls << QStringLiteral("dialog"); }
 };
+
+// Before each window test: plain frames on one screen of 1920 by 1080.
+inline void prepareWindowTest()
+{
+    FrameRecipe::usePlainFrames();
+    Velto::UIUtil::setScreenGeometrySource([] { return QList<QRect> { QRect(0, 0, 1920, 1080) }; });
+}
+
+// After each window test: no window is left.
+inline void closeTestWindows()
+{
+    for (const QPointer<Velto::DocWindowMan::DocWindow> &window :
+        Velto::DocWindowMan::DocWindowManagerSingleton::instance()->docWindows())
+        delete window.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Velto::UIUtil::setScreenGeometrySource(nullptr);
+}

@@ -117,16 +117,12 @@ void TestDocWindow::initTestCase()
 
 void TestDocWindow::init()
 {
-    FrameRecipe::usePlainFrames();
-    Velto::UIUtil::setScreenGeometrySource([] { return QList<QRect> { QRect(0, 0, 1920, 1080) }; });
+    prepareWindowTest();
 }
 
 void TestDocWindow::cleanup()
 {
-    for (const QPointer<DocWindow> &window : DocWindowManagerSingleton::instance()->docWindows())
-        delete window.data();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    Velto::UIUtil::setScreenGeometrySource(nullptr);
+    closeTestWindows();
 }
 
 void TestDocWindow::cleanupTestCase()

@@ -11,6 +11,9 @@
 #include "foundation/kernel/exception.h"
 #include "icons/icondatabase.h"
 #include "widgets/dialogscript.h"
+#include "widgets/piemenu/piemenu.h"
+
+#include "app/windowcontainer.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -86,17 +89,6 @@ signals:
     void docPtrChanged(Velto::DocLib::Doc *oldDoc, Velto::DocLib::Doc *newDoc);
 };
 
-class TestContainer : public Velto::VeltoBase::Container
-{
-public:
-    QMainWindow *docWindow() const override { return m_window; }
-    QMainWindow *mainWindow() const override { return m_window; }
-    void setDocWindow(QMainWindow *window) override { m_window = window; }
-
-private:
-    QPointer<QMainWindow> m_window;
-};
-
 // A view with a stack of its own.
 class StackView : public QLineEdit, public Velto::OpMan::OpStackUIContainer
 {
@@ -141,11 +133,24 @@ struct Fixture
     }
 
     void push(const QString &text, int value) { stack.push(new SetValue(text, &target, value, &stack)); }
+    // Two steps on the current stack, undone so far that undo and redo are enabled as asked.
+    void useSteps(bool undoable, bool redoable)
+    {
+        manager->setCurrentStack(&stack);
+        if (undoable || redoable) {
+            push(QStringLiteral("One"), 1);
+            push(QStringLiteral("Two"), 2);
+        }
+        if (redoable)
+            manager->undoAction()->trigger();
+        if (redoable && !undoable)
+            manager->undoAction()->trigger();
+    }
 
     std::unique_ptr<Window> window = std::make_unique<Window>();
     LockAnnouncer announcer;
     Doc doc { &announcer };
-    TestContainer container;
+    WindowContainer container;
     OperationManager *manager = nullptr;
     UndoStack stack;
     int target = 0;
@@ -177,6 +182,8 @@ private slots:
     void failedUndoIsShownAndLeavesTheStackIdle();
     void contextMenuEntries_data();
     void contextMenuEntries();
+    void pieMenuEntries_data();
+    void pieMenuEntries();
 };
 
 void TestOperationManager::initTestCase()
@@ -382,15 +389,7 @@ void TestOperationManager::contextMenuEntries()
     QFETCH(QStringList, expected);
     Fixture f;
     StackView view(&f.container);
-    f.manager->setCurrentStack(&f.stack);
-    if (undoable || redoable) {
-        f.push(QStringLiteral("One"), 1);
-        f.push(QStringLiteral("Two"), 2);
-    }
-    if (redoable)
-        f.manager->undoAction()->trigger();
-    if (redoable && !undoable)
-        f.manager->undoAction()->trigger();
+    f.useSteps(undoable, redoable);
     QMenu menu;
     if (menuHasItems)
         menu.addAction(QStringLiteral("Cut"));
@@ -402,6 +401,38 @@ void TestOperationManager::contextMenuEntries()
         const QList<QAction *> actions = menu.actions();
         actions.at(menuHasItems ? 2 : 0)->trigger();
         QCOMPARE(f.target, 0);
+    }
+}
+
+void TestOperationManager::pieMenuEntries_data()
+{
+    contextMenuEntries_data();
+}
+
+void TestOperationManager::pieMenuEntries()
+{
+    QFETCH(bool, undoable);
+    QFETCH(bool, redoable);
+    QFETCH(bool, skip);
+    Fixture f;
+    StackView view(&f.container);
+    f.useSteps(undoable, redoable);
+    const int before = f.target;
+    Velto::UIUtil::PieMenu pie(QStringLiteral("Pie"));
+    view.addUndoRedoToPieMenu(&pie, skip);
+    QCOMPARE(pie.count(), skip ? 0 : int(undoable) + int(redoable));
+    for (int i = 0; i < pie.count(); ++i)
+        QVERIFY(!pie.itemAt(i)->icon().isNull());
+
+    // The first item runs the manager's undo (or redo when it is the only one).
+    if (pie.count() > 0) {
+        pie.popup(QPoint(200, 200));
+        QTest::keyClick(&pie, Qt::Key_Left);
+        QTest::keyClick(&pie, Qt::Key_Left);
+        QCOMPARE(pie.currentIndex(), 0);
+        QTest::keyClick(&pie, Qt::Key_Space);
+        QCOMPARE(f.target, undoable ? 0 : 1);
+        QVERIFY(f.target != before);
     }
 }
 
