@@ -43,29 +43,11 @@ CanvasNode *firstCanvasChild(const Node *node)
 
 } // namespace
 
-namespace {
-
-// The signatures are a few dozen texts used by every node: each record shares one copy of its text
-// instead of holding its own.
-QByteArray sharedSignature(const char *text)
-{
-    static QSet<QByteArray> known;
-    if (!text)
-        return QByteArray();
-    const QByteArray probe = QByteArray::fromRawData(text, int(qstrlen(text)));
-    const auto found = known.constFind(probe);
-    if (found != known.constEnd())
-        return *found;
-    return *known.insert(QByteArray(text));
-}
-
-} // namespace
-
 NodeConnection::NodeConnection(Node *sender_, const char *signal_, Node *receiver_, const char *slot_)
     : sender(sender_)
-    , signal(sharedSignature(signal_))
+    , signal(*NodeConnectionSet::intern(signal_))
     , receiver(receiver_)
-    , slot(sharedSignature(slot_))
+    , slot(*NodeConnectionSet::intern(slot_))
     , senderKey(quintptr(sender_))
     , receiverKey(quintptr(receiver_))
 { }
@@ -99,8 +81,8 @@ Node::~Node()
         m_parent->removeSelectedChild(this);
     // The partners forget the records of this node, so that their lists do not grow with every node
     // that ever connected to them.
-    for (const NodeConnection &record : qAsConst(m_connections)) {
-        Node *other = record.sender.data() == this ? record.receiver.data() : record.sender.data();
+    for (const NodeConnectionSet::Record &record : m_connections.records()) {
+        Node *other = record.sender == this ? record.receiver : record.sender;
         if (other && other != this)
             other->m_connections.remove(record);
     }
@@ -509,11 +491,34 @@ void Node::disconnectFrom(Node *sender, const char *signal, Node *receiver, cons
     pushOp(new NodeDisconnectFromOp(this, sender, signal, receiver, slot));
 }
 
+NodeConnectionSet::Record Node::connectionRecord(
+    Node *sender, const char *signal, Node *receiver, const char *slot)
+{
+    return { sender, receiver, NodeConnectionSet::intern(signal), NodeConnectionSet::intern(slot) };
+}
+
+QList<NodeConnection> Node::connections() const
+{
+    QList<NodeConnection> result;
+    result.reserve(m_connections.size());
+    for (const NodeConnectionSet::Record &record : m_connections.records()) {
+        NodeConnection connection;
+        connection.sender = record.sender;
+        connection.signal = *record.signal;
+        connection.receiver = record.receiver;
+        connection.slot = *record.slot;
+        connection.senderKey = quintptr(record.sender);
+        connection.receiverKey = quintptr(record.receiver);
+        result.append(connection);
+    }
+    return result;
+}
+
 void Node::connect_p(Node *sender, const char *signal, Node *receiver, const char *slot)
 {
     if (!sender || !signal || !receiver || !slot)
         return;
-    const NodeConnection record(sender, signal, receiver, slot);
+    const NodeConnectionSet::Record record = connectionRecord(sender, signal, receiver, slot);
     if (sender->m_connections.contains(record) || receiver->m_connections.contains(record))
         return;
     QObject::connect(sender, signal, receiver, slot, Qt::UniqueConnection);
@@ -523,7 +528,7 @@ void Node::connect_p(Node *sender, const char *signal, Node *receiver, const cha
 
 void Node::disconnect_p(Node *sender, const char *signal, Node *receiver, const char *slot)
 {
-    const NodeConnection record(sender, signal ? signal : "", receiver, slot ? slot : "");
+    const NodeConnectionSet::Record record = connectionRecord(sender, signal, receiver, slot);
     if (sender)
         sender->m_connections.remove(record);
     if (receiver)

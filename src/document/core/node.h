@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/core/idpairlist.h"
+#include "document/core/nodeconnectionset.h"
 #include "foundation/animation/task.h"
 #include "foundation/geometry/vec2d.h"
 #include "foundation/kernel/iditem.h"
@@ -242,7 +243,7 @@ public:
     void copyFrom(Node *other);
 
     // The records of connect_p, for inspection.
-    QList<NodeConnection> connections() const { return m_connections.values(); }
+    QList<NodeConnection> connections() const;
 
 public slots:
     virtual void setTitle(const QString &title);
@@ -283,6 +284,8 @@ private:
         }
     }
     void detachChild(Node *child);
+    static NodeConnectionSet::Record connectionRecord(
+        Node *sender, const char *signal, Node *receiver, const char *slot);
     void setIdBase(const QUuid &id);
 
     QPointer<QObject> m_document;
@@ -292,7 +295,7 @@ private:
     std::set<int> m_freeSelectedSlots;
     int m_selectedCount = 0;
     int m_state = Constructed;
-    QSet<NodeConnection> m_connections;
+    NodeConnectionSet m_connections;
     NodePtrVector m_children;
     // Where each registered child sits in m_children, so that detaching needs no scan.
     QHash<const Node *, int> m_childSlots;
