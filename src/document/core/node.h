@@ -284,8 +284,9 @@ private:
         }
     }
     void detachChild(Node *child);
-    static NodeConnectionSet::Record connectionRecord(
-        Node *sender, const char *signal, Node *receiver, const char *slot);
+    // Stores (or removes) the record of one connection at both ends.
+    static bool hasConnectionRecord(Node *sender, quint16 signal, Node *receiver, quint16 slot);
+    static void storeConnectionRecord(Node *sender, quint16 signal, Node *receiver, quint16 slot, bool on);
     void setIdBase(const QUuid &id);
 
     QPointer<QObject> m_document;

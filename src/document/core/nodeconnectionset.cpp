@@ -1,6 +1,9 @@
 #include "document/core/nodeconnectionset.h"
 
 #include <QHash>
+#include <QVector>
+
+#include <algorithm>
 
 namespace Velto::Document {
 
@@ -19,26 +22,47 @@ uint64_t mix(uint64_t value)
 
 } // namespace
 
-const QByteArray *NodeConnectionSet::intern(const char *text)
+namespace {
+
+// The signatures are a few dozen texts used by every node; never freed.
+struct Signatures
 {
-    // Never freed: the signatures are a few dozen texts used by every node.
-    static QHash<QByteArray, const QByteArray *> known;
+    QHash<QByteArray, quint16> numbers;
+    QVector<QByteArray> texts;
+};
+
+Signatures &signatures()
+{
+    static Signatures known;
+    return known;
+}
+
+} // namespace
+
+quint16 NodeConnectionSet::intern(const char *text)
+{
+    Signatures &known = signatures();
     const char *safe = text ? text : "";
     const QByteArray probe = QByteArray::fromRawData(safe, int(qstrlen(safe)));
-    const auto found = known.constFind(probe);
-    if (found != known.constEnd())
+    const auto found = known.numbers.constFind(probe);
+    if (found != known.numbers.constEnd())
         return found.value();
-    const auto *copy = new QByteArray(safe);
-    known.insert(*copy, copy);
-    return copy;
+    Q_ASSERT(known.texts.size() < 0xffff);
+    const auto number = quint16(known.texts.size());
+    known.texts.append(QByteArray(safe));
+    known.numbers.insert(known.texts.constLast(), number);
+    return number;
+}
+
+const QByteArray &NodeConnectionSet::signature(quint16 number)
+{
+    return signatures().texts.at(number);
 }
 
 uint32_t NodeConnectionSet::hashOf(const Record &record)
 {
-    uint64_t h = mix(uint64_t(quintptr(record.sender)));
-    h = mix(h ^ uint64_t(quintptr(record.receiver)) * 31);
-    h = mix(h ^ uint64_t(quintptr(record.signal)) * 131);
-    h = mix(h ^ uint64_t(quintptr(record.slot)) * 1031);
+    uint64_t h = mix(uint64_t(quintptr(record.other)));
+    h = mix(h ^ (uint64_t(record.signal) << 32 | uint64_t(record.slot) << 1 | uint64_t(record.outgoing)));
     return uint32_t(h ^ (h >> 32));
 }
 
@@ -65,6 +89,9 @@ bool NodeConnectionSet::insert(const Record &record)
 {
     if (contains(record))
         return false;
+    // Grown by half instead of doubled: most nodes keep a few dozen records for their whole life.
+    if (m_records.size() == m_records.capacity())
+        m_records.reserve(std::max<size_t>(4, m_records.capacity() + m_records.capacity() / 2));
     m_records.push_back(record);
     const size_t count = m_records.size();
     if (count > maxUnindexed) {

@@ -10,28 +10,31 @@ namespace Velto::Document {
 class Node;
 
 // The records of the signal connections a node takes part in, kept compactly: a map of many ideas
-// holds several hundred thousand of them. A record is four pointers; the texts are shared copies that
-// live as long as the program, so equal texts are equal pointers. Few records are searched in order;
-// many get an open-addressing index, so that a node every idea connects to stays linear.
+// holds several hundred thousand of them. A node is always one end of its records, so a record keeps
+// the other end, whether this node sends, and the numbers of the two signature texts: 16 bytes. Few
+// records are searched in order; many get an open-addressing index, so that a node every idea
+// connects to stays linear.
 class NodeConnectionSet
 {
 public:
     struct Record
     {
-        Node *sender;
-        Node *receiver;
-        const QByteArray *signal;
-        const QByteArray *slot;
+        Node *other;
+        quint16 signal;
+        quint16 slot;
+        // This node is the sender (also for a node connected to itself, which is kept once).
+        bool outgoing;
 
-        bool operator==(const Record &other) const
+        bool operator==(const Record &other_) const
         {
-            return sender == other.sender && receiver == other.receiver && signal == other.signal
-                && slot == other.slot;
+            return other == other_.other && signal == other_.signal && slot == other_.slot
+                && outgoing == other_.outgoing;
         }
     };
 
-    // The shared copy of a signature text; a null text gives the empty one.
-    static const QByteArray *intern(const char *text);
+    // The number of a signature text, the same for equal texts; a null text counts as the empty one.
+    static quint16 intern(const char *text);
+    static const QByteArray &signature(quint16 number);
 
     bool contains(const Record &record) const { return find(record) >= 0; }
     // Answers false when the record is already there.
