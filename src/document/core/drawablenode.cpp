@@ -568,18 +568,28 @@ QList<QUuid> DrawableNode::neighbourIds(int layer) const
     return ids;
 }
 
+// The queries below walk the layer's list in place: they run for every link of every idea in the
+// tree walks and the consistency pass, where a copy per call would cost an allocation each.
+
 int DrawableNode::noOfNeighbours(int layer) const
 {
-    return neighbours(layer).size();
+    if (layer < 0 || layer >= m_neighbours.size())
+        return 0;
+    int count = 0;
+    for (const DrawableNodePtr &entry : m_neighbours.at(layer)) {
+        if (entry)
+            ++count;
+    }
+    return count;
 }
 
 bool DrawableNode::isNeighbour(int layer, const Node *node) const
 {
-    if (!node)
+    if (!node || layer < 0 || layer >= m_neighbours.size())
         return false;
-    const QVector<DrawableNode *> nodes = neighbours(layer);
-    for (const DrawableNode *entry : nodes) {
-        if (entry->id() == node->id())
+    const QUuid wanted = node->id();
+    for (const DrawableNodePtr &entry : m_neighbours.at(layer)) {
+        if (entry && entry->id() == wanted)
             return true;
     }
     return false;
@@ -700,31 +710,43 @@ void DrawableNode::swapNeighbours(int layer, const QUuid &idA, const QUuid &idB)
 
 DrawableNode *DrawableNode::neighbourAt(int layer, int i) const
 {
-    const QVector<DrawableNode *> nodes = neighbours(layer);
-    return i >= 0 && i < nodes.size() ? nodes.at(i) : nullptr;
-}
-
-int DrawableNode::neighbourIndex(const QVector<DrawableNode *> &nodes, const Node *node)
-{
-    for (int i = 0; node && i < nodes.size(); ++i) {
-        if (nodes.at(i) == node)
-            return i;
+    if (i < 0 || layer < 0 || layer >= m_neighbours.size())
+        return nullptr;
+    for (const DrawableNodePtr &entry : m_neighbours.at(layer)) {
+        if (entry && i-- == 0)
+            return entry.data();
     }
-    return -1;
+    return nullptr;
 }
 
 DrawableNode *DrawableNode::neighbourAfter(int layer, const Node *node) const
 {
-    const QVector<DrawableNode *> nodes = neighbours(layer);
-    const int index = neighbourIndex(nodes, node);
-    return index >= 0 && index + 1 < nodes.size() ? nodes.at(index + 1) : nullptr;
+    if (!node || layer < 0 || layer >= m_neighbours.size())
+        return nullptr;
+    bool found = false;
+    for (const DrawableNodePtr &entry : m_neighbours.at(layer)) {
+        if (!entry)
+            continue;
+        if (found)
+            return entry.data();
+        found = entry.data() == node;
+    }
+    return nullptr;
 }
 
 DrawableNode *DrawableNode::neighbourBefore(int layer, const Node *node) const
 {
-    const QVector<DrawableNode *> nodes = neighbours(layer);
-    const int index = neighbourIndex(nodes, node);
-    return index > 0 ? nodes.at(index - 1) : nullptr;
+    if (!node || layer < 0 || layer >= m_neighbours.size())
+        return nullptr;
+    DrawableNode *previous = nullptr;
+    for (const DrawableNodePtr &entry : m_neighbours.at(layer)) {
+        if (!entry)
+            continue;
+        if (entry.data() == node)
+            return previous;
+        previous = entry.data();
+    }
+    return nullptr;
 }
 
 void DrawableNode::replaceChild(Node *old, Node *replacement)

@@ -224,7 +224,6 @@ private:
     void updateVisibleOnLayer();
     // Lists the node on the layer unless it is listed; answers whether it was added.
     bool addNeighbour(int layer, DrawableNode *node, bool reuseDead);
-    static int neighbourIndex(const QVector<DrawableNode *> &nodes, const Node *node);
     // Pads the vectors to the layered node's layers after a whole-vector write.
     void fillLayerSlots();
     void stepFontSize(bool up);

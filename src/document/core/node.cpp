@@ -43,29 +43,11 @@ CanvasNode *firstCanvasChild(const Node *node)
 
 } // namespace
 
-namespace {
-
-// The signatures are a few dozen texts used by every node: each record shares one copy of its text
-// instead of holding its own.
-QByteArray sharedSignature(const char *text)
-{
-    static QSet<QByteArray> known;
-    if (!text)
-        return QByteArray();
-    const QByteArray probe = QByteArray::fromRawData(text, int(qstrlen(text)));
-    const auto found = known.constFind(probe);
-    if (found != known.constEnd())
-        return *found;
-    return *known.insert(QByteArray(text));
-}
-
-} // namespace
-
 NodeConnection::NodeConnection(Node *sender_, const char *signal_, Node *receiver_, const char *slot_)
     : sender(sender_)
-    , signal(sharedSignature(signal_))
+    , signal(NodeConnectionSet::signature(NodeConnectionSet::intern(signal_)))
     , receiver(receiver_)
-    , slot(sharedSignature(slot_))
+    , slot(NodeConnectionSet::signature(NodeConnectionSet::intern(slot_)))
     , senderKey(quintptr(sender_))
     , receiverKey(quintptr(receiver_))
 { }
@@ -99,10 +81,9 @@ Node::~Node()
         m_parent->removeSelectedChild(this);
     // The partners forget the records of this node, so that their lists do not grow with every node
     // that ever connected to them.
-    for (const NodeConnection &record : qAsConst(m_connections)) {
-        Node *other = record.sender.data() == this ? record.receiver.data() : record.sender.data();
-        if (other && other != this)
-            other->m_connections.remove(record);
+    for (const NodeConnectionSet::Record &record : m_connections.records()) {
+        if (record.other && record.other != this)
+            record.other->m_connections.remove({ this, record.signal, record.slot, !record.outgoing });
     }
     unschedule();
 }
@@ -509,25 +490,64 @@ void Node::disconnectFrom(Node *sender, const char *signal, Node *receiver, cons
     pushOp(new NodeDisconnectFromOp(this, sender, signal, receiver, slot));
 }
 
+bool Node::hasConnectionRecord(Node *sender, quint16 signal, Node *receiver, quint16 slot)
+{
+    return sender->m_connections.contains({ receiver, signal, slot, true })
+        || receiver->m_connections.contains({ sender, signal, slot, sender == receiver });
+}
+
+void Node::storeConnectionRecord(Node *sender, quint16 signal, Node *receiver, quint16 slot, bool on)
+{
+    // A node connected to itself keeps the record once, as the sender.
+    const NodeConnectionSet::Record atSender { receiver, signal, slot, true };
+    const NodeConnectionSet::Record atReceiver { sender, signal, slot, sender == receiver };
+    if (on) {
+        sender->m_connections.insert(atSender);
+        receiver->m_connections.insert(atReceiver);
+    } else {
+        sender->m_connections.remove(atSender);
+        receiver->m_connections.remove(atReceiver);
+    }
+}
+
+QList<NodeConnection> Node::connections() const
+{
+    QList<NodeConnection> result;
+    result.reserve(m_connections.size());
+    for (const NodeConnectionSet::Record &record : m_connections.records()) {
+        Node *self = const_cast<Node *>(this);
+        Node *sender = record.outgoing ? self : record.other;
+        Node *receiver = record.outgoing ? record.other : self;
+        NodeConnection connection;
+        connection.sender = sender;
+        connection.signal = NodeConnectionSet::signature(record.signal);
+        connection.receiver = receiver;
+        connection.slot = NodeConnectionSet::signature(record.slot);
+        connection.senderKey = quintptr(sender);
+        connection.receiverKey = quintptr(receiver);
+        result.append(connection);
+    }
+    return result;
+}
+
 void Node::connect_p(Node *sender, const char *signal, Node *receiver, const char *slot)
 {
     if (!sender || !signal || !receiver || !slot)
         return;
-    const NodeConnection record(sender, signal, receiver, slot);
-    if (sender->m_connections.contains(record) || receiver->m_connections.contains(record))
+    const quint16 signalNumber = NodeConnectionSet::intern(signal);
+    const quint16 slotNumber = NodeConnectionSet::intern(slot);
+    if (hasConnectionRecord(sender, signalNumber, receiver, slotNumber))
         return;
     QObject::connect(sender, signal, receiver, slot, Qt::UniqueConnection);
-    sender->m_connections.insert(record);
-    receiver->m_connections.insert(record);
+    storeConnectionRecord(sender, signalNumber, receiver, slotNumber, true);
 }
 
 void Node::disconnect_p(Node *sender, const char *signal, Node *receiver, const char *slot)
 {
-    const NodeConnection record(sender, signal ? signal : "", receiver, slot ? slot : "");
-    if (sender)
-        sender->m_connections.remove(record);
-    if (receiver)
-        receiver->m_connections.remove(record);
+    // A record always has both ends.
+    if (sender && receiver)
+        storeConnectionRecord(
+            sender, NodeConnectionSet::intern(signal), receiver, NodeConnectionSet::intern(slot), false);
     // Without both ends Qt would disconnect far more than this one connection, or warn.
     if (sender && signal && receiver && slot)
         QObject::disconnect(sender, signal, receiver, slot);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/core/idpairlist.h"
+#include "document/core/nodeconnectionset.h"
 #include "foundation/animation/task.h"
 #include "foundation/geometry/vec2d.h"
 #include "foundation/kernel/iditem.h"
@@ -242,7 +243,7 @@ public:
     void copyFrom(Node *other);
 
     // The records of connect_p, for inspection.
-    QList<NodeConnection> connections() const { return m_connections.values(); }
+    QList<NodeConnection> connections() const;
 
 public slots:
     virtual void setTitle(const QString &title);
@@ -283,6 +284,9 @@ private:
         }
     }
     void detachChild(Node *child);
+    // Stores (or removes) the record of one connection at both ends.
+    static bool hasConnectionRecord(Node *sender, quint16 signal, Node *receiver, quint16 slot);
+    static void storeConnectionRecord(Node *sender, quint16 signal, Node *receiver, quint16 slot, bool on);
     void setIdBase(const QUuid &id);
 
     QPointer<QObject> m_document;
@@ -292,7 +296,7 @@ private:
     std::set<int> m_freeSelectedSlots;
     int m_selectedCount = 0;
     int m_state = Constructed;
-    QSet<NodeConnection> m_connections;
+    NodeConnectionSet m_connections;
     NodePtrVector m_children;
     // Where each registered child sits in m_children, so that detaching needs no scan.
     QHash<const Node *, int> m_childSlots;

@@ -103,11 +103,15 @@ void IdeaNode::setTitle(const QString &title)
 
 void IdeaNode::setTitle_p(const QString &title)
 {
+    // The stored title, not the shown one: only a change of it can change what siblings show.
+    const bool changed = title != Node::title();
     DrawableNode::setTitle_p(title);
     // The word counts follow the title once the counts are kept.
     if (isLive()) {
         markDateModified();
-        refreshSiblingLinkTexts();
+        // A re-created idea sets its unchanged title again: no sibling text needs a look then.
+        if (changed)
+            refreshSiblingLinkTexts();
     }
 }
 

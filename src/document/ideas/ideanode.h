@@ -665,7 +665,11 @@ public slots:
     void handleIdeaStatusMarkerFileNameChanged(int index, const QString &fileName);
 
 signals:
+    // The signals the links and the canvas of every idea listen to come first: the toolkit keeps, per
+    // sending object, a table up to the highest signal connected, and a map holds many ideas.
     void movedTo(const QUuid &id, int layer, const UIUtil::Vec2D &position);
+    void lastDownLinkNodeMoved(const QUuid &id, int layer);
+    void setAsRotationCenter(const QUuid &id, int layer);
     void movedBy(const QUuid &id, int layer, const UIUtil::Vec2D &delta);
     void rectChanged(const QUuid &id, int layer, const QRectF &rect, bool isLocalMove);
     void zChanged(const QUuid &id, int layer, double z);
@@ -689,13 +693,11 @@ signals:
     void textChanged(const QString &text);
     void typeConverted();
     void shapeNameChanged(const QUuid &id, const QString &name);
-    void lastDownLinkNodeMoved(const QUuid &id, int layer);
     void imageNoChanged(const QUuid &id, int layer, int number);
     void tableNoChanged(const QUuid &id, int layer, int number);
     void imageSetChanged(const QUuid &id, int set);
     void tableSetChanged(const QUuid &id, int set);
     void subtreeCollapsedChanged(const QUuid &id, int layer, bool collapsed);
-    void setAsRotationCenter(const QUuid &id, int layer);
     void headingIdChanged(const QUuid &id, int layer, const QString &headingId);
     void referencedNodeIdsChanged(const QUuid &id, int layer);
     void phrasePathChanged(const QString &path);

@@ -135,14 +135,15 @@ public slots:
     void handleLastDownLinkNodeMoved(const QUuid &id, int layer);
 
 signals:
-    void directionChanged(const QUuid &id, int layer, int direction);
+    // First, as in IdeaNode: both ends of every link listen to these two.
+    void moved(const QUuid &id, int layer);
     void isReferenceChanged(const QUuid &id, int layer, bool on);
+    void directionChanged(const QUuid &id, int layer, int direction);
     void arrowStyleChanged(const QUuid &id, int layer, int style);
     void lineStyleChanged(const QUuid &id, int layer, int style);
     void pointsChanged(const QUuid &id, int layer);
     void subtreeLayoutChanged(const QUuid &id, int layer, int layout);
     void neighbourMoved(const QUuid &id, int layer);
-    void moved(const QUuid &id, int layer);
     void lastLinkChanged(const QUuid &id, int layer, bool last);
     void subtreeWordCountChangedBy(int delta);
     void resetSubtreeWordCount();

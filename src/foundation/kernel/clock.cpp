@@ -17,7 +17,18 @@ std::function<QDateTime()> &source()
 QDateTime Clock::currentDateTime()
 {
     const auto &clockSource = source();
-    return clockSource ? clockSource() : QDateTime::currentDateTime();
+    if (clockSource)
+        return clockSource();
+    // Local time costs a look at the system's zone on every call; edits of many ideas ask for it
+    // many times within one millisecond, which gives the same moment.
+    thread_local qint64 lastMSecs = -1;
+    thread_local QDateTime last;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now != lastMSecs) {
+        last = QDateTime::fromMSecsSinceEpoch(now, Qt::LocalTime);
+        lastMSecs = now;
+    }
+    return last;
 }
 
 QDate Clock::currentDate()

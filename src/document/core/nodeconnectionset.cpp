@@ -1,0 +1,175 @@
+#include "document/core/nodeconnectionset.h"
+
+#include <QHash>
+#include <QVector>
+
+#include <algorithm>
+
+namespace Velto::Document {
+
+namespace {
+
+// Up to this many records a search in order is faster than an index and needs no memory.
+constexpr size_t maxUnindexed = 32;
+
+uint64_t mix(uint64_t value)
+{
+    value ^= value >> 33;
+    value *= 0xff51afd7ed558ccdULL;
+    value ^= value >> 33;
+    return value;
+}
+
+} // namespace
+
+namespace {
+
+// The signatures are a few dozen texts used by every node; never freed.
+struct Signatures
+{
+    QHash<QByteArray, quint16> numbers;
+    QVector<QByteArray> texts;
+};
+
+Signatures &signatures()
+{
+    static Signatures known;
+    return known;
+}
+
+} // namespace
+
+quint16 NodeConnectionSet::intern(const char *text)
+{
+    Signatures &known = signatures();
+    const char *safe = text ? text : "";
+    const QByteArray probe = QByteArray::fromRawData(safe, int(qstrlen(safe)));
+    const auto found = known.numbers.constFind(probe);
+    if (found != known.numbers.constEnd())
+        return found.value();
+    Q_ASSERT(known.texts.size() < 0xffff);
+    const auto number = quint16(known.texts.size());
+    known.texts.append(QByteArray(safe));
+    known.numbers.insert(known.texts.constLast(), number);
+    return number;
+}
+
+const QByteArray &NodeConnectionSet::signature(quint16 number)
+{
+    return signatures().texts.at(number);
+}
+
+uint32_t NodeConnectionSet::hashOf(const Record &record)
+{
+    uint64_t h = mix(uint64_t(quintptr(record.other)));
+    h = mix(h ^ (uint64_t(record.signal) << 32 | uint64_t(record.slot) << 1 | uint64_t(record.outgoing)));
+    return uint32_t(h ^ (h >> 32));
+}
+
+int NodeConnectionSet::find(const Record &record) const
+{
+    if (m_index.empty()) {
+        for (size_t i = 0; i < m_records.size(); ++i) {
+            if (m_records[i] == record)
+                return int(i);
+        }
+        return -1;
+    }
+    const size_t mask = m_index.size() - 1;
+    for (size_t slot = hashOf(record) & mask;; slot = (slot + 1) & mask) {
+        const uint32_t entry = m_index[slot];
+        if (entry == 0)
+            return -1;
+        if (m_records[entry - 1] == record)
+            return int(entry - 1);
+    }
+}
+
+bool NodeConnectionSet::insert(const Record &record)
+{
+    if (contains(record))
+        return false;
+    // Grown by half instead of doubled: most nodes keep a few dozen records for their whole life.
+    if (m_records.size() == m_records.capacity())
+        m_records.reserve(std::max<size_t>(4, m_records.capacity() + m_records.capacity() / 2));
+    m_records.push_back(record);
+    const size_t count = m_records.size();
+    if (count > maxUnindexed) {
+        // Kept at most half full, so that probes stay short.
+        if (m_index.size() < count * 2)
+            rebuildIndex(m_index.empty() ? 128 : m_index.size() * 2);
+        else
+            indexInsert(uint32_t(count - 1));
+    }
+    return true;
+}
+
+bool NodeConnectionSet::remove(const Record &record)
+{
+    const int found = find(record);
+    if (found < 0)
+        return false;
+    const auto position = uint32_t(found);
+    const auto last = uint32_t(m_records.size() - 1);
+    if (!m_index.empty()) {
+        indexErase(indexSlotOf(position));
+        // The last record moves into the gap: its index entry follows it.
+        if (position != last)
+            m_index[indexSlotOf(last)] = position + 1;
+    }
+    if (position != last)
+        m_records[position] = m_records[last];
+    m_records.pop_back();
+    if (m_records.size() <= maxUnindexed / 2 && !m_index.empty()) {
+        m_index.clear();
+        m_index.shrink_to_fit();
+    }
+    // A node that lost most of its records gives the memory back.
+    if (m_records.capacity() > 64 && m_records.size() < m_records.capacity() / 4)
+        m_records.shrink_to_fit();
+    return true;
+}
+
+void NodeConnectionSet::rebuildIndex(size_t capacity)
+{
+    m_index.assign(capacity, 0);
+    for (size_t i = 0; i < m_records.size(); ++i)
+        indexInsert(uint32_t(i));
+}
+
+void NodeConnectionSet::indexInsert(uint32_t position)
+{
+    const size_t mask = m_index.size() - 1;
+    size_t slot = hashOf(m_records[position]) & mask;
+    while (m_index[slot] != 0)
+        slot = (slot + 1) & mask;
+    m_index[slot] = position + 1;
+}
+
+size_t NodeConnectionSet::indexSlotOf(uint32_t position) const
+{
+    const size_t mask = m_index.size() - 1;
+    size_t slot = hashOf(m_records[position]) & mask;
+    while (m_index[slot] != position + 1)
+        slot = (slot + 1) & mask;
+    return slot;
+}
+
+void NodeConnectionSet::indexErase(size_t slot)
+{
+    // Backward-shift deletion: later entries of the same probe run move up, so no tombstones remain.
+    const size_t mask = m_index.size() - 1;
+    size_t hole = slot;
+    for (size_t next = (hole + 1) & mask; m_index[next] != 0; next = (next + 1) & mask) {
+        const size_t home = hashOf(m_records[m_index[next] - 1]) & mask;
+        // The entry may move into the hole when its home is not in the cyclic range (hole, next].
+        const bool between = hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);
+        if (!between) {
+            m_index[hole] = m_index[next];
+            hole = next;
+        }
+    }
+    m_index[hole] = 0;
+}
+
+} // namespace Velto::Document

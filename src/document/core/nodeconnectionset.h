@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <vector>
+
+namespace Velto::Document {
+
+class Node;
+
+// The records of the signal connections a node takes part in, kept compactly: a map of many ideas
+// holds several hundred thousand of them. A node is always one end of its records, so a record keeps
+// the other end, whether this node sends, and the numbers of the two signature texts: 16 bytes. Few
+// records are searched in order; many get an open-addressing index, so that a node every idea
+// connects to stays linear.
+class NodeConnectionSet
+{
+public:
+    struct Record
+    {
+        Node *other;
+        quint16 signal;
+        quint16 slot;
+        // This node is the sender (also for a node connected to itself, which is kept once).
+        bool outgoing;
+
+        bool operator==(const Record &other_) const
+        {
+            return other == other_.other && signal == other_.signal && slot == other_.slot
+                && outgoing == other_.outgoing;
+        }
+    };
+
+    // The number of a signature text, the same for equal texts; a null text counts as the empty one.
+    static quint16 intern(const char *text);
+    static const QByteArray &signature(quint16 number);
+
+    bool contains(const Record &record) const { return find(record) >= 0; }
+    // Answers false when the record is already there.
+    bool insert(const Record &record);
+    // Answers false when the record was not there.
+    bool remove(const Record &record);
+    int size() const { return int(m_records.size()); }
+    bool isEmpty() const { return m_records.empty(); }
+    const std::vector<Record> &records() const { return m_records; }
+
+private:
+    static uint32_t hashOf(const Record &record);
+    int find(const Record &record) const;
+    void rebuildIndex(size_t capacity);
+    void indexInsert(uint32_t position);
+    // The index slot that holds the record at `position`.
+    size_t indexSlotOf(uint32_t position) const;
+    void indexErase(size_t slot);
+
+    std::vector<Record> m_records;
+    // Positions in m_records plus one, 0 for a free slot; empty while the records are few.
+    std::vector<uint32_t> m_index;
+};
+
+} // namespace Velto::Document
