@@ -6,6 +6,8 @@
 #include "richtext/sharedtextdocument.h"
 #include "richtext/textdocumentrc.h"
 
+#include <QCoreApplication>
+
 namespace Velto::Document {
 
 TextNodeTextPatchOp::TextNodeTextPatchOp(
