@@ -72,7 +72,8 @@ const OptionRow optionRows[] = {
     { "userphrasebankfolder", optionsContainerId, VariableDef::String, nullptr, true, true },
     { "userexamplesfolder", optionsContainerId, VariableDef::String, nullptr, true, false },
     { "userprofilesfolder", optionsContainerId, VariableDef::String, "", false, true },
-    { "password", optionsContainerId, VariableDef::String, "", true, true },
+    // Never in a user profile: a profile is a plain file that users pass around.
+    { "password", optionsContainerId, VariableDef::String, "", true, false },
     { "protecttoolsoptions", optionsContainerId, VariableDef::Bool, "false", true, true },
     { "protecttoolsoptionsgeneral", optionsContainerId, VariableDef::Bool, "false", true, true },
     { "protecttoolsoptionsaccesscontrol", optionsContainerId, VariableDef::Bool, "false", true, true },

@@ -1,6 +1,7 @@
 #include "main/container/containerimpl.h"
 
 #include "app/entry/splashscreen.h"
+#include "app/settings/settingsuimanager.h"
 #include "main/container/placeholdermanagers.h"
 
 #include <QCoreApplication>

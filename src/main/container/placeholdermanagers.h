@@ -49,7 +49,6 @@ VELTO_PLACEHOLDER_MANAGER(PhraseBankMan, PhraseBankManager, "PhraseBankManager",
 VELTO_PLACEHOLDER_MANAGER(RealCameraMan, RealCameraManager, "RealCameraManager", VELTO_GUARD)
 VELTO_PLACEHOLDER_MANAGER(ZoteroMan, ZoteroManager, "ZoteroManager", VELTO_MESSAGES)
 VELTO_PLACEHOLDER_MANAGER(TableMan, TableManager, "TableManager", VELTO_GUARD)
-VELTO_PLACEHOLDER_MANAGER(SettingsUI, SettingsUIManager, "SettingsManager", VELTO_MESSAGES)
 
 namespace Velto::VeltoApp {
 
