@@ -77,7 +77,7 @@ DialogScript &DialogScript::handleDialog(DialogHandler handler)
 
 DialogScript &DialogScript::rejectDialog()
 {
-    return handleDialog([](QDialog *) { });
+    return handleDialog([](QDialog *) {});
 }
 
 DialogScript *DialogScript::active()

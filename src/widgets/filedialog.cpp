@@ -121,7 +121,9 @@ struct ImageFilter
 };
 
 const ImageFilter imageFilters[] = {
-    { "jpg", QT_TRANSLATE_NOOP("Velto::UIUtil::FileDialog", "Joint Photographic Experts Group Image File (*.jpg)") },
+    { "jpg",
+        QT_TRANSLATE_NOOP(
+            "Velto::UIUtil::FileDialog", "Joint Photographic Experts Group Image File (*.jpg)") },
     { "png", QT_TRANSLATE_NOOP("Velto::UIUtil::FileDialog", "Portable Network Graphics Image File (*.png)") },
     { "bmp", QT_TRANSLATE_NOOP("Velto::UIUtil::FileDialog", "Windows Bitmap Image File (*.bmp)") },
     { "tiff", QT_TRANSLATE_NOOP("Velto::UIUtil::FileDialog", "TIFF File (*.tiff)") },
@@ -145,7 +147,8 @@ QString FileDialog::getSaveFileName(bool restricted, QWidget *parent, const QStr
 {
     const QString cleanDir = QDir::cleanPath(dir);
     QString result;
-    if (scripted(FileDialogScript::Save, restricted, caption, cleanDir, filter, selectedFilter, options, &result))
+    if (scripted(
+            FileDialogScript::Save, restricted, caption, cleanDir, filter, selectedFilter, options, &result))
         return result;
     if (!restricted)
         return QFileDialog::getSaveFileName(parent, caption, cleanDir, filter, selectedFilter, options);
@@ -165,15 +168,15 @@ QString FileDialog::getOpenFileName(bool restricted, QWidget *parent, const QStr
         QFileDialog::AcceptOpen);
 }
 
-QString FileDialog::getExistingDirectory(
-    bool restricted, QWidget *parent, const QString &caption, const QString &dir, QFileDialog::Options options)
+QString FileDialog::getExistingDirectory(bool restricted, QWidget *parent, const QString &caption,
+    const QString &dir, QFileDialog::Options options)
 {
     QString result;
     if (!scripted(FileDialogScript::Folder, restricted, caption, dir, QString(), nullptr, options, &result)) {
         if (!restricted)
             return QFileDialog::getExistingDirectory(parent, caption, dir, options);
         result = runRestricted(parent, caption, dir, QString(), nullptr, options,
-            options.testFlag(QFileDialog::ShowDirsOnly) ? QFileDialog::DirectoryOnly : QFileDialog::Directory,
+            QFileDialog::Directory,
             QFileDialog::AcceptOpen);
     } else if (!restricted) {
         return result;

@@ -190,7 +190,8 @@ void TestFileDialog::imageNames()
     FileDialogScript script;
     script.chooseFile(chosen, filter);
     QString chosenExtension = "unchanged";
-    QCOMPARE(FileDialog::getSaveImageFileName(false, QString(), &chosenExtension, nullptr, "Save Image", "/d"),
+    QCOMPARE(
+        FileDialog::getSaveImageFileName(false, QString(), &chosenExtension, nullptr, "Save Image", "/d"),
         expected);
     QCOMPARE(chosenExtension, extension);
     const QString list = script.requests().first().filter;
@@ -207,9 +208,11 @@ void TestFileDialog::imageFiltersForAnimatedFormats()
     FileDialogScript script;
     script.chooseFile("/d/anim", "Graphics Interchange Format (*.gif)").chooseFile("/d/anim.gif");
     QString extension;
-    QCOMPARE(FileDialog::getSaveImageFileName(false, "gif", &extension, nullptr, "c", "/d"), QString("/d/anim.gif"));
+    QCOMPARE(FileDialog::getSaveImageFileName(false, "gif", &extension, nullptr, "c", "/d"),
+        QString("/d/anim.gif"));
     QCOMPARE(extension, QString("gif"));
-    QCOMPARE(FileDialog::getSaveImageFileName(false, "gif", &extension, nullptr, "c", "/d"), QString("/d/anim.gif"));
+    QCOMPARE(FileDialog::getSaveImageFileName(false, "gif", &extension, nullptr, "c", "/d"),
+        QString("/d/anim.gif"));
 }
 
 void TestFileDialog::folderChooser_data()
@@ -218,10 +221,14 @@ void TestFileDialog::folderChooser_data()
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("program's dialog adds the separator") << true << "/data/C" << "/data/C/";
-    QTest::newRow("program's dialog keeps one separator") << true << "/data/C/" << "/data/C/";
-    QTest::newRow("program's dialog cancelled") << true << "" << "";
-    QTest::newRow("platform dialog as given") << false << "/data/C" << "/data/C";
+    QTest::newRow("program's dialog adds the separator") << true << "/data/C"
+                                                         << "/data/C/";
+    QTest::newRow("program's dialog keeps one separator") << true << "/data/C/"
+                                                          << "/data/C/";
+    QTest::newRow("program's dialog cancelled") << true << ""
+                                                << "";
+    QTest::newRow("platform dialog as given") << false << "/data/C"
+                                              << "/data/C";
 }
 
 void TestFileDialog::folderChooser()
@@ -248,7 +255,8 @@ void TestFileDialog::openChoosersRecordTheirKind()
     QCOMPARE(FileDialog::getOpenFileName(true, nullptr, "Open", "/d", "All (*);;XML File (*.xml)", &filter),
         QString("/d/a.xml"));
     QCOMPARE(filter, QString("XML File (*.xml)"));
-    QCOMPARE(FileDialog::getOpenFileUrl(nullptr, "Open URL", "/d", "All (*)"), QString("https://example.org/a.vtm"));
+    QCOMPARE(FileDialog::getOpenFileUrl(nullptr, "Open URL", "/d", "All (*)"),
+        QString("https://example.org/a.vtm"));
     QCOMPARE(script.requests().at(0).kind, FileDialogScript::Open);
     QVERIFY(script.requests().at(0).restricted);
     QCOMPARE(script.requests().at(1).kind, FileDialogScript::OpenUrl);

@@ -192,7 +192,7 @@ void TestMessageBoxes::scriptedCustomDialog()
             shownToHandler = d == &dialog && d->isVisible();
             d->accept();
         })
-        .handleDialog([](QDialog *) { }) // left open: rejected
+        .handleDialog([](QDialog *) {}) // left open: rejected
         .rejectDialog();
     QCOMPARE(execDialog(&dialog), int(QDialog::Accepted));
     QVERIFY(shownToHandler);

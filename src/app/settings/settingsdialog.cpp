@@ -65,8 +65,8 @@ QScreen *screenOf(const QWidget *widget)
 
 } // namespace
 
-SettingsDialog::SettingsDialog(SettingsUIManager *manager, QWidget *parent, const char *name, int dialogPriority,
-    bool general, int subPageNo)
+SettingsDialog::SettingsDialog(SettingsUIManager *manager, QWidget *parent, const char *name,
+    int dialogPriority, bool general, int subPageNo)
     : QDialog(parent)
     , m_manager(manager)
     , m_buttonMapper(new QSignalMapper(this))
@@ -122,9 +122,11 @@ SettingsDialog::SettingsDialog(SettingsUIManager *manager, QWidget *parent, cons
         if (auto *documentObj = qobject_cast<Document::DocumentObj *>(document))
             edited = documentObj->root();
         setWindowTitle(tr("%1 Document Settings").arg(env->productTitle()));
-        QPushButton *exportButton = m_buttonBox->addButton(tr("E&xport Settings..."), QDialogButtonBox::ActionRole);
+        QPushButton *exportButton
+            = m_buttonBox->addButton(tr("E&xport Settings..."), QDialogButtonBox::ActionRole);
         connect(exportButton, &QPushButton::clicked, this, &SettingsDialog::handleExportSettingsClicked);
-        QPushButton *importButton = m_buttonBox->addButton(tr("&Import Settings"), QDialogButtonBox::ActionRole);
+        QPushButton *importButton
+            = m_buttonBox->addButton(tr("&Import Settings"), QDialogButtonBox::ActionRole);
         connect(importButton, &QPushButton::clicked, this, &SettingsDialog::handleImportSettingsClicked);
     }
 
@@ -132,7 +134,8 @@ SettingsDialog::SettingsDialog(SettingsUIManager *manager, QWidget *parent, cons
     std::stable_sort(m_factories.begin(), m_factories.end(),
         [](SettingsSubDialogFactory *a, SettingsSubDialogFactory *b) { return a->order() < b->order(); });
 
-    Util::VariableDefTable *definitions = UIUtil::SettingsVariableContainerSingleton::instance()->definitionTable();
+    Util::VariableDefTable *definitions
+        = UIUtil::SettingsVariableContainerSingleton::instance()->definitionTable();
     int firstIndex = 0;
     int widest = 0;
     int tallest = 0;
@@ -159,7 +162,8 @@ SettingsDialog::SettingsDialog(SettingsUIManager *manager, QWidget *parent, cons
         m_buttons.append(button);
         const QFontMetrics metrics(button->font());
         widest = qMax(widest, metrics.horizontalAdvance(factory->title()));
-        tallest = qMax(tallest, metrics.boundingRect(factory->title()).height() + button->sizeHint().height() + 6);
+        tallest = qMax(
+            tallest, metrics.boundingRect(factory->title()).height() + button->sizeHint().height() + 6);
         connect(button, &QToolButton::pressed, m_buttonMapper, qOverload<>(&QSignalMapper::map));
         connect(button, &QToolButton::released, this, &SettingsDialog::keepDialogButtonDepressed);
         m_buttonMapper->setMapping(button, m_buttons.size() - 1);

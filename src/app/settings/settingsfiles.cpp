@@ -85,9 +85,10 @@ bool parseLines(const QStringList &lines, QDomDocument *document)
 
 StyleBoxes::StyleBoxes(QWidget *parent)
 {
-    IconDB::PixmapDatabase *pixmaps = IconDB::PixmapDatabase::Instance();
+    IconDB::PixmapDatabase *pixmaps = IconDB::PixmapDatabaseImpl::Instance();
     for (const StyleBoxEntry &entry : styleBoxEntries) {
-        auto *box = new QCheckBox(QCoreApplication::translate("Velto::SettingsUI::StyleBoxes", entry.text), parent);
+        auto *box
+            = new QCheckBox(QCoreApplication::translate("Velto::SettingsUI::StyleBoxes", entry.text), parent);
         box->setProperty("styleBit", entry.bit);
         box->setChecked(true);
         if (pixmaps) {
@@ -183,8 +184,8 @@ void ExportSettingsDialog::saveStyles()
         m_settings->setDescription(m_description->toPlainText());
     }
     if (!m_settings || !Util::writeTextFile(fileName, settingsFileText(m_settings, mask))) {
-        UIUtil::warningMessage(
-            this, tr("Error saving file"), tr("Failed to save file %1.").arg(QDir::toNativeSeparators(fileName)));
+        UIUtil::warningMessage(this, tr("Error saving file"),
+            tr("Failed to save file %1.").arg(QDir::toNativeSeparators(fileName)));
     }
     accept();
 }
@@ -213,8 +214,8 @@ ImportSettingsDialog::ImportSettingsDialog(Document::DocumentSettings *settings,
 
     auto *descriptionGroup = new QGroupBox(tr("Description"), this);
     auto *descriptionLayout = new QVBoxLayout(descriptionGroup);
-    auto *titleLabel
-        = new QLabel(QStringLiteral("Title: <b>%1</b>").arg(inFile.title().toHtmlEscaped()), descriptionGroup);
+    auto *titleLabel = new QLabel(
+        QStringLiteral("Title: <b>%1</b>").arg(inFile.title().toHtmlEscaped()), descriptionGroup);
     titleLabel->setObjectName(QStringLiteral("titleLabel"));
     auto *descriptionLabel = new QLabel(
         QStringLiteral("Description: <b>%1</b>").arg(inFile.description().toHtmlEscaped()), descriptionGroup);
@@ -251,7 +252,8 @@ void ImportSettingsDialog::importClicked()
         return;
     const int mask = m_boxes->checkedMask();
     if (mask == 0) {
-        UIUtil::warningMessage(this, tr("No styles selected"), tr("Please select the styles you wish to import."));
+        UIUtil::warningMessage(
+            this, tr("No styles selected"), tr("Please select the styles you wish to import."));
         return;
     }
     m_chosenMask = m_settings->readXml(*m_document, mask);
@@ -301,7 +303,8 @@ int importSettingsFile(QWidget *parent, Document::DocumentSettings *settings)
     QDomDocument check;
     if (!parseLines(lines, &check)) {
         UIUtil::warningMessage(parent, ImportSettingsDialog::tr("Error"),
-            ImportSettingsDialog::tr("Unable to find styles in '%1'.").arg(QDir::toNativeSeparators(fileName)));
+            ImportSettingsDialog::tr("Unable to find styles in '%1'.")
+                .arg(QDir::toNativeSeparators(fileName)));
         return 0;
     }
     ImportSettingsDialog dialog(settings, lines, fileName, parent, true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/kernel/singleton.h"
+#include "foundation/settings/variabledef.h"
 
 #include <QList>
 #include <QPixmap>
@@ -11,8 +12,7 @@ class QWidget;
 
 namespace Velto::Util {
 class VariableContainer;
-class VariableDefTable;
-} // namespace Velto::Util
+}
 
 namespace Velto::UIUtil {
 class SettingsContainer;
@@ -38,11 +38,13 @@ public:
     virtual bool isEnabled() const = 0;
     // A new page over the container (options pages) or the document (document pages).
     virtual SettingsSubDialog *createPage(
-        UIUtil::SettingsContainer *container, QObject *document, QWidget *parent) = 0;
+        UIUtil::SettingsContainer *container, QObject *document, QWidget *parent)
+        = 0;
     // Options pages: a new container of the page's module over `variables`, owned by the dialog.
     // Document pages: null.
     virtual UIUtil::SettingsContainer *createSettingsContainer(
-        Util::VariableContainer *variables, Util::VariableDefTable *definitions) = 0;
+        Util::VariableContainer *variables, Util::VariableDefTable *definitions)
+        = 0;
     virtual void dialogClosed() { }
     // The page's place among the buttons; also the number that opens the dialog on it. Unique.
     virtual int order() const = 0;

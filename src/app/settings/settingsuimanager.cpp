@@ -1,6 +1,7 @@
 #include "app/settings/settingsuimanager.h"
 
 #include "app/container/container.h"
+#include "app/container/windowplaces.h"
 #include "app/docwindows/docwindow.h"
 #include "app/env/appenv.h"
 #include "app/options/optionssignaller.h"
@@ -10,6 +11,7 @@
 #include "app/settings/userprofile.h"
 #include "document/core/documentmanagerdocif.h"
 #include "document/core/documentobj.h"
+#include "document/styles/documentsettings.h"
 #include "foundation/features/featuremanager.h"
 #include "foundation/kernel/exception.h"
 #include "foundation/settings/settingsvariablecontainersingleton.h"
@@ -68,6 +70,51 @@ SettingsUIManager::SettingsUIManager(int managerId, VeltoBase::Container *contai
 
 SettingsUIManager::~SettingsUIManager() = default;
 
+QAction *SettingsUIManager::documentSettingsAction() const
+{
+    return m_documentSettingsAction;
+}
+
+QAction *SettingsUIManager::importAction() const
+{
+    return m_importAction;
+}
+
+QAction *SettingsUIManager::exportAction() const
+{
+    return m_exportAction;
+}
+
+QAction *SettingsUIManager::optionsAction() const
+{
+    return m_optionsAction;
+}
+
+QAction *SettingsUIManager::saveAction() const
+{
+    return m_saveAction;
+}
+
+QAction *SettingsUIManager::restoreAction() const
+{
+    return m_restoreAction;
+}
+
+QAction *SettingsUIManager::resetAction() const
+{
+    return m_resetAction;
+}
+
+QAction *SettingsUIManager::userProfilesMenuAction() const
+{
+    return m_userProfilesMenuAction;
+}
+
+QMenu *SettingsUIManager::userProfilesMenu() const
+{
+    return m_userProfilesMenu;
+}
+
 void SettingsUIManager::addPageFactoryCreator(std::function<void()> creator)
 {
     pageFactoryCreators().append(std::move(creator));
@@ -78,8 +125,10 @@ void SettingsUIManager::setupActions(int phase, QMainWindow *window)
     VeltoBase::AppEnv *env = VeltoBase::AppEnv::instance();
     const bool profiles = FeatureMan::FeatureManager::isFeatureEnabled(userProfilesFeature);
     if (phase == 0) {
-        m_documentSettingsAction = new QAction(namedIcon("optionswrench"), tr("Document &Settings..."), window);
-        connect(m_documentSettingsAction, &QAction::triggered, this, qOverload<>(&SettingsUIManager::launchSettings));
+        m_documentSettingsAction
+            = new QAction(namedIcon("optionswrench"), tr("Document &Settings..."), window);
+        connect(m_documentSettingsAction, &QAction::triggered, this,
+            qOverload<>(&SettingsUIManager::launchSettings));
         m_importAction = new QAction(tr("I&mport Settings..."), window);
         m_importAction->setWhatsThis(tr("Import settings into the current document."));
         m_importAction->setToolTip(tr("Import Settings"));
@@ -89,7 +138,8 @@ void SettingsUIManager::setupActions(int phase, QMainWindow *window)
         m_exportAction->setToolTip(tr("Export Settings"));
         connect(m_exportAction, &QAction::triggered, this, &SettingsUIManager::exportSettings);
         if (profiles) {
-            m_userProfilesMenu = new QMenu(tr("&User Profiles"), menu(toolsMenuId) ? menu(toolsMenuId) : window);
+            QWidget *menuParent = menu(toolsMenuId);
+            m_userProfilesMenu = new QMenu(tr("&User Profiles"), menuParent ? menuParent : window);
             m_userProfilesMenu->setIcon(namedIcon("usergroup"));
             m_saveAction = new QAction(namedIcon("save"), tr("&Save..."), window);
             connect(m_saveAction, &QAction::triggered, this, &SettingsUIManager::saveSettings);
@@ -141,10 +191,12 @@ void SettingsUIManager::connectManagers()
         create();
     if (!container())
         return;
-    if (QObject *documentManager = container()->documentManager) {
-        connect(documentManager, SIGNAL(docLocked(QString)), this, SLOT(docLocked(QString)));
-        connect(documentManager, SIGNAL(docUnlocked(QString)), this, SLOT(docUnlocked(QString)));
-    }
+    // The document manager announces the locks of the window's document.
+    auto *documentManager = dynamic_cast<QObject *>(container()->documentManagerDocIF);
+    if (!documentManager || documentManager->metaObject()->indexOfSignal("docLocked(QString)") < 0)
+        return;
+    connect(documentManager, SIGNAL(docLocked(QString)), this, SLOT(docLocked(QString)));
+    connect(documentManager, SIGNAL(docUnlocked(QString)), this, SLOT(docUnlocked(QString)));
 }
 
 void SettingsUIManager::windowAttached()
@@ -212,15 +264,15 @@ QWidget *SettingsUIManager::parentWidget() const
 
 QMenu *SettingsUIManager::menu(int menuId) const
 {
-    Q_UNUSED(menuId);
-    return nullptr;
+    return container() ? VeltoBase::windowMenu(container(), menuId, container()->docWindow()) : nullptr;
 }
 
 bool SettingsUIManager::passwordGiven(bool options)
 {
     VeltoBase::AppEnv *env = VeltoBase::AppEnv::instance();
     const bool protectedNow = options ? env->protectToolsOptions() : env->protectEditDocumentSettings();
-    return !protectedNow || UIUtil::PasswordDialog::checkPassword(env->password(), passwordCount, parentWidget());
+    return !protectedNow
+        || UIUtil::PasswordDialog::checkPassword(env->password(), passwordCount, parentWidget());
 }
 
 void SettingsUIManager::launchSettings()

@@ -42,15 +42,15 @@ public:
     // The document shown in the window (a Document::DocumentObj), or null.
     QObject *currentDocumentObject() const;
 
-    QAction *documentSettingsAction() const { return m_documentSettingsAction; }
-    QAction *importAction() const { return m_importAction; }
-    QAction *exportAction() const { return m_exportAction; }
-    QAction *optionsAction() const { return m_optionsAction; }
-    QAction *saveAction() const { return m_saveAction; }
-    QAction *restoreAction() const { return m_restoreAction; }
-    QAction *resetAction() const { return m_resetAction; }
-    QAction *userProfilesMenuAction() const { return m_userProfilesMenuAction; }
-    QMenu *userProfilesMenu() const { return m_userProfilesMenu; }
+    QAction *documentSettingsAction() const;
+    QAction *importAction() const;
+    QAction *exportAction() const;
+    QAction *optionsAction() const;
+    QAction *saveAction() const;
+    QAction *restoreAction() const;
+    QAction *resetAction() const;
+    QAction *userProfilesMenuAction() const;
+    QMenu *userProfilesMenu() const;
 
 public slots:
     void updateButtons() override;

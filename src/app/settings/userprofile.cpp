@@ -36,7 +36,8 @@ QString decodeProfile(const QByteArray &bytes)
 // that does not.
 bool checkVariables(const QDomDocument &document, QString *error)
 {
-    UIUtil::SettingsVariableContainerSingleton *store = UIUtil::SettingsVariableContainerSingleton::instance();
+    UIUtil::SettingsVariableContainerSingleton *store
+        = UIUtil::SettingsVariableContainerSingleton::instance();
     const QDomNodeList elements = document.elementsByTagName(QStringLiteral("Variable"));
     for (int i = 0; i < elements.count(); ++i) {
         const QDomElement element = elements.at(i).toElement();
@@ -87,8 +88,11 @@ void UserProfile::save(const QString &fileName)
     const QString content = text();
     QByteArray bytes(reinterpret_cast<const char *>(content.utf16()), content.size() * 2);
     if (QSysInfo::ByteOrder == QSysInfo::BigEndian) {
-        for (int i = 0; i + 1 < bytes.size(); i += 2)
-            std::swap(bytes[i], bytes[i + 1]);
+        for (int i = 0; i + 1 < bytes.size(); i += 2) {
+            const char first = bytes.at(i);
+            bytes[i] = bytes.at(i + 1);
+            bytes[i + 1] = first;
+        }
     }
     if (file.write(bytes) != bytes.size() || !file.commit()) {
         throw Util::Exception(tr("Failed to open file '%1' for saving user settings (reason: '%2')")
@@ -112,7 +116,8 @@ void UserProfile::restore(const QString &fileName)
     int line = 0;
     int column = 0;
     if (!document.setContent(decodeProfile(bytes), &message, &line, &column))
-        throw Util::Exception(message + tr(", line ") + QString::number(line) + tr(", column ") + QString::number(column));
+        throw Util::Exception(
+            message + tr(", line ") + QString::number(line) + tr(", column ") + QString::number(column));
     QString error;
     if (!checkVariables(document, &error))
         throw Util::Exception(error);
