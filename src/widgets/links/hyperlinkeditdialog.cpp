@@ -3,7 +3,6 @@
 #include "widgets/links/hyperlinkeditdialogclient.h"
 #include "widgets/links/hyperlinkparts.h"
 #include "widgets/messageboxes.h"
-#include "widgets/namedpixmap.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -60,12 +59,7 @@ HyperlinkEditDialog::HyperlinkEditDialog(HyperlinkEditDialogClient *client, bool
             notifier, SIGNAL(isLockedChanged(QUuid, bool)), this, SLOT(handleIsLockedChanged(QUuid, bool)));
     }
 
-    using Velto::UIUtil::namedPixmap;
-    fileTypeRB->setIcon(QIcon(namedPixmap(QStringLiteral("filelink"))));
-    webTypeRB->setIcon(QIcon(namedPixmap(QStringLiteral("weblink"))));
-    mailTypeRB->setIcon(QIcon(namedPixmap(QStringLiteral("maillink"))));
-    otherTypeRB->setIcon(QIcon(namedPixmap(QStringLiteral("hyperlink"))));
-    ideaTypeRB->setIcon(QIcon(namedPixmap(QStringLiteral("mindmap"))));
+    Parts::setKindIcons(this);
     activatePB->hide();
     adjustSize();
     updateFromClient();

@@ -55,13 +55,8 @@ HyperlinkEditWidget::HyperlinkEditWidget(
         connect(edit, &QLineEdit::editingFinished, this, &HyperlinkEditWidget::fileNameLEFinished);
     connect(ui->titleLE, &QLineEdit::editingFinished, this, &HyperlinkEditWidget::titleLEFinished);
 
-    using Velto::UIUtil::namedPixmap;
-    ui->fileTypeRB->setIcon(QIcon(namedPixmap(QStringLiteral("filelink"))));
-    ui->webTypeRB->setIcon(QIcon(namedPixmap(QStringLiteral("weblink"))));
-    ui->mailTypeRB->setIcon(QIcon(namedPixmap(QStringLiteral("maillink"))));
-    ui->otherTypeRB->setIcon(QIcon(namedPixmap(QStringLiteral("hyperlink"))));
-    ui->ideaTypeRB->setIcon(QIcon(namedPixmap(QStringLiteral("mindmap"))));
-    ui->launchPB->setIcon(QIcon(namedPixmap(QStringLiteral("launch"))));
+    Parts::setKindIcons(ui);
+    ui->launchPB->setIcon(QIcon(Velto::UIUtil::namedPixmap(QStringLiteral("launch"))));
     adjustSize();
 }
 

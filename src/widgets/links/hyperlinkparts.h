@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QComboBox>
+#include <QIcon>
 #include <QLineEdit>
 #include <QList>
 #include <QMap>
@@ -10,6 +11,8 @@
 #include <QUrl>
 #include <QUuid>
 #include <optional>
+
+#include "widgets/namedpixmap.h"
 
 class QWidget;
 
@@ -63,6 +66,17 @@ template <class Form> void applyLock(Form *form, bool locked)
         { static_cast<QWidget *>(form->hyperlinkTypeBG), static_cast<QWidget *>(form->fileContainedCB),
             static_cast<QWidget *>(form->saveFilePB), static_cast<QWidget *>(form->browseFileNamePB) })
         control->setEnabled(!locked);
+}
+
+// The pictures of the five kind buttons.
+template <class Form> void setKindIcons(Form *form)
+{
+    using Velto::UIUtil::namedPixmap;
+    form->fileTypeRB->setIcon(QIcon(namedPixmap(QStringLiteral("filelink"))));
+    form->webTypeRB->setIcon(QIcon(namedPixmap(QStringLiteral("weblink"))));
+    form->mailTypeRB->setIcon(QIcon(namedPixmap(QStringLiteral("maillink"))));
+    form->otherTypeRB->setIcon(QIcon(namedPixmap(QStringLiteral("hyperlink"))));
+    form->ideaTypeRB->setIcon(QIcon(namedPixmap(QStringLiteral("mindmap"))));
 }
 
 // Fills the idea chooser with (text, QUuid) entries; the idea kind is offered only with entries.

@@ -3,6 +3,7 @@
 #include "widgets/dialogscript.h"
 #include "widgets/filedialogscript.h"
 #include "widgets/links/hyperlinkeditwidget.h"
+#include "widgets/namedpixmap.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -132,6 +133,7 @@ private slots:
     void savingWritesTheEmbeddedBytes();
     void lockedLinkIsShownReadOnlyAndNeverWritten();
     void launchButtonLaunches();
+    void buttonsShowThePicturesOfTheirNames();
 };
 
 void TestHyperlinkEditWidget::showsTheLinkOnThePageOfItsKind_data()
@@ -512,6 +514,27 @@ void TestHyperlinkEditWidget::launchButtonLaunches()
     owner.updateFromClient();
     owner.control<QPushButton>("launchPB")->click();
     QCOMPARE(owner.launches, 1);
+}
+
+void TestHyperlinkEditWidget::buttonsShowThePicturesOfTheirNames()
+{
+    QStringList asked;
+    Velto::UIUtil::setNamedPixmapLookup([&asked](const QString &name) {
+        asked << name;
+        QPixmap picture(16, 16);
+        picture.fill(Qt::blue);
+        return picture;
+    });
+    LinkOwner owner;
+    Velto::UIUtil::setNamedPixmapLookup(nullptr);
+    asked.sort();
+    QCOMPARE(asked, QStringList({ "filelink", "hyperlink", "launch", "maillink", "mindmap", "weblink" }));
+    for (const char *name :
+        { "fileTypeRB", "webTypeRB", "mailTypeRB", "ideaTypeRB", "otherTypeRB", "launchPB" })
+        QVERIFY2(!owner.control<QAbstractButton>(name)->icon().isNull(), name);
+    // Without a lookup the buttons simply have no picture.
+    LinkOwner plain;
+    QVERIFY(plain.control<QAbstractButton>("launchPB")->icon().isNull());
 }
 
 int main(int argc, char **argv)
