@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QMainWindow>
 #include <QMenu>
 #include <QProcess>
@@ -91,12 +92,18 @@ QByteArray utf16le(const QString &text)
     return QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
 }
 
-// The state a restore may change.
+// The state a restore may change: profile settings (read in full, so that reading fills no cache
+// between two calls), the recent files, the favourite folders and the password.
 QString settingsState()
 {
     AppEnv *env = AppEnv::instance();
-    return Velto::UIUtil::SettingsVariableContainerSingleton::instance()->toXmlLines().join(QString())
-        + env->recentFiles().join('|') + env->favouriteFolders().join('|') + env->password();
+    QStringList parts;
+    for (const char *name :
+        { "startmaximised", "loadstartupfile", "usedefaultuserfolders", "userdocumentsfolder",
+            "enableuserprofiles", "protecttoolsoptions", "restrictfiledialog", "password" })
+        parts.append(env->value(QLatin1String(name)).toString());
+    return parts.join('|') + env->recentFiles().join('|') + env->favouriteFolders().join('|')
+        + env->favouriteTitles().join('|');
 }
 
 } // namespace
@@ -142,10 +149,18 @@ void TestSettingsUIManager::initTestCase()
 {
     qputenv("TMPDIR", sandboxTmp);
     QVERIFY(m_dir.isValid());
-    Velto::FeatureMan::FeatureManager::create(Velto::FeatureMan::FeatureManager::VeltoMasterSet);
+    // A variant with user profiles.
+    Velto::FeatureMan::FeatureManager::create(Velto::FeatureMan::FeatureManager::VeltoTutorSet);
     SettingsDialog::setQuitFunction([this] { ++m_quits; });
     Velto::DocLib::DocGuard::setCurrentDocumentResolver(
         [this](QObject *) -> Velto::DocLib::Doc * { return m_document; });
+    Velto::VeltoBase::setWindowPlaces(
+        [this](Velto::VeltoBase::Container *, int id, QMainWindow *window) {
+            if (!m_menus.contains(id))
+                m_menus.insert(id, new QMenu(window));
+            return m_menus.value(id);
+        },
+        {});
 }
 
 void TestSettingsUIManager::init()
@@ -155,6 +170,7 @@ void TestSettingsUIManager::init()
     env->clearRecentFiles();
     env->clearFavouriteFolders();
     env->setEnableUserProfiles(true);
+    QCoreApplication::processEvents();
     m_quits = 0;
     m_factories = { new NullFactory(0, true), new NullFactory(1, false) };
     m_document = new Velto::Document::DocumentObj;
@@ -234,7 +250,7 @@ void TestSettingsUIManager::profileFileFormat()
     AppEnv *env = AppEnv::instance();
     env->setUseDefaultUserFolders(false);
     env->setUserDocumentsFolder("/docs/ä & <b>");
-    env->setAutoSaveIntervalSecs(123);
+    env->setStartMaximised(true);
     env->setPassword("secret");
     env->addRecentFile("/docs/old.vtd");
     env->addRecentFile("/docs/new \"one\".vtd");
@@ -273,7 +289,9 @@ void TestSettingsUIManager::profileFileFormat()
 void TestSettingsUIManager::restoreBringsSettingsBackAndQuits()
 {
     AppEnv *env = AppEnv::instance();
-    env->setAutoSaveIntervalSecs(321);
+    env->setStartMaximised(true);
+    env->setUseDefaultUserFolders(false);
+    env->setUserDocumentsFolder("/docs/mine");
     env->addRecentFile("/docs/a.vtd");
     env->addRecentFile("/docs/b.vtd");
     env->addFavouriteFolder("/clip", "Clip");
@@ -281,7 +299,8 @@ void TestSettingsUIManager::restoreBringsSettingsBackAndQuits()
     const QString path = profilePath("round.vtu");
     UserProfile::save(path);
 
-    env->setAutoSaveIntervalSecs(5);
+    env->setStartMaximised(false);
+    env->setUserDocumentsFolder("/elsewhere");
     env->clearRecentFiles();
     env->clearFavouriteFolders();
 
@@ -296,7 +315,8 @@ void TestSettingsUIManager::restoreBringsSettingsBackAndQuits()
     QCOMPARE(script.messageBoxes().at(1).title, QString("Settings restored"));
     QCOMPARE(
         script.messageBoxes().at(1).text, QString("Settings have been restored, the program will now quit."));
-    QCOMPARE(env->autoSaveIntervalSecs(), 321);
+    QVERIFY(env->startMaximised());
+    QCOMPARE(env->userDocumentsFolder(), QString("/docs/mine"));
     QCOMPARE(env->recentFiles(), recent);
     QCOMPARE(env->favouriteTitles(), QStringList({ "Clip" }));
     QCOMPARE(m_quits, 0);
@@ -308,17 +328,17 @@ void TestSettingsUIManager::damagedProfilesChangeNothing_data()
 {
     QTest::addColumn<QString>("content");
     QTest::addColumn<QString>("message");
-    QTest::newRow("broken xml") << "<VeltoUserProfile>\n<Variable name=\"autosaveintervalsecs\" type=\"Int\" "
-                                   "value=\"9\" />\n<RecentFile name=\"x\">\n</VeltoUserProfile>\n"
+    QTest::newRow("broken xml") << "<VeltoUserProfile>\n<Variable name=\"startmaximised\" type=\"Bool\" "
+                                   "value=\"true\" />\n<RecentFile name=\"x\">\n</VeltoUserProfile>\n"
                                 << ", line 4, column ";
     QTest::newRow("value of the wrong type")
-        << "<VeltoUserProfile>\n<Variable name=\"autosaveintervalsecs\" type=\"Int\" value=\"9\" />\n"
-           "<Variable name=\"autosavefiles\" type=\"Int\" value=\"many\" />\n<RecentFile name=\"/x.vtd\" "
+        << "<VeltoUserProfile>\n<Variable name=\"startmaximised\" type=\"Bool\" value=\"true\" />\n"
+           "<Variable name=\"loadstartupfile\" type=\"Int\" value=\"many\" />\n<RecentFile name=\"/x.vtd\" "
            "/>\n</VeltoUserProfile>\n"
-        << "autosavefiles";
-    QTest::newRow("unknown type") << "<VeltoUserProfile><Variable name=\"autosaveintervalsecs\" "
+        << "loadstartupfile";
+    QTest::newRow("unknown type") << "<VeltoUserProfile><Variable name=\"startmaximised\" "
                                      "type=\"Bogus\" value=\"1\" /></VeltoUserProfile>"
-                                  << "autosaveintervalsecs";
+                                  << "startmaximised";
 }
 
 void TestSettingsUIManager::damagedProfilesChangeNothing()
@@ -326,7 +346,9 @@ void TestSettingsUIManager::damagedProfilesChangeNothing()
     QFETCH(QString, content);
     QFETCH(QString, message);
     AppEnv *env = AppEnv::instance();
-    env->setAutoSaveIntervalSecs(77);
+    env->setStartMaximised(false);
+    env->setUseDefaultUserFolders(false);
+    env->setUserDocumentsFolder("/docs/kept");
     env->addRecentFile("/docs/kept.vtd");
     const QString before = settingsState();
     const QString path = profilePath("damaged.vtu");
@@ -369,7 +391,7 @@ void TestSettingsUIManager::restoreNeverTakesThePassword()
 void TestSettingsUIManager::resetClearsAndQuits()
 {
     AppEnv *env = AppEnv::instance();
-    env->setAutoSaveIntervalSecs(999);
+    env->setStartMaximised(true);
     env->addRecentFile("/docs/a.vtd");
     env->addFavouriteFolder("/clip", "Clip");
     DialogScript script;
@@ -378,7 +400,7 @@ void TestSettingsUIManager::resetClearsAndQuits()
     QCOMPARE(script.messageBoxes().at(0).title, QString("Reset Settings?"));
     QCOMPARE(script.messageBoxes().at(0).defaultButton, QMessageBox::Cancel);
     QCOMPARE(script.messageBoxes().at(1).title, QString("Settings restored"));
-    QVERIFY(env->autoSaveIntervalSecs() != 999);
+    QVERIFY(!env->startMaximised());
     QVERIFY(env->recentFiles().isEmpty());
     QVERIFY(env->favouriteFolders().isEmpty());
     QCoreApplication::processEvents();
@@ -388,17 +410,17 @@ void TestSettingsUIManager::resetClearsAndQuits()
 void TestSettingsUIManager::answeringNoChangesNothing()
 {
     AppEnv *env = AppEnv::instance();
-    env->setAutoSaveIntervalSecs(55);
+    env->setStartMaximised(true);
     const QString path = profilePath("no.vtu");
     UserProfile::save(path);
-    env->setAutoSaveIntervalSecs(66);
+    env->setStartMaximised(false);
     FileDialogScript files;
     files.chooseFile(path);
     DialogScript script;
     script.answer(QMessageBox::No).answer(QMessageBox::Cancel);
     m_manager->restoreSettings();
     m_manager->resetSettings();
-    QCOMPARE(env->autoSaveIntervalSecs(), 66);
+    QVERIFY(!env->startMaximised());
     QCoreApplication::processEvents();
     QCOMPARE(m_quits, 0);
 }
@@ -486,7 +508,8 @@ void TestSettingsUIManager::actionsGoToEditAndTools()
     QStringList edit;
     for (QAction *action : m_menus.value(1)->actions())
         edit.append(action->isSeparator() ? "-" : action->text());
-    QCOMPARE(edit, QStringList({ "Undo", "-", "Document &Settings...", "I&mport Settings...", "E&xport Settings..." }));
+    QCOMPARE(edit,
+        QStringList({ "Undo", "-", "Document &Settings...", "I&mport Settings...", "E&xport Settings..." }));
     QStringList tools;
     for (QAction *action : m_menus.value(3)->actions())
         tools.append(action->isSeparator() ? "-" : action->text());
@@ -555,7 +578,7 @@ void TestSettingsUIManager::documentSettingsFollowTheLock()
 void TestSettingsUIManager::mutatedProfilesNeverCrashOrPartlyApply()
 {
     AppEnv *env = AppEnv::instance();
-    env->setAutoSaveIntervalSecs(42);
+    env->setStartMaximised(true);
     env->setUseDefaultUserFolders(false);
     env->setUserDocumentsFolder("/docs");
     env->addRecentFile("/docs/a.vtd");
