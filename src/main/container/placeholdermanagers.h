@@ -4,6 +4,7 @@
 #include "app/docwindows/docwindowclient.h"
 #include "app/docwindows/docwindowmanager.h"
 #include "app/opman/operationmanager.h"
+#include "app/settings/settingsuimanager.h"
 #include "app/viewman/ribbonmanager.h"
 #include "app/viewman/viewmanager.h"
 #include "document/core/documentmanagerdocif.h"
