@@ -175,8 +175,7 @@ QString FileDialog::getExistingDirectory(bool restricted, QWidget *parent, const
     if (!scripted(FileDialogScript::Folder, restricted, caption, dir, QString(), nullptr, options, &result)) {
         if (!restricted)
             return QFileDialog::getExistingDirectory(parent, caption, dir, options);
-        result = runRestricted(parent, caption, dir, QString(), nullptr, options,
-            QFileDialog::Directory,
+        result = runRestricted(parent, caption, dir, QString(), nullptr, options, QFileDialog::Directory,
             QFileDialog::AcceptOpen);
     } else if (!restricted) {
         return result;

@@ -243,11 +243,11 @@ void TestContainerImpl::windowAttachedConnectsMessagesOfTheCommonManagers()
     QCOMPARE(container->mainWindow(), window);
     for (int id = 0; id < ContainerImpl::managerCount; ++id)
         emit container->manager(id)->message(QString::number(id), 0);
-    // The managers with a connection of their own (document, dock widgets, editing, views and the
-    // rest) bring it when their modules land.
+    // The managers with a connection of their own (document, editing, views and the rest) bring it
+    // when their modules land.
     QCOMPARE(window->messages,
-        QStringList({ "1", "3", "4", "5", "6", "7", "9", "10", "13", "14", "16", "19", "20", "21", "22", "25",
-            "27", "28", "29" }));
+        QStringList({ "0", "1", "3", "4", "5", "6", "7", "9", "10", "13", "14", "16", "19", "20", "21", "22",
+            "25", "27", "28", "29" }));
 
     delete window;
     QCOMPARE(container->docWindow(), nullptr);
@@ -301,7 +301,7 @@ void TestContainerImpl::documentLocksReachTheGuardingManagers()
         if (lockConnected)
             guarding << id;
     }
-    QCOMPARE(guarding, QList<int>({ 4, 6, 7, 8, 10, 11, 12, 14, 16, 17, 20, 22, 23, 24, 26 }));
+    QCOMPARE(guarding, QList<int>({ 4, 6, 7, 8, 10, 11, 12, 14, 16, 17, 20, 22, 23, 24, 26, 27 }));
 }
 
 void TestContainerImpl::releasedContainerDeletesItselfAndItsManagers()

@@ -1,5 +1,9 @@
 #include "app/container/windowplaces.h"
 
+#include "app/container/container.h"
+#include "app/docks/dockwidgetmanager.h"
+#include "app/menus/popupmenumanager.h"
+
 namespace Velto::VeltoBase {
 
 namespace {
@@ -25,12 +29,19 @@ void setWindowPlaces(MenuLookup menus, ToolBarLookup toolBars)
 
 QMenu *windowMenu(Container *container, int menuId, QMainWindow *window)
 {
-    return lookups().menus ? lookups().menus(container, menuId, window) : nullptr;
+    if (lookups().menus)
+        return lookups().menus(container, menuId, window);
+    return container && container->popupMenuManager ? container->popupMenuManager->menu(menuId, window)
+                                                    : nullptr;
 }
 
 QToolBar *windowToolBar(Container *container, int toolBarKey, QMainWindow *window)
 {
-    return lookups().toolBars ? lookups().toolBars(container, toolBarKey, window) : nullptr;
+    if (lookups().toolBars)
+        return lookups().toolBars(container, toolBarKey, window);
+    return container && container->dockWidgetManager
+        ? container->dockWidgetManager->toolBar(toolBarKey, window)
+        : nullptr;
 }
 
 } // namespace Velto::VeltoBase

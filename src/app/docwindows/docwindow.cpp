@@ -2,6 +2,7 @@
 
 #include "app/container/container.h"
 #include "app/container/windowplaces.h"
+#include "app/docks/dockwidgetmanager.h"
 #include "app/docwindows/documentservices.h"
 #include "app/docwindows/docviewframe.h"
 #include "app/docwindows/docwindowclient.h"
@@ -930,7 +931,8 @@ QSize DocWindow::minimumSizeHint() const
 QMenu *DocWindow::createPopupMenu()
 {
     auto *menu = new QMenu(this);
-    // The tool bars and docks of the window list themselves here once they exist.
+    if (m_container && m_container->dockWidgetManager)
+        m_container->dockWidgetManager->fillToolBarMenu(menu);
     addToolBarMenuEntries(menu);
     return menu;
 }
@@ -954,6 +956,8 @@ void DocWindow::resizeEvent(QResizeEvent *event)
 void DocWindow::showEvent(QShowEvent *event)
 {
     VeltoWidgets::MainWindow::showEvent(event);
+    if (m_container && m_container->dockWidgetManager)
+        m_container->dockWidgetManager->windowShown();
     if (QWindow *handle = windowHandle())
         connect(handle, &QWindow::screenChanged, this, &DocWindow::handleScreenChanged, Qt::UniqueConnection);
     handleScreenChanged();

@@ -10,6 +10,7 @@
 #include "foundation/features/featuremanager.h"
 #include "foundation/kernel/exception.h"
 #include "widgets/messageboxes.h"
+#include "widgets/piemenu/piemenu.h"
 
 #include <QMainWindow>
 #include <QMenu>
@@ -327,6 +328,18 @@ void OperationManager::addUndoRedoToMenu(OpStackUIContainer *view, QMenu *menu, 
             menu->addSeparator();
         menu->addAction(redo->icon(), redo->text(), this, &OperationManager::redo, redo->shortcut());
     }
+}
+
+void OperationManager::addUndoRedoToPieMenu(OpStackUIContainer *view, UIUtil::PieMenu *menu, bool skip)
+{
+    if (skip || !view || !menu)
+        return;
+    QAction *undo = undoAction();
+    if (undo && undo->isEnabled())
+        menu->insertItem(VeltoWidgets::databaseIcon(QStringLiteral("undo")), this, SLOT(undo()), -1);
+    QAction *redo = redoAction();
+    if (redo && redo->isEnabled())
+        menu->insertItem(VeltoWidgets::databaseIcon(QStringLiteral("redo")), this, SLOT(redo()), -1);
 }
 
 } // namespace Velto::OpMan

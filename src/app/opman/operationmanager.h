@@ -12,6 +12,9 @@ class QToolBar;
 namespace Velto::DocLib {
 class Doc;
 }
+namespace Velto::UIUtil {
+class PieMenu;
+}
 namespace Velto::VeltoUtil {
 class OperationStack;
 }
@@ -62,6 +65,9 @@ public:
     // Adds enabled Undo and Redo entries to a view's context menu, after a separator when the menu
     // has entries already; nothing when `skip` is set or there is no view.
     void addUndoRedoToMenu(OpStackUIContainer *view, QMenu *menu, bool skip);
+    // Adds "undo" and "redo" items, each only while its action is enabled, to a view's pie menu;
+    // nothing when `skip` is set or there is no view.
+    void addUndoRedoToPieMenu(OpStackUIContainer *view, UIUtil::PieMenu *menu, bool skip);
 
     // The stack the actions work on: null when there is none or it was deleted.
     VeltoUtil::OperationStack *currentStack() const;

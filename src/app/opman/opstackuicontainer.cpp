@@ -29,6 +29,12 @@ void OpStackUIContainer::addUndoRedoToMenu(QMenu *menu, bool skip)
         manager->addUndoRedoToMenu(this, menu, skip);
 }
 
+void OpStackUIContainer::addUndoRedoToPieMenu(UIUtil::PieMenu *menu, bool skip)
+{
+    if (OperationManager *manager = operationManagerOf(m_owner))
+        manager->addUndoRedoToPieMenu(this, menu, skip);
+}
+
 void OpStackUIContainer::registerFocusWidgets(QWidget *frame, QWidget *focusWidget, bool flag)
 {
     OperationManager *manager = operationManagerOf(m_owner);

@@ -1,7 +1,6 @@
 #include "main/container/containerimpl.h"
 
 #include "app/entry/splashscreen.h"
-#include "app/settings/settingsuimanager.h"
 #include "main/container/placeholdermanagers.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "app/docks/dockwidgetmanager.h"
 #include "app/docwindows/docviewframe.h"
 #include "app/docwindows/docwindowclient.h"
 #include "app/docwindows/docwindowmanager.h"
+#include "app/menus/popupmenumanager.h"
 #include "app/opman/operationmanager.h"
+#include "app/settings/settingsuimanager.h"
 #include "app/viewman/ribbonmanager.h"
 #include "app/viewman/viewmanager.h"
 #include "document/core/documentmanagerdocif.h"
@@ -27,8 +30,6 @@
 #define VELTO_GUARD VeltoApp::PlaceholderManager::GuardsDocuments
 #define VELTO_MESSAGES VeltoApp::PlaceholderManager::SendsMessagesToWindow
 
-VELTO_PLACEHOLDER_MANAGER(DockWidgetMan, DockWidgetManager, "DockWidgetManager", 0)
-VELTO_PLACEHOLDER_MANAGER(PopupMenuMan, PopupMenuManager, "PopupMenuManager", VELTO_MESSAGES)
 VELTO_PLACEHOLDER_MANAGER(PrintMan, PrintManager, "PrintManager", VELTO_MESSAGES)
 VELTO_PLACEHOLDER_MANAGER(CameraMan, CameraManager, "CameraManager", VELTO_GUARD | VELTO_MESSAGES)
 VELTO_PLACEHOLDER_MANAGER(EditMan, EditManager, "EditManager", VELTO_GUARD)

@@ -11,6 +11,7 @@
 #include "foundation/kernel/exception.h"
 #include "icons/icondatabase.h"
 #include "widgets/dialogscript.h"
+#include "widgets/piemenu/piemenu.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -177,6 +178,8 @@ private slots:
     void failedUndoIsShownAndLeavesTheStackIdle();
     void contextMenuEntries_data();
     void contextMenuEntries();
+    void pieMenuEntries_data();
+    void pieMenuEntries();
 };
 
 void TestOperationManager::initTestCase()
@@ -402,6 +405,46 @@ void TestOperationManager::contextMenuEntries()
         const QList<QAction *> actions = menu.actions();
         actions.at(menuHasItems ? 2 : 0)->trigger();
         QCOMPARE(f.target, 0);
+    }
+}
+
+void TestOperationManager::pieMenuEntries_data()
+{
+    contextMenuEntries_data();
+}
+
+void TestOperationManager::pieMenuEntries()
+{
+    QFETCH(bool, undoable);
+    QFETCH(bool, redoable);
+    QFETCH(bool, skip);
+    Fixture f;
+    StackView view(&f.container);
+    f.manager->setCurrentStack(&f.stack);
+    if (undoable || redoable) {
+        f.push(QStringLiteral("One"), 1);
+        f.push(QStringLiteral("Two"), 2);
+    }
+    if (redoable)
+        f.manager->undoAction()->trigger();
+    if (redoable && !undoable)
+        f.manager->undoAction()->trigger();
+    const int before = f.target;
+    Velto::UIUtil::PieMenu pie(QStringLiteral("Pie"));
+    view.addUndoRedoToPieMenu(&pie, skip);
+    QCOMPARE(pie.count(), skip ? 0 : int(undoable) + int(redoable));
+    for (int i = 0; i < pie.count(); ++i)
+        QVERIFY(!pie.itemAt(i)->icon().isNull());
+
+    // The first item runs the manager's undo (or redo when it is the only one).
+    if (pie.count() > 0) {
+        pie.popup(QPoint(200, 200));
+        QTest::keyClick(&pie, Qt::Key_Left);
+        QTest::keyClick(&pie, Qt::Key_Left);
+        QCOMPARE(pie.currentIndex(), 0);
+        QTest::keyClick(&pie, Qt::Key_Space);
+        QCOMPARE(f.target, undoable ? 0 : 1);
+        QVERIFY(f.target != before);
     }
 }
 

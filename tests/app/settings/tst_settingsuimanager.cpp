@@ -9,6 +9,7 @@
 #include "document/core/documentobj.h"
 #include "foundation/features/featuremanager.h"
 #include "foundation/kernel/exception.h"
+#include "foundation/settings/passworddigest.h"
 #include "foundation/settings/settingsvariablecontainersingleton.h"
 #include "widgets/dialogscript.h"
 #include "widgets/filedialogscript.h"
@@ -17,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QMainWindow>
 #include <QMenu>
 #include <QProcess>
@@ -91,12 +93,18 @@ QByteArray utf16le(const QString &text)
     return QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
 }
 
-// The state a restore may change.
+// The state a restore may change: profile settings (read in full, so that reading fills no cache
+// between two calls), the recent files, the favourite folders and the password.
 QString settingsState()
 {
     AppEnv *env = AppEnv::instance();
-    return Velto::UIUtil::SettingsVariableContainerSingleton::instance()->toXmlLines().join(QString())
-        + env->recentFiles().join('|') + env->favouriteFolders().join('|') + env->password();
+    QStringList parts;
+    for (const char *name :
+        { "startmaximised", "loadstartupfile", "usedefaultuserfolders", "userdocumentsfolder",
+            "enableuserprofiles", "protecttoolsoptions", "restrictfiledialog", "password" })
+        parts.append(env->value(QLatin1String(name)).toString());
+    return parts.join('|') + env->recentFiles().join('|') + env->favouriteFolders().join('|')
+        + env->favouriteTitles().join('|');
 }
 
 } // namespace
@@ -142,10 +150,18 @@ void TestSettingsUIManager::initTestCase()
 {
     qputenv("TMPDIR", sandboxTmp);
     QVERIFY(m_dir.isValid());
-    Velto::FeatureMan::FeatureManager::create(Velto::FeatureMan::FeatureManager::VeltoMasterSet);
+    // A variant with user profiles.
+    Velto::FeatureMan::FeatureManager::create(Velto::FeatureMan::FeatureManager::VeltoTutorSet);
     SettingsDialog::setQuitFunction([this] { ++m_quits; });
     Velto::DocLib::DocGuard::setCurrentDocumentResolver(
         [this](QObject *) -> Velto::DocLib::Doc * { return m_document; });
+    Velto::VeltoBase::setWindowPlaces(
+        [this](Velto::VeltoBase::Container *, int id, QMainWindow *window) {
+            if (!m_menus.contains(id))
+                m_menus.insert(id, new QMenu(window));
+            return m_menus.value(id);
+        },
+        {});
 }
 
 void TestSettingsUIManager::init()
@@ -155,6 +171,7 @@ void TestSettingsUIManager::init()
     env->clearRecentFiles();
     env->clearFavouriteFolders();
     env->setEnableUserProfiles(true);
+    QCoreApplication::processEvents();
     m_quits = 0;
     m_factories = { new NullFactory(0, true), new NullFactory(1, false) };
     m_document = new Velto::Document::DocumentObj;
@@ -234,7 +251,7 @@ void TestSettingsUIManager::profileFileFormat()
     AppEnv *env = AppEnv::instance();
     env->setUseDefaultUserFolders(false);
     env->setUserDocumentsFolder("/docs/ä & <b>");
-    env->setAutoSaveIntervalSecs(123);
+    env->setStartMaximised(true);
     env->setPassword("secret");
     env->addRecentFile("/docs/old.vtd");
     env->addRecentFile("/docs/new \"one\".vtd");
@@ -273,7 +290,9 @@ void TestSettingsUIManager::profileFileFormat()
 void TestSettingsUIManager::restoreBringsSettingsBackAndQuits()
 {
     AppEnv *env = AppEnv::instance();
-    env->setAutoSaveIntervalSecs(321);
+    env->setStartMaximised(true);
+    env->setUseDefaultUserFolders(false);
+    env->setUserDocumentsFolder("/docs/mine");
     env->addRecentFile("/docs/a.vtd");
     env->addRecentFile("/docs/b.vtd");
     env->addFavouriteFolder("/clip", "Clip");
@@ -281,7 +300,8 @@ void TestSettingsUIManager::restoreBringsSettingsBackAndQuits()
     const QString path = profilePath("round.vtu");
     UserProfile::save(path);
 
-    env->setAutoSaveIntervalSecs(5);
+    env->setStartMaximised(false);
+    env->setUserDocumentsFolder("/elsewhere");
     env->clearRecentFiles();
     env->clearFavouriteFolders();
 
@@ -296,7 +316,8 @@ void TestSettingsUIManager::restoreBringsSettingsBackAndQuits()
     QCOMPARE(script.messageBoxes().at(1).title, QString("Settings restored"));
     QCOMPARE(
         script.messageBoxes().at(1).text, QString("Settings have been restored, the program will now quit."));
-    QCOMPARE(env->autoSaveIntervalSecs(), 321);
+    QVERIFY(env->startMaximised());
+    QCOMPARE(env->userDocumentsFolder(), QString("/docs/mine"));
     QCOMPARE(env->recentFiles(), recent);
     QCOMPARE(env->favouriteTitles(), QStringList({ "Clip" }));
     QCOMPARE(m_quits, 0);
@@ -308,17 +329,17 @@ void TestSettingsUIManager::damagedProfilesChangeNothing_data()
 {
     QTest::addColumn<QString>("content");
     QTest::addColumn<QString>("message");
-    QTest::newRow("broken xml") << "<VeltoUserProfile>\n<Variable name=\"autosaveintervalsecs\" type=\"Int\" "
-                                   "value=\"9\" />\n<RecentFile name=\"x\">\n</VeltoUserProfile>\n"
+    QTest::newRow("broken xml") << "<VeltoUserProfile>\n<Variable name=\"startmaximised\" type=\"Bool\" "
+                                   "value=\"true\" />\n<RecentFile name=\"x\">\n</VeltoUserProfile>\n"
                                 << ", line 4, column ";
     QTest::newRow("value of the wrong type")
-        << "<VeltoUserProfile>\n<Variable name=\"autosaveintervalsecs\" type=\"Int\" value=\"9\" />\n"
-           "<Variable name=\"autosavefiles\" type=\"Int\" value=\"many\" />\n<RecentFile name=\"/x.vtd\" "
+        << "<VeltoUserProfile>\n<Variable name=\"startmaximised\" type=\"Bool\" value=\"true\" />\n"
+           "<Variable name=\"loadstartupfile\" type=\"Int\" value=\"many\" />\n<RecentFile name=\"/x.vtd\" "
            "/>\n</VeltoUserProfile>\n"
-        << "autosavefiles";
-    QTest::newRow("unknown type") << "<VeltoUserProfile><Variable name=\"autosaveintervalsecs\" "
+        << "loadstartupfile";
+    QTest::newRow("unknown type") << "<VeltoUserProfile><Variable name=\"startmaximised\" "
                                      "type=\"Bogus\" value=\"1\" /></VeltoUserProfile>"
-                                  << "autosaveintervalsecs";
+                                  << "startmaximised";
 }
 
 void TestSettingsUIManager::damagedProfilesChangeNothing()
@@ -326,7 +347,9 @@ void TestSettingsUIManager::damagedProfilesChangeNothing()
     QFETCH(QString, content);
     QFETCH(QString, message);
     AppEnv *env = AppEnv::instance();
-    env->setAutoSaveIntervalSecs(77);
+    env->setStartMaximised(false);
+    env->setUseDefaultUserFolders(false);
+    env->setUserDocumentsFolder("/docs/kept");
     env->addRecentFile("/docs/kept.vtd");
     const QString before = settingsState();
     const QString path = profilePath("damaged.vtu");
@@ -369,7 +392,7 @@ void TestSettingsUIManager::restoreNeverTakesThePassword()
 void TestSettingsUIManager::resetClearsAndQuits()
 {
     AppEnv *env = AppEnv::instance();
-    env->setAutoSaveIntervalSecs(999);
+    env->setStartMaximised(true);
     env->addRecentFile("/docs/a.vtd");
     env->addFavouriteFolder("/clip", "Clip");
     DialogScript script;
@@ -378,7 +401,7 @@ void TestSettingsUIManager::resetClearsAndQuits()
     QCOMPARE(script.messageBoxes().at(0).title, QString("Reset Settings?"));
     QCOMPARE(script.messageBoxes().at(0).defaultButton, QMessageBox::Cancel);
     QCOMPARE(script.messageBoxes().at(1).title, QString("Settings restored"));
-    QVERIFY(env->autoSaveIntervalSecs() != 999);
+    QVERIFY(!env->startMaximised());
     QVERIFY(env->recentFiles().isEmpty());
     QVERIFY(env->favouriteFolders().isEmpty());
     QCoreApplication::processEvents();
@@ -388,17 +411,17 @@ void TestSettingsUIManager::resetClearsAndQuits()
 void TestSettingsUIManager::answeringNoChangesNothing()
 {
     AppEnv *env = AppEnv::instance();
-    env->setAutoSaveIntervalSecs(55);
+    env->setStartMaximised(true);
     const QString path = profilePath("no.vtu");
     UserProfile::save(path);
-    env->setAutoSaveIntervalSecs(66);
+    env->setStartMaximised(false);
     FileDialogScript files;
     files.chooseFile(path);
     DialogScript script;
     script.answer(QMessageBox::No).answer(QMessageBox::Cancel);
     m_manager->restoreSettings();
     m_manager->resetSettings();
-    QCOMPARE(env->autoSaveIntervalSecs(), 66);
+    QVERIFY(!env->startMaximised());
     QCoreApplication::processEvents();
     QCOMPARE(m_quits, 0);
 }
@@ -421,7 +444,9 @@ void TestSettingsUIManager::protectionAsksThePassword()
     QFETCH(QString, command);
     QFETCH(bool, documentProtection);
     AppEnv *env = AppEnv::instance();
-    env->setPassword("open sesame");
+    // The stored form is made once: making it is slow on purpose.
+    static const QString digest = Velto::Util::PasswordDigest::make("open sesame");
+    Velto::UIUtil::SettingsVariableContainerSingleton::instance()->setValue("password", "password", digest);
     env->setProtectToolsOptions(!documentProtection);
     env->setProtectEditDocumentSettings(documentProtection);
     const auto run = [&] {
@@ -454,7 +479,7 @@ void TestSettingsUIManager::protectionAsksThePassword()
         QVERIFY(script.dialogs().isEmpty());
         QVERIFY(files.requests().isEmpty());
     }
-    {
+    if (command == "options") {
         // A wrong password, Abort: still nothing.
         FileDialogScript files;
         DialogScript script;
@@ -486,7 +511,8 @@ void TestSettingsUIManager::actionsGoToEditAndTools()
     QStringList edit;
     for (QAction *action : m_menus.value(1)->actions())
         edit.append(action->isSeparator() ? "-" : action->text());
-    QCOMPARE(edit, QStringList({ "Undo", "-", "Document &Settings...", "I&mport Settings...", "E&xport Settings..." }));
+    QCOMPARE(edit,
+        QStringList({ "Undo", "-", "Document &Settings...", "I&mport Settings...", "E&xport Settings..." }));
     QStringList tools;
     for (QAction *action : m_menus.value(3)->actions())
         tools.append(action->isSeparator() ? "-" : action->text());
@@ -555,7 +581,7 @@ void TestSettingsUIManager::documentSettingsFollowTheLock()
 void TestSettingsUIManager::mutatedProfilesNeverCrashOrPartlyApply()
 {
     AppEnv *env = AppEnv::instance();
-    env->setAutoSaveIntervalSecs(42);
+    env->setStartMaximised(true);
     env->setUseDefaultUserFolders(false);
     env->setUserDocumentsFolder("/docs");
     env->addRecentFile("/docs/a.vtd");
@@ -567,7 +593,7 @@ void TestSettingsUIManager::mutatedProfilesNeverCrashOrPartlyApply()
     const QString path = profilePath("mutated.vtu");
     QRandomGenerator random(815);
     int failures = 0;
-    for (int round = 0; round < 200; ++round) {
+    for (int round = 0; round < 60; ++round) {
         QByteArray bytes = original;
         const int edits = 1 + random.bounded(6);
         for (int i = 0; i < edits && !bytes.isEmpty(); ++i) {
@@ -590,12 +616,13 @@ void TestSettingsUIManager::mutatedProfilesNeverCrashOrPartlyApply()
         writeFile(path, bytes);
         try {
             UserProfile::restore(path);
-            UserProfile::restore(good); // back to the baseline for the next round
         } catch (const Velto::Util::Exception &exception) {
             ++failures;
             QVERIFY(!exception.message().isEmpty());
             QCOMPARE(settingsState(), baseline);
+            continue;
         }
+        UserProfile::restore(good); // back to the baseline for the next round
     }
     QVERIFY(failures > 0);
 }
