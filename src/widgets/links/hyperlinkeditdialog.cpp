@@ -112,7 +112,7 @@ void HyperlinkEditDialog::updateUrlPage()
     const QString scheme = m_url.scheme();
     if (scheme == QLatin1String("file")) {
         fileNameLE->setReadOnly(m_contained);
-        saveFilePB->setVisible(m_contained && m_allowFileContained);
+        saveFilePB->setVisible(m_contained);
         browseFileNamePB->setText(m_contained
                 ? tr("&Load...")
                 : QCoreApplication::translate("HyperlinkEditDialogBase", "&Browse..."));

@@ -496,6 +496,9 @@ void TestHyperlinkEditWidget::lockedLinkIsShownReadOnlyAndNeverWritten()
     for (const char *name : { "hyperlinkTypeBG", "fileContainedCB", "saveFilePB", "browseFileNamePB" })
         QVERIFY2(!owner.control<QWidget>(name)->isEnabled(), name);
     QVERIFY(owner.control<QPushButton>("launchPB")->isEnabled());
+    // Showing the link again while locked keeps the file field read-only.
+    owner.handleUrlChanged(owner.link);
+    QVERIFY(owner.edit("fileNameLE")->isReadOnly());
 
     owner.edit("titleLE")->setText(QStringLiteral("changed"));
     owner.setSafe();
