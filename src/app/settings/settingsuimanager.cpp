@@ -2,6 +2,7 @@
 
 #include "app/container/container.h"
 #include "app/container/windowplaces.h"
+#include "app/docks/dockwidgetmanager.h"
 #include "app/docwindows/docwindow.h"
 #include "app/env/appenv.h"
 #include "app/options/optionssignaller.h"
@@ -371,7 +372,12 @@ void SettingsUIManager::restoreSettings()
     if (answer != QMessageBox::Yes)
         return;
     try {
-        UserProfile::restore(fileName);
+        DockWidgetMan::DockWidgetManager *docks = container() ? container()->dockWidgetManager : nullptr;
+        const auto restoreDocks
+            = [docks](const QDomDocument *document) { return !docks || docks->restoreProfile(document); };
+        // A step that reports failure ends the restore without a message, as its reader asks.
+        if (!UserProfile::restore(fileName, restoreDocks))
+            return;
     } catch (const Util::Exception &exception) {
         UIUtil::warningMessage(parentWidget(), tr("Failed to restore settings"),
             tr("Failed to restore settings from file %1.<br>").arg(shown) + exception.message());
@@ -397,6 +403,8 @@ void SettingsUIManager::resetSettings()
     const bool reset = UIUtil::SettingsVariableContainerSingleton::instance()->resetAll();
     env->clearRecentFiles();
     env->clearFavouriteFolders();
+    if (container() && container()->dockWidgetManager)
+        container()->dockWidgetManager->resetLayout();
     if (!reset)
         return;
     UIUtil::informationMessage(parentWidget(), tr("Settings restored"),

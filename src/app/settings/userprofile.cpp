@@ -100,7 +100,7 @@ void UserProfile::save(const QString &fileName)
     }
 }
 
-void UserProfile::restore(const QString &fileName)
+bool UserProfile::restore(const QString &fileName, const std::function<bool(const QDomDocument *)> &lastStep)
 {
     QFile file(fileName);
     if (QFileInfo(fileName).size() > maxFileBytes)
@@ -123,11 +123,10 @@ void UserProfile::restore(const QString &fileName)
         throw Util::Exception(error);
 
     VeltoBase::AppEnv *env = VeltoBase::AppEnv::instance();
-    if (!UIUtil::SettingsVariableContainerSingleton::instance()->fromXml(&document))
-        return;
-    if (!env->restoreRecentFiles(&document))
-        return;
-    env->restoreFavouriteFolders(&document);
+    if (!UIUtil::SettingsVariableContainerSingleton::instance()->fromXml(&document)
+        || !env->restoreRecentFiles(&document) || !env->restoreFavouriteFolders(&document))
+        return false;
+    return !lastStep || lastStep(&document);
 }
 
 } // namespace Velto::SettingsUI

@@ -3,6 +3,10 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <functional>
+
+class QDomDocument;
+
 namespace Velto::SettingsUI {
 
 // A user profile: the program-wide settings marked for profiles, the recent files and the favourite
@@ -19,8 +23,10 @@ public:
     // Reads and checks the whole file first, then replaces the profile settings, the recent files and
     // the favourite folders. Throws Util::Exception (and changes nothing) for a file that cannot be
     // read, is not well-formed XML (the parser's message with ", line N, column M") or holds a value
-    // that does not fit its setting.
-    static void restore(const QString &fileName);
+    // that does not fit its setting. `lastStep` (may be empty) runs after the lists were read. False
+    // when a step of the restore reported failure; the steps before it have taken effect.
+    static bool restore(
+        const QString &fileName, const std::function<bool(const QDomDocument *)> &lastStep = {});
 
     // Profiles larger than this are refused unread.
     static constexpr qint64 maxFileBytes = 16 * 1024 * 1024;

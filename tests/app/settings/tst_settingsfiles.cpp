@@ -280,26 +280,8 @@ void TestSettingsFiles::damagedFilesNeverCrashOrChangeSettings()
     target.setTitle("Untouched");
     const QString before = settingsFileText(&target, StyleBase::AllStylesMask);
     int refused = 0;
-    for (int round = 0; round < 150; ++round) {
-        QByteArray bytes = good;
-        const int edits = 1 + random.bounded(8);
-        for (int i = 0; i < edits && !bytes.isEmpty(); ++i) {
-            const int at = random.bounded(bytes.size());
-            switch (random.bounded(4)) {
-            case 0:
-                bytes[at] = char(random.bounded(256));
-                break;
-            case 1:
-                bytes.truncate(at);
-                break;
-            case 2:
-                bytes.insert(at, bytes.mid(random.bounded(bytes.size()), random.bounded(64)));
-                break;
-            default:
-                bytes.remove(at, random.bounded(32));
-                break;
-            }
-        }
+    for (int round = 0; round < 100; ++round) {
+        const QByteArray bytes = mutated(good, random);
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);

@@ -14,6 +14,7 @@
 #include "widgets/dialogscript.h"
 #include "widgets/filedialogscript.h"
 
+#include "app/settings/settingstesthelpers.h"
 #include "foundation/settingssandbox.h"
 
 #include <QAction>
@@ -594,25 +595,7 @@ void TestSettingsUIManager::mutatedProfilesNeverCrashOrPartlyApply()
     QRandomGenerator random(815);
     int failures = 0;
     for (int round = 0; round < 60; ++round) {
-        QByteArray bytes = original;
-        const int edits = 1 + random.bounded(6);
-        for (int i = 0; i < edits && !bytes.isEmpty(); ++i) {
-            const int at = random.bounded(bytes.size());
-            switch (random.bounded(4)) {
-            case 0:
-                bytes[at] = char(random.bounded(256));
-                break;
-            case 1:
-                bytes.truncate(at);
-                break;
-            case 2:
-                bytes.insert(at, bytes.mid(random.bounded(bytes.size()), random.bounded(80)));
-                break;
-            default:
-                bytes.remove(at, random.bounded(40));
-                break;
-            }
-        }
+        const QByteArray bytes = mutated(original, random);
         writeFile(path, bytes);
         try {
             UserProfile::restore(path);
