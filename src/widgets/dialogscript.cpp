@@ -69,6 +69,17 @@ DialogScript &DialogScript::cancelCredentials()
     return *this;
 }
 
+DialogScript &DialogScript::handleDialog(DialogHandler handler)
+{
+    m_dialogHandlers.enqueue(std::move(handler));
+    return *this;
+}
+
+DialogScript &DialogScript::rejectDialog()
+{
+    return handleDialog([](QDialog *) {});
+}
+
 DialogScript *DialogScript::active()
 {
     return activeScript;
@@ -116,6 +127,22 @@ std::optional<DialogScript::Credentials> DialogScript::takeCredentials(Credentia
         qWarning() << "DialogScript: no answer for the credentials prompt" << record.title;
     m_credentialRequests.append(record);
     return answer;
+}
+
+} // namespace Velto::UIUtil
+
+namespace Velto::UIUtil {
+
+DialogScript::DialogHandler DialogScript::takeDialogHandler(DialogRecord record)
+{
+    record.answered = !m_dialogHandlers.isEmpty();
+    DialogHandler handler;
+    if (record.answered)
+        handler = m_dialogHandlers.dequeue();
+    else
+        qWarning() << "DialogScript: no handler for the dialog" << record.className << record.title;
+    m_dialogs.append(record);
+    return handler;
 }
 
 } // namespace Velto::UIUtil

@@ -6,7 +6,10 @@
 #include <QMessageBox>
 #include <QQueue>
 #include <QString>
+#include <functional>
 #include <optional>
+
+class QDialog;
 
 namespace Velto::UIUtil {
 
@@ -61,6 +64,19 @@ public:
         bool answered = false;
     };
 
+    // A dialog of the program's own run through execDialog().
+    struct DialogRecord
+    {
+        QString className;
+        QString objectName;
+        QString title;
+        bool answered = false;
+    };
+    // Works the dialog while it is shown (fills fields, presses buttons, answers nested dialogs
+    // through this script). The dialog's result when the handler returns is the result of the run;
+    // a dialog still open then is rejected.
+    using DialogHandler = std::function<void(QDialog *)>;
+
     DialogScript();
     ~DialogScript();
     DialogScript(const DialogScript &) = delete;
@@ -73,14 +89,19 @@ public:
     DialogScript &cancelColor();
     DialogScript &enterCredentials(const QString &userName, const QString &password);
     DialogScript &cancelCredentials();
+    DialogScript &handleDialog(DialogHandler handler);
+    // A dialog that the user closes at once with Cancel.
+    DialogScript &rejectDialog();
 
     const QList<MessageBoxRecord> &messageBoxes() const { return m_boxes; }
     const QList<TextInputRecord> &textInputs() const { return m_inputs; }
     const QList<ColorRequestRecord> &colorRequests() const { return m_colorRequests; }
     const QList<CredentialsRecord> &credentialRequests() const { return m_credentialRequests; }
+    const QList<DialogRecord> &dialogs() const { return m_dialogs; }
     int pendingAnswers() const
     {
-        return m_buttons.size() + m_texts.size() + m_colors.size() + m_credentials.size();
+        return m_buttons.size() + m_texts.size() + m_colors.size() + m_credentials.size()
+            + m_dialogHandlers.size();
     }
 
     // The script in force, or null when dialogs are really shown.
@@ -93,6 +114,8 @@ public:
     QColor takeColor(ColorRequestRecord record);
     // Nothing for a cancel.
     std::optional<Credentials> takeCredentials(CredentialsRecord record);
+    // An empty handler when none is queued.
+    DialogHandler takeDialogHandler(DialogRecord record);
 
 private:
     DialogScript *m_previous;
@@ -104,6 +127,8 @@ private:
     QList<ColorRequestRecord> m_colorRequests;
     QQueue<std::optional<Credentials>> m_credentials;
     QList<CredentialsRecord> m_credentialRequests;
+    QQueue<DialogHandler> m_dialogHandlers;
+    QList<DialogRecord> m_dialogs;
 };
 
 } // namespace Velto::UIUtil

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QThread>
 #include <QUrl>
 
@@ -67,32 +68,40 @@ void FileDialog::handleDirEntered(const QString &dir)
     m_returning = false;
 }
 
-QString FileDialog::getSaveFileName(bool restricted, QWidget *parent, const QString &caption,
-    const QString &dir, const QString &filter, QString *selectedFilter, QFileDialog::Options options)
+namespace {
+
+// The answer of a script in force, or nothing to say that a dialog must be shown.
+bool scripted(FileDialogScript::Kind kind, bool restricted, const QString &caption, const QString &dir,
+    const QString &filter, QString *selectedFilter, QFileDialog::Options options, QString *result)
 {
-    const QString cleanDir = QDir::cleanPath(dir);
+    FileDialogScript *script = FileDialogScript::active();
+    if (!script)
+        return false;
+    FileDialogScript::Request request;
+    request.kind = kind;
+    request.restricted = restricted;
+    request.caption = caption;
+    request.dir = dir;
+    request.filter = filter;
+    request.selectedFilter = selectedFilter ? *selectedFilter : QString();
+    request.options = int(options);
+    *result = script->take(request, selectedFilter);
+    return true;
+}
 
-    if (FileDialogScript *script = FileDialogScript::active()) {
-        FileDialogScript::Request request;
-        request.restricted = restricted;
-        request.caption = caption;
-        request.dir = cleanDir;
-        request.filter = filter;
-        request.selectedFilter = selectedFilter ? *selectedFilter : QString();
-        request.options = int(options);
-        return script->take(request, selectedFilter);
-    }
-
-    if (!restricted)
-        return QFileDialog::getSaveFileName(parent, caption, cleanDir, filter, selectedFilter, options);
-
-    FileDialog dialog(parent, caption, cleanDir, filter);
+// The program's own dialog, kept inside the tree of its start folder; the first selected entry of an
+// accepted run, else empty.
+QString runRestricted(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,
+    QString *selectedFilter, QFileDialog::Options options, QFileDialog::FileMode mode,
+    QFileDialog::AcceptMode acceptMode)
+{
+    FileDialog dialog(parent, caption, dir, filter);
     dialog.setOption(QFileDialog::DontResolveSymlinks, options.testFlag(QFileDialog::DontResolveSymlinks));
     dialog.setOption(QFileDialog::ShowDirsOnly, options.testFlag(QFileDialog::ShowDirsOnly));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, options.testFlag(QFileDialog::DontConfirmOverwrite));
-    dialog.restrictTo(startFolder(cleanDir));
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.restrictTo(startFolder(dir));
+    dialog.setFileMode(mode);
+    dialog.setAcceptMode(acceptMode);
     if (selectedFilter && !selectedFilter->isEmpty())
         dialog.selectNameFilter(*selectedFilter);
     if (dialog.exec() != QDialog::Accepted)
@@ -103,6 +112,134 @@ QString FileDialog::getSaveFileName(bool restricted, QWidget *parent, const QStr
     if (selectedFilter)
         *selectedFilter = dialog.selectedNameFilter();
     return files.first();
+}
+
+struct ImageFilter
+{
+    const char *format;
+    const char *text;
+};
+
+const ImageFilter imageFilters[] = {
+    { "jpg",
+        QT_TRANSLATE_NOOP(
+            "Velto::UIUtil::FileDialog", "Joint Photographic Experts Group Image File (*.jpg)") },
+    { "png", QT_TRANSLATE_NOOP("Velto::UIUtil::FileDialog", "Portable Network Graphics Image File (*.png)") },
+    { "bmp", QT_TRANSLATE_NOOP("Velto::UIUtil::FileDialog", "Windows Bitmap Image File (*.bmp)") },
+    { "tiff", QT_TRANSLATE_NOOP("Velto::UIUtil::FileDialog", "TIFF File (*.tiff)") },
+    { "tga", QT_TRANSLATE_NOOP("Velto::UIUtil::FileDialog", "TGA File (*.tga)") },
+};
+
+// The extension of a filter entry: the text between "(*." and the next ")".
+QString filterExtension(const QString &filter)
+{
+    const int start = filter.indexOf(QLatin1String("(*."));
+    if (start < 0)
+        return QString();
+    const int end = filter.indexOf(QLatin1Char(')'), start + 3);
+    return end < 0 ? QString() : filter.mid(start + 3, end - start - 3);
+}
+
+} // namespace
+
+QString FileDialog::getSaveFileName(bool restricted, QWidget *parent, const QString &caption,
+    const QString &dir, const QString &filter, QString *selectedFilter, QFileDialog::Options options)
+{
+    const QString cleanDir = QDir::cleanPath(dir);
+    QString result;
+    if (scripted(
+            FileDialogScript::Save, restricted, caption, cleanDir, filter, selectedFilter, options, &result))
+        return result;
+    if (!restricted)
+        return QFileDialog::getSaveFileName(parent, caption, cleanDir, filter, selectedFilter, options);
+    return runRestricted(parent, caption, cleanDir, filter, selectedFilter, options, QFileDialog::AnyFile,
+        QFileDialog::AcceptSave);
+}
+
+QString FileDialog::getOpenFileName(bool restricted, QWidget *parent, const QString &caption,
+    const QString &dir, const QString &filter, QString *selectedFilter, QFileDialog::Options options)
+{
+    QString result;
+    if (scripted(FileDialogScript::Open, restricted, caption, dir, filter, selectedFilter, options, &result))
+        return result;
+    if (!restricted)
+        return QFileDialog::getOpenFileName(parent, caption, dir, filter, selectedFilter, options);
+    return runRestricted(parent, caption, dir, filter, selectedFilter, options, QFileDialog::ExistingFile,
+        QFileDialog::AcceptOpen);
+}
+
+QString FileDialog::getExistingDirectory(bool restricted, QWidget *parent, const QString &caption,
+    const QString &dir, QFileDialog::Options options)
+{
+    QString result;
+    if (!scripted(FileDialogScript::Folder, restricted, caption, dir, QString(), nullptr, options, &result)) {
+        if (!restricted)
+            return QFileDialog::getExistingDirectory(parent, caption, dir, options);
+        result = runRestricted(parent, caption, dir, QString(), nullptr, options, QFileDialog::Directory,
+            QFileDialog::AcceptOpen);
+    } else if (!restricted) {
+        return result;
+    }
+    if (!result.isEmpty() && !result.endsWith(QLatin1Char('/')))
+        result += QLatin1Char('/');
+    return result;
+}
+
+QString FileDialog::getOpenFileUrl(QWidget *parent, const QString &caption, const QString &dir,
+    const QString &filter, QString *selectedFilter, QFileDialog::Options options,
+    const QStringList &supportedSchemes)
+{
+    QString result;
+    if (scripted(FileDialogScript::OpenUrl, false, caption, dir, filter, selectedFilter, options, &result))
+        return result;
+    const QUrl url = QFileDialog::getOpenFileUrl(
+        parent, caption, QUrl::fromLocalFile(dir), filter, selectedFilter, options, supportedSchemes);
+    return url.isEmpty() ? QString() : url.toString();
+}
+
+QString FileDialog::imageFilterList(const QString &format)
+{
+    static const QList<QByteArray> writable = QImageWriter::supportedImageFormats();
+    QStringList filters;
+    const QString lower = format.toLower();
+    if (lower == QLatin1String("gif"))
+        filters.append(tr("Graphics Interchange Format (*.gif)"));
+    else if (lower == QLatin1String("mng"))
+        filters.append(tr("Multiple-image Network Graphics (*.mng)"));
+    for (const ImageFilter &entry : imageFilters) {
+        if (writable.contains(QByteArray(entry.format)))
+            filters.append(tr(entry.text));
+    }
+    return filters.join(QLatin1String(";;"));
+}
+
+QString FileDialog::getSaveImageFileName(
+    bool restricted, QWidget *parent, const QString &caption, const QString &dir)
+{
+    return getSaveImageFileName(restricted, QString(), nullptr, parent, caption, dir);
+}
+
+QString FileDialog::getSaveImageFileName(bool restricted, const QString &format, QString *chosenExtension,
+    QWidget *parent, const QString &caption, const QString &dir)
+{
+    const QString filterList = imageFilterList(format);
+    QString chosenFilter;
+    QString name = getSaveFileName(restricted, parent, caption, dir, filterList, &chosenFilter);
+    if (name.isEmpty())
+        return name;
+    QStringList known;
+    for (const QString &filter : filterList.split(QLatin1String(";;")))
+        known.append(filterExtension(filter));
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString suffix = dot < 0 ? QString() : name.mid(dot + 1);
+    if (!suffix.isEmpty() && known.contains(suffix))
+        return name;
+    const QString extension = filterExtension(chosenFilter);
+    if (!extension.isEmpty())
+        name += QLatin1Char('.') + extension;
+    if (chosenExtension)
+        *chosenExtension = extension;
+    return name;
 }
 
 QByteArray FileDialog::downloadUrl(

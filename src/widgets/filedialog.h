@@ -24,6 +24,28 @@ public:
     static QString getSaveFileName(bool restricted, QWidget *parent, const QString &caption,
         const QString &dir, const QString &filter, QString *selectedFilter = nullptr,
         QFileDialog::Options options = {});
+    // The modal open chooser for one existing file; arguments and result as the save chooser's
+    // (`dir` is taken as given).
+    static QString getOpenFileName(bool restricted, QWidget *parent, const QString &caption,
+        const QString &dir, const QString &filter, QString *selectedFilter = nullptr,
+        QFileDialog::Options options = {});
+    // The folder chooser. The program's dialog returns the folder with "/" at the end.
+    static QString getExistingDirectory(bool restricted, QWidget *parent, const QString &caption,
+        const QString &dir, QFileDialog::Options options = QFileDialog::ShowDirsOnly);
+    // The platform's address chooser started in the local folder `dir`; the chosen address as text.
+    static QString getOpenFileUrl(QWidget *parent, const QString &caption, const QString &dir,
+        const QString &filter, QString *selectedFilter = nullptr, QFileDialog::Options options = {},
+        const QStringList &supportedSchemes = QStringList());
+    // A save chooser with the filters of the image formats the toolkit can write. A name without a
+    // known extension gets the chosen filter's extension appended (the suffix test counts case).
+    static QString getSaveImageFileName(
+        bool restricted, QWidget *parent, const QString &caption, const QString &dir);
+    // The same; "gif" or "mng" as `format` puts that filter first. `chosenExtension` (may be null)
+    // receives the chosen filter's extension when a name was chosen and had no known extension.
+    static QString getSaveImageFileName(bool restricted, const QString &format, QString *chosenExtension,
+        QWidget *parent, const QString &caption, const QString &dir);
+    // The image filter list ("...;;...") for `format` (empty, "gif" or "mng").
+    static QString imageFilterList(const QString &format);
 
     // The whole resource at `url` in memory, fetched under a progress dialog (`labelText` replaces its
     // default label when not empty). `ok` and `errorMessage` (may be null) receive the outcome; a

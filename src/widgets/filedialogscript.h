@@ -12,8 +12,17 @@ namespace Velto::UIUtil {
 class FileDialogScript
 {
 public:
+    // Which chooser asked.
+    enum Kind
+    {
+        Save,
+        Open,
+        Folder,
+        OpenUrl,
+    };
     struct Request
     {
+        Kind kind = Save;
         bool restricted = false;
         QString caption;
         QString dir; // as the dialog would start in it, cleaned

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialog>
 #include <QInputDialog>
 
 namespace Velto::UIUtil {
@@ -123,6 +124,27 @@ QColor chooseColor(const QColor &initial, QWidget *parent, const QString &title)
         return script->takeColor(record);
     }
     return QColorDialog::getColor(initial, parent, title);
+}
+
+int execDialog(QDialog *dialog)
+{
+    if (DialogScript *script = DialogScript::active()) {
+        DialogScript::DialogRecord record;
+        record.className = QString::fromLatin1(dialog->metaObject()->className());
+        record.objectName = dialog->objectName();
+        record.title = dialog->windowTitle();
+        const DialogScript::DialogHandler handler = script->takeDialogHandler(record);
+        dialog->setResult(QDialog::Rejected);
+        if (handler) {
+            dialog->show();
+            handler(dialog);
+        }
+        if (dialog->isVisible())
+            dialog->reject();
+        return dialog->result();
+    }
+    closeSplashScreen();
+    return dialog->exec();
 }
 
 void setSplashScreenCloser(std::function<void()> closer)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 
+class QDialog;
 class QWidget;
 
 namespace Velto::Util {
@@ -46,6 +47,10 @@ QString inputText(QWidget *parent, const QString &title, const QString &label,
 // The toolkit's standard colour chooser, starting at `initial`. The result is invalid when the user
 // cancels. Removes the splash screen first, like the message boxes.
 QColor chooseColor(const QColor &initial, QWidget *parent, const QString &title);
+
+// Runs one of the program's own dialogs modally, like QDialog::exec(), and returns its result. A
+// DialogScript in force hands the shown dialog to its next dialog handler instead of waiting for the user.
+int execDialog(QDialog *dialog);
 
 // The splash screen lives in the application shell; it installs how to close it here. Null clears it.
 void setSplashScreenCloser(std::function<void()> closer);

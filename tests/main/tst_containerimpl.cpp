@@ -5,8 +5,10 @@
 #include "main/container/containerimpl.h"
 #include "main/container/placeholdermanagers.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMainWindow>
+#include <QMenu>
 #include <QStatusBar>
 #include <QtTest>
 
@@ -127,6 +129,7 @@ private slots:
     void mainWindowGetsMessagesAndUpdateButtons();
     void documentLocksReachTheGuardingManagers();
     void releasedContainerDeletesItselfAndItsManagers();
+    void settingsCommandsSitInEditAndTools();
 };
 
 void TestContainerImpl::initTestCase()
@@ -301,7 +304,7 @@ void TestContainerImpl::documentLocksReachTheGuardingManagers()
         if (lockConnected)
             guarding << id;
     }
-    QCOMPARE(guarding, QList<int>({ 4, 6, 7, 8, 10, 11, 12, 14, 16, 17, 20, 22, 23, 24, 26 }));
+    QCOMPARE(guarding, QList<int>({ 4, 6, 7, 8, 10, 11, 12, 14, 16, 17, 20, 22, 23, 24, 26, 27 }));
 }
 
 void TestContainerImpl::releasedContainerDeletesItselfAndItsManagers()
@@ -318,6 +321,29 @@ void TestContainerImpl::releasedContainerDeletesItselfAndItsManagers()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(container.isNull());
     QVERIFY(manager.isNull());
+}
+
+void TestContainerImpl::settingsCommandsSitInEditAndTools()
+{
+    const std::unique_ptr<ContainerImpl> container = createContainer();
+    QMainWindow window;
+    container->setDocWindow(&window);
+    container->initManagers();
+    container->setupActions(&window);
+    const auto texts = [](QMenu *menu) {
+        QStringList list;
+        for (QAction *action : menu->actions())
+            list.append(action->text());
+        return list;
+    };
+    const QStringList edit = texts(container->popupMenuManager->menu(1));
+    QVERIFY(edit.contains("Document &Settings..."));
+    QVERIFY(edit.contains("I&mport Settings..."));
+    QVERIFY(edit.contains("E&xport Settings..."));
+    QCOMPARE(texts(container->popupMenuManager->menu(3)).last(), QString("&Options..."));
+    // No settings page exists yet, so neither dialog is offered.
+    QVERIFY(!container->settingsUIManager->optionsAction()->isEnabled());
+    QVERIFY(!container->settingsUIManager->documentSettingsAction()->isEnabled());
 }
 
 QTEST_MAIN(TestContainerImpl)

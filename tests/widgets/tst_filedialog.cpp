@@ -18,6 +18,12 @@ private slots:
     void nestedScripts();
     void restrictedDialogKeepsInsideItsTree();
     void featureMatrixThroughTheInstalledHook();
+    void imageNames_data();
+    void imageNames();
+    void imageFiltersForAnimatedFormats();
+    void folderChooser_data();
+    void folderChooser();
+    void openChoosersRecordTheirKind();
 };
 
 void TestFileDialog::scriptedAnswer_data()
@@ -153,6 +159,107 @@ void TestFileDialog::featureMatrixThroughTheInstalledHook()
     QFile file(dir.filePath("features.csv"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().startsWith("Feature List\n\nEdition,"));
+}
+
+void TestFileDialog::imageNames_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("extension");
+
+    const QString png = "Portable Network Graphics Image File (*.png)";
+    const QString jpg = "Joint Photographic Experts Group Image File (*.jpg)";
+    QTest::newRow("no suffix") << "/d/photo" << png << "/d/photo.png"
+                               << "png";
+    QTest::newRow("known suffix stays") << "/d/photo.jpg" << png << "/d/photo.jpg"
+                                        << "unchanged";
+    QTest::newRow("suffix test counts case") << "/d/photo.JPG" << jpg << "/d/photo.JPG.jpg"
+                                             << "jpg";
+    QTest::newRow("trailing dot") << "/d/photo." << png << "/d/photo..png"
+                                  << "png";
+}
+
+void TestFileDialog::imageNames()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, filter);
+    QFETCH(QString, expected);
+    QFETCH(QString, extension);
+
+    FileDialogScript script;
+    script.chooseFile(chosen, filter);
+    QString chosenExtension = "unchanged";
+    QCOMPARE(
+        FileDialog::getSaveImageFileName(false, QString(), &chosenExtension, nullptr, "Save Image", "/d"),
+        expected);
+    QCOMPARE(chosenExtension, extension);
+    const QString list = script.requests().first().filter;
+    QVERIFY(list.split(";;").contains(filter));
+    QVERIFY(list.startsWith("Joint Photographic"));
+}
+
+void TestFileDialog::imageFiltersForAnimatedFormats()
+{
+    QVERIFY(FileDialog::imageFilterList("GIF").startsWith("Graphics Interchange Format (*.gif);;"));
+    QVERIFY(FileDialog::imageFilterList("mng").startsWith("Multiple-image Network Graphics (*.mng);;"));
+    QVERIFY(!FileDialog::imageFilterList(QString()).contains("gif"));
+
+    FileDialogScript script;
+    script.chooseFile("/d/anim", "Graphics Interchange Format (*.gif)").chooseFile("/d/anim.gif");
+    QString extension;
+    QCOMPARE(FileDialog::getSaveImageFileName(false, "gif", &extension, nullptr, "c", "/d"),
+        QString("/d/anim.gif"));
+    QCOMPARE(extension, QString("gif"));
+    QCOMPARE(FileDialog::getSaveImageFileName(false, "gif", &extension, nullptr, "c", "/d"),
+        QString("/d/anim.gif"));
+}
+
+void TestFileDialog::folderChooser_data()
+{
+    QTest::addColumn<bool>("restricted");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("program's dialog adds the separator") << true << "/data/C"
+                                                         << "/data/C/";
+    QTest::newRow("program's dialog keeps one separator") << true << "/data/C/"
+                                                          << "/data/C/";
+    QTest::newRow("program's dialog cancelled") << true << ""
+                                                << "";
+    QTest::newRow("platform dialog as given") << false << "/data/C"
+                                              << "/data/C";
+}
+
+void TestFileDialog::folderChooser()
+{
+    QFETCH(bool, restricted);
+    QFETCH(QString, chosen);
+    QFETCH(QString, expected);
+
+    FileDialogScript script;
+    if (chosen.isEmpty())
+        script.cancel();
+    else
+        script.chooseFile(chosen);
+    QCOMPARE(FileDialog::getExistingDirectory(restricted, nullptr, "Folder", "/data"), expected);
+    QCOMPARE(script.requests().first().kind, FileDialogScript::Folder);
+    QCOMPARE(script.requests().first().options, int(QFileDialog::ShowDirsOnly));
+}
+
+void TestFileDialog::openChoosersRecordTheirKind()
+{
+    FileDialogScript script;
+    script.chooseFile("/d/a.xml", "XML File (*.xml)").chooseFile("https://example.org/a.vtm");
+    QString filter;
+    QCOMPARE(FileDialog::getOpenFileName(true, nullptr, "Open", "/d", "All (*);;XML File (*.xml)", &filter),
+        QString("/d/a.xml"));
+    QCOMPARE(filter, QString("XML File (*.xml)"));
+    QCOMPARE(FileDialog::getOpenFileUrl(nullptr, "Open URL", "/d", "All (*)"),
+        QString("https://example.org/a.vtm"));
+    QCOMPARE(script.requests().at(0).kind, FileDialogScript::Open);
+    QVERIFY(script.requests().at(0).restricted);
+    QCOMPARE(script.requests().at(1).kind, FileDialogScript::OpenUrl);
 }
 
 QTEST_MAIN(TestFileDialog)

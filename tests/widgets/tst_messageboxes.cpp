@@ -26,6 +26,7 @@ private slots:
     void textInput();
     void newerScriptHidesOlder();
     void realBoxWithoutScript();
+    void scriptedCustomDialog();
 };
 
 void TestMessageBoxes::cleanup()
@@ -177,6 +178,34 @@ void TestMessageBoxes::realBoxWithoutScript()
         QMessageBox::No);
     QCOMPARE(seenTitle, QString("Really?"));
     QCOMPARE(seenText, QString("Delete it?"));
+}
+
+void TestMessageBoxes::scriptedCustomDialog()
+{
+    QDialog dialog;
+    dialog.setObjectName("custom");
+    dialog.setWindowTitle("Custom");
+    bool shownToHandler = false;
+    DialogScript script;
+    script
+        .handleDialog([&](QDialog *d) {
+            shownToHandler = d == &dialog && d->isVisible();
+            d->accept();
+        })
+        .handleDialog([](QDialog *) {}) // left open: rejected
+        .rejectDialog();
+    QCOMPARE(execDialog(&dialog), int(QDialog::Accepted));
+    QVERIFY(shownToHandler);
+    QCOMPARE(execDialog(&dialog), int(QDialog::Rejected));
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(execDialog(&dialog), int(QDialog::Rejected));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no handler for the dialog"));
+    QCOMPARE(execDialog(&dialog), int(QDialog::Rejected));
+    QCOMPARE(script.dialogs().size(), 4);
+    QCOMPARE(script.dialogs().first().className, QString("QDialog"));
+    QCOMPARE(script.dialogs().first().objectName, QString("custom"));
+    QCOMPARE(script.dialogs().first().title, QString("Custom"));
+    QVERIFY(!script.dialogs().last().answered);
 }
 
 QTEST_MAIN(TestMessageBoxes)

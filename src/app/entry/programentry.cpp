@@ -20,11 +20,13 @@
 #include "foundation/kernel/singleton.h"
 #include "foundation/settings/installationinfo.h"
 #include "foundation/settings/settings.h"
+#include "icons/pixmapdatabase.h"
 #include "shapes/shapesfactory.h"
 #include "widgets/filedialog.h"
 #include "widgets/images/imageplugins.h"
 #include "widgets/linkconfirmation.h"
 #include "widgets/messageboxes.h"
+#include "widgets/namedpixmap.h"
 
 #include <QDir>
 #include <QIcon>
@@ -153,6 +155,8 @@ int runProgram(int argc, char **argv, const ProgramParts &parts)
 
     UIUtil::FileDialog::installHooks();
     UIUtil::installLinkConfirmation();
+    UIUtil::setNamedPixmapLookup(
+        [](const QString &name) { return IconDB::PixmapDatabaseImpl::Instance()->pixmap(name); });
     if (FeatureManager::isFeatureEnabled(124))
         ShapeLib::ShapesFactory::instance()->setTitleLocationForAll(1);
 

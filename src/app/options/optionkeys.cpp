@@ -10,7 +10,6 @@ namespace {
 
 using Util::VariableDef;
 
-
 struct OptionRow
 {
     const char *key;
@@ -72,7 +71,8 @@ const OptionRow optionRows[] = {
     { "userphrasebankfolder", optionsContainerId, VariableDef::String, nullptr, true, true },
     { "userexamplesfolder", optionsContainerId, VariableDef::String, nullptr, true, false },
     { "userprofilesfolder", optionsContainerId, VariableDef::String, "", false, true },
-    { "password", optionsContainerId, VariableDef::String, "", true, true },
+    // Never in a user profile: a profile is a plain file that users pass around.
+    { "password", optionsContainerId, VariableDef::String, "", false, true },
     { "protecttoolsoptions", optionsContainerId, VariableDef::Bool, "false", true, true },
     { "protecttoolsoptionsgeneral", optionsContainerId, VariableDef::Bool, "false", true, true },
     { "protecttoolsoptionsaccesscontrol", optionsContainerId, VariableDef::Bool, "false", true, true },

@@ -329,9 +329,11 @@ bool SettingsVariableContainerSingleton::fromXml(const QDomDocument *document)
         }
 
         // The full name first: a setting whose own name ends in a digit is not an indexed one.
+        // Only settings marked for the XML form are taken: a file never sets the others.
         const auto full = m_definitionTable->constFind(fullName);
         if (full != m_definitionTable->constEnd()) {
-            setValue(full->definition, value);
+            if (full->definition.exportFlag())
+                setValue(full->definition, value);
             continue;
         }
         QString name = fullName;
@@ -341,7 +343,7 @@ bool SettingsVariableContainerSingleton::fromXml(const QDomDocument *document)
             name.chop(1);
         }
         const auto entry = m_definitionTable->constFind(name);
-        if (entry == m_definitionTable->constEnd() || index.isEmpty())
+        if (entry == m_definitionTable->constEnd() || index.isEmpty() || !entry->definition.exportFlag())
             continue;
         bool ok = false;
         const int n = index.toInt(&ok, 10);

@@ -6,6 +6,7 @@
 #include "app/docwindows/docwindowmanager.h"
 #include "app/menus/popupmenumanager.h"
 #include "app/opman/operationmanager.h"
+#include "app/settings/settingsuimanager.h"
 #include "app/viewman/ribbonmanager.h"
 #include "app/viewman/viewmanager.h"
 #include "document/core/documentmanagerdocif.h"
@@ -49,7 +50,6 @@ VELTO_PLACEHOLDER_MANAGER(PhraseBankMan, PhraseBankManager, "PhraseBankManager",
 VELTO_PLACEHOLDER_MANAGER(RealCameraMan, RealCameraManager, "RealCameraManager", VELTO_GUARD)
 VELTO_PLACEHOLDER_MANAGER(ZoteroMan, ZoteroManager, "ZoteroManager", VELTO_MESSAGES)
 VELTO_PLACEHOLDER_MANAGER(TableMan, TableManager, "TableManager", VELTO_GUARD)
-VELTO_PLACEHOLDER_MANAGER(SettingsUI, SettingsUIManager, "SettingsManager", VELTO_MESSAGES)
 
 namespace Velto::VeltoApp {
 
