@@ -154,6 +154,11 @@ PixmapDatabase *PixmapDatabaseImpl::Instance()
     return thePixmapDatabase;
 }
 
+bool PixmapDatabaseImpl::exists()
+{
+    return thePixmapDatabase != nullptr;
+}
+
 void PixmapDatabaseImpl::destroyInstance()
 {
     delete thePixmapDatabase;

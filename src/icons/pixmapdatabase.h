@@ -45,6 +45,8 @@ public:
     static void create(int year);
     static PixmapDatabase *Instance();
     static void destroyInstance();
+    // Whether the database is there, without making one.
+    static bool exists();
 
 private:
     QHash<QString, QPixmap> m_pixmaps;
