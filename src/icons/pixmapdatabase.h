@@ -50,6 +50,8 @@ public:
 
 private:
     QHash<QString, QPixmap> m_pixmaps;
+    // The pictures by resource path, shared by the names that use the same one.
+    QHash<QString, QPixmap> m_byPath;
 };
 
 } // namespace IconDB
