@@ -1,4 +1,5 @@
 #include "app/docwindows/documentservices.h"
+#include "app/entry/checkifrunonce.h"
 #include "app/entry/singleapplication.h"
 #include "app/entry/splashscreen.h"
 #include "app/entry/startupsequence.h"
@@ -124,6 +125,8 @@ private slots:
     void translationTriesTheCodesInOrder();
     void withoutSplashEveryStepStillRuns();
     void missingSplashPictureNeverStopsStartUp();
+    void newerVersionRefreshesTheUserFolders_data();
+    void newerVersionRefreshesTheUserFolders();
     void splashShowsEveryStepInOrder();
     void shutDownDeletesDatabasesAfterTheRegistry();
 
@@ -366,6 +369,32 @@ void TestStartupSequence::missingSplashPictureNeverStopsStartUp()
 
     QVERIFY(!SplashScreen::splashScreen());
     QVERIFY(IconDatabase::instance());
+    deleteDatabases();
+}
+
+void TestStartupSequence::newerVersionRefreshesTheUserFolders_data()
+{
+    QTest::addColumn<QString>("lastRun");
+    QTest::addColumn<bool>("refreshed");
+    QTest::newRow("older minor version") << "5.7.1" << true;
+    QTest::newRow("older major version") << "4.9.9" << true;
+    QTest::newRow("same version") << "5.8.0002" << false;
+}
+
+void TestStartupSequence::newerVersionRefreshesTheUserFolders()
+{
+    QFETCH(QString, lastRun);
+    QFETCH(bool, refreshed);
+    // The user data folder exists from the first run; the record is read anew.
+    const QDir dataFolder(QDir::fromNativeSeparators(Velto::Util::userApplicationDataFolder(false)));
+    QVERIFY(dataFolder.exists());
+    QVERIFY(QDir(dataFolder.filePath(QStringLiteral("Styles"))).removeRecursively());
+    store()->setValue(QStringLiteral("SubVersionRun"), lastRun);
+    delete Velto::UIUtil::CheckIfRunOnce::instance();
+
+    StartupSequence::prepareUserInterface(QStringLiteral("(c) Corvane"), Qt::black);
+
+    QCOMPARE(dataFolder.exists(QStringLiteral("Styles")), refreshed);
     deleteDatabases();
 }
 
