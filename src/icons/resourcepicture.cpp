@@ -16,6 +16,10 @@ namespace {
 QImage readWith(QIODevice *device, const QByteArray &format)
 {
     QImageReader reader(device, format);
+    // With the format known, only its own reader is asked. Otherwise every image plug-in is asked
+    // first, and each such question reads the meta data of every static plug-in anew: thousands of
+    // pictures at start-up pay more for that than for their decoding.
+    reader.setAutoDetectImageFormat(format.isEmpty());
     QImage image;
     if (!reader.read(&image))
         return QImage();
