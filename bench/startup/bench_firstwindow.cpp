@@ -22,9 +22,21 @@
 #include <cstdio>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace {
 
 QElapsedTimer sinceMain;
+
+// Processor time of the process (all threads) since it started: on a busy machine the wall time also
+// holds the waits for a free core and for the X server.
+double cpuMs()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
 
 // Reports the first exposed document window, then ends the program.
 class MapWatcher : public QObject
@@ -36,7 +48,7 @@ protected:
             auto *window = qobject_cast<QWindow *>(watched);
             if (window && window->isExposed() && window->title().contains(QLatin1String(" - "))) {
                 m_done = true;
-                std::printf("mapped %.1f %ld\n", sinceMain.nsecsElapsed() / 1e6, peakKiB());
+                std::printf("mapped %.1f %ld %.1f\n", sinceMain.nsecsElapsed() / 1e6, peakKiB(), cpuMs());
                 std::fflush(stdout);
                 QTimer::singleShot(0, qApp, [] {
                     for (QWidget *top : QApplication::topLevelWidgets())
@@ -83,6 +95,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     constexpr int starts = 5;
     std::vector<double> times;
+    std::vector<double> cpuTimes;
     long peak = 0;
     for (int i = 0; i < starts; ++i) {
         QTemporaryDir home;
@@ -101,16 +114,19 @@ int main(int argc, char **argv)
                 QCoreApplication::applicationFilePath() });
         run.waitForFinished(120000);
         const QList<QByteArray> fields = run.readAllStandardOutput().trimmed().split(' ');
-        if (fields.size() != 3 || fields.at(0) != "mapped") {
+        if (fields.size() != 4 || fields.at(0) != "mapped") {
             std::fprintf(stderr, "start %d showed no window\n", i + 1);
             return 1;
         }
         times.push_back(fields.at(1).toDouble());
+        cpuTimes.push_back(fields.at(3).toDouble());
         peak = std::max(peak, fields.at(2).toLong());
     }
     std::sort(times.begin(), times.end());
+    std::sort(cpuTimes.begin(), cpuTimes.end());
     std::printf("startup_window_mapped_median: %.1f ms\n", times.at(times.size() / 2));
     std::printf("startup_window_mapped_slowest: %.1f ms\n", times.back());
+    std::printf("startup_window_cpu_median: %.1f ms\n", cpuTimes.at(cpuTimes.size() / 2));
     std::printf("startup_window_peak_memory: %.1f MiB\n", peak / 1024.0);
     return 0;
 }

@@ -430,7 +430,10 @@ QImage splashPicture(const Brand &brand)
     QColor band = brand.titleColour;
     band.setAlpha(28);
     p.fillRect(QRectF(0, 236, 480, 64), band);
-    return image;
+    p.end();
+    // Stored without an alpha channel: an opaque splash screen is a plain window, which the window
+    // system draws far more cheaply than a translucent one.
+    return image.convertToFormat(QImage::Format_RGB32);
 }
 
 QImage wizardBackground(const Brand &brand)

@@ -61,6 +61,11 @@ CursorDatabase *CursorDatabaseImpl::Instance()
     return theCursorDatabase;
 }
 
+bool CursorDatabaseImpl::exists()
+{
+    return theCursorDatabase != nullptr;
+}
+
 void CursorDatabaseImpl::destroyInstance()
 {
     delete theCursorDatabase;

@@ -31,6 +31,8 @@ public:
     // Made on first use; shut-down deletes it.
     static CursorDatabase *Instance();
     static void destroyInstance();
+    // Whether the database is there, without making one.
+    static bool exists();
 
 private:
     // Null for a cursor whose bitmap is missing.

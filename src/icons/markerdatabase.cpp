@@ -66,6 +66,11 @@ MarkerDatabase *MarkerDatabaseImpl::Instance()
     return theMarkerDatabase;
 }
 
+bool MarkerDatabaseImpl::exists()
+{
+    return theMarkerDatabase != nullptr;
+}
+
 void MarkerDatabaseImpl::addMarker(const QString &fileName)
 {
     addPixmap(QString(fileName).remove(QLatin1String(".png")), QLatin1String(":/Markers/") + fileName);

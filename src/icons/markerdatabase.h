@@ -49,6 +49,8 @@ public:
     // does. It lives until the process ends.
     static void create();
     static MarkerDatabase *Instance();
+    // Whether the database is there, without making one.
+    static bool exists();
 
 private:
     QHash<QString, QPixmap> m_pixmaps;

@@ -154,6 +154,11 @@ PixmapDatabase *PixmapDatabaseImpl::Instance()
     return thePixmapDatabase;
 }
 
+bool PixmapDatabaseImpl::exists()
+{
+    return thePixmapDatabase != nullptr;
+}
+
 void PixmapDatabaseImpl::destroyInstance()
 {
     delete thePixmapDatabase;
@@ -162,10 +167,13 @@ void PixmapDatabaseImpl::destroyInstance()
 
 void PixmapDatabaseImpl::addPixmap(const QString &name, const QString &path)
 {
-    const QPixmap picture = QPixmap::fromImage(readResourcePicture(path));
-    if (picture.isNull())
+    // Several names share one picture (the Velto variants' splash screens): it is decoded once.
+    auto decoded = m_byPath.constFind(path);
+    if (decoded == m_byPath.constEnd())
+        decoded = m_byPath.insert(path, QPixmap::fromImage(readResourcePicture(path)));
+    if (decoded->isNull())
         qDebug("PixmapDatabaseImpl::addPixmap() failed to find pixmap \"%s\"", qPrintable(path));
-    m_pixmaps.insert(name, picture);
+    m_pixmaps.insert(name, *decoded);
 }
 
 void PixmapDatabaseImpl::insert(const QString &name, const QPixmap &picture)

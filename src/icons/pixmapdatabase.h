@@ -45,9 +45,13 @@ public:
     static void create(int year);
     static PixmapDatabase *Instance();
     static void destroyInstance();
+    // Whether the database is there, without making one.
+    static bool exists();
 
 private:
     QHash<QString, QPixmap> m_pixmaps;
+    // The pictures by resource path, shared by the names that use the same one.
+    QHash<QString, QPixmap> m_byPath;
 };
 
 } // namespace IconDB

@@ -44,9 +44,9 @@ QPixmap disabledLook(const QPixmap &picture)
     return QPixmap::fromImage(std::move(image));
 }
 
-QPixmap readPicture(const QString &resource)
+QPixmap readPicture(const QString &resource, const QByteArray &bytes = QByteArray())
 {
-    QImage image = readResourcePicture(resource);
+    QImage image = bytes.isNull() ? readResourcePicture(resource) : readPictureBytes(bytes, resource);
     if (image.isNull())
         qDebug("PixmapSet: no picture at \"%s\"", qPrintable(resource));
     // Converted in place: start-up holds thousands of these.
@@ -65,8 +65,11 @@ QPixmap DecodedPictures::picture(const QString &path)
     const QByteArray content
         = QByteArray::fromRawData(reinterpret_cast<const char *>(bytes.data()), int(bytes.size()));
     auto found = m_byContent.find(content);
-    if (found == m_byContent.end())
-        found = m_byContent.insert(content, readPicture(resource));
+    if (found == m_byContent.end()) {
+        // Stored bytes are the picture file itself unless the bundle compressed them.
+        const bool plain = bytes.compressionAlgorithm() == QResource::NoCompression;
+        found = m_byContent.insert(content, readPicture(resource, plain ? content : QByteArray()));
+    }
     return found.value();
 }
 

@@ -16,6 +16,10 @@ namespace {
 QImage readWith(QIODevice *device, const QByteArray &format)
 {
     QImageReader reader(device, format);
+    // With the format known, only its own reader is asked. Otherwise every image plug-in is asked
+    // first, and each such question reads the meta data of every static plug-in anew: thousands of
+    // pictures at start-up pay more for that than for their decoding.
+    reader.setAutoDetectImageFormat(format.isEmpty());
     QImage image;
     if (!reader.read(&image))
         return QImage();
@@ -24,24 +28,30 @@ QImage readWith(QIODevice *device, const QByteArray &format)
 
 } // namespace
 
-QImage readResourcePicture(const QString &path)
+QImage readPictureBytes(const QByteArray &bytes, const QString &path)
 {
     const int dot = path.lastIndexOf(QLatin1Char('.'));
     const QByteArray suffix = dot >= 0 ? path.mid(dot + 1).toLatin1().toLower() : QByteArray();
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImage image = readWith(&buffer, suffix);
+    if (image.isNull() && !suffix.isEmpty()) {
+        // A picture whose bytes are not of its suffix's format: let the reader look at them.
+        buffer.seek(0);
+        image = readWith(&buffer, QByteArray());
+    }
+    return image;
+}
+
+QImage readResourcePicture(const QString &path)
+{
     const QResource resource(path);
     if (resource.isValid() && resource.data() && resource.size() > 0
         && resource.compressionAlgorithm() == QResource::NoCompression) {
-        QByteArray bytes
-            = QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), int(resource.size()));
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        QImage image = readWith(&buffer, suffix);
-        if (image.isNull() && !suffix.isEmpty()) {
-            // A picture whose bytes are not of its suffix's format: let the reader look at them.
-            buffer.seek(0);
-            image = readWith(&buffer, QByteArray());
-        }
-        return image;
+        return readPictureBytes(
+            QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), int(resource.size())),
+            path);
     }
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);

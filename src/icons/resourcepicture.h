@@ -15,6 +15,8 @@ namespace IconDB {
 // thousands of pictures, and the general loader's file access and format search cost more than the
 // decoding itself.
 QImage readResourcePicture(const QString &path);
+// The picture in bytes already at hand (a bundled picture's own), read as the path's suffix says.
+QImage readPictureBytes(const QByteArray &bytes, const QString &path);
 
 // The picture at exactly this size, whatever its own aspect ratio; a null picture stays null.
 QPixmap stretchedPicture(const QPixmap &picture, const QSize &size);

@@ -4,6 +4,7 @@
 #include "icons/icondatabase.h"
 #include "icons/markerdatabase.h"
 #include "icons/pixmapdatabase.h"
+#include "icons/resourcepicture.h"
 
 #include <QBitmap>
 #include <QCursor>
@@ -38,6 +39,7 @@ private slots:
     void blanksAndSizes();
     void namesOutsideThePicturesGoToTheIcons();
     void missingPictureIsNullWithADebugLine();
+    void picturesAreReadByContentWhenTheSuffixLies();
     void instanceIsMadeWhenMissing();
     void markersLoadUnderLowerCaseKeys();
     void markerFallbacks();
@@ -155,6 +157,21 @@ void TestPixmapDatabases::missingPictureIsNullWithADebugLine()
     red.fill(Qt::red);
     db.insert(QStringLiteral("gone"), red);
     QCOMPARE(db.pixmap(QStringLiteral("gone")).size(), QSize(8, 4));
+}
+
+void TestPixmapDatabases::picturesAreReadByContentWhenTheSuffixLies()
+{
+    QFile gif(QStringLiteral(":/Images/Velto_Document.gif"));
+    QFile png(QStringLiteral(":/Images/LayoutStar.png"));
+    QVERIFY(gif.open(QIODevice::ReadOnly));
+    QVERIFY(png.open(QIODevice::ReadOnly));
+    const QByteArray gifBytes = gif.readAll();
+    const QByteArray pngBytes = png.readAll();
+    const QImage asGif = Velto::IconDB::readPictureBytes(gifBytes, QStringLiteral("doc.gif"));
+    QVERIFY(!asGif.isNull());
+    QCOMPARE(Velto::IconDB::readPictureBytes(gifBytes, QStringLiteral("doc.png")).size(), asGif.size());
+    QVERIFY(!Velto::IconDB::readPictureBytes(pngBytes, QStringLiteral("star.gif")).isNull());
+    QVERIFY(Velto::IconDB::readPictureBytes("not a picture", QStringLiteral("x.png")).isNull());
 }
 
 void TestPixmapDatabases::instanceIsMadeWhenMissing()

@@ -17,6 +17,7 @@
 #include <QSessionManager>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -149,8 +150,6 @@ DocWindow *DocWindowManagerSingleton::openDocWindow(DocLib::Doc *doc, const QStr
         m_activeWindow = window;
     container->attachMainWindow(window);
     window->setUp();
-    if (UIUtil::SplashScreen *splash = UIUtil::SplashScreen::splashScreen())
-        splash->finish(window);
     window->showMapOnly();
     window->connectDocument();
     placeWindow(window, sizeFrom);
@@ -158,6 +157,16 @@ DocWindow *DocWindowManagerSingleton::openDocWindow(DocLib::Doc *doc, const QStr
     m_activeWindow = window;
     window->showMapOnly();
     window->notifyShown();
+    // The splash screen goes once the shown window appears (asked before the show, it would wait in
+    // vain for a second). It runs events while it waits, so it is asked from the event loop, not in
+    // the middle of opening a window.
+    if (UIUtil::SplashScreen *splash = UIUtil::SplashScreen::splashScreen()) {
+        const QPointer<DocWindow> shown(window);
+        QTimer::singleShot(0, splash, [splash, shown] {
+            if (shown)
+                splash->finish(shown);
+        });
+    }
     return window;
 }
 

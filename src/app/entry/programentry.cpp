@@ -7,12 +7,13 @@
 #include "app/entry/commandline.h"
 #include "app/entry/productvariant.h"
 #include "app/entry/splashscreen.h"
+#include "app/entry/startupsequence.h"
 #include "app/entry/startupwindows.h"
 #include "app/env/appenv.h"
-#include "app/folders/guistyles.h"
 #include "app/options/optionkeys.h"
 #include "app/viewman/ribbonoptionssettingscontainer.h"
 #include "document/core/autosaveoptions.h"
+#include "document/core/nodetypes.h"
 #include "document/styles/documentoptionscontainer.h"
 #include "document/styles/ideamapstyle.h"
 #include "foundation/features/featuremanager.h"
@@ -21,9 +22,7 @@
 #include "foundation/settings/installationinfo.h"
 #include "foundation/settings/settings.h"
 #include "icons/pixmapdatabase.h"
-#include "shapes/shapesfactory.h"
 #include "widgets/filedialog.h"
-#include "widgets/images/imageplugins.h"
 #include "widgets/linkconfirmation.h"
 #include "widgets/messageboxes.h"
 #include "widgets/namedpixmap.h"
@@ -83,6 +82,9 @@ bool anyDocumentWindow()
 
 int runProgram(int argc, char **argv, const ProgramParts &parts)
 {
+    // Nothing is drawn with OpenGL, and loading the GL libraries would cost a large part of start-up.
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
 
     QStringList arguments;
@@ -115,9 +117,7 @@ int runProgram(int argc, char **argv, const ProgramParts &parts)
         = parts.makeDocumentServices ? parts.makeDocumentServices() : nullptr;
     DocMan::DocumentServices::install(documentServices.get());
 
-    VeltoUtil::registerAppResources();
-    // The WMF and PICT readers are linked in statically; the image readers find them only once registered.
-    UIUtil::registerImagePlugins();
+    StartupSequence::registerBundles();
     const QIcon icon(QStringLiteral(":/%1.ico").arg(variant.applicationName));
     if (!icon.isNull())
         QApplication::setWindowIcon(icon);
@@ -157,17 +157,20 @@ int runProgram(int argc, char **argv, const ProgramParts &parts)
     UIUtil::installLinkConfirmation();
     UIUtil::setNamedPixmapLookup(
         [](const QString &name) { return IconDB::PixmapDatabaseImpl::Instance()->pixmap(name); });
-    if (FeatureManager::isFeatureEnabled(124))
-        ShapeLib::ShapesFactory::instance()->setTitleLocationForAll(1);
+    Document::NodeTypes::setPixmapLookup(
+        [](const QString &name) { return IconDB::PixmapDatabaseImpl::Instance()->pixmap(name); });
 
+    StartupSequence::prepareUserInterface(variant.brand.copyright, variant.splashTextColor);
     showStartupMessage(QCoreApplication::translate("Velto::Velto::Main", "Starting up..."));
     std::unique_ptr<VeltoBase::ContainerFactory> containerFactory
         = parts.makeContainerFactory ? parts.makeContainerFactory() : nullptr;
     VeltoBase::ContainerFactory::install(containerFactory.get());
-    QCoreApplication::setAttribute(Qt::AA_SynthesizeMouseForUnhandledTouchEvents);
+    StartupSequence::finishUserInterface();
 
     if (!openStartupWindows(commandLine.files)) {
-        Util::Singleton::destroyAll();
+        StartupSequence::shutDown();
+        VeltoBase::ContainerFactory::install(nullptr);
+        DocMan::DocumentServices::install(nullptr);
         return -1;
     }
     UIUtil::SplashScreen::closeSplashScreen();
@@ -182,7 +185,7 @@ int runProgram(int argc, char **argv, const ProgramParts &parts)
         UIUtil::criticalMessage(nullptr, fatalTitle, tr("No document loaded."));
     }
 
-    Util::Singleton::destroyAll();
+    StartupSequence::shutDown();
     VeltoBase::ContainerFactory::install(nullptr);
     DocMan::DocumentServices::install(nullptr);
     return exitCode;

@@ -27,6 +27,8 @@ public:
     static void closeSplashScreen();
 
     using QSplashScreen::message;
+    QString firstLine() const { return m_firstLine; }
+    QColor textColor() const { return m_color; }
 
 public slots:
     // Shows the first line and the text at the bottom left in the text colour; the time is unused.

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QTimer>
 
+#include <utility>
+
 namespace Velto::VeltoApp {
 
 namespace {
@@ -23,12 +25,25 @@ QString mainTr(const char *text)
     return QCoreApplication::translate("Velto::Velto::Main", text);
 }
 
+std::function<void(const QString &)> &startupMessageListener()
+{
+    static std::function<void(const QString &)> listener;
+    return listener;
+}
+
 } // namespace
+
+void setStartupMessageListener(std::function<void(const QString &)> listener)
+{
+    startupMessageListener() = std::move(listener);
+}
 
 void showStartupMessage(const QString &text)
 {
     if (UIUtil::SplashScreen *splash = UIUtil::SplashScreen::splashScreen()) {
         splash->message(text, 0);
+        if (startupMessageListener())
+            startupMessageListener()(text);
         QCoreApplication::processEvents();
     }
 }

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace Velto::VeltoApp {
 
 // The first windows of a start: a session the platform restores (or the first stored one) when it
@@ -13,5 +15,9 @@ bool openStartupWindows(const QStringList &files);
 
 // Shows a start-up step on the splash screen, when there is one, and lets it repaint.
 void showStartupMessage(const QString &text);
+
+// Receives every message the splash screen shows during start-up, in order; none while there is no
+// splash screen. An empty function stops the hand-over.
+void setStartupMessageListener(std::function<void(const QString &)> listener);
 
 } // namespace Velto::VeltoApp

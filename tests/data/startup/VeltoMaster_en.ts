@@ -1,0 +1,11 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en">
+<context>
+    <name>Velto::Velto::Main</name>
+    <message>
+        <source>Loading shapes...</source>
+        <translation>Loading the shapes...</translation>
+    </message>
+</context>
+</TS>
