@@ -178,6 +178,12 @@ void setStandardIconSize(std::function<int()> size)
     iconState().standardSize = std::move(size);
 }
 
+QPixmap namedPixmap(const QString &name)
+{
+    const IconState &state = iconState();
+    return state.lookup ? state.lookup(name) : QPixmap();
+}
+
 QPixmap icon(int kind, int size)
 {
     IconState &state = iconState();

@@ -69,6 +69,8 @@ QPixmap icon(int kind, int size = 0);
 // installed by the application. Without a lookup, or for a name it lacks, icon() draws a picture.
 void setPixmapLookup(std::function<QPixmap(const QString &name)> lookup);
 void setStandardIconSize(std::function<int()> size);
+// The installed lookup's picture of that name, as it is; a null pixmap without a lookup.
+QPixmap namedPixmap(const QString &name);
 
 // Whether an idea of `kind` ranks above one of `other` (it becomes the parent when two ideas of one
 // level are linked).

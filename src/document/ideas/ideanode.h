@@ -492,6 +492,82 @@ public:
     // Whether it takes a place among its siblings' heading numbers.
     bool isNumbered(int layer) const;
 
+    // Actions, labels and icons (ideanodelabels.cpp). Actions that need a user interface are only
+    // announced through the action signals; the views and managers carry them out.
+    // The short kind label, kept once asked.
+    virtual QString typeLabel();
+    // The kind icon at exactly that size, or a drawn ellipse with the label; one size is kept.
+    virtual QPixmap previewPixmap(const QSize &size);
+    virtual void doAction(int layer, const QUuid &originator);
+    virtual QString actionText() const;
+    // The action of each kind, in kind order.
+    virtual void textAction(int layer, const QUuid &originator);
+    virtual void hyperlinkAction(int layer, const QUuid &originator);
+    virtual void tocAction(int layer, const QUuid &originator);
+    virtual void bibAction(int layer, const QUuid &originator);
+    virtual void bibRefAction(int layer, const QUuid &originator);
+    virtual void lotAction(int layer, const QUuid &originator);
+    virtual void tableAction(int layer, const QUuid &originator);
+    virtual void loiAction(int layer, const QUuid &originator);
+    virtual void imageAction(int layer, const QUuid &originator);
+    virtual void editAction(int layer, const QUuid &originator);
+    virtual QString editActionText() const;
+    virtual void closeAction(int layer, const QUuid &originator);
+    virtual bool hasContents() const;
+
+    // HTML output (ideanodehtml.cpp). The body of each kind, and whether it is empty, on the layer.
+    virtual QString bodyHtml(int layer, bool withAnchors, const QString &text) const;
+    virtual bool isBodyEmpty(int layer) const;
+    virtual QString plainText() const;
+    // Bodies of the kinds other than text (ideanodekindbodies.cpp).
+    virtual QString hyperlinkBodyHtml(int layer, bool withAnchors, const QString &text) const;
+    virtual bool isHyperlinkBodyEmpty(int layer) const;
+    virtual QString tocBodyHtml(int layer, bool withAnchors, const QString &text) const;
+    virtual bool isTocBodyEmpty(int layer) const;
+    virtual QString bibRefBodyHtml(int layer, bool withAnchors, const QString &text) const;
+    virtual bool isBibRefBodyEmpty(int layer) const;
+    virtual QString bibBodyHtml(int layer, bool withAnchors, const QString &text) const;
+    virtual bool isBibBodyEmpty(int layer) const;
+    virtual QString tableBodyHtml(int layer, bool withAnchors, const QString &text) const;
+    virtual bool isTableBodyEmpty(int layer) const;
+    virtual QString lotBodyHtml(int layer, bool withAnchors, const QString &text) const;
+    virtual bool isLotBodyEmpty(int layer) const;
+    virtual QString imageBodyHtml(int layer, bool withAnchors, const QString &text) const;
+    virtual bool isImageBodyEmpty(int layer) const;
+    virtual QString loiBodyHtml(int layer, bool withAnchors, const QString &text) const;
+    virtual bool isLoiBodyEmpty(int layer) const;
+    // The title as a heading (or paragraph) in the text view's style; empty when titles are off or the
+    // idea lies deeper than the titles reach.
+    virtual QString titleHtml(int layer, bool bare, bool withAnchor, bool withNumber, bool asParagraph) const;
+    virtual QString htmlPage(int layer, bool titleOnly) const;
+    // "<html><body>", title, body, "</html>".
+    virtual QString htmlFragment(
+        int layer, bool withAnchors, bool asParagraph, bool noBody, bool forceTitle) const;
+    // The in-text reference to the idea, from the templates of the document's styles.
+    virtual QString referenceText(int layer, bool indirect) const;
+    virtual QPixmap kindIcon() const;
+    // The name of a hyperlink idea's icon, by the URL's scheme.
+    static QString hyperlinkPixmapName(const QUrl &url);
+    virtual QString typeLabelText() const;
+    void emitEditBodyTextAction(int layer);
+    void clearLabelCache();
+    QColor headingColor(int layer) const;
+    QFont headingFont(int layer) const;
+    bool showsAsLinkInText() const;
+
+signals:
+    void doActionSignal(const QUuid &id, int layer, const QUuid &originator);
+    void editActionSignal(const QUuid &id, int layer, const QUuid &originator);
+    void closeActionSignal(const QUuid &id, int layer, const QUuid &originator);
+    void editBodyTextActionSignal(const QUuid &id, int layer);
+
+private:
+    // The action the eight kinds without an action of their own share.
+    void emitDoAction(int layer, const QUuid &originator);
+    // The label cache; empty until asked.
+    QString m_typeLabel;
+
+public:
     // Style defaults and automatic colours.
     void fetchSettings(Node *node) override;
     void applyIdeaMapStyle(IdeaMapStyle *style);

@@ -27,6 +27,7 @@ struct ProgramDefaults
     bool simpleListLayout = false;
     bool treeLayout = false;
     bool threeDView = false;
+    bool linkIdeas = true;
 };
 
 ProgramDefaults &programDefaults()
@@ -224,6 +225,16 @@ void IdeaMapStyle::setThreeDViewEnabled(bool b)
 bool IdeaMapStyle::threeDViewEnabled()
 {
     return programDefaults().threeDView;
+}
+
+void IdeaMapStyle::setLinkIdeasEnabled(bool b)
+{
+    programDefaults().linkIdeas = b;
+}
+
+bool IdeaMapStyle::linkIdeasEnabled()
+{
+    return programDefaults().linkIdeas;
 }
 
 bool IdeaMapStyle::titleAlwaysUnderneath()

@@ -107,6 +107,9 @@ public:
     static bool treeLayoutEnabled();
     static void setThreeDViewEnabled(bool b);
     static bool threeDViewEnabled();
+    // Whether hyperlink and reference ideas show as links in the text; on unless start-up turns it off.
+    static void setLinkIdeasEnabled(bool b);
+    static bool linkIdeasEnabled();
     static bool titleAlwaysUnderneath();
 
 signals:

@@ -1,0 +1,92 @@
+// The parts of the kinds other than text that the HTML output and the actions dispatch to. Until a
+// kind has its content here, its body is empty, and its action does nothing of its own.
+
+#include "document/ideas/ideanode.h"
+
+namespace Velto::Document {
+
+void IdeaNode::hyperlinkAction(int, const QUuid &)
+{ }
+
+QString IdeaNode::hyperlinkBodyHtml(int, bool, const QString &) const
+{
+    return QString();
+}
+
+bool IdeaNode::isHyperlinkBodyEmpty(int) const
+{
+    return false;
+}
+
+QString IdeaNode::tocBodyHtml(int, bool, const QString &) const
+{
+    return QString();
+}
+
+bool IdeaNode::isTocBodyEmpty(int) const
+{
+    return true;
+}
+
+// A reference idea shows as a link in the text; it has no body.
+QString IdeaNode::bibRefBodyHtml(int, bool, const QString &) const
+{
+    return QString();
+}
+
+bool IdeaNode::isBibRefBodyEmpty(int) const
+{
+    return true;
+}
+
+QString IdeaNode::bibBodyHtml(int, bool, const QString &) const
+{
+    return QString();
+}
+
+bool IdeaNode::isBibBodyEmpty(int) const
+{
+    return true;
+}
+
+QString IdeaNode::tableBodyHtml(int, bool, const QString &) const
+{
+    return QString();
+}
+
+bool IdeaNode::isTableBodyEmpty(int) const
+{
+    return true;
+}
+
+QString IdeaNode::lotBodyHtml(int, bool, const QString &) const
+{
+    return QString();
+}
+
+bool IdeaNode::isLotBodyEmpty(int) const
+{
+    return true;
+}
+
+QString IdeaNode::imageBodyHtml(int, bool, const QString &) const
+{
+    return QString();
+}
+
+bool IdeaNode::isImageBodyEmpty(int) const
+{
+    return true;
+}
+
+QString IdeaNode::loiBodyHtml(int, bool, const QString &) const
+{
+    return QString();
+}
+
+bool IdeaNode::isLoiBodyEmpty(int) const
+{
+    return true;
+}
+
+} // namespace Velto::Document

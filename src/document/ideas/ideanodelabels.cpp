@@ -1,0 +1,275 @@
+// What the views ask an idea for by kind: its default, edit and close actions with their menu texts,
+// its short type label, its icon and a small preview picture made from either.
+
+#include "document/core/nodetypes.h"
+#include "document/ideas/ideanode.h"
+#include "foundation/text/htmlscanner.h"
+#include "richtext/htmlsearch.h"
+
+#include <QBitmap>
+#include <QPainter>
+
+namespace Velto::Document {
+
+QString IdeaNode::typeLabel()
+{
+    if (m_typeLabel.isEmpty())
+        m_typeLabel = typeLabelText();
+    return m_typeLabel;
+}
+
+QPixmap IdeaNode::previewPixmap(const QSize &size)
+{
+    if (!m_previewPixmap.isNull() && m_previewPixmap.size() == size)
+        return m_previewPixmap;
+    m_previewPixmap = kindIcon();
+    if (m_previewPixmap.isNull()) {
+        if (size.isEmpty())
+            return m_previewPixmap;
+        QPixmap drawn(size);
+        drawn.fill(Qt::transparent);
+        {
+            QPainter painter(&drawn);
+            painter.setBrush(QBrush(Qt::white, Qt::SolidPattern));
+            const QRect area(QPoint(0, 0), size);
+            painter.drawEllipse(area);
+            painter.drawText(area, Qt::AlignCenter, typeLabel());
+        }
+        drawn.setMask(drawn.createHeuristicMask(true));
+        m_previewPixmap = drawn;
+    } else if (m_previewPixmap.size() != size) {
+        m_previewPixmap = m_previewPixmap.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    }
+    return m_previewPixmap;
+}
+
+void IdeaNode::doAction(int layer, const QUuid &originator)
+{
+    switch (subtype()) {
+    case TextIdea:
+        textAction(layer, originator);
+        break;
+    case HyperlinkIdea:
+        hyperlinkAction(layer, originator);
+        break;
+    case TocIdea:
+        tocAction(layer, originator);
+        break;
+    case BibliographyIdea:
+        bibAction(layer, originator);
+        break;
+    case ReferenceIdea:
+        bibRefAction(layer, originator);
+        break;
+    case ListOfTablesIdea:
+        lotAction(layer, originator);
+        break;
+    case TableIdea:
+        tableAction(layer, originator);
+        break;
+    case ListOfImagesIdea:
+        loiAction(layer, originator);
+        break;
+    case ImageIdea:
+        imageAction(layer, originator);
+        break;
+    default:
+        break;
+    }
+}
+
+QString IdeaNode::actionText() const
+{
+    switch (subtype()) {
+    case TextIdea:
+        return tr("&Edit Idea");
+    case HyperlinkIdea:
+        return tr("&Follow Hyperlink");
+    case TocIdea:
+        return tr("&Show Table of Contents");
+    case BibliographyIdea:
+        return tr("Show Reference &List");
+    case ReferenceIdea:
+        return tr("Edit &Reference");
+    case TableIdea:
+        return tr("Edit &Table");
+    case ListOfTablesIdea:
+        return tr("Show Tables &List");
+    case ImageIdea:
+        return tr("Edit &Image");
+    case ListOfImagesIdea:
+        return tr("Show Images &List");
+    default:
+        return QString();
+    }
+}
+
+void IdeaNode::emitDoAction(int layer, const QUuid &originator)
+{
+    emit doActionSignal(id(), layer, originator);
+}
+
+void IdeaNode::textAction(int layer, const QUuid &originator)
+{
+    emitDoAction(layer, originator);
+}
+
+void IdeaNode::tocAction(int layer, const QUuid &originator)
+{
+    emitDoAction(layer, originator);
+}
+
+void IdeaNode::bibAction(int layer, const QUuid &originator)
+{
+    emitDoAction(layer, originator);
+}
+
+void IdeaNode::bibRefAction(int layer, const QUuid &originator)
+{
+    emitDoAction(layer, originator);
+}
+
+void IdeaNode::lotAction(int layer, const QUuid &originator)
+{
+    emitDoAction(layer, originator);
+}
+
+void IdeaNode::tableAction(int layer, const QUuid &originator)
+{
+    emitDoAction(layer, originator);
+}
+
+void IdeaNode::loiAction(int layer, const QUuid &originator)
+{
+    emitDoAction(layer, originator);
+}
+
+void IdeaNode::imageAction(int layer, const QUuid &originator)
+{
+    emitDoAction(layer, originator);
+}
+
+void IdeaNode::editAction(int layer, const QUuid &originator)
+{
+    emit editActionSignal(id(), layer, originator);
+}
+
+QString IdeaNode::editActionText() const
+{
+    switch (subtype()) {
+    case TextIdea:
+        return tr("&Edit Idea");
+    case HyperlinkIdea:
+        return tr("Edit H&yperlink");
+    case BibliographyIdea:
+        return tr("Show Reference &List");
+    case ReferenceIdea:
+        return tr("Edit &Reference");
+    default:
+        return QString();
+    }
+}
+
+void IdeaNode::closeAction(int layer, const QUuid &originator)
+{
+    emit closeActionSignal(id(), layer, originator);
+}
+
+bool IdeaNode::hasContents() const
+{
+    switch (subtype()) {
+    case TextIdea:
+        // The head's style sheet is no content, nor is the white space between the blocks.
+        return !Util::htmlToPlainText(UIUtil::removeElements(text(), QStringLiteral("head")))
+                    .trimmed()
+                    .isEmpty();
+    case BibliographyIdea:
+    case ReferenceIdea:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QPixmap IdeaNode::kindIcon() const
+{
+    const char *name = nullptr;
+    switch (subtype()) {
+    case TextIdea:
+        name = "text";
+        break;
+    case HyperlinkIdea:
+        return NodeTypes::namedPixmap(hyperlinkPixmapName(url()));
+    case TocIdea:
+        name = "toc";
+        break;
+    case BibliographyIdea:
+        name = "bib";
+        break;
+    case ReferenceIdea:
+        name = "bibref";
+        break;
+    case TableIdea:
+        name = "table";
+        break;
+    case ListOfTablesIdea:
+        name = "listoftablerefs";
+        break;
+    case ImageIdea:
+        name = "image";
+        break;
+    case ListOfImagesIdea:
+        name = "listofimagerefs";
+        break;
+    default:
+        return QPixmap();
+    }
+    return NodeTypes::namedPixmap(QString::fromLatin1(name));
+}
+
+QString IdeaNode::hyperlinkPixmapName(const QUrl &url)
+{
+    const QString scheme = url.scheme();
+    if (scheme == QLatin1String("file"))
+        return QStringLiteral("filelink");
+    if (scheme == QLatin1String("mailto"))
+        return QStringLiteral("maillink");
+    if (scheme == QLatin1String("http"))
+        return QStringLiteral("weblink");
+    return QStringLiteral("hyperlink");
+}
+
+QString IdeaNode::typeLabelText() const
+{
+    switch (subtype()) {
+    case TextIdea:
+        return tr("T", "Text Type Label");
+    case HyperlinkIdea:
+        return tr("L", "Hyperlink Type Label");
+    case TocIdea:
+        return tr("TOC", "Table of Contents Type Label");
+    case BibliographyIdea:
+        return tr("RL", "Reference List Type Label");
+    case ReferenceIdea:
+        return tr("R", "Reference Type Label");
+    case ImageIdea:
+        return tr("IMG", "Image Type Label");
+    case ListOfImagesIdea:
+        return tr("LOI", "List of Images Type Label");
+    default:
+        return QString();
+    }
+}
+
+void IdeaNode::emitEditBodyTextAction(int layer)
+{
+    emit editBodyTextActionSignal(id(), layer);
+}
+
+void IdeaNode::clearLabelCache()
+{
+    m_typeLabel.clear();
+    m_previewPixmap = QPixmap();
+}
+
+} // namespace Velto::Document
