@@ -47,6 +47,10 @@ QString inputText(QWidget *parent, const QString &title, const QString &label,
 // cancels. Removes the splash screen first, like the message boxes.
 QColor chooseColor(const QColor &initial, QWidget *parent, const QString &title);
 
+// Lets code below this module show the warning and fatal-error boxes (foundation's MessageHook).
+// Called at start-up.
+void installMessageHooks();
+
 // The splash screen lives in the application shell; it installs how to close it here. Null clears it.
 void setSplashScreenCloser(std::function<void()> closer);
 

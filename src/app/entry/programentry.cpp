@@ -152,6 +152,7 @@ int runProgram(int argc, char **argv, const ProgramParts &parts)
     }
 
     UIUtil::FileDialog::installHooks();
+    UIUtil::installMessageHooks();
     UIUtil::installLinkConfirmation();
     if (FeatureManager::isFeatureEnabled(124))
         ShapeLib::ShapesFactory::instance()->setTitleLocationForAll(1);

@@ -104,7 +104,7 @@ void IdeaNode::setTitle(const QString &title)
 void IdeaNode::setTitle_p(const QString &title)
 {
     DrawableNode::setTitle_p(title);
-    // The word counts follow the title once the counts are kept.
+    recalcWordCount(true);
     if (isLive()) {
         markDateModified();
         refreshSiblingLinkTexts();
@@ -771,7 +771,7 @@ void IdeaNode::setRequiredWordCount_p(int layer, int count)
     if (layer < 0 || count == requiredWordCount(layer))
         return;
     layerData(layer).requiredWordCount = count;
-    recalculateSubtreeWordCounts(layer);
+    recalcWordCount(true);
     if (isLive()) {
         emit nodeChanged(emitRequiredWordCount(layer));
         markDateModified();

@@ -5,19 +5,6 @@
 
 namespace Velto::Document {
 
-void IdeaNode::hyperlinkAction(int, const QUuid &)
-{ }
-
-QString IdeaNode::hyperlinkBodyHtml(int, bool, const QString &) const
-{
-    return QString();
-}
-
-bool IdeaNode::isHyperlinkBodyEmpty(int) const
-{
-    return false;
-}
-
 QString IdeaNode::tocBodyHtml(int, bool, const QString &) const
 {
     return QString();
