@@ -839,13 +839,6 @@ void IdeaNode::setVxy_p(double vx, double vy)
         emit nodeChanged(emitVxy());
 }
 
-QRectF IdeaNode::rect(int layer) const
-{
-    const UIUtil::Vec2D centre = xy(layer);
-    return QRectF(centre.x - m_shapeSize.width() / 2, centre.y - m_shapeSize.height() / 2,
-        m_shapeSize.width(), m_shapeSize.height());
-}
-
 // Re-emitters.
 
 int IdeaNode::emitExamPoints()

@@ -386,13 +386,49 @@ public:
     void setShapeById(const QUuid &shapeId, bool keepTitleLocation);
 
 
-    // The idea's rectangle on the layer: its drawing size centred on its position.
-    QRectF rect(int layer) const;
+    // Geometry, placement and automatic layouts (ideanodegeometry.cpp, ideanodelayouts.cpp).
+    // The idea's rectangle on the layer: its size (same flag) centred on its position.
+    QRectF rect(int layer, bool recompute = false) const;
     // The unit direction in which the parent lies: towards the parent idea, or for an idea without
     // one the nominal direction of its subtree layout.
     UIUtil::Vec2D directionToParent(int layer) const;
     // Where the parent lies for the children of a subtree layout.
     static UIUtil::Vec2D layoutDirection(int subtreeLayout);
+    // The size the shape gives the title at scale 1: the cached one unless asked to recompute or none
+    // is cached; (100, 100) without a shape. Never stored.
+    QSizeF size(bool recompute) const;
+    // Half the diagonal of that size, cached the same way; 0 without a shape.
+    double radius(bool recompute) const;
+    // Lets the shape fit the title (an undoable matrix change), then caches size and radius.
+    void updateShapeDrawData();
+    // A new child of the idea's tree takes its place around its parent.
+    void placeNewChild(IdeaNode *child, int layer);
+    void placeChildAmongSiblings(IdeaNode *child, int layer);
+    // The first child goes straight away from the parent's parent; further children spread all the
+    // siblings over an arc in shares of their sizes.
+    void placeChildInStar(IdeaNode *child, IdeaNode *lastSibling, int layer);
+    // Move the idea with its subtree to a free spot of the canvas: near `other` (away from its
+    // parent), or from (x, y) to the right.
+    virtual void placeNear(int layer, IdeaNode *other);
+    virtual void placeAt(int layer, double x, double y);
+    void placeNearNode(IdeaNode *other, int layer);
+    void placeNearNodeId(const QUuid &id, int layer);
+    // With the icon-size option on, scales the idea so that its shorter side is the largest icon size.
+    void scaleToMaxIconSize();
+    // Arranges the idea's subtree with a subtree layout (-1: its own) as the undo step "auto arrange".
+    // The handle is the caller's and only passed along. With skipCollapsed the collapsed ideas make no
+    // room, and move with their visible ancestors.
+    void autoArrange(int layer, int layout, const VeltoUtil::OperationHandle &handle, bool skipCollapsed);
+    void autoArrange(int layer, const VeltoUtil::OperationHandle &handle, bool skipCollapsed);
+    // Arranges with the layout and gives it to the whole subtree, in one step.
+    void autoArrangeWithLayout(
+        int layer, int layout, const VeltoUtil::OperationHandle &handle, bool skipCollapsed);
+    // The scratch position of an arrangement; (0, 0) outside one.
+    UIUtil::Vec2D layoutPosition() const { return m_layoutPosition; }
+    // With rotateSubtree the subtree below follows, turned about the parent's scratch position.
+    void setLayoutPosition(int layer, const UIUtil::Vec2D &position, bool rotateSubtree);
+    void moveSubtreeLayout(
+        int layer, const UIUtil::Vec2D &pivot, double angle, const UIUtil::Vec2D &translation);
     // Asks the canvas to make this idea the layer's rotation centre.
     void emitSetAsRotationCenter(int layer);
 
@@ -839,6 +875,8 @@ private:
     QMatrix m_wMatrix { 100, 0, 0, 100, 0, 0 };
     double m_shapeScale = 0;
     QSizeF m_shapeSize;
+    double m_shapeRadius = 0;
+    UIUtil::Vec2D m_layoutPosition;
     QPixmap m_previewPixmap;
     QString m_previewPixmapKey;
     int m_pageNumber = 0;

@@ -5,6 +5,7 @@
 #include "document/ideas/ideanode.h"
 #include "document/ideas/ideanodeiterators.h"
 #include "document/links/linknode.h"
+#include "document/undo/operationhandle.h"
 #include "foundation/kernel/enums.h"
 
 namespace Velto::Document {
@@ -653,12 +654,17 @@ void IdeaNode::expandSubtree(int layer, bool expand, bool allLevels)
     QVector<IdeaNode *> below = subtreeIdeas(layer, false);
     below.removeFirst();
     const int nextLevel = level(layer) + 1;
+    const QRectF area = rect(layer);
+    bool hidden = false;
     for (IdeaNode *idea : below) {
         if (allLevels || idea->level(layer) == nextLevel)
             idea->setCollapsed(layer, false);
+        hidden = hidden || area.contains(idea->xy(layer).toPointF());
     }
     emit subtreeCollapsedChanged(id(), layer, false);
-    // Arranging a subtree that sat inside the idea comes with the automatic layouts.
+    // A subtree that sat inside the idea (as a new or folded-in one does) gets room of its own.
+    if (hidden)
+        autoArrange(layer, VeltoUtil::OperationHandle(), false);
 }
 
 IdeaNodeNeighbourConstIterator IdeaNode::allNeighboursConstIterator(int layer) const
