@@ -14,7 +14,8 @@ namespace Velto::Document {
 
 VELTO_NODE_VALUE(HyperlinkURL, IdeaContentValue, IdeaNode, QUrl, 177, "HyperlinkNodeURLOp",
     QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "change hyperlink"))
-VELTO_NODE_VALUE(HyperlinkFileContained, IdeaContentValue, IdeaNode, bool, 178, "HyperlinkNodeFileContainedOp",
+VELTO_NODE_VALUE(HyperlinkFileContained, IdeaContentValue, IdeaNode, bool, 178,
+    "HyperlinkNodeFileContainedOp",
     QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "toggle whether file contained"))
 VELTO_NODE_VALUE(HyperlinkBlob, IdeaContentValue, IdeaNode, QByteArray, 179, "HyperlinkNodeBlobOp",
     QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "change contained file"))

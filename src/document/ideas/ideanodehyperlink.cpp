@@ -165,8 +165,8 @@ QString IdeaNode::writeEmbeddedFile() const
     // A fresh folder of the user's own, so nothing already there is overwritten or read.
     QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/velto-XXXXXX"));
     if (!folder.isValid()) {
-        UIUtil::MessageHook::fatalError(
-            Util::Exception(tr("Failed to create a temporary folder for %1.\n%2").arg(name, folder.errorString())));
+        UIUtil::MessageHook::fatalError(Util::Exception(
+            tr("Failed to create a temporary folder for %1.\n%2").arg(name, folder.errorString())));
         return QString();
     }
     // The file must outlive this call: the program that shows it opens it later.
@@ -202,7 +202,8 @@ void IdeaNode::hyperlinkAction(int layer, const QUuid &originator)
                 target.setPath(path, QUrl::DecodedMode);
             }
             if (path.isEmpty()) {
-                UIUtil::MessageHook::warning(tr("Hyperlink idea file name problem"), tr("Filename required."));
+                UIUtil::MessageHook::warning(
+                    tr("Hyperlink idea file name problem"), tr("Filename required."));
                 return;
             }
             const QString localFile = target.toLocalFile();

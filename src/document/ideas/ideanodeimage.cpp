@@ -284,9 +284,10 @@ QString IdeaNode::imageCaptionLine(int layer, bool withAnchors, const QString &r
     const int numberStyle = style->sameNumberStyles() ? style->numberStyle() : set.numberStyle;
     const int number = imageNo(layer);
     const QString index = number < 0 ? QString() : Util::numberText(numberStyle, number);
-    QString line = style->string(m_caption.isEmpty() ? NumberingStyle::InCaptionEmptyMacro
-                                                      : NumberingStyle::InCaptionMacro);
-    line = BibRefLib::BibUtils::substituteMacro(line, QStringLiteral("imageset"), set.string(ImageSet::InTitle));
+    QString line = style->string(
+        m_caption.isEmpty() ? NumberingStyle::InCaptionEmptyMacro : NumberingStyle::InCaptionMacro);
+    line = BibRefLib::BibUtils::substituteMacro(
+        line, QStringLiteral("imageset"), set.string(ImageSet::InTitle));
     line = BibRefLib::BibUtils::substituteMacro(line, QStringLiteral("index"), index);
 
     QString caption = m_caption;

@@ -56,16 +56,6 @@ bool IdeaNode::isLotBodyEmpty(int) const
     return true;
 }
 
-QString IdeaNode::imageBodyHtml(int, bool, const QString &) const
-{
-    return QString();
-}
-
-bool IdeaNode::isImageBodyEmpty(int) const
-{
-    return true;
-}
-
 QString IdeaNode::loiBodyHtml(int, bool, const QString &) const
 {
     return QString();

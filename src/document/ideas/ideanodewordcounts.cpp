@@ -7,7 +7,9 @@
 #include "foundation/kernel/exception.h"
 
 #include <QDebug>
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextDocument>
 
 namespace Velto::Document {
@@ -22,10 +24,25 @@ const QRegularExpression &wordEnd()
     return expression;
 }
 
-[[noreturn]] void throwCorrupt()
+[[noreturn]] void throwStructureCorrupt()
 {
-    throw Util::Exception(QCoreApplication::translate("Velto::Document::IdeaNode",
-        "Document structure corrupt, cannot continue."));
+    throw Util::Exception(QCoreApplication::translate(
+        "Velto::Document::IdeaNode", "Document structure corrupt, cannot continue."));
+}
+
+// computeSubtreeWordCount that keeps the count of every idea it passes.
+int collectSubtreeWordCounts(IdeaNode *idea, int layer, QSet<QUuid> &visited, QHash<IdeaNode *, int> &counts)
+{
+    if (visited.contains(idea->id()))
+        throwStructureCorrupt();
+    visited.insert(idea->id());
+    int count = idea->wordCount();
+    for (IdeaNodeNeighbourIterator it = idea->neighbourIterator(layer); !it.atEnd(); it.next()) {
+        if (IdeaNode *child = it.current())
+            count += collectSubtreeWordCounts(child, layer, visited, counts);
+    }
+    counts.insert(idea, count);
+    return count;
 }
 
 } // namespace
@@ -71,7 +88,7 @@ void IdeaNode::recalcWordCount(bool propagate)
 int IdeaNode::computeSubtreeWordCount(int layer, QList<QUuid> &visited) const
 {
     if (visited.contains(id()))
-        throwCorrupt();
+        throwStructureCorrupt();
     visited.append(id());
     int count = m_wordCount;
     for (IdeaNodeNeighbourConstIterator it = neighbourConstIterator(layer); !it.atEnd(); it.next()) {
@@ -103,18 +120,23 @@ void IdeaNode::recalculateTreeWordCount(int layer)
             central->recalculateTreeWordCount(layer);
         return;
     }
+    for (IdeaNodeSubtreeIterator it(this, layer); !it.atEnd(); it.next())
+        it.current()->recalcWordCount(false);
+    // Every subtree's count in one walk; storing them all leaves no parent to recompute.
+    QHash<IdeaNode *, int> counts;
     try {
-        for (IdeaNodeSubtreeIterator it(this, layer); !it.atEnd(); it.next())
-            it.current()->recalcWordCount(false);
-        for (IdeaNodeSubtreeIterator it(this, layer); !it.atEnd(); it.next()) {
-            IdeaNode *idea = it.current();
-            QList<QUuid> counted;
-            const int count = idea->computeSubtreeWordCount(layer, counted);
-            QList<QUuid> stored;
-            idea->setSubtreeWordCount(layer, count, stored);
-        }
+        QSet<QUuid> visited;
+        collectSubtreeWordCounts(this, layer, visited, counts);
     } catch (const Util::Exception &) {
         qWarning("recalculateTreeWordCount aborted");
+        return;
+    }
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        IdeaNode *idea = it.key();
+        if (layer < idea->m_layers.size() && idea->m_layers[layer].subtreeWordCount != it.value()) {
+            idea->m_layers[layer].subtreeWordCount = it.value();
+            emit idea->subtreeWordCountChanged(idea->id(), layer, it.value());
+        }
     }
 }
 

@@ -12,7 +12,7 @@ namespace {
 const char typeNameText[] = QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "set shape type name");
 const char stringListText[] = QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "set shape");
 
-QString opText(const char *text)
+QString shapeOpText(const char *text)
 {
     return QCoreApplication::translate("Velto::Document::NodeOperations", text);
 }
@@ -20,7 +20,7 @@ QString opText(const char *text)
 } // namespace
 
 ShapeNodeMakeShapeFromTypeNameOp::ShapeNodeMakeShapeFromTypeNameOp(Node *node, const QString &typeName)
-    : NodeOp(node, opText(typeNameText))
+    : NodeOp(node, shapeOpText(typeNameText))
     , m_typeName(typeName)
 { }
 
@@ -41,7 +41,7 @@ QString ShapeNodeMakeShapeFromTypeNameOp::className() const
 
 QString ShapeNodeMakeShapeFromTypeNameOp::text() const
 {
-    return opText(typeNameText);
+    return shapeOpText(typeNameText);
 }
 
 void ShapeNodeMakeShapeFromTypeNameOp::dispatch(NodeOpVisitor &visitor)
@@ -50,7 +50,7 @@ void ShapeNodeMakeShapeFromTypeNameOp::dispatch(NodeOpVisitor &visitor)
 }
 
 ShapeNodeMakeShapeFromStringListOp::ShapeNodeMakeShapeFromStringListOp(Node *node, const QStringList &list)
-    : NodeOp(node, opText(stringListText))
+    : NodeOp(node, shapeOpText(stringListText))
     , m_list(list)
 { }
 
@@ -71,7 +71,7 @@ QString ShapeNodeMakeShapeFromStringListOp::className() const
 
 QString ShapeNodeMakeShapeFromStringListOp::text() const
 {
-    return opText(stringListText);
+    return shapeOpText(stringListText);
 }
 
 void ShapeNodeMakeShapeFromStringListOp::dispatch(NodeOpVisitor &visitor)

@@ -9,8 +9,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QUndoCommand>
 #include <QtTest/QTest>
 
 using namespace Velto::Document;
@@ -55,6 +57,8 @@ private:
 IdeaNode *TestIdeaHyperlink::newLink(LiveDocument &doc, const QUrl &url)
 {
     IdeaNode *idea = doc.addIdea(IdeaNode::typeCodeOf(IdeaNode::HyperlinkIdea));
+    // Central, as the consistency pass after an undo would make it.
+    idea->setCentralIdea_p(0, true, false);
     idea->setURL_p(url);
     doc.undoStack()->clear();
     return idea;
@@ -66,7 +70,10 @@ void TestIdeaHyperlink::init()
     m_fatal.clear();
     m_opened.clear();
     m_openerSucceeds = true;
-    MessageHook::install([this](const QString &title, const QString &text) { m_boxes.append({ title, text }); },
+    MessageHook::install(
+        [this](const QString &title, const QString &text) {
+            m_boxes.append({ title, text });
+        },
         [this](const Velto::Util::Exception &e) { m_fatal.append(e.message()); });
     Velto::UIUtil::setUrlOpener([this](const QUrl &url) {
         m_opened.append(url);
@@ -102,7 +109,7 @@ void TestIdeaHyperlink::newUrlIsOneStepWithItsSignals()
     const QUrl second(QStringLiteral("https://example.org/b"));
     idea->setURL(second);
     QCOMPARE(doc.undoStack()->count(), 1);
-    QCOMPARE(doc.undoStack()->text(0), QStringLiteral("change hyperlink"));
+    QCOMPARE(doc.undoStack()->command(0)->text(), QStringLiteral("change hyperlink"));
     QCOMPARE(url.count(), 1);
     QCOMPARE(url.at(0).at(0).toUrl(), second);
     QCOMPARE(contents.count(), 1);
@@ -132,8 +139,8 @@ void TestIdeaHyperlink::emptyUrlAsksForTheEditor()
 void TestIdeaHyperlink::missingFileAndFailedLaunchAreReported()
 {
     LiveDocument doc;
-    const QString missing = QDir::tempPath() + QStringLiteral("/velto-no-such-file-%1.txt")
-                                                   .arg(QUuid::createUuid().toString(QUuid::Id128));
+    const QString missing = QDir::tempPath()
+        + QStringLiteral("/velto-no-such-file-%1.txt").arg(QUuid::createUuid().toString(QUuid::Id128));
     IdeaNode *idea = newLink(doc, QUrl::fromLocalFile(missing));
     idea->doAction(0, QUuid());
     QCOMPARE(m_boxes.size(), 1);
@@ -219,7 +226,8 @@ void TestIdeaHyperlink::bodyEncodesTheUrlAndEscapesTheTitle()
     IdeaNode *idea = newLink(doc, QUrl(QStringLiteral("https://example.org/?q=\"><script>x</script>")));
     idea->setTitle_p(QStringLiteral("a<b"));
     const QString body = idea->hyperlinkBodyHtml(0, false, QString());
-    QVERIFY2(body.startsWith(QStringLiteral("<p><a href=\"https://example.org/?q=%22%3E%3Cscript%3Ex%3C/script%3E\">")),
+    QVERIFY2(body.startsWith(
+                 QStringLiteral("<p><a href=\"https://example.org/?q=%22%3E%3Cscript%3Ex%3C/script%3E\">")),
         qPrintable(body));
     QVERIFY(body.endsWith(QStringLiteral(">a&lt;b</a></p>")));
     QVERIFY(!idea->isHyperlinkBodyEmpty(0));
@@ -245,7 +253,7 @@ void TestIdeaHyperlink::loadingTheFileEmbedsItsBytes()
     QVERIFY(local->loadFileBlob());
     QCOMPARE(local->fileBlob(), QByteArrayLiteral("12345"));
     QCOMPARE(doc.undoStack()->count(), 1);
-    QCOMPARE(doc.undoStack()->text(0), QStringLiteral("change contained file"));
+    QCOMPARE(doc.undoStack()->command(0)->text(), QStringLiteral("change contained file"));
 }
 
 DOCUMENT_TEST_MAIN(TestIdeaHyperlink)

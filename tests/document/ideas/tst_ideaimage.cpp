@@ -7,6 +7,7 @@
 #include "foundation/gui/imageinfo.h"
 
 #include <QSignalSpy>
+#include <QUndoCommand>
 #include <QtTest/QTest>
 
 using namespace Velto::Document;
@@ -87,7 +88,7 @@ void TestIdeaImage::stillPictureBehindAnAnimation()
     const QImage still = filled(3, 3, Qt::red);
     idea->setImage(still);
     QCOMPARE(doc.undoStack()->count(), 1);
-    QCOMPARE(doc.undoStack()->text(0), QStringLiteral("change image"));
+    QCOMPARE(doc.undoStack()->command(0)->text(), QStringLiteral("change image"));
     QCOMPARE(idea->image(), frame);
 
     // Undo keeps the picture shown: the first frame becomes the still picture.
@@ -108,10 +109,10 @@ void TestIdeaImage::editsAreStepsWithTheirSignals()
     idea->setImageSet(1);
     idea->setFrameWidth(2);
     QCOMPARE(doc.undoStack()->count(), 4);
-    QCOMPARE(doc.undoStack()->text(0), QStringLiteral("change caption"));
-    QCOMPARE(doc.undoStack()->text(1), QStringLiteral("change print size"));
-    QCOMPARE(doc.undoStack()->text(2), QStringLiteral("change image set"));
-    QCOMPARE(doc.undoStack()->text(3), QStringLiteral("change frame width"));
+    QCOMPARE(doc.undoStack()->command(0)->text(), QStringLiteral("change caption"));
+    QCOMPARE(doc.undoStack()->command(1)->text(), QStringLiteral("change print size"));
+    QCOMPARE(doc.undoStack()->command(2)->text(), QStringLiteral("change image set"));
+    QCOMPARE(doc.undoStack()->command(3)->text(), QStringLiteral("change frame width"));
     QCOMPARE(caption.count(), 1);
     QVERIFY(changed.contains(QVariantList { 0x5040 }));
     while (doc.undoStack()->canUndo())
@@ -132,12 +133,13 @@ void TestIdeaImage::repeatedTitlesAreNumbered()
 {
     LiveDocument doc;
     Node *parent = doc.documentNode();
-    QCOMPARE(IdeaNode::addImageIdea(parent, 0, { 0, 0 }, QStringLiteral("image"))->title(), QStringLiteral("image"));
-    QCOMPARE(
-        IdeaNode::addImageIdea(parent, 0, { 10, 0 }, QStringLiteral("image"))->title(), QStringLiteral("image (1)"));
+    QCOMPARE(IdeaNode::addImageIdea(parent, 0, { 0, 0 }, QStringLiteral("image"))->title(),
+        QStringLiteral("image"));
+    QCOMPARE(IdeaNode::addImageIdea(parent, 0, { 10, 0 }, QStringLiteral("image"))->title(),
+        QStringLiteral("image (1)"));
     IdeaNode *third = IdeaNode::addImageIdea(parent, 0, { 20, 0 }, QStringLiteral("image"));
     QCOMPARE(third->title(), QStringLiteral("image (2)"));
-    QCOMPARE(doc.undoStack()->text(doc.undoStack()->count() - 1), QStringLiteral("add image idea"));
+    QCOMPARE(doc.undoStack()->undoText(), QStringLiteral("add image idea"));
     QVERIFY(!IdeaNode::addImageIdea(nullptr, 0, { 0, 0 }, QStringLiteral("image")));
 
     IdeaNode *created = IdeaNode::createImageIdea(parent, 0, { 30, 0 }, filled(2, 2, Qt::blue), QString());
@@ -168,8 +170,9 @@ void TestIdeaImage::bodyWithAndWithoutCaptionRow()
     idea->setPageBreakCount(2);
     const QString body = idea->imageBodyHtml(0, true, QString());
     QVERIFY2(body.startsWith(QStringLiteral("<br><br><pn>")), qPrintable(body));
-    QVERIFY2(body.contains(QStringLiteral("<tr><td><a name=\"%1\">%2 3: &lt;b&gt;x&lt;/b&gt; &amp; y</a></td></tr>")
-                               .arg(idea->id().toString(), setText)),
+    QVERIFY2(body.contains(
+                 QStringLiteral("<tr><td><a name=\"%1\">%2 3: &lt;b&gt;x&lt;/b&gt; &amp; y</a></td></tr>")
+                     .arg(idea->id().toString(), setText)),
         qPrintable(body));
 
     IdeaNode *text = doc.addIdea();

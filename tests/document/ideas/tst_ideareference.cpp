@@ -5,6 +5,7 @@
 #include "references/model/bibutils.h"
 
 #include <QSignalSpy>
+#include <QUndoCommand>
 #include <QtTest/QTest>
 
 using namespace Velto::Document;
@@ -29,7 +30,7 @@ void TestIdeaReference::sameFieldValueTwiceIsOneStep()
     idea->setRefFieldValue(BibUtils::FieldTitle, QStringLiteral("Moby Dick"));
     idea->setRefFieldValue(BibUtils::FieldTitle, QStringLiteral("Moby Dick"));
     QCOMPARE(doc.undoStack()->count(), 1);
-    QCOMPARE(doc.undoStack()->text(0), QStringLiteral("change reference field"));
+    QCOMPARE(doc.undoStack()->command(0)->text(), QStringLiteral("change reference field"));
     doc.undoStack()->undo();
     // The field stays, with the invalid value it had as an absent field.
     QVERIFY(idea->refFieldKeys().contains(BibUtils::FieldTitle));
@@ -54,7 +55,7 @@ void TestIdeaReference::recordOfTheSameTypeGivesFieldStepsOnly()
     idea->setBibRef(record);
     QCOMPARE(doc.undoStack()->count(), 3);
     for (int i = 0; i < 3; ++i)
-        QCOMPARE(doc.undoStack()->text(i), QStringLiteral("change reference field"));
+        QCOMPARE(doc.undoStack()->command(i)->text(), QStringLiteral("change reference field"));
     QCOMPARE(idea->refFieldValue(BibUtils::FieldYear).toInt(), 1851);
     QCOMPARE(idea->refFieldValue(BibUtils::FieldNote).toString(), QStringLiteral("kept"));
 
@@ -62,7 +63,7 @@ void TestIdeaReference::recordOfTheSameTypeGivesFieldStepsOnly()
     record.setRefType(0);
     idea->setBibRef(record);
     QCOMPARE(doc.undoStack()->count(), 4);
-    QCOMPARE(doc.undoStack()->text(3), QStringLiteral("change reference type"));
+    QCOMPARE(doc.undoStack()->command(3)->text(), QStringLiteral("change reference type"));
 }
 
 void TestIdeaReference::notLiveFieldAnnouncesContentsOnly()
@@ -105,7 +106,7 @@ void TestIdeaReference::newReferenceIdeaIsEmpty()
     IdeaNode *idea = IdeaNode::addBibliographyReferenceIdea(doc.documentNode(), 0, { 10, 10 });
     QVERIFY(idea);
     QCOMPARE(idea->subtype(), int(IdeaNode::ReferenceIdea));
-    QCOMPARE(doc.undoStack()->text(doc.undoStack()->count() - 1),
+    QCOMPARE(doc.undoStack()->undoText(),
         QStringLiteral("add bibliography reference idea"));
     QCOMPARE(idea->refType(), 0);
     QVERIFY(idea->refFieldKeys().isEmpty());

@@ -4,10 +4,12 @@
 #include "document/ideas/ideanode.h"
 #include "document/links/linknode.h"
 #include "document/undo/documentundostack.h"
+#include "foundation/kernel/exception.h"
 
 #include <QFile>
 #include <QSignalSpy>
 #include <QTextDocument>
+#include <QUndoCommand>
 #include <QtTest/QTest>
 
 using namespace Velto::Document;
@@ -126,8 +128,13 @@ void TestIdeaWordCounts::raisingACountClimbsToTheCentralIdea()
     IdeaNode *a = addChild(doc, c, Vec2D(100, 0));
     IdeaNode *b = addChild(doc, a, Vec2D(200, 0));
     IdeaNode *other = addChild(doc, c, Vec2D(-100, 0));
-    doc.documentNode()->addLayer(0, false, true);
+    // The same tree on a second layer.
+    doc.documentNode()->addLayer(0, false, false);
     QCOMPARE(doc.documentNode()->noOfLayers(), 2);
+    c->setCentralIdea_p(1, true, false);
+    for (const auto &[from, to] : { std::pair { c, a }, std::pair { a, b }, std::pair { c, other } })
+        LinkNode::addLinkBetween(doc.documentNode(), 1, from->id(), to->id(), {}, from->id());
+    QCOMPARE(b->parentIdea(1), a);
     for (int layer = 0; layer < 2; ++layer)
         c->recalculateTreeWordCount(layer);
 
@@ -212,7 +219,7 @@ void TestIdeaWordCounts::requiredSharesAddUpTo100()
     const bool changed = shares != expected;
     QCOMPARE(doc.undoStack()->count(), changed ? 1 : 0);
     if (changed) {
-        QCOMPARE(doc.undoStack()->text(0), QStringLiteral("adjust required number of words"));
+        QCOMPARE(doc.undoStack()->command(0)->text(), QStringLiteral("adjust required number of words"));
         doc.undoStack()->undo();
         for (int i = 0; i < shares.size(); ++i)
             QCOMPARE(branches.at(i)->requiredWordCount(0), shares.at(i));
