@@ -99,10 +99,12 @@ QString activeCheckForm(const QString &value)
 
 bool isActiveAttribute(const QString &lowerName, const QString &value)
 {
-    if (lowerName.startsWith(QLatin1String("on")))
+    // A frame's inline document runs scripts of its own.
+    if (lowerName.startsWith(QLatin1String("on")) || lowerName == QLatin1String("srcdoc"))
         return true;
     const QString form = activeCheckForm(value);
-    return form.contains(QLatin1String("javascript:")) || form.contains(QLatin1String("vbscript:"));
+    return form.contains(QLatin1String("javascript:")) || form.contains(QLatin1String("vbscript:"))
+        || form.contains(QLatin1String("data:text/html"));
 }
 
 struct ParsedAttribute

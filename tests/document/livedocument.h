@@ -5,6 +5,7 @@
 #include "document/core/layerednode.h"
 #include "document/core/rootnode.h"
 #include "document/ideas/ideanode.h"
+#include "document/links/linknode.h"
 #include "document/undo/documentundostack.h"
 
 // A new document with its skeleton, live like one the document manager has finished loading.
@@ -27,6 +28,21 @@ public:
             idea->setState_p(Velto::Document::Node::Live);
         undoStack()->clear();
         return idea;
+    }
+    // Ideas of the type codes linked below parent in order, with the priorities and levels the
+    // neighbour-sequence repair gives them.
+    QList<Velto::Document::IdeaNode *> addChildren(
+        Velto::Document::IdeaNode *parent, const QList<int> &typeCodes)
+    {
+        QList<Velto::Document::IdeaNode *> children;
+        for (int code : typeCodes) {
+            Velto::Document::IdeaNode *child = addIdea(code);
+            Velto::Document::LinkNode::addLinkBetween(documentNode(), 0, parent->id(), child->id());
+            child->setPriority_p(0, children.size() + 1);
+            child->setLevel_p(0, parent->level(0) + 1);
+            children.append(child);
+        }
+        return children;
     }
     // A node change as the tree reports it.
     void report(int flags) { emit rootNode()->nodeChanged(flags); }

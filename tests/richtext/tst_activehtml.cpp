@@ -48,6 +48,8 @@ void TestActiveHtml::removesWhatRuns_data()
                               << "<a>t</a>";
     QTest::newRow("javascript in a style") << "<p style=\"background:url(javascript:x)\">t</p>"
                                            << "<p>t</p>";
+    QTest::newRow("frame documents") << "<iframe srcdoc=\"&lt;b&gt;\" src=\"data:text/html,x\"></iframe>"
+                                     << "<iframe></iframe>";
     QTest::newRow("self-closing tag keeps its form") << "<br onclick=\"x\"/>"
                                                      << "<br />";
     QTest::newRow("tag open at the end") << "a<a href=\"javascript:x\" "

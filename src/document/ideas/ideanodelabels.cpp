@@ -3,8 +3,6 @@
 
 #include "document/core/nodetypes.h"
 #include "document/ideas/ideanode.h"
-#include "foundation/text/htmlscanner.h"
-#include "richtext/htmlsearch.h"
 
 #include <QBitmap>
 #include <QPainter>
@@ -179,10 +177,8 @@ bool IdeaNode::hasContents() const
 {
     switch (subtype()) {
     case TextIdea:
-        // The head's style sheet is no content, nor is the white space between the blocks.
-        return !Util::htmlToPlainText(UIUtil::removeElements(text(), QStringLiteral("head")))
-                    .trimmed()
-                    .isEmpty();
+        // The same text on every layer.
+        return !isTextBodyEmpty(0);
     case BibliographyIdea:
     case ReferenceIdea:
         return true;

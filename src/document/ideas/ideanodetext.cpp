@@ -262,7 +262,8 @@ bool IdeaNode::isTextBodyEmpty(int) const
 {
     if (subtype() != TextIdea)
         return false;
-    return Util::htmlToPlainText(text()).trimmed().isEmpty();
+    // The head holds the editor's style sheet, which is no text.
+    return Util::htmlToPlainText(UIUtil::removeElements(text(), QStringLiteral("head"))).trimmed().isEmpty();
 }
 
 QList<QUuid> IdeaNode::anchorIds(int) const

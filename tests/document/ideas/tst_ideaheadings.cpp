@@ -14,21 +14,6 @@ namespace {
 
 constexpr int imageCode = 262921;
 
-// Children of parent in the given kinds, linked in order, with the priorities and levels the
-// neighbour-sequence repair gives them.
-QList<IdeaNode *> addChildren(LiveDocument &doc, IdeaNode *parent, const QList<int> &codes)
-{
-    QList<IdeaNode *> children;
-    for (int code : codes) {
-        IdeaNode *child = doc.addIdea(code);
-        LinkNode::addLinkBetween(doc.documentNode(), 0, parent->id(), child->id());
-        child->setPriority_p(0, children.size() + 1);
-        child->setLevel_p(0, parent->level(0) + 1);
-        children.append(child);
-    }
-    return children;
-}
-
 IdeaNode *addCentral(LiveDocument &doc)
 {
     IdeaNode *central = doc.addIdea();
@@ -53,8 +38,8 @@ void TestIdeaHeadings::objectKindsTakeNoNumber()
 {
     LiveDocument doc;
     IdeaNode *central = addCentral(doc);
-    const QList<IdeaNode *> children = addChildren(doc, central, { 4873, imageCode, 4873 });
-    const QList<IdeaNode *> below = addChildren(doc, children.at(2), { 4873 });
+    const QList<IdeaNode *> children = doc.addChildren(central, { 4873, imageCode, 4873 });
+    const QList<IdeaNode *> below = doc.addChildren(children.at(2), { 4873 });
 
     QVERIFY(central->headingId(0).isEmpty());
     QVERIFY(central->numberLabel(0).isEmpty());
@@ -74,7 +59,7 @@ void TestIdeaHeadings::refreshKeepsTheStaleMarkOfAnEqualNumber()
 {
     LiveDocument doc;
     IdeaNode *central = addCentral(doc);
-    IdeaNode *child = addChildren(doc, central, { 4873 }).first();
+    IdeaNode *child = doc.addChildren(central, { 4873 }).first();
     QVERIFY(child->isHeadingIdStale(0));
     QSignalSpy changed(child, &IdeaNode::headingIdChanged);
 
@@ -92,7 +77,7 @@ void TestIdeaHeadings::refreshKeepsTheStaleMarkOfAnEqualNumber()
     // A link made in the tree marks the numbers below the central idea stale, not its own.
     child->refreshHeadingId(0);
     central->setHeadingIdStale(0, false);
-    addChildren(doc, central, { 4873 });
+    doc.addChildren(central, { 4873 });
     QVERIFY(child->isHeadingIdStale(0));
     QVERIFY(!central->isHeadingIdStale(0));
 }
@@ -101,8 +86,8 @@ void TestIdeaHeadings::outlineListsUnnumberedIdeas()
 {
     LiveDocument doc;
     IdeaNode *central = addCentral(doc);
-    const QList<IdeaNode *> children = addChildren(doc, central, { 4873, 4873, 4873 });
-    const QList<IdeaNode *> below = addChildren(doc, children.at(0), { 4873, 4873 });
+    const QList<IdeaNode *> children = doc.addChildren(central, { 4873, 4873, 4873 });
+    const QList<IdeaNode *> below = doc.addChildren(children.at(0), { 4873, 4873 });
     children.at(1)->setShowTitleInTextView_p(0, false);
 
     HeadingId counter;
@@ -129,8 +114,8 @@ void TestIdeaHeadings::sortingByNumber()
 {
     LiveDocument doc;
     IdeaNode *central = addCentral(doc);
-    const QList<IdeaNode *> main = addChildren(doc, central, { 4873, 4873 });
-    const QList<IdeaNode *> sub = addChildren(doc, main.at(0), QVector<int>(10, 4873).toList());
+    const QList<IdeaNode *> main = doc.addChildren(central, { 4873, 4873 });
+    const QList<IdeaNode *> sub = doc.addChildren(main.at(0), QVector<int>(10, 4873).toList());
     IdeaNode *one = main.at(0);
     IdeaNode *two = main.at(1);
     IdeaNode *oneTwo = sub.at(1);

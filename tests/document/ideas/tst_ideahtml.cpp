@@ -22,19 +22,12 @@ constexpr int textCode = 4873;
 constexpr int referenceCode = 33545;
 constexpr int imageCode = 262921;
 
-// Children of parent of the kinds, linked in order, with the priorities and levels the
-// neighbour-sequence repair gives them.
+// Children as the document adds them, titled by their position.
 QList<IdeaNode *> addChildren(LiveDocument &doc, IdeaNode *parent, const QList<int> &codes)
 {
-    QList<IdeaNode *> children;
-    for (int code : codes) {
-        IdeaNode *child = doc.addIdea(code);
-        LinkNode::addLinkBetween(doc.documentNode(), 0, parent->id(), child->id());
-        child->setPriority_p(0, children.size() + 1);
-        child->setLevel_p(0, parent->level(0) + 1);
-        child->setTitle_p(QStringLiteral("child %1").arg(children.size() + 1));
-        children.append(child);
-    }
+    const QList<IdeaNode *> children = doc.addChildren(parent, codes);
+    for (int i = 0; i < children.size(); ++i)
+        children.at(i)->setTitle_p(QStringLiteral("child %1").arg(i + 1));
     return children;
 }
 
@@ -83,6 +76,7 @@ private slots:
     void pageBreakBeforeFirstChildNeedsACentralBody();
     void fragments();
     void bodyNeverCarriesActiveContent();
+    void emptyEditorTextHasNoBody();
     void pagesPassTidy();
     void referenceTexts();
     void headingColorAndFontWithoutSettings();
@@ -254,6 +248,20 @@ void TestIdeaHtml::bodyNeverCarriesActiveContent()
         QVERIFY(html.contains(QLatin1String("Hello")));
         QVERIFY(html.contains(QLatin1String("<a href=\"https://example.org/\">there</a>")));
     }
+}
+
+void TestIdeaHtml::emptyEditorTextHasNoBody()
+{
+    // The editor writes a style sheet into the head of every text; that is no body.
+    LiveDocument doc;
+    IdeaNode *idea = addCentral(doc);
+    QTextDocument editor;
+    idea->setText_p(editor.toHtml());
+    QVERIFY(idea->isBodyEmpty(0));
+    QVERIFY(!idea->htmlPage(0, false).contains(QLatin1String("white-space")));
+    editor.setPlainText(QStringLiteral("x"));
+    idea->setText_p(editor.toHtml());
+    QVERIFY(!idea->isBodyEmpty(0));
 }
 
 void TestIdeaHtml::pagesPassTidy()
