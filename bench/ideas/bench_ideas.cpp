@@ -9,21 +9,22 @@
 #include "document/undo/documentundostack.h"
 #include "document/undo/operationhandle.h"
 #include "document/undo/operationstack.h"
-#include "foundation/features/featuremanager.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
+#include "../documentapp.h"
+#include "../stopwatch.h"
+
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdio>
-#include <ctime>
 #include <malloc.h>
 
 using namespace Velto::Document;
 using Velto::UIUtil::Vec2D;
 
 namespace {
+
+using Bench::report;
+using Bench::Stopwatch;
 
 // The resident set of the process in MiB, from the kernel's status file.
 double residentMiB()
@@ -36,42 +37,6 @@ double residentMiB()
             return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
     }
     return -1;
-}
-
-// Wall time and the process's processor time: on a shared machine the second shows the work itself.
-class Stopwatch
-{
-public:
-    Stopwatch() { restart(); }
-    void restart()
-    {
-        m_wall.start();
-        m_cpu = cpuNs();
-    }
-    double wallMs() const { return m_wall.nsecsElapsed() / 1e6; }
-    double cpuMs() const { return (cpuNs() - m_cpu) / 1e6; }
-
-private:
-    static qint64 cpuNs()
-    {
-        timespec now {};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-        return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-    }
-    QElapsedTimer m_wall;
-    qint64 m_cpu = 0;
-};
-
-void report(const char *name, double value, const char *unit)
-{
-    std::printf("%s: %.1f %s\n", name, value, unit);
-    std::fflush(stdout);
-}
-
-void report(const QByteArray &name, const Stopwatch &watch)
-{
-    report(name.constData(), watch.wallMs(), "ms");
-    report((name + " cpu").constData(), watch.cpuMs(), "ms");
 }
 
 // Runs one step made by `edit`, then undoes and redoes it, and reports the three times.
@@ -136,16 +101,7 @@ QVector<QUuid> ideaIds(const Node *parent)
 
 int main(int argc, char **argv)
 {
-    // The document reads the settings store: keep it away from the user's own.
-    QTemporaryDir home;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("VeltoOrg"));
-    QCoreApplication::setApplicationName(QStringLiteral("VeltoMaster"));
-    Velto::FeatureMan::FeatureManager::create(Velto::FeatureMan::FeatureManager::VeltoMasterSet);
+    const Bench::DocumentApp app(argc, argv);
 
     const int count
         = qEnvironmentVariableIsSet("BENCH_COUNT") ? qEnvironmentVariableIntValue("BENCH_COUNT") : 10000;

@@ -99,8 +99,9 @@ private slots:
     void topDownCentresParentsOverTheirChildren();
     void collapsedIdeasMakeNoRoom();
     void starFollowsTheOrientationAndCarriesHiddenIdeas();
-    void sidewaysMirrorsTheLowerChildrenToTheLeft();
-    void sandwichGrowsTheRightHalfDownward();
+    void ideasBehindAHiddenLinkMoveWithTheirParent();
+    void twoSidedLayoutsSplitTheChildren_data();
+    void twoSidedLayoutsSplitTheChildren();
     void arrangingWithALayoutGivesItToTheSubtree();
     void expandingASubtreeHiddenInItsIdeaArrangesIt();
 };
@@ -277,41 +278,57 @@ void TestIdeaLayouts::starFollowsTheOrientationAndCarriesHiddenIdeas()
     }
 }
 
-void TestIdeaLayouts::sidewaysMirrorsTheLowerChildrenToTheLeft()
+void TestIdeaLayouts::ideasBehindAHiddenLinkMoveWithTheirParent()
 {
     LiveDocument doc;
-    const QMatrix matrix = sized(100, 40);
-    IdeaNode *central = addCentral(doc, Vec2D(0, 0), 8, 1, square, matrix);
-    QVector<IdeaNode *> children;
-    for (int i = 0; i < 4; ++i)
-        children.append(addChild(doc, central, Vec2D(300, 100 * i), square, matrix));
-    doc.undoStack()->clear();
-    central->autoArrange(0, OperationHandle(), true);
-
-    // As a left-to-right tree the children stand at y -75, -25, 25, 75 (40 high, 10 apart); the lower
-    // two turn to the left at -25 and -75, then everything moves down a quarter of the spread (37.5).
-    const double right = 50 + 50 + 50;
-    const QVector<Vec2D> expected { Vec2D(right, -37.5), Vec2D(right, 12.5), Vec2D(-right, 12.5),
-        Vec2D(-right, -37.5) };
-    QCOMPARE(positions(children), expected);
+    const QVector<IdeaNode *> ideas = buildTree(doc, 0);
+    IdeaNode *middle = ideas.at(2);
+    IdeaNode *behind = ideas.at(3);
+    LinkNode *hidden = behind->parentLink(0);
+    QVERIFY(hidden);
+    hidden->setVisible_p(0, false);
+    const Vec2D offset = behind->xy(0) - middle->xy(0);
+    const Vec2D middleBefore = middle->xy(0);
+    ideas.first()->autoArrange(0, OperationHandle(), true);
+    QVERIFY(middle->xy(0) != middleBefore);
+    QVERIFY(std::abs((behind->xy(0) - middle->xy(0)).length() - offset.length()) < 1e-2);
 }
 
-void TestIdeaLayouts::sandwichGrowsTheRightHalfDownward()
+void TestIdeaLayouts::twoSidedLayoutsSplitTheChildren_data()
 {
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<Vec2D>("start");
+    QTest::addColumn<Vec2D>("step");
+    QTest::addColumn<QVector<Vec2D>>("expected");
+    // The central idea and its four children measure 100 by 40 each.
+    // Sideways: as a left-to-right tree the children stand at y -75, -25, 25, 75 (40 high, 10 apart);
+    // the lower two turn to the left at -25 and -75, then all move down a quarter of the spread (37.5).
+    const double right = 50 + 50 + 50;
+    QTest::newRow("sideways") << 8 << Vec2D(300, 0) << Vec2D(0, 100)
+                              << QVector<Vec2D> { Vec2D(right, -37.5), Vec2D(right, 12.5),
+                                     Vec2D(-right, 12.5), Vec2D(-right, -37.5) };
+    // Sandwich: top-down the children stand at x -165, -55, 55, 165; the right two go below and 165 to
+    // the left, then all move right by a quarter of the spread (82.5).
+    const double above = -(20 + 50 + 20);
+    QTest::newRow("sandwich") << 9 << Vec2D(-300, -300) << Vec2D(200, 0)
+                              << QVector<Vec2D> { Vec2D(-82.5, above), Vec2D(27.5, above),
+                                     Vec2D(-27.5, -above), Vec2D(82.5, -above) };
+}
+
+void TestIdeaLayouts::twoSidedLayoutsSplitTheChildren()
+{
+    QFETCH(int, layout);
+    QFETCH(Vec2D, start);
+    QFETCH(Vec2D, step);
+    QFETCH(QVector<Vec2D>, expected);
     LiveDocument doc;
     const QMatrix matrix = sized(100, 40);
-    IdeaNode *central = addCentral(doc, Vec2D(0, 0), 9, 1, square, matrix);
+    IdeaNode *central = addCentral(doc, Vec2D(0, 0), layout, 1, square, matrix);
     QVector<IdeaNode *> children;
     for (int i = 0; i < 4; ++i)
-        children.append(addChild(doc, central, Vec2D(-300 + 200 * i, -300), square, matrix));
+        children.append(addChild(doc, central, start + step * i, square, matrix));
     doc.undoStack()->clear();
     central->autoArrange(0, OperationHandle(), true);
-
-    // Top-down the children stand at x -165, -55, 55, 165; the right two go below and 165 to the left,
-    // then everything moves right by a quarter of the spread (82.5).
-    const double above = -(20 + 50 + 20);
-    const QVector<Vec2D> expected { Vec2D(-82.5, above), Vec2D(27.5, above), Vec2D(-27.5, -above),
-        Vec2D(82.5, -above) };
     QCOMPARE(positions(children), expected);
 }
 
