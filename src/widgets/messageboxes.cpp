@@ -1,6 +1,7 @@
 #include "widgets/messageboxes.h"
 
 #include "foundation/kernel/exception.h"
+#include "foundation/kernel/messagehook.h"
 #include "widgets/dialogs/longmessagedialogimpl.h"
 #include "widgets/dialogscript.h"
 
@@ -83,6 +84,15 @@ void showFatalError(QWidget *parent, const Velto::Util::Exception &exception)
 {
     showMessage(QMessageBox::Warning, parent, QCoreApplication::translate("Velto::UIUtil", "Fatal Error"),
         exception.message(), QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+void installMessageHooks()
+{
+    MessageHook::install(
+        [](const QString &title, const QString &text) {
+            warningMessage(nullptr, title, text, QMessageBox::Ok, QMessageBox::NoButton);
+        },
+        [](const Velto::Util::Exception &exception) { showFatalError(nullptr, exception); });
 }
 
 int longMessage(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &message,

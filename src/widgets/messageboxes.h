@@ -52,6 +52,10 @@ QColor chooseColor(const QColor &initial, QWidget *parent, const QString &title)
 // DialogScript in force hands the shown dialog to its next dialog handler instead of waiting for the user.
 int execDialog(QDialog *dialog);
 
+// Lets code below this module show the warning and fatal-error boxes (foundation's MessageHook).
+// Called at start-up.
+void installMessageHooks();
+
 // The splash screen lives in the application shell; it installs how to close it here. Null clears it.
 void setSplashScreenCloser(std::function<void()> closer);
 

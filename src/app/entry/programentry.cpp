@@ -154,6 +154,7 @@ int runProgram(int argc, char **argv, const ProgramParts &parts)
     }
 
     UIUtil::FileDialog::installHooks();
+    UIUtil::installMessageHooks();
     UIUtil::installLinkConfirmation();
     UIUtil::setNamedPixmapLookup(
         [](const QString &name) { return IconDB::PixmapDatabaseImpl::Instance()->pixmap(name); });

@@ -545,7 +545,7 @@ void DocumentObj::checkLayerConsistency(LayeredNode *document, int layer)
     for (IdeaNode *central : centrals)
         central->updateNeighbourSequenceRecursive(layer, true);
     for (IdeaNode *central : centrals)
-        central->recalculateSubtreeWordCounts(layer);
+        central->recalculateTreeWordCount(layer);
 }
 
 void DocumentObj::clearStack()

@@ -106,7 +106,7 @@ void IdeaNode::setTitle_p(const QString &title)
     // The stored title, not the shown one: only a change of it can change what siblings show.
     const bool changed = title != Node::title();
     DrawableNode::setTitle_p(title);
-    // The word counts follow the title once the counts are kept.
+    recalcWordCount(true);
     if (isLive()) {
         markDateModified();
         // A re-created idea sets its unchanged title again: no sibling text needs a look then.
@@ -775,7 +775,7 @@ void IdeaNode::setRequiredWordCount_p(int layer, int count)
     if (layer < 0 || count == requiredWordCount(layer))
         return;
     layerData(layer).requiredWordCount = count;
-    recalculateSubtreeWordCounts(layer);
+    recalcWordCount(true);
     if (isLive()) {
         emit nodeChanged(emitRequiredWordCount(layer));
         markDateModified();

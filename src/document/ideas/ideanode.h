@@ -195,7 +195,6 @@ public:
     int tableNo(int layer) const;
     int tableSet() const { return m_tableSet; }
     QString caption() const { return m_caption; }
-    QImage image() const { return m_image; }
     QByteArray movie() const { return m_movie; }
     QSize printSize() const { return m_printSize; }
     int imageSet() const { return m_imageSet; }
@@ -331,7 +330,6 @@ public:
     // when the outermost macro closes or the consistency pass runs; otherwise at once.
     void requestTreeUpkeep(int layer, int what);
     void runTreeUpkeep(int layer, int what);
-    void recalculateSubtreeWordCounts(int layer);
     // Marks the numbers of the ideas below stale; nothing without the flag.
     void invalidateSubtreeHeadingIds(int layer, bool flag = true);
 
@@ -387,14 +385,6 @@ public:
     void setShape(ShapeLib::Shape *shape, bool keepTitleLocation);
     void setShapeById(const QUuid &shapeId, bool keepTitleLocation);
 
-    // Content edits: nothing for an equal value, else one operation.
-    int refType() const { return m_bibRef.refType(); }
-    // The field's value, invalid when the record lacks it.
-    QVariant refFieldValue(int field) const;
-    void setRefType(int type);
-    void setRefFieldValue(int field, const QVariant &value);
-    void setRefType_p(int type);
-    void setRefFieldValue_p(int field, const QVariant &value);
 
     // Geometry, placement and automatic layouts (ideanodegeometry.cpp, ideanodelayouts.cpp).
     // The idea's rectangle on the layer: its size (same flag) centred on its position.
@@ -528,6 +518,126 @@ public:
     // Whether it takes a place among its siblings' heading numbers.
     bool isNumbered(int layer) const;
 
+    // The reference record (ideanodereference.cpp): a reference idea's content, and the source of a
+    // table or an image. Edits: nothing for an equal value, else one operation.
+    int refType() const { return m_bibRef.refType(); }
+    // The field's value, invalid when the record lacks it.
+    QVariant refFieldValue(int field) const;
+    QList<int> refFieldKeys() const { return m_bibRef.fieldKeys(); }
+    void setRefType(int type);
+    void setRefFieldValue(int field, const QVariant &value);
+    // The type, then every field of the record, each its own step; fields the record lacks stay.
+    void setBibRef(const BibRefLib::BibRefStruct &record);
+    // A field set before the idea is live still announces the contents; a type does not.
+    void setRefType_p(int type);
+    void setRefFieldValue_p(int field, const QVariant &value);
+    int emitRefType();
+    // 0 when the record has no field.
+    int emitRefFieldValues();
+    // A new reference idea in the macro "add bibliography reference idea".
+    static IdeaNode *addBibliographyReferenceIdea(Node *parent, int layer, const UIUtil::Vec2D &position);
+
+    // Hyperlink ideas (ideanodehyperlink.cpp). The values live in every idea; the hyperlink kind uses them.
+    // Direct setters: store; contents signals always, the value's signal and the date only while live.
+    void setURL_p(const QUrl &url);
+    void setFileContained_p(bool contained);
+    void setFileBlob_p(const QByteArray &blob);
+    void setPreview_p(const QImage &preview);
+    // The local path of a "file" URL, empty for other schemes; a relative one, made absolute, lies in the
+    // document file's folder.
+    QString localFilePath(bool makeAbsolute) const;
+    // Embeds the file the URL names (one step when the bytes differ); false when it cannot be read.
+    bool loadFileBlob();
+    // A new hyperlink idea in the macro "add hyperlink idea".
+    static IdeaNode *addHyperlinkIdea(Node *parent, int layer, const UIUtil::Vec2D &position);
+    int emitUrlChanged();
+    int emitFileContainedChanged();
+    int emitFileBlobChanged();
+    int emitPreviewChanged();
+    void appendHyperlinkRebuildOps(NodeOpVector &ops);
+
+public slots:
+    // Undoable: nothing for an equal value, else one step.
+    void setURL(const QUrl &url);
+    void setFileContained(bool contained);
+    void setFileBlob(const QByteArray &blob);
+    void setPreview(const QImage &preview);
+
+private:
+    // Writes the embedded bytes under the URL's bare file name into a new private folder; the path, or
+    // empty after telling the user why not.
+    QString writeEmbeddedFile() const;
+
+public:
+    // Image ideas (ideanodeimage.cpp). The picture shown: the animation's first frame when there are
+    // animation bytes, else the still picture.
+    QImage image() const;
+    // "img{...}.png": the name the shown picture is published under in the document's resources.
+    QString imageFileName() const;
+    // The picture scaled by the scale factor and framed by the frame width.
+    QImage framedImage() const;
+    void publishImage();
+    void publishMovie();
+    // Direct setters: store; the picture is published also before the idea is live.
+    void setCaption_p(const QString &caption);
+    void setPrintSize_p(const QSize &size);
+    void setImage_p(const QImage &image);
+    void setMovie_p(const QByteArray &movie);
+    void setFrameWidth_p(int width);
+    int emitCaption();
+    int emitFrameWidth();
+    int emitImage();
+    int emitImageNo(int layer);
+    int emitImageSet();
+    int emitMovie();
+    int emitPrintSize();
+    void appendImageRebuildOps(NodeOpVector &ops);
+    // A new image idea in the macro "add image idea"; a title an image sibling has already is numbered.
+    static IdeaNode *addImageIdea(Node *parent, int layer, const UIUtil::Vec2D &position, const QString &title);
+    static IdeaNode *createImageIdea(
+        Node *parent, int layer, const UIUtil::Vec2D &position, const QImage &image, const QString &title);
+    static IdeaNode *createAnimationIdea(
+        Node *parent, int layer, const UIUtil::Vec2D &position, const QByteArray &movie, const QString &title);
+    // The row under the picture: set, number, caption and source, or empty.
+    QString imageCaptionLine(int layer, bool withAnchors, const QString &refText) const;
+
+public slots:
+    // Undoable: nothing for an equal value (the picture compared with the stored still), else one step.
+    void setCaption(const QString &caption);
+    void setFrameWidth(int width);
+    void setImageSet(int set);
+    void setPrintSize(const QSize &size);
+    void setMovie(const QByteArray &movie);
+    void setImage(const QImage &image);
+    // Not undoable: the page layout of the text view sets it.
+    void setImageScaleFactor(double factor);
+    double imageScaleFactor() const { return m_imageScaleFactor; }
+
+private:
+    void takePlaceholderShape();
+
+public:
+    // Word counts (ideanodewordcounts.cpp). An idea's own words are the ends of words ("\w\b") in the
+    // plain text and the title of a text idea, none for the other kinds; the counts are never undone.
+    static int countWords(const QString &plainText);
+    // With propagate, the difference climbs every layer's tree.
+    void recalcWordCount(bool propagate);
+    // The words of the idea and of everything below it; throws on a loop.
+    int computeSubtreeWordCount(int layer, QList<QUuid> &visited) const;
+    // Stores the count and recomputes the parents' counts.
+    void setSubtreeWordCount(int layer, int count, QList<QUuid> &visited);
+
+public slots:
+    // Every count of the idea's tree; a loop stops it with a warning.
+    void recalculateTreeWordCount(int layer);
+    // On a central idea: the required shares of its main branches brought to 100, as one step.
+    void normalizeRequiredWordCounts(int layer);
+
+signals:
+    void wordCountChanged(const QUuid &id, int count);
+    void subtreeWordCountChanged(const QUuid &id, int layer, int count);
+
+public:
     // Actions, labels and icons (ideanodelabels.cpp). Actions that need a user interface are only
     // announced through the action signals; the views and managers carry them out.
     // The short kind label, kept once asked.
@@ -622,21 +732,11 @@ public:
     // idea keeps its ids, which are not the data's.
     void remapIds(const IdPairList &idPairs) override;
     // Content of the kinds as the reader stores it: store, and while live emit and report.
-    void setURL_p(const QUrl &url);
-    void setFileContained_p(bool contained);
-    void setFileBlob_p(const QByteArray &blob);
-    void setPreview_p(const QImage &preview);
-    void setCaption_p(const QString &caption);
-    void setPrintSize_p(const QSize &size);
-    void setImage_p(const QImage &image);
-    void setMovie_p(const QByteArray &movie);
-    void setFrameWidth_p(int width);
     // The table's XML as read; the table is built from it on first use.
     void setTableXML_p(const QString &xml);
 
 public slots:
     void setTitle(const QString &title) override;
-    double imageScaleFactor() const { return m_imageScaleFactor; }
 
     void handleParentNodeChanged(int flags);
     void handleSiblingRegistered(const QUuid &id);

@@ -237,6 +237,8 @@ void IdeaNode::appendRebuildOps(NodeOpVector &ops)
     ops.append(new BibRefRefTypeOp(this, m_bibRef.refType()));
     ops.append(new TextNodeTextOp(this, text()));
     ops.append(new TextNodePhrasePathOp(this, m_phrasePath));
+    appendHyperlinkRebuildOps(ops);
+    appendImageRebuildOps(ops);
 }
 
 // The shape.
@@ -338,49 +340,6 @@ void IdeaNode::setShapeById(const QUuid &shapeId, bool keepTitleLocation)
     if (!shape)
         shape = ShapeNode::findShapeInResources(this, shapeId);
     setShape(shape, keepTitleLocation);
-}
-
-// Content.
-
-QVariant IdeaNode::refFieldValue(int field) const
-{
-    return m_bibRef.hasField(field) ? m_bibRef.fieldValue(field) : QVariant();
-}
-
-void IdeaNode::setRefType(int type)
-{
-    if (type != refType())
-        pushOp(new BibRefRefTypeOp(this, type));
-}
-
-void IdeaNode::setRefFieldValue(int field, const QVariant &value)
-{
-    if (refFieldValue(field) != value)
-        pushOp(new BibRefFieldValueOp(this, field, value));
-}
-
-void IdeaNode::setRefType_p(int type)
-{
-    if (type == refType())
-        return;
-    m_bibRef.setRefType(type);
-    if (isLive()) {
-        emitContentsChanged();
-        emit nodeChanged(ContentChanged);
-        markDateModified();
-    }
-}
-
-void IdeaNode::setRefFieldValue_p(int field, const QVariant &value)
-{
-    if (refFieldValue(field) == value)
-        return;
-    m_bibRef.setFieldValue(field, value, true);
-    emitContentsChanged();
-    if (isLive()) {
-        emit nodeChanged(ContentChanged);
-        markDateModified();
-    }
 }
 
 // Taking over another idea.

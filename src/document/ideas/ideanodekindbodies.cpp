@@ -5,19 +5,6 @@
 
 namespace Velto::Document {
 
-void IdeaNode::hyperlinkAction(int, const QUuid &)
-{ }
-
-QString IdeaNode::hyperlinkBodyHtml(int, bool, const QString &) const
-{
-    return QString();
-}
-
-bool IdeaNode::isHyperlinkBodyEmpty(int) const
-{
-    return false;
-}
-
 QString IdeaNode::tocBodyHtml(int, bool, const QString &) const
 {
     return QString();
@@ -65,16 +52,6 @@ QString IdeaNode::lotBodyHtml(int, bool, const QString &) const
 }
 
 bool IdeaNode::isLotBodyEmpty(int) const
-{
-    return true;
-}
-
-QString IdeaNode::imageBodyHtml(int, bool, const QString &) const
-{
-    return QString();
-}
-
-bool IdeaNode::isImageBodyEmpty(int) const
 {
     return true;
 }

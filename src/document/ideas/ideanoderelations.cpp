@@ -251,21 +251,19 @@ int IdeaNode::emitAllChanged(int aspects)
         flags |= emitTitleLocation();
         emitTaskDone();
         emitStatus();
-        emit urlChanged(m_url);
-        emit fileContainedChanged(m_fileContained);
-        emit fileBlobChanged(m_fileBlob);
-        emit previewChanged(m_preview);
+        emitUrlChanged();
+        emitFileContainedChanged();
+        emitFileBlobChanged();
+        emitPreviewChanged();
         emit textChanged(text());
         emit phrasePathChanged(m_phrasePath);
-        emit refTypeChanged(self, m_bibRef.refType());
-        const QList<int> fields = m_bibRef.fieldKeys();
-        for (int field : fields)
-            emit refFieldValueChanged(self, field, m_bibRef.fieldValue(field));
+        emitRefType();
+        emitRefFieldValues();
         emit tableChanged();
-        emit captionChanged(self, m_caption);
-        emit printSizeChanged(self, m_printSize);
-        emit movieChanged(self, m_movie);
-        emit frameWidthChanged(self, m_frameWidth);
+        emitCaption();
+        emitPrintSize();
+        emitMovie();
+        emitFrameWidth();
         flags |= ContentChanged;
     }
     if (aspects & 0x140)
@@ -274,10 +272,10 @@ int IdeaNode::emitAllChanged(int aspects)
         flags |= emitHasSeparateTitle();
     if (aspects & 0x240) {
         emit tableSetChanged(self, m_tableSet);
-        emit imageSetChanged(self, m_imageSet);
+        emitImageSet();
         flags |= ContentChanged;
     }
-    emit imageChanged(self, m_image);
+    emitImage();
     flags |= ContentChanged;
 
     for (int layer = 0; layer < noOfLayers(); ++layer) {

@@ -311,7 +311,7 @@ void IdeaNode::runTreeUpkeep(int layer, int what)
     if (what & (UpdateSequence | ForceSequence))
         updateNeighbourSequenceRecursive(layer, what & ForceSequence);
     if (what & RecountWords)
-        recalculateSubtreeWordCounts(layer);
+        recalculateTreeWordCount(layer);
 }
 
 } // namespace Velto::Document

@@ -45,8 +45,9 @@ void IdeaNode::setText_p(const QString &html)
         m_lastKnownHtml = text();
     }
     takeAnchors(text());
-    // From the new text: the links it holds now.
+    // From the new text: the links it holds now, and its words.
     updateReferencedNodeIds();
+    recalcWordCount(true);
     if (!isLive())
         return;
     announceTextChange(ContentChanged, true);
@@ -138,6 +139,7 @@ void IdeaNode::handleTextDocumentChanged()
         return;
     announceTextChange(anchorsChanged ? 0x5440 : ContentChanged, false);
     updateReferencedNodeIds();
+    recalcWordCount(true);
     const VeltoUtil::OperationStack *stack = opStack();
     if (stack && stack->isBusy())
         return;

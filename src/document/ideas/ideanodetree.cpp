@@ -682,9 +682,4 @@ IdeaNodeNeighbourConstIterator IdeaNode::neighbourConstIterator(int layer) const
     return IdeaNodeNeighbourConstIterator(this, layer, isCentralIdea(layer) ? 0 : 1, true);
 }
 
-// The upkeep of the tree after structural changes.
-
-void IdeaNode::recalculateSubtreeWordCounts(int)
-{ }
-
 } // namespace Velto::Document

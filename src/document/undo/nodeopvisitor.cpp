@@ -158,6 +158,26 @@ void NodeOpVisitor::handle(BibRefRefTypeOp *)
 { }
 void NodeOpVisitor::handle(BibRefFieldValueOp *)
 { }
+void NodeOpVisitor::handle(HyperlinkNodeURLOp *)
+{ }
+void NodeOpVisitor::handle(HyperlinkNodeFileContainedOp *)
+{ }
+void NodeOpVisitor::handle(HyperlinkNodeBlobOp *)
+{ }
+void NodeOpVisitor::handle(HyperlinkNodePreviewOp *)
+{ }
+void NodeOpVisitor::handle(ImageNodeImageCaptionOp *)
+{ }
+void NodeOpVisitor::handle(ImageNodeImageOp *)
+{ }
+void NodeOpVisitor::handle(ImageNodeImagePrintSizeOp *)
+{ }
+void NodeOpVisitor::handle(ImageNodeImageSetOp *)
+{ }
+void NodeOpVisitor::handle(ImageNodeImageFrameWidthOp *)
+{ }
+void NodeOpVisitor::handle(ImageNodeMovieOp *)
+{ }
 void NodeOpVisitor::handle(LinkNodeDirectionOp *)
 { }
 void NodeOpVisitor::handle(LinkNodeArrowStyleOp *)

@@ -139,6 +139,29 @@ using TextNodeTextOp = NodeValueOp<IdeaText>;
 using TextNodePhrasePathOp = NodeValueOp<IdeaPhrasePath>;
 using BibRefRefTypeOp = NodeValueOp<IdeaRefType>;
 
+// The content operations of hyperlink and image ideas (ideas/ideakindoperations.h).
+struct HyperlinkURL;
+struct HyperlinkFileContained;
+struct HyperlinkBlob;
+struct HyperlinkPreview;
+struct ImageCaption;
+struct ImagePicture;
+struct ImagePrintSize;
+struct ImageSetIndex;
+struct ImageFrameWidth;
+struct ImageMovie;
+
+using HyperlinkNodeURLOp = NodeValueOp<HyperlinkURL>;
+using HyperlinkNodeFileContainedOp = NodeValueOp<HyperlinkFileContained>;
+using HyperlinkNodeBlobOp = NodeValueOp<HyperlinkBlob>;
+using HyperlinkNodePreviewOp = NodeValueOp<HyperlinkPreview>;
+using ImageNodeImageCaptionOp = NodeValueOp<ImageCaption>;
+using ImageNodeImageOp = NodeValueOp<ImagePicture>;
+using ImageNodeImagePrintSizeOp = NodeValueOp<ImagePrintSize>;
+using ImageNodeImageSetOp = NodeValueOp<ImageSetIndex>;
+using ImageNodeImageFrameWidthOp = NodeValueOp<ImageFrameWidth>;
+using ImageNodeMovieOp = NodeValueOp<ImageMovie>;
+
 // The value operations of the link (links/linknodeoperations.h).
 struct LinkDirection;
 struct LinkArrowStyle;
@@ -231,6 +254,16 @@ public:
     virtual void handle(TextNodeTextPatchOp *op);
     virtual void handle(BibRefRefTypeOp *op);
     virtual void handle(BibRefFieldValueOp *op);
+    virtual void handle(HyperlinkNodeURLOp *op);
+    virtual void handle(HyperlinkNodeFileContainedOp *op);
+    virtual void handle(HyperlinkNodeBlobOp *op);
+    virtual void handle(HyperlinkNodePreviewOp *op);
+    virtual void handle(ImageNodeImageCaptionOp *op);
+    virtual void handle(ImageNodeImageOp *op);
+    virtual void handle(ImageNodeImagePrintSizeOp *op);
+    virtual void handle(ImageNodeImageSetOp *op);
+    virtual void handle(ImageNodeImageFrameWidthOp *op);
+    virtual void handle(ImageNodeMovieOp *op);
     virtual void handle(LinkNodeDirectionOp *op);
     virtual void handle(LinkNodeArrowStyleOp *op);
     virtual void handle(LinkNodeLineStyleOp *op);

@@ -47,7 +47,9 @@ TextViewStyle *textStyle(LiveDocument &doc)
 // tidy's verdict on pages written to files in folder: its exit code (2 for errors) and what it said.
 QPair<int, QString> tidyPages(const QString &tidy, const QString &folder, const QStringList &pages)
 {
-    QStringList arguments { QStringLiteral("-e"), QStringLiteral("-q") };
+    // "pn" wraps the bodies of image and table ideas for the text view's page layout.
+    QStringList arguments { QStringLiteral("-e"), QStringLiteral("-q"), QStringLiteral("--new-blocklevel-tags"),
+        QStringLiteral("pn") };
     for (int i = 0; i < pages.size(); ++i) {
         QFile file(QStringLiteral("%1/page%2.html").arg(folder).arg(i));
         if (!file.open(QIODevice::WriteOnly) || file.write(pages.at(i).toUtf8()) < 0)

@@ -1,0 +1,236 @@
+// Hyperlink ideas: the URL, the embedded file and the preview, their undoable edits, following the
+// link, and the body of the kind.
+
+#include "document/core/doc.h"
+#include "document/ideas/ideakindoperations.h"
+#include "document/ideas/ideanode.h"
+#include "document/undo/operationhandle.h"
+#include "foundation/io/blobio.h"
+#include "foundation/kernel/exception.h"
+#include "foundation/kernel/messagehook.h"
+#include "richtext/openurl.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace Velto::Document {
+
+void IdeaNode::setURL(const QUrl &url)
+{
+    if (url != m_url)
+        pushOp(new HyperlinkNodeURLOp(this, url));
+}
+
+void IdeaNode::setFileContained(bool contained)
+{
+    if (contained != m_fileContained)
+        pushOp(new HyperlinkNodeFileContainedOp(this, contained));
+}
+
+void IdeaNode::setFileBlob(const QByteArray &blob)
+{
+    if (blob != m_fileBlob)
+        pushOp(new HyperlinkNodeBlobOp(this, blob));
+}
+
+void IdeaNode::setPreview(const QImage &preview)
+{
+    if (preview != m_preview)
+        pushOp(new HyperlinkNodePreviewOp(this, preview));
+}
+
+void IdeaNode::setURL_p(const QUrl &url)
+{
+    if (url == m_url)
+        return;
+    m_url = url;
+    clearLabelCache();
+    emitContentsChanged();
+    if (isLive()) {
+        emit nodeChanged(emitUrlChanged());
+        markDateModified();
+    }
+}
+
+void IdeaNode::setFileContained_p(bool contained)
+{
+    if (contained == m_fileContained)
+        return;
+    m_fileContained = contained;
+    emitContentsChanged();
+    if (isLive()) {
+        emit nodeChanged(emitFileContainedChanged());
+        markDateModified();
+    }
+}
+
+void IdeaNode::setFileBlob_p(const QByteArray &blob)
+{
+    if (blob == m_fileBlob)
+        return;
+    m_fileBlob = blob;
+    emitContentsChanged();
+    if (isLive()) {
+        emit nodeChanged(emitFileBlobChanged());
+        markDateModified();
+    }
+}
+
+void IdeaNode::setPreview_p(const QImage &preview)
+{
+    if (preview == m_preview)
+        return;
+    m_preview = preview;
+    emitContentsChanged();
+    if (isLive()) {
+        emit nodeChanged(emitPreviewChanged());
+        markDateModified();
+    }
+}
+
+int IdeaNode::emitUrlChanged()
+{
+    emit urlChanged(m_url);
+    return ContentChanged;
+}
+
+int IdeaNode::emitFileContainedChanged()
+{
+    emit fileContainedChanged(m_fileContained);
+    return ContentChanged;
+}
+
+int IdeaNode::emitFileBlobChanged()
+{
+    emit fileBlobChanged(m_fileBlob);
+    return ContentChanged;
+}
+
+int IdeaNode::emitPreviewChanged()
+{
+    emit previewChanged(m_preview);
+    return ContentChanged;
+}
+
+void IdeaNode::appendHyperlinkRebuildOps(NodeOpVector &ops)
+{
+    ops.append(new HyperlinkNodeURLOp(this, m_url));
+    ops.append(new HyperlinkNodeFileContainedOp(this, m_fileContained));
+    ops.append(new HyperlinkNodeBlobOp(this, m_fileBlob));
+    ops.append(new HyperlinkNodePreviewOp(this, m_preview));
+}
+
+QString IdeaNode::localFilePath(bool makeAbsolute) const
+{
+    if (m_url.scheme() != QLatin1String("file"))
+        return QString();
+    const QString path = m_url.toLocalFile();
+    if (!makeAbsolute || !QFileInfo(path).isRelative())
+        return path;
+    const DocLib::Doc *doc = document();
+    if (!doc || doc->fileName().isEmpty())
+        return path;
+    return QFileInfo(doc->fileName()).path() + QDir::separator() + path;
+}
+
+bool IdeaNode::loadFileBlob()
+{
+    try {
+        setFileBlob(Util::BlobIO::readFile(localFilePath(true)));
+    } catch (const Util::Exception &exception) {
+        qDebug().noquote() << exception.message();
+        return false;
+    }
+    return true;
+}
+
+IdeaNode *IdeaNode::addHyperlinkIdea(Node *parent, int layer, const UIUtil::Vec2D &position)
+{
+    if (!parent)
+        return nullptr;
+    const VeltoUtil::OperationHandle handle = parent->operationHandle(tr("add hyperlink idea"));
+    return addIdea(HyperlinkIdea, parent, layer, position);
+}
+
+QString IdeaNode::writeEmbeddedFile() const
+{
+    // Only the bare name is taken from the document: a path in it could point anywhere.
+    const QString name = QFileInfo(QDir::cleanPath(localFilePath(false))).fileName();
+    if (name.isEmpty() || name == QLatin1String("..") || name == QLatin1String(".")) {
+        UIUtil::MessageHook::warning(tr("Hyperlink idea file name problem"), tr("Filename required."));
+        return QString();
+    }
+    // A fresh folder of the user's own, so nothing already there is overwritten or read.
+    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/velto-XXXXXX"));
+    if (!folder.isValid()) {
+        UIUtil::MessageHook::fatalError(Util::Exception(
+            tr("Failed to create a temporary folder for %1.\n%2").arg(name, folder.errorString())));
+        return QString();
+    }
+    // The file must outlive this call: the program that shows it opens it later.
+    folder.setAutoRemove(false);
+    const QString path = folder.filePath(name);
+    try {
+        Util::BlobIO::writeFile(path, m_fileBlob);
+    } catch (const Util::Exception &exception) {
+        UIUtil::MessageHook::fatalError(exception);
+        return QString();
+    }
+    return path;
+}
+
+void IdeaNode::hyperlinkAction(int layer, const QUuid &originator)
+{
+    if (!m_url.isValid()) {
+        emit editActionSignal(id(), layer, originator);
+        return;
+    }
+    QUrl target = m_url;
+    if (target.scheme() == QLatin1String("file")) {
+        if (m_fileContained) {
+            const QString path = writeEmbeddedFile();
+            if (path.isEmpty())
+                return;
+            target = QUrl::fromLocalFile(path);
+        } else {
+            QString path = target.path(QUrl::FullyDecoded);
+            const DocLib::Doc *doc = document();
+            if (QFileInfo(path).isRelative() && !path.isEmpty() && doc && !doc->fileName().isEmpty()) {
+                path = QFileInfo(doc->fileName()).absolutePath() + QDir::separator() + path;
+                target.setPath(path, QUrl::DecodedMode);
+            }
+            if (path.isEmpty()) {
+                UIUtil::MessageHook::warning(
+                    tr("Hyperlink idea file name problem"), tr("Filename required."));
+                return;
+            }
+            const QString localFile = target.toLocalFile();
+            if (!QFileInfo::exists(localFile)) {
+                UIUtil::MessageHook::warning(
+                    tr("Hyperlink idea file not found"), tr("Failed to find file %1").arg(localFile));
+                return;
+            }
+        }
+    }
+    if (!UIUtil::openUrl(target))
+        UIUtil::MessageHook::warning(
+            tr("Hyperlink problem"), tr("Failed to launch hyperlink '%1'").arg(target.toString()));
+}
+
+QString IdeaNode::hyperlinkBodyHtml(int, bool, const QString &) const
+{
+    if (subtype() != HyperlinkIdea)
+        return QString();
+    // Encoded, so that no quote or angle bracket of the URL can leave the attribute.
+    return QStringLiteral("<p><a href=\"%1\">%2</a></p>")
+        .arg(QString::fromLatin1(m_url.toEncoded()), title().toHtmlEscaped());
+}
+
+bool IdeaNode::isHyperlinkBodyEmpty(int) const
+{
+    return false;
+}
+
+} // namespace Velto::Document

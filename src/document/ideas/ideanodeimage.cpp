@@ -1,0 +1,338 @@
+// Image ideas: the picture or animation with its caption, frame, print size and set, the publishing of
+// the picture as shown in the document's resource store, and the body of the kind.
+
+#include "document/core/documentobj.h"
+#include "document/ideas/ideakindoperations.h"
+#include "document/ideas/ideanode.h"
+#include "document/styles/bibstyle.h"
+#include "document/styles/documentsettings.h"
+#include "document/styles/imagestyle.h"
+#include "document/undo/operationhandle.h"
+#include "foundation/gui/imageinfo.h"
+#include "foundation/kernel/headingid.h"
+#include "references/model/bibcitation.h"
+#include "shapes/shapeimagedummy.h"
+
+#include <QPainter>
+
+namespace Velto::Document {
+
+QImage IdeaNode::image() const
+{
+    return m_movie.isEmpty() ? m_image : UIUtil::firstMovieFrame(m_movie, QString());
+}
+
+QString IdeaNode::imageFileName() const
+{
+    return QStringLiteral("img%1.png").arg(id().toString());
+}
+
+QImage IdeaNode::framedImage() const
+{
+    const QImage picture = image();
+    if (picture.isNull())
+        return picture;
+    const double factor = m_imageScaleFactor;
+    const QImage scaled = factor == 1.0
+        ? picture
+        : picture.scaled(picture.size() * factor, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const int w = m_frameWidth;
+    if (w == 0)
+        return scaled;
+    // A plain frame: the border area in the frame colour, the picture inside it.
+    QImage framed(scaled.size() + QSize(2 * w, 2 * w), QImage::Format_ARGB32_Premultiplied);
+    framed.fill(Qt::black);
+    QPainter painter(&framed);
+    painter.drawImage(QPoint(w, w), scaled);
+    return framed;
+}
+
+void IdeaNode::publishImage()
+{
+    if (DocumentObj *doc = documentObj())
+        doc->addImageToCache(imageFileName(), framedImage());
+}
+
+void IdeaNode::publishMovie()
+{
+    if (DocumentObj *doc = documentObj())
+        doc->addDataToCache(imageFileName(), m_movie);
+}
+
+void IdeaNode::setImageScaleFactor(double factor)
+{
+    if (factor == m_imageScaleFactor)
+        return;
+    m_imageScaleFactor = factor;
+    publishImage();
+}
+
+void IdeaNode::setCaption(const QString &caption)
+{
+    if (caption != m_caption)
+        pushOp(new ImageNodeImageCaptionOp(this, caption));
+}
+
+void IdeaNode::setFrameWidth(int width)
+{
+    if (width != m_frameWidth)
+        pushOp(new ImageNodeImageFrameWidthOp(this, width));
+}
+
+void IdeaNode::setImageSet(int set)
+{
+    if (set != m_imageSet)
+        pushOp(new ImageNodeImageSetOp(this, set));
+}
+
+void IdeaNode::setPrintSize(const QSize &size)
+{
+    if (size != m_printSize)
+        pushOp(new ImageNodeImagePrintSizeOp(this, size));
+}
+
+void IdeaNode::setMovie(const QByteArray &movie)
+{
+    if (movie != m_movie)
+        pushOp(new ImageNodeMovieOp(this, movie));
+}
+
+void IdeaNode::setImage(const QImage &image)
+{
+    if (image != m_image)
+        pushOp(new ImageNodeImageOp(this, image));
+}
+
+void IdeaNode::setCaption_p(const QString &caption)
+{
+    if (caption == m_caption)
+        return;
+    m_caption = caption;
+    if (!isLive())
+        return;
+    emitContentsChanged();
+    emit nodeChanged(emitCaption());
+    markDateModified();
+    recalcWordCount(true);
+}
+
+void IdeaNode::setImage_p(const QImage &image)
+{
+    if (image == m_image)
+        return;
+    m_image = image;
+    publishImage();
+    if (!isLive())
+        return;
+    emit nodeChanged(emitImage());
+    markDateModified();
+}
+
+void IdeaNode::setMovie_p(const QByteArray &movie)
+{
+    if (movie == m_movie)
+        return;
+    m_movie = movie;
+    publishMovie();
+    // The first frame stands for the animation wherever a still picture is shown.
+    publishImage();
+    if (!isLive())
+        return;
+    emitImage();
+    emit nodeChanged(emitMovie());
+    markDateModified();
+}
+
+void IdeaNode::setFrameWidth_p(int width)
+{
+    if (width == m_frameWidth)
+        return;
+    m_frameWidth = width;
+    if (!isLive())
+        return;
+    publishImage();
+    emitContentsChanged();
+    emitFrameWidth();
+    emit nodeChanged(emitImage());
+    markDateModified();
+}
+
+void IdeaNode::setPrintSize_p(const QSize &size)
+{
+    if (size == m_printSize)
+        return;
+    m_printSize = size;
+    if (!isLive())
+        return;
+    emitContentsChanged();
+    emit nodeChanged(emitPrintSize());
+}
+
+int IdeaNode::emitCaption()
+{
+    emit captionChanged(id(), m_caption);
+    return ContentChanged;
+}
+
+int IdeaNode::emitFrameWidth()
+{
+    emit frameWidthChanged(id(), m_frameWidth);
+    return ContentChanged;
+}
+
+int IdeaNode::emitImage()
+{
+    emit imageChanged(id(), image());
+    return ContentChanged;
+}
+
+int IdeaNode::emitImageNo(int layer)
+{
+    emit imageNoChanged(id(), layer, imageNo(layer));
+    return ContentChanged;
+}
+
+int IdeaNode::emitImageSet()
+{
+    emit imageSetChanged(id(), m_imageSet);
+    return ContentChanged;
+}
+
+int IdeaNode::emitMovie()
+{
+    emit movieChanged(id(), m_movie);
+    return ContentChanged;
+}
+
+int IdeaNode::emitPrintSize()
+{
+    emit printSizeChanged(id(), m_printSize);
+    return ContentChanged;
+}
+
+void IdeaNode::appendImageRebuildOps(NodeOpVector &ops)
+{
+    ops.append(new ImageNodeImageCaptionOp(this, m_caption));
+    ops.append(new ImageNodeImageOp(this, image()));
+    ops.append(new ImageNodeImagePrintSizeOp(this, m_printSize));
+    ops.append(new ImageNodeImageSetOp(this, m_imageSet));
+    ops.append(new ImageNodeImageFrameWidthOp(this, m_frameWidth));
+    ops.append(new ImageNodeMovieOp(this, m_movie));
+}
+
+IdeaNode *IdeaNode::addImageIdea(Node *parent, int layer, const UIUtil::Vec2D &position, const QString &title)
+{
+    if (!parent)
+        return nullptr;
+    const VeltoUtil::OperationHandle handle = parent->operationHandle(tr("add image idea"));
+    // The title is chosen before the idea joins its siblings.
+    const auto taken = [parent](const QString &candidate) {
+        const QVector<Node *> children = parent->childrenOfType(typeCodeOf(ImageIdea));
+        for (const Node *child : children) {
+            if (child->state() != Deleted && child->title() == candidate)
+                return true;
+        }
+        return false;
+    };
+    QString numbered = title;
+    for (int n = 1; taken(numbered); ++n)
+        numbered = tr("%1 (%2)").arg(title).arg(n);
+    IdeaNode *idea = addIdea(ImageIdea, parent, layer, position);
+    if (idea)
+        idea->setTitle(numbered);
+    return idea;
+}
+
+IdeaNode *IdeaNode::createImageIdea(
+    Node *parent, int layer, const UIUtil::Vec2D &position, const QImage &image, const QString &title)
+{
+    IdeaNode *idea = addImageIdea(parent, layer, position, title.isEmpty() ? tr("image") : title);
+    if (!idea)
+        return nullptr;
+    idea->setImage(image);
+    idea->takePlaceholderShape();
+    return idea;
+}
+
+IdeaNode *IdeaNode::createAnimationIdea(
+    Node *parent, int layer, const UIUtil::Vec2D &position, const QByteArray &movie, const QString &title)
+{
+    IdeaNode *idea = addImageIdea(parent, layer, position, title.isEmpty() ? tr("animation") : title);
+    if (!idea)
+        return nullptr;
+    idea->setMovie(movie);
+    idea->takePlaceholderShape();
+    return idea;
+}
+
+void IdeaNode::takePlaceholderShape()
+{
+    setShapeName(QString());
+    auto *placeholder = new ShapeLib::ShapeImageDummy;
+    setShape(placeholder, false);
+    placeholder->deleteLater();
+}
+
+QString IdeaNode::imageCaptionLine(int layer, bool withAnchors, const QString &refText) const
+{
+    const DocumentSettings *settings = documentSettings();
+    const ImageStyle *style = settings ? settings->imageStyle() : nullptr;
+    const BibStyle *bibStyle = settings ? settings->bibStyle() : nullptr;
+    if (!style || !bibStyle)
+        return QString();
+    const ImageSet set = style->imageSet(m_imageSet);
+    const int numberStyle = style->sameNumberStyles() ? style->numberStyle() : set.numberStyle;
+    const int number = imageNo(layer);
+    const QString index = number < 0 ? QString() : Util::numberText(numberStyle, number);
+    QString line = style->string(
+        m_caption.isEmpty() ? NumberingStyle::InCaptionEmptyMacro : NumberingStyle::InCaptionMacro);
+    line = BibRefLib::BibUtils::substituteMacro(
+        line, QStringLiteral("imageset"), set.string(ImageSet::InTitle));
+    line = BibRefLib::BibUtils::substituteMacro(line, QStringLiteral("index"), index);
+
+    QString caption = m_caption;
+    if (!m_bibRef.fieldKeys().isEmpty()) {
+        if (!caption.isEmpty()) {
+            caption = BibRefLib::BibUtils::substituteMacro(bibStyle->captionMacroForType(refType()).macro,
+                QStringLiteral("caption"), caption.toHtmlEscaped());
+            if (caption.contains(QLatin1String("%ref%")))
+                caption = BibRefLib::BibUtils::substituteMacro(caption, QStringLiteral("ref"), refText);
+        } else {
+            caption = refText;
+        }
+    } else {
+        // The caption comes from the user: markup in it is text.
+        caption = caption.toHtmlEscaped();
+    }
+    line = BibRefLib::BibUtils::substituteMacro(line, QStringLiteral("caption"), caption);
+    line = BibRefLib::BibUtils::substituteMacro(line, QStringLiteral("ref"), QString());
+    if (withAnchors)
+        line = QStringLiteral("<a name=\"%1\">%2</a>").arg(id().toString(), line);
+    if (line.simplified().isEmpty())
+        return QString();
+    return QStringLiteral("<tr><td>%1</td></tr>").arg(line);
+}
+
+QString IdeaNode::imageBodyHtml(int layer, bool withAnchors, const QString &refText) const
+{
+    const DocumentSettings *settings = documentSettings();
+    if (subtype() != ImageIdea || !settings || !settings->imageStyle() || !settings->bibStyle())
+        return QString();
+    QString html = QStringLiteral("<br>").repeated(m_pageBreakCount) + QStringLiteral("<pn>");
+    if (m_caption.isEmpty() && imageNo(layer) == 0 && m_bibRef.fieldKeys().isEmpty()) {
+        html += QStringLiteral("<img src=\"%1\" align=\"center\">").arg(imageFileName());
+    } else {
+        html += QStringLiteral("<table width=\"100%\"><tr><td align=\"center\"><img src=\"%1\"></td></tr>")
+                    .arg(imageFileName());
+        html += imageCaptionLine(layer, withAnchors, refText);
+        html += QStringLiteral("</table>");
+    }
+    return html + QStringLiteral("</pn>");
+}
+
+bool IdeaNode::isImageBodyEmpty(int) const
+{
+    return subtype() != ImageIdea;
+}
+
+} // namespace Velto::Document

@@ -1,0 +1,244 @@
+#include "document/livedocument.h"
+#include "document/testdocument.h"
+
+#include "document/ideas/ideanode.h"
+#include "document/links/linknode.h"
+#include "document/undo/documentundostack.h"
+#include "foundation/kernel/exception.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTextDocument>
+#include <QUndoCommand>
+#include <QtTest/QTest>
+
+using namespace Velto::Document;
+using Velto::UIUtil::Vec2D;
+
+namespace {
+
+IdeaNode *newIdea(LiveDocument &doc, int kind = 4873)
+{
+    const QUuid id = QUuid::createUuid();
+    doc.documentNode()->createChild(kind, id);
+    IdeaNode *idea = IdeaNode::toIdeaNode(doc.documentNode()->childById(id));
+    idea->setState_p(Node::Live);
+    return idea;
+}
+
+IdeaNode *addCentral(LiveDocument &doc)
+{
+    IdeaNode *central = newIdea(doc);
+    central->setCentralIdea_p(0, true, false);
+    return central;
+}
+
+IdeaNode *addChild(LiveDocument &doc, IdeaNode *parent, const Vec2D &position)
+{
+    IdeaNode *child = newIdea(doc);
+    child->setPosition_p(0, position, false, true);
+    LinkNode::addLinkBetween(doc.documentNode(), 0, parent->id(), child->id(), {}, parent->id());
+    return child;
+}
+
+QString paragraphs(const QString &plain)
+{
+    QTextDocument document;
+    document.setPlainText(plain);
+    return document.toHtml();
+}
+
+} // namespace
+
+class TestIdeaWordCounts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void ownWordsOfTextIdeas_data();
+    void ownWordsOfTextIdeas();
+    void otherKindsCountNothing();
+    void licenceTextCountsAsPythonDoes();
+    void raisingACountClimbsToTheCentralIdea();
+    void loopAbortsTheTreeWalk();
+    void requiredSharesAddUpTo100_data();
+    void requiredSharesAddUpTo100();
+    void normalizingWithoutBranchesOrOffCentreDoesNothing();
+};
+
+void TestIdeaWordCounts::ownWordsOfTextIdeas_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("words");
+    QTest::newRow("title only") << "two words" << QString() << 2;
+    // Without a separate title the first sentence is the title and counts again.
+    QTest::newRow("first sentence as title") << QString() << "One two. Three" << 5;
+    QTest::newRow("letters outside ASCII") << "Müller grüßt" << QString() << 2;
+    QTest::newRow("markup is no word") << QString("a") << "<p><b>bold</b> <i>x_1</i>!</p>" << 3;
+}
+
+void TestIdeaWordCounts::ownWordsOfTextIdeas()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QFETCH(int, words);
+    LiveDocument doc;
+    IdeaNode *idea = newIdea(doc);
+    if (title.isEmpty())
+        idea->setHasSeparateTitle_p(false);
+    else
+        idea->setTitle(title);
+    idea->setText(text);
+    QCOMPARE(idea->wordCount(), words);
+    idea->recalcWordCount(true);
+    idea->recalcWordCount(false);
+    QCOMPARE(idea->wordCount(), words);
+}
+
+void TestIdeaWordCounts::otherKindsCountNothing()
+{
+    LiveDocument doc;
+    IdeaNode *link = newIdea(doc, IdeaNode::typeCodeOf(IdeaNode::HyperlinkIdea));
+    link->setTitle(QStringLiteral("three little words"));
+    link->recalcWordCount(true);
+    QCOMPARE(link->wordCount(), 0);
+}
+
+void TestIdeaWordCounts::licenceTextCountsAsPythonDoes()
+{
+    QFile file(QStringLiteral("/usr/share/common-licenses/GPL-3"));
+    if (!file.open(QIODevice::ReadOnly))
+        QSKIP("The Debian licence texts are not installed.");
+    const QString plain = QString::fromUtf8(file.readAll());
+    // Python 3: len(re.findall(r'\w\b', open('/usr/share/common-licenses/GPL-3').read())).
+    const int python = 5700;
+    QCOMPARE(IdeaNode::countWords(plain), python);
+
+    LiveDocument doc;
+    IdeaNode *idea = newIdea(doc);
+    idea->setText(paragraphs(plain));
+    QCOMPARE(idea->wordCount(), python);
+}
+
+void TestIdeaWordCounts::raisingACountClimbsToTheCentralIdea()
+{
+    LiveDocument doc;
+    IdeaNode *c = addCentral(doc);
+    IdeaNode *a = addChild(doc, c, Vec2D(100, 0));
+    IdeaNode *b = addChild(doc, a, Vec2D(200, 0));
+    IdeaNode *other = addChild(doc, c, Vec2D(-100, 0));
+    // The same tree on a second layer.
+    doc.documentNode()->addLayer(0, false, false);
+    QCOMPARE(doc.documentNode()->noOfLayers(), 2);
+    c->setCentralIdea_p(1, true, false);
+    for (const auto &[from, to] : { std::pair { c, a }, std::pair { a, b }, std::pair { c, other } })
+        LinkNode::addLinkBetween(doc.documentNode(), 1, from->id(), to->id(), {}, from->id());
+    QCOMPARE(b->parentIdea(1), a);
+    for (int layer = 0; layer < 2; ++layer)
+        c->recalculateTreeWordCount(layer);
+
+    c->setTitle(QStringLiteral("centre"));
+    other->setTitle(QStringLiteral("side branch"));
+    b->setTitle(QStringLiteral("leaf"));
+    QVector<int> before;
+    for (int layer = 0; layer < 2; ++layer) {
+        before << b->subtreeWordCount(layer) << a->subtreeWordCount(layer) << c->subtreeWordCount(layer);
+        QCOMPARE(c->subtreeWordCount(layer), 4);
+        QCOMPARE(other->subtreeWordCount(layer), 2);
+    }
+    QSignalSpy counted(b, &IdeaNode::wordCountChanged);
+    b->setText(QStringLiteral("<p>one two three four</p>"));
+    QCOMPARE(counted.count(), 1);
+    QCOMPARE(b->wordCount(), 5);
+    for (int layer = 0; layer < 2; ++layer) {
+        QCOMPARE(b->subtreeWordCount(layer), before.at(3 * layer) + 4);
+        QCOMPARE(a->subtreeWordCount(layer), before.at(3 * layer + 1) + 4);
+        QCOMPARE(c->subtreeWordCount(layer), before.at(3 * layer + 2) + 4);
+        QCOMPARE(other->subtreeWordCount(layer), 2);
+    }
+}
+
+void TestIdeaWordCounts::loopAbortsTheTreeWalk()
+{
+    LiveDocument doc;
+    IdeaNode *c = addCentral(doc);
+    IdeaNode *a = addChild(doc, c, Vec2D(100, 100));
+    IdeaNode *b = addChild(doc, a, Vec2D(-100, 200));
+    // A tree link back to the central idea, as a damaged file can hold.
+    LinkNode *back = LinkNode::createIn(doc.documentNode());
+    back->setVisibleOnLayer(0);
+    back->linkLoaded_p(0, b);
+    back->linkLoaded_p(0, c);
+    QVERIFY(!back->isReference());
+
+    QList<QUuid> visited;
+    try {
+        c->computeSubtreeWordCount(0, visited);
+        QFAIL("no exception on a loop");
+    } catch (const Velto::Util::Exception &e) {
+        QCOMPARE(e.message(), QStringLiteral("Document structure corrupt, cannot continue."));
+        QCOMPARE(e.code(), 0x80000000u);
+    }
+    QTest::ignoreMessage(QtWarningMsg, "recalculateTreeWordCount aborted");
+    b->recalculateTreeWordCount(0);
+}
+
+void TestIdeaWordCounts::requiredSharesAddUpTo100_data()
+{
+    QTest::addColumn<QVector<int>>("shares");
+    QTest::addColumn<QVector<int>>("expected");
+    QTest::newRow("thirds") << QVector<int> { 1, 1, 1 } << QVector<int> { 34, 33, 33 };
+    QTest::newRow("already 100") << QVector<int> { 50, 50 } << QVector<int> { 50, 50 };
+    QTest::newRow("scaled") << QVector<int> { 10, 30 } << QVector<int> { 25, 75 };
+    QTest::newRow("largest corrected") << QVector<int> { 1, 2, 3 } << QVector<int> { 17, 33, 50 };
+    // Nothing to divide by: equal shares.
+    QTest::newRow("all zero") << QVector<int> { 0, 0, 0 } << QVector<int> { 34, 33, 33 };
+}
+
+void TestIdeaWordCounts::requiredSharesAddUpTo100()
+{
+    QFETCH(QVector<int>, shares);
+    QFETCH(QVector<int>, expected);
+    LiveDocument doc;
+    IdeaNode *c = addCentral(doc);
+    QVector<IdeaNode *> branches;
+    for (int i = 0; i < shares.size(); ++i) {
+        branches << addChild(doc, c, Vec2D(100, 100 * i));
+        branches.last()->setRequiredWordCount_p(0, shares.at(i));
+    }
+    // A grandchild with a share is no main branch.
+    IdeaNode *deep = addChild(doc, branches.first(), Vec2D(300, 0));
+    deep->setRequiredWordCount_p(0, 7);
+    doc.undoStack()->clear();
+
+    c->normalizeRequiredWordCounts(0);
+    for (int i = 0; i < shares.size(); ++i)
+        QCOMPARE(branches.at(i)->requiredWordCount(0), expected.at(i));
+    QCOMPARE(deep->requiredWordCount(0), 7);
+    const bool changed = shares != expected;
+    QCOMPARE(doc.undoStack()->count(), changed ? 1 : 0);
+    if (changed) {
+        QCOMPARE(doc.undoStack()->command(0)->text(), QStringLiteral("adjust required number of words"));
+        doc.undoStack()->undo();
+        for (int i = 0; i < shares.size(); ++i)
+            QCOMPARE(branches.at(i)->requiredWordCount(0), shares.at(i));
+    }
+}
+
+void TestIdeaWordCounts::normalizingWithoutBranchesOrOffCentreDoesNothing()
+{
+    LiveDocument doc;
+    IdeaNode *c = addCentral(doc);
+    c->normalizeRequiredWordCounts(0);
+    IdeaNode *a = addChild(doc, c, Vec2D(100, 0));
+    IdeaNode *b = addChild(doc, a, Vec2D(200, 0));
+    b->setRequiredWordCount_p(0, 3);
+    doc.undoStack()->clear();
+    a->normalizeRequiredWordCounts(0);
+    QCOMPARE(b->requiredWordCount(0), 3);
+    QCOMPARE(doc.undoStack()->count(), 0);
+}
+
+DOCUMENT_TEST_MAIN(TestIdeaWordCounts)
+#include "tst_ideawordcounts.moc"
