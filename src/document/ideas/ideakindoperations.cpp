@@ -94,4 +94,22 @@ void ImageMovie::write(IdeaNode *node, int, const QByteArray &value)
     node->setMovie_p(value);
 }
 
+QString TableXml::read(IdeaNode *node, int)
+{
+    return node->tableXML();
+}
+void TableXml::write(IdeaNode *node, int, const QString &value)
+{
+    node->setTableXML_p(value);
+}
+
+int TableSetIndex::read(IdeaNode *node, int)
+{
+    return node->tableSet();
+}
+void TableSetIndex::write(IdeaNode *node, int, const int &value)
+{
+    node->setTableSet_p(value);
+}
+
 } // namespace Velto::Document

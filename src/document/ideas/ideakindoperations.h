@@ -7,7 +7,7 @@
 #include <QSize>
 #include <QUrl>
 
-// The content edits of hyperlink and image ideas. Each swaps one value through the idea's private
+// The content edits of hyperlink, image and table ideas. Each swaps one value through the idea's private
 // setter; none merges. The blob and preview edits share one operation code.
 
 namespace Velto::Document {
@@ -34,5 +34,10 @@ VELTO_NODE_VALUE(ImageFrameWidth, IdeaContentValue, IdeaNode, int, 391, "ImageNo
     QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "change frame width"))
 VELTO_NODE_VALUE(ImageMovie, IdeaContentValue, IdeaNode, QByteArray, 392, "ImageNodeMovieOp",
     QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "change movie"))
+// Keeps the live table's XML as the value it replaces, so that undo restores the table as it was.
+VELTO_NODE_VALUE(TableXml, IdeaContentValue, IdeaNode, QString, 401, "TableNodeTableXMLOp",
+    QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "change table"))
+VELTO_NODE_VALUE(TableSetIndex, IdeaContentValue, IdeaNode, int, 402, "TableNodeTableSetOp",
+    QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "change table set"))
 
 } // namespace Velto::Document

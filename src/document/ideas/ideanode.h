@@ -20,6 +20,10 @@ namespace Velto::ShapeLib {
 class Shape;
 }
 
+namespace Velto::TableLib {
+class Table;
+}
+
 class QTextDocument;
 
 namespace Velto::UIUtil {
@@ -33,6 +37,8 @@ class IdeaNodeNeighbourConstIterator;
 class IdeaMapStyle;
 class ImageStyle;
 class LinkNode;
+class NumberingSet;
+class NumberingStyle;
 class TableStyle;
 
 // One row of the cached tables of the bibliography and list ideas: a listed idea and the ideas whose
@@ -191,7 +197,6 @@ public:
     QByteArray fileBlob() const { return m_fileBlob; }
     QImage preview() const { return m_preview; }
     const BibRefLib::BibRefStruct &bibRef() const { return m_bibRef; }
-    QString tableXML() const { return m_tableXML; }
     int tableNo(int layer) const;
     int tableSet() const { return m_tableSet; }
     QString caption() const { return m_caption; }
@@ -384,7 +389,6 @@ public:
     // Uses the document's equal shape node, or a new one made from the shape (undoable).
     void setShape(ShapeLib::Shape *shape, bool keepTitleLocation);
     void setShapeById(const QUuid &shapeId, bool keepTitleLocation);
-
 
     // Geometry, placement and automatic layouts (ideanodegeometry.cpp, ideanodelayouts.cpp).
     // The idea's rectangle on the layer: its size (same flag) centred on its position.
@@ -593,13 +597,20 @@ public:
     int emitPrintSize();
     void appendImageRebuildOps(NodeOpVector &ops);
     // A new image idea in the macro "add image idea"; a title an image sibling has already is numbered.
-    static IdeaNode *addImageIdea(Node *parent, int layer, const UIUtil::Vec2D &position, const QString &title);
+    static IdeaNode *addImageIdea(
+        Node *parent, int layer, const UIUtil::Vec2D &position, const QString &title);
     static IdeaNode *createImageIdea(
         Node *parent, int layer, const UIUtil::Vec2D &position, const QImage &image, const QString &title);
-    static IdeaNode *createAnimationIdea(
-        Node *parent, int layer, const UIUtil::Vec2D &position, const QByteArray &movie, const QString &title);
+    static IdeaNode *createAnimationIdea(Node *parent, int layer, const UIUtil::Vec2D &position,
+        const QByteArray &movie, const QString &title);
     // The row under the picture: set, number, caption and source, or empty.
     QString imageCaptionLine(int layer, bool withAnchors, const QString &refText) const;
+
+private:
+    // The caption row of image and table ideas: the style's caption template filled with the set's
+    // title, the number, the caption (escaped) and the source's citation; empty when only blanks remain.
+    QString numberedCaptionLine(const NumberingStyle *style, const NumberingSet &set, const QString &setMacro,
+        int number, bool withAnchors, const QString &refText) const;
 
 public slots:
     // Undoable: nothing for an equal value (the picture compared with the stored still), else one step.
@@ -615,6 +626,40 @@ public slots:
 
 private:
     void takePlaceholderShape();
+
+public:
+    // Table ideas (ideanodetable.cpp). The stored table XML is the content until the live table is
+    // made on first use; from then on the live table holds the content.
+    // The live table's XML once it exists, else the stored text.
+    QString tableXML() const;
+    // Stores the text and loads it into the live table; compared with tableXML(), so that undo
+    // brings back an earlier table also after the live table was edited. While live, announces the
+    // change as an edit of the table does: loading a table reports nothing of its own.
+    void setTableXML_p(const QString &xml);
+    // The live table, or null when it was never made.
+    TableLib::Table *existingTable() const;
+    // The live table, made on first use: 8 columns by 20 rows in the text view's font and colours,
+    // then loaded from the stored text.
+    TableLib::Table *table();
+    void appendTableRebuildOps(NodeOpVector &ops);
+    // A new table idea in the macro "add table idea"; no title and no table are made.
+    static IdeaNode *addTableIdea(Node *parent, int layer, const UIUtil::Vec2D &position);
+    // The row under the table: set, number, caption and source, or empty.
+    QString tableCaptionLine(int layer, bool withAnchors, const QString &refText) const;
+
+public slots:
+    // Undoable: nothing when the text equals tableXML() (or the set is the same), else one step.
+    void setTableXML(const QString &xml);
+    void setTableSet(int set);
+
+private slots:
+    // The live table's edits reach the document as edits of the idea.
+    void handleTableContentsChanged();
+    void handleTableDecorationChanged();
+
+private:
+    // The live table for the body, made when the idea was never opened: a table always shows.
+    TableLib::Table *bodyTable() const;
 
 public:
     // Word counts (ideanodewordcounts.cpp). An idea's own words are the ends of words ("\w\b") in the
@@ -731,9 +776,6 @@ public:
     // Translates the shape node, the links of the text and the URL's idea ids, each in one pass; a live
     // idea keeps its ids, which are not the data's.
     void remapIds(const IdPairList &idPairs) override;
-    // Content of the kinds as the reader stores it: store, and while live emit and report.
-    // The table's XML as read; the table is built from it on first use.
-    void setTableXML_p(const QString &xml);
 
 public slots:
     void setTitle(const QString &title) override;
@@ -901,6 +943,7 @@ private:
     QString m_phrasePath;
     BibRefLib::BibRefStruct m_bibRef;
     QString m_tableXML;
+    QPointer<TableLib::Table> m_table;
     int m_tableSet = 0;
     QString m_caption;
     QImage m_image;

@@ -239,6 +239,7 @@ void IdeaNode::appendRebuildOps(NodeOpVector &ops)
     ops.append(new TextNodePhrasePathOp(this, m_phrasePath));
     appendHyperlinkRebuildOps(ops);
     appendImageRebuildOps(ops);
+    appendTableRebuildOps(ops);
 }
 
 // The shape.
@@ -382,6 +383,8 @@ void IdeaNode::copyAttributesFrom(IdeaNode *other)
     const QList<int> fields = other->bibRef().fieldKeys();
     for (int field : fields)
         setRefFieldValue(field, other->refFieldValue(field));
+    setTableXML(other->tableXML());
+    setTableSet(other->tableSet());
 }
 
 } // namespace Velto::Document

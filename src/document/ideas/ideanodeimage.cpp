@@ -277,17 +277,26 @@ QString IdeaNode::imageCaptionLine(int layer, bool withAnchors, const QString &r
 {
     const DocumentSettings *settings = documentSettings();
     const ImageStyle *style = settings ? settings->imageStyle() : nullptr;
+    if (!style)
+        return QString();
+    return numberedCaptionLine(
+        style, style->imageSet(m_imageSet), QStringLiteral("imageset"), imageNo(layer), withAnchors, refText);
+}
+
+QString IdeaNode::numberedCaptionLine(const NumberingStyle *style, const NumberingSet &set,
+    const QString &setMacro, int number, bool withAnchors, const QString &refText) const
+{
+    const DocumentSettings *settings = documentSettings();
     const BibStyle *bibStyle = settings ? settings->bibStyle() : nullptr;
     if (!style || !bibStyle)
         return QString();
-    const ImageSet set = style->imageSet(m_imageSet);
     const int numberStyle = style->sameNumberStyles() ? style->numberStyle() : set.numberStyle;
-    const int number = imageNo(layer);
     const QString index = number < 0 ? QString() : Util::numberText(numberStyle, number);
     QString line = style->string(
         m_caption.isEmpty() ? NumberingStyle::InCaptionEmptyMacro : NumberingStyle::InCaptionMacro);
+    // The set's title comes from the document's styles: text, not markup.
     line = BibRefLib::BibUtils::substituteMacro(
-        line, QStringLiteral("imageset"), set.string(ImageSet::InTitle));
+        line, setMacro, set.string(NumberingSet::InTitle).toHtmlEscaped());
     line = BibRefLib::BibUtils::substituteMacro(line, QStringLiteral("index"), index);
 
     QString caption = m_caption;

@@ -36,16 +36,6 @@ bool IdeaNode::isBibBodyEmpty(int) const
     return true;
 }
 
-QString IdeaNode::tableBodyHtml(int, bool, const QString &) const
-{
-    return QString();
-}
-
-bool IdeaNode::isTableBodyEmpty(int) const
-{
-    return true;
-}
-
 QString IdeaNode::lotBodyHtml(int, bool, const QString &) const
 {
     return QString();

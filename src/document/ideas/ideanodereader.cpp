@@ -65,22 +65,6 @@ QString elementXml(const QDomElement &element)
     return xml;
 }
 
-// Stores a changed value; answers whether it changed.
-template <class T> bool assignChanged(T &field, const T &value)
-{
-    if (field == value)
-        return false;
-    field = value;
-    return true;
-}
-
-void announceContent(IdeaNode *idea)
-{
-    idea->emitContentsChanged();
-    emit idea->nodeChanged(IdeaNode::ContentChanged);
-    idea->markDateModified();
-}
-
 } // namespace
 
 void IdeaNode::readXml(const QDomElement &element, IdPairList &idPairs, int optionA, int optionB, int optionC)
@@ -266,16 +250,6 @@ void IdeaNode::remapIds(const IdPairList &idPairs)
         setText_p(UIUtil::translateAnchorUuids(html, translate));
     if (m_url.hasFragment())
         setURL_p(UIUtil::translateUuidsInUrlFragment(m_url, translate));
-}
-
-// Content of the kinds.
-
-void IdeaNode::setTableXML_p(const QString &xml)
-{
-    if (assignChanged(m_tableXML, xml) && isLive()) {
-        emit tableChanged();
-        announceContent(this);
-    }
 }
 
 } // namespace Velto::Document

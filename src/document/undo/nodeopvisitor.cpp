@@ -178,6 +178,10 @@ void NodeOpVisitor::handle(ImageNodeImageFrameWidthOp *)
 { }
 void NodeOpVisitor::handle(ImageNodeMovieOp *)
 { }
+void NodeOpVisitor::handle(TableNodeTableXMLOp *)
+{ }
+void NodeOpVisitor::handle(TableNodeTableSetOp *)
+{ }
 void NodeOpVisitor::handle(LinkNodeDirectionOp *)
 { }
 void NodeOpVisitor::handle(LinkNodeArrowStyleOp *)

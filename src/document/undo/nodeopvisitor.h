@@ -139,7 +139,7 @@ using TextNodeTextOp = NodeValueOp<IdeaText>;
 using TextNodePhrasePathOp = NodeValueOp<IdeaPhrasePath>;
 using BibRefRefTypeOp = NodeValueOp<IdeaRefType>;
 
-// The content operations of hyperlink and image ideas (ideas/ideakindoperations.h).
+// The content operations of hyperlink, image and table ideas (ideas/ideakindoperations.h).
 struct HyperlinkURL;
 struct HyperlinkFileContained;
 struct HyperlinkBlob;
@@ -150,6 +150,8 @@ struct ImagePrintSize;
 struct ImageSetIndex;
 struct ImageFrameWidth;
 struct ImageMovie;
+struct TableXml;
+struct TableSetIndex;
 
 using HyperlinkNodeURLOp = NodeValueOp<HyperlinkURL>;
 using HyperlinkNodeFileContainedOp = NodeValueOp<HyperlinkFileContained>;
@@ -161,6 +163,8 @@ using ImageNodeImagePrintSizeOp = NodeValueOp<ImagePrintSize>;
 using ImageNodeImageSetOp = NodeValueOp<ImageSetIndex>;
 using ImageNodeImageFrameWidthOp = NodeValueOp<ImageFrameWidth>;
 using ImageNodeMovieOp = NodeValueOp<ImageMovie>;
+using TableNodeTableXMLOp = NodeValueOp<TableXml>;
+using TableNodeTableSetOp = NodeValueOp<TableSetIndex>;
 
 // The value operations of the link (links/linknodeoperations.h).
 struct LinkDirection;
@@ -264,6 +268,8 @@ public:
     virtual void handle(ImageNodeImageSetOp *op);
     virtual void handle(ImageNodeImageFrameWidthOp *op);
     virtual void handle(ImageNodeMovieOp *op);
+    virtual void handle(TableNodeTableXMLOp *op);
+    virtual void handle(TableNodeTableSetOp *op);
     virtual void handle(LinkNodeDirectionOp *op);
     virtual void handle(LinkNodeArrowStyleOp *op);
     virtual void handle(LinkNodeLineStyleOp *op);
