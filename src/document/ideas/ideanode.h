@@ -390,6 +390,7 @@ public:
     void setShape(ShapeLib::Shape *shape, bool keepTitleLocation);
     void setShapeById(const QUuid &shapeId, bool keepTitleLocation);
 
+
     // Geometry, placement and automatic layouts (ideanodegeometry.cpp, ideanodelayouts.cpp).
     // The idea's rectangle on the layer: its size (same flag) centred on its position.
     QRectF rect(int layer, bool recompute = false) const;
@@ -597,12 +598,11 @@ public:
     int emitPrintSize();
     void appendImageRebuildOps(NodeOpVector &ops);
     // A new image idea in the macro "add image idea"; a title an image sibling has already is numbered.
-    static IdeaNode *addImageIdea(
-        Node *parent, int layer, const UIUtil::Vec2D &position, const QString &title);
+    static IdeaNode *addImageIdea(Node *parent, int layer, const UIUtil::Vec2D &position, const QString &title);
     static IdeaNode *createImageIdea(
         Node *parent, int layer, const UIUtil::Vec2D &position, const QImage &image, const QString &title);
-    static IdeaNode *createAnimationIdea(Node *parent, int layer, const UIUtil::Vec2D &position,
-        const QByteArray &movie, const QString &title);
+    static IdeaNode *createAnimationIdea(
+        Node *parent, int layer, const UIUtil::Vec2D &position, const QByteArray &movie, const QString &title);
     // The row under the picture: set, number, caption and source, or empty.
     QString imageCaptionLine(int layer, bool withAnchors, const QString &refText) const;
 
