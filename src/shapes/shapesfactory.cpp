@@ -152,7 +152,12 @@ ShapesFactory::ShapesFactory(const QString &folder)
     applyTitleLocation();
 }
 
-ShapesFactory::~ShapesFactory() = default;
+// The registered shapes belong to the factory; whoever still points at one holds a guarded pointer.
+ShapesFactory::~ShapesFactory()
+{
+    for (const QPointer<Shape> &shape : qAsConst(m_shapes))
+        delete shape.data();
+}
 
 ShapesFactory *ShapesFactory::instance(const QString &folder)
 {
