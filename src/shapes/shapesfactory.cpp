@@ -152,11 +152,9 @@ ShapesFactory::ShapesFactory(const QString &folder)
     applyTitleLocation();
 }
 
-// The registered shapes belong to the factory; whoever still points at one holds a guarded pointer.
 ShapesFactory::~ShapesFactory()
 {
-    for (const QPointer<Shape> &shape : qAsConst(m_shapes))
-        delete shape.data();
+    cleanUp();
 }
 
 ShapesFactory *ShapesFactory::instance(const QString &folder)
@@ -186,7 +184,9 @@ QVector<Shape *> ShapesFactory::allListedShapes()
 
 void ShapesFactory::cleanUp()
 {
-    // The shapes are not deleted: ideas and documents may still point at them until the process ends.
+    // Ideas and documents hold the shapes through guarded pointers, which go null with them.
+    for (const QPointer<Shape> &shape : qAsConst(m_shapes))
+        delete shape.data();
     m_shapes.clear();
 }
 
