@@ -7,8 +7,7 @@ namespace Velto::Persistence {
 
 DocExporter::DocExporter(const QString &outputFolder)
     : m_outputFolder(outputFolder)
-{
-}
+{ }
 
 DocExporter::~DocExporter() = default;
 
@@ -35,8 +34,8 @@ bool DocExporter::needsText() const
 void DocExporter::checkLayer(const QString &fileName, Document::DocumentObj *document) const
 {
     if (document && !document->isValidLayer(qMax(m_layer, 0)))
-        throw Util::Exception(
-            tr("Failed to write file '%1'.\nThe document has no layer %2.").arg(fileName, QString::number(m_layer)));
+        throw Util::Exception(tr("Failed to write file '%1'.\nThe document has no layer %2.")
+                                  .arg(fileName, QString::number(m_layer)));
 }
 
 } // namespace Velto::Persistence

@@ -9,8 +9,7 @@ namespace Velto::Persistence {
 
 XMLStreamNodeAttribWriter::XMLStreamNodeAttribWriter(QXmlStreamWriter *writer)
     : m_writer(writer)
-{
-}
+{ }
 
 void XMLStreamNodeAttribWriter::visitNode(Document::Node *node)
 {

@@ -4,7 +4,6 @@ namespace Velto::Persistence {
 
 XMLStreamNodeContentWriter::XMLStreamNodeContentWriter(QXmlStreamWriter *writer)
     : m_writer(writer)
-{
-}
+{ }
 
 } // namespace Velto::Persistence

@@ -46,7 +46,7 @@ class ListImporter : public DocImporter
 public:
     QStringList suffixes;
 
-    void import(const QString &, Velto::Document::DocumentObj *, bool) override {}
+    void import(const QString &, Velto::Document::DocumentObj *, bool) override { }
     QString filter() const override { return QString(); }
     QString description() const override { return QString(); }
     QStringList extensions() const override { return suffixes; }
@@ -180,7 +180,8 @@ void TestDocExporters::missingFolderIsRefused()
         exporter.exportFile(path, &document);
         QFAIL("no exception");
     } catch (const Exception &e) {
-        QVERIFY2(e.message().startsWith(QStringLiteral("Failed to open file '%1' for writing (reason: '").arg(path)),
+        QVERIFY2(e.message().startsWith(
+                     QStringLiteral("Failed to open file '%1' for writing (reason: '").arg(path)),
             qPrintable(e.message()));
         QVERIFY(e.message().endsWith(QStringLiteral("')")));
         QCOMPARE(e.code(), uint32_t(0x80000000u));
