@@ -19,49 +19,6 @@ XMLStreamNodeTreeWriter::XMLStreamNodeTreeWriter(QXmlStreamWriter *writer)
 
 XMLStreamNodeTreeWriter::~XMLStreamNodeTreeWriter() = default;
 
-QString XMLStreamNodeTreeWriter::elementName(int typeCode)
-{
-    switch (typeCode) {
-    case 1:
-    case 3:
-    case 5:
-    case 9:
-        return QStringLiteral("Node");
-    case 41:
-        return QStringLiteral("Canvas");
-    case 65:
-        return QStringLiteral("Blob");
-    case 129:
-        return QStringLiteral("Shape");
-    case 265:
-        return QStringLiteral("Drawable");
-    case 777:
-        return QStringLiteral("Idea");
-    case 1289:
-        return QStringLiteral("Link");
-    case 2825:
-        return QStringLiteral("Hyperlink");
-    case 4873:
-        return QStringLiteral("Text");
-    case 8969:
-        return QStringLiteral("TOC");
-    case 17161:
-        return QStringLiteral("Bibliography");
-    case 33545:
-        return QStringLiteral("Reference");
-    case 66313:
-        return QStringLiteral("Table");
-    case 131849:
-        return QStringLiteral("LOT");
-    case 262921:
-        return QStringLiteral("Image");
-    case 525065:
-        return QStringLiteral("LOI");
-    default:
-        return QStringLiteral("Unknown");
-    }
-}
-
 void XMLStreamNodeTreeWriter::setLayer(int layer)
 {
     m_layer = layer;
@@ -90,7 +47,8 @@ void XMLStreamNodeTreeWriter::writeNode(Document::Node *node)
 {
     if (!node)
         return;
-    m_writer->writeStartElement(elementName(node->type()));
+    // The element is named after the node type ("Node", "Canvas", "Text", ... "Unknown").
+    m_writer->writeStartElement(Document::Node::typeName(node->type()));
 
     m_attribWriter->setLayer(qMax(m_layer, 0));
     m_attribWriter->setAllLayers(m_allLayers);

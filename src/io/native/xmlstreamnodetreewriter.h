@@ -4,7 +4,6 @@
 
 #include <memory>
 
-class QString;
 class QXmlStreamWriter;
 
 namespace Velto::Persistence {
@@ -21,9 +20,6 @@ public:
     // The stream writer is not owned.
     explicit XMLStreamNodeTreeWriter(QXmlStreamWriter *writer);
     ~XMLStreamNodeTreeWriter() override;
-
-    // The element name of a node type code ("Unknown" for a code without one).
-    static QString elementName(int typeCode);
 
     void setTemplate(bool on) { m_isTemplate = on; }
     bool isTemplate() const { return m_isTemplate; }
