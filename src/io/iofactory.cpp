@@ -11,7 +11,7 @@ namespace Velto::Persistence {
 namespace {
 
 // The feature that offers idea maps with several layers: without it no per-layer lists are written.
-constexpr int layersFeature = 131;
+constexpr int factoryLayersFeature = 131;
 
 template <class Query> bool askExporterOfType(int type, Query query)
 {
@@ -36,7 +36,7 @@ DocExporter *createExporter(int type, const QString &)
     case 4: {
         // Types 1 and 2 write the same UTF-8 file; the 16-bit filter only names it differently.
         auto *exporter = new XMLStreamDocExporter;
-        exporter->setAllLayers(FeatureMan::FeatureManager::isFeatureEnabled(layersFeature));
+        exporter->setAllLayers(FeatureMan::FeatureManager::isFeatureEnabled(factoryLayersFeature));
         exporter->setLayer(0);
         exporter->setTemplate(type >= 3);
         exporter->setBlankTemplate(type == 4);

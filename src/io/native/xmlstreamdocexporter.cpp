@@ -13,13 +13,13 @@ namespace Velto::Persistence {
 
 namespace {
 
-QString boolText(bool on)
+QString envelopeBoolText(bool on)
 {
     return on ? QStringLiteral("true") : QStringLiteral("false");
 }
 
 // The preview: the pixmap fitted into 400 x 300, as PNG in z64; empty without a pixmap.
-QString previewText(const QPixmap &pixmap)
+QString envelopePreviewText(const QPixmap &pixmap)
 {
     if (pixmap.isNull())
         return QString();
@@ -64,14 +64,14 @@ void XMLStreamDocExporter::writeStream(QTextStream &stream, Document::DocumentOb
     writer.writeAttribute(QStringLiteral("author"), document->author());
     writer.writeAttribute(QStringLiteral("title"), document->title());
     writer.writeAttribute(QStringLiteral("notes"), document->notes());
-    writer.writeAttribute(QStringLiteral("autosave"), boolText(document->autoSaveAllowed()));
-    writer.writeAttribute(QStringLiteral("locked"), boolText(document->isLocked()));
+    writer.writeAttribute(QStringLiteral("autosave"), envelopeBoolText(document->autoSaveAllowed()));
+    writer.writeAttribute(QStringLiteral("locked"), envelopeBoolText(document->isLocked()));
 
     writer.writeStartElement(QStringLiteral("Preview"));
     writer.writeAttribute(QStringLiteral("encoding"), QStringLiteral("z64"));
     writer.writeAttribute(QStringLiteral("format"), QStringLiteral("png"));
     writer.writeAttribute(QStringLiteral("type"), QStringLiteral("image"));
-    writer.writeCDATA(previewText(pixmap()));
+    writer.writeCDATA(envelopePreviewText(pixmap()));
     writer.writeEndElement();
 
     if (Document::DocumentSettings *settings = document->documentSettings())
