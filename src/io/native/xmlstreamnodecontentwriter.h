@@ -2,6 +2,7 @@
 
 #include "document/core/nodeactor.h"
 
+class QStringList;
 class QXmlStreamWriter;
 
 namespace Velto::Persistence {
@@ -24,6 +25,16 @@ public:
     // Whether the per-layer content is written too.
     void setAllLayers(bool on) { m_allLayers = on; }
     bool allLayers() const { return m_allLayers; }
+
+    void visitBlob(Document::BlobNode *node) override;
+    void visitCanvas(Document::CanvasNode *node) override;
+    void visitDrawable(Document::DrawableNode *node) override;
+    void visitIdea(Document::IdeaNode *node) override;
+    void visitRoot(Document::RootNode *node) override;
+    void visitShape(Document::ShapeNode *node) override;
+
+    // The settings a template carries in its root, whether the document set them or not.
+    static QStringList perTemplateSettingNames();
 
 protected:
     QXmlStreamWriter *writer() const { return m_writer; }
