@@ -316,7 +316,10 @@ bool BibRefStruct::readRefField(const QString &tagName, const QString &name, con
     if (!key)
         return false;
     if (typeName.toLower() == QLatin1String("complexvariant")) {
-        setFieldValue(key, cdata, true);
+        // The section holds the value's variant text (a list of names, say); a text that decodes to
+        // nothing is kept as it stands.
+        const QVariant decoded = UIUtil::stringToVariant(cdata);
+        setFieldValue(key, decoded.isValid() ? decoded : QVariant(cdata), true);
         return true;
     }
     QVariant read(value);
