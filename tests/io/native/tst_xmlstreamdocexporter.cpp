@@ -224,8 +224,11 @@ void TestXMLStreamDocExporter::blankTemplateKeepsOnlyTheSkeleton()
     }
     QCOMPARE(blank.mid(0, 3), (QStringList { "Velto", "Preview", "DocumentSettings" }));
     const int root = blank.indexOf(QStringLiteral("Node:root"));
-    QCOMPARE(
-        blank.mid(root), (QStringList { "Node:root", "Node:document", "Canvas:canvas", "Node:resources" }));
+    // The root's variables come right after it, then the skeleton.
+    QStringList skeleton = blank.mid(root);
+    QVERIFY(skeleton.size() > 1 && skeleton.at(1) == QLatin1String("Variable"));
+    skeleton.removeAll(QStringLiteral("Variable"));
+    QCOMPARE(skeleton, (QStringList { "Node:root", "Node:document", "Canvas:canvas", "Node:resources" }));
 }
 
 int main(int argc, char **argv)
