@@ -1,11 +1,14 @@
 #include "document/core/canvasnode.h"
 #include "document/core/rootnode.h"
+#include "document/core/shapenode.h"
 #include "document/livedocument.h"
 #include "foundation/settingssandbox.h"
 #include "foundation/text/valuetext.h"
 #include "io/iofactory.h"
 #include "io/export/docexporter.h"
 #include "references/model/bibutils.h"
+#include "shapes/shapeimage.h"
+#include "shapes/shapepolygon.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -160,6 +163,8 @@ private slots:
     void listFieldUsesComplexForm();
     void templateCarriesItsSettings();
     void canvasLayerImagesReadBack();
+    void userShapesReadBack_data();
+    void userShapesReadBack();
 };
 
 void TestNativeNodes::freshIdeaWritesOnlyItsPlace()
@@ -445,6 +450,69 @@ void TestNativeNodes::canvasLayerImagesReadBack()
     QVERIFY(back);
     QCOMPARE(back->image(0).size(), red.size());
     QCOMPARE(back->image(0).pixelColor(1, 1), QColor(Qt::red));
+}
+
+void TestNativeNodes::userShapesReadBack_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("content");
+    QTest::newRow("transparent image") << "ShapeImage" << "PNGImageZ64";
+    QTest::newRow("opaque image") << "ShapeImage" << "JPEGImageZ64";
+    QTest::newRow("polygon") << "ShapePolygon" << "";
+}
+
+void TestNativeNodes::userShapesReadBack()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, content);
+    using namespace Velto::ShapeLib;
+    LiveDocument document;
+    const QString name = QStringLiteral("mine & <yours>");
+    std::unique_ptr<Shape> shape;
+    if (kind == QLatin1String("ShapeImage")) {
+        auto *image = new ShapeImage;
+        QImage picture(6, 4, content == QLatin1String("PNGImageZ64") ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        picture.fill(content == QLatin1String("PNGImageZ64") ? QColor(0, 0, 255, 100) : QColor(Qt::blue));
+        image->setImage(picture);
+        shape.reset(image);
+    } else {
+        auto *polygon = new ShapePolygon;
+        polygon->setPoints(Velto::UIUtil::Vec2DList(QVector<QPointF> { { 0, -0.5 }, { 0.5, 0.5 }, { -0.5, 0.5 } }));
+        shape.reset(polygon);
+    }
+    shape->setName(name);
+    auto *node = Velto::Document::ShapeNode::createIn(document.resourcesNode(), QString());
+    QVERIFY(node);
+    node->makeShapeFromShape(shape.get());
+    titled(node, QStringLiteral("usershape"));
+
+    QByteArray bytes = writtenBytes(document);
+    QString lint;
+    QVERIFY2(passesXmllint(bytes, &lint), qPrintable(lint));
+    QDomDocument dom;
+    QVERIFY(dom.setContent(bytes));
+    const QDomElement element = dom.elementsByTagName(kind).at(0).toElement();
+    QVERIFY(!element.isNull());
+    QCOMPARE(element.attribute(QStringLiteral("name")), name);
+    QStringList children;
+    for (QDomElement c = element.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
+        children.append(c.tagName());
+    QCOMPARE(children, content.isEmpty() ? QStringList() : QStringList { content });
+    QCOMPARE(element.hasAttribute(QStringLiteral("polygon")), kind == QLatin1String("ShapePolygon"));
+
+    // The name survives repeated saves unchanged.
+    for (int save = 0; save < 2; ++save) {
+        const std::unique_ptr<DocumentObj> read = readBack(bytes, true);
+        auto *back = dynamic_cast<Velto::Document::ShapeNode *>(findIn(read->rootNode(), node->title()));
+        QVERIFY(back && back->shape());
+        QCOMPARE(back->shape()->typeName(), kind);
+        QCOMPARE(back->shape()->name(), name);
+        if (auto *image = dynamic_cast<ShapeImage *>(back->shape()))
+            QCOMPARE(image->image().size(), QSize(6, 4));
+        if (auto *polygon = dynamic_cast<ShapePolygon *>(back->shape()))
+            QCOMPARE(polygon->points().count(), 3);
+        bytes = writtenBytes(*read);
+    }
 }
 
 int main(int argc, char **argv)
