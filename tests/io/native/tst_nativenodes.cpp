@@ -1,4 +1,5 @@
 #include "document/core/canvasnode.h"
+#include "document/core/layerednode.h"
 #include "document/core/rootnode.h"
 #include "document/core/shapenode.h"
 #include "document/livedocument.h"
@@ -163,6 +164,7 @@ private slots:
     void listFieldUsesComplexForm();
     void templateCarriesItsSettings();
     void canvasLayerImagesReadBack();
+    void writtenLayerGivesTheSingleValues();
     void userShapesReadBack_data();
     void userShapesReadBack();
 };
@@ -450,6 +452,39 @@ void TestNativeNodes::canvasLayerImagesReadBack()
     QVERIFY(back);
     QCOMPARE(back->image(0).size(), red.size());
     QCOMPARE(back->image(0).pixelColor(1, 1), QColor(Qt::red));
+}
+
+void TestNativeNodes::writtenLayerGivesTheSingleValues()
+{
+    LiveDocument document;
+    IdeaNode *centre = document.addIdea();
+    centre->setCentralIdea_p(0, true, true);
+    IdeaNode *child = document.addChildren(centre, { 4873 }).first();
+    auto *layered = dynamic_cast<Velto::Document::LayeredNode *>(document.documentNode());
+    QVERIFY(layered);
+    layered->addLayer(0, false, false);
+    QCOMPARE(layered->noOfLayers(), 2);
+    child->setNeighbourList(1, {});
+    child->setPosition_p(1, Velto::UIUtil::Vec2D(7, 8), false, false);
+    QVERIFY(!child->neighbourIds(0).isEmpty());
+    QVERIFY(child->neighbourIds(1).isEmpty());
+
+    const QXmlStreamAttributes first = attributesOf(writtenBytes(document, { 1, false, 0 }), child->id());
+    QVERIFY(first.hasAttribute("neighbours"));
+    const QXmlStreamAttributes second = attributesOf(writtenBytes(document, { 1, false, 1 }), child->id());
+    QVERIFY(!second.hasAttribute("neighbours"));
+    QCOMPARE(second.value("x"), QStringLiteral("7"));
+    QCOMPARE(second.value("y"), QStringLiteral("8"));
+
+    // With the lists, every layer reads back as it was.
+    titled(child, QStringLiteral("child"));
+    const std::unique_ptr<DocumentObj> read = readBack(writtenBytes(document, { 1, true, 0 }), true);
+    auto *back = IdeaNode::toIdeaNode(findIn(read->rootNode(), child->title()));
+    QVERIFY(back);
+    QCOMPARE(back->neighbourIds(0).size(), 1);
+    QVERIFY(back->neighbourIds(1).isEmpty());
+    QCOMPARE(back->xy(1).x, 7.0);
+    QCOMPARE(back->xy(0).x, child->xy(0).x);
 }
 
 void TestNativeNodes::userShapesReadBack_data()
