@@ -76,9 +76,11 @@ XMLStreamNodeContentWriter::XMLStreamNodeContentWriter(QXmlStreamWriter *writer)
 
 QStringList XMLStreamNodeContentWriter::perTemplateSettingNames()
 {
-    QStringList names { QStringLiteral("lastvisitedcamerafolder"), QStringLiteral("lastvisitedclipartfolder") };
+    QStringList names { QStringLiteral("lastvisitedcamerafolder"),
+        QStringLiteral("lastvisitedclipartfolder") };
     // Any other setting defined as not kept in the settings store belongs to the template too.
-    if (const Util::VariableDefTable *table = UIUtil::SettingsVariableContainerSingleton::instance()->definitionTable()) {
+    if (const Util::VariableDefTable *table
+        = UIUtil::SettingsVariableContainerSingleton::instance()->definitionTable()) {
         for (auto it = table->constBegin(); it != table->constEnd(); ++it) {
             if (it->definition.documentFlag())
                 names.append(it.key());
@@ -147,7 +149,8 @@ void XMLStreamNodeContentWriter::visitIdea(Document::IdeaNode *node)
         for (int key : keys) {
             const QVariant value = node->refFieldValue(key);
             if (value.isValid())
-                writeContentValue(m_writer, QStringLiteral("RefField"), BibRefLib::BibUtils::fieldName(key), value);
+                writeContentValue(
+                    m_writer, QStringLiteral("RefField"), BibRefLib::BibUtils::fieldName(key), value);
         }
     }
     if (node->subtype() == IdeaNode::TableIdea) {

@@ -1,5 +1,5 @@
-#include "foundation/text/valuetext.h"
 #include "foundation/geometry/vec2dlist.h"
+#include "foundation/text/valuetext.h"
 
 #include <QDomDocument>
 #include <QImage>

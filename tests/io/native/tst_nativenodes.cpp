@@ -5,8 +5,8 @@
 #include "document/livedocument.h"
 #include "foundation/settingssandbox.h"
 #include "foundation/text/valuetext.h"
-#include "io/iofactory.h"
 #include "io/export/docexporter.h"
+#include "io/iofactory.h"
 #include "references/model/bibutils.h"
 #include "shapes/shapeimage.h"
 #include "shapes/shapepolygon.h"
@@ -432,7 +432,8 @@ void TestNativeNodes::templateCarriesItsSettings()
         QVERIFY(found.contains(QStringLiteral("lastvisitedclipartfolder")));
         QCOMPARE(found.removeDuplicates(), 0);
     }
-    static_cast<Velto::Document::RootNode *>(document.rootNode())->addVariable_p(QStringLiteral("counted"), QString(), QVariant(42));
+    static_cast<Velto::Document::RootNode *>(document.rootNode())
+        ->addVariable_p(QStringLiteral("counted"), QString(), QVariant(42));
     QCOMPARE(names(writtenBytes(document, { 1, true, 0 })), QStringList { "counted" });
 }
 
@@ -491,9 +492,12 @@ void TestNativeNodes::userShapesReadBack_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("content");
-    QTest::newRow("transparent image") << "ShapeImage" << "PNGImageZ64";
-    QTest::newRow("opaque image") << "ShapeImage" << "JPEGImageZ64";
-    QTest::newRow("polygon") << "ShapePolygon" << "";
+    QTest::newRow("transparent image") << "ShapeImage"
+                                       << "PNGImageZ64";
+    QTest::newRow("opaque image") << "ShapeImage"
+                                  << "JPEGImageZ64";
+    QTest::newRow("polygon") << "ShapePolygon"
+                             << "";
 }
 
 void TestNativeNodes::userShapesReadBack()
@@ -506,13 +510,15 @@ void TestNativeNodes::userShapesReadBack()
     std::unique_ptr<Shape> shape;
     if (kind == QLatin1String("ShapeImage")) {
         auto *image = new ShapeImage;
-        QImage picture(6, 4, content == QLatin1String("PNGImageZ64") ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        QImage picture(
+            6, 4, content == QLatin1String("PNGImageZ64") ? QImage::Format_ARGB32 : QImage::Format_RGB32);
         picture.fill(content == QLatin1String("PNGImageZ64") ? QColor(0, 0, 255, 100) : QColor(Qt::blue));
         image->setImage(picture);
         shape.reset(image);
     } else {
         auto *polygon = new ShapePolygon;
-        polygon->setPoints(Velto::UIUtil::Vec2DList(QVector<QPointF> { { 0, -0.5 }, { 0.5, 0.5 }, { -0.5, 0.5 } }));
+        polygon->setPoints(
+            Velto::UIUtil::Vec2DList(QVector<QPointF> { { 0, -0.5 }, { 0.5, 0.5 }, { -0.5, 0.5 } }));
         shape.reset(polygon);
     }
     shape->setName(name);
