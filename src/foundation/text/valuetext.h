@@ -119,6 +119,9 @@ QImage base64ToImage(const QString &text, const QString &format);
 QImage compressedBase64ToImage(const QString &text, const QString &format);
 QImage byteListToImage(const QString &text, const QString &format);
 QString variantToString(const QVariant &value);
+// The plain text form of a value, when there is one that reads back to the same value; false for a
+// list of several strings or a byte array, whose toolkit text loses data.
+bool variantToPlainText(const QVariant &value, QString &text);
 QVariant stringToVariant(const QString &text);
 void buildVariantTypeTables();
 QString variantTypeName(int typeId);

@@ -7,6 +7,20 @@
 
 namespace Velto::UIUtil {
 
+bool variantToPlainText(const QVariant &value, QString &text)
+{
+    if (!value.isValid() || !value.canConvert<QString>())
+        return false;
+    QVariant asText = value;
+    if (!asText.convert(QMetaType::QString))
+        return false;
+    QVariant back(asText.toString());
+    if (!back.convert(value.userType()) || back != value)
+        return false;
+    text = asText.toString();
+    return true;
+}
+
 QString variantToString(const QVariant &value)
 {
     QByteArray bytes;

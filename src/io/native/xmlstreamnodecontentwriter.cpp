@@ -29,22 +29,6 @@ void writeContentCData(QXmlStreamWriter *writer, const QString &name, const QStr
     writer->writeEndElement();
 }
 
-// A value that its text gives back whole; lists, maps and bytes are not, though the toolkit converts
-// some of them to (partial) text.
-bool isContentSimpleValue(const QVariant &value)
-{
-    switch (value.userType()) {
-    case QMetaType::QStringList:
-    case QMetaType::QVariantList:
-    case QMetaType::QVariantMap:
-    case QMetaType::QVariantHash:
-    case QMetaType::QByteArray:
-        return false;
-    default:
-        return value.canConvert<QString>();
-    }
-}
-
 // The "name", "type", "value" triple, or "type" "ComplexVariant" with the value's variant text.
 void writeContentValue(QXmlStreamWriter *writer, const QString &element, const QString &name, QVariant value)
 {
@@ -53,9 +37,10 @@ void writeContentValue(QXmlStreamWriter *writer, const QString &element, const Q
         value = QString();
     writer->writeStartElement(element);
     writer->writeAttribute(QStringLiteral("name"), name);
-    if (isContentSimpleValue(value)) {
+    QString text;
+    if (UIUtil::variantToPlainText(value, text)) {
         writer->writeAttribute(QStringLiteral("type"), UIUtil::variantTypeName(value.userType()));
-        writer->writeAttribute(QStringLiteral("value"), value.toString());
+        writer->writeAttribute(QStringLiteral("value"), text);
     } else {
         writer->writeAttribute(QStringLiteral("type"), QStringLiteral("ComplexVariant"));
         writer->writeCDATA(UIUtil::variantToString(value));

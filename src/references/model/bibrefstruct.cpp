@@ -241,9 +241,12 @@ void BibRefStruct::writeXml(QXmlStreamWriter *writer) const
             continue;
         writer->writeStartElement(QStringLiteral("RefField"));
         writer->writeAttribute(QStringLiteral("name"), fieldName(it.key()));
-        if (value.canConvert<QString>()) {
+        // Only a text that reads back to the same value is written as such: a list of several
+        // names has none.
+        QString text;
+        if (UIUtil::variantToPlainText(value, text)) {
             writer->writeAttribute(QStringLiteral("type"), UIUtil::variantTypeName(value.userType()));
-            writer->writeAttribute(QStringLiteral("value"), value.toString());
+            writer->writeAttribute(QStringLiteral("value"), text);
         } else {
             writer->writeAttribute(QStringLiteral("type"), QStringLiteral("ComplexVariant"));
             writer->writeCDATA(UIUtil::variantToString(value));
