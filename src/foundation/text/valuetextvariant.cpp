@@ -4,6 +4,7 @@
 
 #include <QDataStream>
 #include <QVariant>
+#include <QXmlStreamWriter>
 
 namespace Velto::UIUtil {
 
@@ -19,6 +20,22 @@ bool variantToPlainText(const QVariant &value, QString &text)
         return false;
     text = asText.toString();
     return true;
+}
+
+void writeVariantElement(
+    QXmlStreamWriter *writer, const QString &element, const QString &name, const QVariant &value)
+{
+    writer->writeStartElement(element);
+    writer->writeAttribute(QStringLiteral("name"), name);
+    QString text;
+    if (variantToPlainText(value, text)) {
+        writer->writeAttribute(QStringLiteral("type"), variantTypeName(value.userType()));
+        writer->writeAttribute(QStringLiteral("value"), text);
+    } else {
+        writer->writeAttribute(QStringLiteral("type"), QStringLiteral("ComplexVariant"));
+        writer->writeCDATA(variantToString(value));
+    }
+    writer->writeEndElement();
 }
 
 QString variantToString(const QVariant &value)

@@ -29,25 +29,6 @@ void writeContentCData(QXmlStreamWriter *writer, const QString &name, const QStr
     writer->writeEndElement();
 }
 
-// The "name", "type", "value" triple, or "type" "ComplexVariant" with the value's variant text.
-void writeContentValue(QXmlStreamWriter *writer, const QString &element, const QString &name, QVariant value)
-{
-    // A setting nobody set is written as empty text.
-    if (!value.isValid())
-        value = QString();
-    writer->writeStartElement(element);
-    writer->writeAttribute(QStringLiteral("name"), name);
-    QString text;
-    if (UIUtil::variantToPlainText(value, text)) {
-        writer->writeAttribute(QStringLiteral("type"), UIUtil::variantTypeName(value.userType()));
-        writer->writeAttribute(QStringLiteral("value"), text);
-    } else {
-        writer->writeAttribute(QStringLiteral("type"), QStringLiteral("ComplexVariant"));
-        writer->writeCDATA(UIUtil::variantToString(value));
-    }
-    writer->writeEndElement();
-}
-
 bool isContentImageWritable(const QImage &image)
 {
     return !image.isNull() && image.width() > 0 && image.height() > 0;
@@ -134,7 +115,7 @@ void XMLStreamNodeContentWriter::visitIdea(Document::IdeaNode *node)
         for (int key : keys) {
             const QVariant value = node->refFieldValue(key);
             if (value.isValid())
-                writeContentValue(
+                UIUtil::writeVariantElement(
                     m_writer, QStringLiteral("RefField"), BibRefLib::BibUtils::fieldName(key), value);
         }
     }
@@ -156,8 +137,12 @@ void XMLStreamNodeContentWriter::visitRoot(Document::RootNode *node)
         names += perTemplateSettingNames();
     names.sort(Qt::CaseSensitive);
     names.removeDuplicates();
-    for (const QString &name : qAsConst(names))
-        writeContentValue(m_writer, QStringLiteral("Variable"), name, node->value(name));
+    for (const QString &name : qAsConst(names)) {
+        // A setting nobody set is written as empty text.
+        const QVariant value = node->value(name);
+        UIUtil::writeVariantElement(
+            m_writer, QStringLiteral("Variable"), name, value.isValid() ? value : QVariant(QString()));
+    }
 }
 
 void XMLStreamNodeContentWriter::visitShape(Document::ShapeNode *node)

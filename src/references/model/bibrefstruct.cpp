@@ -239,19 +239,9 @@ void BibRefStruct::writeXml(QXmlStreamWriter *writer) const
         const QVariant &value = *it;
         if (value.isNull())
             continue;
-        writer->writeStartElement(QStringLiteral("RefField"));
-        writer->writeAttribute(QStringLiteral("name"), fieldName(it.key()));
         // Only a text that reads back to the same value is written as such: a list of several
         // names has none.
-        QString text;
-        if (UIUtil::variantToPlainText(value, text)) {
-            writer->writeAttribute(QStringLiteral("type"), UIUtil::variantTypeName(value.userType()));
-            writer->writeAttribute(QStringLiteral("value"), text);
-        } else {
-            writer->writeAttribute(QStringLiteral("type"), QStringLiteral("ComplexVariant"));
-            writer->writeCDATA(UIUtil::variantToString(value));
-        }
-        writer->writeEndElement();
+        UIUtil::writeVariantElement(writer, QStringLiteral("RefField"), fieldName(it.key()), value);
     }
     writer->writeEndElement();
 }
