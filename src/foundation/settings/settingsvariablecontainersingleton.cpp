@@ -32,26 +32,9 @@ QString valueKey(const QString &name)
     return QLatin1String(settingsGroup) + QLatin1Char('/') + name + QLatin1String("/Value");
 }
 
-// The plain text form of a value, when there is one that reads back to the same value. Qt turns a
-// list of several strings into an empty text and a byte array into damaged UTF-8; such
-// values take the exact byte-list form instead of losing data.
-bool plainText(const QVariant &value, QString &text)
-{
-    if (!value.isValid() || !value.canConvert<QString>())
-        return false;
-    QVariant asText = value;
-    if (!asText.convert(QMetaType::QString))
-        return false;
-    QVariant back(asText.toString());
-    if (!back.convert(value.userType()) || back != value)
-        return false;
-    text = asText.toString();
-    return true;
-}
-
 void storedForm(const QVariant &value, QString &type, QString &text)
 {
-    if (plainText(value, text)) {
+    if (variantToPlainText(value, text)) {
         type = variantTypeName(value.userType());
         return;
     }
@@ -298,7 +281,7 @@ QStringList SettingsVariableContainerSingleton::toXmlLines()
         const QVariant v = m_values->value(name);
         QString text;
         QString line = QStringLiteral("<Variable") + attribute("name", name.toHtmlEscaped());
-        if (plainText(v, text)) {
+        if (variantToPlainText(v, text)) {
             line += attribute("type", variantTypeName(v.userType()))
                 + attribute("value", text.toHtmlEscaped()) + QLatin1String(" />\n");
         } else {

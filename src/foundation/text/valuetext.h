@@ -25,6 +25,7 @@ class QDomNode;
 class QImage;
 class QMatrix;
 class QVariant;
+class QXmlStreamWriter;
 
 namespace Velto::UIUtil {
 
@@ -119,6 +120,13 @@ QImage base64ToImage(const QString &text, const QString &format);
 QImage compressedBase64ToImage(const QString &text, const QString &format);
 QImage byteListToImage(const QString &text, const QString &format);
 QString variantToString(const QVariant &value);
+// The plain text form of a value, when there is one that reads back to the same value; false for a
+// list of several strings or a byte array, whose toolkit text loses data.
+bool variantToPlainText(const QVariant &value, QString &text);
+// The element with "name" and the value: "type" and "value" in its plain text form, else "type"
+// "ComplexVariant" and the variant text as a CDATA section.
+void writeVariantElement(
+    QXmlStreamWriter *writer, const QString &element, const QString &name, const QVariant &value);
 QVariant stringToVariant(const QString &text);
 void buildVariantTypeTables();
 QString variantTypeName(int typeId);

@@ -76,9 +76,14 @@ QString decodeHtmlEntities(const QString &text)
 
 QString cdataText(const QDomNode &node)
 {
-    if (node.hasChildNodes() && node.firstChild().isCDATASection())
-        return node.firstChild().toCDATASection().data();
-    return QString();
+    // A text holding "]]>" is written as adjacent sections split inside that marker; they are one text.
+    QDomNode child = node.firstChild();
+    if (child.isNull() || !child.isCDATASection())
+        return QString();
+    QString text = child.toCDATASection().data();
+    for (child = child.nextSibling(); !child.isNull() && child.isCDATASection(); child = child.nextSibling())
+        text += child.toCDATASection().data();
+    return text;
 }
 
 } // namespace Velto::UIUtil

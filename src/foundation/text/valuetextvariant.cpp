@@ -4,8 +4,39 @@
 
 #include <QDataStream>
 #include <QVariant>
+#include <QXmlStreamWriter>
 
 namespace Velto::UIUtil {
+
+bool variantToPlainText(const QVariant &value, QString &text)
+{
+    if (!value.isValid() || !value.canConvert<QString>())
+        return false;
+    QVariant asText = value;
+    if (!asText.convert(QMetaType::QString))
+        return false;
+    QVariant back(asText.toString());
+    if (!back.convert(value.userType()) || back != value)
+        return false;
+    text = asText.toString();
+    return true;
+}
+
+void writeVariantElement(
+    QXmlStreamWriter *writer, const QString &element, const QString &name, const QVariant &value)
+{
+    writer->writeStartElement(element);
+    writer->writeAttribute(QStringLiteral("name"), name);
+    QString text;
+    if (variantToPlainText(value, text)) {
+        writer->writeAttribute(QStringLiteral("type"), variantTypeName(value.userType()));
+        writer->writeAttribute(QStringLiteral("value"), text);
+    } else {
+        writer->writeAttribute(QStringLiteral("type"), QStringLiteral("ComplexVariant"));
+        writer->writeCDATA(variantToString(value));
+    }
+    writer->writeEndElement();
+}
 
 QString variantToString(const QVariant &value)
 {

@@ -239,16 +239,9 @@ void BibRefStruct::writeXml(QXmlStreamWriter *writer) const
         const QVariant &value = *it;
         if (value.isNull())
             continue;
-        writer->writeStartElement(QStringLiteral("RefField"));
-        writer->writeAttribute(QStringLiteral("name"), fieldName(it.key()));
-        if (value.canConvert<QString>()) {
-            writer->writeAttribute(QStringLiteral("type"), UIUtil::variantTypeName(value.userType()));
-            writer->writeAttribute(QStringLiteral("value"), value.toString());
-        } else {
-            writer->writeAttribute(QStringLiteral("type"), QStringLiteral("ComplexVariant"));
-            writer->writeCDATA(UIUtil::variantToString(value));
-        }
-        writer->writeEndElement();
+        // Only a text that reads back to the same value is written as such: a list of several
+        // names has none.
+        UIUtil::writeVariantElement(writer, QStringLiteral("RefField"), fieldName(it.key()), value);
     }
     writer->writeEndElement();
 }
@@ -316,7 +309,10 @@ bool BibRefStruct::readRefField(const QString &tagName, const QString &name, con
     if (!key)
         return false;
     if (typeName.toLower() == QLatin1String("complexvariant")) {
-        setFieldValue(key, cdata, true);
+        // The section holds the value's variant text (a list of names, say); a text that decodes to
+        // nothing is kept as it stands.
+        const QVariant decoded = UIUtil::stringToVariant(cdata);
+        setFieldValue(key, decoded.isValid() ? decoded : QVariant(cdata), true);
         return true;
     }
     QVariant read(value);

@@ -1,5 +1,5 @@
-#include "foundation/text/valuetext.h"
 #include "foundation/geometry/vec2dlist.h"
+#include "foundation/text/valuetext.h"
 
 #include <QDomDocument>
 #include <QImage>
@@ -556,6 +556,10 @@ void TestValueText::cdata()
     QVERIFY(cdataText(root.firstChildElement(QStringLiteral("b"))).isNull());
     QVERIFY(cdataText(root.firstChildElement(QStringLiteral("c"))).isNull());
     QVERIFY(cdataText(QDomNode()).isNull());
+
+    // A text holding "]]>" is written as two adjacent sections.
+    QVERIFY(doc.setContent(QStringLiteral("<d><![CDATA[a]]]]><![CDATA[>b]]><e/></d>")));
+    QCOMPARE(cdataText(doc.documentElement()), QStringLiteral("a]]>b"));
 }
 
 void TestValueText::mutatedInputsNeverCrash()

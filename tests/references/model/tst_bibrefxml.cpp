@@ -109,6 +109,11 @@ void TestBibRefXml::roundTrip()
     QVERIFY(back == ref);
     QCOMPARE(back.fieldValue(FieldUrl).userType(), int(QMetaType::QUrl));
     QCOMPARE(back.fieldValue(FieldId).userType(), int(QMetaType::QUuid));
+
+    // A value without a text that gives it back goes whole through the complex form.
+    ref.setFieldValue(FieldNote, QStringList { QStringLiteral("a"), QStringLiteral("b") }, true);
+    QVERIFY(written(ref).contains(QStringLiteral("type=\"ComplexVariant\"")));
+    QCOMPARE(readBack(written(ref)).fieldValue(FieldNote), ref.fieldValue(FieldNote));
 }
 
 void TestBibRefXml::writesNoNullFields()

@@ -1,0 +1,78 @@
+#include "io/iofactory.h"
+
+#include "foundation/features/featuremanager.h"
+#include "io/import/docimporter.h"
+#include "io/native/xmlstreamdocexporter.h"
+
+#include <memory>
+
+namespace Velto::Persistence {
+
+namespace {
+
+// The feature that offers idea maps with several layers: without it no per-layer lists are written.
+constexpr int factoryLayersFeature = 131;
+
+template <class Query> bool askExporterOfType(int type, Query query)
+{
+    const std::unique_ptr<DocExporter> exporter(createExporter(type, QString()));
+    return exporter && query(*exporter);
+}
+
+} // namespace
+
+DocImporter *createImporter(int)
+{
+    // The native reader and the importers of the other formats register here as they arrive.
+    return nullptr;
+}
+
+DocExporter *createExporter(int type, const QString &)
+{
+    switch (type) {
+    case 1:
+    case 2:
+    case 3:
+    case 4: {
+        // Types 1 and 2 write the same UTF-8 file; the 16-bit filter only names it differently.
+        auto *exporter = new XMLStreamDocExporter;
+        exporter->setAllLayers(FeatureMan::FeatureManager::isFeatureEnabled(factoryLayersFeature));
+        exporter->setLayer(0);
+        exporter->setTemplate(type >= 3);
+        exporter->setBlankTemplate(type == 4);
+        return exporter;
+    }
+    default:
+        // The HTML, website, picture, text, SVG, Word, ODT, CSV, bookmark, outline, PowerPoint and
+        // bibliography exporters register here as they arrive; 10, 22 and 23 never have one.
+        return nullptr;
+    }
+}
+
+QString importerFilter(int type)
+{
+    const std::unique_ptr<DocImporter> importer(createImporter(type));
+    return importer ? importer->patternFilter() : QString();
+}
+
+bool exporterNeedsPixmap(int type)
+{
+    return askExporterOfType(type, [](const DocExporter &e) { return e.needsPixmap(); });
+}
+
+bool exporterNeedsPicture(int type)
+{
+    return askExporterOfType(type, [](const DocExporter &e) { return e.needsPicture(); });
+}
+
+bool exporterNeedsExportPicture(int type)
+{
+    return askExporterOfType(type, [](const DocExporter &e) { return e.needsExportPicture(); });
+}
+
+bool exporterNeedsText(int type)
+{
+    return askExporterOfType(type, [](const DocExporter &e) { return e.needsText(); });
+}
+
+} // namespace Velto::Persistence

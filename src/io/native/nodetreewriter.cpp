@@ -1,0 +1,7 @@
+#include "io/native/nodetreewriter.h"
+
+namespace Velto::Persistence {
+
+NodeTreeWriter::~NodeTreeWriter() = default;
+
+} // namespace Velto::Persistence

@@ -1,0 +1,91 @@
+#include "io/native/xmlstreamdocexporter.h"
+
+#include "document/core/documentobj.h"
+#include "document/styles/documentsettings.h"
+#include "document/styles/stylebase.h"
+#include "foundation/text/valuetext.h"
+#include "io/native/xmlstreamnodetreewriter.h"
+
+#include <QTextStream>
+#include <QXmlStreamWriter>
+
+namespace Velto::Persistence {
+
+namespace {
+
+QString envelopeBoolText(bool on)
+{
+    return on ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+// The preview: the pixmap fitted into 400 x 300, as PNG in z64; empty without a pixmap.
+QString envelopePreviewText(const QPixmap &pixmap)
+{
+    if (pixmap.isNull())
+        return QString();
+    const QImage image = pixmap.toImage().scaled(400, 300, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return UIUtil::imageToCompressedBase64(image, QStringLiteral("PNG"));
+}
+
+} // namespace
+
+QString XMLStreamDocExporter::formatVersion()
+{
+    return QStringLiteral("1.19");
+}
+
+QStringList XMLStreamDocExporter::outputFiles(const QString &, Document::DocumentObj *)
+{
+    return {};
+}
+
+bool XMLStreamDocExporter::needsPixmap() const
+{
+    return true;
+}
+
+void XMLStreamDocExporter::writeStream(QTextStream &stream, Document::DocumentObj *document)
+{
+    if (!document || !stream.device())
+        return;
+    stream.flush();
+
+    QXmlStreamWriter writer(stream.device());
+    writer.setCodec("UTF-8");
+    writer.setAutoFormatting(true);
+    writer.setAutoFormattingIndent(-1);
+    writer.writeStartDocument();
+
+    writer.writeStartElement(QStringLiteral("Velto"));
+    writer.writeAttribute(QStringLiteral("version"), formatVersion());
+    const Util::VersionId content = document->contentVersion();
+    writer.writeAttribute(QStringLiteral("contentver"),
+        QStringLiteral("%1.%2.%3").arg(content.major()).arg(content.minor()).arg(content.patchLevel()));
+    writer.writeAttribute(QStringLiteral("author"), document->author());
+    writer.writeAttribute(QStringLiteral("title"), document->title());
+    writer.writeAttribute(QStringLiteral("notes"), document->notes());
+    writer.writeAttribute(QStringLiteral("autosave"), envelopeBoolText(document->autoSaveAllowed()));
+    writer.writeAttribute(QStringLiteral("locked"), envelopeBoolText(document->isLocked()));
+
+    writer.writeStartElement(QStringLiteral("Preview"));
+    writer.writeAttribute(QStringLiteral("encoding"), QStringLiteral("z64"));
+    writer.writeAttribute(QStringLiteral("format"), QStringLiteral("png"));
+    writer.writeAttribute(QStringLiteral("type"), QStringLiteral("image"));
+    writer.writeCDATA(envelopePreviewText(pixmap()));
+    writer.writeEndElement();
+
+    if (Document::DocumentSettings *settings = document->documentSettings())
+        settings->writeXml(&writer, Document::StyleBase::AllStylesMask);
+
+    XMLStreamNodeTreeWriter treeWriter(&writer);
+    treeWriter.setTemplate(isTemplate());
+    treeWriter.setBlankTemplate(isBlankTemplate());
+    treeWriter.setLayer(layer());
+    treeWriter.setAllLayers(allLayers());
+    treeWriter.writeNode(document->rootNode());
+
+    writer.writeEndElement();
+    writer.writeEndDocument();
+}
+
+} // namespace Velto::Persistence

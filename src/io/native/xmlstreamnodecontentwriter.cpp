@@ -1,0 +1,163 @@
+#include "io/native/xmlstreamnodecontentwriter.h"
+
+#include "document/core/blobnode.h"
+#include "document/core/canvasnode.h"
+#include "document/core/drawablenode.h"
+#include "document/core/rootnode.h"
+#include "document/core/shapenode.h"
+#include "document/ideas/ideanode.h"
+#include "foundation/settings/settingsvariablecontainersingleton.h"
+#include "foundation/text/valuetext.h"
+#include "io/native/xmlstreamshapewriters.h"
+#include "references/model/bibutils.h"
+#include "shapes/shape.h"
+#include "shapes/shapesfactory.h"
+#include "tables/model/table.h"
+
+#include <QDomDocument>
+#include <QXmlStreamWriter>
+
+namespace Velto::Persistence {
+
+namespace {
+
+// One element holding a CDATA section as its only child.
+void writeContentCData(QXmlStreamWriter *writer, const QString &name, const QString &text)
+{
+    writer->writeStartElement(name);
+    writer->writeCDATA(text);
+    writer->writeEndElement();
+}
+
+bool isContentImageWritable(const QImage &image)
+{
+    return !image.isNull() && image.width() > 0 && image.height() > 0;
+}
+
+} // namespace
+
+XMLStreamNodeContentWriter::XMLStreamNodeContentWriter(QXmlStreamWriter *writer)
+    : m_writer(writer)
+{ }
+
+QStringList XMLStreamNodeContentWriter::perTemplateSettingNames()
+{
+    QStringList names { QStringLiteral("lastvisitedcamerafolder"),
+        QStringLiteral("lastvisitedclipartfolder") };
+    // Any other setting defined as not kept in the settings store belongs to the template too.
+    if (const Util::VariableDefTable *table
+        = UIUtil::SettingsVariableContainerSingleton::instance()->definitionTable()) {
+        for (auto it = table->constBegin(); it != table->constEnd(); ++it) {
+            if (it->definition.documentFlag())
+                names.append(it.key());
+        }
+    }
+    return names;
+}
+
+void XMLStreamNodeContentWriter::visitBlob(Document::BlobNode *node)
+{
+    const QByteArray bytes = node->blob();
+    if (!bytes.isEmpty())
+        writeContentCData(m_writer, QStringLiteral("BlobZ64"), UIUtil::byteArrayToCompressedBase64(bytes));
+}
+
+void XMLStreamNodeContentWriter::visitCanvas(Document::CanvasNode *node)
+{
+    const QString png = QStringLiteral("PNGImageZ64");
+    const QImage image = node->image(m_layer);
+    if (!image.isNull())
+        writeContentCData(m_writer, png, UIUtil::imageToCompressedBase64(image, QStringLiteral("PNG")));
+    if (!m_allLayers)
+        return;
+    const QVector<QImage> images = node->images();
+    for (int i = 0; i < images.size(); ++i) {
+        if (images.at(i).isNull())
+            continue;
+        m_writer->writeStartElement(png);
+        m_writer->writeAttribute(QStringLiteral("layer"), QString::number(i));
+        m_writer->writeCDATA(UIUtil::imageToCompressedBase64(images.at(i), QStringLiteral("PNG")));
+        m_writer->writeEndElement();
+    }
+}
+
+void XMLStreamNodeContentWriter::visitDrawable(Document::DrawableNode *node)
+{
+    if (!node->tip().isEmpty())
+        writeContentCData(m_writer, QStringLiteral("RTFTip"), node->tip());
+}
+
+void XMLStreamNodeContentWriter::visitIdea(Document::IdeaNode *node)
+{
+    using Document::IdeaNode;
+    visitDrawable(node);
+    const QString text = node->text();
+    if (!text.isEmpty())
+        writeContentCData(m_writer, QStringLiteral("RTFText"), text);
+    if (node->subtype() == IdeaNode::HyperlinkIdea && !node->fileBlob().isEmpty())
+        writeContentCData(
+            m_writer, QStringLiteral("BlobZ64"), UIUtil::byteArrayToCompressedBase64(node->fileBlob()));
+    const QString png = QStringLiteral("PNG");
+    if (isContentImageWritable(node->preview()))
+        writeContentCData(m_writer, QStringLiteral("PreviewPNGImageZ64"),
+            UIUtil::imageToCompressedBase64(node->preview(), png));
+    if (node->subtype() == IdeaNode::ImageIdea) {
+        const QImage image = node->image();
+        if (isContentImageWritable(image))
+            writeContentCData(
+                m_writer, QStringLiteral("ImagePNGImageZ64"), UIUtil::imageToCompressedBase64(image, png));
+        if (!node->movie().isEmpty())
+            writeContentCData(
+                m_writer, QStringLiteral("MovieZ64"), UIUtil::byteArrayToCompressedBase64(node->movie()));
+    }
+    if (node->subtype() == IdeaNode::ReferenceIdea) {
+        const QList<int> keys = node->refFieldKeys();
+        for (int key : keys) {
+            const QVariant value = node->refFieldValue(key);
+            if (value.isValid())
+                UIUtil::writeVariantElement(
+                    m_writer, QStringLiteral("RefField"), BibRefLib::BibUtils::fieldName(key), value);
+        }
+    }
+    if (node->subtype() == IdeaNode::TableIdea) {
+        // The stored table goes through a table of its own, so that it is always written in the
+        // current table format, also when it was never opened.
+        TableLib::Table table(QUuid::createUuid(), nullptr, QSize(26, 100));
+        QDomDocument dom;
+        if (!node->tableXML().isEmpty() && dom.setContent(node->tableXML()))
+            table.readXml(dom.documentElement());
+        table.writeXml(m_writer);
+    }
+}
+
+void XMLStreamNodeContentWriter::visitRoot(Document::RootNode *node)
+{
+    QStringList names = node->names();
+    if (m_isTemplate && node->title() == QLatin1String("root"))
+        names += perTemplateSettingNames();
+    names.sort(Qt::CaseSensitive);
+    names.removeDuplicates();
+    for (const QString &name : qAsConst(names)) {
+        // A setting nobody set is written as empty text.
+        const QVariant value = node->value(name);
+        UIUtil::writeVariantElement(
+            m_writer, QStringLiteral("Variable"), name, value.isValid() ? value : QVariant(QString()));
+    }
+}
+
+void XMLStreamNodeContentWriter::visitShape(Document::ShapeNode *node)
+{
+    ShapeLib::Shape *shape = node->shape();
+    if (!shape)
+        shape = ShapeLib::ShapesFactory::findShape(QStringLiteral("circle"));
+    if (!shape)
+        return;
+    m_writer->writeStartElement(shape->typeName());
+    XMLStreamShapeAttribWriter attribWriter(m_writer);
+    shape->accept(&attribWriter);
+    XMLStreamShapeContentWriter contentWriter(m_writer);
+    shape->accept(&contentWriter);
+    m_writer->writeEndElement();
+}
+
+} // namespace Velto::Persistence
