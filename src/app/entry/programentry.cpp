@@ -156,10 +156,10 @@ int runProgram(int argc, char **argv, const ProgramParts &parts)
     UIUtil::FileDialog::installHooks();
     UIUtil::installMessageHooks();
     UIUtil::installLinkConfirmation();
-    UIUtil::setNamedPixmapLookup(
-        [](const QString &name) { return IconDB::PixmapDatabaseImpl::Instance()->pixmap(name); });
-    Document::NodeTypes::setPixmapLookup(
-        [](const QString &name) { return IconDB::PixmapDatabaseImpl::Instance()->pixmap(name); });
+    const auto namedPixmap
+        = [](const QString &name) { return IconDB::PixmapDatabaseImpl::Instance()->pixmap(name); };
+    UIUtil::setNamedPixmapLookup(namedPixmap);
+    Document::NodeTypes::setPixmapLookup(namedPixmap);
 
     StartupSequence::prepareUserInterface(variant.brand.copyright, variant.splashTextColor);
     showStartupMessage(QCoreApplication::translate("Velto::Velto::Main", "Starting up..."));

@@ -36,11 +36,6 @@ QVector<QRectF> readRects(const QString &text)
     return rects;
 }
 
-QVector<int> toVector(const QList<int> &values)
-{
-    return QVector<int>(values.cbegin(), values.cend());
-}
-
 } // namespace
 
 void CanvasNode::readXml(
@@ -61,7 +56,7 @@ void CanvasNode::readXml(
             else if (name == QLatin1String("alignmentv"))
                 setImageAlignments(UIUtil::stringToImageAlignmentVector(value));
             else if (name == QLatin1String("gridvisibilityv"))
-                setGridVisibilities(toVector(Enums::gridVisibilityListFromKeys(value)));
+                setGridVisibilities(Enums::gridVisibilityListFromKeys(value).toVector());
             else if (name == QLatin1String("gridcolorv"))
                 setGridColors(UIUtil::stringToColorVector(value));
             else if (name == QLatin1String("gridlinedistancev"))

@@ -40,11 +40,6 @@ QVector<QVector3D> readPositions(const QString &text)
     return positions;
 }
 
-template <class T> QVector<T> toVector(const QList<T> &values)
-{
-    return QVector<T>(values.cbegin(), values.cend());
-}
-
 QMatrix readMatrix(const QString &text)
 {
     const QMatrix matrix = UIUtil::stringToMatrix(text);
@@ -87,11 +82,11 @@ void IdeaNode::readXml(const QDomElement &element, IdPairList &idPairs, int opti
             else if (name == QLatin1String("levelv"))
                 setLevelVector(UIUtil::stringToIntVector(value));
             else if (name == QLatin1String("orientationv"))
-                setOrientationVector(toVector(Enums::orientationListFromKeys(value)));
+                setOrientationVector(Enums::orientationListFromKeys(value).toVector());
             else if (name == QLatin1String("showtitleintextviewv"))
                 setShowTitleInTextViewVector(UIUtil::stringToBoolVector(value));
             else if (name == QLatin1String("subtreestylev"))
-                setSubtreeLayoutVector(toVector(Enums::subtreeLayoutListFromKeys(value)));
+                setSubtreeLayoutVector(Enums::subtreeLayoutListFromKeys(value).toVector());
             else if (name == QLatin1String("requiredwordcountv"))
                 setRequiredWordCountVector(UIUtil::stringToIntVector(value));
             else
