@@ -1,0 +1,18 @@
+#pragma once
+
+// Shared by the conversion steps; not part of their interface.
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QString>
+#include <QVector>
+
+namespace Velto::Persistence {
+
+// The elements of that tag in document order, as a copy that renaming or moving them leaves intact.
+QVector<QDomElement> conversionElements(const QDomDocument &doc, const QString &tag);
+
+// Appends a "Variable" element with name, type and value to the node; warns when there is no node.
+void appendVariable(QDomDocument &doc, QDomNode &node, const QString &name, const QString &type, const QString &value);
+
+} // namespace Velto::Persistence
