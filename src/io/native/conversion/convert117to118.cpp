@@ -7,7 +7,8 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QFont>
-#include <QStringList>
+#include <QSet>
+#include <QString>
 #include <QVector>
 #include <QtDebug>
 
@@ -37,7 +38,7 @@ struct Defaults117
     bool ideaFontSeen = false;
     bool ideaTextColorSeen = false;
     bool ideaFillStyleSeen = false;
-    QStringList removed;
+    QSet<QString> removed;
 };
 
 // Keys of the numbers the formats before 1.18 stored; `fallback` answers every number not listed.
@@ -120,7 +121,8 @@ void conv117ReadVariable(QDomElement &var, Defaults117 &d)
 {
     const QString name = var.attribute(QStringLiteral("name"));
     const QString value = var.attribute(QStringLiteral("value"));
-    const auto rename = [&var](const char *to) { var.setAttribute(QStringLiteral("name"), QLatin1String(to)); };
+    const auto rename
+        = [&var](const char *to) { var.setAttribute(QStringLiteral("name"), QLatin1String(to)); };
 
     if (name == QLatin1String("arrowsize"))
         rename("defaultlinkarrowsize");
@@ -132,7 +134,7 @@ void conv117ReadVariable(QDomElement &var, Defaults117 &d)
     if (name == QLatin1String("defaultfillstyle")) {
         d.ideaFillStyle = value.toInt();
         d.ideaFillStyleSeen = true;
-        d.removed.append(name);
+        d.removed.insert(name);
     }
     if (name == QLatin1String("defaultfont")) {
         rename("defaultlinkfont");
@@ -151,12 +153,12 @@ void conv117ReadVariable(QDomElement &var, Defaults117 &d)
     if (name.contains(QLatin1String("defaultfillcolorpalette"))) {
         conv117SetEntry(d.fillPalette, numberInName(name), VT::stringToColor(value));
         d.fillPaletteSeen = true;
-        d.removed.append(name);
+        d.removed.insert(name);
     }
     if (name.contains(QLatin1String("defaultlinecolorpalette"))) {
         conv117SetEntry(d.linePalette, numberInName(name), VT::stringToColor(value));
         d.linePaletteSeen = true;
-        d.removed.append(name);
+        d.removed.insert(name);
     }
     // Only the per-level heading colours and fonts are joined; any other heading variable
     // ("textviewheadingstyle") moves on as it is.
@@ -164,12 +166,12 @@ void conv117ReadVariable(QDomElement &var, Defaults117 &d)
         if (name.contains(QLatin1String("color"))) {
             d.headingColorSeen = true;
             conv117SetEntry(d.headingColors, numberInName(name), VT::stringToColor(value));
-            d.removed.append(name);
+            d.removed.insert(name);
         }
         if (name.contains(QLatin1String("font"))) {
             d.headingFontSeen = true;
             conv117SetEntry(d.headingFonts, numberInName(name), VT::stringToFont(value));
-            d.removed.append(name);
+            d.removed.insert(name);
         }
     }
 }
@@ -187,11 +189,12 @@ void conv117MoveVariables(QDomElement &documentNode, QDomElement &rootNode, cons
             if (child.isElement() && child.toElement().tagName() == QLatin1String("Variable")) {
                 met = true;
                 const QString name = child.toElement().attribute(QStringLiteral("name"));
-                if (rootNode.isNull()) {
-                    // Nowhere to go.
-                } else if (d.removed.contains(name)) {
+                if (rootNode.isNull())
+                    break;
+                if (d.removed.contains(name)) {
                     if (documentNode.removeChild(child).isNull())
-                        qWarning("Convert117to118() failed to remove node %s", name.toLocal8Bit().constData());
+                        qWarning(
+                            "Convert117to118() failed to remove node %s", name.toLocal8Bit().constData());
                     else
                         changed = true;
                 } else if (!rootNode.appendChild(child).isNull()) {
@@ -226,11 +229,13 @@ void conv117AppendDefaults(QDomDocument &doc, QDomElement &rootNode, const Defau
         appendVariable(doc, rootNode, QStringLiteral("textviewheadingfont"), type,
             VT::fontVectorToString(d.headingFonts));
     if (d.ideaFillColorSeen)
-        appendVariable(doc, rootNode, QStringLiteral("defaultideafillcolor"), type, VT::colorToString(d.ideaFillColor));
+        appendVariable(
+            doc, rootNode, QStringLiteral("defaultideafillcolor"), type, VT::colorToString(d.ideaFillColor));
     if (d.ideaFontSeen)
         appendVariable(doc, rootNode, QStringLiteral("defaultideafont"), type, VT::fontToString(d.ideaFont));
     if (d.ideaTextColorSeen)
-        appendVariable(doc, rootNode, QStringLiteral("defaultideatextcolor"), type, VT::colorToString(d.ideaTextColor));
+        appendVariable(
+            doc, rootNode, QStringLiteral("defaultideatextcolor"), type, VT::colorToString(d.ideaTextColor));
     if (d.ideaFillStyleSeen)
         appendVariable(doc, rootNode, QStringLiteral("defaultideafillstyle"), type,
             conv117FillStyles().key(d.ideaFillStyle));
@@ -252,13 +257,14 @@ int numberInName(const QString &name)
     return int(number);
 }
 
-void appendVariable(QDomDocument &doc, QDomNode &node, const QString &name, const QString &type, const QString &value)
+void appendVariable(
+    QDomDocument &doc, QDomNode &node, const QString &name, const QString &type, const QString &value)
 {
     QDomElement var = doc.createElement(QStringLiteral("Variable"));
     var.setAttribute(QStringLiteral("name"), name);
     var.setAttribute(QStringLiteral("type"), type);
     var.setAttribute(QStringLiteral("value"), value);
-    if (node.appendChild(var).isNull())
+    if (node.isNull() || node.appendChild(var).isNull())
         qWarning("Convert117to118() failed to insert node %s", name.toLocal8Bit().constData());
 }
 

@@ -61,15 +61,10 @@ QList<QPair<Kind118, T>> conv118PerKind(const QString &text, MapReader readMap)
     return result;
 }
 
-QList<QPair<Kind118, QString>> conv118PerKindText(const QString &text)
-{
-    return conv118PerKind<QString>(text, VT::stringToStringMap);
-}
-
 // Writes the object's element by its own writer and copies it into the document under the parent.
 template <typename Style> void conv118AppendStyleElement(QDomDocument &doc, QDomElement &parent, Style *style)
 {
-    if (!style)
+    if (!style || parent.isNull())
         return;
     QString xml;
     QXmlStreamWriter writer(&xml);
@@ -134,23 +129,28 @@ private:
 
     void add(const char *name, Action action) { m_actions.insert(QLatin1String(name), std::move(action)); }
 
-    template <typename Style, typename T> void addBool(const char *name, Style *style, void (Style::*setter)(T))
+    template <typename Style, typename T>
+    void addBool(const char *name, Style *style, void (Style::*setter)(T))
     {
         add(name, [style, setter](const QString &v) { (style->*setter)(VT::stringToBool(v)); });
     }
-    template <typename Style, typename T> void addInt(const char *name, Style *style, void (Style::*setter)(T))
+    template <typename Style, typename T>
+    void addInt(const char *name, Style *style, void (Style::*setter)(T))
     {
         add(name, [style, setter](const QString &v) { (style->*setter)(VT::stringToInt(v)); });
     }
-    template <typename Style> void addColor(const char *name, Style *style, void (Style::*setter)(const QColor &))
+    template <typename Style>
+    void addColor(const char *name, Style *style, void (Style::*setter)(const QColor &))
     {
         add(name, [style, setter](const QString &v) { (style->*setter)(VT::stringToColor(v)); });
     }
-    template <typename Style> void addFont(const char *name, Style *style, void (Style::*setter)(const QFont &))
+    template <typename Style>
+    void addFont(const char *name, Style *style, void (Style::*setter)(const QFont &))
     {
         add(name, [style, setter](const QString &v) { (style->*setter)(VT::stringToFont(v)); });
     }
-    template <typename Style> void addText(const char *name, Style *style, void (Style::*setter)(const QString &))
+    template <typename Style>
+    void addText(const char *name, Style *style, void (Style::*setter)(const QString &))
     {
         add(name, [style, setter](const QString &v) { (style->*setter)(v); });
     }
@@ -196,9 +196,10 @@ private:
             if (unit == Enums::UnitInch || unit == Enums::UnitCm)
                 m_print.setPrintUnitMeasure(Enums::UnitMeasure(unit));
         });
-        for (const char *dropped : { "defaultideasize", "useidealevelfillcolor", "useideapriorityfillcolor",
-                 "backgroundcolor", "idealevelfillcolorpalette", "ideapriorityfillcolorpalette", "threedenabled",
-                 "lastvisitedclipartfolder", "lastvisiteddocumentfolder", "printpagenumbers" })
+        for (const char *dropped :
+            { "defaultideasize", "useidealevelfillcolor", "useideapriorityfillcolor", "backgroundcolor",
+                "idealevelfillcolorpalette", "ideapriorityfillcolorpalette", "threedenabled",
+                "lastvisitedclipartfolder", "lastvisiteddocumentfolder", "printpagenumbers" })
             add(dropped, [](const QString &) {});
     }
 
@@ -221,18 +222,20 @@ private:
             [s](Kind118 kind, const QColor &c) { s->setDefaultIdeaFillColor(kind, c); });
         addPerKind<QColor>("defaultideatextcolor", VT::stringToColorMap,
             [s](Kind118 kind, const QColor &c) { s->setDefaultIdeaTextColor(kind, c); });
-        addPerKind<QString>("defaultideafillstyle", VT::stringToStringMap, [s](Kind118 kind, const QString &v) {
-            s->setDefaultIdeaFillStyle(kind, Enums::FillStyle(Enums::fillStyleFromKey(v)));
-        });
+        addPerKind<QString>(
+            "defaultideafillstyle", VT::stringToStringMap, [s](Kind118 kind, const QString &v) {
+                s->setDefaultIdeaFillStyle(kind, Enums::FillStyle(Enums::fillStyleFromKey(v)));
+            });
         addPerKind<QFont>("defaultideafont", VT::stringToFontMap,
             [s](Kind118 kind, const QFont &f) { s->setDefaultIdeaFont(kind, f); });
         addPerKind<QUuid>("defaultideashapeuid", VT::stringToUuidMap,
             [s](Kind118 kind, const QUuid &u) { s->setDefaultIdeaShapeUuid(kind, u); });
         addPerKind<QString>("defaultideashapename", VT::stringToStringMap,
             [s](Kind118 kind, const QString &v) { s->setDefaultIdeaShapeName(kind, v); });
-        addPerKind<QString>("defaultideatitlealignment", VT::stringToStringMap, [s](Kind118 kind, const QString &v) {
-            s->setDefaultIdeaTitleAlignment(kind, Enums::TitleLocation(Enums::titleLocationFromKey(v)));
-        });
+        addPerKind<QString>(
+            "defaultideatitlealignment", VT::stringToStringMap, [s](Kind118 kind, const QString &v) {
+                s->setDefaultIdeaTitleAlignment(kind, Enums::TitleLocation(Enums::titleLocationFromKey(v)));
+            });
         addKey("autoideafillcoloralgorithm", s, &IdeaMapStyle::setAutoIdeaFillTextColorAlgorithm,
             &Enums::autoIdeaFillTextColorAlgorithmFromKey);
         // "ideastatusmarkertext" and "ideastatusmarkerfilename" are not taken: the marker table is the
@@ -273,7 +276,8 @@ private:
         addColor("textviewfindtextcolor", s, &TextViewStyle::setTextViewFindTextColor);
         addColor("textviewselectionbackgroundcolor", s, &TextViewStyle::setTextViewSelectionBackgroundColor);
         addColor("textviewselectiontextcolor", s, &TextViewStyle::setTextViewSelectionTextColor);
-        add("textviewheadingfont", [s](const QString &v) { s->setTextViewHeadingFonts(VT::stringToFontVector(v)); });
+        add("textviewheadingfont",
+            [s](const QString &v) { s->setTextViewHeadingFonts(VT::stringToFontVector(v)); });
         addColors("textviewheadingcolor", s, &TextViewStyle::setTextViewHeadingColors);
         addText("textviewheadingstyle", s, &TextViewStyle::setTextViewHeadingStyle);
         addInt("textviewlineheight", s, &TextViewStyle::setTextViewLineHeight);
@@ -324,7 +328,8 @@ private:
         addBool("presentationfitmapintowindow", s, &PresentationStyle::setPresentationFitMapIntoWindow);
         addBool("presentationuserotation", s, &PresentationStyle::setPresentationUseRotation);
         addBool("presentationanimaterotation", s, &PresentationStyle::setPresentationAnimateRotation);
-        addBool("presentationhighlightcurrentidea", s, &PresentationStyle::setPresentationHighlightCurrentIdea);
+        addBool(
+            "presentationhighlightcurrentidea", s, &PresentationStyle::setPresentationHighlightCurrentIdea);
         addColor("presentationhighlightcurrentideacolor", s,
             &PresentationStyle::setPresentationHighlightCurrentIdeaColor);
         addInt("presentationhighlightcurrentidealinewidth", s,

@@ -72,7 +72,8 @@ QUuid oldIdToUuid(const QString &old)
     // Fields the text does not supply stay 0.
     unsigned int l = 0, w1 = 0, w2 = 0, b[4] = { 0, 0, 0, 0 };
     const QByteArray latin1 = old.toLatin1();
-    std::sscanf(latin1.constData(), "%08x-%04x-%04x-%02x%02x%02x%02x", &l, &w1, &w2, &b[0], &b[1], &b[2], &b[3]);
+    std::sscanf(
+        latin1.constData(), "%08x-%04x-%04x-%02x%02x%02x%02x", &l, &w1, &w2, &b[0], &b[1], &b[2], &b[3]);
     return QUuid(l, ushort(w1), ushort(w2), uchar(b[0]), uchar(b[1]), uchar(b[2]), uchar(b[3]), 0, 0, 0, 0);
 }
 
@@ -91,7 +92,8 @@ VersionId Convert10to11(QDomDocument &doc)
     const QDomElement root = convFirstChildNamed(velto, QStringLiteral("root"));
     const QDomElement defaults = convFirstChildNamed(root, QStringLiteral("defaults"));
     QDomElement text = defaults.firstChildElement(QStringLiteral("Text"));
-    if (!text.isNull() && text.hasAttribute(QStringLiteral("height")) && text.hasAttribute(QStringLiteral("width")))
+    if (!text.isNull() && text.hasAttribute(QStringLiteral("height"))
+        && text.hasAttribute(QStringLiteral("width")))
         text.setAttribute(QStringLiteral("width"), QStringLiteral("0"));
     return VersionId(1, 1, 0);
 }
@@ -177,7 +179,8 @@ VersionId Convert16to17(QDomDocument &)
 
 VersionId Convert17to18(QDomDocument &doc)
 {
-    static const char *const shapeNames[] = { "circle", "ellipse", "rectangle", "square", "diamond", "image" };
+    static const char *const shapeNames[]
+        = { "circle", "ellipse", "rectangle", "square", "diamond", "image" };
     for (QDomElement &e : conversionElements(doc, QStringLiteral("Text"))) {
         const QString shapeId = e.attribute(QStringLiteral("shapeid"));
         if (!shapeId.isEmpty()) {
@@ -239,7 +242,8 @@ VersionId Convert19to110(QDomDocument &doc)
 VersionId Convert110to111(QDomDocument &doc)
 {
     for (QDomElement &e : conversionElements(doc, QStringLiteral("Text"))) {
-        const bool sized = e.hasAttribute(QStringLiteral("width")) && e.hasAttribute(QStringLiteral("height"));
+        const bool sized
+            = e.hasAttribute(QStringLiteral("width")) && e.hasAttribute(QStringLiteral("height"));
         const double area = double(e.attribute(QStringLiteral("width")).toInt())
             * double(e.attribute(QStringLiteral("height")).toInt());
         // A text without a size, or with a negative one, has nothing to fold into its matrix.
@@ -336,7 +340,8 @@ VersionId Convert113to114(QDomDocument &doc)
 VersionId Convert114to115(QDomDocument &doc)
 {
     for (QDomElement &e : conversionElements(doc, QStringLiteral("Canvas"))) {
-        const QSize size(e.attribute(QStringLiteral("width")).toInt(), e.attribute(QStringLiteral("height")).toInt());
+        const QSize size(
+            e.attribute(QStringLiteral("width")).toInt(), e.attribute(QStringLiteral("height")).toInt());
         e.removeAttribute(QStringLiteral("width"));
         e.removeAttribute(QStringLiteral("height"));
         e.setAttribute(QStringLiteral("size"), VT::sizeToString(size));

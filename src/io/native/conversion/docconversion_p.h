@@ -13,6 +13,7 @@ namespace Velto::Persistence {
 QVector<QDomElement> conversionElements(const QDomDocument &doc, const QString &tag);
 
 // Appends a "Variable" element with name, type and value to the node; warns when there is no node.
-void appendVariable(QDomDocument &doc, QDomNode &node, const QString &name, const QString &type, const QString &value);
+void appendVariable(
+    QDomDocument &doc, QDomNode &node, const QString &name, const QString &type, const QString &value);
 
 } // namespace Velto::Persistence
