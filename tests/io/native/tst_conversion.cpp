@@ -390,6 +390,9 @@ void TestConversion::oldIdentifiersBecomeUuidsInRichText()
     // The picture's identifier is replaced; one that occurs only among neighbours is not.
     QCOMPARE(text,
         QStringLiteral("<img src=\"{1a2b3c4d-0001-0002-0a0b-0c0d00000000}\"> deadbeef-0001-0002-03040506"));
+    // The identifier "-0000-" is not searched for inside the identifiers already written.
+    QCOMPARE(element(doc, QStringLiteral("RTFText"), 1).firstChild().toCDATASection().data(),
+        QStringLiteral("{00000012-0000-0000-0000-000000000000}"));
 }
 
 void TestConversion::oldIdToUuidFillsMissingFieldsWithZero()

@@ -7,14 +7,18 @@
 #include <QDomElement>
 #include <QDomNodeList>
 #include <QFont>
+#include <QHash>
 #include <QMatrix>
+#include <QSet>
 #include <QSize>
 #include <QUrl>
 #include <QUuid>
 #include <QVector>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 namespace VT = Velto::UIUtil;
 using Velto::Util::VersionId;
@@ -63,6 +67,39 @@ QDomElement convFirstChildNamed(const QDomNode &parent, const QString &name)
 QString convIdToUuidText(const QString &old)
 {
     return oldIdToUuid(old).toString();
+}
+
+// Replaces every old identifier in one pass from left to right, the longest at each place first. A
+// text already replaced is never searched again: a short old identifier ("0") would otherwise be
+// found inside the identifiers written before it. The work grows with the text times the count of
+// distinct identifier lengths, not with the count of identifiers.
+QString convReplaceIds(
+    const QString &text, const QHash<QString, QString> &replaced, const QList<int> &lengths)
+{
+    QString out;
+    int copied = 0;
+    for (int pos = 0; pos < text.size();) {
+        bool found = false;
+        for (const int length : lengths) {
+            if (length > text.size() - pos)
+                continue;
+            const auto it = replaced.constFind(text.mid(pos, length));
+            if (it == replaced.constEnd())
+                continue;
+            out += text.midRef(copied, pos - copied);
+            out += it.value();
+            pos += length;
+            copied = pos;
+            found = true;
+            break;
+        }
+        if (!found)
+            ++pos;
+    }
+    if (copied == 0)
+        return text;
+    out += text.midRef(copied);
+    return out;
 }
 
 } // namespace
@@ -133,7 +170,7 @@ VersionId Convert13to14(QDomDocument &doc)
 
 VersionId Convert14to15(QDomDocument &doc)
 {
-    QVector<QPair<QString, QString>> replaced;
+    QHash<QString, QString> replaced;
     const char *const tags[] = { "Node", "Image", "Text", "Camera", "Canvas", "Link" };
     for (const char *tag : tags) {
         for (QDomElement &e : conversionElements(doc, QLatin1String(tag))) {
@@ -143,7 +180,7 @@ VersionId Convert14to15(QDomDocument &doc)
                     continue;
                 const QString id = convIdToUuidText(old);
                 e.setAttribute(QLatin1String(attr), id);
-                replaced.append({ old, id });
+                replaced.insert(old, id);
             }
             const QString neighbours = e.attribute(QStringLiteral("neighbours"));
             if (!neighbours.isEmpty()) {
@@ -154,15 +191,20 @@ VersionId Convert14to15(QDomDocument &doc)
             }
         }
     }
+    if (replaced.isEmpty())
+        return VersionId(1, 5, 0);
+
     // Rich text refers to pictures and ideas by their identifiers.
+    QSet<int> lengthSet;
+    for (auto it = replaced.constBegin(); it != replaced.constEnd(); ++it)
+        lengthSet.insert(it.key().size());
+    QList<int> lengths = lengthSet.values();
+    std::sort(lengths.begin(), lengths.end(), std::greater<int>());
     for (const QDomElement &e : conversionElements(doc, QStringLiteral("RTFText"))) {
         QDomCDATASection cdata = e.firstChild().toCDATASection();
         if (cdata.isNull())
             continue;
-        QString text = cdata.data();
-        for (const auto &pair : qAsConst(replaced))
-            text.replace(pair.first, pair.second);
-        cdata.setData(text);
+        cdata.setData(convReplaceIds(cdata.data(), replaced, lengths));
     }
     return VersionId(1, 5, 0);
 }
