@@ -34,6 +34,22 @@ namespace {
 
 using Kind118 = IdeaNodeTypes::IdeaNodeType;
 
+// Writes the object's element by its own writer and copies it into the document under the parent.
+template <typename Style> void conv118AppendStyle(QDomDocument &doc, QDomElement &parent, Style *style)
+{
+    if (!style || parent.isNull())
+        return;
+    QString xml;
+    QXmlStreamWriter writer(&xml);
+    style->writeXml(&writer);
+    QDomDocument styleDoc;
+    if (!styleDoc.setContent(xml, false))
+        return;
+    const QDomElement element = styleDoc.elementsByTagName(style->elementName()).item(0).toElement();
+    if (!element.isNull())
+        parent.appendChild(doc.importNode(element, true));
+}
+
 // The (kind, value) pairs of a per-kind value text. A text without ";" that is a single
 // "kind:value" pair gives that kind; any other text without ";" is one value that the formats
 // before 1.18 shared between all kinds, and it gives every kind.
@@ -59,22 +75,6 @@ QList<QPair<Kind118, T>> conv118PerKind(const QString &text, MapReader readMap)
             result.append({ Kind118(kind), it.value() });
     }
     return result;
-}
-
-// Writes the object's element by its own writer and copies it into the document under the parent.
-template <typename Style> void conv118AppendStyleElement(QDomDocument &doc, QDomElement &parent, Style *style)
-{
-    if (!style || parent.isNull())
-        return;
-    QString xml;
-    QXmlStreamWriter writer(&xml);
-    style->writeXml(&writer);
-    QDomDocument styleDoc;
-    if (!styleDoc.setContent(xml, false))
-        return;
-    const QDomElement element = styleDoc.elementsByTagName(style->elementName()).item(0).toElement();
-    if (!element.isNull())
-        parent.appendChild(doc.importNode(element, true));
 }
 
 // The working objects of the step and what each variable name does to them.
@@ -115,13 +115,13 @@ public:
 
     void writeStyles()
     {
-        conv118AppendStyleElement(m_doc, m_settings, &m_ideaMap);
-        conv118AppendStyleElement(m_doc, m_settings, &m_textView);
-        conv118AppendStyleElement(m_doc, m_settings, &m_toc);
-        conv118AppendStyleElement(m_doc, m_settings, &m_webExport);
-        conv118AppendStyleElement(m_doc, m_settings, &m_presentation);
+        appendStyleElement(m_doc, m_settings, &m_ideaMap);
+        appendStyleElement(m_doc, m_settings, &m_textView);
+        appendStyleElement(m_doc, m_settings, &m_toc);
+        appendStyleElement(m_doc, m_settings, &m_webExport);
+        appendStyleElement(m_doc, m_settings, &m_presentation);
         if (m_print.isDirty())
-            conv118AppendStyleElement(m_doc, m_settings, &m_print);
+            appendStyleElement(m_doc, m_settings, &m_print);
     }
 
 private:
@@ -180,12 +180,12 @@ private:
         add("bibstyle", [this](const QString &v) {
             BibStyle style(nullptr);
             style.readFromXmlText(v);
-            conv118AppendStyleElement(m_doc, m_settings, &style);
+            appendStyleElement(m_doc, m_settings, &style);
         });
         add("imagestyle", [this](const QString &v) {
             ImageStyle style(nullptr);
             style.readFromXmlText(v);
-            conv118AppendStyleElement(m_doc, m_settings, &style);
+            appendStyleElement(m_doc, m_settings, &style);
         });
         add("showgrid", [this](const QString &v) { m_showGrid = VT::stringToBool(v); });
         add("gridlinewidth", [this](const QString &v) { m_gridLineWidth = VT::stringToInt(v); });
@@ -408,6 +408,16 @@ private:
 };
 
 } // namespace
+
+void appendStyleElement(QDomDocument &doc, QDomElement &parent, StyleBase *style)
+{
+    conv118AppendStyle(doc, parent, style);
+}
+
+void appendStyleElement(QDomDocument &doc, QDomElement &parent, DocumentPrintSettings *settings)
+{
+    conv118AppendStyle(doc, parent, settings);
+}
 
 VersionId Convert118to119(QDomDocument &doc)
 {
