@@ -196,6 +196,9 @@ bool IdeaNode::updateCachedListOfTablesTable(int layer)
 
 bool IdeaNode::updateCachedListOfImagesTables()
 {
+    // The listed ideas of a tree being read come one by one; the repair after reading lists them once.
+    if (state() == Loading)
+        return false;
     bool changed = false;
     for (int layer = 0; layer < noOfLayers(); ++layer)
         changed = updateCachedListOfImagesTable(layer) || changed;
@@ -204,6 +207,9 @@ bool IdeaNode::updateCachedListOfImagesTables()
 
 bool IdeaNode::updateCachedListOfTablesTables()
 {
+    // The listed ideas of a tree being read come one by one; the repair after reading lists them once.
+    if (state() == Loading)
+        return false;
     bool changed = false;
     for (int layer = 0; layer < noOfLayers(); ++layer)
         changed = updateCachedListOfTablesTable(layer) || changed;

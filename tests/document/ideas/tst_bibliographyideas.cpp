@@ -8,6 +8,7 @@
 #include "document/styles/documentsettings.h"
 #include "references/model/bibutils.h"
 
+#include <QDomDocument>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -97,6 +98,7 @@ private slots:
     void referenceListHtml_data();
     void referenceListHtml();
     void bodiesPassTidy();
+    void listsAreBuiltAfterReading();
 };
 
 void TestBibliographyIdeas::tableListsCitedReferencesFirst()
@@ -323,6 +325,49 @@ void TestBibliographyIdeas::bodiesPassTidy()
     const QString report = QString::fromUtf8(process.readAllStandardError());
     QVERIFY2(process.exitCode() < 2 && !report.contains(QLatin1String("Error")),
         qPrintable(pages.join(QLatin1Char('\n')) + QLatin1Char('\n') + report));
+}
+
+void TestBibliographyIdeas::listsAreBuiltAfterReading()
+{
+    auto uuid = [](int n) { return QUuid(n, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0).toString(); };
+    QString xml = QStringLiteral(
+        "<Velto contentver=\"3.1.4\"><node title=\"root\"><node title=\"document\"><canvas/>"
+        "<text id=\"%1\" title=\"Essay\" iscentralidea=\"true\"/>"
+        "<text id=\"%2\" title=\"One\"><rtftext><![CDATA[<p><a href=\"#%4\">R</a> <a href=\"#%5\">P</a>"
+        "</p>]]></rtftext></text>"
+        "<bibliography id=\"%3\" title=\"References\"/><reference id=\"%4\" title=\"Ref\"/>"
+        "<image id=\"%5\" title=\"Photo\"/><loi id=\"%6\" title=\"Images\"/>");
+    xml = xml.arg(uuid(1), uuid(2), uuid(3), uuid(4), uuid(5), uuid(6));
+    const QList<QPair<int, int>> links { { 1, 2 }, { 1, 3 }, { 3, 4 }, { 2, 5 }, { 1, 6 } };
+    for (const auto &link : links)
+        xml += QStringLiteral("<link id=\"%1\" neighbours=\"%2,%3\"/>")
+                   .arg(uuid(10 + link.second), uuid(link.first), uuid(link.second));
+    xml += QStringLiteral("</node></node><documentsettings/></Velto>");
+
+    DocumentObj doc;
+    doc.ensureStructure();
+    QDomDocument dom;
+    QVERIFY(dom.setContent(xml));
+    doc.readXml(dom, 0, 1, 0);
+    doc.setState(2);
+    auto byTitle = [&](const QString &title) {
+        const QVector<Node *> ideas = doc.documentNode()->childrenOfType(Node::IdeaNodeType);
+        for (Node *node : ideas) {
+            if (node->title() == title)
+                return IdeaNode::toIdeaNode(node);
+        }
+        return static_cast<IdeaNode *>(nullptr);
+    };
+    IdeaNode *text = byTitle(QStringLiteral("One"));
+    IdeaNode *bib = byTitle(QStringLiteral("References"));
+    IdeaNode *reference = byTitle(QStringLiteral("Ref"));
+    IdeaNode *photo = byTitle(QStringLiteral("Photo"));
+    IdeaNode *list = byTitle(QStringLiteral("Images"));
+    QVERIFY(text && bib && reference && photo && list);
+    QCOMPARE(bib->cachedBibTable(0), (ReferencedIdeaTable { row(reference, { text }) }));
+    QCOMPARE(list->cachedListOfImagesTable(0), (ReferencedIdeaTable { row(photo, { text }) }));
+    QVERIFY(!bib->isBodyEmpty(0));
+    QVERIFY(bib->bodyHtml(0, false, QString()).contains(QLatin1String(">Ref</td>")));
 }
 
 DOCUMENT_TEST_MAIN(TestBibliographyIdeas)
