@@ -713,6 +713,12 @@ signals:
     void loiIdeaListChanged(const QUuid &id, int layer);
     void lotIdeaListChanged(const QUuid &id, int layer);
 
+private:
+    // The twin operations of the two list kinds; images picks the list of images.
+    bool updateListCache(int layer, bool images);
+    bool updateListCaches(bool images);
+    void wireListsSibling(Node *sibling, bool images);
+
 public:
     // Word counts (ideanodewordcounts.cpp). An idea's own words are the ends of words ("\w\b") in the
     // plain text and the title of a text idea, none for the other kinds; the counts are never undone.
