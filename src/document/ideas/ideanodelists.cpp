@@ -130,6 +130,23 @@ QString listsBodyHtml(const IdeaNode *list, const ListsKind &kind, const Numberi
     return html;
 }
 
+// The body with the list's style; only the style of the kind is asked for, as a missing one is reported.
+QString listsBodyOf(const IdeaNode *list, bool images, int layer, bool withAnchors)
+{
+    const ListsKind &kind = listsKindOf(images);
+    DocumentSettings *settings = list->documentSettings();
+    if (list->subtype() != kind.listSubtype || !settings)
+        return QString();
+    if (images) {
+        const ImageStyle *style = settings->imageStyle();
+        return style ? listsBodyHtml(list, kind, style, style->imageSet(list->imageSet()), layer, withAnchors)
+                     : QString();
+    }
+    const TableStyle *style = settings->tableStyle();
+    return style ? listsBodyHtml(list, kind, style, style->tableSet(list->tableSet()), layer, withAnchors)
+                 : QString();
+}
+
 bool listsBodyIsEmpty(const IdeaNode *list, const ListsKind &kind, int layer)
 {
     if (list->subtype() != kind.listSubtype)
@@ -257,13 +274,7 @@ void IdeaNode::wireListOfTablesSibling(Node *sibling)
 
 QString IdeaNode::listOfImagesBodyHtml(int layer, bool withAnchors) const
 {
-    if (subtype() != ListOfImagesIdea)
-        return QString();
-    DocumentSettings *settings = documentSettings();
-    const ImageStyle *style = settings ? settings->imageStyle() : nullptr;
-    if (!style)
-        return QString();
-    return listsBodyHtml(this, listsKindOf(true), style, style->imageSet(m_imageSet), layer, withAnchors);
+    return listsBodyOf(this, true, layer, withAnchors);
 }
 
 bool IdeaNode::listOfImagesBodyIsEmpty(int layer) const
@@ -273,13 +284,7 @@ bool IdeaNode::listOfImagesBodyIsEmpty(int layer) const
 
 QString IdeaNode::listOfTablesBodyHtml(int layer, bool withAnchors) const
 {
-    if (subtype() != ListOfTablesIdea)
-        return QString();
-    DocumentSettings *settings = documentSettings();
-    const TableStyle *style = settings ? settings->tableStyle() : nullptr;
-    if (!style)
-        return QString();
-    return listsBodyHtml(this, listsKindOf(false), style, style->tableSet(m_tableSet), layer, withAnchors);
+    return listsBodyOf(this, false, layer, withAnchors);
 }
 
 bool IdeaNode::listOfTablesBodyIsEmpty(int layer) const

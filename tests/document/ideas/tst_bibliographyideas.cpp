@@ -3,16 +3,14 @@
 
 #include "document/ideas/ideanode.h"
 #include "document/ideas/ideanodeiterators.h"
+#include "document/ideas/tidypages.h"
 #include "document/styles/bibrefstructtemp.h"
 #include "document/styles/bibstyle.h"
 #include "document/styles/documentsettings.h"
 #include "references/model/bibutils.h"
 
 #include <QDomDocument>
-#include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QUndoCommand>
 #include <QtTest/QTest>
 
@@ -285,9 +283,6 @@ void TestBibliographyIdeas::referenceListHtml()
 
 void TestBibliographyIdeas::bodiesPassTidy()
 {
-    const QString tidy = QStandardPaths::findExecutable(QStringLiteral("tidy"));
-    if (tidy.isEmpty())
-        QSKIP("tidy is not installed");
     LiveDocument doc;
     BibTree tree(doc);
     tree.refA->setTitle_p(QStringLiteral("A < B & \"C\""));
@@ -305,26 +300,11 @@ void TestBibliographyIdeas::bodiesPassTidy()
     style->setInListIdStyleString(QStringLiteral("[%index%]"));
     bodies << tree.bib->bibliographyListHtml(0, style, { entry });
 
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    QStringList arguments { QStringLiteral("-e"), QStringLiteral("-q") };
-    QStringList pages;
-    for (const QString &body : qAsConst(bodies)) {
-        const QString page
-            = QStringLiteral("<!DOCTYPE html><html><head><title>t</title></head><body>%1</body></html>")
-                  .arg(body);
-        QFile file(QStringLiteral("%1/page%2.html").arg(folder.path()).arg(pages.size()));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(page.toUtf8());
-        arguments << file.fileName();
-        pages << page;
-    }
-    QProcess process;
-    process.start(tidy, arguments);
-    QVERIFY(process.waitForFinished(60000));
-    const QString report = QString::fromUtf8(process.readAllStandardError());
-    QVERIFY2(process.exitCode() < 2 && !report.contains(QLatin1String("Error")),
-        qPrintable(pages.join(QLatin1Char('\n')) + QLatin1Char('\n') + report));
+    bool skipped = false;
+    const QString failures = tidyFailures(bodies, skipped);
+    if (skipped)
+        QSKIP("tidy is not installed");
+    QVERIFY2(failures.isEmpty(), qPrintable(failures));
 }
 
 void TestBibliographyIdeas::listsAreBuiltAfterReading()
