@@ -108,6 +108,8 @@ void IdeaNode::invalidateSubtreeHeadingIds(int layer, bool flag)
         // Only the ideas below; the idea's own number depends on the tree above it.
         if (idea != this)
             idea->setHeadingIdStale(layer, true);
+        if (idea->subtype() == BibliographyIdea)
+            idea->updateCachedConnectedBibRefIds(layer);
     }
 }
 
