@@ -131,6 +131,9 @@ void fillRichDocument(LiveDocument &document)
         { IdeaNode::typeCodeOf(IdeaNode::TextIdea), IdeaNode::typeCodeOf(IdeaNode::HyperlinkIdea),
             IdeaNode::typeCodeOf(IdeaNode::ImageIdea), IdeaNode::typeCodeOf(IdeaNode::ReferenceIdea),
             IdeaNode::typeCodeOf(IdeaNode::TableIdea), IdeaNode::typeCodeOf(IdeaNode::TocIdea) });
+    // As the program makes them: with the style's defaults and shape.
+    for (IdeaNode *idea : QList<IdeaNode *> { centre } + children)
+        idea->fetchSettings(document.documentNode());
     IdeaNode *text = children.at(0);
     text->setTitle_p(QStringLiteral("text & <more>"));
     text->setText_p(QStringLiteral("<p>Some <b>bold</b> text ]]> with a CDATA end</p>"));
@@ -158,6 +161,9 @@ void fillRichDocument(LiveDocument &document)
     canvas->setImage_p(0, filled(4, 3, Qt::red));
     canvas->setImage_p(1, filled(2, 2, Qt::green));
     document.addImage(QStringLiteral("picture.png"), filled(3, 3, Qt::blue));
+    // The map's area as the canvas keeps it for the ideas placed above.
+    canvas->updateRect(0);
+    canvas->updateRect(1);
 
     auto *settings = document.documentSettings().data();
     settings->ideaMapStyle()->setLabelsSize(17);
@@ -176,9 +182,15 @@ QString firstDifference(const QByteArray &a, const QByteArray &b)
     for (int i = 0; i < qMax(linesA.size(), linesB.size()); ++i) {
         const QByteArray lineA = linesA.value(i);
         const QByteArray lineB = linesB.value(i);
-        if (lineA != lineB)
-            return QStringLiteral("line %1:\n%2\n%3").arg(i + 1).arg(QString::fromUtf8(lineA.left(400)),
-                QString::fromUtf8(lineB.left(400)));
+        if (lineA == lineB)
+            continue;
+        int at = 0;
+        while (at < lineA.size() && at < lineB.size() && lineA.at(at) == lineB.at(at))
+            ++at;
+        const int from = qMax(0, at - 80);
+        return QStringLiteral("line %1:\n%2\n%3")
+            .arg(i + 1)
+            .arg(QString::fromUtf8(lineA.mid(from, 300)), QString::fromUtf8(lineB.mid(from, 300)));
     }
     return QString();
 }
