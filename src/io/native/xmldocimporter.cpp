@@ -90,12 +90,15 @@ QStringList XMLDocImporter::extensions() const
     return nativeExtensions();
 }
 
-void XMLDocImporter::logConversionStep(const QString &fileName, const QString &fromVersion, const QString &toVersion)
+void XMLDocImporter::logConversionStep(
+    const QString &fileName, const QString &fromVersion, const QString &toVersion)
 {
-    emit message(tr("Converting %1 from version %2 to version %3...").arg(fileName, fromVersion, toVersion), 0);
+    emit message(
+        tr("Converting %1 from version %2 to version %3...").arg(fileName, fromVersion, toVersion), 0);
 }
 
-Util::VersionId XMLDocImporter::convert(const QString &fileName, QDomDocument &dom, const Util::VersionId &found)
+Util::VersionId XMLDocImporter::convert(
+    const QString &fileName, QDomDocument &dom, const Util::VersionId &found)
 {
     // The patch part plays no part in the format: 1.3.1 is converted as 1.3.
     Util::VersionId current(found.major(), found.minor(), 0);
@@ -130,17 +133,18 @@ void XMLDocImporter::import(const QString &fileName, Document::DocumentObj *docu
         throw Util::Exception::withContext(error, tr("Failed to determine file version '%1'").arg(fileName));
     }
     if (readerVersion() < found) {
-        throw Util::Exception(
-            tr("This file has been written with a program that is newer than this one.<br>(Program document "
-               "reader version (%1) is older than file version (%2).)<br>You need to update the program to be "
-               "able to read this file.")
-                .arg(threePartVersion(readerVersion()), threePartVersion(found)));
+        throw Util::Exception(tr(
+            "This file has been written with a program that is newer than this one.<br>(Program document "
+            "reader version (%1) is older than file version (%2).)<br>You need to update the program to be "
+            "able to read this file.")
+                                  .arg(threePartVersion(readerVersion()), threePartVersion(found)));
     }
     // Versions before 1.0 were never written by a released program; their layout is unknown.
     if (probe.foundVeltoElement() && found.major() < 1) {
-        throw Util::Exception(tr("The file %1 has the format version %2, which is older than any this program "
-                                 "can read.")
-                                  .arg(fileName, threePartVersion(found)));
+        throw Util::Exception(
+            tr("The file %1 has the format version %2, which is older than any this program "
+               "can read.")
+                .arg(fileName, threePartVersion(found)));
     }
 
     QFile file(fileName);
@@ -250,8 +254,8 @@ void listNativeFiles(const QString &folder, QStringList &list)
     const QDir dir(folder);
     if (folder.isEmpty() || !dir.exists())
         return;
-    const QStringList names = dir.entryList(
-        nativeFilePatterns(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList names = dir.entryList(nativeFilePatterns(),
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &name : names)
         list.append(dir.absoluteFilePath(name));
 }

@@ -208,8 +208,9 @@ void TestDocumentSettings::styleNameFillsAnEmptyTitle()
     // An element that names its own title and description, even empty ones, keeps them: what a
     // new document wrote reads back the same.
     DocumentSettings written(nullptr, nullptr, nullptr);
-    written.readXml(parseElement("<DocumentSettings title=\"\" description=\"\">"
-                                 "<PresentationStyle name=\"Classic\" description=\"Old\"/></DocumentSettings>"),
+    written.readXml(
+        parseElement("<DocumentSettings title=\"\" description=\"\">"
+                     "<PresentationStyle name=\"Classic\" description=\"Old\"/></DocumentSettings>"),
         StyleBase::AllStylesMask);
     QCOMPARE(written.title(), QString());
     QCOMPARE(written.description(), QString());

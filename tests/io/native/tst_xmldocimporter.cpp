@@ -310,8 +310,9 @@ void TestXMLDocImporter::repeatedIdIsRefused()
     bytes.replace("<Text title=\"one\"/>",
         QStringLiteral("<Text id=\"%1\" title=\"one\"/><Hyperlink id=\"%1\"/>").arg(id).toUtf8());
     const ImportResult read = importBytes(bytes);
-    QVERIFY2(read.error.endsWith(
-                 QStringLiteral("Document contains multiple instances of the same UUID {%1} of type Hyperlink").arg(id)),
+    QVERIFY2(read.error.endsWith(QStringLiteral(
+                 "Document contains multiple instances of the same UUID {%1} of type Hyperlink")
+                                     .arg(id)),
         qPrintable(read.error));
     QVERIFY(read.error.startsWith(QStringLiteral("Failed to read '")));
     QCOMPARE(read.document->ideaCount(), 0);
@@ -346,17 +347,21 @@ void TestXMLDocImporter::versions()
     QVERIFY(!read.error.isEmpty());
     QCOMPARE(read.document->ideaCount(), 0);
     if (version.startsWith(QLatin1Char('0'))) {
-        QVERIFY2(read.error.contains(QStringLiteral("format version %1").arg(
-                     version.count(QLatin1Char('.')) == 1 ? version + QStringLiteral(".0") : version)),
+        QVERIFY2(
+            read.error.contains(
+                QStringLiteral("format version %1")
+                    .arg(version.count(QLatin1Char('.')) == 1 ? version + QStringLiteral(".0") : version)),
             qPrintable(read.error));
         return;
     }
     const QStringList lines = read.error.split(QStringLiteral("<br>"));
     QCOMPARE(lines.size(), 3);
-    QCOMPARE(lines.at(0), QStringLiteral("This file has been written with a program that is newer than this one."));
+    QCOMPARE(lines.at(0),
+        QStringLiteral("This file has been written with a program that is newer than this one."));
     if (version == QLatin1String("1.20"))
         QCOMPARE(lines.at(1),
-            QStringLiteral("(Program document reader version (1.19.0) is older than file version (1.20.0).)"));
+            QStringLiteral(
+                "(Program document reader version (1.19.0) is older than file version (1.20.0).)"));
     QCOMPARE(lines.at(2), QStringLiteral("You need to update the program to be able to read this file."));
 }
 
@@ -438,11 +443,13 @@ void TestXMLDocImporter::hostileFilesAreRefused_data()
     const QByteArray deep = "<Velto version=\"1.19\">" + QByteArray("<a>").repeated(300)
         + QByteArray("</a>").repeated(300) + "</Velto>";
     QTest::newRow("deep") << deep << "nests elements deeper than 256 levels";
-    QTest::newRow("doctype") << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE Velto>\n<Velto version=\"1.19\"/>")
+    QTest::newRow("doctype") << QByteArray(
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE Velto>\n<Velto version=\"1.19\"/>")
                              << "document type or entity declaration";
-    QTest::newRow("entities") << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE Velto [<!ENTITY a \"aaaaaaaaaa\">"
-                                            "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]>\n"
-                                            "<Velto version=\"1.19\" author=\"&b;&b;&b;\"/>")
+    QTest::newRow("entities") << QByteArray(
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE Velto [<!ENTITY a \"aaaaaaaaaa\">"
+        "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]>\n"
+        "<Velto version=\"1.19\" author=\"&b;&b;&b;\"/>")
                               << "document type or entity declaration";
     QByteArray many = "<Velto version=\"1.19\">";
     many += QByteArray("<a/>").repeated(NativeFileLimits::maxElements);
@@ -488,7 +495,8 @@ void TestXMLDocImporter::failedReadLeavesTheDocumentAsMade()
     QByteArray bytes = fileOfVersion(QStringLiteral("1.19"));
     const QString id = QStringLiteral("0aa12b34-0000-4000-8000-000000000002");
     bytes.replace("<Node title=\"resources\"/>",
-        QStringLiteral("<DocumentSettings/><Node title=\"resources\"><Blob id=\"%1\"/><Blob id=\"%1\"/></Node>")
+        QStringLiteral(
+            "<DocumentSettings/><Node title=\"resources\"><Blob id=\"%1\"/><Blob id=\"%1\"/></Node>")
             .arg(id)
             .toUtf8());
     bytes.replace("<Velto ", "<Velto locked=\"true\" title=\"changed\" ");
@@ -514,7 +522,8 @@ void TestXMLDocImporter::failedReadLeavesTheDocumentAsMade()
 void TestXMLDocImporter::setDocumentVersionStampsMajorAndMinor()
 {
     QDomDocument dom;
-    QVERIFY(dom.setContent(QStringLiteral("<Velto version=\"1.17\"><Node><Velto/><Velto version=\"1.2\"/></Node></Velto>")));
+    QVERIFY(dom.setContent(
+        QStringLiteral("<Velto version=\"1.17\"><Node><Velto/><Velto version=\"1.2\"/></Node></Velto>")));
     QVERIFY(setDocumentVersion(dom, Velto::Util::VersionId(1, 18, 4)));
     const QDomNodeList elements = dom.elementsByTagName(QStringLiteral("Velto"));
     QCOMPARE(elements.at(0).toElement().attribute(QStringLiteral("version")), QStringLiteral("1.18"));
@@ -525,7 +534,8 @@ void TestXMLDocImporter::setDocumentVersionStampsMajorAndMinor()
 
 void TestXMLDocImporter::readXmlEncodingTakesTheDeclaration()
 {
-    QCOMPARE(readXmlEncoding(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n")), QStringLiteral("UTF-8"));
+    QCOMPARE(readXmlEncoding(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n")),
+        QStringLiteral("UTF-8"));
     QCOMPARE(readXmlEncoding(QStringLiteral("<?xml version='1.0' encoding='ISO-8859-1'?>")),
         QStringLiteral("ISO-8859-1"));
     QCOMPARE(readXmlEncoding(QStringLiteral("<?xml version=\"1.0\"?>")), QString());
@@ -578,9 +588,10 @@ void TestXMLDocImporter::previewIsAtMost400By300()
     const QString big = dir.filePath(QStringLiteral("big.vtd"));
     QFile bigFile(big);
     QVERIFY(bigFile.open(QIODevice::WriteOnly));
-    bigFile.write(QStringLiteral("<Velto version=\"1.19\"><Preview format=\"png\"><![CDATA[%1]]></Preview></Velto>")
-                      .arg(Velto::UIUtil::imageToCompressedBase64(filled(900, 900, Qt::black), QStringLiteral("PNG")))
-                      .toUtf8());
+    bigFile.write(
+        QStringLiteral("<Velto version=\"1.19\"><Preview format=\"png\"><![CDATA[%1]]></Preview></Velto>")
+            .arg(Velto::UIUtil::imageToCompressedBase64(filled(900, 900, Qt::black), QStringLiteral("PNG")))
+            .toUtf8());
     bigFile.close();
     QCOMPARE(readPreviewImage(big).size(), QSize(300, 300));
     QVERIFY(readPreviewImage(dataDir + QStringLiteral("brokentag.vtd")).isNull());
@@ -592,7 +603,8 @@ void TestXMLDocImporter::listsNativeFiles()
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("sub/deeper")));
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("other")));
-    for (const char *name : { "top.vtd", "sub/b.vtt", "sub/a.mld", "sub/notes.txt", "sub/deeper/c.vtd", "other/d.pnd" }) {
+    for (const char *name :
+        { "top.vtd", "sub/b.vtt", "sub/a.mld", "sub/notes.txt", "sub/deeper/c.vtd", "other/d.pnd" }) {
         QFile file(dir.filePath(QLatin1String(name)));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
@@ -652,7 +664,8 @@ void TestXMLDocImporter::mutatedFilesNeverCrash()
             const int to = from < 0 ? -1 : bytes.indexOf('>', from);
             const int into = bytes.indexOf('<', int(random.bounded(bytes.size())));
             if (from >= 0 && to >= 0 && into >= 0) {
-                const QByteArray piece = bytes.mid(from, qMin(to - from + 1 + int(random.bounded(2000)), 20000));
+                const QByteArray piece
+                    = bytes.mid(from, qMin(to - from + 1 + int(random.bounded(2000)), 20000));
                 bytes.insert(into, piece);
             }
         }
