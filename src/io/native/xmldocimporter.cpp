@@ -69,6 +69,24 @@ QString previewCData(const QString &fileName)
     return data;
 }
 
+// Opens the importer's operation in its log window and ends it however the read ends.
+class ImporterLogScope
+{
+public:
+    explicit ImporterLogScope(XMLDocImporter *importer)
+        : m_importer(importer)
+    {
+        m_importer->start();
+        m_importer->setStepTitle(m_importer->description());
+    }
+    ~ImporterLogScope() { m_importer->done(); }
+    ImporterLogScope(const ImporterLogScope &) = delete;
+    ImporterLogScope &operator=(const ImporterLogScope &) = delete;
+
+private:
+    XMLDocImporter *m_importer;
+};
+
 } // namespace
 
 XMLDocImporter::XMLDocImporter() = default;
@@ -117,6 +135,15 @@ void XMLDocImporter::import(const QString &fileName, Document::DocumentObj *docu
     emit message(tr("Reading %1...").arg(fileName), 0);
     if (!document)
         return;
+    {
+        const ImporterLogScope logScope(this);
+        readInto(fileName, document, keepProperties);
+    }
+    emit message(tr("Parsing %1 done.").arg(fileName), 0);
+}
+
+void XMLDocImporter::readInto(const QString &fileName, Document::DocumentObj *document, bool keepProperties)
+{
     const QFileInfo info(fileName);
     // An empty file is no document: opened as a new one it would be saved over the file the user
     // meant to open.
@@ -160,8 +187,6 @@ void XMLDocImporter::import(const QString &fileName, Document::DocumentObj *docu
     const QString encoding = readXmlEncoding(QString::fromUtf8(file.readLine(4096)));
     file.close();
 
-    start();
-    setStepTitle(description());
     if (found < readerVersion())
         convert(fileName, dom, found);
 
@@ -170,14 +195,11 @@ void XMLDocImporter::import(const QString &fileName, Document::DocumentObj *docu
         document->readXml(dom, m_readingTemplate ? 1 : 0, m_readLayers ? 1 : 0, keepProperties ? 1 : 0);
         document->checkConsistency(false);
     } catch (const Util::Exception &error) {
-        done();
         throw Util::Exception::withContext(error, tr("Failed to read '%1'<br>").arg(fileName));
     }
     document->setFileEncoding(encoding);
     document->setClean();
     LogClient::message(0, tr("Done."));
-    done();
-    emit message(tr("Parsing %1 done.").arg(fileName), 0);
 }
 
 Util::VersionId readDocumentVersion(const QString &fileName)
