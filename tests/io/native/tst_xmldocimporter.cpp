@@ -79,17 +79,21 @@ ImportResult importFile(const QString &path, bool readLayers = true, bool readin
     return result;
 }
 
-// Imports the bytes from a file of the given name in a folder of their own.
+// The path of a file of the folder that now holds the bytes.
+QString fileWith(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(bytes);
+    return path;
+}
+
+// Imports the bytes from a file in a folder of their own.
 ImportResult importBytes(const QByteArray &bytes, bool readLayers = true, bool readingTemplate = false)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("in.vtd"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    file.write(bytes);
-    file.close();
-    return importFile(path, readLayers, readingTemplate);
+    return importFile(fileWith(dir, QStringLiteral("in.vtd"), bytes), readLayers, readingTemplate);
 }
 
 // A native file of the version whose document holds one idea.
@@ -368,12 +372,8 @@ void TestXMLDocImporter::versions()
 void TestXMLDocImporter::olderVersionPassesTheRemainingSteps()
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("old.vtd"));
     for (const char *version : { "1.17", "1.17.3" }) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(fileOfVersion(QLatin1String(version)));
-        file.close();
+        const QString path = fileWith(dir, QStringLiteral("old.vtd"), fileOfVersion(QLatin1String(version)));
         const ImportResult read = importFile(path);
         QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
         QStringList converting;
@@ -425,10 +425,7 @@ void TestXMLDocImporter::brokenFilesFailWithTheirMessages()
 void TestXMLDocImporter::emptyFileIsNoDocument()
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("empty.vtd"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.close();
+    const QString path = fileWith(dir, QStringLiteral("empty.vtd"), QByteArray());
     const ImportResult read = importFile(path);
     QCOMPARE(read.error, QStringLiteral("The file %1 is empty.").arg(path));
     QCOMPARE(read.document->rootNode(), nullptr);
@@ -473,13 +470,9 @@ void TestXMLDocImporter::hostileFilesAreRefused()
 void TestXMLDocImporter::oversizedFileIsRefused()
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("huge.vtd"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(fileOfVersion(QStringLiteral("1.19")));
+    const QString path = fileWith(dir, QStringLiteral("huge.vtd"), fileOfVersion(QStringLiteral("1.19")));
     // Sparse: the file claims the size without taking the disk space.
-    QVERIFY(file.resize(NativeFileLimits::maxFileSize + 1));
-    file.close();
+    QVERIFY(QFile::resize(path, NativeFileLimits::maxFileSize + 1));
     const ImportResult read = importFile(path);
     QCOMPARE(read.error, QStringLiteral("The file %1 is larger than 512 MiB and is not read.").arg(path));
     QVERIFY(!isNativeDocument(path));
@@ -501,11 +494,7 @@ void TestXMLDocImporter::failedReadLeavesTheDocumentAsMade()
             .toUtf8());
     bytes.replace("<Velto ", "<Velto locked=\"true\" title=\"changed\" ");
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("bad.vtd"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    file.close();
+    const QString path = fileWith(dir, QStringLiteral("bad.vtd"), bytes);
     XMLDocImporter importer;
     QVERIFY_EXCEPTION_THROWN(importer.import(path, &made, false), Velto::Util::Exception);
     QCOMPARE(made.ideaCount(), 0);
@@ -545,17 +534,10 @@ void TestXMLDocImporter::readXmlEncodingTakesTheDeclaration()
 void TestXMLDocImporter::recognisesNativeFiles()
 {
     QTemporaryDir dir;
-    const auto fileWith = [&dir](const QString &name, const QByteArray &bytes) {
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly))
-            file.write(bytes);
-        return path;
-    };
-    QVERIFY(isNativeDocument(fileWith(QStringLiteral("a.vtd"), fileOfVersion(QStringLiteral("1.19")))));
-    QVERIFY(isNativeDocument(fileWith(QStringLiteral("b.vtd"), fileOfVersion(QStringLiteral("1.3")))));
-    QVERIFY(!isNativeDocument(fileWith(QStringLiteral("c.vtd"), fileOfVersion(QStringLiteral("0.5")))));
-    QVERIFY(!isNativeDocument(fileWith(QStringLiteral("page.html"),
+    QVERIFY(isNativeDocument(fileWith(dir, QStringLiteral("a.vtd"), fileOfVersion(QStringLiteral("1.19")))));
+    QVERIFY(isNativeDocument(fileWith(dir, QStringLiteral("b.vtd"), fileOfVersion(QStringLiteral("1.3")))));
+    QVERIFY(!isNativeDocument(fileWith(dir, QStringLiteral("c.vtd"), fileOfVersion(QStringLiteral("0.5")))));
+    QVERIFY(!isNativeDocument(fileWith(dir, QStringLiteral("page.html"),
         "<html><head><title>Page</title></head><body><p>Hello</p></body></html>")));
     QVERIFY(!isNativeDocument(dir.filePath(QStringLiteral("missing.vtd"))));
     QCOMPARE(readDocumentVersion(dir.filePath(QStringLiteral("b.vtd"))), Velto::Util::VersionId(1, 3, 0));
@@ -575,24 +557,16 @@ void TestXMLDocImporter::previewIsAtMost400By300()
     QPixmap pixmap(800, 500);
     pixmap.fill(Qt::darkCyan);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("preview.vtd"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(writtenBytes(document, 1, pixmap));
-    file.close();
+    const QString path = fileWith(dir, QStringLiteral("preview.vtd"), writtenBytes(document, 1, pixmap));
     const QImage preview = readPreviewImage(path);
     QCOMPARE(preview.size(), QSize(400, 250));
     QCOMPARE(preview.pixelColor(10, 10), QColor(Qt::darkCyan));
 
     // A preview larger than the writer makes is cut down to the bounds.
-    const QString big = dir.filePath(QStringLiteral("big.vtd"));
-    QFile bigFile(big);
-    QVERIFY(bigFile.open(QIODevice::WriteOnly));
-    bigFile.write(
+    const QString big = fileWith(dir, QStringLiteral("big.vtd"),
         QStringLiteral("<Velto version=\"1.19\"><Preview format=\"png\"><![CDATA[%1]]></Preview></Velto>")
             .arg(Velto::UIUtil::imageToCompressedBase64(filled(900, 900, Qt::black), QStringLiteral("PNG")))
             .toUtf8());
-    bigFile.close();
     QCOMPARE(readPreviewImage(big).size(), QSize(300, 300));
     QVERIFY(readPreviewImage(dataDir + QStringLiteral("brokentag.vtd")).isNull());
     QVERIFY(readPreviewImage(dir.filePath(QStringLiteral("missing.vtd"))).isNull());
@@ -605,8 +579,7 @@ void TestXMLDocImporter::listsNativeFiles()
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("other")));
     for (const char *name :
         { "top.vtd", "sub/b.vtt", "sub/a.mld", "sub/notes.txt", "sub/deeper/c.vtd", "other/d.pnd" }) {
-        QFile file(dir.filePath(QLatin1String(name)));
-        QVERIFY(file.open(QIODevice::WriteOnly));
+        fileWith(dir, QLatin1String(name), QByteArray());
     }
     QStringList listed { QStringLiteral("kept") };
     listNativeFilesInSubfolders(dir.path(), listed);
@@ -646,7 +619,6 @@ void TestXMLDocImporter::mutatedFilesNeverCrash()
     timer.start();
     int runs = 0;
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("mutated.vtd"));
     // Bounded by time rather than count: the sanitizer build is slow and the machine shared.
     while (timer.elapsed() < 4000) {
         QByteArray bytes = seeds.at(int(random.bounded(seeds.size())));
@@ -669,11 +641,8 @@ void TestXMLDocImporter::mutatedFilesNeverCrash()
                 bytes.insert(into, piece);
             }
         }
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-        file.close();
-        const ImportResult read = importFile(path, random.bounded(2) == 0);
+        const ImportResult read
+            = importFile(fileWith(dir, QStringLiteral("mutated.vtd"), bytes), random.bounded(2) == 0);
         QVERIFY(read.document);
         if (read.error.isEmpty())
             writtenBytes(*read.document);
