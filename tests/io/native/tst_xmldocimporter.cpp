@@ -608,11 +608,16 @@ void TestXMLDocImporter::mutatedFilesNeverCrash()
     LiveDocument document;
     fillRichDocument(document);
     QList<QByteArray> seeds { writtenBytes(document), writtenBytes(document, 3) };
-    for (const char *name : { "small.vtd", "brokentag.vtd" }) {
-        QFile file(dataDir + QLatin1String(name));
+    // The hand-made files of older versions lead the mutations through the conversion steps.
+    QStringList seedFiles { dataDir + QStringLiteral("small.vtd"),
+        dataDir + QStringLiteral("brokentag.vtd") };
+    listNativeFiles(QStringLiteral(VELTO_TEST_DATA_DIR "/conversion"), seedFiles);
+    for (const QString &name : qAsConst(seedFiles)) {
+        QFile file(name);
         QVERIFY(file.open(QIODevice::ReadOnly));
         seeds.append(file.readAll());
     }
+    QVERIFY(seeds.size() > 4);
 
     QRandomGenerator random(20261213);
     QElapsedTimer timer;
