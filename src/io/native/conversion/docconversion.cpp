@@ -69,29 +69,48 @@ QString convIdToUuidText(const QString &old)
     return oldIdToUuid(old).toString();
 }
 
+// The old identifiers met so far with their replacements, and what a scan needs to find them fast.
+struct ConvIdTable
+{
+    QHash<QString, QString> replaced;
+    QSet<QChar> firstChars;
+    QList<int> lengths; // distinct, longest first
+
+    void insert(const QString &old, const QString &id)
+    {
+        replaced.insert(old, id);
+        firstChars.insert(old.at(0));
+        if (!lengths.contains(old.size())) {
+            lengths.append(old.size());
+            std::sort(lengths.begin(), lengths.end(), std::greater<int>());
+        }
+    }
+};
+
 // Replaces every old identifier in one pass from left to right, the longest at each place first. A
 // text already replaced is never searched again: a short old identifier ("0") would otherwise be
 // found inside the identifiers written before it. The work grows with the text times the count of
 // distinct identifier lengths, not with the count of identifiers.
-QString convReplaceIds(
-    const QString &text, const QHash<QString, QString> &replaced, const QList<int> &lengths)
+QString convReplaceIds(const QString &text, const ConvIdTable &table)
 {
     QString out;
     int copied = 0;
     for (int pos = 0; pos < text.size();) {
         bool found = false;
-        for (const int length : lengths) {
-            if (length > text.size() - pos)
-                continue;
-            const auto it = replaced.constFind(text.mid(pos, length));
-            if (it == replaced.constEnd())
-                continue;
-            out += text.midRef(copied, pos - copied);
-            out += it.value();
-            pos += length;
-            copied = pos;
-            found = true;
-            break;
+        if (table.firstChars.contains(text.at(pos))) {
+            for (const int length : table.lengths) {
+                if (length > text.size() - pos)
+                    continue;
+                const auto it = table.replaced.constFind(text.mid(pos, length));
+                if (it == table.replaced.constEnd())
+                    continue;
+                out += text.midRef(copied, pos - copied);
+                out += it.value();
+                pos += length;
+                copied = pos;
+                found = true;
+                break;
+            }
         }
         if (!found)
             ++pos;
@@ -170,7 +189,7 @@ VersionId Convert13to14(QDomDocument &doc)
 
 VersionId Convert14to15(QDomDocument &doc)
 {
-    QHash<QString, QString> replaced;
+    ConvIdTable replaced;
     const char *const tags[] = { "Node", "Image", "Text", "Camera", "Canvas", "Link" };
     for (const char *tag : tags) {
         for (QDomElement &e : conversionElements(doc, QLatin1String(tag))) {
@@ -191,20 +210,15 @@ VersionId Convert14to15(QDomDocument &doc)
             }
         }
     }
-    if (replaced.isEmpty())
+    if (replaced.replaced.isEmpty())
         return VersionId(1, 5, 0);
 
     // Rich text refers to pictures and ideas by their identifiers.
-    QSet<int> lengthSet;
-    for (auto it = replaced.constBegin(); it != replaced.constEnd(); ++it)
-        lengthSet.insert(it.key().size());
-    QList<int> lengths = lengthSet.values();
-    std::sort(lengths.begin(), lengths.end(), std::greater<int>());
     for (const QDomElement &e : conversionElements(doc, QStringLiteral("RTFText"))) {
         QDomCDATASection cdata = e.firstChild().toCDATASection();
         if (cdata.isNull())
             continue;
-        cdata.setData(convReplaceIds(cdata.data(), replaced, lengths));
+        cdata.setData(convReplaceIds(cdata.data(), replaced));
     }
     return VersionId(1, 5, 0);
 }
