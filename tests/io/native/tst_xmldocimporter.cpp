@@ -624,8 +624,10 @@ void TestXMLDocImporter::mutatedFilesNeverCrash()
     timer.start();
     int runs = 0;
     QTemporaryDir dir;
-    // Bounded by time rather than count: the sanitizer build is slow and the machine shared.
-    while (timer.elapsed() < 4000) {
+    // Bounded by time rather than count: the sanitizer build is slow and the machine shared. A longer
+    // search sets VELTO_FUZZ_SECONDS.
+    const qint64 milliseconds = 1000 * qEnvironmentVariableIntValue("VELTO_FUZZ_SECONDS");
+    while (timer.elapsed() < qMax<qint64>(4000, milliseconds)) {
         QByteArray bytes = seeds.at(int(random.bounded(seeds.size())));
         const int kind = int(random.bounded(3));
         if (kind == 0) {
