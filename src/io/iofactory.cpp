@@ -3,6 +3,7 @@
 #include "foundation/features/featuremanager.h"
 #include "io/import/docimporter.h"
 #include "io/native/xmlstreamdocexporter.h"
+#include "io/simpleformats.h"
 
 #include <memory>
 
@@ -21,14 +22,18 @@ template <class Query> bool askExporterOfType(int type, Query query)
 
 } // namespace
 
-DocImporter *createImporter(int)
+DocImporter *createImporter(int type)
 {
     // The native reader and the importers of the other formats register here as they arrive.
+    if (DocImporter *simple = createSimpleImporter(type))
+        return simple;
     return nullptr;
 }
 
 DocExporter *createExporter(int type, const QString &)
 {
+    if (DocExporter *simple = createSimpleExporter(type))
+        return simple;
     switch (type) {
     case 1:
     case 2:
