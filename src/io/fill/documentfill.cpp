@@ -253,7 +253,9 @@ void fillDocumentSteps(DocumentObj *document, int layer, const QList<ImportedIde
             }
             IdeaNode *top = branch.last().first;
             // A link the tree refuses leaves the idea as a tree of its own rather than loose.
-            if (!LinkNode::addLinkBetween(parent, layer, top->id(), idea->id())) {
+            // Named from the new idea's side, with the parent preferred: the checks then look at the
+            // new idea's links, not at every link of a parent that may have thousands of children.
+            if (!LinkNode::addLinkBetween(parent, layer, idea->id(), top->id(), {}, top->id())) {
                 branch.clear();
                 makeRoot(idea);
                 continue;

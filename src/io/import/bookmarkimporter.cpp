@@ -24,6 +24,19 @@ QDateTime bookmarkDate(const QMap<QString, QString> &attributes, const QString &
     return QDateTime::fromSecsSinceEpoch(qint64(seconds), Qt::UTC);
 }
 
+// The target of a bookmark; none for a script (a bookmarklet), which the map must not run when the
+// idea is opened.
+QUrl bookmarkUrl(const QString &href)
+{
+    const QUrl url(href.trimmed(), QUrl::TolerantMode);
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("javascript") || scheme == QLatin1String("vbscript")
+        || (scheme == QLatin1String("data")
+            && url.path().trimmed().startsWith(QLatin1String("text/html"), Qt::CaseInsensitive)))
+        return QUrl();
+    return url;
+}
+
 } // namespace
 
 void BookmarkImporter::import(const QString &fileName, Document::DocumentObj *document, bool)
@@ -92,7 +105,7 @@ void BookmarkImporter::readEntries(const QString &text, ImportedLists &lists) co
                 lists.datesVisited.append(QDateTime());
             } else if (name == QLatin1String("a")) {
                 lists.append(collected, depth, Document::ImportedIdea::HyperlinkType);
-                lists.urls.last() = QUrl(lastAttributes.value(QStringLiteral("href")), QUrl::TolerantMode);
+                lists.urls.last() = bookmarkUrl(lastAttributes.value(QStringLiteral("href")));
                 lists.datesAdded.append(bookmarkDate(lastAttributes, QStringLiteral("add_date")));
                 lists.datesModified.append(bookmarkDate(lastAttributes, QStringLiteral("last_modified")));
                 lists.datesVisited.append(bookmarkDate(lastAttributes, QStringLiteral("last_visit")));

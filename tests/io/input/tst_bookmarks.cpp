@@ -28,6 +28,7 @@ const QByteArray smallFile = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
                              "    <DT><H3 FOLDED ADD_DATE=\"1002\">Folder</H3>\n"
                              "    <DL><p>\n"
                              "        <DT><A HREF=\"https://c.example/\">Inner</A>\n"
+                             "        <DT><A HREF=\" JavaScript:alert(1)\">Script</A>\n"
                              "    </DL><p>\n"
                              "</DL><p>\n";
 
@@ -55,7 +56,7 @@ private slots:
         ReportRecorder recorder(&importer);
         importer.import(file, &doc, false);
 
-        QCOMPARE(forestText(doc), QStringLiteral("Bookmarks{A & B, Second, Folder{Inner}}"));
+        QCOMPARE(forestText(doc), QStringLiteral("Bookmarks{A & B, Second, Folder{Inner, Script}}"));
         IdeaNode *link = ideaTitled(doc, "A & B");
         QCOMPARE(link->subtype(), int(IdeaNode::HyperlinkIdea));
         QCOMPARE(link->url(), QUrl("https://a.example/"));
@@ -70,6 +71,8 @@ private slots:
         QCOMPARE(folder->subtype(), int(IdeaNode::TextIdea));
         QCOMPARE(folder->dateAdded(), at(1002));
         QCOMPARE(ideaTitled(doc, "Inner")->level(0), 3);
+        // A bookmarklet keeps its place but not its script.
+        QVERIFY(ideaTitled(doc, "Script")->url().isEmpty());
 
         const QString done = QStringLiteral("Parsing %1 done.").arg(file);
         QCOMPARE(recorder.reports.mid(0, 6),
