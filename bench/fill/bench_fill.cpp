@@ -117,4 +117,5 @@ int main(int argc, char **argv)
         delete doc;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    return 0;}
+    return 0;
+}

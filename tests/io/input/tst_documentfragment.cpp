@@ -130,6 +130,24 @@ private slots:
         QCOMPARE(forestText(target), QStringLiteral("A{B}; A{B}"));
     }
 
+    void shapesMissingFromTheFragmentComeFromTheStyle()
+    {
+        DocumentObj source;
+        makeFragment(source);
+        for (Node *shape : source.resourcesNode()->childrenOfType(Node::ShapeNodeType))
+            ShapeNode::deleteShapeNode(ShapeNode::toShapeNode(shape));
+        DocumentObj target;
+        target.initNewDocument();
+        const QList<QUuid> added = insertDocumentFragment(&target, source.rootNode(), 0, 1, 1, nullptr);
+        QVERIFY(IdeaNode::toIdeaNode(target.documentNode()->childById(added.first())));
+        const QList<IdeaNode *> ideas = ideasIn(target, added);
+        QCOMPARE(ideas.size(), 2);
+        for (IdeaNode *idea : ideas) {
+            QVERIFY(!idea->shapeNodeId().isNull());
+            QVERIFY(ShapeNode::toShapeNode(target.resourcesNode()->childById(idea->shapeNodeId())));
+        }
+    }
+
     void layoutsTheVariantLacksFallBack()
     {
         DocumentObj source;

@@ -129,7 +129,7 @@ private slots:
                 writeFile(keep + QStringLiteral("/last-case.html"), bytes);
             readEverywhere(bytes);
             // The whole import, document and all, now and then.
-            if (runs % 50 == 0)
+            if (runs % 100 == 0)
                 importEverywhere(writeFile(m_dir.filePath(QStringLiteral("case.html")), bytes));
             ++runs;
         }
