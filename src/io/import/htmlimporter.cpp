@@ -25,49 +25,32 @@ int htmlTagEnd(const QString &html, int lt)
     return gt < 0 ? html.size() : gt + 1;
 }
 
-// Drops the elements that embed other documents or plug-ins: iframe and object with their content,
-// embed alone (it has no content).
-QString htmlWithoutEmbeds(const QString &html)
+// Where the tag at lt names an element that embeds another document or a plug-in: the end of what is
+// dropped with it (iframe and object with their content, embed alone); -1 for any other tag.
+int htmlEmbedEnd(const QString &html, int lt)
 {
     static const QLatin1String names[]
         = { QLatin1String("iframe"), QLatin1String("object"), QLatin1String("embed") };
-    QString out;
-    out.reserve(html.size());
-    int pos = 0;
-    while (pos < html.size()) {
-        const int lt = html.indexOf(QLatin1Char('<'), pos);
-        if (lt < 0) {
-            out += html.midRef(pos);
-            break;
-        }
-        out += html.midRef(pos, lt - pos);
-        const bool closing = html.midRef(lt + 1, 1) == QLatin1String("/");
-        const int nameStart = lt + (closing ? 2 : 1);
-        bool dropped = false;
-        for (const QLatin1String &name : names) {
-            if (html.midRef(nameStart, name.size()).compare(name, Qt::CaseInsensitive) != 0
-                || !htmlEndsTagName(html, nameStart + name.size()))
-                continue;
-            pos = htmlTagEnd(html, lt);
-            if (!closing && name != QLatin1String("embed")) {
-                const int close = html.indexOf(QLatin1String("</") + name, pos, Qt::CaseInsensitive);
-                pos = close < 0 ? html.size() : htmlTagEnd(html, close);
-            }
-            dropped = true;
-            break;
-        }
-        if (!dropped) {
-            out += QLatin1Char('<');
-            pos = lt + 1;
-        }
+    const bool closing = html.midRef(lt + 1, 1) == QLatin1String("/");
+    const int nameStart = lt + (closing ? 2 : 1);
+    for (const QLatin1String &name : names) {
+        if (html.midRef(nameStart, name.size()).compare(name, Qt::CaseInsensitive) != 0
+            || !htmlEndsTagName(html, nameStart + name.size()))
+            continue;
+        const int end = htmlTagEnd(html, lt);
+        if (closing || name == QLatin1String("embed"))
+            return end;
+        const int close = html.indexOf(QLatin1String("</") + name, end, Qt::CaseInsensitive);
+        return close < 0 ? html.size() : htmlTagEnd(html, close);
     }
-    return out;
+    return -1;
 }
 
-// "<h2 class=...>" becomes "<h2>" and "<body lang=...>" "<body>", as the heading split knows only the
-// bare tags: otherwise a page written by an office program would give no ideas, or its head's style
-// sheet would become the text of the first one.
-QString htmlBareHeadings(const QString &html)
+// The page without embedded documents and plug-ins, and with "<h2 class=...>" as "<h2>" and
+// "<body lang=...>" as "<body>": the heading split knows only the bare tags, so a page written by an
+// office program would otherwise give no ideas, or its head's style sheet would become the text of the
+// first one.
+QString htmlCleanTags(const QString &html)
 {
     QString out;
     out.reserve(html.size());
@@ -79,7 +62,10 @@ QString htmlBareHeadings(const QString &html)
             break;
         }
         out += html.midRef(pos, lt - pos);
-        if (lt + 3 < html.size()
+        const int embedEnd = htmlEmbedEnd(html, lt);
+        if (embedEnd >= 0) {
+            pos = embedEnd;
+        } else if (lt + 3 < html.size()
             && (html.at(lt + 1) == QLatin1Char('h') || html.at(lt + 1) == QLatin1Char('H'))
             && html.at(lt + 2).unicode() >= '1' && html.at(lt + 2).unicode() <= '9'
             && html.at(lt + 3).isSpace()) {
@@ -143,7 +129,7 @@ bool HTMLImporter::isHtmlFile(const QString &fileName)
 
 QString HTMLImporter::cleanPage(const QString &html)
 {
-    return htmlBareHeadings(htmlWithoutEmbeds(UIUtil::removeActiveHtml(html)));
+    return htmlCleanTags(UIUtil::removeActiveHtml(html));
 }
 
 void HTMLImporter::readEntries(const QString &text, ImportedLists &lists) const
