@@ -4,6 +4,7 @@
 #include "io/import/docimporter.h"
 #include "io/native/xmldocimporter.h"
 #include "io/native/xmlstreamdocexporter.h"
+#include "io/simpleformats.h"
 
 #include <memory>
 
@@ -24,17 +25,16 @@ template <class Query> bool askExporterOfType(int type, Query query)
 
 DocImporter *createImporter(int type)
 {
-    switch (type) {
-    case 1:
+    if (type == 1)
         return new XMLDocImporter;
-    default:
-        // The importers of the other formats register here as they arrive.
-        return nullptr;
-    }
+    // The importers of the other formats register here as they arrive.
+    return createSimpleImporter(type);
 }
 
 DocExporter *createExporter(int type, const QString &)
 {
+    if (DocExporter *simple = createSimpleExporter(type))
+        return simple;
     switch (type) {
     case 1:
     case 2:
