@@ -2,6 +2,7 @@
 
 #include "foundation/features/featuremanager.h"
 #include "io/import/docimporter.h"
+#include "io/native/xmldocimporter.h"
 #include "io/native/xmlstreamdocexporter.h"
 
 #include <memory>
@@ -21,10 +22,15 @@ template <class Query> bool askExporterOfType(int type, Query query)
 
 } // namespace
 
-DocImporter *createImporter(int)
+DocImporter *createImporter(int type)
 {
-    // The native reader and the importers of the other formats register here as they arrive.
-    return nullptr;
+    switch (type) {
+    case 1:
+        return new XMLDocImporter;
+    default:
+        // The importers of the other formats register here as they arrive.
+        return nullptr;
+    }
 }
 
 DocExporter *createExporter(int type, const QString &)
