@@ -48,18 +48,34 @@ QString generatedText(int number)
         .arg(number);
 }
 
+// A new idea of the kind under the parent, set up as a new idea of the map is (styles, layers), not
+// yet live.
+IdeaNode *generatedIdea(LayeredNode *parent, int subtype, const Vec2D &position, const QString &title)
+{
+    const QUuid id = QUuid::createUuid();
+    parent->createChild(IdeaNode::typeCodeOf(subtype), id);
+    IdeaNode *idea = IdeaNode::toIdeaNode(parent->childById(id));
+    idea->fetchSettings(parent);
+    idea->ensureLayers(idea->noOfLayers());
+    idea->setVisibleOnLayer_p(0);
+    idea->setPosition_p(0, position, false, false);
+    idea->setTitle_p(title);
+    return idea;
+}
+
 } // namespace
 
 DocumentObj *generateNativeDocument(int ideas)
 {
     auto *doc = new DocumentObj;
     doc->initNewDocument();
-    doc->setState(2);
     LayeredNode *parent = doc->documentNode();
     Velto::VeltoUtil::OperationStack *stack = doc->opStack();
-    // Applied at once, not recorded: a loaded document has no undo history either.
+    // Built the way a reader builds a document, with the nodes' own setters, and made live at the
+    // end: the undoable editing commands look at every sibling and would make building quadratic.
     stack->setRunning(1);
     QVector<IdeaNode *> tree;
+    QVector<IdeaNode *> centrals;
     tree.reserve(ideasPerTree);
     for (int i = 0; i < ideas; ++i) {
         const int inTree = i % ideasPerTree;
@@ -67,22 +83,24 @@ DocumentObj *generateNativeDocument(int ideas)
             tree.clear();
         const Vec2D position((i / ideasPerTree) * 3000 + inTree % 40 * 70, inTree / 40 * 50);
         const QString title = QStringLiteral("Idea %1 of the map").arg(i);
-        IdeaNode *idea = i % 50 == 49 ? IdeaNode::createImageIdea(parent, 0, position, generatedPicture(i), title)
-                                      : IdeaNode::addTextIdea(parent, 0, position);
-        idea->setTitle(title);
+        const bool picture = i % 50 == 49;
+        IdeaNode *idea
+            = generatedIdea(parent, picture ? IdeaNode::ImageIdea : IdeaNode::TextIdea, position, title);
+        if (picture)
+            idea->setImage_p(generatedPicture(i));
         if (i % 3 == 0)
-            idea->setText(generatedText(i));
-        if (inTree == 0)
-            idea->setCentralIdea(0, true);
-        else
-            LinkNode::addLinkBetween(parent, 0, tree.at((inTree - 1) / childrenPerIdea)->id(), idea->id());
+            idea->setText_p(generatedText(i));
+        if (inTree == 0) {
+            idea->setCentralIdea_p(0, true, false);
+            centrals.append(idea);
+        } else {
+            LinkNode::addLinkBetween_p(parent, 0, tree.at((inTree - 1) / childrenPerIdea)->id(), idea->id());
+        }
         tree.append(idea);
     }
-    for (Node *node : parent->childNodes()) {
-        IdeaNode *idea = IdeaNode::toIdeaNode(node);
-        if (idea && idea->isCentralIdea(0))
-            idea->updateNeighbourSequenceRecursive(0, true);
-    }
+    doc->setState(2);
+    for (IdeaNode *central : qAsConst(centrals))
+        central->updateNeighbourSequenceRecursive(0, true);
     stack->setRunning(0);
     doc->undoStack()->clear();
     return doc;

@@ -1,9 +1,9 @@
 #pragma once
 
-// Builds idea maps of any size for the benchmarks of the native format, through the document's own
-// interface, as a user would have made them: every idea titled and linked into a tree (at most eight
-// children each, one tree per 1 000 ideas), every third idea with a formatted text, and every
-// fiftieth an image idea with a small picture of its own.
+// Builds idea maps of any size for the benchmarks of the native format through the document's own
+// interface: every idea titled and linked into a tree (at most eight children each, one tree per
+// 1 000 ideas), every third idea with a formatted text, and every fiftieth an image idea with a
+// small picture of its own.
 
 class QString;
 

@@ -6,6 +6,7 @@
 #include "foundation/features/featuremanager.h"
 #include "foundation/kernel/exception.h"
 #include "foundation/text/valuetext.h"
+#include "io/native/nativefilelimits.h"
 #include "io/native/xmlstreamnodetreewriter.h"
 
 #include <QDomDocument>
@@ -28,27 +29,18 @@ namespace {
 // only with it.
 constexpr int clipboardLayersFeature = 131;
 
-// Walks the text once without building anything: well-formed, no document type declaration (its
-// entities could expand without bound), and within the element and depth limits.
+// Walks the text once without building anything: well-formed and within the bounds of a native file.
 bool clipboardTextIsSafe(const QString &text)
 {
     QXmlStreamReader reader(text);
-    int depth = 0;
-    int elements = 0;
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
-        case QXmlStreamReader::DTD:
-            return false;
-        case QXmlStreamReader::StartElement:
-            if (++depth > maxDepth || ++elements > maxElements)
-                return false;
-            break;
-        case QXmlStreamReader::EndElement:
-            --depth;
-            break;
-        default:
-            break;
+    Persistence::NativeFileLimits limits((QString()));
+    try {
+        while (!reader.atEnd()) {
+            reader.readNext();
+            limits.check(reader);
         }
+    } catch (const Util::Exception &) {
+        return false;
     }
     return !reader.hasError();
 }

@@ -17,11 +17,11 @@ class Node;
 
 namespace NodeClipboard {
 
-// Clipboard data comes from any program: larger, more elements or deeper nesting is refused before a
-// DOM is built. The byte limit is the one for every decompressed value (UIUtil::maxUncompressedSize).
+// Clipboard data comes from any program: more bytes than any decompressed value may hold
+// (UIUtil::maxUncompressedSize) is refused, and so is what breaks the bounds of a native file
+// (Persistence::NativeFileLimits: nesting, element count, document type declarations), before a DOM
+// is built.
 constexpr int maxBytes = 256 * 1024 * 1024;
-constexpr int maxElements = 5000000;
-constexpr int maxDepth = 256;
 
 // "application/quillcraft".
 QString mimeType();

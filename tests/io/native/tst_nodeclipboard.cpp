@@ -1,6 +1,7 @@
 #include "document/core/idpairlist.h"
 #include "document/livedocument.h"
 #include "document/testdocument.h"
+#include "io/native/nativefilelimits.h"
 #include "io/native/nodeclipboard.h"
 
 #include <QDomDocument>
@@ -295,7 +296,8 @@ void TestNodeClipboard::oversizedDataIsRefused()
     tooLong.clear();
     data.reset();
 
-    const QByteArray tooMany = "<Nodes>" + QByteArray("<x/>").repeated(Clip::maxElements) + "</Nodes>";
+    const QByteArray tooMany = "<Nodes>"
+        + QByteArray("<x/>").repeated(Velto::Persistence::NativeFileLimits::maxElements) + "</Nodes>";
     data.reset(clipboardData(tooMany));
     QVERIFY(!Clip::readNodes(data.data(), target));
     QCOMPARE(childIds(target), before);
