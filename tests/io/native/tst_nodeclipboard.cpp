@@ -66,6 +66,21 @@ IdeaNode *titledIdea(LiveDocument &document, const QString &title)
     return idea;
 }
 
+// A central idea "first" linked to an idea "second".
+struct LinkedPair
+{
+    explicit LinkedPair(LiveDocument &document)
+        : first(titledIdea(document, QStringLiteral("first")))
+        , second(titledIdea(document, QStringLiteral("second")))
+    {
+        first->setCentralIdea_p(0, true, true);
+        link = LinkNode::addLinkBetween(document.documentNode(), 0, first->id(), second->id());
+    }
+    IdeaNode *first;
+    IdeaNode *second;
+    LinkNode *link = nullptr;
+};
+
 } // namespace
 
 class TestNodeClipboard : public QObject
@@ -114,11 +129,8 @@ void TestNodeClipboard::writeRefusesNothingToWrite()
 void TestNodeClipboard::writeFormsOneElementPerNode()
 {
     LiveDocument document;
-    IdeaNode *first = titledIdea(document, QStringLiteral("first"));
-    first->setCentralIdea_p(0, true, true);
-    IdeaNode *second = titledIdea(document, QStringLiteral("second"));
-    LinkNode *link = LinkNode::addLinkBetween(document.documentNode(), 0, first->id(), second->id());
-    const QByteArray bytes = clipboardBytes({ second, first, link, second, first });
+    const LinkedPair pair(document);
+    const QByteArray bytes = clipboardBytes({ pair.second, pair.first, pair.link, pair.second, pair.first });
     QVERIFY(bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Nodes>"));
     QCOMPARE(topTags(bytes), QStringList({ "Text", "Text", "Link" }));
     QDomDocument dom;
@@ -130,10 +142,10 @@ void TestNodeClipboard::writeFormsOneElementPerNode()
 void TestNodeClipboard::pasteGivesFreshIdsAndKeepsReferences()
 {
     LiveDocument source;
-    IdeaNode *first = titledIdea(source, QStringLiteral("first"));
-    first->setCentralIdea_p(0, true, true);
-    IdeaNode *second = titledIdea(source, QStringLiteral("second"));
-    LinkNode *link = LinkNode::addLinkBetween(source.documentNode(), 0, first->id(), second->id());
+    const LinkedPair copied(source);
+    IdeaNode *first = copied.first;
+    IdeaNode *second = copied.second;
+    LinkNode *link = copied.link;
     const QScopedPointer<QMimeData> data(clipboardData(clipboardBytes({ first, second, link })));
 
     LiveDocument target;
