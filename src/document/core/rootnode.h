@@ -28,7 +28,8 @@ public:
     void acceptMutable(NodeActor &actor) override;
     RootNode *clone() const;
     // The base reading, then the document variables from the "Variable" elements.
-    void readXml(const QDomElement &element, IdPairList &idPairs, int optionA, int optionB, int optionC) override;
+    void readXml(
+        const QDomElement &element, IdPairList &idPairs, int optionA, int optionB, int optionC) override;
 
     using Util::VariableContainer::addValue;
     using Util::VariableContainer::contains;

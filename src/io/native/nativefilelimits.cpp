@@ -53,9 +53,10 @@ void NativeFileLimits::check(const QXmlStreamReader &reader)
     switch (reader.tokenType()) {
     case QXmlStreamReader::StartElement:
         if (++m_depth > maxDepth) {
-            throw Util::Exception(limitsText("The file %1 nests elements deeper than %2 levels and is not read.")
-                                      .arg(m_fileName)
-                                      .arg(maxDepth));
+            throw Util::Exception(
+                limitsText("The file %1 nests elements deeper than %2 levels and is not read.")
+                    .arg(m_fileName)
+                    .arg(maxDepth));
         }
         if (++m_elements > maxElements) {
             throw Util::Exception(limitsText("The file %1 holds more than %2 elements and is not read.")

@@ -69,6 +69,24 @@ QString previewCData(const QString &fileName)
     return data;
 }
 
+// Opens the importer's operation in its log window and ends it however the read ends.
+class ImporterLogScope
+{
+public:
+    explicit ImporterLogScope(XMLDocImporter *importer)
+        : m_importer(importer)
+    {
+        m_importer->start();
+        m_importer->setStepTitle(m_importer->description());
+    }
+    ~ImporterLogScope() { m_importer->done(); }
+    ImporterLogScope(const ImporterLogScope &) = delete;
+    ImporterLogScope &operator=(const ImporterLogScope &) = delete;
+
+private:
+    XMLDocImporter *m_importer;
+};
+
 } // namespace
 
 XMLDocImporter::XMLDocImporter() = default;
@@ -90,12 +108,15 @@ QStringList XMLDocImporter::extensions() const
     return nativeExtensions();
 }
 
-void XMLDocImporter::logConversionStep(const QString &fileName, const QString &fromVersion, const QString &toVersion)
+void XMLDocImporter::logConversionStep(
+    const QString &fileName, const QString &fromVersion, const QString &toVersion)
 {
-    emit message(tr("Converting %1 from version %2 to version %3...").arg(fileName, fromVersion, toVersion), 0);
+    emit message(
+        tr("Converting %1 from version %2 to version %3...").arg(fileName, fromVersion, toVersion), 0);
 }
 
-Util::VersionId XMLDocImporter::convert(const QString &fileName, QDomDocument &dom, const Util::VersionId &found)
+Util::VersionId XMLDocImporter::convert(
+    const QString &fileName, QDomDocument &dom, const Util::VersionId &found)
 {
     // The patch part plays no part in the format: 1.3.1 is converted as 1.3.
     Util::VersionId current(found.major(), found.minor(), 0);
@@ -114,6 +135,15 @@ void XMLDocImporter::import(const QString &fileName, Document::DocumentObj *docu
     emit message(tr("Reading %1...").arg(fileName), 0);
     if (!document)
         return;
+    {
+        const ImporterLogScope logScope(this);
+        readInto(fileName, document, keepProperties);
+    }
+    emit message(tr("Parsing %1 done.").arg(fileName), 0);
+}
+
+void XMLDocImporter::readInto(const QString &fileName, Document::DocumentObj *document, bool keepProperties)
+{
     const QFileInfo info(fileName);
     // An empty file is no document: opened as a new one it would be saved over the file the user
     // meant to open.
@@ -130,17 +160,18 @@ void XMLDocImporter::import(const QString &fileName, Document::DocumentObj *docu
         throw Util::Exception::withContext(error, tr("Failed to determine file version '%1'").arg(fileName));
     }
     if (readerVersion() < found) {
-        throw Util::Exception(
-            tr("This file has been written with a program that is newer than this one.<br>(Program document "
-               "reader version (%1) is older than file version (%2).)<br>You need to update the program to be "
-               "able to read this file.")
-                .arg(threePartVersion(readerVersion()), threePartVersion(found)));
+        throw Util::Exception(tr(
+            "This file has been written with a program that is newer than this one.<br>(Program document "
+            "reader version (%1) is older than file version (%2).)<br>You need to update the program to be "
+            "able to read this file.")
+                                  .arg(threePartVersion(readerVersion()), threePartVersion(found)));
     }
     // Versions before 1.0 were never written by a released program; their layout is unknown.
     if (probe.foundVeltoElement() && found.major() < 1) {
-        throw Util::Exception(tr("The file %1 has the format version %2, which is older than any this program "
-                                 "can read.")
-                                  .arg(fileName, threePartVersion(found)));
+        throw Util::Exception(
+            tr("The file %1 has the format version %2, which is older than any this program "
+               "can read.")
+                .arg(fileName, threePartVersion(found)));
     }
 
     QFile file(fileName);
@@ -156,8 +187,6 @@ void XMLDocImporter::import(const QString &fileName, Document::DocumentObj *docu
     const QString encoding = readXmlEncoding(QString::fromUtf8(file.readLine(4096)));
     file.close();
 
-    start();
-    setStepTitle(description());
     if (found < readerVersion())
         convert(fileName, dom, found);
 
@@ -166,14 +195,11 @@ void XMLDocImporter::import(const QString &fileName, Document::DocumentObj *docu
         document->readXml(dom, m_readingTemplate ? 1 : 0, m_readLayers ? 1 : 0, keepProperties ? 1 : 0);
         document->checkConsistency(false);
     } catch (const Util::Exception &error) {
-        done();
         throw Util::Exception::withContext(error, tr("Failed to read '%1'<br>").arg(fileName));
     }
     document->setFileEncoding(encoding);
     document->setClean();
     LogClient::message(0, tr("Done."));
-    done();
-    emit message(tr("Parsing %1 done.").arg(fileName), 0);
 }
 
 Util::VersionId readDocumentVersion(const QString &fileName)
@@ -250,8 +276,8 @@ void listNativeFiles(const QString &folder, QStringList &list)
     const QDir dir(folder);
     if (folder.isEmpty() || !dir.exists())
         return;
-    const QStringList names = dir.entryList(
-        nativeFilePatterns(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList names = dir.entryList(nativeFilePatterns(),
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &name : names)
         list.append(dir.absoluteFilePath(name));
 }

@@ -41,6 +41,8 @@ public:
     void logConversionStep(const QString &fileName, const QString &fromVersion, const QString &toVersion);
 
 private:
+    // The import's steps between its first and last message.
+    void readInto(const QString &fileName, Document::DocumentObj *document, bool keepProperties);
     // Runs the conversion chain on a DOM of the version found; answers the version reached.
     Util::VersionId convert(const QString &fileName, QDomDocument &dom, const Util::VersionId &found);
 

@@ -79,17 +79,21 @@ ImportResult importFile(const QString &path, bool readLayers = true, bool readin
     return result;
 }
 
-// Imports the bytes from a file of the given name in a folder of their own.
+// The path of a file of the folder that now holds the bytes.
+QString fileWith(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(bytes);
+    return path;
+}
+
+// Imports the bytes from a file in a folder of their own.
 ImportResult importBytes(const QByteArray &bytes, bool readLayers = true, bool readingTemplate = false)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("in.vtd"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    file.write(bytes);
-    file.close();
-    return importFile(path, readLayers, readingTemplate);
+    return importFile(fileWith(dir, QStringLiteral("in.vtd"), bytes), readLayers, readingTemplate);
 }
 
 // A native file of the version whose document holds one idea.
@@ -131,6 +135,9 @@ void fillRichDocument(LiveDocument &document)
         { IdeaNode::typeCodeOf(IdeaNode::TextIdea), IdeaNode::typeCodeOf(IdeaNode::HyperlinkIdea),
             IdeaNode::typeCodeOf(IdeaNode::ImageIdea), IdeaNode::typeCodeOf(IdeaNode::ReferenceIdea),
             IdeaNode::typeCodeOf(IdeaNode::TableIdea), IdeaNode::typeCodeOf(IdeaNode::TocIdea) });
+    // As the program makes them: with the style's defaults and shape.
+    for (IdeaNode *idea : QList<IdeaNode *> { centre } + children)
+        idea->fetchSettings(document.documentNode());
     IdeaNode *text = children.at(0);
     text->setTitle_p(QStringLiteral("text & <more>"));
     text->setText_p(QStringLiteral("<p>Some <b>bold</b> text ]]> with a CDATA end</p>"));
@@ -158,6 +165,9 @@ void fillRichDocument(LiveDocument &document)
     canvas->setImage_p(0, filled(4, 3, Qt::red));
     canvas->setImage_p(1, filled(2, 2, Qt::green));
     document.addImage(QStringLiteral("picture.png"), filled(3, 3, Qt::blue));
+    // The map's area as the canvas keeps it for the ideas placed above.
+    canvas->updateRect(0);
+    canvas->updateRect(1);
 
     auto *settings = document.documentSettings().data();
     settings->ideaMapStyle()->setLabelsSize(17);
@@ -176,9 +186,15 @@ QString firstDifference(const QByteArray &a, const QByteArray &b)
     for (int i = 0; i < qMax(linesA.size(), linesB.size()); ++i) {
         const QByteArray lineA = linesA.value(i);
         const QByteArray lineB = linesB.value(i);
-        if (lineA != lineB)
-            return QStringLiteral("line %1:\n%2\n%3").arg(i + 1).arg(QString::fromUtf8(lineA.left(400)),
-                QString::fromUtf8(lineB.left(400)));
+        if (lineA == lineB)
+            continue;
+        int at = 0;
+        while (at < lineA.size() && at < lineB.size() && lineA.at(at) == lineB.at(at))
+            ++at;
+        const int from = qMax(0, at - 80);
+        return QStringLiteral("line %1:\n%2\n%3")
+            .arg(i + 1)
+            .arg(QString::fromUtf8(lineA.mid(from, 300)), QString::fromUtf8(lineB.mid(from, 300)));
     }
     return QString();
 }
@@ -298,8 +314,9 @@ void TestXMLDocImporter::repeatedIdIsRefused()
     bytes.replace("<Text title=\"one\"/>",
         QStringLiteral("<Text id=\"%1\" title=\"one\"/><Hyperlink id=\"%1\"/>").arg(id).toUtf8());
     const ImportResult read = importBytes(bytes);
-    QVERIFY2(read.error.endsWith(
-                 QStringLiteral("Document contains multiple instances of the same UUID {%1} of type Hyperlink").arg(id)),
+    QVERIFY2(read.error.endsWith(QStringLiteral(
+                 "Document contains multiple instances of the same UUID {%1} of type Hyperlink")
+                                     .arg(id)),
         qPrintable(read.error));
     QVERIFY(read.error.startsWith(QStringLiteral("Failed to read '")));
     QCOMPARE(read.document->ideaCount(), 0);
@@ -334,29 +351,29 @@ void TestXMLDocImporter::versions()
     QVERIFY(!read.error.isEmpty());
     QCOMPARE(read.document->ideaCount(), 0);
     if (version.startsWith(QLatin1Char('0'))) {
-        QVERIFY2(read.error.contains(QStringLiteral("format version %1").arg(
-                     version.count(QLatin1Char('.')) == 1 ? version + QStringLiteral(".0") : version)),
+        QVERIFY2(
+            read.error.contains(
+                QStringLiteral("format version %1")
+                    .arg(version.count(QLatin1Char('.')) == 1 ? version + QStringLiteral(".0") : version)),
             qPrintable(read.error));
         return;
     }
     const QStringList lines = read.error.split(QStringLiteral("<br>"));
     QCOMPARE(lines.size(), 3);
-    QCOMPARE(lines.at(0), QStringLiteral("This file has been written with a program that is newer than this one."));
+    QCOMPARE(lines.at(0),
+        QStringLiteral("This file has been written with a program that is newer than this one."));
     if (version == QLatin1String("1.20"))
         QCOMPARE(lines.at(1),
-            QStringLiteral("(Program document reader version (1.19.0) is older than file version (1.20.0).)"));
+            QStringLiteral(
+                "(Program document reader version (1.19.0) is older than file version (1.20.0).)"));
     QCOMPARE(lines.at(2), QStringLiteral("You need to update the program to be able to read this file."));
 }
 
 void TestXMLDocImporter::olderVersionPassesTheRemainingSteps()
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("old.vtd"));
     for (const char *version : { "1.17", "1.17.3" }) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(fileOfVersion(QLatin1String(version)));
-        file.close();
+        const QString path = fileWith(dir, QStringLiteral("old.vtd"), fileOfVersion(QLatin1String(version)));
         const ImportResult read = importFile(path);
         QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
         QStringList converting;
@@ -408,10 +425,7 @@ void TestXMLDocImporter::brokenFilesFailWithTheirMessages()
 void TestXMLDocImporter::emptyFileIsNoDocument()
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("empty.vtd"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.close();
+    const QString path = fileWith(dir, QStringLiteral("empty.vtd"), QByteArray());
     const ImportResult read = importFile(path);
     QCOMPARE(read.error, QStringLiteral("The file %1 is empty.").arg(path));
     QCOMPARE(read.document->rootNode(), nullptr);
@@ -426,11 +440,13 @@ void TestXMLDocImporter::hostileFilesAreRefused_data()
     const QByteArray deep = "<Velto version=\"1.19\">" + QByteArray("<a>").repeated(300)
         + QByteArray("</a>").repeated(300) + "</Velto>";
     QTest::newRow("deep") << deep << "nests elements deeper than 256 levels";
-    QTest::newRow("doctype") << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE Velto>\n<Velto version=\"1.19\"/>")
+    QTest::newRow("doctype") << QByteArray(
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE Velto>\n<Velto version=\"1.19\"/>")
                              << "document type or entity declaration";
-    QTest::newRow("entities") << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE Velto [<!ENTITY a \"aaaaaaaaaa\">"
-                                            "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]>\n"
-                                            "<Velto version=\"1.19\" author=\"&b;&b;&b;\"/>")
+    QTest::newRow("entities") << QByteArray(
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE Velto [<!ENTITY a \"aaaaaaaaaa\">"
+        "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]>\n"
+        "<Velto version=\"1.19\" author=\"&b;&b;&b;\"/>")
                               << "document type or entity declaration";
     QByteArray many = "<Velto version=\"1.19\">";
     many += QByteArray("<a/>").repeated(NativeFileLimits::maxElements);
@@ -454,13 +470,9 @@ void TestXMLDocImporter::hostileFilesAreRefused()
 void TestXMLDocImporter::oversizedFileIsRefused()
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("huge.vtd"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(fileOfVersion(QStringLiteral("1.19")));
+    const QString path = fileWith(dir, QStringLiteral("huge.vtd"), fileOfVersion(QStringLiteral("1.19")));
     // Sparse: the file claims the size without taking the disk space.
-    QVERIFY(file.resize(NativeFileLimits::maxFileSize + 1));
-    file.close();
+    QVERIFY(QFile::resize(path, NativeFileLimits::maxFileSize + 1));
     const ImportResult read = importFile(path);
     QCOMPARE(read.error, QStringLiteral("The file %1 is larger than 512 MiB and is not read.").arg(path));
     QVERIFY(!isNativeDocument(path));
@@ -476,16 +488,13 @@ void TestXMLDocImporter::failedReadLeavesTheDocumentAsMade()
     QByteArray bytes = fileOfVersion(QStringLiteral("1.19"));
     const QString id = QStringLiteral("0aa12b34-0000-4000-8000-000000000002");
     bytes.replace("<Node title=\"resources\"/>",
-        QStringLiteral("<DocumentSettings/><Node title=\"resources\"><Blob id=\"%1\"/><Blob id=\"%1\"/></Node>")
+        QStringLiteral(
+            "<DocumentSettings/><Node title=\"resources\"><Blob id=\"%1\"/><Blob id=\"%1\"/></Node>")
             .arg(id)
             .toUtf8());
     bytes.replace("<Velto ", "<Velto locked=\"true\" title=\"changed\" ");
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("bad.vtd"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    file.close();
+    const QString path = fileWith(dir, QStringLiteral("bad.vtd"), bytes);
     XMLDocImporter importer;
     QVERIFY_EXCEPTION_THROWN(importer.import(path, &made, false), Velto::Util::Exception);
     QCOMPARE(made.ideaCount(), 0);
@@ -502,7 +511,8 @@ void TestXMLDocImporter::failedReadLeavesTheDocumentAsMade()
 void TestXMLDocImporter::setDocumentVersionStampsMajorAndMinor()
 {
     QDomDocument dom;
-    QVERIFY(dom.setContent(QStringLiteral("<Velto version=\"1.17\"><Node><Velto/><Velto version=\"1.2\"/></Node></Velto>")));
+    QVERIFY(dom.setContent(
+        QStringLiteral("<Velto version=\"1.17\"><Node><Velto/><Velto version=\"1.2\"/></Node></Velto>")));
     QVERIFY(setDocumentVersion(dom, Velto::Util::VersionId(1, 18, 4)));
     const QDomNodeList elements = dom.elementsByTagName(QStringLiteral("Velto"));
     QCOMPARE(elements.at(0).toElement().attribute(QStringLiteral("version")), QStringLiteral("1.18"));
@@ -513,7 +523,8 @@ void TestXMLDocImporter::setDocumentVersionStampsMajorAndMinor()
 
 void TestXMLDocImporter::readXmlEncodingTakesTheDeclaration()
 {
-    QCOMPARE(readXmlEncoding(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n")), QStringLiteral("UTF-8"));
+    QCOMPARE(readXmlEncoding(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n")),
+        QStringLiteral("UTF-8"));
     QCOMPARE(readXmlEncoding(QStringLiteral("<?xml version='1.0' encoding='ISO-8859-1'?>")),
         QStringLiteral("ISO-8859-1"));
     QCOMPARE(readXmlEncoding(QStringLiteral("<?xml version=\"1.0\"?>")), QString());
@@ -523,17 +534,10 @@ void TestXMLDocImporter::readXmlEncodingTakesTheDeclaration()
 void TestXMLDocImporter::recognisesNativeFiles()
 {
     QTemporaryDir dir;
-    const auto fileWith = [&dir](const QString &name, const QByteArray &bytes) {
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly))
-            file.write(bytes);
-        return path;
-    };
-    QVERIFY(isNativeDocument(fileWith(QStringLiteral("a.vtd"), fileOfVersion(QStringLiteral("1.19")))));
-    QVERIFY(isNativeDocument(fileWith(QStringLiteral("b.vtd"), fileOfVersion(QStringLiteral("1.3")))));
-    QVERIFY(!isNativeDocument(fileWith(QStringLiteral("c.vtd"), fileOfVersion(QStringLiteral("0.5")))));
-    QVERIFY(!isNativeDocument(fileWith(QStringLiteral("page.html"),
+    QVERIFY(isNativeDocument(fileWith(dir, QStringLiteral("a.vtd"), fileOfVersion(QStringLiteral("1.19")))));
+    QVERIFY(isNativeDocument(fileWith(dir, QStringLiteral("b.vtd"), fileOfVersion(QStringLiteral("1.3")))));
+    QVERIFY(!isNativeDocument(fileWith(dir, QStringLiteral("c.vtd"), fileOfVersion(QStringLiteral("0.5")))));
+    QVERIFY(!isNativeDocument(fileWith(dir, QStringLiteral("page.html"),
         "<html><head><title>Page</title></head><body><p>Hello</p></body></html>")));
     QVERIFY(!isNativeDocument(dir.filePath(QStringLiteral("missing.vtd"))));
     QCOMPARE(readDocumentVersion(dir.filePath(QStringLiteral("b.vtd"))), Velto::Util::VersionId(1, 3, 0));
@@ -553,23 +557,16 @@ void TestXMLDocImporter::previewIsAtMost400By300()
     QPixmap pixmap(800, 500);
     pixmap.fill(Qt::darkCyan);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("preview.vtd"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(writtenBytes(document, 1, pixmap));
-    file.close();
+    const QString path = fileWith(dir, QStringLiteral("preview.vtd"), writtenBytes(document, 1, pixmap));
     const QImage preview = readPreviewImage(path);
     QCOMPARE(preview.size(), QSize(400, 250));
     QCOMPARE(preview.pixelColor(10, 10), QColor(Qt::darkCyan));
 
     // A preview larger than the writer makes is cut down to the bounds.
-    const QString big = dir.filePath(QStringLiteral("big.vtd"));
-    QFile bigFile(big);
-    QVERIFY(bigFile.open(QIODevice::WriteOnly));
-    bigFile.write(QStringLiteral("<Velto version=\"1.19\"><Preview format=\"png\"><![CDATA[%1]]></Preview></Velto>")
-                      .arg(Velto::UIUtil::imageToCompressedBase64(filled(900, 900, Qt::black), QStringLiteral("PNG")))
-                      .toUtf8());
-    bigFile.close();
+    const QString big = fileWith(dir, QStringLiteral("big.vtd"),
+        QStringLiteral("<Velto version=\"1.19\"><Preview format=\"png\"><![CDATA[%1]]></Preview></Velto>")
+            .arg(Velto::UIUtil::imageToCompressedBase64(filled(900, 900, Qt::black), QStringLiteral("PNG")))
+            .toUtf8());
     QCOMPARE(readPreviewImage(big).size(), QSize(300, 300));
     QVERIFY(readPreviewImage(dataDir + QStringLiteral("brokentag.vtd")).isNull());
     QVERIFY(readPreviewImage(dir.filePath(QStringLiteral("missing.vtd"))).isNull());
@@ -580,9 +577,9 @@ void TestXMLDocImporter::listsNativeFiles()
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("sub/deeper")));
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("other")));
-    for (const char *name : { "top.vtd", "sub/b.vtt", "sub/a.mld", "sub/notes.txt", "sub/deeper/c.vtd", "other/d.pnd" }) {
-        QFile file(dir.filePath(QLatin1String(name)));
-        QVERIFY(file.open(QIODevice::WriteOnly));
+    for (const char *name :
+        { "top.vtd", "sub/b.vtt", "sub/a.mld", "sub/notes.txt", "sub/deeper/c.vtd", "other/d.pnd" }) {
+        fileWith(dir, QLatin1String(name), QByteArray());
     }
     QStringList listed { QStringLiteral("kept") };
     listNativeFilesInSubfolders(dir.path(), listed);
@@ -611,20 +608,26 @@ void TestXMLDocImporter::mutatedFilesNeverCrash()
     LiveDocument document;
     fillRichDocument(document);
     QList<QByteArray> seeds { writtenBytes(document), writtenBytes(document, 3) };
-    for (const char *name : { "small.vtd", "brokentag.vtd" }) {
-        QFile file(dataDir + QLatin1String(name));
+    // The hand-made files of older versions lead the mutations through the conversion steps.
+    QStringList seedFiles { dataDir + QStringLiteral("small.vtd"),
+        dataDir + QStringLiteral("brokentag.vtd") };
+    listNativeFiles(QStringLiteral(VELTO_TEST_DATA_DIR "/conversion"), seedFiles);
+    for (const QString &name : qAsConst(seedFiles)) {
+        QFile file(name);
         QVERIFY(file.open(QIODevice::ReadOnly));
         seeds.append(file.readAll());
     }
+    QVERIFY(seeds.size() > 4);
 
     QRandomGenerator random(20261213);
     QElapsedTimer timer;
     timer.start();
     int runs = 0;
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("mutated.vtd"));
-    // Bounded by time rather than count: the sanitizer build is slow and the machine shared.
-    while (timer.elapsed() < 4000) {
+    // Bounded by time rather than count: the sanitizer build is slow and the machine shared. A longer
+    // search sets VELTO_FUZZ_SECONDS.
+    const qint64 milliseconds = 1000 * qEnvironmentVariableIntValue("VELTO_FUZZ_SECONDS");
+    while (timer.elapsed() < qMax<qint64>(4000, milliseconds)) {
         QByteArray bytes = seeds.at(int(random.bounded(seeds.size())));
         const int kind = int(random.bounded(3));
         if (kind == 0) {
@@ -640,15 +643,13 @@ void TestXMLDocImporter::mutatedFilesNeverCrash()
             const int to = from < 0 ? -1 : bytes.indexOf('>', from);
             const int into = bytes.indexOf('<', int(random.bounded(bytes.size())));
             if (from >= 0 && to >= 0 && into >= 0) {
-                const QByteArray piece = bytes.mid(from, qMin(to - from + 1 + int(random.bounded(2000)), 20000));
+                const QByteArray piece
+                    = bytes.mid(from, qMin(to - from + 1 + int(random.bounded(2000)), 20000));
                 bytes.insert(into, piece);
             }
         }
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-        file.close();
-        const ImportResult read = importFile(path, random.bounded(2) == 0);
+        const ImportResult read
+            = importFile(fileWith(dir, QStringLiteral("mutated.vtd"), bytes), random.bounded(2) == 0);
         QVERIFY(read.document);
         if (read.error.isEmpty())
             writtenBytes(*read.document);

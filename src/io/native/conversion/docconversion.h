@@ -5,6 +5,8 @@
 #include <vector>
 
 class QDomDocument;
+class QString;
+class QUuid;
 
 namespace Velto::Persistence {
 
@@ -42,5 +44,11 @@ Velto::Util::VersionId Convert116to117(QDomDocument &doc);
 Velto::Util::VersionId Convert117to118(QDomDocument &doc);
 // Document variables into styles.
 Velto::Util::VersionId Convert118to119(QDomDocument &doc);
+
+// An identifier of the formats before 1.5 ("%08x-%04x-%04x-%02x%02x%02x%02x") as a UUID whose last
+// four bytes are 0; fields the text does not give are 0 too.
+QUuid oldIdToUuid(const QString &old);
+// All decimal digits of the name read as one number ("a1b2" gives 12); -1 when there is none.
+int numberInName(const QString &name);
 
 } // namespace Velto::Persistence
