@@ -192,8 +192,8 @@ void XMLDocImporter::readInto(const QString &fileName, Document::DocumentObj *do
 
     emit message(tr("Parsing %1...").arg(fileName), 0);
     try {
+        // The reader ends with the document's consistency pass; a second one would find nothing to do.
         document->readXml(dom, m_readingTemplate ? 1 : 0, m_readLayers ? 1 : 0, keepProperties ? 1 : 0);
-        document->checkConsistency(false);
     } catch (const Util::Exception &error) {
         throw Util::Exception::withContext(error, tr("Failed to read '%1'<br>").arg(fileName));
     }
