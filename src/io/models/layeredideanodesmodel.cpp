@@ -58,11 +58,7 @@ void LayeredIdeaNodesModel::setLayeredNode(LayeredNode *node)
     if (node == m_layeredNode.data())
         return;
     beginResetModel();
-    if (m_layeredNode)
-        m_layeredNode->disconnect(this);
-    for (const QPointer<IdeaNode> &idea : qAsConst(m_ideas))
-        disconnectIdea(idea);
-    m_ideas.clear();
+    dropNode();
     m_layeredNode = node;
     if (node) {
         const auto unique = Qt::UniqueConnection;
@@ -91,15 +87,20 @@ void LayeredIdeaNodesModel::setLayeredNode(LayeredNode *node)
     endResetModel();
 }
 
-void LayeredIdeaNodesModel::forgetNode()
+void LayeredIdeaNodesModel::dropNode()
 {
-    beginResetModel();
     if (m_layeredNode)
         m_layeredNode->disconnect(this);
     for (const QPointer<IdeaNode> &idea : qAsConst(m_ideas))
         disconnectIdea(idea);
     m_ideas.clear();
     m_layeredNode = nullptr;
+}
+
+void LayeredIdeaNodesModel::forgetNode()
+{
+    beginResetModel();
+    dropNode();
     endResetModel();
 }
 

@@ -70,6 +70,8 @@ private:
     int noOfLayers() const;
     void connectIdea(IdeaNode *idea);
     void disconnectIdea(IdeaNode *idea);
+    // Disconnects the node and the ideas and lets them go; inside a reset.
+    void dropNode();
     void forgetNode();
     void handleNodeStateChanged(int state);
     void handleNodeDestroyed();

@@ -6,9 +6,21 @@
 
 namespace Velto::Document {
 
-NumberedIdeasModel::NumberedIdeasModel(IdeaNode *listIdea, int layer, QObject *parent)
+NumberedIdeasModel::NumberedIdeasModel(const Kind &kind, IdeaNode *listIdea, int layer, QObject *parent)
     : ListedIdeasModel(listIdea, layer, parent)
-{ }
+    , m_kind(kind)
+{
+    rebuild();
+    if (!listIdea)
+        return;
+    const auto unique = Qt::UniqueConnection;
+    connect(listIdea, kind.listChanged, this, &NumberedIdeasModel::onIdeaNodeListChanged, unique);
+    connect(listIdea, QOverload<>::of(&Node::contentsChanged), this,
+        &NumberedIdeasModel::onIdeaNodeContentsChanged, unique);
+    connect(listIdea, kind.setChanged, this, &NumberedIdeasModel::onIdeaNodeSetChanged, unique);
+    // The list passes on the numbers of the ideas it lists.
+    connect(listIdea, kind.numberChanged, this, &NumberedIdeasModel::onIdeaNodeNumberChanged, unique);
+}
 
 NumberedIdeasModel::~NumberedIdeasModel() = default;
 
@@ -33,12 +45,22 @@ void NumberedIdeasModel::setLayer(int layer)
     setLayerAndRebuild(layer);
 }
 
+QList<ReferencedIdeaEntry> NumberedIdeasModel::listedEntries(const IdeaNode &listIdea) const
+{
+    return (listIdea.*m_kind.entries)(layer());
+}
+
 bool NumberedIdeasModel::makeRow(IdeaNode &idea, const ReferencedIdeaEntry &, int, Row &row) const
 {
-    if (idea.subtype() != listedKind())
+    if (idea.subtype() != m_kind.listedKind)
         return false;
-    row.number = numberOf(idea, layer());
+    row.number = (idea.*m_kind.number)(layer());
     return true;
+}
+
+void NumberedIdeasModel::connectListed(IdeaNode &idea)
+{
+    connect(&idea, m_kind.setChanged, this, &NumberedIdeasModel::onIdeaNodeSetChanged, Qt::UniqueConnection);
 }
 
 QVariant NumberedIdeasModel::cellData(const Row &row, int column, int role) const
@@ -60,19 +82,25 @@ bool NumberedIdeasModel::lessThan(const Row &a, const Row &b, int column) const
     return titleLess(a, b);
 }
 
-void NumberedIdeasModel::listChanged(int changedLayer)
+void NumberedIdeasModel::onIdeaNodeListChanged(const QUuid &, int changedLayer)
 {
     if (listIdea() && changedLayer == layer())
         rebuild();
 }
 
-void NumberedIdeasModel::listContentsChanged()
+void NumberedIdeasModel::onIdeaNodeContentsChanged()
 {
     if (listIdea())
         rebuild();
 }
 
-void NumberedIdeasModel::numberChanged(const QUuid &id, int changedLayer, int number)
+void NumberedIdeasModel::onIdeaNodeSetChanged(const QUuid &, int)
+{
+    if (listIdea())
+        rebuild();
+}
+
+void NumberedIdeasModel::onIdeaNodeNumberChanged(const QUuid &id, int changedLayer, int number)
 {
     const int row = listIdea() && changedLayer == layer() ? rowOf(id) : -1;
     if (row < 0)

@@ -431,8 +431,10 @@ void TestListModels::rowAccessorsOutOfRange()
 
     // Another layer has a list of its own (empty here).
     IdeaBibRefsModel other(tree.list, 3, nullptr);
+    Tester otherTester(&other, fatal);
     QCOMPARE(other.rowCount(), 0);
     IdeaBibRefsModel none(nullptr, 0, nullptr);
+    Tester noneTester(&none, fatal);
     QCOMPARE(none.rowCount(), 0);
     QCOMPARE(none.columnCount(), 3);
 }
