@@ -308,10 +308,25 @@ void LayeredIdeaNodesModel::handleChildDeleted(const QUuid &id)
     endRemoveRows();
 }
 
+int LayeredIdeaNodesModel::rowOfSignalling(const QUuid &id) const
+{
+    // The idea that sent the signal is found by address, which is far cheaper than comparing ids
+    // over many rows; a direct call falls back to the id.
+    if (const auto *idea = qobject_cast<const IdeaNode *>(sender())) {
+        for (int row = 0; row < m_ideas.size(); ++row) {
+            if (m_ideas.at(row).data() == idea)
+                return row;
+        }
+    }
+    return rowOfIdea(id);
+}
+
 void LayeredIdeaNodesModel::cellChanged(const QUuid &id, int column)
 {
-    const int row = rowOfIdea(id);
-    if (row < 0 || column < 0 || column >= columnCount())
+    if (!liveNode() || column < 0 || column >= columnCount())
+        return;
+    const int row = rowOfSignalling(id);
+    if (row < 0)
         return;
     const QModelIndex cell = index(row, column);
     emit dataChanged(cell, cell);

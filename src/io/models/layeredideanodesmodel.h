@@ -77,6 +77,7 @@ private:
     void handleNodeDestroyed();
     // Tells views that one cell of the idea's row changed.
     void cellChanged(const QUuid &id, int column);
+    int rowOfSignalling(const QUuid &id) const;
 
     QPointer<LayeredNode> m_layeredNode;
     // The rows: every listed idea that has not been deleted, in the order they were added.
