@@ -13,6 +13,7 @@
 #include "io/models/idealotmodel.h"
 #include "io/models/layeredideanodesmodel.h"
 #include "io/models/layermodel.h"
+#include "io/models/listedideasmodel.h"
 
 #include "../documentapp.h"
 #include "../stopwatch.h"
@@ -31,11 +32,15 @@ using Bench::report;
 using Bench::Stopwatch;
 
 constexpr int ideaCount = 10000;
-constexpr int editCount = 1000;
-// The listed ideas of the list models. The document keeps a list's cached table by walking the whole
-// tree for each listed idea that is linked or wired, so building a large list costs the square of its
-// size there (10 000 references take minutes); the first argument sets another size.
-int listCount = 2000;
+constexpr int ideaEditCount = 1000;
+// The listed ideas of the list models and the edits timed on them. The document keeps a list's cached
+// table by walking the whole tree for each listed idea that is linked or wired, and repairs the tree
+// after each step, so a large list costs the document far more than the model (10 000 references take
+// minutes to build, each further one a large part of a second): the list models run smaller by
+// default, and their own share is timed apart as the rebuild that follows each change of the list.
+// The two arguments set other sizes.
+int listCount = 1000;
+int listEditCount = 100;
 
 // A live document whose document node holds `count` ideas made by `add`, with the undo stack emptied
 // as after loading.
@@ -77,7 +82,8 @@ struct Notices
 // Adds, renames and deletes editCount ideas of the document, timing each kind of edit; `model` (may
 // be null) is only watched.
 void timeEdits(const QByteArray &name, DocumentObj &doc,
-    const std::function<IdeaNode *(LayeredNode *, int)> &add, QAbstractItemModel *model)
+    const std::function<IdeaNode *(LayeredNode *, int)> &add, QAbstractItemModel *model,
+    int editCount = ideaEditCount)
 {
     std::unique_ptr<Notices> notices(model ? new Notices(model) : nullptr);
     LayeredNode *parent = doc.documentNode();
@@ -200,12 +206,19 @@ void benchListModel(const ListScenario &scenario)
 {
     const ListDocument tree = buildListDocument(scenario);
     const auto add = [&](LayeredNode *, int i) { return addListedIdea(scenario, tree, listCount + i); };
-    timeEdits(QByteArray(scenario.name) + " document only", *tree.doc, add, nullptr);
 
     Stopwatch watch;
     const std::unique_ptr<QAbstractItemModel> model = makeListModel(scenario.listKind, tree.list);
     report(QByteArray(scenario.name) + " model build " + QByteArray::number(model->rowCount()), watch);
-    timeEdits(QByteArray(scenario.name) + " model", *tree.doc, add, model.get());
+    // What the model does for each change of the list: read the list again and compare it with its rows.
+    auto *listed = static_cast<Velto::Document::ListedIdeasModel *>(model.get());
+    constexpr int rebuilds = 100;
+    watch.restart();
+    for (int i = 0; i < rebuilds; ++i)
+        listed->refresh();
+    report((QByteArray(scenario.name) + " model rebuild per change").constData(), watch.wallMs() / rebuilds,
+        "ms");
+    timeEdits(QByteArray(scenario.name) + " model", *tree.doc, add, model.get(), listEditCount);
 }
 
 } // namespace
@@ -215,6 +228,8 @@ int main(int argc, char **argv)
     Bench::DocumentApp app(argc, argv);
     if (argc > 1 && QByteArray(argv[1]).toInt() > 0)
         listCount = QByteArray(argv[1]).toInt();
+    if (argc > 2 && QByteArray(argv[2]).toInt() > 0)
+        listEditCount = QByteArray(argv[2]).toInt();
     benchLayerModels();
     const ListScenario lists[] = {
         { "bibliography", IdeaNode::BibliographyIdea, IdeaNode::addBibliographyReferenceIdea },

@@ -94,6 +94,8 @@ void LayeredIdeaNodesModel::dropNode()
     for (const QPointer<IdeaNode> &idea : qAsConst(m_ideas))
         disconnectIdea(idea);
     m_ideas.clear();
+    m_rowIndex.clear();
+    m_indexedRows = 0;
     m_layeredNode = nullptr;
 }
 
@@ -286,10 +288,8 @@ void LayeredIdeaNodesModel::handleChildRegistered(const QUuid &id)
     IdeaNode *idea = IdeaNode::toIdeaNode(node->childById(id));
     if (!idea)
         return;
-    for (const QPointer<IdeaNode> &listed : qAsConst(m_ideas)) {
-        if (listed.data() == idea)
-            return;
-    }
+    if (rowOfListed(idea) >= 0)
+        return;
     const int row = m_ideas.size();
     beginInsertRows(QModelIndex(), row, row);
     m_ideas.append(idea);
@@ -304,21 +304,30 @@ void LayeredIdeaNodesModel::handleChildDeleted(const QUuid &id)
         return;
     beginRemoveRows(QModelIndex(), row, row);
     disconnectIdea(m_ideas.at(row));
+    m_rowIndex.remove(m_ideas.at(row).data());
+    m_indexedRows = qMin(m_indexedRows, row);
     m_ideas.remove(row);
     endRemoveRows();
 }
 
 int LayeredIdeaNodesModel::rowOfSignalling(const QUuid &id) const
 {
-    // The idea that sent the signal is found by address, which is far cheaper than comparing ids
-    // over many rows; a direct call falls back to the id.
+    // The idea that sent the signal is found by address through an index of the rows, which rows
+    // added at the end extend and a removed row cuts back to it.
     if (const auto *idea = qobject_cast<const IdeaNode *>(sender())) {
-        for (int row = 0; row < m_ideas.size(); ++row) {
-            if (m_ideas.at(row).data() == idea)
-                return row;
-        }
+        const int row = rowOfListed(idea);
+        if (row >= 0)
+            return row;
     }
     return rowOfIdea(id);
+}
+
+int LayeredIdeaNodesModel::rowOfListed(const IdeaNode *idea) const
+{
+    for (; m_indexedRows < m_ideas.size(); ++m_indexedRows)
+        m_rowIndex.insert(m_ideas.at(m_indexedRows).data(), m_indexedRows);
+    const int row = m_rowIndex.value(idea, -1);
+    return row >= 0 && row < m_ideas.size() && m_ideas.at(row).data() == idea ? row : -1;
 }
 
 void LayeredIdeaNodesModel::cellChanged(const QUuid &id, int column)

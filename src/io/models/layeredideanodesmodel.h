@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QUuid>
@@ -78,10 +79,14 @@ private:
     // Tells views that one cell of the idea's row changed.
     void cellChanged(const QUuid &id, int column);
     int rowOfSignalling(const QUuid &id) const;
+    int rowOfListed(const IdeaNode *idea) const;
 
     QPointer<LayeredNode> m_layeredNode;
     // The rows: every listed idea that has not been deleted, in the order they were added.
     QVector<QPointer<IdeaNode>> m_ideas;
+    // The row of each idea of the first m_indexedRows rows (entries beyond them may be stale).
+    mutable QHash<const IdeaNode *, int> m_rowIndex;
+    mutable int m_indexedRows = 0;
     bool m_showLocked = false;
     bool m_showStatus = false;
 };

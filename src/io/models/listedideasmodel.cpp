@@ -41,6 +41,7 @@ void ListedIdeasModel::forgetListIdea()
         m_listIdea->disconnect(this);
     m_listIdea = nullptr;
     m_rows.clear();
+    m_rowIndexValid = false;
     endResetModel();
 }
 
@@ -90,11 +91,16 @@ QUuid ListedIdeasModel::referringIdAt(int row, int k) const
 
 int ListedIdeasModel::rowOf(const QUuid &id) const
 {
-    for (int row = 0; row < m_rows.size(); ++row) {
-        if (m_rows.at(row).id == id)
-            return row;
+    // A renumbering sends one signal per listed idea: the rows are looked up through an index that
+    // is made again only after the rows moved.
+    if (!m_rowIndexValid) {
+        m_rowIndex.clear();
+        m_rowIndex.reserve(m_rows.size());
+        for (int row = m_rows.size() - 1; row >= 0; --row)
+            m_rowIndex.insert(m_rows.at(row).id, row);
+        m_rowIndexValid = true;
     }
-    return -1;
+    return m_rowIndex.value(id, -1);
 }
 
 void ListedIdeasModel::refresh()
@@ -172,6 +178,7 @@ void ListedIdeasModel::adoptRows(QVector<Row> &&newRows)
         beginResetModel();
         disconnectListed();
         m_rows = std::move(newRows);
+        m_rowIndexValid = false;
         adoptColumns();
         connectRows(0, m_rows.size() - 1);
         endResetModel();
@@ -185,10 +192,12 @@ void ListedIdeasModel::adoptRows(QVector<Row> &&newRows)
                 idea->disconnect(this);
         }
         m_rows.remove(prefix, removed);
+        m_rowIndexValid = false;
         endRemoveRows();
     } else if (added > 0) {
         beginInsertRows(QModelIndex(), prefix, prefix + added - 1);
         m_rows.insert(prefix, added, Row());
+        m_rowIndexValid = false;
         for (int row = prefix; row < prefix + added; ++row)
             m_rows[row] = newRows.at(row);
         connectRows(prefix, prefix + added - 1);
@@ -216,8 +225,18 @@ void ListedIdeasModel::cellChanged(int row, int column)
 {
     const QModelIndex cell = index(row, column);
     emit dataChanged(cell, cell);
-    if (column == m_sortColumn)
-        sort(m_sortColumn, m_sortOrder);
+    if (column != m_sortColumn || m_sortPending)
+        return;
+    // One sort after a burst of changes (a renumbering changes every row) rather than one each.
+    m_sortPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_sortPending = false;
+            if (listIdea())
+                sort(m_sortColumn, m_sortOrder);
+        },
+        Qt::QueuedConnection);
 }
 
 void ListedIdeasModel::onIdeaNodeTitleChanged(const QUuid &id, const QString &title)
@@ -245,6 +264,7 @@ void ListedIdeasModel::sort(int column, Qt::SortOrder order)
             std::stable_sort(m_rows.begin(), m_rows.end(),
                 [&](const Row &a, const Row &b) { return lessThan(b, a, column); });
     }
+    m_rowIndexValid = false;
     endResetModel();
     m_sortColumn = column;
     m_sortOrder = order;

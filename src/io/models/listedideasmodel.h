@@ -3,6 +3,7 @@
 #include "references/model/bibrefstruct.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QUuid>
@@ -69,7 +70,8 @@ protected:
     const QVector<Row> &rows() const { return m_rows; }
     // The row showing the idea; -1 when none.
     int rowOf(const QUuid &id) const;
-    // Reports a changed cell and sorts again when the model is sorted by that column.
+    // Reports a changed cell; when the model is sorted by that column, sorts again once control
+    // returns to the event loop.
     void cellChanged(int row, int column);
     Row &rowAt(int row) { return m_rows[row]; }
 
@@ -106,6 +108,9 @@ private:
     QVector<Row> m_rows;
     int m_sortColumn = 0;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    bool m_sortPending = false;
+    mutable QHash<QUuid, int> m_rowIndex;
+    mutable bool m_rowIndexValid = false;
 };
 
 } // namespace Velto::Document

@@ -286,7 +286,7 @@ void TestLayerModels::ideaModelRowsFollowTheDocument()
     QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
     IdeaNode *pear = titledIdea(doc, QStringLiteral("pear"));
     QCOMPARE(inserted.count(), 1);
-    titledIdea(doc, QStringLiteral("plum"));
+    IdeaNode *plum = titledIdea(doc, QStringLiteral("plum"));
     QCOMPARE(columnTexts(model, 0),
         QStringList({ QStringLiteral("apple"), QStringLiteral("pear"), QStringLiteral("plum") }));
     QCOMPARE(model.rowOfIdea(pear->id()), 1);
@@ -318,6 +318,11 @@ void TestLayerModels::ideaModelRowsFollowTheDocument()
     QCOMPARE(model.rowCount(), 3);
     QCOMPARE(model.rowOfIdea(pearId), 2);
     QCOMPARE(model.index(2, 0).data().toString(), QStringLiteral("Pear"));
+    // The rows after a deleted one are found at their new places.
+    changed.clear();
+    plum->setTitle_p(QStringLiteral("Plum"));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toModelIndex(), model.index(1, 0));
 }
 
 void TestLayerModels::ideaModelFollowsLayersAndFlags()

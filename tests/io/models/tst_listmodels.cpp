@@ -227,6 +227,7 @@ void TestListModels::bibModelFollowsFieldsTypesAndTitles()
     model.sort(1, Qt::AscendingOrder);
     changed.clear();
     refs.at(0)->setTitle(QStringLiteral("Zed"));
+    QCoreApplication::processEvents();
     QCOMPARE(titles(model), QStringList({ QStringLiteral("B"), QStringLiteral("Zed") }));
     QCOMPARE(model.ideaIdAt(1), refs.at(0)->id());
 }
@@ -307,7 +308,9 @@ void TestListModels::listModelsHeadersAndNumbers()
         emit tree.list->tableNoChanged(first->id(), 0, 7);
     }
     QCOMPARE(changed.count(), 1);
-    // Sorted by number (the stored sort), the row moves to its place.
+    QCOMPARE(model->index(0, 0).data(), QVariant(7));
+    // Sorted by number (the stored sort), the row moves to its place once the changes are in.
+    QCoreApplication::processEvents();
     QCOMPARE(model->ideaIdAt(1), first->id());
     QCOMPARE(model->index(1, 0).data(), QVariant(7));
 }
@@ -357,6 +360,7 @@ void TestListModels::listModelsSortAndRebuildInListOrder()
     // Added, renamed and deleted ideas follow.
     model->sort(1, Qt::AscendingOrder);
     IdeaNode *added = tree.addListed(listedCode, { QStringLiteral("damson") }).first();
+    QCoreApplication::processEvents();
     QCOMPARE(titles(*model),
         QStringList({ QStringLiteral("Apple"), QStringLiteral("banana"), QStringLiteral("cherry"),
             QStringLiteral("damson") }));
