@@ -68,11 +68,13 @@ struct Notices
 {
     explicit Notices(QAbstractItemModel *model)
     {
-        QObject::connect(model, &QAbstractItemModel::rowsInserted, [this] { ++inserted; });
-        QObject::connect(model, &QAbstractItemModel::rowsRemoved, [this] { ++removed; });
-        QObject::connect(model, &QAbstractItemModel::dataChanged, [this] { ++changed; });
-        QObject::connect(model, &QAbstractItemModel::modelReset, [this] { ++resets; });
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, &context, [this] { ++inserted; });
+        QObject::connect(model, &QAbstractItemModel::rowsRemoved, &context, [this] { ++removed; });
+        QObject::connect(model, &QAbstractItemModel::dataChanged, &context, [this] { ++changed; });
+        QObject::connect(model, &QAbstractItemModel::modelReset, &context, [this] { ++resets; });
     }
+    // Ends the counting with the counter.
+    QObject context;
     int inserted = 0;
     int removed = 0;
     int changed = 0;

@@ -170,11 +170,16 @@ void ListedIdeasModel::adoptRows(QVector<Row> &&newRows)
     while (suffix < oldCount - prefix && suffix < newCount - prefix
         && m_rows.at(oldCount - 1 - suffix).id == newRows.at(newCount - 1 - suffix).id)
         ++suffix;
-    const int removed = oldCount - prefix - suffix;
-    const int added = newCount - prefix - suffix;
+    int removed = oldCount - prefix - suffix;
+    int added = newCount - prefix - suffix;
 
-    // The rows of ideas that stay keep their connections.
-    if (columnsChangeWith(newRows) || (removed > 0 && added > 0)) {
+    const bool newColumns = columnsChangeWith(newRows);
+    // A single row that moved (a new idea taking its place in the list after it came) moves.
+    if (!newColumns && removed == added && removed >= 2 && moveOneRow(newRows, prefix, removed))
+        removed = added = 0;
+    // New columns reset; otherwise the block between the rows that stayed at both ends is replaced,
+    // and the rows of ideas that stay keep their connections.
+    if (newColumns) {
         beginResetModel();
         disconnectListed();
         m_rows = std::move(newRows);
@@ -194,7 +199,8 @@ void ListedIdeasModel::adoptRows(QVector<Row> &&newRows)
         m_rows.remove(prefix, removed);
         m_rowIndexValid = false;
         endRemoveRows();
-    } else if (added > 0) {
+    }
+    if (added > 0) {
         beginInsertRows(QModelIndex(), prefix, prefix + added - 1);
         m_rows.insert(prefix, added, Row());
         m_rowIndexValid = false;
@@ -219,6 +225,34 @@ void ListedIdeasModel::adoptRows(QVector<Row> &&newRows)
     }
     if (first >= 0)
         emit dataChanged(index(first, 0), index(last, columnCount() - 1));
+}
+
+bool ListedIdeasModel::moveOneRow(const QVector<Row> &newRows, int first, int count)
+{
+    const int last = first + count - 1;
+    const auto sameIds = [&](int oldFirst, int newFirst, int length) {
+        for (int i = 0; i < length; ++i) {
+            if (m_rows.at(oldFirst + i).id != newRows.at(newFirst + i).id)
+                return false;
+        }
+        return true;
+    };
+    int from = -1;
+    int to = -1;
+    if (m_rows.at(first).id == newRows.at(last).id && sameIds(first + 1, first, count - 1)) {
+        from = first;
+        to = last;
+    } else if (m_rows.at(last).id == newRows.at(first).id && sameIds(first, first + 1, count - 1)) {
+        from = last;
+        to = first;
+    } else {
+        return false;
+    }
+    beginMoveRows(QModelIndex(), from, from, QModelIndex(), to > from ? to + 1 : to);
+    m_rows.move(from, to);
+    m_rowIndexValid = false;
+    endMoveRows();
+    return true;
 }
 
 void ListedIdeasModel::cellChanged(int row, int column)

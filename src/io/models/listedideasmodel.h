@@ -19,9 +19,10 @@ struct ReferencedIdeaEntry;
 // idea's order after each rebuild, sortable by any column. The list idea is held through a guarded
 // pointer: once it is deleted the model has no rows and ignores every signal.
 //
-// A rebuild compares the new rows with the shown ones: a single block of rows added or removed is
-// announced as such and changed values as changed cells, so that a large list is not reset for every
-// idea that comes, goes or is renamed. Any other change (a sorted model, new columns) resets.
+// A rebuild compares the new rows with the shown ones: the rows that stay at both ends stay, the block
+// between them is removed and inserted anew (a single row that moved is moved), and changed values are
+// reported as changed cells, so that a large list is not reset for every idea that comes, goes or is
+// renamed. Only new columns reset the model.
 class ListedIdeasModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -102,6 +103,9 @@ private:
     void forgetListIdea();
     // Brings the shown rows to the new ones with the smallest notices it can give.
     void adoptRows(QVector<Row> &&newRows);
+    // Moves the one row of the block of count rows from first that stands elsewhere in the new
+    // rows; false when the block differs otherwise.
+    bool moveOneRow(const QVector<Row> &newRows, int first, int count);
 
     QPointer<IdeaNode> m_listIdea;
     int m_layer = 0;
