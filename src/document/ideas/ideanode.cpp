@@ -260,6 +260,8 @@ void IdeaNode::setImageSet_p(int set)
         emit nodeChanged(ContentChanged);
         markDateModified();
     }
+    // A list of the set lists other ideas now.
+    updateCachedListOfImagesTables();
 }
 
 void IdeaNode::setTableSet_p(int set)
@@ -273,6 +275,8 @@ void IdeaNode::setTableSet_p(int set)
         emit nodeChanged(ContentChanged);
         markDateModified();
     }
+    // A list of the set lists other ideas now.
+    updateCachedListOfTablesTables();
 }
 
 void IdeaNode::ensureLayers(int count)

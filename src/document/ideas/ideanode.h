@@ -32,6 +32,8 @@ class TextDocumentRC;
 
 namespace Velto::Document {
 
+class BibRefStructTemp;
+class BibStyle;
 class IdeaNodeNeighbourIterator;
 class IdeaNodeNeighbourConstIterator;
 class IdeaMapStyle;
@@ -679,6 +681,56 @@ private slots:
 private:
     // The live table for the body, made when the idea was never opened: a table always shows.
     TableLib::Table *bodyTable() const;
+
+public:
+    // Bibliography ideas (ideanodebibliography.cpp). The cached tables live in memory only and are
+    // rebuilt from the tree: connected references are the reference ideas among the children, in
+    // neighbour order; the table lists them with the ideas citing them.
+    // A new bibliography idea in the macro "add bibliography idea", titled as the style says.
+    static IdeaNode *addBibliographyIdea(Node *parent, int layer, const UIUtil::Vec2D &position);
+    // The first bibliography idea of the tree; with create a new one linked to the central idea.
+    IdeaNode *findOrCreateBibliographyIdea(int layer, bool create);
+    QList<QUuid> connectedBibRefIds(int layer) const;
+    ReferencedIdeaTable cachedBibTable(int layer) const;
+    void wireBibliographySibling(Node *sibling);
+    // Every citation below the parent idea, numbered, in outline order.
+    QString bibliographyBodyHtml(int layer, bool withAnchors) const;
+    bool bibliographyBodyIsEmpty(int layer) const;
+    // The formatted references, in the caller's order, as a table.
+    QString bibliographyListHtml(
+        int layer, const BibStyle *bibStyle, const QVector<BibRefStructTemp> &formattedRefs) const;
+
+public slots:
+    // Each answers whether the layer's cache changed.
+    bool updateCachedConnectedBibRefIds(int layer);
+    bool updateCachedBibTable(int layer);
+    void handleBibBibRefChanged(const QUuid &refId);
+
+public:
+    // Lists of images and of tables (ideanodelists.cpp): the listed ideas of the list's set in the
+    // tree, cached per layer in ascending id order with the ideas referring to each.
+    static IdeaNode *addListOfImagesIdea(Node *parent, int layer, const UIUtil::Vec2D &position);
+    static IdeaNode *addListOfTablesIdea(Node *parent, int layer, const UIUtil::Vec2D &position);
+    ReferencedIdeaTable cachedListOfImagesTable(int layer) const;
+    ReferencedIdeaTable cachedListOfTablesTable(int layer) const;
+    void wireListOfImagesSibling(Node *sibling);
+    void wireListOfTablesSibling(Node *sibling);
+    // One paragraph per listed idea, in subtree order, from the style's list template.
+    QString listOfImagesBodyHtml(int layer, bool withAnchors) const;
+    bool listOfImagesBodyIsEmpty(int layer) const;
+    QString listOfTablesBodyHtml(int layer, bool withAnchors) const;
+    bool listOfTablesBodyIsEmpty(int layer) const;
+
+public slots:
+    // Each answers whether a cache changed; the plural forms rebuild every layer.
+    bool updateCachedListOfImagesTable(int layer);
+    bool updateCachedListOfImagesTables();
+    bool updateCachedListOfTablesTable(int layer);
+    bool updateCachedListOfTablesTables();
+
+signals:
+    void loiIdeaListChanged(const QUuid &id, int layer);
+    void lotIdeaListChanged(const QUuid &id, int layer);
 
 public:
     // Word counts (ideanodewordcounts.cpp). An idea's own words are the ends of words ("\w\b") in the

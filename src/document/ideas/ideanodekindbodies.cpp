@@ -26,34 +26,4 @@ bool IdeaNode::isBibRefBodyEmpty(int) const
     return true;
 }
 
-QString IdeaNode::bibBodyHtml(int, bool, const QString &) const
-{
-    return QString();
-}
-
-bool IdeaNode::isBibBodyEmpty(int) const
-{
-    return true;
-}
-
-QString IdeaNode::lotBodyHtml(int, bool, const QString &) const
-{
-    return QString();
-}
-
-bool IdeaNode::isLotBodyEmpty(int) const
-{
-    return true;
-}
-
-QString IdeaNode::loiBodyHtml(int, bool, const QString &) const
-{
-    return QString();
-}
-
-bool IdeaNode::isLoiBodyEmpty(int) const
-{
-    return true;
-}
-
 } // namespace Velto::Document

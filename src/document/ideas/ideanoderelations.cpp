@@ -56,6 +56,9 @@ void IdeaNode::wireListSibling(Node *sibling)
     connect_p(
         sibling, SIGNAL(titleChanged(QUuid, QString)), this, SLOT(handleSiblingTitleChanged(QUuid, QString)));
     connect_p(sibling, SIGNAL(contentsChanged(QUuid)), this, SLOT(handleSiblingContentsChanged(QUuid)));
+    wireBibliographySibling(sibling);
+    wireListOfImagesSibling(sibling);
+    wireListOfTablesSibling(sibling);
 }
 
 Node *IdeaNode::wiredSibling(const QUuid &id) const
@@ -134,20 +137,36 @@ void IdeaNode::reactToSibling(int kind, bool retitled)
         break;
     case ListOfTablesIdea:
     case ListOfImagesIdea:
-        // A sibling coming or going refreshes the cached tables of these lists through their own
-        // wiring; a new title of a listed sibling changes the list's content.
-        if (retitled && kind == (subtype() == ListOfTablesIdea ? TableIdea : ImageIdea))
+        // A listed sibling coming or going changes the cached tables; a new title, the content.
+        if (kind != (subtype() == ListOfTablesIdea ? TableIdea : ImageIdea))
+            break;
+        if (retitled)
             emitContentsChanged();
+        else if (subtype() == ListOfTablesIdea)
+            updateCachedListOfTablesTables();
+        else
+            updateCachedListOfImagesTables();
         break;
     default:
         break;
     }
 }
 
-void IdeaNode::handleSiblingReferencedNodeIdsChanged(const QUuid &, int)
+void IdeaNode::handleSiblingReferencedNodeIdsChanged(const QUuid &, int layer)
 {
-    // The bibliography and the lists of tables and images rebuild their cached tables from here
-    // once they keep them.
+    switch (subtype()) {
+    case BibliographyIdea:
+        updateCachedBibTable(layer);
+        break;
+    case ListOfTablesIdea:
+        updateCachedListOfTablesTable(layer);
+        break;
+    case ListOfImagesIdea:
+        updateCachedListOfImagesTable(layer);
+        break;
+    default:
+        break;
+    }
 }
 
 void IdeaNode::handleSiblingContentsChanged(const QUuid &)
@@ -188,6 +207,9 @@ void IdeaNode::unlink_p(int layer, DrawableNode *node)
         SLOT(handleLinkNodeIsReferenceChanged(QUuid, int, bool)));
     if (wasLastDownLink)
         emit lastDownLinkNodeMoved(id(), layer);
+    // A reference taken off the bibliography leaves its tree without a repair of this one.
+    if (subtype() == BibliographyIdea)
+        updateCachedConnectedBibRefIds(layer);
 }
 
 void IdeaNode::onLinked(const QUuid &otherId, int layer)
@@ -298,6 +320,13 @@ int IdeaNode::emitAllChanged(int aspects)
             flags |= emitShowTitleInTextView(layer);
         if (aspects & 0x100)
             flags |= emitRequiredWordCount(layer);
+        if (aspects & 0x200) {
+            // The generated lists follow the tree they were re-announced in.
+            updateCachedListOfImagesTable(layer);
+            updateCachedListOfTablesTable(layer);
+            if (subtype() == BibliographyIdea)
+                updateCachedConnectedBibRefIds(layer);
+        }
     }
     return flags;
 }

@@ -22,6 +22,24 @@ namespace {
         Util::Exception::GeneralFailure);
 }
 
+// The lists of images, then the lists of tables, beside the idea follow a new order of its tree.
+void sequenceRefreshListCaches(const Node *parent, int layer)
+{
+    if (!parent)
+        return;
+    QVector<IdeaNode *> tableLists;
+    const QVector<Node *> children = parent->childNodes();
+    for (Node *child : children) {
+        IdeaNode *idea = IdeaNode::toIdeaNode(child);
+        if (idea && idea->subtype() == IdeaNode::ListOfImagesIdea)
+            idea->updateCachedListOfImagesTable(layer);
+        else if (idea && idea->subtype() == IdeaNode::ListOfTablesIdea)
+            tableLists.append(idea);
+    }
+    for (IdeaNode *list : qAsConst(tableLists))
+        list->updateCachedListOfTablesTable(layer);
+}
+
 // The non-reference links of an idea on a layer, in list order.
 QVector<LinkNode *> sequenceLinks(const IdeaNode *idea, int layer)
 {
@@ -99,6 +117,7 @@ int IdeaNode::updateNeighbourSequenceRecursive(int layer, bool force)
     if (flags & SequenceChanged) {
         if (IdeaNode *central = centralIdea(layer))
             central->invalidateSubtreeHeadingIds(layer);
+        sequenceRefreshListCaches(parentNode(), layer);
     }
     return flags;
 }

@@ -6,6 +6,7 @@
 #include "document/undo/operationhandle.h"
 #include "foundation/kernel/exception.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QHash>
 #include <QRegularExpression>
