@@ -271,7 +271,7 @@ private:
             docHtmlSetBody(idea, resolvedText(docHtmlStrippedBody(idea, m_layer, withAnchors, QString())));
             break;
         case IdeaNode::BibliographyIdea:
-            docHtmlSetBody(idea, bibliographyBody(idea, withAnchors));
+            docHtmlSetBody(idea, bibliographyBody(idea));
             break;
         case IdeaNode::HyperlinkIdea:
             break;
@@ -287,9 +287,9 @@ private:
         }
     }
 
-    QString bibliographyBody(IdeaNode *idea, bool withAnchors) const
+    QString bibliographyBody(IdeaNode *idea) const
     {
-        return docHtmlStrippedBody(idea, m_layer, withAnchors, QString());
+        return idea->bibliographyListHtml(m_layer, m_style, m_records);
     }
 
     // The text with each group of citations made one in-text citation and each link to a cited image,
