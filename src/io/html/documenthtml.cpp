@@ -99,15 +99,10 @@ void docHtmlPlainBranch(DocumentObj *document, int layer, bool withAnchors, bool
     }
 }
 
-// Stable, in the order BibRefStructTemp::greaterThan gives; the author-and-year keys are computed once
-// per record instead of once per comparison.
+// Stable, in the order BibRefStructTemp::greaterThan gives for a sort order other than by index (none
+// but author and year moves anything); the keys are computed once per record, not per comparison.
 void docHtmlSortRecords(QVector<BibRefStructTemp> &records, int order)
 {
-    if (order == BU::SortByIndex) {
-        std::stable_sort(records.begin(), records.end(),
-            [](const BibRefStructTemp &a, const BibRefStructTemp &b) { return b.greaterThan(a, BU::SortByIndex); });
-        return;
-    }
     if (order != BU::SortByAuthorYear)
         return;
     using Key = std::tuple<QString, QString, int>;
