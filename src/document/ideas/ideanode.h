@@ -733,6 +733,14 @@ signals:
     void lotIdeaListChanged(const QUuid &id, int layer);
 
 public:
+    // Tables of contents (ideanodetoc.cpp). The ideas a table-of-contents idea lists on the layer, in
+    // outline order from its parent idea on: shown in tables of contents, of a listed kind, no object
+    // and not the table itself; empty for another kind or without parent idea or style.
+    QVector<QUuid> tocEntries(int layer) const;
+    // A new table-of-contents idea in the macro "add table of contents idea"; null without a parent.
+    static IdeaNode *addTableOfContentsIdea(Node *parent, int layer, const UIUtil::Vec2D &position);
+
+public:
     // Word counts (ideanodewordcounts.cpp). An idea's own words are the ends of words ("\w\b") in the
     // plain text and the title of a text idea, none for the other kinds; the counts are never undone.
     static int countWords(const QString &plainText);

@@ -106,9 +106,8 @@ void IdeaNode::invalidateSubtreeHeadingIds(int layer, bool flag)
     const QVector<IdeaNode *> ideas = subtreeIdeas(layer, false);
     for (IdeaNode *idea : ideas) {
         // Only the ideas below; the idea's own number depends on the tree above it.
-        if (idea == this)
-            continue;
-        idea->setHeadingIdStale(layer, true);
+        if (idea != this)
+            idea->setHeadingIdStale(layer, true);
         if (idea->subtype() == BibliographyIdea)
             idea->updateCachedConnectedBibRefIds(layer);
     }

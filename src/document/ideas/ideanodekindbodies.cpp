@@ -5,16 +5,6 @@
 
 namespace Velto::Document {
 
-QString IdeaNode::tocBodyHtml(int, bool, const QString &) const
-{
-    return QString();
-}
-
-bool IdeaNode::isTocBodyEmpty(int) const
-{
-    return true;
-}
-
 // A reference idea shows as a link in the text; it has no body.
 QString IdeaNode::bibRefBodyHtml(int, bool, const QString &) const
 {
