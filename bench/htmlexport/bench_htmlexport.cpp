@@ -78,9 +78,10 @@ DocumentObj *buildDocument(int count)
             } else if (subtype == IdeaNode::TextIdea && references.size() >= 2) {
                 const IdeaNode *a = references.at(references.size() - 1);
                 const IdeaNode *b = references.at(references.size() - 2);
-                idea->setText_p(QStringLiteral("<p>Paragraph %1 says something worth citing (<a href=\"#%2\">one</a>; "
-                                               "<a href=\"#%3\">two</a>) and goes on with more words.</p>")
-                                    .arg(QString::number(i), a->id().toString(), b->id().toString()));
+                idea->setText_p(
+                    QStringLiteral("<p>Paragraph %1 says something worth citing (<a href=\"#%2\">one</a>; "
+                                   "<a href=\"#%3\">two</a>) and goes on with more words.</p>")
+                        .arg(QString::number(i), a->id().toString(), b->id().toString()));
             }
             if (i == 0)
                 idea->setCentralIdea_p(0, true, false);

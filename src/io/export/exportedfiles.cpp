@@ -104,7 +104,8 @@ QStringList exportedFileNames(Document::DocumentObj *document, int layer, bool l
         if (links) {
             exportedVisitTags(html, QStringLiteral("<a"), [&](int at, int length) {
                 const UIUtil::AnchorTag tag(html.mid(at, length));
-                const QString name = tag.name == QLatin1String("a") ? exportedLocalFileName(tag.url()) : QString();
+                const QString name
+                    = tag.name == QLatin1String("a") ? exportedLocalFileName(tag.url()) : QString();
                 if (!name.isEmpty())
                     names.append(name);
             });

@@ -29,7 +29,8 @@ QString htmlPageForBrowsers(QString page)
 
 } // namespace
 
-HTMLPageExporter::HTMLPageExporter(const QString &outputFolder, bool outline, bool withStyleSheet, bool withMetaData)
+HTMLPageExporter::HTMLPageExporter(
+    const QString &outputFolder, bool outline, bool withStyleSheet, bool withMetaData)
     : DocStreamExporter(outputFolder)
     , m_withStyleSheet(withStyleSheet)
     , m_outline(outline)

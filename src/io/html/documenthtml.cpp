@@ -74,11 +74,12 @@ void docHtmlFillTitle(IdeaNode *idea, int layer, bool withAnchors, bool titlesAs
     cache.titleText = idea->title();
 }
 
-void docHtmlSetBody(IdeaNode *idea, const QString &html)
+// plainText, when not null, is the plain text of html already made.
+void docHtmlSetBody(IdeaNode *idea, const QString &html, const QString &plainText = QString())
 {
     IdeaExportCache &cache = idea->exportCache();
     cache.bodyHtml = html;
-    cache.bodyText = docHtmlPlainText(html);
+    cache.bodyText = plainText.isNull() ? docHtmlPlainText(html) : plainText;
 }
 
 QString docHtmlStrippedBody(const IdeaNode *idea, int layer, bool withAnchors, const QString &extra)
@@ -110,7 +111,8 @@ void docHtmlSortRecords(QVector<BibRefStructTemp> &records, int order)
     keyed.reserve(records.size());
     for (int i = 0; i < records.size(); ++i) {
         const BibRefStructTemp &r = records.at(i);
-        keyed.append({ Key(r.authorsText(BibRefStructTemp::IndirectCitation), r.yearText(), r.yearSuffixNo()), i });
+        keyed.append(
+            { Key(r.authorsText(BibRefStructTemp::IndirectCitation), r.yearText(), r.yearSuffixNo()), i });
     }
     std::stable_sort(keyed.begin(), keyed.end(),
         [](const QPair<Key, int> &a, const QPair<Key, int> &b) { return a.first < b.first; });
@@ -253,7 +255,8 @@ private:
 
     QString citation(const QVector<BibRefStructTemp> &records, int mode) const
     {
-        return BibRefStructTemp::citationText(m_style, records, mode, m_ambiguousLastNames, m_ambiguousNameKeys);
+        return BibRefStructTemp::citationText(
+            m_style, records, mode, m_ambiguousLastNames, m_ambiguousNameKeys);
     }
 
     void fill(IdeaNode *idea, bool withAnchors, bool titlesAsParagraphs, bool showAllTitles)
@@ -262,9 +265,14 @@ private:
         idea->exportCache().showTitle = (showAllTitles || idea->showTitleInTextView(m_layer))
             && !NodeTypes::isObjectType(idea->subtype());
         switch (idea->subtype()) {
-        case IdeaNode::TextIdea:
-            docHtmlSetBody(idea, resolvedText(docHtmlStrippedBody(idea, m_layer, withAnchors, QString())));
+        case IdeaNode::TextIdea: {
+            const QString body = docHtmlStrippedBody(idea, m_layer, withAnchors, QString());
+            const QString plainText = docHtmlPlainText(body);
+            const QString resolved = resolvedText(body, plainText);
+            // The plain text is made again only when a citation or reference changed the text.
+            docHtmlSetBody(idea, resolved, resolved == body ? plainText : QString());
             break;
+        }
         case IdeaNode::BibliographyIdea:
             docHtmlSetBody(idea, bibliographyBody(idea));
             break;
@@ -289,15 +297,14 @@ private:
 
     // The text with each group of citations made one in-text citation and each link to a cited image,
     // table or idea made its in-text reference.
-    QString resolvedText(QString html) const
+    QString resolvedText(QString html, const QString &plainText) const
     {
         if (!html.contains(QLatin1String("<a")))
             return html;
         static const QVector<QChar> separators { QLatin1Char(','), QLatin1Char(';'), QLatin1Char(' ') };
         static const QVector<QPair<QChar, QChar>> brackets { { QLatin1Char('('), QLatin1Char(')') },
             { QLatin1Char('{'), QLatin1Char('}') }, { QLatin1Char('['), QLatin1Char(']') } };
-        const QList<BU::CitationGroup> groups
-            = BU::findCitationGroups(html, docHtmlPlainText(html), separators, brackets);
+        const QList<BU::CitationGroup> groups = BU::findCitationGroups(html, plainText, separators, brackets);
         for (const BU::CitationGroup &group : groups) {
             QVector<BibRefStructTemp> records;
             QStringList anchors;
@@ -325,7 +332,8 @@ private:
                     replaceFirst(html, anchors.at(i), QString());
             }
             for (const auto &reference : qAsConst(crossReferences))
-                replaceFirst(html, reference.second, reference.first->referenceText(m_layer, group.bracketed));
+                replaceFirst(
+                    html, reference.second, reference.first->referenceText(m_layer, group.bracketed));
         }
         return html;
     }
@@ -371,8 +379,8 @@ const TextViewStyle *docHtmlTextViewStyle(DocumentObj *document)
 
 } // namespace
 
-void prepareExport(DocumentObj *document, int layer, bool withAnchors, bool titlesAsParagraphs, bool titlesOnly,
-    bool showAllTitles)
+void prepareExport(DocumentObj *document, int layer, bool withAnchors, bool titlesAsParagraphs,
+    bool titlesOnly, bool showAllTitles)
 {
     if (!document || !document->documentNode())
         return;
@@ -391,11 +399,12 @@ void prepareExport(DocumentObj *document, int layer, bool withAnchors, bool titl
     if (!style)
         return;
     for (IdeaNode *central : docHtmlTextCentrals(document, layer))
-        DocHtmlCitationPass(document, layer, style).run(central, withAnchors, titlesAsParagraphs, showAllTitles);
+        DocHtmlCitationPass(document, layer, style)
+            .run(central, withAnchors, titlesAsParagraphs, showAllTitles);
 }
 
-QString toHtml(DocumentObj *document, int layer, bool withAnchors, bool withStyleSheet, bool titlesAsParagraphs,
-    bool titlesOnly, bool showAllTitles, bool withMetaData)
+QString toHtml(DocumentObj *document, int layer, bool withAnchors, bool withStyleSheet,
+    bool titlesAsParagraphs, bool titlesOnly, bool showAllTitles, bool withMetaData)
 {
     if (!document)
         return QString();
@@ -419,7 +428,8 @@ QString toHtml(DocumentObj *document, int layer, bool withAnchors, bool withStyl
     QString meta;
     if (withMetaData) {
         if (!document->author().isEmpty())
-            meta += QStringLiteral("<meta name=\"author\" content=\"%1\" />").arg(UIUtil::escapeHtml(document->author()));
+            meta += QStringLiteral("<meta name=\"author\" content=\"%1\" />")
+                        .arg(UIUtil::escapeHtml(document->author()));
         if (!document->notes().isEmpty())
             meta += QStringLiteral("<meta name=\"description\" content=\"%1\" />")
                         .arg(UIUtil::escapeHtml(document->notes()));
@@ -452,15 +462,17 @@ QString htmlStyleSheet(DocumentObj *document, bool withLinkColor)
         return QString();
     const QString body = htmlBodyStyle(document);
     const int lineHeight = style->textViewLineHeight();
-    const QString height = lineHeight >= 100 ? QStringLiteral("line-height: %1%;").arg(lineHeight) : QString();
+    const QString height
+        = lineHeight >= 100 ? QStringLiteral("line-height: %1%;").arg(lineHeight) : QString();
     QString sheet = QStringLiteral("body { %1 }\n").arg(body);
     sheet += QStringLiteral("p { %1 text-indent: %2px; %3 }\n")
                  .arg(body, QString::number(style->textViewParagraphIndent()), height);
     sheet += QStringLiteral("pn { %1 %2 }\n").arg(body, height);
     for (int level = 1; level <= 9; ++level) {
-        sheet += QStringLiteral("h%1 { %2 %3 }\n")
-                     .arg(QString::number(level), UIUtil::fontToCssStyle(style->textViewHeadingFont(level - 1)),
-                         UIUtil::colorToCssColorStyle(style->textViewHeadingColor(level - 1)));
+        sheet
+            += QStringLiteral("h%1 { %2 %3 }\n")
+                   .arg(QString::number(level), UIUtil::fontToCssStyle(style->textViewHeadingFont(level - 1)),
+                       UIUtil::colorToCssColorStyle(style->textViewHeadingColor(level - 1)));
     }
     if (withLinkColor)
         sheet += QStringLiteral("a { color: #0000FF; }\n");
@@ -476,8 +488,8 @@ QString htmlBodyStyle(DocumentObj *document)
         + UIUtil::colorToCssColorStyle(style->textViewTextColor());
 }
 
-void fillTextDocument(DocumentObj *document, QTextDocument *textDocument, int layer, const QSize *maxImageSize,
-    bool withAnchors, bool titlesAsParagraphs, bool titlesOnly, bool showAllTitles)
+void fillTextDocument(DocumentObj *document, QTextDocument *textDocument, int layer,
+    const QSize *maxImageSize, bool withAnchors, bool titlesAsParagraphs, bool titlesOnly, bool showAllTitles)
 {
     if (!document || !textDocument)
         return;

@@ -22,19 +22,20 @@ class DocumentObj;
 // Resets every idea's export cache and fills it for the ideas the layer shows in text. With titlesOnly
 // (or without settings) only titles and plain bodies are prepared; otherwise citations are numbered
 // and resolved per central idea's tree. Nothing for a null document.
-void prepareExport(DocumentObj *document, int layer, bool withAnchors, bool titlesAsParagraphs, bool titlesOnly,
-    bool showAllTitles);
+void prepareExport(DocumentObj *document, int layer, bool withAnchors, bool titlesAsParagraphs,
+    bool titlesOnly, bool showAllTitles);
 // The whole page; runs prepareExport first. Empty for a null document.
-QString toHtml(DocumentObj *document, int layer, bool withAnchors, bool withStyleSheet, bool titlesAsParagraphs,
-    bool titlesOnly, bool showAllTitles, bool withMetaData);
+QString toHtml(DocumentObj *document, int layer, bool withAnchors, bool withStyleSheet,
+    bool titlesAsParagraphs, bool titlesOnly, bool showAllTitles, bool withMetaData);
 // The CSS rules of the page; empty without settings or a text view style.
 QString htmlStyleSheet(DocumentObj *document, bool withLinkColor);
 // The inline CSS of the body element; empty without settings or a text view style.
 QString htmlBodyStyle(DocumentObj *document);
 // Loads the page (with style sheet, without meta data) and the document's images into textDocument;
 // images larger than a valid maxImageSize are scaled down to fit it.
-void fillTextDocument(DocumentObj *document, QTextDocument *textDocument, int layer, const QSize *maxImageSize,
-    bool withAnchors, bool titlesAsParagraphs, bool titlesOnly, bool showAllTitles);
+void fillTextDocument(DocumentObj *document, QTextDocument *textDocument, int layer,
+    const QSize *maxImageSize, bool withAnchors, bool titlesAsParagraphs, bool titlesOnly,
+    bool showAllTitles);
 
 // The reference ideas of the trees of the central ideas visible on the layer, trees in child order,
 // ideas in document order (show-in-text flags play no part).

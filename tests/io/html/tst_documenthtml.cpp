@@ -1,5 +1,5 @@
-#include "document/livedocument.h"
 #include "document/testdocument.h"
+#include "io/html/htmlexportfixture.h"
 
 #include "document/ideas/ideanode.h"
 #include "document/styles/bibrefstructtemp.h"
@@ -17,27 +17,9 @@
 
 using namespace Velto::Document;
 namespace BU = Velto::BibRefLib::BibUtils;
+using namespace HtmlExportFixture;
 
 namespace {
-
-constexpr int textCode = 4873;
-constexpr int hyperlinkCode = 2825;
-constexpr int referenceCode = 33545;
-constexpr int tableCode = 66313;
-constexpr int imageCode = 262921;
-
-QString link(const IdeaNode *target, const QString &text)
-{
-    return QStringLiteral("<a href=\"#%1\">%2</a>").arg(target->id().toString(), text);
-}
-
-IdeaNode *addCentral(LiveDocument &doc)
-{
-    IdeaNode *central = doc.addIdea();
-    central->setCentralIdea_p(0, true, false);
-    central->setTitle_p(QStringLiteral("Central"));
-    return central;
-}
 
 QList<IdeaNode *> addTitledChildren(LiveDocument &doc, IdeaNode *parent, const QList<int> &codes)
 {
@@ -45,14 +27,6 @@ QList<IdeaNode *> addTitledChildren(LiveDocument &doc, IdeaNode *parent, const Q
     for (int i = 0; i < children.size(); ++i)
         children.at(i)->setTitle_p(QStringLiteral("Child%1").arg(i + 1));
     return children;
-}
-
-void makeReference(IdeaNode *idea, const QString &author, const QString &year)
-{
-    idea->setRefType_p(BU::RefTypeWebPage);
-    idea->setRefFieldValue_p(BU::FieldAuthor, author);
-    idea->setRefFieldValue_p(BU::FieldYear, year);
-    idea->setRefFieldValue_p(BU::FieldTitle, QStringLiteral("Work of %1").arg(author));
 }
 
 BibStyle *bibStyle(LiveDocument &doc)
@@ -89,6 +63,7 @@ private slots:
     void yearSuffixes_data();
     void yearSuffixes();
     void sourcedImageIsCitedWhereItStands();
+    void bibliographyAndContents();
     void objectIdeasAndTitlesOnly();
     void hiddenIdeaContributesNothing();
     void fillTextDocumentLoadsPageAndImages();
@@ -145,7 +120,8 @@ void TestDocumentHtml::styleSheetRules()
     // Entry 0 of the style's lists belongs to the first level.
     QCOMPARE(rules.at(3),
         QStringLiteral("h1 { %1 %2 }")
-            .arg(Velto::UIUtil::fontToCssStyle(fonts.at(0)), Velto::UIUtil::colorToCssColorStyle(colors.at(0))));
+            .arg(Velto::UIUtil::fontToCssStyle(fonts.at(0)),
+                Velto::UIUtil::colorToCssColorStyle(colors.at(0))));
     QVERIFY(rules.at(11).startsWith(QLatin1String("h9 { font-family:'Family8';")));
     QVERIFY(plain.endsWith(QLatin1String("}\n")));
 
@@ -165,8 +141,9 @@ void TestDocumentHtml::pageHead()
     QString page = toHtml(&doc, 0, true, true, false, false, false, true);
     QVERIFY(!page.contains(QLatin1String("<title>")));
     QVERIFY(!page.contains(QLatin1String("<meta name")));
-    QVERIFY(page.startsWith(QStringLiteral("<html><head>%1<style type=\"text/css\">%2</style></head><body style=\"%3\">")
-                                .arg(contentType, htmlStyleSheet(&doc, true), htmlBodyStyle(&doc))));
+    QVERIFY(page.startsWith(
+        QStringLiteral("<html><head>%1<style type=\"text/css\">%2</style></head><body style=\"%3\">")
+            .arg(contentType, htmlStyleSheet(&doc, true), htmlBodyStyle(&doc))));
     QVERIFY(page.endsWith(QLatin1String("</body></html>")));
     QCOMPARE(page.count(QLatin1String("<body")), 1);
 
@@ -191,7 +168,8 @@ void TestDocumentHtml::bracketedGroupBecomesOneCitation()
     bibStyle(doc)->setRefStyle(BU::RefStyleHarvard);
     bibStyle(doc)->setSortOrder(BU::SortByIndex);
     IdeaNode *central = addCentral(doc);
-    const QList<IdeaNode *> children = addTitledChildren(doc, central, { textCode, referenceCode, referenceCode });
+    const QList<IdeaNode *> children
+        = addTitledChildren(doc, central, { textCode, referenceCode, referenceCode });
     IdeaNode *text = children.at(0);
     makeReference(children.at(1), QStringLiteral("Smith,John"), QStringLiteral("2001"));
     makeReference(children.at(2), QStringLiteral("Jones,Ann"), QStringLiteral("1999"));
@@ -201,7 +179,8 @@ void TestDocumentHtml::bracketedGroupBecomesOneCitation()
 
     prepareExport(&doc, 0, false, false, false, false);
     const QString body = text->exportBodyHtml();
-    const QString grouped = citation(doc, { record(doc, children.at(1), 1), record(doc, children.at(2), 2) }, 2);
+    const QString grouped
+        = citation(doc, { record(doc, children.at(1), 1), record(doc, children.at(2), 2) }, 2);
     const QString single = citation(doc, { record(doc, children.at(1), 1) }, 1);
     QVERIFY(grouped != single);
     QVERIFY2(body.contains(QStringLiteral("(%1").arg(grouped)), qPrintable(body));
@@ -234,11 +213,13 @@ void TestDocumentHtml::yearSuffixes()
     bibStyle(doc)->setRefStyle(BU::RefStyleHarvard);
     bibStyle(doc)->setSortOrder(BU::SortOrder(order));
     IdeaNode *central = addCentral(doc);
-    const QList<IdeaNode *> children = addTitledChildren(doc, central, { textCode, referenceCode, referenceCode });
+    const QList<IdeaNode *> children
+        = addTitledChildren(doc, central, { textCode, referenceCode, referenceCode });
     makeReference(children.at(1), QStringLiteral("Smith,John"), QStringLiteral("2001"));
     makeReference(children.at(2), QStringLiteral("Smith,John"), QStringLiteral("2001"));
-    children.at(0)->setText(QStringLiteral("<p>First %1 then %2.</p>")
-                                .arg(link(children.at(1), QStringLiteral("one")), link(children.at(2), QStringLiteral("two"))));
+    children.at(0)->setText(
+        QStringLiteral("<p>First %1 then %2.</p>")
+            .arg(link(children.at(1), QStringLiteral("one")), link(children.at(2), QStringLiteral("two"))));
 
     prepareExport(&doc, 0, false, false, false, false);
     const QString body = children.at(0)->exportBodyHtml();
@@ -256,14 +237,16 @@ void TestDocumentHtml::sourcedImageIsCitedWhereItStands()
     bibStyle(doc)->setRefStyle(BU::RefStyleIndexed);
     bibStyle(doc)->setSortOrder(BU::SortByIndex);
     IdeaNode *central = addCentral(doc);
-    const QList<IdeaNode *> children = addTitledChildren(doc, central, { textCode, imageCode, referenceCode });
+    const QList<IdeaNode *> children
+        = addTitledChildren(doc, central, { textCode, imageCode, referenceCode });
     IdeaNode *text = children.at(0);
     IdeaNode *image = children.at(1);
     IdeaNode *reference = children.at(2);
     makeReference(image, QStringLiteral("Painter,Pia"), QStringLiteral("1990"));
     makeReference(reference, QStringLiteral("Writer,Will"), QStringLiteral("2010"));
-    text->setText(QStringLiteral("<p>See %1 and read %2.</p>")
-                      .arg(link(image, QStringLiteral("the picture")), link(reference, QStringLiteral("this"))));
+    text->setText(
+        QStringLiteral("<p>See %1 and read %2.</p>")
+            .arg(link(image, QStringLiteral("the picture")), link(reference, QStringLiteral("this"))));
 
     prepareExport(&doc, 0, false, false, false, false);
     // The link to the image is its in-text reference; the image's source is numbered after the
@@ -277,6 +260,46 @@ void TestDocumentHtml::sourcedImageIsCitedWhereItStands()
         Velto::UIUtil::stripHtmlDocumentTags(
             image->bodyHtml(0, false, citation(doc, { record(doc, image, 2) }, 2))));
     QVERIFY(imageBody.contains(QLatin1String("<img src=")));
+}
+
+void TestDocumentHtml::bibliographyAndContents()
+{
+    LiveDocument doc;
+    bibStyle(doc)->setRefStyle(BU::RefStyleHarvard);
+    bibStyle(doc)->setSortOrder(BU::SortByAuthorYear);
+    IdeaNode *central = addCentral(doc);
+    const QList<IdeaNode *> children = addTitledChildren(doc, central,
+        { textCode, referenceCode, referenceCode, referenceCode,
+            IdeaNode::typeCodeOf(IdeaNode::BibliographyIdea), IdeaNode::typeCodeOf(IdeaNode::TocIdea) });
+    IdeaNode *zeta = children.at(1);
+    IdeaNode *alpha = children.at(2);
+    IdeaNode *uncited = children.at(3);
+    makeReference(zeta, QStringLiteral("Zeta,Zoe"), QStringLiteral("2000"));
+    makeReference(alpha, QStringLiteral("Alpha,Al"), QStringLiteral("2005"));
+    makeReference(uncited, QStringLiteral("Nobody,No"), QStringLiteral("2010"));
+    children.at(0)->setText(QStringLiteral("<p>%1 came after %2.</p>")
+                                .arg(link(zeta, QStringLiteral("z")), link(alpha, QStringLiteral("a"))));
+
+    prepareExport(&doc, 0, true, false, false, false);
+    // The list holds the cited references of the tree, sorted by author and year, numbered in that order.
+    IdeaNode *bibliography = children.at(4);
+    const QVector<BibRefStructTemp> expected { record(doc, alpha, 1), record(doc, zeta, 2) };
+    QCOMPARE(bibliography->exportBodyHtml(), bibliography->bibliographyListHtml(0, bibStyle(doc), expected));
+    const QString list = bibliography->exportBodyHtml();
+    QVERIFY(list.indexOf(QLatin1String("Alpha")) >= 0);
+    QVERIFY(list.indexOf(QLatin1String("Alpha")) < list.indexOf(QLatin1String("Zeta")));
+    QVERIFY(!list.contains(QLatin1String("Nobody")));
+
+    IdeaNode *contents = children.at(5);
+    QVERIFY(!contents->exportBodyHtml().isEmpty());
+    QCOMPARE(contents->exportBodyHtml(),
+        Velto::UIUtil::stripHtmlDocumentTags(
+            contents->bodyHtml(0, true, citation(doc, { BibRefStructTemp() }, 2))));
+    QVERIFY(contents->exportBodyHtml().contains(QLatin1String("Child1")));
+
+    const QString page = toHtml(&doc, 0, true, true, false, false, false, false);
+    QVERIFY(page.contains(list));
+    QVERIFY(page.contains(contents->exportBodyHtml()));
 }
 
 void TestDocumentHtml::objectIdeasAndTitlesOnly()
@@ -358,7 +381,8 @@ void TestDocumentHtml::referenceLists()
 {
     LiveDocument doc;
     IdeaNode *central = addCentral(doc);
-    const QList<IdeaNode *> children = addTitledChildren(doc, central, { referenceCode, imageCode, referenceCode });
+    const QList<IdeaNode *> children
+        = addTitledChildren(doc, central, { referenceCode, imageCode, referenceCode });
     makeReference(children.at(0), QStringLiteral("A,B"), QStringLiteral("2000"));
     makeReference(children.at(1), QStringLiteral("C,D"), QStringLiteral("2001"));
     children.at(2)->setShowInTextView_p(0, false);

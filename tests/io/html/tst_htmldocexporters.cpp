@@ -1,5 +1,5 @@
-#include "document/livedocument.h"
 #include "document/testdocument.h"
+#include "io/html/htmlexportfixture.h"
 
 #include "document/core/blobnode.h"
 #include "document/ideas/ideanode.h"
@@ -28,28 +28,15 @@
 using namespace Velto::Document;
 using namespace Velto::Persistence;
 namespace BU = Velto::BibRefLib::BibUtils;
+using namespace HtmlExportFixture;
 
 namespace {
-
-constexpr int textCode = 4873;
-constexpr int hyperlinkCode = 2825;
-constexpr int referenceCode = 33545;
-constexpr int tableCode = 66313;
-constexpr int imageCode = 262921;
 
 QImage picture(Qt::GlobalColor color)
 {
     QImage image(8, 6, QImage::Format_RGB32);
     image.fill(color);
     return image;
-}
-
-IdeaNode *addCentral(LiveDocument &doc)
-{
-    IdeaNode *central = doc.addIdea();
-    central->setCentralIdea_p(0, true, false);
-    central->setTitle_p(QStringLiteral("Central"));
-    return central;
 }
 
 void addBlob(LiveDocument &doc, const QString &name, const QByteArray &bytes)
@@ -78,13 +65,12 @@ QList<IdeaNode *> richDocument(LiveDocument &doc)
     const QList<IdeaNode *> children = doc.addChildren(central,
         { textCode, imageCode, imageCode, tableCode, hyperlinkCode, referenceCode,
             IdeaNode::typeCodeOf(IdeaNode::BibliographyIdea), IdeaNode::typeCodeOf(IdeaNode::TocIdea),
-            IdeaNode::typeCodeOf(IdeaNode::ListOfImagesIdea), IdeaNode::typeCodeOf(IdeaNode::ListOfTablesIdea) });
+            IdeaNode::typeCodeOf(IdeaNode::ListOfImagesIdea),
+            IdeaNode::typeCodeOf(IdeaNode::ListOfTablesIdea) });
     for (int i = 0; i < children.size(); ++i)
         children.at(i)->setTitle_p(QStringLiteral("Idea <%1> & co").arg(i + 1));
     IdeaNode *reference = children.at(5);
-    reference->setRefType_p(BU::RefTypeWebPage);
-    reference->setRefFieldValue_p(BU::FieldAuthor, QStringLiteral("Smith,John"));
-    reference->setRefFieldValue_p(BU::FieldYear, QStringLiteral("2001"));
+    makeReference(reference, QStringLiteral("Smith,John"), QStringLiteral("2001"));
     reference->setRefFieldValue_p(BU::FieldTitle, QStringLiteral("Fish <and> chips"));
     children.at(1)->setImage_p(picture(Qt::red));
     children.at(1)->setCaption_p(QStringLiteral("Red <b>square</b>"));
@@ -93,10 +79,11 @@ QList<IdeaNode *> richDocument(LiveDocument &doc)
     children.at(2)->setRefFieldValue_p(BU::FieldAuthor, QStringLiteral("Painter,Pia"));
     children.at(4)->setURL_p(QUrl(QStringLiteral("https://example.org/?a=1&b=2")));
     addBlob(doc, QStringLiteral("embedded.png"), pngBytes(Qt::green));
-    children.at(0)->setText(QStringLiteral("<html><body><p>Text with <b>bold</b>, (<a href=\"#%1\">Smith</a>), "
-                                           "<a href=\"#%2\">the figure</a> and <img src=\"embedded.png\"></p>"
-                                           "<p></p><ul><li>one</li></ul></body></html>")
-                                .arg(reference->id().toString(), children.at(2)->id().toString()));
+    children.at(0)->setText(
+        QStringLiteral("<html><body><p>Text with <b>bold</b>, (<a href=\"#%1\">Smith</a>), "
+                       "<a href=\"#%2\">the figure</a> and <img src=\"embedded.png\"></p>"
+                       "<p></p><ul><li>one</li></ul></body></html>")
+            .arg(reference->id().toString(), children.at(2)->id().toString()));
     return children;
 }
 
@@ -260,7 +247,8 @@ void TestHtmlDocExporters::missingLayerWritesNothing()
     QTemporaryDir folder;
     HTMLDocExporter exporter(folder.path(), false);
     SimpleHTMLDocExporter simple(folder.path(), false, true);
-    for (HTMLPageExporter *each : { static_cast<HTMLPageExporter *>(&exporter), static_cast<HTMLPageExporter *>(&simple) }) {
+    for (HTMLPageExporter *each :
+        { static_cast<HTMLPageExporter *>(&exporter), static_cast<HTMLPageExporter *>(&simple) }) {
         each->setLayer(3);
         QCOMPARE(each->html(&doc), QString());
         QCOMPARE(each->html(nullptr), QString());
@@ -311,7 +299,8 @@ void TestHtmlDocExporters::blobsLandOnlyInTheFolder()
     addBlob(doc, QStringLiteral("empty.png"), QByteArray());
     HTMLDocExporter exporter(out, false);
     exporter.writeImages(&doc, QStringLiteral("images"));
-    QCOMPARE(QDir(out + QStringLiteral("/images")).entryList(QDir::Files), QStringList { QStringLiteral("escape.png") });
+    QCOMPARE(QDir(out + QStringLiteral("/images")).entryList(QDir::Files),
+        QStringList { QStringLiteral("escape.png") });
     QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("escape.png"))));
     QVERIFY(!QFileInfo::exists(out + QStringLiteral("/escape.png")));
 
@@ -365,7 +354,8 @@ void TestHtmlDocExporters::viewExporterUsesAPrivateFolder()
     QTemporaryDir target;
     HTMLDocExporter exporter(QString(), false);
     exporter.exportFile(target.filePath(QStringLiteral("page.html")), &doc);
-    QCOMPARE(missingImages(readFile(target.filePath(QStringLiteral("page.html"))), target.path()), QStringList());
+    QCOMPARE(
+        missingImages(readFile(target.filePath(QStringLiteral("page.html"))), target.path()), QStringList());
 }
 
 void TestHtmlDocExporters::outputFilesNameLinksAndImages()
@@ -373,16 +363,17 @@ void TestHtmlDocExporters::outputFilesNameLinksAndImages()
     LiveDocument doc;
     IdeaNode *central = addCentral(doc);
     const QList<IdeaNode *> children = doc.addChildren(central, { textCode, hyperlinkCode, hyperlinkCode });
-    children.at(0)->setText(QStringLiteral("<p>See <a href=\"file:///tmp/some%20where/report.pdf\">it</a>, "
-                                           "<a href=\"https://e.org/x.pdf\">that</a> and <img src=\"pic.png\"> "
-                                           "<img src=\"http://e.org/far.png\"></p>"));
+    children.at(0)->setText(
+        QStringLiteral("<p>See <a href=\"file:///tmp/some%20where/report.pdf\">it</a>, "
+                       "<a href=\"https://e.org/x.pdf\">that</a> and <img src=\"pic.png\"> "
+                       "<img src=\"http://e.org/far.png\"></p>"));
     children.at(1)->setURL_p(QUrl::fromLocalFile(QStringLiteral("/data/files/linked file.odt")));
     children.at(2)->setURL_p(QUrl(QStringLiteral("https://example.org/page.html")));
     HTMLDocExporter exporter(QStringLiteral("/unused"), false);
     // The hyperlink idea's body links its file once more: repeats are kept.
     const QStringList expected { QStringLiteral("linked file.odt"),
-        QStringLiteral("images") + QDir::separator() + QStringLiteral("pic.png"), QStringLiteral("report.pdf"),
-        QStringLiteral("linked file.odt") };
+        QStringLiteral("images") + QDir::separator() + QStringLiteral("pic.png"),
+        QStringLiteral("report.pdf"), QStringLiteral("linked file.odt") };
     QCOMPARE(exporter.outputFiles(QStringLiteral("x.html"), &doc), expected);
     QCOMPARE(exportedFileNames(&doc, 0, true, false),
         (QStringList { expected.at(0), expected.at(2), expected.at(3) }));
