@@ -65,6 +65,7 @@ struct IdeaExportCache
     QString titleHtml;
     QString bodyHtml;
     QString titleText;
+    // Null until made from bodyHtml.
     QString bodyText;
     bool showTitle = true;
 };
@@ -378,7 +379,8 @@ public:
     QString exportTitleHtml() const { return m_exportCache.titleHtml; }
     QString exportBodyHtml() const { return m_exportCache.bodyHtml; }
     QString exportTitleText() const { return m_exportCache.titleText; }
-    QString exportBodyText() const { return m_exportCache.bodyText; }
+    // The plain text of the body HTML, made on first request unless the export left it.
+    QString exportBodyText() const;
     bool exportShowTitle() const { return m_exportCache.showTitle; }
     IdeaExportCache &exportCache() { return m_exportCache; }
 
@@ -1031,7 +1033,8 @@ private:
     int m_imageSet = 0;
     int m_frameWidth = 0;
     double m_imageScaleFactor = 1.0;
-    IdeaExportCache m_exportCache;
+    // Mutable: the body's plain text is made when first asked.
+    mutable IdeaExportCache m_exportCache;
 };
 
 } // namespace Velto::Document

@@ -74,12 +74,13 @@ void docHtmlFillTitle(IdeaNode *idea, int layer, bool withAnchors, bool titlesAs
     cache.titleText = idea->title();
 }
 
-// plainText, when not null, is the plain text of html already made.
+// plainText, when not null, is the plain text of html already made; otherwise the idea makes it when
+// an export asks for it.
 void docHtmlSetBody(IdeaNode *idea, const QString &html, const QString &plainText = QString())
 {
     IdeaExportCache &cache = idea->exportCache();
     cache.bodyHtml = html;
-    cache.bodyText = plainText.isNull() ? docHtmlPlainText(html) : plainText;
+    cache.bodyText = plainText;
 }
 
 QString docHtmlStrippedBody(const IdeaNode *idea, int layer, bool withAnchors, const QString &extra)
@@ -267,9 +268,13 @@ private:
         switch (idea->subtype()) {
         case IdeaNode::TextIdea: {
             const QString body = docHtmlStrippedBody(idea, m_layer, withAnchors, QString());
+            if (!body.contains(QLatin1String("<a"))) {
+                docHtmlSetBody(idea, body);
+                break;
+            }
             const QString plainText = docHtmlPlainText(body);
             const QString resolved = resolvedText(body, plainText);
-            // The plain text is made again only when a citation or reference changed the text.
+            // The plain text is kept only when no citation or reference changed the text.
             docHtmlSetBody(idea, resolved, resolved == body ? plainText : QString());
             break;
         }
@@ -299,8 +304,6 @@ private:
     // table or idea made its in-text reference.
     QString resolvedText(QString html, const QString &plainText) const
     {
-        if (!html.contains(QLatin1String("<a")))
-            return html;
         static const QVector<QChar> separators { QLatin1Char(','), QLatin1Char(';'), QLatin1Char(' ') };
         static const QVector<QPair<QChar, QChar>> brackets { { QLatin1Char('('), QLatin1Char(')') },
             { QLatin1Char('{'), QLatin1Char('}') }, { QLatin1Char('['), QLatin1Char(']') } };

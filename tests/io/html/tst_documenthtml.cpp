@@ -21,6 +21,11 @@ using namespace HtmlExportFixture;
 
 namespace {
 
+QString link(const IdeaNode *target, const QString &text)
+{
+    return QStringLiteral("<a href=\"#%1\">%2</a>").arg(target->id().toString(), text);
+}
+
 QList<IdeaNode *> addTitledChildren(LiveDocument &doc, IdeaNode *parent, const QList<int> &codes)
 {
     const QList<IdeaNode *> children = doc.addChildren(parent, codes);
