@@ -734,6 +734,12 @@ signals:
     void loiIdeaListChanged(const QUuid &id, int layer);
     void lotIdeaListChanged(const QUuid &id, int layer);
 
+private:
+    // The twin operations of the two list kinds; images picks the list of images.
+    bool updateListCache(int layer, bool images);
+    bool updateListCaches(bool images);
+    void wireListsSibling(Node *sibling, bool images);
+
 public:
     // Tables of contents (ideanodetoc.cpp). The ideas a table-of-contents idea lists on the layer, in
     // outline order from its parent idea on: shown in tables of contents, of a listed kind, no object

@@ -33,14 +33,25 @@ struct ListsKind
     int (IdeaNode::*number)(int) const;
     ReferencedIdeaTable IdeaLayerData::*cache;
     void (IdeaNode::*cacheSignal)(const QUuid &, int);
+    // The listed idea's number and set signals, and the list's slot rebuilding every layer.
+    const char *numberSignal;
+    const char *setSignal;
+    const char *refreshSlot;
 };
 
-const ListsKind listsOfImages { IdeaNode::ListOfImagesIdea, IdeaNode::ImageIdea, 262921, "imageset",
-    &IdeaNode::imageSet, &IdeaNode::imageNo, &IdeaLayerData::cachedListOfImagesTable,
-    &IdeaNode::loiIdeaListChanged };
-const ListsKind listsOfTables { IdeaNode::ListOfTablesIdea, IdeaNode::TableIdea, 66313, "tableset",
-    &IdeaNode::tableSet, &IdeaNode::tableNo, &IdeaLayerData::cachedListOfTablesTable,
-    &IdeaNode::lotIdeaListChanged };
+// Made on first use: the signal and slot texts are not for static initialisation.
+const ListsKind &listsKindOf(bool images)
+{
+    static const ListsKind ofImages { IdeaNode::ListOfImagesIdea, IdeaNode::ImageIdea, 262921, "imageset",
+        &IdeaNode::imageSet, &IdeaNode::imageNo, &IdeaLayerData::cachedListOfImagesTable,
+        &IdeaNode::loiIdeaListChanged, SIGNAL(imageNoChanged(QUuid, int, int)),
+        SIGNAL(imageSetChanged(QUuid, int)), SLOT(updateCachedListOfImagesTables()) };
+    static const ListsKind ofTables { IdeaNode::ListOfTablesIdea, IdeaNode::TableIdea, 66313, "tableset",
+        &IdeaNode::tableSet, &IdeaNode::tableNo, &IdeaLayerData::cachedListOfTablesTable,
+        &IdeaNode::lotIdeaListChanged, SIGNAL(tableNoChanged(QUuid, int, int)),
+        SIGNAL(tableSetChanged(QUuid, int)), SLOT(updateCachedListOfTablesTables()) };
+    return images ? ofImages : ofTables;
+}
 
 // The ideas of the list's set in the subtree of the list's central idea, in subtree order.
 QVector<const IdeaNode *> listsListedIdeas(const IdeaNode *list, const ListsKind &kind, int layer)
@@ -119,6 +130,23 @@ QString listsBodyHtml(const IdeaNode *list, const ListsKind &kind, const Numberi
     return html;
 }
 
+// The body with the list's style; only the style of the kind is asked for, as a missing one is reported.
+QString listsBodyOf(const IdeaNode *list, bool images, int layer, bool withAnchors)
+{
+    const ListsKind &kind = listsKindOf(images);
+    DocumentSettings *settings = list->documentSettings();
+    if (list->subtype() != kind.listSubtype || !settings)
+        return QString();
+    if (images) {
+        const ImageStyle *style = settings->imageStyle();
+        return style ? listsBodyHtml(list, kind, style, style->imageSet(list->imageSet()), layer, withAnchors)
+                     : QString();
+    }
+    const TableStyle *style = settings->tableStyle();
+    return style ? listsBodyHtml(list, kind, style, style->tableSet(list->tableSet()), layer, withAnchors)
+                 : QString();
+}
+
 bool listsBodyIsEmpty(const IdeaNode *list, const ListsKind &kind, int layer)
 {
     if (list->subtype() != kind.listSubtype)
@@ -170,116 +198,98 @@ ReferencedIdeaTable IdeaNode::cachedListOfTablesTable(int layer) const
     return data ? data->cachedListOfTablesTable : ReferencedIdeaTable();
 }
 
+bool IdeaNode::updateListCache(int layer, bool images)
+{
+    const ListsKind &kind = listsKindOf(images);
+    if (subtype() != kind.listSubtype || layer < 0)
+        return false;
+    const std::optional<ReferencedIdeaTable> table = listsBuildTable(this, kind, layer);
+    ReferencedIdeaTable &cache = layerData(layer).*kind.cache;
+    if (!table || *table == cache)
+        return false;
+    cache = *table;
+    emit(this->*kind.cacheSignal)(id(), layer);
+    return true;
+}
+
+bool IdeaNode::updateListCaches(bool images)
+{
+    // The listed ideas of a tree being read come one by one; the repair after reading lists them once.
+    if (state() == Loading)
+        return false;
+    bool changed = false;
+    for (int layer = 0; layer < noOfLayers(); ++layer)
+        changed = updateListCache(layer, images) || changed;
+    return changed;
+}
+
+void IdeaNode::wireListsSibling(Node *sibling, bool images)
+{
+    const ListsKind &kind = listsKindOf(images);
+    IdeaNode *idea = toIdeaNode(sibling);
+    if (subtype() != kind.listSubtype || !idea || idea == this)
+        return;
+    if (idea->subtype() == TextIdea) {
+        connect_p(idea, SIGNAL(referencedNodeIdsChanged(QUuid, int)), this,
+            SLOT(handleSiblingReferencedNodeIdsChanged(QUuid, int)));
+    } else if (idea->subtype() == kind.listedSubtype) {
+        // The listed idea's number reaches the list's listeners as the list's own.
+        connect_p(idea, kind.numberSignal, this, kind.numberSignal);
+        for (const char *signal : { kind.numberSignal, kind.setSignal, SIGNAL(linkedToNode(QUuid, int)),
+                 SIGNAL(unlinkedFromNode(QUuid, int)) })
+            connect_p(idea, signal, this, kind.refreshSlot);
+        updateListCaches(images);
+    }
+}
+
 bool IdeaNode::updateCachedListOfImagesTable(int layer)
 {
-    if (subtype() != ListOfImagesIdea || layer < 0)
-        return false;
-    const std::optional<ReferencedIdeaTable> table = listsBuildTable(this, listsOfImages, layer);
-    if (!table || *table == layerData(layer).cachedListOfImagesTable)
-        return false;
-    layerData(layer).cachedListOfImagesTable = *table;
-    emit loiIdeaListChanged(id(), layer);
-    return true;
+    return updateListCache(layer, true);
 }
 
 bool IdeaNode::updateCachedListOfTablesTable(int layer)
 {
-    if (subtype() != ListOfTablesIdea || layer < 0)
-        return false;
-    const std::optional<ReferencedIdeaTable> table = listsBuildTable(this, listsOfTables, layer);
-    if (!table || *table == layerData(layer).cachedListOfTablesTable)
-        return false;
-    layerData(layer).cachedListOfTablesTable = *table;
-    emit lotIdeaListChanged(id(), layer);
-    return true;
+    return updateListCache(layer, false);
 }
 
 bool IdeaNode::updateCachedListOfImagesTables()
 {
-    bool changed = false;
-    for (int layer = 0; layer < noOfLayers(); ++layer)
-        changed = updateCachedListOfImagesTable(layer) || changed;
-    return changed;
+    return updateListCaches(true);
 }
 
 bool IdeaNode::updateCachedListOfTablesTables()
 {
-    bool changed = false;
-    for (int layer = 0; layer < noOfLayers(); ++layer)
-        changed = updateCachedListOfTablesTable(layer) || changed;
-    return changed;
+    return updateListCaches(false);
 }
 
 void IdeaNode::wireListOfImagesSibling(Node *sibling)
 {
-    IdeaNode *idea = toIdeaNode(sibling);
-    if (subtype() != ListOfImagesIdea || !idea || idea == this)
-        return;
-    if (idea->subtype() == TextIdea) {
-        connect_p(idea, SIGNAL(referencedNodeIdsChanged(QUuid, int)), this,
-            SLOT(handleSiblingReferencedNodeIdsChanged(QUuid, int)));
-    } else if (idea->subtype() == ImageIdea) {
-        connect_p(
-            idea, SIGNAL(imageNoChanged(QUuid, int, int)), this, SIGNAL(imageNoChanged(QUuid, int, int)));
-        connect_p(
-            idea, SIGNAL(imageNoChanged(QUuid, int, int)), this, SLOT(updateCachedListOfImagesTables()));
-        connect_p(idea, SIGNAL(imageSetChanged(QUuid, int)), this, SLOT(updateCachedListOfImagesTables()));
-        connect_p(idea, SIGNAL(linkedToNode(QUuid, int)), this, SLOT(updateCachedListOfImagesTables()));
-        connect_p(idea, SIGNAL(unlinkedFromNode(QUuid, int)), this, SLOT(updateCachedListOfImagesTables()));
-        updateCachedListOfImagesTables();
-    }
+    wireListsSibling(sibling, true);
 }
 
 void IdeaNode::wireListOfTablesSibling(Node *sibling)
 {
-    IdeaNode *idea = toIdeaNode(sibling);
-    if (subtype() != ListOfTablesIdea || !idea || idea == this)
-        return;
-    if (idea->subtype() == TextIdea) {
-        connect_p(idea, SIGNAL(referencedNodeIdsChanged(QUuid, int)), this,
-            SLOT(handleSiblingReferencedNodeIdsChanged(QUuid, int)));
-    } else if (idea->subtype() == TableIdea) {
-        connect_p(
-            idea, SIGNAL(tableNoChanged(QUuid, int, int)), this, SIGNAL(tableNoChanged(QUuid, int, int)));
-        connect_p(
-            idea, SIGNAL(tableNoChanged(QUuid, int, int)), this, SLOT(updateCachedListOfTablesTables()));
-        connect_p(idea, SIGNAL(tableSetChanged(QUuid, int)), this, SLOT(updateCachedListOfTablesTables()));
-        connect_p(idea, SIGNAL(linkedToNode(QUuid, int)), this, SLOT(updateCachedListOfTablesTables()));
-        connect_p(idea, SIGNAL(unlinkedFromNode(QUuid, int)), this, SLOT(updateCachedListOfTablesTables()));
-        updateCachedListOfTablesTables();
-    }
+    wireListsSibling(sibling, false);
 }
 
 QString IdeaNode::listOfImagesBodyHtml(int layer, bool withAnchors) const
 {
-    if (subtype() != ListOfImagesIdea)
-        return QString();
-    DocumentSettings *settings = documentSettings();
-    const ImageStyle *style = settings ? settings->imageStyle() : nullptr;
-    if (!style)
-        return QString();
-    return listsBodyHtml(this, listsOfImages, style, style->imageSet(m_imageSet), layer, withAnchors);
+    return listsBodyOf(this, true, layer, withAnchors);
 }
 
 bool IdeaNode::listOfImagesBodyIsEmpty(int layer) const
 {
-    return listsBodyIsEmpty(this, listsOfImages, layer);
+    return listsBodyIsEmpty(this, listsKindOf(true), layer);
 }
 
 QString IdeaNode::listOfTablesBodyHtml(int layer, bool withAnchors) const
 {
-    if (subtype() != ListOfTablesIdea)
-        return QString();
-    DocumentSettings *settings = documentSettings();
-    const TableStyle *style = settings ? settings->tableStyle() : nullptr;
-    if (!style)
-        return QString();
-    return listsBodyHtml(this, listsOfTables, style, style->tableSet(m_tableSet), layer, withAnchors);
+    return listsBodyOf(this, false, layer, withAnchors);
 }
 
 bool IdeaNode::listOfTablesBodyIsEmpty(int layer) const
 {
-    return listsBodyIsEmpty(this, listsOfTables, layer);
+    return listsBodyIsEmpty(this, listsKindOf(false), layer);
 }
 
 // The body pairs of the kind dispatch.

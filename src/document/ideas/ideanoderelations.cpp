@@ -154,6 +154,9 @@ void IdeaNode::reactToSibling(int kind, bool retitled)
 
 void IdeaNode::handleSiblingReferencedNodeIdsChanged(const QUuid &, int layer)
 {
+    // Texts being read name ideas not yet linked; the repair after reading builds the tables.
+    if (state() == Loading)
+        return;
     switch (subtype()) {
     case BibliographyIdea:
         updateCachedBibTable(layer);

@@ -3,15 +3,14 @@
 
 #include "document/ideas/ideanode.h"
 #include "document/ideas/ideanodeiterators.h"
+#include "document/ideas/tidypages.h"
 #include "document/styles/bibrefstructtemp.h"
 #include "document/styles/bibstyle.h"
 #include "document/styles/documentsettings.h"
 #include "references/model/bibutils.h"
 
-#include <QProcess>
+#include <QDomDocument>
 #include <QSignalSpy>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QUndoCommand>
 #include <QtTest/QTest>
 
@@ -97,6 +96,7 @@ private slots:
     void referenceListHtml_data();
     void referenceListHtml();
     void bodiesPassTidy();
+    void listsAreBuiltAfterReading();
 };
 
 void TestBibliographyIdeas::tableListsCitedReferencesFirst()
@@ -283,9 +283,6 @@ void TestBibliographyIdeas::referenceListHtml()
 
 void TestBibliographyIdeas::bodiesPassTidy()
 {
-    const QString tidy = QStandardPaths::findExecutable(QStringLiteral("tidy"));
-    if (tidy.isEmpty())
-        QSKIP("tidy is not installed");
     LiveDocument doc;
     BibTree tree(doc);
     tree.refA->setTitle_p(QStringLiteral("A < B & \"C\""));
@@ -303,26 +300,54 @@ void TestBibliographyIdeas::bodiesPassTidy()
     style->setInListIdStyleString(QStringLiteral("[%index%]"));
     bodies << tree.bib->bibliographyListHtml(0, style, { entry });
 
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    QStringList arguments { QStringLiteral("-e"), QStringLiteral("-q") };
-    QStringList pages;
-    for (const QString &body : qAsConst(bodies)) {
-        const QString page
-            = QStringLiteral("<!DOCTYPE html><html><head><title>t</title></head><body>%1</body></html>")
-                  .arg(body);
-        QFile file(QStringLiteral("%1/page%2.html").arg(folder.path()).arg(pages.size()));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(page.toUtf8());
-        arguments << file.fileName();
-        pages << page;
-    }
-    QProcess process;
-    process.start(tidy, arguments);
-    QVERIFY(process.waitForFinished(60000));
-    const QString report = QString::fromUtf8(process.readAllStandardError());
-    QVERIFY2(process.exitCode() < 2 && !report.contains(QLatin1String("Error")),
-        qPrintable(pages.join(QLatin1Char('\n')) + QLatin1Char('\n') + report));
+    bool skipped = false;
+    const QString failures = tidyFailures(bodies, skipped);
+    if (skipped)
+        QSKIP("tidy is not installed");
+    QVERIFY2(failures.isEmpty(), qPrintable(failures));
+}
+
+void TestBibliographyIdeas::listsAreBuiltAfterReading()
+{
+    auto uuid = [](int n) { return QUuid(n, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0).toString(); };
+    QString xml = QStringLiteral(
+        "<Velto contentver=\"3.1.4\"><node title=\"root\"><node title=\"document\"><canvas/>"
+        "<text id=\"%1\" title=\"Essay\" iscentralidea=\"true\"/>"
+        "<text id=\"%2\" title=\"One\"><rtftext><![CDATA[<p><a href=\"#%4\">R</a> <a href=\"#%5\">P</a>"
+        "</p>]]></rtftext></text>"
+        "<bibliography id=\"%3\" title=\"References\"/><reference id=\"%4\" title=\"Ref\"/>"
+        "<image id=\"%5\" title=\"Photo\"/><loi id=\"%6\" title=\"Images\"/>");
+    xml = xml.arg(uuid(1), uuid(2), uuid(3), uuid(4), uuid(5), uuid(6));
+    const QList<QPair<int, int>> links { { 1, 2 }, { 1, 3 }, { 3, 4 }, { 2, 5 }, { 1, 6 } };
+    for (const auto &link : links)
+        xml += QStringLiteral("<link id=\"%1\" neighbours=\"%2,%3\"/>")
+                   .arg(uuid(10 + link.second), uuid(link.first), uuid(link.second));
+    xml += QStringLiteral("</node></node><documentsettings/></Velto>");
+
+    DocumentObj doc;
+    doc.ensureStructure();
+    QDomDocument dom;
+    QVERIFY(dom.setContent(xml));
+    doc.readXml(dom, 0, 1, 0);
+    doc.setState(2);
+    auto byTitle = [&](const QString &title) {
+        const QVector<Node *> ideas = doc.documentNode()->childrenOfType(Node::IdeaNodeType);
+        for (Node *node : ideas) {
+            if (node->title() == title)
+                return IdeaNode::toIdeaNode(node);
+        }
+        return static_cast<IdeaNode *>(nullptr);
+    };
+    IdeaNode *text = byTitle(QStringLiteral("One"));
+    IdeaNode *bib = byTitle(QStringLiteral("References"));
+    IdeaNode *reference = byTitle(QStringLiteral("Ref"));
+    IdeaNode *photo = byTitle(QStringLiteral("Photo"));
+    IdeaNode *list = byTitle(QStringLiteral("Images"));
+    QVERIFY(text && bib && reference && photo && list);
+    QCOMPARE(bib->cachedBibTable(0), (ReferencedIdeaTable { row(reference, { text }) }));
+    QCOMPARE(list->cachedListOfImagesTable(0), (ReferencedIdeaTable { row(photo, { text }) }));
+    QVERIFY(!bib->isBodyEmpty(0));
+    QVERIFY(bib->bodyHtml(0, false, QString()).contains(QLatin1String(">Ref</td>")));
 }
 
 DOCUMENT_TEST_MAIN(TestBibliographyIdeas)

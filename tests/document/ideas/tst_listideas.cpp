@@ -3,14 +3,12 @@
 
 #include "document/ideas/ideanode.h"
 #include "document/ideas/ideanodeiterators.h"
+#include "document/ideas/tidypages.h"
 #include "document/styles/documentsettings.h"
 #include "document/styles/imagestyle.h"
 #include "references/model/bibutils.h"
 
-#include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QUndoCommand>
 #include <QtTest/QTest>
 
@@ -273,9 +271,6 @@ void TestListIdeas::newListIdeasAreOneStep()
 
 void TestListIdeas::bodiesPassTidy()
 {
-    const QString tidy = QStandardPaths::findExecutable(QStringLiteral("tidy"));
-    if (tidy.isEmpty())
-        QSKIP("tidy is not installed");
     LiveDocument doc;
     ImageTree tree(doc);
     IdeaNode *first = const_cast<IdeaNode *>(tree.images.first());
@@ -286,28 +281,16 @@ void TestListIdeas::bodiesPassTidy()
     IdeaNode *table = addBelow(doc, tree.central, IdeaNode::TableIdea, QStringLiteral("T"));
     table->setCaption_p(QStringLiteral("</p><p>"));
 
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    QStringList arguments { QStringLiteral("-e"), QStringLiteral("-q") };
-    QStringList pages;
+    QStringList bodies;
     for (const IdeaNode *list : { tree.list, tables }) {
-        for (bool anchors : { false, true }) {
-            const QString page
-                = QStringLiteral("<!DOCTYPE html><html><head><title>t</title></head><body>%1</body></html>")
-                      .arg(list->bodyHtml(0, anchors, QString()));
-            QFile file(QStringLiteral("%1/page%2.html").arg(folder.path()).arg(pages.size()));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(page.toUtf8());
-            arguments << file.fileName();
-            pages << page;
-        }
+        for (bool anchors : { false, true })
+            bodies << list->bodyHtml(0, anchors, QString());
     }
-    QProcess process;
-    process.start(tidy, arguments);
-    QVERIFY(process.waitForFinished(60000));
-    const QString report = QString::fromUtf8(process.readAllStandardError());
-    QVERIFY2(process.exitCode() < 2 && !report.contains(QLatin1String("Error")),
-        qPrintable(pages.join(QLatin1Char('\n')) + QLatin1Char('\n') + report));
+    bool skipped = false;
+    const QString failures = tidyFailures(bodies, skipped);
+    if (skipped)
+        QSKIP("tidy is not installed");
+    QVERIFY2(failures.isEmpty(), qPrintable(failures));
 }
 
 DOCUMENT_TEST_MAIN(TestListIdeas)
