@@ -1,15 +1,13 @@
 #include "document/livedocument.h"
 #include "document/testdocument.h"
+#include "document/tidycheck.h"
 
 #include "document/ideas/ideanode.h"
 #include "document/styles/documentsettings.h"
 #include "document/styles/textviewstyle.h"
 #include "document/styles/tocstyle.h"
 
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest/QTest>
 
 using namespace Velto::Document;
@@ -281,8 +279,7 @@ void TestTocIdeas::addingATableOfContents()
 
 void TestTocIdeas::bodiesPassTidy()
 {
-    const QString tidy = QStandardPaths::findExecutable(QStringLiteral("tidy"));
-    if (tidy.isEmpty())
+    if (TidyCheck::executable().isEmpty())
         QSKIP("tidy is not installed");
 
     TocTree tree;
@@ -293,32 +290,17 @@ void TestTocIdeas::bodiesPassTidy()
     for (int i = 0; i < 20; ++i)
         deepest = tree.doc.addChildren(deepest, { textCode }).first();
 
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    QStringList arguments { QStringLiteral("-e"), QStringLiteral("-q") };
-    QStringList pages;
+    QStringList bodies;
     for (bool indent : { false, true }) {
         tree.style()->setIndentTOCLevel(indent);
         for (bool labels : { false, true }) {
             tree.textStyle()->setIncludeLabelNumbersInText(labels);
-            for (bool anchors : { false, true }) {
-                const QString page = QStringLiteral(
-                    "<!DOCTYPE html><html><head><title>t</title></head><body>%1</body></html>")
-                                         .arg(tree.toc->bodyHtml(0, anchors, QString()));
-                QFile file(QStringLiteral("%1/page%2.html").arg(folder.path()).arg(pages.size()));
-                QVERIFY(file.open(QIODevice::WriteOnly));
-                file.write(page.toUtf8());
-                arguments << file.fileName();
-                pages << page;
-            }
+            for (bool anchors : { false, true })
+                bodies << tree.toc->bodyHtml(0, anchors, QString());
         }
     }
-    QProcess process;
-    process.start(tidy, arguments);
-    QVERIFY(process.waitForFinished(60000));
-    const QString report = QString::fromUtf8(process.readAllStandardError());
-    QVERIFY2(process.exitCode() < 2 && !report.contains(QLatin1String("Error")),
-        qPrintable(pages.join(QLatin1Char('\n')) + QLatin1Char('\n') + report));
+    const QString failure = TidyCheck::errors(bodies);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 DOCUMENT_TEST_MAIN(TestTocIdeas)

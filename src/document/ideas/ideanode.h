@@ -546,6 +546,13 @@ public:
     // Whether it takes a place among its siblings' heading numbers.
     bool isNumbered(int layer) const;
 
+    // Tables of contents (ideanodetoc.cpp). The ideas a table-of-contents idea lists on the layer, in
+    // outline order from its parent idea on: shown in tables of contents, of a listed kind, no object
+    // and not the table itself; empty for another kind or without parent idea or style.
+    QVector<QUuid> tocEntries(int layer) const;
+    // A new table-of-contents idea in the macro "add table of contents idea"; null without a parent.
+    static IdeaNode *addTableOfContentsIdea(Node *parent, int layer, const UIUtil::Vec2D &position);
+
     // The reference record (ideanodereference.cpp): a reference idea's content, and the source of a
     // table or an image. Edits: nothing for an equal value, else one operation.
     int refType() const { return m_bibRef.refType(); }
@@ -739,14 +746,6 @@ private:
     bool updateListCache(int layer, bool images);
     bool updateListCaches(bool images);
     void wireListsSibling(Node *sibling, bool images);
-
-public:
-    // Tables of contents (ideanodetoc.cpp). The ideas a table-of-contents idea lists on the layer, in
-    // outline order from its parent idea on: shown in tables of contents, of a listed kind, no object
-    // and not the table itself; empty for another kind or without parent idea or style.
-    QVector<QUuid> tocEntries(int layer) const;
-    // A new table-of-contents idea in the macro "add table of contents idea"; null without a parent.
-    static IdeaNode *addTableOfContentsIdea(Node *parent, int layer, const UIUtil::Vec2D &position);
 
 public:
     // Word counts (ideanodewordcounts.cpp). An idea's own words are the ends of words ("\w\b") in the

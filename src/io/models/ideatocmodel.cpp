@@ -7,7 +7,6 @@
 #include "document/styles/tocstyle.h"
 
 #include <QColor>
-#include <QSet>
 
 #include <algorithm>
 

@@ -1,5 +1,6 @@
 #include "document/livedocument.h"
 #include "document/testdocument.h"
+#include "document/tidycheck.h"
 
 #include "document/ideas/ideanode.h"
 #include "document/styles/bibstyle.h"
@@ -10,10 +11,7 @@
 #include "tables/model/table.h"
 #include "tables/model/tablecell.h"
 
-#include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QUndoCommand>
 #include <QtTest/QTest>
 
@@ -326,8 +324,7 @@ void TestIdeaTable::blankCaptionLineWritesNoRow()
 
 void TestIdeaTable::bodiesPassTidy()
 {
-    const QString tidy = QStandardPaths::findExecutable(QStringLiteral("tidy"));
-    if (tidy.isEmpty())
+    if (TidyCheck::executable().isEmpty())
         QSKIP("tidy is not installed");
 
     LiveDocument doc;
@@ -343,29 +340,14 @@ void TestIdeaTable::bodiesPassTidy()
     captioned->setRefType_p(BibUtils::RefTypeWebPage);
     captioned->setRefFieldValue_p(BibUtils::FieldTitle, QStringLiteral("On Tables"));
 
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    QStringList arguments { QStringLiteral("-e"), QStringLiteral("-q"),
-        QStringLiteral("--new-blocklevel-tags"), QStringLiteral("pn") };
-    QStringList pages;
+    QStringList bodies;
     for (IdeaNode *idea : { plain, captioned }) {
-        for (bool anchors : { false, true }) {
-            const QString page
-                = QStringLiteral("<!DOCTYPE html><html><head><title>t</title></head><body>%1</body></html>")
-                      .arg(idea->tableBodyHtml(0, anchors, QStringLiteral("(Smith)")));
-            QFile file(QStringLiteral("%1/page%2.html").arg(folder.path()).arg(pages.size()));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(page.toUtf8());
-            arguments << file.fileName();
-            pages << page;
-        }
+        for (bool anchors : { false, true })
+            bodies << idea->tableBodyHtml(0, anchors, QStringLiteral("(Smith)"));
     }
-    QProcess process;
-    process.start(tidy, arguments);
-    QVERIFY(process.waitForFinished(60000));
-    const QString report = QString::fromUtf8(process.readAllStandardError());
-    QVERIFY2(process.exitCode() < 2 && !report.contains(QLatin1String("Error")),
-        qPrintable(pages.join(QLatin1Char('\n')) + QLatin1Char('\n') + report));
+    const QString failure
+        = TidyCheck::errors(bodies, { QStringLiteral("--new-blocklevel-tags"), QStringLiteral("pn") });
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 void TestIdeaTable::deletedOrCopiedIdeaKeepsItsTable()
