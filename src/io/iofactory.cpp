@@ -4,7 +4,9 @@
 #include "io/export/htmldocexporter.h"
 #include "io/export/simplehtmldocexporter.h"
 #include "io/import/docimporter.h"
+#include "io/native/xmldocimporter.h"
 #include "io/native/xmlstreamdocexporter.h"
+#include "io/simpleformats.h"
 
 #include <memory>
 
@@ -23,14 +25,18 @@ template <class Query> bool askExporterOfType(int type, Query query)
 
 } // namespace
 
-DocImporter *createImporter(int)
+DocImporter *createImporter(int type)
 {
-    // The native reader and the importers of the other formats register here as they arrive.
-    return nullptr;
+    if (type == 1)
+        return new XMLDocImporter;
+    // The importers of the other formats register here as they arrive.
+    return createSimpleImporter(type);
 }
 
 DocExporter *createExporter(int type, const QString &outputFolder)
 {
+    if (DocExporter *simple = createSimpleExporter(type))
+        return simple;
     switch (type) {
     case 1:
     case 2:

@@ -44,6 +44,7 @@ void CanvasNode::readXml(
     LayeredNodeChild::readXml(element, idPairs, optionA, optionB, optionC);
     const QDomNamedNodeMap attributes = element.attributes();
     bool perLayerSeen = false;
+    bool layerImageSeen = false;
     if (optionB) {
         for (int i = 0; i < attributes.count(); ++i) {
             const QDomAttr attribute = attributes.item(i).toAttr();
@@ -90,8 +91,25 @@ void CanvasNode::readXml(
             if (layer >= images.size())
                 images.resize(layer + 1);
             images[layer] = image;
+            layerImageSeen = true;
         }
         setImages(images);
+    }
+
+    // The image of the written layer also stands without "layer": the only background a file
+    // written without layer lists has, and layer 0's when the layer images were not read.
+    if (!layerImageSeen) {
+        for (QDomElement child = element.firstChildElement(); !child.isNull();
+             child = child.nextSiblingElement()) {
+            if (child.tagName().toLower() != QLatin1String("pngimagez64")
+                || child.hasAttribute(QStringLiteral("layer")))
+                continue;
+            const QImage image
+                = UIUtil::compressedBase64ToImage(UIUtil::cdataText(child), QStringLiteral("PNG"));
+            if (!image.isNull())
+                setImage_p(0, image);
+            break;
+        }
     }
 
     QSizeF size;

@@ -57,8 +57,9 @@ public:
     void initNewDocument();
     CanvasNode *createCanvas();
     // Reads the document from a DOM: the attributes of the top element (not with optionC), the root
-    // and "resources" node elements and the settings element; then the ids read are remapped, the
-    // nodes complete themselves and the consistency pass runs. The elements are checked before
+    // and "resources" node elements and the settings element; then the nodes take the ids of their
+    // elements where no other node has them, the references read are remapped, the nodes complete
+    // themselves and the consistency pass runs. The elements are checked before
     // anything changes; a failure is thrown as Util::Exception and leaves the document as it was.
     // The options go to the node readers.
     virtual void readXml(const QDomNode &document, int optionA, int optionB, int optionC);

@@ -11,6 +11,7 @@
 
 #include <QDomElement>
 #include <QDomNamedNodeMap>
+#include <QHash>
 
 namespace Velto::Document {
 
@@ -61,6 +62,43 @@ struct DocumentReadFields
     Util::VersionId autoSavedVersion;
     int rootState;
 };
+
+void collectNodesById(Node *node, QHash<QUuid, Node *> &byId)
+{
+    byId.insert(node->id(), node);
+    const QVector<Node *> children = node->childNodes();
+    for (Node *child : children)
+        collectNodesById(child, byId);
+}
+
+// A document keeps the ids its file gives its nodes: saving what was read writes the same ids
+// again, and references to its ideas from outside stay valid. An id that another node of the tree
+// already has stays with that node; the node that read it keeps the fresh id the reader gave it.
+// Answers the pairs from each read id to the id its node ends with.
+IdPairList adoptReadIds(RootNode *root, const IdPairList &idPairs)
+{
+    QHash<QUuid, Node *> byId;
+    collectNodesById(root, byId);
+    IdPairList adopted;
+    for (const IdPairList::Pair &pair : idPairs) {
+        QUuid finalId = pair.second;
+        Node *node = byId.value(pair.second);
+        if (node && !pair.first.isNull() && !byId.contains(pair.first)) {
+            // The root has no parent whose child map would re-key it; it is set directly.
+            if (node == root)
+                root->Util::IDItem::setUuid(pair.first);
+            else
+                node->setId_p(pair.first);
+            if (node->id() == pair.first) {
+                byId.remove(pair.second);
+                byId.insert(pair.first, node);
+                finalId = pair.first;
+            }
+        }
+        adopted.append(pair.first, finalId);
+    }
+    return adopted;
+}
 
 } // namespace
 
@@ -148,7 +186,7 @@ void DocumentObj::readXml(const QDomNode &document, int optionA, int optionB, in
     }
 
     // Every reference read from the data names the nodes by the ids they had there.
-    root->remapIds(idPairs);
+    root->remapIds(adoptReadIds(root, idPairs));
     NodeReadUnit::completeTree(root);
     checkConsistency(false);
 }

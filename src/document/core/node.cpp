@@ -178,13 +178,15 @@ void Node::setUuid(const QUuid &id)
     if (parent->m_childMap.value(old).data() == this) {
         parent->m_childMap.remove(old);
         // A sibling that shared the old id (as read from a damaged file) stays reachable by it.
-        for (const NodePtr &sibling : qAsConst(parent->m_children)) {
+        for (int i = 0; parent->m_childIdsShared && i < parent->m_children.size(); ++i) {
+            const NodePtr &sibling = parent->m_children.at(i);
             if (sibling && sibling->uuid() == old) {
                 parent->m_childMap.insert(old, sibling);
                 break;
             }
         }
     }
+    parent->noteChildIdTaken(id, this);
     parent->m_childMap.insert(id, this);
 }
 
@@ -570,6 +572,13 @@ void Node::animate(double elapsedMs)
     forEachChild([&](Node *child) { child->animate(elapsedMs); });
 }
 
+void Node::noteChildIdTaken(const QUuid &id, const Node *child)
+{
+    const Node *holder = m_childMap.value(id).data();
+    if (holder && holder != child)
+        m_childIdsShared = true;
+}
+
 Node *Node::childById(const QUuid &id) const
 {
     Node *child = m_childMap.value(id).data();
@@ -844,6 +853,7 @@ Node *Node::createChild_p(int code, const QUuid &id)
     }
     m_childSlots.insert(child, m_children.size());
     m_children.append(child);
+    noteChildIdTaken(child->id(), child);
     m_childMap.insert(child->id(), child);
     child->setParent(this);
     if (child->wiresToSiblings())

@@ -288,6 +288,8 @@ private:
     static bool hasConnectionRecord(Node *sender, quint16 signal, Node *receiver, quint16 slot);
     static void storeConnectionRecord(Node *sender, quint16 signal, Node *receiver, quint16 slot, bool on);
     void setIdBase(const QUuid &id);
+    // Notes that `child` is about to be indexed under `id`, which another child may hold already.
+    void noteChildIdTaken(const QUuid &id, const Node *child);
 
     QPointer<QObject> m_document;
     NodePtrVector m_selectedChildren;
@@ -307,6 +309,9 @@ private:
     QString m_title;
     QString m_previousTitle;
     bool m_selected = false;
+    // Whether two children ever shared an id (a damaged file): only then does re-keying a child
+    // look for a sibling that still answers to its old id.
+    bool m_childIdsShared = false;
 };
 
 } // namespace Velto::Document

@@ -27,6 +27,9 @@ public:
     void accept(NodeActor &actor) override;
     void acceptMutable(NodeActor &actor) override;
     RootNode *clone() const;
+    // The base reading, then the document variables from the "Variable" elements.
+    void readXml(
+        const QDomElement &element, IdPairList &idPairs, int optionA, int optionB, int optionC) override;
 
     using Util::VariableContainer::addValue;
     using Util::VariableContainer::contains;

@@ -796,7 +796,7 @@ public:
     virtual QString bodyHtml(int layer, bool withAnchors, const QString &text) const;
     virtual bool isBodyEmpty(int layer) const;
     virtual QString plainText() const;
-    // Bodies of the kinds other than text (ideanodekindbodies.cpp).
+    // Bodies of the kinds other than text, each in its kind's own file.
     virtual QString hyperlinkBodyHtml(int layer, bool withAnchors, const QString &text) const;
     virtual bool isHyperlinkBodyEmpty(int layer) const;
     virtual QString tocBodyHtml(int layer, bool withAnchors, const QString &text) const;

@@ -1,5 +1,4 @@
-// The parts of the kinds other than text that the HTML output and the actions dispatch to. Until a
-// kind has its content here, its body is empty, and its action does nothing of its own.
+// The body of a reference idea, which the HTML output dispatches to like any other kind's.
 
 #include "document/ideas/ideanode.h"
 

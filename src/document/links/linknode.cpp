@@ -919,6 +919,12 @@ void LinkNode::readXml(const QDomElement &element, IdPairList &idPairs, int opti
             setPoints_p(points);
         }
     }
+    // The writer gives links the tip element of every drawable.
+    for (QDomElement child = element.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        if (child.tagName().toLower() == QLatin1String("rtftip"))
+            setTip_p(UIUtil::cdataText(child));
+    }
 }
 
 void LinkNode::appendRebuildOps(NodeOpVector &ops)

@@ -280,7 +280,10 @@ int DocumentSettings::readXml(const QDomNode &node, int mask)
         else if (attribute.nodeName() == QLatin1String("description"))
             setDescription(attribute.nodeValue());
     }
+    m_readTitleGiven = settings.hasAttribute(QStringLiteral("title"));
+    m_readDescriptionGiven = settings.hasAttribute(QStringLiteral("description"));
     const int read = readStyles(node, mask, 0);
+    m_readTitleGiven = m_readDescriptionGiven = false;
     if (m_printSettings)
         m_printSettings->readXml(settings);
     return read;
@@ -309,9 +312,9 @@ int DocumentSettings::readStyles(const QDomNode &parent, int mask, int depth)
 void DocumentSettings::readStyle(StyleBase *style, const QDomNode &node)
 {
     style->readXml(node);
-    if (m_title.isEmpty() && !style->name().isEmpty())
+    if (m_title.isEmpty() && !m_readTitleGiven && !style->name().isEmpty())
         setTitle(style->name());
-    if (m_description.isEmpty() && !style->description().isEmpty())
+    if (m_description.isEmpty() && !m_readDescriptionGiven && !style->description().isEmpty())
         setDescription(style->description());
 }
 

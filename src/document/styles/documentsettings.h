@@ -126,6 +126,10 @@ private:
     QPointer<TableStyle> m_tableStyle;
     QString m_title;
     QString m_description;
+    // Set while reading an element that names its own title or description, even an empty one: a
+    // style's name then does not stand in for it, so that what was written reads back unchanged.
+    bool m_readTitleGiven = false;
+    bool m_readDescriptionGiven = false;
     QPointer<DocumentPrintSettings> m_printSettings;
     bool m_isDirty = false;
 };

@@ -70,12 +70,15 @@ public:
 protected:
     // Items the state is handed down to.
     virtual QList<TableItem *> childItems() const { return m_children; }
-    // The table's id is read from its file.
+    // The table's id, and those of its rows and columns, are read from its file.
     void setUuid(const QUuid &uuid) { m_uuid = uuid; }
     // Takes over a state without handing it down or reporting (used when copying a detached cell).
     void assignState(int state) { m_state = state; }
 
 private:
+    // Gives the rows and columns it reads the ids of the file.
+    friend class Table;
+
     const int m_type;
     QUuid m_uuid;
     TableItem *m_parentItem;

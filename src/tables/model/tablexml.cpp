@@ -614,9 +614,16 @@ void Table::readSheet(QXmlStreamReader &reader, const QSize &size, int cellCount
                 if (index >= 0 && index <= count) {
                     TableRowColumn *item = isRows ? static_cast<TableRowColumn *>(row(index))
                                                   : static_cast<TableRowColumn *>(column(index));
-                    if (!item)
-                        item = insertRowColumn_p(isRows, index,
-                            freshId(UIUtil::stringToUuid(attributes.text(QLatin1String("id")))));
+                    const QUuid readId = UIUtil::stringToUuid(attributes.text(QLatin1String("id")));
+                    if (!item) {
+                        item = insertRowColumn_p(isRows, index, freshId(readId));
+                    } else if (freshId(readId) == readId) {
+                        // The grid made the item with an id of its own; the file's id keeps the
+                        // table the same from one save to the next.
+                        m_items.remove(item->uuid());
+                        item->setUuid(readId);
+                        m_items.insert(readId, item);
+                    }
                     if (item)
                         readRowColumnAttributes(*item, attributes);
                 }

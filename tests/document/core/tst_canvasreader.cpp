@@ -171,7 +171,10 @@ void TestCanvasReader::imageChildLandsOnItsLayer_data()
     QTest::newRow("negative layer") << imageChild(-1, image) << -1;
     QTest::newRow("layer not a number reads 0")
         << QString(imageChild(1, image)).replace("\"1\"", "\"one\"") << 0;
-    QTest::newRow("without layer") << QString(imageChild(1, image)).remove(" layer=\"1\"") << -1;
+    // The image of the written layer: layer 0's when no image with a layer was read.
+    QTest::newRow("without layer") << QString(imageChild(1, image)).remove(" layer=\"1\"") << 0;
+    QTest::newRow("without layer beside one on layer 1")
+        << QString(imageChild(1, smallImage(Qt::green))).remove(" layer=\"1\"") + imageChild(1, image) << 1;
     QTest::newRow("other tag") << QString(imageChild(1, image)).replace("PngImageZ64", "JpegImageZ64") << -1;
 }
 
@@ -277,8 +280,8 @@ void TestCanvasReader::rotationCentreSurvivesReadingADocument()
     doc.setState(2);
 
     const QUuid centre = doc.canvasNode()->rotationCenterIdeaId(0);
-    QVERIFY(!centre.isNull());
-    QVERIFY(centre != QUuid(uuidText(2)));
+    // The ideas keep the ids of the data.
+    QCOMPARE(centre, QUuid(uuidText(2)));
     // The idea of the data's id 2: the one with the link.
     IdeaNode *idea = IdeaNode::toIdeaNode(doc.documentNode()->childById(centre));
     QVERIFY(idea);

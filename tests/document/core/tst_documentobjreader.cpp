@@ -63,6 +63,7 @@ class TestDocumentObjReader : public QObject
 
 private slots:
     void readsTheWholeDocument();
+    void idTakenInTheDocumentStaysWithItsNode();
     void withoutTopElementNothingIsRead();
     void versionReadIsAlsoAutosaved();
     void lockedTakesOneOrTrue_data();
@@ -84,7 +85,9 @@ void TestDocumentObjReader::readsTheWholeDocument()
     doc->setState(2);
 
     QCOMPARE(doc->id(), docId);
-    QCOMPARE(doc->rootNode()->id(), rootId);
+    // The nodes keep the ids of the file, so that saving writes them again.
+    QVERIFY(rootId != QUuid(uuidText(1)));
+    QCOMPARE(doc->rootNode()->id(), QUuid(uuidText(1)));
     QCOMPARE(doc->author(), QString("Ann"));
     QCOMPARE(doc->documentSettings()->title(), QString("Class notes"));
     QCOMPARE(doc->documentNode()->childrenOfType(Node::CanvasNodeType).size(), 1);
@@ -93,11 +96,30 @@ void TestDocumentObjReader::readsTheWholeDocument()
     const QVector<Node *> links = doc->documentNode()->childrenOfType(Node::LinkNodeType);
     QCOMPARE(ideas.size(), 2);
     QCOMPARE(links.size(), 1);
-    for (Node *node : ideas + links) {
+    for (Node *node : ideas + links)
         QCOMPARE(node->state(), int(Node::Live));
-        QVERIFY(node->id() != QUuid(uuidText(2)) && node->id() != QUuid(uuidText(3)));
-    }
-    // The link found its ends under their new ids.
+    QCOMPARE(ideas.at(0)->id(), QUuid(uuidText(2)));
+    QCOMPARE(ideas.at(1)->id(), QUuid(uuidText(3)));
+    QCOMPARE(links.first()->id(), QUuid(uuidText(4)));
+    QCOMPARE(static_cast<LinkNode *>(links.first())->neighbourIds(0),
+        (QList<QUuid> { ideas.at(0)->id(), ideas.at(1)->id() }));
+}
+
+void TestDocumentObjReader::idTakenInTheDocumentStaysWithItsNode()
+{
+    auto doc = preparedDocument();
+    const QUuid documentId = doc->documentNode()->id();
+    // The file gives an idea the id the document node already has, and a link refers to it.
+    doc->readXml(
+        parse(QString(mapOfTwoIdeas).arg(uuidText(1), documentId.toString(), uuidText(3), uuidText(4))), 0, 1,
+        0);
+    doc->setState(2);
+    QCOMPARE(doc->documentNode()->id(), documentId);
+    const QVector<Node *> ideas = doc->documentNode()->childrenOfType(Node::IdeaNodeType);
+    QCOMPARE(ideas.size(), 2);
+    QVERIFY(ideas.at(0)->id() != documentId);
+    QCOMPARE(ideas.at(1)->id(), QUuid(uuidText(3)));
+    const QVector<Node *> links = doc->documentNode()->childrenOfType(Node::LinkNodeType);
     QCOMPARE(static_cast<LinkNode *>(links.first())->neighbourIds(0),
         (QList<QUuid> { ideas.at(0)->id(), ideas.at(1)->id() }));
 }

@@ -3,7 +3,7 @@
 
 #include "document/ideas/ideanode.h"
 #include "document/ideas/ideanodeiterators.h"
-#include "document/ideas/tidypages.h"
+#include "document/tidycheck.h"
 #include "document/styles/bibrefstructtemp.h"
 #include "document/styles/bibstyle.h"
 #include "document/styles/documentsettings.h"
@@ -300,10 +300,9 @@ void TestBibliographyIdeas::bodiesPassTidy()
     style->setInListIdStyleString(QStringLiteral("[%index%]"));
     bodies << tree.bib->bibliographyListHtml(0, style, { entry });
 
-    bool skipped = false;
-    const QString failures = tidyFailures(bodies, skipped);
-    if (skipped)
+    if (TidyCheck::executable().isEmpty())
         QSKIP("tidy is not installed");
+    const QString failures = TidyCheck::errors(bodies);
     QVERIFY2(failures.isEmpty(), qPrintable(failures));
 }
 

@@ -3,7 +3,7 @@
 
 #include "document/ideas/ideanode.h"
 #include "document/ideas/ideanodeiterators.h"
-#include "document/ideas/tidypages.h"
+#include "document/tidycheck.h"
 #include "document/styles/documentsettings.h"
 #include "document/styles/imagestyle.h"
 #include "references/model/bibutils.h"
@@ -286,10 +286,9 @@ void TestListIdeas::bodiesPassTidy()
         for (bool anchors : { false, true })
             bodies << list->bodyHtml(0, anchors, QString());
     }
-    bool skipped = false;
-    const QString failures = tidyFailures(bodies, skipped);
-    if (skipped)
+    if (TidyCheck::executable().isEmpty())
         QSKIP("tidy is not installed");
+    const QString failures = TidyCheck::errors(bodies);
     QVERIFY2(failures.isEmpty(), qPrintable(failures));
 }
 

@@ -204,6 +204,16 @@ void TestDocumentSettings::styleNameFillsAnEmptyTitle()
     titled.setTitle("Mine");
     titled.readXml(element, StyleBase::AllStylesMask);
     QCOMPARE(titled.title(), QString("Mine"));
+
+    // An element that names its own title and description, even empty ones, keeps them: what a
+    // new document wrote reads back the same.
+    DocumentSettings written(nullptr, nullptr, nullptr);
+    written.readXml(
+        parseElement("<DocumentSettings title=\"\" description=\"\">"
+                     "<PresentationStyle name=\"Classic\" description=\"Old\"/></DocumentSettings>"),
+        StyleBase::AllStylesMask);
+    QCOMPARE(written.title(), QString());
+    QCOMPARE(written.description(), QString());
 }
 
 void TestDocumentSettings::relaysChangesInOrder()

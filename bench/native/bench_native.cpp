@@ -1,0 +1,184 @@
+// Times writing and reading native documents of 10 000, 20 000 and 50 000 ideas (made by the generator
+// beside it) and reports the memory the document takes and the process's peak. Each size runs in a
+// process of its own, so that the peak of one size does not hide the next. Write and read are each
+// the fastest of three; the read document's memory is the heap it holds once the reader is done.
+//
+//   bench_native                      all sizes (BENCH_COUNTS, sizes separated by commas, replaces them)
+//   bench_native --size N             one size
+//   bench_native --write N FILE       writes a generated document of N ideas to FILE
+//   bench_native --read FILE          reads FILE once and reports the time
+
+#include "nativedocgenerator.h"
+
+#include "document/core/documentobj.h"
+#include "foundation/kernel/exception.h"
+#include "io/native/xmldocimporter.h"
+
+#include "../documentapp.h"
+#include "../startup/peakmemory.h"
+#include "../stopwatch.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <malloc.h>
+
+using Velto::Document::DocumentObj;
+
+namespace {
+
+using Bench::report;
+using Bench::Stopwatch;
+
+// The heap in use, in bytes: what the document itself holds, apart from what the allocator keeps.
+double heapInUse()
+{
+    return double(mallinfo2().uordblks);
+}
+
+constexpr double mebibyte = 1024.0 * 1024.0;
+
+void deleteDocument(DocumentObj *document)
+{
+    delete document;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A wall and processor time taken from a stopwatch; the fastest of several runs is kept.
+struct Timing
+{
+    double wall = -1;
+    double cpu = 0;
+    void takeFaster(const Stopwatch &watch)
+    {
+        if (wall < 0 || watch.wallMs() < wall) {
+            wall = watch.wallMs();
+            cpu = watch.cpuMs();
+        }
+    }
+    void report(const QByteArray &name, int count) const
+    {
+        Bench::report(name.constData(), wall, "ms");
+        Bench::report((name + " cpu").constData(), cpu, "ms");
+        Bench::report((name + " per 1000 ideas").constData(), wall * 1000 / count, "ms");
+    }
+};
+
+// Opens the file as the program does: a new document and the native reader (timed as `read`), then
+// the whole tree made live (`live`).
+DocumentObj *readDocument(const QString &path, Timing &read, Timing &live)
+{
+    Stopwatch watch;
+    auto *document = new DocumentObj;
+    Velto::Persistence::XMLDocImporter importer;
+    try {
+        importer.import(path, document, false);
+    } catch (const Velto::Util::Exception &error) {
+        std::fprintf(stderr, "reading %s failed: %s\n", qPrintable(path), qPrintable(error.message()));
+        deleteDocument(document);
+        return nullptr;
+    }
+    read.takeFaster(watch);
+    watch.restart();
+    document->setState(2);
+    live.takeFaster(watch);
+    return document;
+}
+
+int runSize(int count)
+{
+    const QByteArray suffix = ' ' + QByteArray::number(count) + " ideas";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bench.vtd"));
+
+    const double heapBefore = heapInUse();
+    Stopwatch watch;
+    DocumentObj *document = Bench::generateNativeDocument(count);
+    report("generate" + suffix, watch);
+    report(("built document memory" + suffix).constData(), (heapInUse() - heapBefore) / mebibyte, "MiB");
+
+    Timing write;
+    for (int run = 0; run < 3; ++run) {
+        watch.restart();
+        if (!Bench::writeNativeDocument(document, path)) {
+            std::fprintf(stderr, "writing %s failed\n", qPrintable(path));
+            return 1;
+        }
+        write.takeFaster(watch);
+    }
+    write.report("write" + suffix, count);
+    report(("file size" + suffix).constData(), QFileInfo(path).size() / 1024.0, "KiB");
+    deleteDocument(document);
+
+    Timing read;
+    Timing live;
+    double documentHeap = 0;
+    for (int run = 0; run < 3; ++run) {
+        const double heapBeforeRead = heapInUse();
+        DocumentObj *readBack = readDocument(path, read, live);
+        if (!readBack)
+            return 1;
+        documentHeap = qMax(documentHeap, heapInUse() - heapBeforeRead);
+        deleteDocument(readBack);
+    }
+    read.report("read" + suffix, count);
+    report(("make live" + suffix).constData(), live.wall, "ms");
+    report(("document memory" + suffix).constData(), documentHeap / mebibyte, "MiB");
+    report(("peak memory" + suffix).constData(), peakKiB() / 1024.0, "MiB");
+    return 0;
+}
+
+// Runs every size in a process of its own and passes its figures on.
+int runAll(const QString &program)
+{
+    QVector<int> counts { 10000, 20000, 50000 };
+    if (qEnvironmentVariableIsSet("BENCH_COUNTS")) {
+        counts.clear();
+        for (const QString &part : qEnvironmentVariable("BENCH_COUNTS").split(QLatin1Char(',')))
+            counts.append(qBound(1, part.toInt(), 1000000));
+    }
+    int result = 0;
+    for (const int count : qAsConst(counts)) {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(program, { QStringLiteral("--size"), QString::number(count) });
+        if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit) {
+            std::fprintf(stderr, "the run of %d ideas failed\n", count);
+            return 1;
+        }
+        std::fputs(process.readAllStandardOutput().constData(), stdout);
+        std::fflush(stdout);
+        result |= process.exitCode();
+    }
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const Bench::DocumentApp app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() >= 3 && args.at(1) == QLatin1String("--size"))
+        return runSize(qBound(1, args.at(2).toInt(), 1000000));
+    if (args.size() >= 4 && args.at(1) == QLatin1String("--write")) {
+        DocumentObj *document = Bench::generateNativeDocument(qBound(1, args.at(2).toInt(), 1000000));
+        const bool written = Bench::writeNativeDocument(document, args.at(3));
+        deleteDocument(document);
+        return written ? 0 : 1;
+    }
+    if (args.size() >= 3 && args.at(1) == QLatin1String("--read")) {
+        Timing read;
+        Timing live;
+        DocumentObj *document = readDocument(args.at(2), read, live);
+        if (!document)
+            return 1;
+        read.report("read", 1000);
+        report("make live", live.wall, "ms");
+        deleteDocument(document);
+        return 0;
+    }
+    return runAll(QCoreApplication::applicationFilePath());
+}

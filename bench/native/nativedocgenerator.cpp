@@ -1,0 +1,127 @@
+#include "nativedocgenerator.h"
+
+#include "document/core/documentobj.h"
+#include "document/core/layerednode.h"
+#include "document/ideas/ideanode.h"
+#include "document/links/linknode.h"
+#include "document/undo/documentundostack.h"
+#include "document/undo/operationhandle.h"
+#include "document/undo/operationstack.h"
+#include "foundation/kernel/exception.h"
+#include "io/export/docexporter.h"
+#include "io/iofactory.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+
+#include <memory>
+
+using namespace Velto::Document;
+using Velto::UIUtil::Vec2D;
+
+namespace Bench {
+
+namespace {
+
+constexpr int ideasPerTree = 1000;
+constexpr int childrenPerIdea = 8;
+
+// A picture that differs from idea to idea, so that no two compress alike.
+QImage generatedPicture(int number)
+{
+    QImage image(64, 48, QImage::Format_ARGB32);
+    image.fill(QColor::fromHsv(number * 37 % 360, 160, 230));
+    QPainter painter(&image);
+    painter.setPen(Qt::black);
+    painter.drawEllipse(QRect(4 + number % 20, 4, 30, 30));
+    painter.drawText(QRect(0, 30, 64, 18), Qt::AlignCenter, QString::number(number));
+    return image;
+}
+
+QString generatedText(int number)
+{
+    return QStringLiteral("<html><body><p>Notes on idea <b>%1</b>: the first sentence of a short text.</p>"
+                          "<p>A second paragraph with <i>emphasis</i> and a list:</p>"
+                          "<ul><li>point one</li><li>point two of %1</li></ul></body></html>")
+        .arg(number);
+}
+
+// A new idea of the kind under the parent, set up as a new idea of the map is (styles, layers), not
+// yet live.
+IdeaNode *generatedIdea(LayeredNode *parent, int subtype, const Vec2D &position, const QString &title)
+{
+    const QUuid id = QUuid::createUuid();
+    parent->createChild(IdeaNode::typeCodeOf(subtype), id);
+    IdeaNode *idea = IdeaNode::toIdeaNode(parent->childById(id));
+    idea->fetchSettings(parent);
+    idea->ensureLayers(idea->noOfLayers());
+    idea->setVisibleOnLayer_p(0);
+    idea->setPosition_p(0, position, false, false);
+    idea->setTitle_p(title);
+    return idea;
+}
+
+} // namespace
+
+DocumentObj *generateNativeDocument(int ideas)
+{
+    auto *doc = new DocumentObj;
+    doc->initNewDocument();
+    LayeredNode *parent = doc->documentNode();
+    Velto::VeltoUtil::OperationStack *stack = doc->opStack();
+    // Built the way a reader builds a document, with the nodes' own setters, and made live at the
+    // end: the undoable editing commands look at every sibling and would make building quadratic.
+    stack->setRunning(1);
+    QVector<IdeaNode *> tree;
+    QVector<IdeaNode *> centrals;
+    tree.reserve(ideasPerTree);
+    for (int i = 0; i < ideas; ++i) {
+        const int inTree = i % ideasPerTree;
+        if (inTree == 0)
+            tree.clear();
+        const Vec2D position((i / ideasPerTree) * 3000 + inTree % 40 * 70, inTree / 40 * 50);
+        const QString title = QStringLiteral("Idea %1 of the map").arg(i);
+        const bool picture = i % 50 == 49;
+        IdeaNode *idea
+            = generatedIdea(parent, picture ? IdeaNode::ImageIdea : IdeaNode::TextIdea, position, title);
+        if (picture)
+            idea->setImage_p(generatedPicture(i));
+        if (i % 3 == 0)
+            idea->setText_p(generatedText(i));
+        if (inTree == 0) {
+            idea->setCentralIdea_p(0, true, false);
+            centrals.append(idea);
+        } else {
+            LinkNode::addLinkBetween_p(parent, 0, tree.at((inTree - 1) / childrenPerIdea)->id(), idea->id());
+        }
+        tree.append(idea);
+    }
+    doc->setState(2);
+    for (IdeaNode *central : qAsConst(centrals))
+        central->updateNeighbourSequenceRecursive(0, true);
+    stack->setRunning(0);
+    doc->undoStack()->clear();
+    return doc;
+}
+
+bool writeNativeDocument(DocumentObj *document, const QString &fileName)
+{
+    const std::unique_ptr<Velto::Persistence::DocExporter> exporter(
+        Velto::Persistence::createExporter(1, QFileInfo(fileName).absolutePath()));
+    if (!exporter)
+        return false;
+    // The preview the window would supply.
+    QPixmap preview(800, 600);
+    preview.fill(Qt::white);
+    exporter->setPixmap(preview);
+    try {
+        exporter->exportFile(fileName, document);
+    } catch (const Velto::Util::Exception &) {
+        return false;
+    }
+    return QFileInfo(fileName).size() > 0;
+}
+
+} // namespace Bench

@@ -1,0 +1,22 @@
+#pragma once
+
+// Builds idea maps of any size for the benchmarks of the native format through the document's own
+// interface: every idea titled and linked into a tree (at most eight children each, one tree per
+// 1 000 ideas), every third idea with a formatted text, and every fiftieth an image idea with a
+// small picture of its own.
+
+class QString;
+
+namespace Velto::Document {
+class DocumentObj;
+}
+
+namespace Bench {
+
+// A new live document with `ideas` ideas; its undo stack is empty. The caller owns it.
+Velto::Document::DocumentObj *generateNativeDocument(int ideas);
+
+// Writes the document to the file with the native format's writer; false when nothing was written.
+bool writeNativeDocument(Velto::Document::DocumentObj *document, const QString &fileName);
+
+} // namespace Bench

@@ -1,0 +1,181 @@
+#include "io/fill/documentfragment.h"
+
+#include "document/core/canvasnode.h"
+#include "document/core/documentobj.h"
+#include "document/core/layerednode.h"
+#include "document/core/shapenode.h"
+#include "document/ideas/ideanode.h"
+#include "document/links/linknode.h"
+#include "document/styles/documentsettings.h"
+#include "document/styles/ideamapstyle.h"
+#include "foundation/kernel/progresshandler.h"
+
+#include <QCoreApplication>
+#include <QMap>
+#include <QUuid>
+
+namespace Velto::Document {
+
+namespace {
+
+QString fragmentTr(const char *text)
+{
+    return QCoreApplication::translate("Velto::Document::DocumentObj", text);
+}
+
+// The part of the fragment that holds the copied nodes of a kind, or the fragment root itself.
+Node *fragmentPart(Node *fragment, const QString &title, int code)
+{
+    Node *part = fragment->findDescendant(title, code, true);
+    return part ? part : fragment;
+}
+
+bool fragmentLayoutOffered(int layout)
+{
+    const bool simpleList = layout >= 5 && layout <= 7;
+    const bool tree = (layout >= 1 && layout <= 4) || layout == 8 || layout == 9;
+    return !(simpleList && !IdeaMapStyle::simpleListLayoutEnabled())
+        && !(tree && !IdeaMapStyle::treeLayoutEnabled());
+}
+
+// The content of the idea's kinds that copyAttributesFrom leaves to the caller.
+void fragmentCopyContent(IdeaNode *to, IdeaNode *from)
+{
+    to->setTitle(from->title());
+    if (from->url().isValid())
+        to->setURL(from->url());
+    to->setFileContained(from->fileContained());
+    to->setFileBlob(from->fileBlob());
+    if (!from->image().isNull())
+        to->setImage(from->image());
+    to->setCaption(from->caption());
+    to->setPrintSize(from->printSize());
+    to->setFrameWidth(from->frameWidth());
+    to->setImageSet(from->imageSet());
+}
+
+} // namespace
+
+QList<QUuid> insertDocumentFragment(
+    DocumentObj *document, Node *fragment, int layer, double x, double y, Util::ProgressHandler *progress)
+{
+    QList<QUuid> added;
+    if (!document || !fragment)
+        return added;
+    LayeredNode *target = document->documentNode();
+    if (!target)
+        return added;
+    if (progress) {
+        progress->setLabelText(fragmentTr("Importing Nodes..."));
+        progress->setTotalSteps(fragment->countDescendantsOfType(1));
+    }
+
+    UIUtil::Vec2D point(x, y);
+    CanvasNode *canvas = document->canvasNode();
+    if (x == 0 && y == 0 && canvas) {
+        const QPointF centre = canvas->rect(layer).center();
+        point = UIUtil::Vec2D(centre.x(), centre.y());
+    }
+
+    Node *ideaPart = fragmentPart(fragment, QStringLiteral("document"), Node::LayeredNodeType);
+    Node *resourcePart = fragmentPart(fragment, QStringLiteral("resources"), 1);
+    QList<IdeaNode *> fragmentIdeas;
+    for (Node *child : ideaPart->childNodes()) {
+        if (IdeaNode *idea = IdeaNode::toIdeaNode(child))
+            fragmentIdeas.append(idea);
+    }
+    if (fragmentIdeas.isEmpty()) {
+        if (progress)
+            progress->hideProgress();
+        return added;
+    }
+    const UIUtil::Vec2D centre = IdeaNode::centroidOfIdeas(fragmentIdeas, 0);
+
+    QMap<QUuid, QUuid> identities;
+    if (progress)
+        progress->setStepTitle(fragmentTr("Importing Shapes..."));
+    Node *resources = document->resourcesNode();
+    for (Node *child : resourcePart->childNodes()) {
+        if (progress)
+            progress->incProgress();
+        ShapeNode *shape = ShapeNode::toShapeNode(child);
+        if (!shape || !resources)
+            continue;
+        ShapeNode *copy = ShapeNode::createIn(resources, QString());
+        if (!copy)
+            continue;
+        copy->copyFrom(shape);
+        identities.insert(shape->id(), copy->id());
+        added.append(copy->id());
+    }
+
+    if (progress)
+        progress->setStepTitle(fragmentTr("Importing Ideas..."));
+    const QPointer<DocumentSettings> settings = document->documentSettings();
+    IdeaMapStyle *style = settings ? settings->ideaMapStyle() : nullptr;
+    for (IdeaNode *from : qAsConst(fragmentIdeas)) {
+        IdeaNode *idea = IdeaNode::createIdeaNodeOnLayer(target, layer, from->subtype());
+        if (!idea)
+            break;
+        idea->copyAttributesFrom(from);
+        fragmentCopyContent(idea, from);
+        idea->setVisibleOnLayer(layer);
+        const auto shapeId = identities.constFind(from->shapeNodeId());
+        if (shapeId != identities.constEnd()) {
+            idea->setShapeNodeId(*shapeId);
+        } else {
+            idea->setShapeNodeId(QUuid());
+            if (style) {
+                idea->applyStyleShape(style);
+                idea->scaleToMaxIconSize();
+            }
+        }
+        idea->setPosition(layer, from->xy(0) - centre + point, false, false);
+        if (!fragmentLayoutOffered(idea->subtreeLayout(layer)))
+            idea->setSubtreeLayout(layer, 0, true);
+        identities.insert(from->id(), idea->id());
+        added.append(idea->id());
+        if (progress)
+            progress->incProgress();
+    }
+
+    if (progress)
+        progress->setStepTitle(fragmentTr("Importing Links..."));
+    for (Node *child : ideaPart->childNodes()) {
+        LinkNode *link = LinkNode::toLinkNode(child);
+        if (!link)
+            continue;
+        if (progress)
+            progress->incProgress();
+        const IdeaNode *first = link->fromIdea();
+        const IdeaNode *second = link->toIdea();
+        if (!first || !second)
+            continue;
+        const QUuid firstId = identities.value(first->id());
+        const QUuid secondId = identities.value(second->id());
+        if (firstId.isNull() || secondId.isNull() || !IdeaNode::toIdeaNode(target->childById(firstId))
+            || !IdeaNode::toIdeaNode(target->childById(secondId)))
+            continue;
+        // A link the tree refuses (it would close a loop) is not made at all rather than left dangling.
+        LinkNode *copy = LinkNode::addLinkBetween(target, layer, firstId, secondId);
+        if (!copy)
+            continue;
+        copy->setDirection(link->direction());
+        copy->setArrowStyle(link->arrowStyle());
+        copy->setLineStyle(link->storedLineStyle());
+        copy->setPoints(link->bendPoints());
+        copy->setLineColor(link->lineColor());
+        copy->setLineWidth(link->lineWidth());
+        copy->setFillColor(link->fillColor());
+        added.append(copy->id());
+    }
+
+    if (progress)
+        progress->hideProgress();
+    document->checkConsistency(true);
+    emit document->documentChanged(512);
+    target->setStateRecursive(Node::Live);
+    return added;
+}
+
+} // namespace Velto::Document

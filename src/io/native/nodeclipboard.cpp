@@ -1,0 +1,219 @@
+#include "io/native/nodeclipboard.h"
+
+#include "document/core/idpairlist.h"
+#include "document/core/node.h"
+#include "document/core/nodereader.h"
+#include "foundation/features/featuremanager.h"
+#include "foundation/kernel/exception.h"
+#include "foundation/text/valuetext.h"
+#include "io/native/nativefilelimits.h"
+#include "io/native/xmlstreamnodetreewriter.h"
+
+#include <QDomDocument>
+#include <QMimeData>
+#include <QSet>
+#include <QStringList>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <new>
+
+namespace Velto::Document::NodeClipboard {
+
+static_assert(
+    maxBytes == UIUtil::maxUncompressedSize, "the clipboard takes what a decompressed value may hold");
+
+namespace {
+
+// The feature that offers idea maps with several layers: pasted nodes keep their per-layer values
+// only with it.
+constexpr int clipboardLayersFeature = 131;
+
+// Walks the text once without building anything: well-formed and within the bounds of a native file.
+bool clipboardTextIsSafe(const QString &text)
+{
+    QXmlStreamReader reader(text);
+    Persistence::NativeFileLimits limits((QString()));
+    try {
+        while (!reader.atEnd()) {
+            reader.readNext();
+            limits.check(reader);
+        }
+    } catch (const Util::Exception &) {
+        return false;
+    }
+    return !reader.hasError();
+}
+
+bool clipboardTagIs(const QDomElement &element, const char *lowerCaseTag)
+{
+    return element.tagName().toLower() == QLatin1String(lowerCaseTag);
+}
+
+// A canvas holds a document's drawing settings: a paste must not overwrite the target's own or add a
+// second one anywhere.
+void removeClipboardCanvases(QDomElement element)
+{
+    QDomElement child = element.firstChildElement();
+    while (!child.isNull()) {
+        const QDomElement next = child.nextSiblingElement();
+        if (clipboardTagIs(child, "canvas"))
+            element.removeChild(child);
+        else
+            removeClipboardCanvases(child);
+        child = next;
+    }
+}
+
+// A grouping element is read by the target itself: its attributes would land on the target, and its
+// "node" elements would read into the target's existing structural children. A paste only adds nodes.
+void stripClipboardGroup(QDomElement group)
+{
+    const QDomNamedNodeMap attributes = group.attributes();
+    QStringList names;
+    for (int i = 0; i < attributes.count(); ++i)
+        names.append(attributes.item(i).nodeName());
+    for (const QString &name : qAsConst(names))
+        group.removeAttribute(name);
+    QDomElement child = group.firstChildElement();
+    while (!child.isNull()) {
+        const QDomElement next = child.nextSiblingElement();
+        if (clipboardTagIs(child, "node"))
+            group.removeChild(child);
+        else if (clipboardTagIs(child, "nodes"))
+            stripClipboardGroup(child);
+        child = next;
+    }
+}
+
+bool clipboardHasListedAncestor(const Node *node, const QSet<const Node *> &listed)
+{
+    for (const Node *up = node->parentNode(); up; up = up->parentNode()) {
+        if (listed.contains(up))
+            return true;
+    }
+    return false;
+}
+
+// The direct children of `node` that are not in `before`.
+QVector<Node *> clipboardNewChildren(const Node *node, const QSet<const Node *> &before)
+{
+    QVector<Node *> added;
+    const QVector<Node *> children = node->childNodes();
+    for (Node *child : children) {
+        if (!before.contains(child))
+            added.append(child);
+    }
+    return added;
+}
+
+} // namespace
+
+QString mimeType()
+{
+    return QStringLiteral("application/quillcraft");
+}
+
+bool hasNodes(const QMimeData *mimeData)
+{
+    return mimeData && mimeData->hasFormat(mimeType());
+}
+
+bool writeNodes(QMimeData *mimeData, const QVector<Node *> &nodes)
+{
+    if (!mimeData)
+        return false;
+    // Each node once, and none that a listed ancestor writes already: the reader refuses data that
+    // holds one id twice, so a parent copied with its child would not paste at all.
+    const QSet<const Node *> listed(nodes.cbegin(), nodes.cend());
+    QVector<Node *> unique;
+    QSet<Node *> seen;
+    for (Node *node : nodes) {
+        if (!node || seen.contains(node) || clipboardHasListedAncestor(node, listed))
+            continue;
+        seen.insert(node);
+        unique.append(node);
+    }
+    if (unique.isEmpty())
+        return false;
+
+    QByteArray bytes;
+    QXmlStreamWriter writer(&bytes);
+    writer.setCodec("UTF-8");
+    writer.setAutoFormatting(false);
+    writer.writeStartDocument();
+    writer.writeStartElement(QStringLiteral("Nodes"));
+    try {
+        Persistence::XMLStreamNodeTreeWriter treeWriter(&writer);
+        for (Node *node : qAsConst(unique))
+            treeWriter.writeNode(node);
+    } catch (const Util::Exception &) {
+        return false;
+    }
+    writer.writeEndElement();
+    writer.writeEndDocument();
+    // What readNodes would refuse is not offered.
+    if (bytes.size() > maxBytes)
+        return false;
+    mimeData->setData(mimeType(), bytes);
+    return true;
+}
+
+bool readNodes(const QMimeData *mimeData, Node *target, IdPairList *idPairs)
+{
+    if (!hasNodes(mimeData) || !target || target->state() == Node::Deleted)
+        return false;
+    const QByteArray bytes = mimeData->data(mimeType());
+    if (bytes.size() > maxBytes)
+        return false;
+
+    // Parsed and checked in full before anything is read into the target.
+    QDomDocument dom;
+    try {
+        const QString text = QString::fromUtf8(bytes);
+        if (!clipboardTextIsSafe(text) || !dom.setContent(text, false))
+            return false;
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    QDomElement nodesElement = dom.documentElement();
+    if (!clipboardTagIs(nodesElement, "nodes"))
+        return false;
+    removeClipboardCanvases(nodesElement);
+    stripClipboardGroup(nodesElement);
+    // The target reads an element of its own that holds "Nodes" as a grouping element, so that no
+    // attribute of the data lands on the target itself.
+    QDomElement holder = dom.createElement(QStringLiteral("clipboard"));
+    holder.appendChild(nodesElement);
+
+    QSet<const Node *> before;
+    for (Node *child : target->childNodes())
+        before.insert(child);
+
+    IdPairList pairs;
+    NodeReadUnit unit(pairs);
+    try {
+        unit.check(target, holder);
+        const bool layersEnabled = FeatureMan::FeatureManager::isFeatureEnabled(clipboardLayersFeature);
+        target->readXml(holder, pairs, 0, layersEnabled ? 1 : 0, 1);
+        target->remapIds(pairs);
+        const QVector<Node *> added = clipboardNewChildren(target, before);
+        target->postLoad();
+        for (Node *child : added)
+            NodeReadUnit::completeTree(child);
+        // Only the pasted nodes are set live: the target's existing subtree is live already and would
+        // otherwise put one state operation per node on the undo stack.
+        if (target->state() != Node::Live)
+            target->setState(Node::Live);
+        for (Node *child : added)
+            child->setStateRecursive(Node::Live);
+    } catch (const Util::Exception &) {
+        unit.rollBack();
+        return false;
+    }
+    if (idPairs)
+        *idPairs = pairs;
+    return true;
+}
+
+} // namespace Velto::Document::NodeClipboard

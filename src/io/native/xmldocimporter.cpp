@@ -1,0 +1,296 @@
+#include "io/native/xmldocimporter.h"
+
+#include "document/core/documentobj.h"
+#include "foundation/kernel/exception.h"
+#include "foundation/kernel/versionid.h"
+#include "foundation/text/valuetext.h"
+#include "io/native/conversion/docconversion.h"
+#include "io/native/nativefilelimits.h"
+#include "io/native/xmldocversionreader.h"
+#include "richtext/xmltag.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QXmlStreamReader>
+
+namespace Velto::Persistence {
+
+namespace {
+
+// The format version this reader reads; older files are converted up to it, newer ones refused.
+const Util::VersionId &readerVersion()
+{
+    static const Util::VersionId version(1, 19, 0);
+    return version;
+}
+
+QString threePartVersion(const Util::VersionId &version)
+{
+    return QStringLiteral("%1.%2.%3").arg(version.major()).arg(version.minor()).arg(version.patchLevel());
+}
+
+// The bounds of the preview as the writer makes it.
+constexpr int previewMaxWidth = 400;
+constexpr int previewMaxHeight = 300;
+
+// The first CDATA section of the first "Preview" element, read in one streaming pass that keeps the
+// file's bounds; null when the file breaks one or is not well-formed.
+QString previewCData(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QXmlStreamReader reader(&file);
+    NativeFileLimits limits(fileName);
+    QString data;
+    bool found = false;
+    bool inPreview = false;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.hasError())
+            return QString();
+        limits.check(reader);
+        if (found)
+            continue;
+        if (reader.isStartElement()) {
+            inPreview = reader.name() == QLatin1String("Preview");
+        } else if (inPreview) {
+            // Only a CDATA section that comes first counts.
+            if (reader.isCDATA()) {
+                data = reader.text().toString();
+                found = true;
+            }
+            inPreview = false;
+        }
+    }
+    return data;
+}
+
+// Opens the importer's operation in its log window and ends it however the read ends.
+class ImporterLogScope
+{
+public:
+    explicit ImporterLogScope(XMLDocImporter *importer)
+        : m_importer(importer)
+    {
+        m_importer->start();
+        m_importer->setStepTitle(m_importer->description());
+    }
+    ~ImporterLogScope() { m_importer->done(); }
+    ImporterLogScope(const ImporterLogScope &) = delete;
+    ImporterLogScope &operator=(const ImporterLogScope &) = delete;
+
+private:
+    XMLDocImporter *m_importer;
+};
+
+} // namespace
+
+XMLDocImporter::XMLDocImporter() = default;
+
+XMLDocImporter::~XMLDocImporter() = default;
+
+QString XMLDocImporter::filter() const
+{
+    return tr("Corvane Documents (*.vtd)");
+}
+
+QString XMLDocImporter::description() const
+{
+    return tr("Corvane Document");
+}
+
+QStringList XMLDocImporter::extensions() const
+{
+    return nativeExtensions();
+}
+
+void XMLDocImporter::logConversionStep(
+    const QString &fileName, const QString &fromVersion, const QString &toVersion)
+{
+    emit message(
+        tr("Converting %1 from version %2 to version %3...").arg(fileName, fromVersion, toVersion), 0);
+}
+
+Util::VersionId XMLDocImporter::convert(
+    const QString &fileName, QDomDocument &dom, const Util::VersionId &found)
+{
+    // The patch part plays no part in the format: 1.3.1 is converted as 1.3.
+    Util::VersionId current(found.major(), found.minor(), 0);
+    for (const ConversionStep &step : conversionChain()) {
+        if (!(current == Util::VersionId(step.from)))
+            continue;
+        logConversionStep(fileName, QString::fromLatin1(step.from), QString::fromLatin1(step.to));
+        current = step.convert(dom);
+        setDocumentVersion(dom, current);
+    }
+    return current;
+}
+
+void XMLDocImporter::import(const QString &fileName, Document::DocumentObj *document, bool keepProperties)
+{
+    emit message(tr("Reading %1...").arg(fileName), 0);
+    if (!document)
+        return;
+    {
+        const ImporterLogScope logScope(this);
+        readInto(fileName, document, keepProperties);
+    }
+    emit message(tr("Parsing %1 done.").arg(fileName), 0);
+}
+
+void XMLDocImporter::readInto(const QString &fileName, Document::DocumentObj *document, bool keepProperties)
+{
+    const QFileInfo info(fileName);
+    // An empty file is no document: opened as a new one it would be saved over the file the user
+    // meant to open.
+    if (info.exists() && info.isFile() && info.size() == 0)
+        throw Util::Exception(tr("The file %1 is empty.").arg(fileName));
+
+    XMLDocVersionReader probe;
+    Util::VersionId found;
+    try {
+        found = probe.read(fileName);
+    } catch (const Util::Exception &error) {
+        if (probe.limitBroken())
+            throw;
+        throw Util::Exception::withContext(error, tr("Failed to determine file version '%1'").arg(fileName));
+    }
+    if (readerVersion() < found) {
+        throw Util::Exception(tr(
+            "This file has been written with a program that is newer than this one.<br>(Program document "
+            "reader version (%1) is older than file version (%2).)<br>You need to update the program to be "
+            "able to read this file.")
+                                  .arg(threePartVersion(readerVersion()), threePartVersion(found)));
+    }
+    // Versions before 1.0 were never written by a released program; their layout is unknown.
+    if (probe.foundVeltoElement() && found.major() < 1) {
+        throw Util::Exception(
+            tr("The file %1 has the format version %2, which is older than any this program "
+               "can read.")
+                .arg(fileName, threePartVersion(found)));
+    }
+
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Util::Exception(tr("Failed to open file %1 for reading.").arg(fileName));
+    QDomDocument dom;
+    QString parseError;
+    int line = 0;
+    int column = 0;
+    if (!dom.setContent(&file, false, &parseError, &line, &column))
+        throw Util::Exception(tr("%1, line %2, column %3").arg(parseError).arg(line).arg(column));
+    file.seek(0);
+    const QString encoding = readXmlEncoding(QString::fromUtf8(file.readLine(4096)));
+    file.close();
+
+    if (found < readerVersion())
+        convert(fileName, dom, found);
+
+    emit message(tr("Parsing %1...").arg(fileName), 0);
+    try {
+        document->readXml(dom, m_readingTemplate ? 1 : 0, m_readLayers ? 1 : 0, keepProperties ? 1 : 0);
+        document->checkConsistency(false);
+    } catch (const Util::Exception &error) {
+        throw Util::Exception::withContext(error, tr("Failed to read '%1'<br>").arg(fileName));
+    }
+    document->setFileEncoding(encoding);
+    document->setClean();
+    LogClient::message(0, tr("Done."));
+}
+
+Util::VersionId readDocumentVersion(const QString &fileName)
+{
+    return XMLDocVersionReader().read(fileName);
+}
+
+QString readXmlEncoding(const QString &line)
+{
+    return UIUtil::XMLTag(line).attribute(QStringLiteral("encoding"));
+}
+
+bool setDocumentVersion(QDomDocument &domDocument, const Util::VersionId &version)
+{
+    const QString text = QStringLiteral("%1.%2").arg(version.major()).arg(version.minor());
+    bool changed = false;
+    const QDomNodeList elements = domDocument.elementsByTagName(QStringLiteral("Velto"));
+    for (int i = 0; i < elements.count(); ++i) {
+        QDomElement element = elements.at(i).toElement();
+        const QString old = element.attribute(QStringLiteral("version"));
+        if (old.isEmpty() || old == text)
+            continue;
+        element.setAttribute(QStringLiteral("version"), text);
+        changed = true;
+    }
+    return changed;
+}
+
+bool isNativeDocument(const QString &fileName)
+{
+    try {
+        return readDocumentVersion(fileName).major() > 0;
+    } catch (const Util::Exception &) {
+        return false;
+    }
+}
+
+QImage readPreviewImage(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    if (!info.isFile() || info.size() == 0)
+        return QImage();
+    QString data;
+    try {
+        NativeFileLimits::checkSize(fileName);
+        data = previewCData(fileName);
+    } catch (const Util::Exception &) {
+        return QImage();
+    }
+    if (data.isEmpty())
+        return QImage();
+    const QImage image = UIUtil::compressedBase64ToImage(data, QStringLiteral("png"));
+    // The writer never stores a larger one; a file that does is not trusted with the space.
+    if (image.width() > previewMaxWidth || image.height() > previewMaxHeight)
+        return image.scaled(previewMaxWidth, previewMaxHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
+QStringList nativeExtensions()
+{
+    return { QStringLiteral("vtd"), QStringLiteral("vtt"), QStringLiteral("fbd"), QStringLiteral("fbt"),
+        QStringLiteral("vjd"), QStringLiteral("vjt"), QStringLiteral("vod"), QStringLiteral("vot"),
+        QStringLiteral("qcd"), QStringLiteral("qct"), QStringLiteral("pnd"), QStringLiteral("pnt"),
+        QStringLiteral("mld"), QStringLiteral("mlt") };
+}
+
+QStringList nativeFilePatterns()
+{
+    return XMLDocImporter().filePatterns();
+}
+
+void listNativeFiles(const QString &folder, QStringList &list)
+{
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists())
+        return;
+    const QStringList names = dir.entryList(nativeFilePatterns(),
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &name : names)
+        list.append(dir.absoluteFilePath(name));
+}
+
+void listNativeFilesInSubfolders(const QString &folder, QStringList &list)
+{
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists())
+        return;
+    const QStringList subfolders
+        = dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &name : subfolders)
+        listNativeFiles(dir.absoluteFilePath(name), list);
+}
+
+} // namespace Velto::Persistence

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "foundation/kernel/versionid.h"
+
+#include <QString>
+
+namespace Velto::Persistence {
+
+// Finds the format version of a native file without building it: one streaming pass over the whole
+// file that takes the "version" attribute of every "Velto" element (the last one wins), so that a
+// file that is not well-formed anywhere fails here, before the DOM is parsed. The same pass keeps
+// the file within the bounds of NativeFileLimits, so that nothing reads a hostile file further.
+class XMLDocVersionReader
+{
+public:
+    XMLDocVersionReader();
+
+    // The version found, 0.0.0 when the file has no "Velto" element or that has no "version". Throws
+    // Util::Exception when the file is missing, breaks a bound or does not parse.
+    Util::VersionId read(const QString &fileName);
+
+    Util::VersionId version() const { return m_version; }
+    // Whether the parse met a "Velto" element at all.
+    bool foundVeltoElement() const { return m_foundVelto; }
+    // Whether the last read failed on a bound rather than on the file's syntax.
+    bool limitBroken() const { return m_limitBroken; }
+
+private:
+    Util::VersionId m_version;
+    bool m_foundVelto = false;
+    bool m_limitBroken = false;
+};
+
+} // namespace Velto::Persistence

@@ -1,0 +1,171 @@
+#include "document/core/canvasnode.h"
+#include "document/core/shapenode.h"
+#include "document/styles/ideamapstyle.h"
+#include "foundation/kernel/logclient.h"
+#include "io/fill/documentfill.h"
+#include "io/fill/documentfragment.h"
+#include "io/fill/importedidea.h"
+#include "shapes/shapesfactory.h"
+
+#include "inputhelpers.h"
+
+#include <QSignalSpy>
+#include <QtTest/QTest>
+
+using namespace Velto::Document;
+using namespace InputHelpers;
+
+namespace {
+
+// A copied fragment: a document of two linked ideas, "A" at (0, 0) and "B" at (200, 100), A with a
+// shape of its own among the fragment's resources.
+void makeFragment(DocumentObj &source, int layout = 0)
+{
+    QList<ImportedIdea> records;
+    for (const auto &entry : { qMakePair(QStringLiteral("A"), 1), qMakePair(QStringLiteral("B"), 2) }) {
+        ImportedIdea record;
+        record.title = entry.first;
+        record.level = entry.second;
+        records.append(record);
+    }
+    fillDocumentSteps(&source, 0, records, layout, nullptr);
+    ideaTitled(source, "A")->setPosition(0, Velto::UIUtil::Vec2D(0, 0), false, false);
+    ideaTitled(source, "B")->setPosition(0, Velto::UIUtil::Vec2D(200, 100), false, false);
+    ideaTitled(source, "A")
+        ->setShape(Velto::ShapeLib::ShapesFactory::findShape(QStringLiteral("square")), true);
+}
+
+QList<IdeaNode *> ideasIn(DocumentObj &doc, const QList<QUuid> &ids)
+{
+    QList<IdeaNode *> ideas;
+    for (const QUuid &id : ids) {
+        if (IdeaNode *idea = IdeaNode::toIdeaNode(doc.documentNode()->childById(id)))
+            ideas.append(idea);
+    }
+    return ideas;
+}
+
+} // namespace
+
+class TestDocumentFragment : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void nothingToInsert()
+    {
+        DocumentObj target;
+        target.initNewDocument();
+        QVERIFY(insertDocumentFragment(&target, nullptr, 0, 0, 0, nullptr).isEmpty());
+        DocumentObj empty;
+        empty.initNewDocument();
+        QVERIFY(insertDocumentFragment(&target, empty.rootNode(), 0, 5, 5, nullptr).isEmpty());
+        QVERIFY(ideasOf(target).isEmpty());
+    }
+
+    void placesAroundTheCanvasCentreOrThePoint_data()
+    {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("y");
+        QTest::addColumn<QPointF>("centre");
+        QTest::newRow("canvas centre") << 0.0 << 0.0 << QPointF(150, 250);
+        QTest::newRow("point") << 10.0 << 0.0 << QPointF(10, 0);
+    }
+    void placesAroundTheCanvasCentreOrThePoint()
+    {
+        QFETCH(double, x);
+        QFETCH(double, y);
+        QFETCH(QPointF, centre);
+        DocumentObj source;
+        makeFragment(source);
+        DocumentObj target;
+        target.initNewDocument();
+        target.canvasNode()->setRect(0, QRectF(100, 200, 100, 100));
+        const QList<QUuid> added = insertDocumentFragment(&target, source.rootNode(), 0, x, y, nullptr);
+        const QList<IdeaNode *> ideas = ideasIn(target, added);
+        QCOMPARE(ideas.size(), 2);
+        const Velto::UIUtil::Vec2D a = ideas.at(0)->xy(0);
+        const Velto::UIUtil::Vec2D b = ideas.at(1)->xy(0);
+        QCOMPARE(QPointF((a.x + b.x) / 2, (a.y + b.y) / 2), centre);
+        QCOMPARE(QPointF(b.x - a.x, b.y - a.y), QPointF(200, 100));
+        QCOMPARE(ideas.at(0)->title(), QStringLiteral("A"));
+    }
+
+    void pastedTwiceGivesNewIdentities()
+    {
+        DocumentObj source;
+        makeFragment(source);
+        DocumentObj target;
+        target.initNewDocument();
+        Velto::UIUtil::LogClient log;
+        QSignalSpy titles(&log, &Velto::UIUtil::LogClient::logStepTitle);
+        const QList<QUuid> first = insertDocumentFragment(&target, source.rootNode(), 0, 0, 0, &log);
+        const QList<QUuid> second = insertDocumentFragment(&target, source.rootNode(), 0, 500, 500, &log);
+        QCOMPARE(titles.count(), 6);
+        QCOMPARE(titles.at(0).at(0).toString(), QStringLiteral("Importing Shapes..."));
+
+        const int shapes = source.resourcesNode()->childrenOfType(Node::ShapeNodeType).size();
+        QVERIFY(shapes >= 1);
+        for (const QList<QUuid> &ids : { first, second }) {
+            // Shapes, then ideas, then links.
+            QCOMPARE(ids.size(), shapes + 3);
+            for (int i = 0; i < shapes; ++i)
+                QVERIFY(ShapeNode::toShapeNode(target.resourcesNode()->childById(ids.at(i))));
+            IdeaNode *a = IdeaNode::toIdeaNode(target.documentNode()->childById(ids.at(shapes)));
+            IdeaNode *b = IdeaNode::toIdeaNode(target.documentNode()->childById(ids.at(shapes + 1)));
+            QVERIFY(a && b);
+            LinkNode *link = LinkNode::toLinkNode(target.documentNode()->childById(ids.last()));
+            QVERIFY(link);
+            // The copied link joins the ideas of its own paste, and the ideas use the copied shapes.
+            const QSet<QUuid> ends { link->fromIdea()->id(), link->toIdea()->id() };
+            QCOMPARE(ends, QSet<QUuid>({ a->id(), b->id() }));
+            QVERIFY(ids.mid(0, shapes).contains(a->shapeNodeId()));
+            QVERIFY(ids.mid(0, shapes).contains(b->shapeNodeId()));
+        }
+        for (const QUuid &id : first)
+            QVERIFY(!second.contains(id));
+        for (const QUuid &id : first + second)
+            QVERIFY(!source.rootNode()->findNode(id));
+        QCOMPARE(ideasOf(source).size(), 2);
+        QCOMPARE(forestText(target), QStringLiteral("A{B}; A{B}"));
+    }
+
+    void shapesMissingFromTheFragmentComeFromTheStyle()
+    {
+        DocumentObj source;
+        makeFragment(source);
+        for (Node *shape : source.resourcesNode()->childrenOfType(Node::ShapeNodeType))
+            ShapeNode::deleteShapeNode(ShapeNode::toShapeNode(shape));
+        DocumentObj target;
+        target.initNewDocument();
+        const QList<QUuid> added = insertDocumentFragment(&target, source.rootNode(), 0, 1, 1, nullptr);
+        QVERIFY(IdeaNode::toIdeaNode(target.documentNode()->childById(added.first())));
+        const QList<IdeaNode *> ideas = ideasIn(target, added);
+        QCOMPARE(ideas.size(), 2);
+        for (IdeaNode *idea : ideas) {
+            QVERIFY(!idea->shapeNodeId().isNull());
+            QVERIFY(ShapeNode::toShapeNode(target.resourcesNode()->childById(idea->shapeNodeId())));
+        }
+    }
+
+    void layoutsTheVariantLacksFallBack()
+    {
+        DocumentObj source;
+        makeFragment(source, 1);
+        DocumentObj target;
+        target.initNewDocument();
+        const bool before = IdeaMapStyle::treeLayoutEnabled();
+        IdeaMapStyle::setTreeLayoutEnabled(false);
+        const QList<QUuid> added = insertDocumentFragment(&target, source.rootNode(), 0, 1, 1, nullptr);
+        IdeaMapStyle::setTreeLayoutEnabled(before);
+        for (IdeaNode *idea : ideasIn(target, added))
+            QCOMPARE(idea->subtreeLayout(0), 0);
+        IdeaMapStyle::setTreeLayoutEnabled(true);
+        const QList<QUuid> kept = insertDocumentFragment(&target, source.rootNode(), 0, 1, 1, nullptr);
+        IdeaMapStyle::setTreeLayoutEnabled(before);
+        QCOMPARE(ideasIn(target, kept).first()->subtreeLayout(0), 1);
+    }
+};
+
+QTEST_MAIN(TestDocumentFragment)
+#include "tst_documentfragment.moc"

@@ -1,0 +1,332 @@
+#include "document/core/idpairlist.h"
+#include "document/livedocument.h"
+#include "document/testdocument.h"
+#include "io/native/nativefilelimits.h"
+#include "io/native/nodeclipboard.h"
+
+#include <QDomDocument>
+#include <QMimeData>
+#include <QtTest/QTest>
+
+namespace Clip = Velto::Document::NodeClipboard;
+using Velto::Document::IdeaNode;
+using Velto::Document::IdPairList;
+using Velto::Document::LinkNode;
+using Velto::Document::Node;
+
+namespace {
+
+QByteArray clipboardBytes(const QVector<Node *> &nodes)
+{
+    QMimeData data;
+    return Clip::writeNodes(&data, nodes) ? data.data(Clip::mimeType()) : QByteArray();
+}
+
+QMimeData *clipboardData(const QByteArray &bytes)
+{
+    auto *data = new QMimeData;
+    data->setData(Clip::mimeType(), bytes);
+    return data;
+}
+
+// The tag names of the elements directly below "Nodes".
+QStringList topTags(const QByteArray &bytes)
+{
+    QDomDocument dom;
+    if (!dom.setContent(bytes))
+        return { QStringLiteral("unparsed") };
+    QStringList tags;
+    for (QDomElement e = dom.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        tags.append(e.tagName());
+    return tags;
+}
+
+QList<QUuid> childIds(const Node *node)
+{
+    QList<QUuid> ids;
+    for (const Node *child : node->childNodes())
+        ids.append(child->id());
+    return ids;
+}
+
+QVector<IdeaNode *> ideasTitled(const Node *parent, const QString &title)
+{
+    QVector<IdeaNode *> ideas;
+    for (Node *child : parent->childNodes()) {
+        if (IdeaNode *idea = IdeaNode::toIdeaNode(child); idea && idea->title() == title)
+            ideas.append(idea);
+    }
+    return ideas;
+}
+
+IdeaNode *titledIdea(LiveDocument &document, const QString &title)
+{
+    IdeaNode *idea = document.addIdea();
+    idea->setTitle_p(title);
+    return idea;
+}
+
+// A central idea "first" linked to an idea "second".
+struct LinkedPair
+{
+    explicit LinkedPair(LiveDocument &document)
+        : first(titledIdea(document, QStringLiteral("first")))
+        , second(titledIdea(document, QStringLiteral("second")))
+    {
+        first->setCentralIdea_p(0, true, true);
+        link = LinkNode::addLinkBetween(document.documentNode(), 0, first->id(), second->id());
+    }
+    IdeaNode *first;
+    IdeaNode *second;
+    LinkNode *link = nullptr;
+};
+
+} // namespace
+
+class TestNodeClipboard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void typeIsOffered();
+    void writeRefusesNothingToWrite();
+    void writeFormsOneElementPerNode();
+    void pasteGivesFreshIdsAndKeepsReferences();
+    void pastingTwiceMakesIndependentCopies();
+    void parentAndChildPasteAsOneCopy();
+    void pasteOnlyAddsNodes();
+    void malformedDataLeavesTargetUnchanged_data();
+    void malformedDataLeavesTargetUnchanged();
+    void oversizedDataIsRefused();
+    void pasteIsUndone();
+};
+
+void TestNodeClipboard::typeIsOffered()
+{
+    QCOMPARE(Clip::mimeType(), QStringLiteral("application/quillcraft"));
+    QVERIFY(!Clip::hasNodes(nullptr));
+    QMimeData other;
+    other.setText(QStringLiteral("<Nodes/>"));
+    QVERIFY(!Clip::hasNodes(&other));
+    LiveDocument document;
+    QVERIFY(!Clip::readNodes(&other, document.documentNode()));
+    const QScopedPointer<QMimeData> data(clipboardData("<Nodes/>"));
+    QVERIFY(Clip::hasNodes(data.data()));
+    QVERIFY(!Clip::readNodes(data.data(), nullptr));
+}
+
+void TestNodeClipboard::writeRefusesNothingToWrite()
+{
+    LiveDocument document;
+    IdeaNode *idea = document.addIdea();
+    QVERIFY(!Clip::writeNodes(nullptr, { idea }));
+    QMimeData data;
+    QVERIFY(!Clip::writeNodes(&data, {}));
+    QVERIFY(!Clip::writeNodes(&data, { nullptr }));
+    QVERIFY(!Clip::hasNodes(&data));
+}
+
+void TestNodeClipboard::writeFormsOneElementPerNode()
+{
+    LiveDocument document;
+    const LinkedPair pair(document);
+    const QByteArray bytes = clipboardBytes({ pair.second, pair.first, pair.link, pair.second, pair.first });
+    QVERIFY(bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Nodes>"));
+    QCOMPARE(topTags(bytes), QStringList({ "Text", "Text", "Link" }));
+    QDomDocument dom;
+    QVERIFY(dom.setContent(bytes));
+    QCOMPARE(dom.documentElement().firstChildElement().attribute(QStringLiteral("title")),
+        QStringLiteral("second"));
+}
+
+void TestNodeClipboard::pasteGivesFreshIdsAndKeepsReferences()
+{
+    LiveDocument source;
+    const LinkedPair copied(source);
+    IdeaNode *first = copied.first;
+    IdeaNode *second = copied.second;
+    LinkNode *link = copied.link;
+    const QScopedPointer<QMimeData> data(clipboardData(clipboardBytes({ first, second, link })));
+
+    LiveDocument target;
+    IdPairList pairs { { QUuid::createUuid(), QUuid::createUuid() } };
+    QVERIFY(Clip::readNodes(data.data(), target.documentNode(), &pairs));
+
+    const QVector<IdeaNode *> firsts = ideasTitled(target.documentNode(), QStringLiteral("first"));
+    const QVector<IdeaNode *> seconds = ideasTitled(target.documentNode(), QStringLiteral("second"));
+    QCOMPARE(firsts.size(), 1);
+    QCOMPARE(seconds.size(), 1);
+    // The pairs replace what the list held: one per pasted node, from the old id to the new one.
+    QCOMPARE(pairs.size(), 3);
+    QCOMPARE(pairs.translated(first->id()), firsts.first()->id());
+    QCOMPARE(pairs.translated(second->id()), seconds.first()->id());
+    QVERIFY(firsts.first()->id() != first->id());
+
+    const QVector<Node *> links = target.documentNode()->childrenOfType(Node::LinkNodeType);
+    QCOMPARE(links.size(), 1);
+    auto *pastedLink = static_cast<LinkNode *>(links.first());
+    QCOMPARE(pastedLink->id(), pairs.translated(link->id()));
+    QCOMPARE(pastedLink->fromIdea(), firsts.first());
+    QCOMPARE(pastedLink->toIdea(), seconds.first());
+    for (const Node *node :
+        { static_cast<Node *>(firsts.first()), static_cast<Node *>(seconds.first()), links.first() })
+        QCOMPARE(node->state(), int(Node::Live));
+}
+
+void TestNodeClipboard::pastingTwiceMakesIndependentCopies()
+{
+    LiveDocument document;
+    IdeaNode *idea = titledIdea(document, QStringLiteral("copied"));
+    const QScopedPointer<QMimeData> data(clipboardData(clipboardBytes({ idea })));
+    IdPairList once;
+    IdPairList twice;
+    QVERIFY(Clip::readNodes(data.data(), document.documentNode(), &once));
+    QVERIFY(Clip::readNodes(data.data(), document.documentNode(), &twice));
+    const QVector<IdeaNode *> copies = ideasTitled(document.documentNode(), QStringLiteral("copied"));
+    QCOMPARE(copies.size(), 3);
+    QCOMPARE(once.size(), 1);
+    QCOMPARE(twice.size(), 1);
+    QCOMPARE(once.at(0).first, idea->id());
+    QCOMPARE(twice.at(0).first, idea->id());
+    QVERIFY(once.at(0).second != twice.at(0).second);
+    QVERIFY(once.at(0).second != idea->id());
+}
+
+void TestNodeClipboard::parentAndChildPasteAsOneCopy()
+{
+    LiveDocument document;
+    IdeaNode *parent = titledIdea(document, QStringLiteral("parent"));
+    const QUuid childId = QUuid::createUuid();
+    parent->createChild(IdeaNode::typeCodeOf(IdeaNode::TextIdea), childId);
+    Node *child = parent->childById(childId);
+    QVERIFY(child);
+    child->setTitle_p(QStringLiteral("child"));
+    child->setState_p(Node::Live);
+
+    // The child is written once, inside its parent.
+    const QByteArray bytes = clipboardBytes({ child, parent, child });
+    QCOMPARE(topTags(bytes), QStringList({ "Text" }));
+    QCOMPARE(bytes.count(childId.toString(QUuid::WithoutBraces).toLatin1()), 1);
+
+    LiveDocument target;
+    const QScopedPointer<QMimeData> data(clipboardData(bytes));
+    QVERIFY(Clip::readNodes(data.data(), target.documentNode()));
+    const QVector<IdeaNode *> parents = ideasTitled(target.documentNode(), QStringLiteral("parent"));
+    QCOMPARE(parents.size(), 1);
+    const QVector<IdeaNode *> children = ideasTitled(parents.first(), QStringLiteral("child"));
+    QCOMPARE(children.size(), 1);
+    QVERIFY(children.first()->id() != childId);
+    QCOMPARE(children.first()->state(), int(Node::Live));
+}
+
+// Only new nodes come from the clipboard: unknown elements, canvases, structural "node" elements and
+// attributes of the grouping elements are not read.
+void TestNodeClipboard::pasteOnlyAddsNodes()
+{
+    LiveDocument document;
+    Node *target = document.documentNode();
+    const QString targetTitle = target->title();
+    const QUuid targetId = target->id();
+    const QList<QUuid> before = childIds(target);
+    const QScopedPointer<QMimeData> data(clipboardData(
+        "<?xml version=\"1.0\"?><Nodes title=\"renamed\" id=\"{11111111-2222-3333-4444-555555555555}\">"
+        "<Unknown title=\"unknown\"><Text title=\"inside unknown\"/></Unknown>"
+        "<Canvas title=\"canvas\"/>"
+        "<Node title=\"document\"><Text title=\"into document\"/></Node>"
+        "<nodes title=\"renamed again\"><TEXT title=\"grouped\"><canvas/></TEXT></nodes>"
+        "<Text title=\"kept\"/></Nodes>"));
+    IdPairList pairs;
+    QVERIFY(Clip::readNodes(data.data(), target, &pairs));
+    QCOMPARE(target->title(), targetTitle);
+    QCOMPARE(target->id(), targetId);
+    QVERIFY(pairs.isEmpty());
+    QStringList added;
+    for (Node *child : target->childNodes()) {
+        if (!before.contains(child->id())) {
+            added.append(child->title());
+            QVERIFY(child->childNodes().isEmpty());
+        }
+    }
+    QCOMPARE(added, QStringList({ "grouped", "kept" }));
+    QCOMPARE(target->childrenOfType(Node::CanvasNodeType).size(), 1);
+}
+
+void TestNodeClipboard::malformedDataLeavesTargetUnchanged_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray id = "id=\"{11111111-2222-3333-4444-555555555555}\"";
+    QByteArray deepNodes;
+    for (int i = 0; i < 70; ++i)
+        deepNodes += "<Text>";
+    for (int i = 0; i < 70; ++i)
+        deepNodes += "</Text>";
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("not well-formed") << QByteArray("<Nodes><Text title=\"a\"></Nodes>");
+    QTest::newRow("cut short") << QByteArray("<Nodes><Text title=\"a\"/><Text title=\"b\"");
+    QTest::newRow("text after the root") << QByteArray("<Nodes><Text/></Nodes><Text/>");
+    QTest::newRow("entity declaration")
+        << QByteArray("<!DOCTYPE Nodes [<!ENTITY a \"aaaaaaaa\">]><Nodes><Text title=\"&a;&a;\"/></Nodes>");
+    QTest::newRow("another root") << QByteArray("<Velto><Text title=\"a\"/></Velto>");
+    QTest::newRow("repeated id") << ("<Nodes><Text title=\"a\" " + id + "/><Text title=\"b\" " + id
+        + "/></Nodes>");
+    QTest::newRow("nodes nested too deep") << "<Nodes>" + deepNodes + "</Nodes>";
+    QTest::newRow("elements nested too deep") << "<Nodes><Text>" + QByteArray("<x>").repeated(300)
+            + QByteArray("</x>").repeated(300) + "</Text></Nodes>";
+    QTest::newRow("structural node below a new one")
+        << QByteArray("<Nodes><Text title=\"a\"/><Text><Node title=\"resources\"/></Text></Nodes>");
+}
+
+void TestNodeClipboard::malformedDataLeavesTargetUnchanged()
+{
+    QFETCH(QByteArray, bytes);
+    LiveDocument document;
+    titledIdea(document, QStringLiteral("existing"));
+    Node *target = document.documentNode();
+    const QList<QUuid> before = childIds(target);
+    const int operations = document.undoStack()->count();
+    const QScopedPointer<QMimeData> data(clipboardData(bytes));
+    const IdPairList::Pair sentinel { QUuid::createUuid(), QUuid::createUuid() };
+    IdPairList pairs { sentinel };
+
+    QVERIFY(!Clip::readNodes(data.data(), target, &pairs));
+    QCOMPARE(childIds(target), before);
+    QCOMPARE(document.undoStack()->count(), operations);
+    QCOMPARE(pairs.size(), 1);
+    QCOMPARE(pairs.at(0), sentinel);
+}
+
+void TestNodeClipboard::oversizedDataIsRefused()
+{
+    LiveDocument document;
+    Node *target = document.documentNode();
+    const QList<QUuid> before = childIds(target);
+
+    QByteArray tooLong("<Nodes><Text title=\"a\"/></Nodes>");
+    tooLong.append(QByteArray(Clip::maxBytes + 1 - tooLong.size(), ' '));
+    QScopedPointer<QMimeData> data(clipboardData(tooLong));
+    QVERIFY(!Clip::readNodes(data.data(), target));
+    tooLong.clear();
+    data.reset();
+
+    const QByteArray tooMany = "<Nodes>"
+        + QByteArray("<x/>").repeated(Velto::Persistence::NativeFileLimits::maxElements) + "</Nodes>";
+    data.reset(clipboardData(tooMany));
+    QVERIFY(!Clip::readNodes(data.data(), target));
+    QCOMPARE(childIds(target), before);
+}
+
+void TestNodeClipboard::pasteIsUndone()
+{
+    LiveDocument document;
+    IdeaNode *idea = titledIdea(document, QStringLiteral("copied"));
+    const QScopedPointer<QMimeData> data(clipboardData(clipboardBytes({ idea })));
+    QVERIFY(Clip::readNodes(data.data(), document.documentNode()));
+    QCOMPARE(ideasTitled(document.documentNode(), QStringLiteral("copied")).size(), 2);
+    while (document.undoStack()->canUndo())
+        document.undoStack()->undo();
+    QCOMPARE(ideasTitled(document.documentNode(), QStringLiteral("copied")).size(), 1);
+}
+
+DOCUMENT_TEST_MAIN(TestNodeClipboard)
+
+#include "tst_nodeclipboard.moc"

@@ -1,0 +1,667 @@
+#include "document/core/canvasnode.h"
+#include "document/core/layerednode.h"
+#include "document/core/rootnode.h"
+#include "document/livedocument.h"
+#include "document/styles/documentsettings.h"
+#include "document/styles/ideamapstyle.h"
+#include "document/styles/textviewstyle.h"
+#include "foundation/kernel/exception.h"
+#include "foundation/settingssandbox.h"
+#include "foundation/text/valuetext.h"
+#include "io/export/docexporter.h"
+#include "io/iofactory.h"
+#include "io/native/nativefilelimits.h"
+#include "io/native/xmldocimporter.h"
+#include "references/model/bibutils.h"
+
+#include <QDomDocument>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+
+#include <memory>
+
+using namespace Velto::Persistence;
+using Velto::Document::CanvasNode;
+using Velto::Document::DocumentObj;
+using Velto::Document::IdeaNode;
+using Velto::Document::LinkNode;
+using Velto::Document::Node;
+using Velto::Document::RootNode;
+
+namespace {
+
+QByteArray s_tmpRoot;
+const QString dataDir = QStringLiteral(VELTO_TEST_DATA_DIR "/nativereader/");
+
+QByteArray writtenBytes(DocumentObj &document, int type = 1, const QPixmap &pixmap = QPixmap())
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.vtd"));
+    const std::unique_ptr<DocExporter> exporter(createExporter(type, dir.path()));
+    if (!exporter)
+        return {};
+    exporter->setAllLayers(true);
+    exporter->setLayer(0);
+    exporter->setPixmap(pixmap);
+    exporter->exportFile(path, &document);
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct ImportResult
+{
+    std::unique_ptr<DocumentObj> document;
+    QString error;
+    QStringList messages;
+};
+
+ImportResult importFile(const QString &path, bool readLayers = true, bool readingTemplate = false)
+{
+    ImportResult result;
+    result.document = std::make_unique<DocumentObj>();
+    XMLDocImporter importer;
+    importer.setReadLayers(readLayers);
+    importer.setReadingTemplate(readingTemplate);
+    QObject::connect(&importer, qOverload<const QString &, int>(&XMLDocImporter::message),
+        [&result](const QString &text, int) { result.messages.append(text); });
+    try {
+        importer.import(path, result.document.get(), false);
+    } catch (const Velto::Util::Exception &error) {
+        result.error = error.message();
+    }
+    return result;
+}
+
+// The path of a file of the folder that now holds the bytes.
+QString fileWith(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(bytes);
+    return path;
+}
+
+// Imports the bytes from a file in a folder of their own.
+ImportResult importBytes(const QByteArray &bytes, bool readLayers = true, bool readingTemplate = false)
+{
+    QTemporaryDir dir;
+    return importFile(fileWith(dir, QStringLiteral("in.vtd"), bytes), readLayers, readingTemplate);
+}
+
+// A native file of the version whose document holds one idea.
+QByteArray fileOfVersion(const QString &version)
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Velto version=\"%1\" author=\"Ann\">"
+                          "<Node title=\"root\"><Node title=\"document\"><Canvas title=\"canvas\"/>"
+                          "<Text title=\"one\"/></Node><Node title=\"resources\"/></Node></Velto>\n")
+        .arg(version)
+        .toUtf8();
+}
+
+IdeaNode *findIdea(DocumentObj &document, const QString &title)
+{
+    for (Node *child : document.documentNode()->childNodes()) {
+        IdeaNode *idea = IdeaNode::toIdeaNode(child);
+        if (idea && idea->title() == title)
+            return idea;
+    }
+    return nullptr;
+}
+
+QImage filled(int width, int height, const QColor &color)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(color);
+    return image;
+}
+
+// A document with something of everything the format stores: ideas of several kinds, links with
+// a tip, rich text, embedded data and pictures, two layers with canvas images, changed styles and
+// document variables.
+void fillRichDocument(LiveDocument &document)
+{
+    IdeaNode *centre = document.addIdea();
+    centre->setTitle_p(QStringLiteral("centre"));
+    centre->setCentralIdea_p(0, true, true);
+    const QList<IdeaNode *> children = document.addChildren(centre,
+        { IdeaNode::typeCodeOf(IdeaNode::TextIdea), IdeaNode::typeCodeOf(IdeaNode::HyperlinkIdea),
+            IdeaNode::typeCodeOf(IdeaNode::ImageIdea), IdeaNode::typeCodeOf(IdeaNode::ReferenceIdea),
+            IdeaNode::typeCodeOf(IdeaNode::TableIdea), IdeaNode::typeCodeOf(IdeaNode::TocIdea) });
+    // As the program makes them: with the style's defaults and shape.
+    for (IdeaNode *idea : QList<IdeaNode *> { centre } + children)
+        idea->fetchSettings(document.documentNode());
+    IdeaNode *text = children.at(0);
+    text->setTitle_p(QStringLiteral("text & <more>"));
+    text->setText_p(QStringLiteral("<p>Some <b>bold</b> text ]]> with a CDATA end</p>"));
+    text->setTip_p(QStringLiteral("<i>tip</i>"));
+    text->setPosition_p(0, Velto::UIUtil::Vec2D(120.25, -40.5), false, false);
+    text->setFillColor_p(QColor(Qt::yellow));
+    IdeaNode *hyperlink = children.at(1);
+    hyperlink->setURL_p(QUrl(QStringLiteral("https://example.org/a?b=c#d")));
+    hyperlink->setFileBlob_p(QByteArray("embedded file bytes\0with a zero", 31));
+    children.at(2)->setImage_p(filled(5, 4, QColor(0, 128, 255, 200)));
+    using namespace Velto::BibRefLib::BibUtils;
+    children.at(3)->setRefFieldValue_p(FieldAuthor, QStringList { "Doe, Jane", "Roe, R." });
+    children.at(3)->setRefFieldValue_p(FieldTitle, QStringLiteral("On & off"));
+
+    for (Node *child : document.documentNode()->childNodes()) {
+        if (LinkNode *link = LinkNode::toLinkNode(child)) {
+            link->setTip_p(QStringLiteral("<b>link tip</b>"));
+            break;
+        }
+    }
+    auto *layered = static_cast<Velto::Document::LayeredNode *>(document.documentNode());
+    layered->addLayer(0, false, false);
+    layered->setLayerName(1, QStringLiteral("second"));
+    CanvasNode *canvas = document.canvasNode();
+    canvas->setImage_p(0, filled(4, 3, Qt::red));
+    canvas->setImage_p(1, filled(2, 2, Qt::green));
+    document.addImage(QStringLiteral("picture.png"), filled(3, 3, Qt::blue));
+    // The map's area as the canvas keeps it for the ideas placed above.
+    canvas->updateRect(0);
+    canvas->updateRect(1);
+
+    auto *settings = document.documentSettings().data();
+    settings->ideaMapStyle()->setLabelsSize(17);
+    settings->ideaMapStyle()->setShowWordCount(true);
+    settings->textViewStyle()->setLabelNumbersMaxLevel(4);
+    document.root()->addVariable_p(QStringLiteral("counted"), QString(), QVariant(42));
+    document.root()->addVariable_p(
+        QStringLiteral("listed"), QString(), QVariant(QStringList { "one", "two;three" }));
+}
+
+// The first line where the two texts differ, for a readable failure.
+QString firstDifference(const QByteArray &a, const QByteArray &b)
+{
+    const QList<QByteArray> linesA = a.split('\n');
+    const QList<QByteArray> linesB = b.split('\n');
+    for (int i = 0; i < qMax(linesA.size(), linesB.size()); ++i) {
+        const QByteArray lineA = linesA.value(i);
+        const QByteArray lineB = linesB.value(i);
+        if (lineA == lineB)
+            continue;
+        int at = 0;
+        while (at < lineA.size() && at < lineB.size() && lineA.at(at) == lineB.at(at))
+            ++at;
+        const int from = qMax(0, at - 80);
+        return QStringLiteral("line %1:\n%2\n%3")
+            .arg(i + 1)
+            .arg(QString::fromUtf8(lineA.mid(from, 300)), QString::fromUtf8(lineB.mid(from, 300)));
+    }
+    return QString();
+}
+
+} // namespace
+
+class TestXMLDocImporter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { qputenv("TMPDIR", s_tmpRoot); }
+
+    void writeReadWriteGivesTheSameBytes_data();
+    void writeReadWriteGivesTheSameBytes();
+    void writtenContentReadsBackWithoutLayers();
+    void handMadeFileReads();
+    void repeatedIdIsRefused();
+    void versions_data();
+    void versions();
+    void olderVersionPassesTheRemainingSteps();
+    void brokenFilesFailWithTheirMessages_data();
+    void brokenFilesFailWithTheirMessages();
+    void emptyFileIsNoDocument();
+    void hostileFilesAreRefused_data();
+    void hostileFilesAreRefused();
+    void oversizedFileIsRefused();
+    void failedReadLeavesTheDocumentAsMade();
+    void setDocumentVersionStampsMajorAndMinor();
+    void readXmlEncodingTakesTheDeclaration();
+    void recognisesNativeFiles();
+    void previewIsAtMost400By300();
+    void listsNativeFiles();
+    void mutatedFilesNeverCrash();
+};
+
+void TestXMLDocImporter::writeReadWriteGivesTheSameBytes_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("document") << 1;
+    QTest::newRow("template") << 3;
+}
+
+void TestXMLDocImporter::writeReadWriteGivesTheSameBytes()
+{
+    QFETCH(int, type);
+    LiveDocument document;
+    fillRichDocument(document);
+    const QByteArray first = writtenBytes(document, type);
+    QVERIFY(first.contains("<Image ") && first.contains("RTFTip") && first.contains("<Variable"));
+
+    ImportResult read = importBytes(first, true, type != 1);
+    QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+    QVERIFY(!read.document->isDirty());
+    QCOMPARE(read.document->fileEncoding(), QStringLiteral("UTF-8"));
+    const QByteArray second = writtenBytes(*read.document, type);
+    QVERIFY2(second == first, qPrintable(firstDifference(first, second)));
+
+    // Once more from the document made live, as the document manager has it.
+    read.document->setState(2);
+    const QByteArray third = writtenBytes(*read.document, type);
+    QVERIFY2(third == first, qPrintable(firstDifference(first, third)));
+}
+
+void TestXMLDocImporter::writtenContentReadsBackWithoutLayers()
+{
+    LiveDocument document;
+    fillRichDocument(document);
+    const ImportResult read = importBytes(writtenBytes(document), false);
+    QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+    // The canvas image written without "layer" serves layer 0 when the layer images are not read.
+    QCOMPARE(read.document->canvasNode()->image(0).size(), QSize(4, 3));
+    QCOMPARE(read.document->canvasNode()->image(0).pixelColor(0, 0), QColor(Qt::red));
+    bool tipSeen = false;
+    for (Node *child : read.document->documentNode()->childNodes()) {
+        if (LinkNode *link = LinkNode::toLinkNode(child))
+            tipSeen = tipSeen || link->tip() == QLatin1String("<b>link tip</b>");
+    }
+    QVERIFY(tipSeen);
+    RootNode *root = read.document->root();
+    QCOMPARE(root->names(), (QStringList { "counted", "listed" }));
+    QCOMPARE(root->value(QStringLiteral("counted")), QVariant(42));
+    QCOMPARE(root->value(QStringLiteral("listed")).toStringList(), (QStringList { "one", "two;three" }));
+    // The ids of the file stay with the nodes that read them.
+    IdeaNode *text = findIdea(*read.document, QStringLiteral("text & <more>"));
+    QVERIFY(text);
+    QVERIFY(findIdea(document, text->title()));
+    QCOMPARE(text->id(), findIdea(document, text->title())->id());
+    QCOMPARE(read.document->root()->id(), document.root()->id());
+}
+
+void TestXMLDocImporter::handMadeFileReads()
+{
+    const ImportResult read = importFile(dataDir + QStringLiteral("small.vtd"), false);
+    QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+    QCOMPARE(read.document->author(), QStringLiteral("Ann & Bob"));
+    QCOMPARE(read.document->ideaCount(), 2);
+    IdeaNode *child = findIdea(*read.document, QStringLiteral("child"));
+    QVERIFY(child);
+    QCOMPARE(child->id(), QUuid(QStringLiteral("6c1e2d3f-2222-4b9f-8e6d-000000000005")));
+    QCOMPARE(child->xy(0).x, 200.0);
+    // A value of a type outside the value-type table is not read.
+    QCOMPARE(read.document->root()->names(), QStringList { "counted" });
+    QCOMPARE(read.document->root()->value(QStringLiteral("counted")), QVariant(7));
+    bool tipSeen = false;
+    for (Node *node : read.document->documentNode()->childNodes()) {
+        if (LinkNode *link = LinkNode::toLinkNode(node))
+            tipSeen = link->tip() == QLatin1String("a <b>tip</b>");
+    }
+    QVERIFY(tipSeen);
+}
+
+void TestXMLDocImporter::repeatedIdIsRefused()
+{
+    QByteArray bytes = fileOfVersion(QStringLiteral("1.19"));
+    const QString id = QStringLiteral("0aa12b34-0000-4000-8000-000000000001");
+    bytes.replace("<Text title=\"one\"/>",
+        QStringLiteral("<Text id=\"%1\" title=\"one\"/><Hyperlink id=\"%1\"/>").arg(id).toUtf8());
+    const ImportResult read = importBytes(bytes);
+    QVERIFY2(read.error.endsWith(QStringLiteral(
+                 "Document contains multiple instances of the same UUID {%1} of type Hyperlink")
+                                     .arg(id)),
+        qPrintable(read.error));
+    QVERIFY(read.error.startsWith(QStringLiteral("Failed to read '")));
+    QCOMPARE(read.document->ideaCount(), 0);
+}
+
+void TestXMLDocImporter::versions_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<bool>("reads");
+    QTest::newRow("1.19") << "1.19" << true;
+    QTest::newRow("1.19.0") << "1.19.0" << true;
+    QTest::newRow("1.19.1") << "1.19.1" << false;
+    QTest::newRow("1.20") << "1.20" << false;
+    QTest::newRow("2.0") << "2.0" << false;
+    QTest::newRow("0.5") << "0.5" << false;
+    QTest::newRow("0.9.9") << "0.9.9" << false;
+}
+
+void TestXMLDocImporter::versions()
+{
+    QFETCH(QString, version);
+    QFETCH(bool, reads);
+    const ImportResult read = importBytes(fileOfVersion(version));
+    for (const QString &message : read.messages)
+        QVERIFY2(!message.startsWith(QLatin1String("Converting")), qPrintable(message));
+    if (reads) {
+        QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+        QCOMPARE(read.document->author(), QStringLiteral("Ann"));
+        QVERIFY(findIdea(*read.document, QStringLiteral("one")));
+        return;
+    }
+    QVERIFY(!read.error.isEmpty());
+    QCOMPARE(read.document->ideaCount(), 0);
+    if (version.startsWith(QLatin1Char('0'))) {
+        QVERIFY2(
+            read.error.contains(
+                QStringLiteral("format version %1")
+                    .arg(version.count(QLatin1Char('.')) == 1 ? version + QStringLiteral(".0") : version)),
+            qPrintable(read.error));
+        return;
+    }
+    const QStringList lines = read.error.split(QStringLiteral("<br>"));
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.at(0),
+        QStringLiteral("This file has been written with a program that is newer than this one."));
+    if (version == QLatin1String("1.20"))
+        QCOMPARE(lines.at(1),
+            QStringLiteral(
+                "(Program document reader version (1.19.0) is older than file version (1.20.0).)"));
+    QCOMPARE(lines.at(2), QStringLiteral("You need to update the program to be able to read this file."));
+}
+
+void TestXMLDocImporter::olderVersionPassesTheRemainingSteps()
+{
+    QTemporaryDir dir;
+    for (const char *version : { "1.17", "1.17.3" }) {
+        const QString path = fileWith(dir, QStringLiteral("old.vtd"), fileOfVersion(QLatin1String(version)));
+        const ImportResult read = importFile(path);
+        QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+        QStringList converting;
+        for (const QString &message : read.messages) {
+            if (message.startsWith(QLatin1String("Converting")))
+                converting.append(message);
+        }
+        QCOMPARE(converting,
+            (QStringList { QStringLiteral("Converting %1 from version 1.17 to version 1.18...").arg(path),
+                QStringLiteral("Converting %1 from version 1.18 to version 1.19...").arg(path) }));
+        QCOMPARE(read.messages.first(), QStringLiteral("Reading %1...").arg(path));
+        QCOMPARE(read.messages.last(), QStringLiteral("Parsing %1 done.").arg(path));
+    }
+    // A file at 1.0 passes every step.
+    const ImportResult first = importBytes(fileOfVersion(QStringLiteral("1.0")));
+    QVERIFY2(first.error.isEmpty(), qPrintable(first.error));
+    int steps = 0;
+    for (const QString &message : first.messages)
+        steps += message.startsWith(QLatin1String("Converting")) ? 1 : 0;
+    QCOMPARE(steps, 19);
+}
+
+void TestXMLDocImporter::brokenFilesFailWithTheirMessages_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("broken tag at line 30")
+        << "brokentag.vtd"
+        << "Failed to determine file version '%1'\nFailed to parse file.\nFatal error on line 30 column ";
+    QTest::newRow("other root") << "otherroot.vtd"
+                                << "Failed to read '%1'<br>\nFailed to find 'Velto' node when parsing XML";
+    QTest::newRow("missing") << "nosuchfile.vtd"
+                             << "Failed to determine file version '%1'\nFailed to find file %1";
+}
+
+void TestXMLDocImporter::brokenFilesFailWithTheirMessages()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, expected);
+    const QString path = dataDir + fixture;
+    const ImportResult read = importFile(path);
+    QVERIFY2(read.error.startsWith(expected.arg(path)), qPrintable(read.error));
+    // The probe fails before anything is parsed: the document never hears of the file.
+    if (!fixture.startsWith(QLatin1String("other")))
+        QVERIFY(!read.messages.contains(QStringLiteral("Parsing %1...").arg(path)));
+    QCOMPARE(read.document->rootNode(), nullptr);
+}
+
+void TestXMLDocImporter::emptyFileIsNoDocument()
+{
+    QTemporaryDir dir;
+    const QString path = fileWith(dir, QStringLiteral("empty.vtd"), QByteArray());
+    const ImportResult read = importFile(path);
+    QCOMPARE(read.error, QStringLiteral("The file %1 is empty.").arg(path));
+    QCOMPARE(read.document->rootNode(), nullptr);
+    QVERIFY(!isNativeDocument(path));
+    QVERIFY(readPreviewImage(path).isNull());
+}
+
+void TestXMLDocImporter::hostileFilesAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("expected");
+    const QByteArray deep = "<Velto version=\"1.19\">" + QByteArray("<a>").repeated(300)
+        + QByteArray("</a>").repeated(300) + "</Velto>";
+    QTest::newRow("deep") << deep << "nests elements deeper than 256 levels";
+    QTest::newRow("doctype") << QByteArray(
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE Velto>\n<Velto version=\"1.19\"/>")
+                             << "document type or entity declaration";
+    QTest::newRow("entities") << QByteArray(
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE Velto [<!ENTITY a \"aaaaaaaaaa\">"
+        "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]>\n"
+        "<Velto version=\"1.19\" author=\"&b;&b;&b;\"/>")
+                              << "document type or entity declaration";
+    QByteArray many = "<Velto version=\"1.19\">";
+    many += QByteArray("<a/>").repeated(NativeFileLimits::maxElements);
+    many += "</Velto>";
+    QTest::newRow("many elements") << many << "holds more than 5000000 elements";
+}
+
+void TestXMLDocImporter::hostileFilesAreRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, expected);
+    const ImportResult read = importBytes(bytes);
+    QVERIFY2(read.error.contains(expected) && read.error.contains(QLatin1String("is not read")),
+        qPrintable(read.error));
+    // Refused before the DOM: the document reader never ran.
+    for (const QString &message : read.messages)
+        QVERIFY2(!message.startsWith(QLatin1String("Parsing")), qPrintable(message));
+    QCOMPARE(read.document->rootNode(), nullptr);
+}
+
+void TestXMLDocImporter::oversizedFileIsRefused()
+{
+    QTemporaryDir dir;
+    const QString path = fileWith(dir, QStringLiteral("huge.vtd"), fileOfVersion(QStringLiteral("1.19")));
+    // Sparse: the file claims the size without taking the disk space.
+    QVERIFY(QFile::resize(path, NativeFileLimits::maxFileSize + 1));
+    const ImportResult read = importFile(path);
+    QCOMPARE(read.error, QStringLiteral("The file %1 is larger than 512 MiB and is not read.").arg(path));
+    QVERIFY(!isNativeDocument(path));
+    QVERIFY(readPreviewImage(path).isNull());
+}
+
+void TestXMLDocImporter::failedReadLeavesTheDocumentAsMade()
+{
+    LiveDocument made;
+    made.setFileEncoding(QStringLiteral("latin1"));
+    const QVector<Node *> skeleton = made.rootNode()->childNodes();
+    const QUuid rootId = made.rootNode()->id();
+    QByteArray bytes = fileOfVersion(QStringLiteral("1.19"));
+    const QString id = QStringLiteral("0aa12b34-0000-4000-8000-000000000002");
+    bytes.replace("<Node title=\"resources\"/>",
+        QStringLiteral(
+            "<DocumentSettings/><Node title=\"resources\"><Blob id=\"%1\"/><Blob id=\"%1\"/></Node>")
+            .arg(id)
+            .toUtf8());
+    bytes.replace("<Velto ", "<Velto locked=\"true\" title=\"changed\" ");
+    QTemporaryDir dir;
+    const QString path = fileWith(dir, QStringLiteral("bad.vtd"), bytes);
+    XMLDocImporter importer;
+    QVERIFY_EXCEPTION_THROWN(importer.import(path, &made, false), Velto::Util::Exception);
+    QCOMPARE(made.ideaCount(), 0);
+    QCOMPARE(made.author(), QString());
+    QCOMPARE(made.title(), QString());
+    QVERIFY(!made.isLocked());
+    QVERIFY(!made.isDirty());
+    QCOMPARE(made.fileEncoding(), QStringLiteral("latin1"));
+    QCOMPARE(made.rootNode()->id(), rootId);
+    QCOMPARE(made.rootNode()->childNodes(), skeleton);
+    QCOMPARE(made.resourcesNode()->childNodes().size(), 0);
+}
+
+void TestXMLDocImporter::setDocumentVersionStampsMajorAndMinor()
+{
+    QDomDocument dom;
+    QVERIFY(dom.setContent(
+        QStringLiteral("<Velto version=\"1.17\"><Node><Velto/><Velto version=\"1.2\"/></Node></Velto>")));
+    QVERIFY(setDocumentVersion(dom, Velto::Util::VersionId(1, 18, 4)));
+    const QDomNodeList elements = dom.elementsByTagName(QStringLiteral("Velto"));
+    QCOMPARE(elements.at(0).toElement().attribute(QStringLiteral("version")), QStringLiteral("1.18"));
+    QVERIFY(!elements.at(1).toElement().hasAttribute(QStringLiteral("version")));
+    QCOMPARE(elements.at(2).toElement().attribute(QStringLiteral("version")), QStringLiteral("1.18"));
+    QVERIFY(!setDocumentVersion(dom, Velto::Util::VersionId(1, 18, 0)));
+}
+
+void TestXMLDocImporter::readXmlEncodingTakesTheDeclaration()
+{
+    QCOMPARE(readXmlEncoding(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n")),
+        QStringLiteral("UTF-8"));
+    QCOMPARE(readXmlEncoding(QStringLiteral("<?xml version='1.0' encoding='ISO-8859-1'?>")),
+        QStringLiteral("ISO-8859-1"));
+    QCOMPARE(readXmlEncoding(QStringLiteral("<?xml version=\"1.0\"?>")), QString());
+    QCOMPARE(readXmlEncoding(QStringLiteral("<Velto version=\"1.19\">")), QString());
+}
+
+void TestXMLDocImporter::recognisesNativeFiles()
+{
+    QTemporaryDir dir;
+    QVERIFY(isNativeDocument(fileWith(dir, QStringLiteral("a.vtd"), fileOfVersion(QStringLiteral("1.19")))));
+    QVERIFY(isNativeDocument(fileWith(dir, QStringLiteral("b.vtd"), fileOfVersion(QStringLiteral("1.3")))));
+    QVERIFY(!isNativeDocument(fileWith(dir, QStringLiteral("c.vtd"), fileOfVersion(QStringLiteral("0.5")))));
+    QVERIFY(!isNativeDocument(fileWith(dir, QStringLiteral("page.html"),
+        "<html><head><title>Page</title></head><body><p>Hello</p></body></html>")));
+    QVERIFY(!isNativeDocument(dir.filePath(QStringLiteral("missing.vtd"))));
+    QCOMPARE(readDocumentVersion(dir.filePath(QStringLiteral("b.vtd"))), Velto::Util::VersionId(1, 3, 0));
+
+    const std::unique_ptr<DocImporter> importer(createImporter(1));
+    QVERIFY(importer);
+    QCOMPARE(importer->description(), QStringLiteral("Corvane Document"));
+    QCOMPARE(importer->filter(), QStringLiteral("Corvane Documents (*.vtd)"));
+    QCOMPARE(importer->extensions(), nativeExtensions());
+    QCOMPARE(nativeExtensions().size(), 14);
+    QCOMPARE(importerFilter(1).split(QLatin1Char(' ')), nativeFilePatterns());
+}
+
+void TestXMLDocImporter::previewIsAtMost400By300()
+{
+    LiveDocument document;
+    QPixmap pixmap(800, 500);
+    pixmap.fill(Qt::darkCyan);
+    QTemporaryDir dir;
+    const QString path = fileWith(dir, QStringLiteral("preview.vtd"), writtenBytes(document, 1, pixmap));
+    const QImage preview = readPreviewImage(path);
+    QCOMPARE(preview.size(), QSize(400, 250));
+    QCOMPARE(preview.pixelColor(10, 10), QColor(Qt::darkCyan));
+
+    // A preview larger than the writer makes is cut down to the bounds.
+    const QString big = fileWith(dir, QStringLiteral("big.vtd"),
+        QStringLiteral("<Velto version=\"1.19\"><Preview format=\"png\"><![CDATA[%1]]></Preview></Velto>")
+            .arg(Velto::UIUtil::imageToCompressedBase64(filled(900, 900, Qt::black), QStringLiteral("PNG")))
+            .toUtf8());
+    QCOMPARE(readPreviewImage(big).size(), QSize(300, 300));
+    QVERIFY(readPreviewImage(dataDir + QStringLiteral("brokentag.vtd")).isNull());
+    QVERIFY(readPreviewImage(dir.filePath(QStringLiteral("missing.vtd"))).isNull());
+}
+
+void TestXMLDocImporter::listsNativeFiles()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("sub/deeper")));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("other")));
+    for (const char *name :
+        { "top.vtd", "sub/b.vtt", "sub/a.mld", "sub/notes.txt", "sub/deeper/c.vtd", "other/d.pnd" }) {
+        fileWith(dir, QLatin1String(name), QByteArray());
+    }
+    QStringList listed { QStringLiteral("kept") };
+    listNativeFilesInSubfolders(dir.path(), listed);
+    QCOMPARE(listed,
+        (QStringList { QStringLiteral("kept"), dir.filePath(QStringLiteral("other/d.pnd")),
+            dir.filePath(QStringLiteral("sub/a.mld")), dir.filePath(QStringLiteral("sub/b.vtt")) }));
+    QStringList direct;
+    listNativeFiles(dir.path(), direct);
+    QCOMPARE(direct, QStringList { dir.filePath(QStringLiteral("top.vtd")) });
+    listNativeFiles(dir.filePath(QStringLiteral("nowhere")), direct);
+    QCOMPARE(direct.size(), 1);
+}
+
+// Damaged versions of real files: cut short, with flipped bits, and with elements spliced into
+// other places. None may crash or hang the reader; each either reads or fails with a message.
+// Inputs that once did are kept under tests/data/nativereader/fuzz and read first.
+void TestXMLDocImporter::mutatedFilesNeverCrash()
+{
+    QDir regressions(dataDir + QStringLiteral("fuzz"));
+    const QStringList kept = regressions.entryList(QDir::Files, QDir::Name);
+    for (const QString &name : kept) {
+        const ImportResult read = importFile(regressions.filePath(name));
+        QVERIFY(read.document);
+    }
+
+    LiveDocument document;
+    fillRichDocument(document);
+    QList<QByteArray> seeds { writtenBytes(document), writtenBytes(document, 3) };
+    // The hand-made files of older versions lead the mutations through the conversion steps.
+    QStringList seedFiles { dataDir + QStringLiteral("small.vtd"),
+        dataDir + QStringLiteral("brokentag.vtd") };
+    listNativeFiles(QStringLiteral(VELTO_TEST_DATA_DIR "/conversion"), seedFiles);
+    for (const QString &name : qAsConst(seedFiles)) {
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        seeds.append(file.readAll());
+    }
+    QVERIFY(seeds.size() > 4);
+
+    QRandomGenerator random(20261213);
+    QElapsedTimer timer;
+    timer.start();
+    int runs = 0;
+    QTemporaryDir dir;
+    // Bounded by time rather than count: the sanitizer build is slow and the machine shared. A longer
+    // search sets VELTO_FUZZ_SECONDS.
+    const qint64 milliseconds = 1000 * qEnvironmentVariableIntValue("VELTO_FUZZ_SECONDS");
+    while (timer.elapsed() < qMax<qint64>(4000, milliseconds)) {
+        QByteArray bytes = seeds.at(int(random.bounded(seeds.size())));
+        const int kind = int(random.bounded(3));
+        if (kind == 0) {
+            bytes.truncate(int(random.bounded(bytes.size())));
+        } else if (kind == 1) {
+            for (int flips = 1 + int(random.bounded(8)); flips > 0; --flips) {
+                const int at = int(random.bounded(bytes.size()));
+                bytes[at] = char(bytes.at(at) ^ (1 << random.bounded(8)));
+            }
+        } else {
+            // An element cut out at one "<" and put in at another.
+            const int from = bytes.indexOf('<', int(random.bounded(bytes.size())));
+            const int to = from < 0 ? -1 : bytes.indexOf('>', from);
+            const int into = bytes.indexOf('<', int(random.bounded(bytes.size())));
+            if (from >= 0 && to >= 0 && into >= 0) {
+                const QByteArray piece
+                    = bytes.mid(from, qMin(to - from + 1 + int(random.bounded(2000)), 20000));
+                bytes.insert(into, piece);
+            }
+        }
+        const ImportResult read
+            = importFile(fileWith(dir, QStringLiteral("mutated.vtd"), bytes), random.bounded(2) == 0);
+        QVERIFY(read.document);
+        if (read.error.isEmpty())
+            writtenBytes(*read.document);
+        ++runs;
+    }
+    qInfo("%d mutated files read", runs);
+    QVERIFY(runs > 0);
+}
+
+int main(int argc, char **argv)
+{
+    return runSandboxedTest<QGuiApplication, TestXMLDocImporter>(argc, argv, &s_tmpRoot);
+}
+
+#include "tst_xmldocimporter.moc"
