@@ -59,15 +59,14 @@ bool wordCountsHtmlText(const QString &html, QString &out)
         QStringLiteral("small"), QStringLiteral("big"), QStringLiteral("code"), QStringLiteral("tt"),
         QStringLiteral("kbd"), QStringLiteral("samp"), QStringLiteral("var"), QStringLiteral("cite"),
         QStringLiteral("dfn"), QStringLiteral("nobr"), QStringLiteral("meta") };
-    static const QSet<QString> separating { QStringLiteral("p"), QStringLiteral("div"),
-        QStringLiteral("br"), QStringLiteral("li"), QStringLiteral("ul"), QStringLiteral("ol"),
-        QStringLiteral("h1"), QStringLiteral("h2"), QStringLiteral("h3"), QStringLiteral("h4"),
-        QStringLiteral("h5"), QStringLiteral("h6"), QStringLiteral("table"), QStringLiteral("tr"),
-        QStringLiteral("td"), QStringLiteral("th"), QStringLiteral("tbody"), QStringLiteral("thead"),
-        QStringLiteral("tfoot"), QStringLiteral("blockquote"), QStringLiteral("center"),
-        QStringLiteral("pre"), QStringLiteral("hr"), QStringLiteral("dl"), QStringLiteral("dt"),
-        QStringLiteral("dd"), QStringLiteral("address"), QStringLiteral("body"), QStringLiteral("html"),
-        QStringLiteral("img"), QStringLiteral("qt") };
+    static const QSet<QString> separating { QStringLiteral("p"), QStringLiteral("div"), QStringLiteral("br"),
+        QStringLiteral("li"), QStringLiteral("ul"), QStringLiteral("ol"), QStringLiteral("h1"),
+        QStringLiteral("h2"), QStringLiteral("h3"), QStringLiteral("h4"), QStringLiteral("h5"),
+        QStringLiteral("h6"), QStringLiteral("table"), QStringLiteral("tr"), QStringLiteral("td"),
+        QStringLiteral("th"), QStringLiteral("tbody"), QStringLiteral("thead"), QStringLiteral("tfoot"),
+        QStringLiteral("blockquote"), QStringLiteral("center"), QStringLiteral("pre"), QStringLiteral("hr"),
+        QStringLiteral("dl"), QStringLiteral("dt"), QStringLiteral("dd"), QStringLiteral("address"),
+        QStringLiteral("body"), QStringLiteral("html"), QStringLiteral("img"), QStringLiteral("qt") };
     const int size = html.size();
     out.clear();
     out.reserve(size);
@@ -149,7 +148,8 @@ bool wordCountsHtmlText(const QString &html, QString &out)
         if (html.midRef(i, at - i).contains(QLatin1String("display"), Qt::CaseInsensitive))
             return false;
         i = at + 1;
-        if (name == QLatin1String("head") || name == QLatin1String("style") || name == QLatin1String("title")) {
+        if (name == QLatin1String("head") || name == QLatin1String("style")
+            || name == QLatin1String("title")) {
             if (closing)
                 continue;
             const int end = html.indexOf(QLatin1String("</") + name, i, Qt::CaseInsensitive);

@@ -104,9 +104,10 @@ void TestIdeaWordCounts::textWordsAsTheTextDocumentReadsThem_data()
     QTest::newRow("written rich text") << paragraphs(QStringLiteral("One <two> & three\n\nfour_5 Müller"));
     QTest::newRow("inline tags join") << "wo<b>rd</b> s<span style=\"color:red\">plit</span> x<sup>2</sup>";
     QTest::newRow("blocks separate") << "wo<div>rd</div><p>a</p>b<br>c<img src=\"x.png\">d<hr>e";
-    QTest::newRow("table and list") << "<table><tr><td>a</td><td>b</td></tr></table><ul><li>c</li><li>d</li></ul>";
-    QTest::newRow("head and style hold no words")
-        << "<html><head><title>Three more words</title><style>p { x: y }</style></head><body>one</body></html>";
+    QTest::newRow("table and list")
+        << "<table><tr><td>a</td><td>b</td></tr></table><ul><li>c</li><li>d</li></ul>";
+    QTest::newRow("head and style hold no words") << "<html><head><title>Three more words</title><style>p { "
+                                                     "x: y }</style></head><body>one</body></html>";
     QTest::newRow("entities") << "caf&#233; &#x4e2d;&amp;b &lt;c&gt; d&nbsp;e &quot;f&quot;";
     QTest::newRow("upper case and quoted >") << "<P ALIGN=\"a>b\">one</P><B title='>'>two</B>";
     // What the plain reading does not take, the text document reads.
