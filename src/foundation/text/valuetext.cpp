@@ -33,7 +33,9 @@ int stringToInt(const QString &text)
 
 QString doubleToString(double value)
 {
-    return QString::fromLatin1("%1").arg(value, 0, 'g', -1, QLatin1Char(' '));
+    // The same text as arg(value, 0, 'g', -1) gives (six significant digits), without parsing a
+    // pattern: documents write several numbers for every idea.
+    return QString::number(value, 'g', 6);
 }
 
 QString realToString(double value)
@@ -48,9 +50,48 @@ double stringToDouble(const QString &text)
     return text.toDouble();
 }
 
+namespace {
+
+// Writes `value` as `width` decimal digits, zero-padded.
+QChar *valueTextPutDigits(QChar *out, int value, int width)
+{
+    for (int i = width - 1; i >= 0; --i) {
+        out[i] = QLatin1Char(char('0' + value % 10));
+        value /= 10;
+    }
+    return out + width;
+}
+
+} // namespace
+
 QString dateTimeToString(const QDateTime &value)
 {
-    return value.toString(Qt::ISODate);
+    // Local and UTC times of years 1 to 9999 are written here, as toString(Qt::ISODate) writes them
+    // ("2024-03-05T07:08:09", "Z" after a UTC time), many times faster: documents write dates for
+    // every idea. Anything else is left to Qt.
+    const Qt::TimeSpec spec = value.timeSpec();
+    if (!value.isValid() || (spec != Qt::LocalTime && spec != Qt::UTC))
+        return value.toString(Qt::ISODate);
+    const QDate date = value.date();
+    const QTime time = value.time();
+    if (date.year() < 1 || date.year() > 9999)
+        return value.toString(Qt::ISODate);
+    QString text(spec == Qt::UTC ? 20 : 19, Qt::Uninitialized);
+    QChar *out = text.data();
+    out = valueTextPutDigits(out, date.year(), 4);
+    *out++ = QLatin1Char('-');
+    out = valueTextPutDigits(out, date.month(), 2);
+    *out++ = QLatin1Char('-');
+    out = valueTextPutDigits(out, date.day(), 2);
+    *out++ = QLatin1Char('T');
+    out = valueTextPutDigits(out, time.hour(), 2);
+    *out++ = QLatin1Char(':');
+    out = valueTextPutDigits(out, time.minute(), 2);
+    *out++ = QLatin1Char(':');
+    out = valueTextPutDigits(out, time.second(), 2);
+    if (spec == Qt::UTC)
+        *out = QLatin1Char('Z');
+    return text;
 }
 
 QDateTime stringToDateTime(const QString &text)

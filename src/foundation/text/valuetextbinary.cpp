@@ -171,24 +171,39 @@ QByteArray uncompressBytes(const QByteArray &bytes)
     return inflateFramed(bytes);
 }
 
-void imageToByteArray(const QImage &image, const QString &format, QByteArray &out)
+// `compression` is the writer's compression option (-1 for its default).
+void imageToByteArray(const QImage &image, const QString &format, QByteArray &out, int compression)
 {
     QByteArray written;
     QBuffer buffer(&written);
     if (!buffer.open(QIODevice::WriteOnly))
         return;
     QImageWriter writer(&buffer, format.toLatin1());
+    if (compression >= 0)
+        writer.setCompression(compression);
     if (writer.write(image))
         out = written;
+}
+
+void imageToByteArray(const QImage &image, const QString &format, QByteArray &out)
+{
+    imageToByteArray(image, format, out, -1);
 }
 
 QString imageToCompressedBase64(const QImage &image, const QString &format)
 {
     if (image.isNull())
         return QString();
+    // Documents write every picture on each save. PNG's quickest level costs little in size and
+    // much less time than its default; and the z64 wrapper gains next to nothing on bytes PNG or
+    // JPEG has compressed already, so it takes its quickest level too.
+    const bool compressed = format.compare(QLatin1String("PNG"), Qt::CaseInsensitive) == 0
+        || format.compare(QLatin1String("JPEG"), Qt::CaseInsensitive) == 0
+        || format.compare(QLatin1String("JPG"), Qt::CaseInsensitive) == 0;
+    const bool png = format.compare(QLatin1String("PNG"), Qt::CaseInsensitive) == 0;
     QByteArray bytes;
-    imageToByteArray(image, format, bytes);
-    return byteArrayToCompressedBase64(bytes);
+    imageToByteArray(image, format, bytes, png ? 1 : -1);
+    return QString::fromLatin1(qCompress(bytes, compressed ? 1 : -1).toBase64());
 }
 
 QString imageToCompressedBase64(const QImage *image, const QString &format)

@@ -28,7 +28,18 @@ QString colorToString(const QColor &value)
 {
     if (value == QColor(Qt::transparent))
         return QStringLiteral("transparent");
-    return QString::asprintf("#%02x%02x%02x", value.red(), value.green(), value.blue());
+    // "#rrggbb" in lower case, written by hand: formatting through asprintf costs many times more,
+    // and documents write colours for every idea.
+    static const char digits[] = "0123456789abcdef";
+    const int channels[3] = { value.red(), value.green(), value.blue() };
+    QString text(7, Qt::Uninitialized);
+    QChar *out = text.data();
+    *out++ = QLatin1Char('#');
+    for (const int channel : channels) {
+        *out++ = QLatin1Char(digits[(channel >> 4) & 0xf]);
+        *out++ = QLatin1Char(digits[channel & 0xf]);
+    }
+    return text;
 }
 
 QColor stringToColor(const QString &text)

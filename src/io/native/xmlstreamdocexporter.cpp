@@ -6,8 +6,11 @@
 #include "foundation/text/valuetext.h"
 #include "io/native/xmlstreamnodetreewriter.h"
 
+#include <QTextCodec>
 #include <QTextStream>
 #include <QXmlStreamWriter>
+
+#include <memory>
 
 namespace Velto::Persistence {
 
@@ -26,6 +29,42 @@ QString envelopePreviewText(const QPixmap &pixmap)
     const QImage image = pixmap.toImage().scaled(400, 300, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     return UIUtil::imageToCompressedBase64(image, QStringLiteral("PNG"));
 }
+
+// The stream writer writes a device a few characters at a time, each piece encoded and written on
+// its own; into a string it writes far faster. The string is passed on, as UTF-8, in large pieces.
+class EnvelopeChunkedOutput
+{
+public:
+    explicit EnvelopeChunkedOutput(QIODevice *device)
+        : m_device(device)
+        // Kept across pieces, so that a surrogate pair split between two pieces is encoded whole.
+        , m_encoder(QTextCodec::codecForName("UTF-8")->makeEncoder(QTextCodec::IgnoreHeader))
+    {
+        // What the stream writer's writeStartDocument() writes to a device; on a string it would
+        // leave out the encoding.
+        m_text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+        m_text.reserve(chunkSize + chunkSize / 4);
+    }
+
+    QString *text() { return &m_text; }
+
+    // Passes the text on once it is large; with `all`, whatever is there.
+    void pass(bool all)
+    {
+        if (m_text.isEmpty() || (!all && m_text.size() < chunkSize))
+            return;
+        const QByteArray bytes = m_encoder->fromUnicode(m_text);
+        // A failed write is left to the device: a save file remembers it and refuses to commit.
+        m_device->write(bytes);
+        m_text.resize(0);
+    }
+
+private:
+    static constexpr int chunkSize = 256 * 1024;
+    QIODevice *m_device;
+    std::unique_ptr<QTextEncoder> m_encoder;
+    QString m_text;
+};
 
 } // namespace
 
@@ -50,11 +89,10 @@ void XMLStreamDocExporter::writeStream(QTextStream &stream, Document::DocumentOb
         return;
     stream.flush();
 
-    QXmlStreamWriter writer(stream.device());
-    writer.setCodec("UTF-8");
+    EnvelopeChunkedOutput output(stream.device());
+    QXmlStreamWriter writer(output.text());
     writer.setAutoFormatting(true);
     writer.setAutoFormattingIndent(-1);
-    writer.writeStartDocument();
 
     writer.writeStartElement(QStringLiteral("Velto"));
     writer.writeAttribute(QStringLiteral("version"), formatVersion());
@@ -82,10 +120,12 @@ void XMLStreamDocExporter::writeStream(QTextStream &stream, Document::DocumentOb
     treeWriter.setBlankTemplate(isBlankTemplate());
     treeWriter.setLayer(layer());
     treeWriter.setAllLayers(allLayers());
+    treeWriter.setNodeWrittenHandler([&output]() { output.pass(false); });
     treeWriter.writeNode(document->rootNode());
 
     writer.writeEndElement();
     writer.writeEndDocument();
+    output.pass(true);
 }
 
 } // namespace Velto::Persistence

@@ -66,6 +66,8 @@ void XMLStreamNodeTreeWriter::writeNode(Document::Node *node)
         writeNode(child);
     }
     m_writer->writeEndElement();
+    if (m_nodeWritten)
+        m_nodeWritten();
 }
 
 } // namespace Velto::Persistence

@@ -2,6 +2,7 @@
 
 #include "io/native/nodetreewriter.h"
 
+#include <functional>
 #include <memory>
 
 class QXmlStreamWriter;
@@ -33,6 +34,9 @@ public:
     void setAllLayers(bool on);
     bool allLayers() const { return m_allLayers; }
 
+    // Called after each node's element is closed, so a caller can pass finished text on.
+    void setNodeWrittenHandler(std::function<void()> handler) { m_nodeWritten = std::move(handler); }
+
     void writeNode(Document::Node *node) override;
 
 private:
@@ -46,6 +50,7 @@ private:
     QXmlStreamWriter *m_writer;
     std::unique_ptr<XMLStreamNodeContentWriter> m_contentWriter;
     std::unique_ptr<XMLStreamNodeAttribWriter> m_attribWriter;
+    std::function<void()> m_nodeWritten;
 };
 
 } // namespace Velto::Persistence

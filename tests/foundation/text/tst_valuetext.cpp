@@ -18,6 +18,8 @@ class TestValueText : public QObject
     Q_OBJECT
 private slots:
     void numbersUseCLocale();
+    void numbersAndDatesAsQtWritesThem_data();
+    void numbersAndDatesAsQtWritesThem();
     void boolReader_data();
     void boolReader();
     void pointsSizesRects();
@@ -46,6 +48,31 @@ private slots:
     void htmlEscapingAndEntities();
     void cdata();
 };
+
+// Numbers and dates are formatted by hand for speed; the stored text must stay what Qt writes.
+void TestValueText::numbersAndDatesAsQtWritesThem_data()
+{
+    QTest::addColumn<double>("number");
+    QTest::addColumn<QDateTime>("date");
+    QTest::newRow("whole") << 70.0 << QDateTime(QDate(2024, 2, 29), QTime(13, 5, 9));
+    QTest::newRow("utc") << -7322.467119749345
+                         << QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC);
+    QTest::newRow("small year") << 1e-7 << QDateTime(QDate(12, 1, 2), QTime(0, 0));
+    QTest::newRow("last year") << 123456789.0 << QDateTime(QDate(9999, 12, 31), QTime(1, 2, 3), Qt::UTC);
+    QTest::newRow("beyond") << qInf() << QDateTime(QDate(10000, 1, 1), QTime(1, 2, 3));
+    QTest::newRow("before") << -0.0 << QDateTime(QDate(-5, 1, 1), QTime(1, 2, 3));
+    QTest::newRow("offset") << qQNaN()
+                            << QDateTime(QDate(2020, 6, 1), QTime(1, 2, 3), Qt::OffsetFromUTC, 3600);
+    QTest::newRow("invalid") << 1e300 << QDateTime();
+}
+
+void TestValueText::numbersAndDatesAsQtWritesThem()
+{
+    QFETCH(double, number);
+    QFETCH(QDateTime, date);
+    QCOMPARE(doubleToString(number), QString::fromLatin1("%1").arg(number, 0, 'g', -1, QLatin1Char(' ')));
+    QCOMPARE(dateTimeToString(date), date.toString(Qt::ISODate));
+}
 
 void TestValueText::numbersUseCLocale()
 {
@@ -163,6 +190,7 @@ void TestValueText::colorWriter()
     QCOMPARE(colorToString(QColor(255, 0, 0, 0)), QStringLiteral("#ff0000"));
     QCOMPARE(colorToString(QColor(255, 0, 0, 128)), QStringLiteral("#ff0000"));
     QCOMPARE(colorToString(QColor(0x1a, 0x2b, 0x3c)), QStringLiteral("#1a2b3c"));
+    QCOMPARE(colorToString(QColor::fromHsv(200, 90, 12)), QColor::fromHsv(200, 90, 12).name());
     QCOMPARE(colorToString(QColor()), QStringLiteral("#000000"));
     QCOMPARE(htmlColorName(QColor(0x1a, 0x2b, 0x3c)), QStringLiteral("#1a2b3c"));
 }
