@@ -2,8 +2,10 @@
 // layer with the ideas referring to each, and the body with one entry per listed idea. The two kinds
 // are twins; what differs between them is gathered in one description per kind.
 
+#include "document/core/documentobj.h"
 #include "document/ideas/ideanode.h"
 #include "document/ideas/ideanodeiterators.h"
+#include "document/ideas/treerepairqueue.h"
 #include "document/styles/bibrefstructtemp.h"
 #include "document/styles/bibstyle.h"
 #include "document/styles/documentsettings.h"
@@ -238,8 +240,33 @@ void IdeaNode::wireListsSibling(Node *sibling, bool images)
         for (const char *signal : { kind.numberSignal, kind.setSignal, SIGNAL(linkedToNode(QUuid, int)),
                  SIGNAL(unlinkedFromNode(QUuid, int)) })
             connect_p(idea, signal, this, kind.refreshSlot);
-        updateListCaches(images);
+        requestListUpkeep(-1, images ? RefreshImages : RefreshTables);
     }
+}
+
+void IdeaNode::requestListUpkeep(int layer, int what)
+{
+    DocumentObj *document = documentObj();
+    if (document && document->treeRepairs()->deferList(this, layer, what))
+        return;
+    runListUpkeep(layer, what);
+}
+
+void IdeaNode::runListUpkeep(int layer, int what)
+{
+    const int first = layer < 0 ? 0 : layer;
+    const int end = layer < 0 ? noOfLayers() : layer + 1;
+    for (int each = first; each < end; ++each) {
+        // The connected references rebuild the table when they change.
+        if ((what & RefreshBibRefs) && subtype() == BibliographyIdea)
+            updateCachedConnectedBibRefIds(each);
+        if ((what & RefreshBibTable) && subtype() == BibliographyIdea)
+            updateCachedBibTable(each);
+    }
+    if (what & RefreshImages)
+        layer < 0 ? updateListCaches(true) : updateListCache(layer, true);
+    if (what & RefreshTables)
+        layer < 0 ? updateListCaches(false) : updateListCache(layer, false);
 }
 
 bool IdeaNode::updateCachedListOfImagesTable(int layer)
@@ -254,11 +281,21 @@ bool IdeaNode::updateCachedListOfTablesTable(int layer)
 
 bool IdeaNode::updateCachedListOfImagesTables()
 {
+    // Heard from a listed idea (a renumbering sends one signal per idea), the rebuild waits for the end
+    // of the undo step.
+    if (sender()) {
+        requestListUpkeep(-1, RefreshImages);
+        return false;
+    }
     return updateListCaches(true);
 }
 
 bool IdeaNode::updateCachedListOfTablesTables()
 {
+    if (sender()) {
+        requestListUpkeep(-1, RefreshTables);
+        return false;
+    }
     return updateListCaches(false);
 }
 
