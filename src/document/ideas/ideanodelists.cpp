@@ -5,8 +5,8 @@
 #include "document/core/documentobj.h"
 #include "document/ideas/ideanode.h"
 #include "document/ideas/ideanodeiterators.h"
+#include "document/ideas/ideatreereader.h"
 #include "document/ideas/treerepairqueue.h"
-#include "document/links/linknode.h"
 #include "document/styles/bibrefstructtemp.h"
 #include "document/styles/bibstyle.h"
 #include "document/styles/documentsettings.h"
@@ -16,9 +16,7 @@
 #include "foundation/text/valuetext.h"
 #include "references/model/bibcitation.h"
 
-#include <QHash>
 #include <QMap>
-#include <QSet>
 
 #include <optional>
 
@@ -58,118 +56,6 @@ const ListsKind &listsKindOf(bool images)
     return images ? ofImages : ofTables;
 }
 
-// The walk of IdeaNodeConstSubtreeIterator, step for step, with each idea's neighbours read once: the
-// iterator looks up the next sibling from the start of the parent's neighbours, which makes a walk
-// over an idea with many children quadratic.
-class ListsSubtreeWalk
-{
-public:
-    ListsSubtreeWalk(const IdeaNode *start, int layer)
-        : m_layer(layer)
-    {
-        QSet<const IdeaNode *> visited { start };
-        for (const IdeaNode *idea = start; idea;) {
-            m_ideas.append(idea);
-            idea = step(start, idea);
-            if (idea && visited.contains(idea))
-                idea = nullptr;
-            visited.insert(idea);
-        }
-    }
-    const QVector<const IdeaNode *> &ideas() const { return m_ideas; }
-
-private:
-    struct Around
-    {
-        QVector<DrawableNode *> nodes;
-        // The first place of each neighbour, as the neighbour lookups find it.
-        QHash<const Node *, int> places;
-        QVector<LinkNode *> treeLinks;
-        bool central = false;
-    };
-
-    const Around &around(const IdeaNode *idea)
-    {
-        auto found = m_around.find(idea);
-        if (found != m_around.end())
-            return *found;
-        Around data;
-        data.nodes = idea->neighbours(m_layer);
-        for (int i = 0; i < data.nodes.size(); ++i) {
-            DrawableNode *node = data.nodes.at(i);
-            if (!data.places.contains(node))
-                data.places.insert(node, i);
-            LinkNode *link = LinkNode::toLinkNode(node);
-            if (link && !link->isReference())
-                data.treeLinks.append(link);
-        }
-        data.central = idea->isCentralIdea(m_layer);
-        return *m_around.insert(idea, data);
-    }
-
-    LinkNode *parentLink(const IdeaNode *idea)
-    {
-        const Around &data = around(idea);
-        return data.central || data.treeLinks.isEmpty() ? nullptr : data.treeLinks.first();
-    }
-
-    IdeaNode *parentIdea(const IdeaNode *idea)
-    {
-        const LinkNode *link = parentLink(idea);
-        IdeaNode *parent = link ? link->fromIdea() : nullptr;
-        return parent == idea ? nullptr : parent;
-    }
-
-    LinkNode *firstDownLink(const IdeaNode *idea)
-    {
-        const Around &data = around(idea);
-        const int first = data.central ? 0 : 1;
-        return first < data.treeLinks.size() ? data.treeLinks.at(first) : nullptr;
-    }
-
-    LinkNode *nextSiblingLink(const IdeaNode *idea, const LinkNode *link)
-    {
-        const Around &data = around(idea);
-        for (int place = data.places.value(link, -1); place >= 0 && place + 1 < data.nodes.size();) {
-            DrawableNode *node = data.nodes.at(place + 1);
-            LinkNode *next = LinkNode::toLinkNode(node);
-            if (next && next->isVisible(m_layer) && !next->isReference())
-                return next;
-            place = data.places.value(node, -1);
-        }
-        return nullptr;
-    }
-
-    const IdeaNode *step(const IdeaNode *start, const IdeaNode *current)
-    {
-        if (LinkNode *down = firstDownLink(current)) {
-            const IdeaNode *to = down->toIdea();
-            return to == current ? nullptr : to;
-        }
-        if (current == start)
-            return nullptr;
-        const LinkNode *link = parentLink(current);
-        const IdeaNode *parent = parentIdea(current);
-        QSet<const IdeaNode *> climbed;
-        while (link && parent && !climbed.contains(parent)) {
-            climbed.insert(parent);
-            if (LinkNode *sibling = nextSiblingLink(parent, link)) {
-                const IdeaNode *to = sibling->toIdea();
-                return to == current ? nullptr : to;
-            }
-            if (parent == start)
-                return nullptr;
-            link = parentLink(parent);
-            parent = parentIdea(parent);
-        }
-        return nullptr;
-    }
-
-    int m_layer;
-    QVector<const IdeaNode *> m_ideas;
-    QHash<const IdeaNode *, Around> m_around;
-};
-
 // The ideas of the list's set among the given ones, in their order.
 QVector<const IdeaNode *> listsListedAmong(
     const QVector<const IdeaNode *> &ideas, const IdeaNode *list, const ListsKind &kind)
@@ -189,7 +75,7 @@ QVector<const IdeaNode *> listsListedIdeas(const IdeaNode *list, const ListsKind
     const IdeaNode *central = list->centralIdea(layer);
     if (!central)
         return {};
-    return listsListedAmong(ListsSubtreeWalk(central, layer).ideas(), list, kind);
+    return listsListedAmong(IdeaTreeReader(central, layer).ideas(), list, kind);
 }
 
 // The rows of the cache in ascending id order; null without a central idea.
@@ -199,7 +85,7 @@ std::optional<ReferencedIdeaTable> listsBuildTable(const IdeaNode *list, const L
     if (!central)
         return std::nullopt;
     QMap<QUuid, QList<QUuid>> rows;
-    const ListsSubtreeWalk walk(central, layer);
+    IdeaTreeReader walk(central, layer);
     const QVector<const IdeaNode *> listed = listsListedAmong(walk.ideas(), list, kind);
     for (const IdeaNode *idea : listed)
         rows.insert(idea->id(), {});
