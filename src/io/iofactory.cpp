@@ -1,6 +1,8 @@
 #include "io/iofactory.h"
 
 #include "foundation/features/featuremanager.h"
+#include "io/export/htmldocexporter.h"
+#include "io/export/simplehtmldocexporter.h"
 #include "io/import/docimporter.h"
 #include "io/native/xmldocimporter.h"
 #include "io/native/xmlstreamdocexporter.h"
@@ -31,7 +33,7 @@ DocImporter *createImporter(int type)
     return createSimpleImporter(type);
 }
 
-DocExporter *createExporter(int type, const QString &)
+DocExporter *createExporter(int type, const QString &outputFolder)
 {
     if (DocExporter *simple = createSimpleExporter(type))
         return simple;
@@ -48,6 +50,13 @@ DocExporter *createExporter(int type, const QString &)
         exporter->setBlankTemplate(type == 4);
         return exporter;
     }
+    // Single HTML pages: styled (5, 6) or simple (16, 17); the second of each writes titles only.
+    case 5:
+    case 6:
+        return new HTMLDocExporter(outputFolder, type == 6);
+    case 16:
+    case 17:
+        return new SimpleHTMLDocExporter(outputFolder, type == 17, false);
     default:
         // The HTML, website, picture, text, SVG, Word, ODT, CSV, bookmark, outline, PowerPoint and
         // bibliography exporters register here as they arrive; 10, 22 and 23 never have one.

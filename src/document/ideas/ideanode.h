@@ -58,6 +58,18 @@ struct ReferencedIdeaEntry
 
 using ReferencedIdeaTable = QList<ReferencedIdeaEntry>;
 
+// The idea's texts as the last linear export prepared them: written only by that preparation, valid
+// until the next one, never saved or undone.
+struct IdeaExportCache
+{
+    QString titleHtml;
+    QString bodyHtml;
+    QString titleText;
+    // Null until made from bodyHtml.
+    QString bodyText;
+    bool showTitle = true;
+};
+
 // What an idea keeps once per layer. A new slot has these defaults.
 struct IdeaLayerData
 {
@@ -362,6 +374,15 @@ public:
     void setStatus_p(int status);
     void setWMatrix_p(const QMatrix &matrix);
     void setVxy_p(double vx, double vy);
+
+    // The export cache (see IdeaExportCache); the linear export resets and fills it.
+    QString exportTitleHtml() const { return m_exportCache.titleHtml; }
+    QString exportBodyHtml() const { return m_exportCache.bodyHtml; }
+    QString exportTitleText() const { return m_exportCache.titleText; }
+    // The plain text of the body HTML, made on first request unless the export left it.
+    QString exportBodyText() const;
+    bool exportShowTitle() const { return m_exportCache.showTitle; }
+    IdeaExportCache &exportCache() { return m_exportCache; }
 
     // Creating, converting and deleting ideas (ideanodecreation.cpp).
     // A new idea of the subtype's kind under the parent (undoable); null when it cannot be found.
@@ -1030,6 +1051,8 @@ private:
     int m_imageSet = 0;
     int m_frameWidth = 0;
     double m_imageScaleFactor = 1.0;
+    // Mutable: the body's plain text is made when first asked.
+    mutable IdeaExportCache m_exportCache;
 };
 
 } // namespace Velto::Document

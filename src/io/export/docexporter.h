@@ -47,7 +47,13 @@ public:
     virtual bool needsExportPicture() const;
     virtual bool needsText() const;
 
+    // Writes the document's embedded images and the pictures of its image ideas, each under its bare
+    // file name, into folderName below the output folder (made once, before the first file). Names
+    // whose suffix the image writer does not know are skipped. Throws Util::Exception.
+    void writeImages(Document::DocumentObj *document, const QString &folderName);
+
 protected:
+    void setOutputFolder(const QString &folder) { m_outputFolder = folder; }
     // Throws Util::Exception when the document lacks the exporter's layer (a negative layer counts
     // as layer 0), so that nothing is written for a layer that does not exist.
     void checkLayer(const QString &fileName, Document::DocumentObj *document) const;

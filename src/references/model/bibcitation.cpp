@@ -14,8 +14,22 @@ QString substituteMacro(const QString &templateText, const QString &name, const 
     QString result = templateText;
     if (!value.isEmpty())
         return result.replace(macro, value);
-    // Escaped, so that a name with an expression character still names only itself.
-    result.remove(QRegularExpression(QRegularExpression::escape(macro) + QLatin1String("[:.;,!/\\\\$]")));
+    // Each macro directly followed by a punctuation character goes with it, leftmost first and without
+    // overlaps; the remaining macros go alone.
+    static const QString punctuation = QStringLiteral(":.;,!/\\$");
+    result.clear();
+    int copied = 0;
+    for (int at = templateText.indexOf(macro); at >= 0;) {
+        const int after = at + macro.size();
+        if (after < templateText.size() && punctuation.contains(templateText.at(after))) {
+            result += templateText.midRef(copied, at - copied);
+            copied = after + 1;
+            at = templateText.indexOf(macro, copied);
+        } else {
+            at = templateText.indexOf(macro, at + 1);
+        }
+    }
+    result += templateText.midRef(copied);
     result.remove(macro);
     return cleanUpFormattedText(result);
 }

@@ -55,6 +55,10 @@ void TestBibCitation::substituteMacro_data()
                                                        << "a+"
                                                        << ""
                                                        << "b";
+    QTest::newRow("adjacent macros") << "%n%%n%:x"
+                                     << "n"
+                                     << ""
+                                     << "x";
     QTest::newRow("punctuation kinds") << "a%n%:b%n%.c%n%;d%n%!e%n%/f%n%\\g%n%$h%n%?"
                                        << "n"
                                        << ""
