@@ -6,6 +6,17 @@
 
 namespace Velto::Document {
 
+namespace {
+
+// Lowers a settling flag however the settling ends.
+struct TreeRepairSettling
+{
+    bool &settling;
+    ~TreeRepairSettling() { settling = false; }
+};
+
+} // namespace
+
 TreeRepairQueue::TreeRepairQueue(DocumentObj *document)
     : m_document(document)
 { }
@@ -56,11 +67,7 @@ void TreeRepairQueue::settleLists()
     if (m_settlingLists)
         return;
     m_settlingLists = true;
-    struct Done
-    {
-        bool &settling;
-        ~Done() { settling = false; }
-    } done { m_settlingLists };
+    const TreeRepairSettling done { m_settlingLists };
     while (!m_listRequests.isEmpty()) {
         const QVector<Request> requests = m_listRequests;
         m_listRequests.clear();
@@ -78,11 +85,7 @@ void TreeRepairQueue::settle()
     if (m_settling || m_requests.isEmpty())
         return;
     m_settling = true;
-    struct Done
-    {
-        bool &settling;
-        ~Done() { settling = false; }
-    } done { m_settling };
+    const TreeRepairSettling done { m_settling };
     const QVector<Request> requests = m_requests;
     m_requests.clear();
     m_index.clear();

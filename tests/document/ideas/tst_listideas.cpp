@@ -3,9 +3,9 @@
 
 #include "document/ideas/ideanode.h"
 #include "document/ideas/ideanodeiterators.h"
-#include "document/tidycheck.h"
 #include "document/styles/documentsettings.h"
 #include "document/styles/imagestyle.h"
+#include "document/tidycheck.h"
 #include "references/model/bibutils.h"
 
 #include <QSignalSpy>
