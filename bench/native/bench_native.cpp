@@ -177,6 +177,7 @@ int main(int argc, char **argv)
             return 1;
         read.report("read", 1000);
         report("make live", live.wall, "ms");
+        report("peak memory", peakKiB() / 1024.0, "MiB");
         deleteDocument(document);
         return 0;
     }

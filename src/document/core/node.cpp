@@ -19,12 +19,51 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QHash>
+#include <QMetaMethod>
+#include <QMetaObject>
 
 #include <memory>
 
 namespace Velto::Document {
 
 namespace {
+
+// The method index of a SIGNAL() or SLOT() text in a class, looked up once per class and text: the
+// lookup by name walks every method of the class's hierarchy, and a read document makes thousands of
+// connections of a handful of kinds. -1 when the class has no such method.
+int nodeConnectMethodIndex(const QMetaObject *meta, quint16 number, const char *text)
+{
+    thread_local QHash<QPair<const QMetaObject *, quint16>, int> known;
+    const QPair<const QMetaObject *, quint16> key(meta, number);
+    const auto found = known.constFind(key);
+    if (found != known.constEnd())
+        return found.value();
+    int index = -1;
+    if (text[0] != 0) {
+        const QByteArray normalized = QMetaObject::normalizedSignature(text + 1);
+        if (text[0] == '2')
+            index = meta->indexOfSignal(normalized.constData());
+        else if (text[0] == '1')
+            index = meta->indexOfSlot(normalized.constData());
+    }
+    known.insert(key, index);
+    return index;
+}
+
+// The indexes of a connection's two ends, or false when Qt's own lookup by name must decide (and warn).
+bool nodeConnectIndexes(QObject *sender, const char *signal, quint16 signalNumber, QObject *receiver,
+    const char *slot, quint16 slotNumber, int &signalIndex, int &slotIndex)
+{
+    if (signal[0] != '2')
+        return false;
+    signalIndex = nodeConnectMethodIndex(sender->metaObject(), signalNumber, signal);
+    slotIndex = nodeConnectMethodIndex(receiver->metaObject(), slotNumber, slot);
+    if (signalIndex < 0 || slotIndex < 0)
+        return false;
+    return QMetaObject::checkConnectArgs(
+        sender->metaObject()->method(signalIndex), receiver->metaObject()->method(slotIndex));
+}
 
 // The most rounds clearSelection() takes, in case a child refuses to be deselected.
 constexpr int maxClearSelectionRounds = 100000;
@@ -540,18 +579,32 @@ void Node::connect_p(Node *sender, const char *signal, Node *receiver, const cha
     const quint16 slotNumber = NodeConnectionSet::intern(slot);
     if (hasConnectionRecord(sender, signalNumber, receiver, slotNumber))
         return;
-    QObject::connect(sender, signal, receiver, slot, Qt::UniqueConnection);
+    int signalIndex = -1;
+    int slotIndex = -1;
+    if (nodeConnectIndexes(sender, signal, signalNumber, receiver, slot, slotNumber, signalIndex, slotIndex))
+        QMetaObject::connect(sender, signalIndex, receiver, slotIndex, Qt::UniqueConnection);
+    else
+        QObject::connect(sender, signal, receiver, slot, Qt::UniqueConnection);
     storeConnectionRecord(sender, signalNumber, receiver, slotNumber, true);
 }
 
 void Node::disconnect_p(Node *sender, const char *signal, Node *receiver, const char *slot)
 {
     // A record always has both ends.
-    if (sender && receiver)
-        storeConnectionRecord(
-            sender, NodeConnectionSet::intern(signal), receiver, NodeConnectionSet::intern(slot), false);
-    // Without both ends Qt would disconnect far more than this one connection, or warn.
-    if (sender && signal && receiver && slot)
+    if (!sender || !receiver) {
+        // Without both ends Qt would disconnect far more than this one connection, or warn.
+        return;
+    }
+    const quint16 signalNumber = NodeConnectionSet::intern(signal);
+    const quint16 slotNumber = NodeConnectionSet::intern(slot);
+    storeConnectionRecord(sender, signalNumber, receiver, slotNumber, false);
+    if (!signal || !slot)
+        return;
+    int signalIndex = -1;
+    int slotIndex = -1;
+    if (nodeConnectIndexes(sender, signal, signalNumber, receiver, slot, slotNumber, signalIndex, slotIndex))
+        QMetaObject::disconnect(sender, signalIndex, receiver, slotIndex);
+    else
         QObject::disconnect(sender, signal, receiver, slot);
 }
 

@@ -14,6 +14,8 @@ namespace Velto::Document {
 namespace {
 
 NodeReadUnit *openReadUnit = nullptr;
+// Set by NodeReadUnit::ReleaseScope.
+bool nodeReadReleasesElements = false;
 
 // What the base reader does with a child element.
 enum class ElementRole
@@ -150,6 +152,17 @@ NodeReadUnit::~NodeReadUnit()
     openReadUnit = m_outer;
 }
 
+NodeReadUnit::ReleaseScope::ReleaseScope()
+    : m_outer(nodeReadReleasesElements)
+{
+    nodeReadReleasesElements = true;
+}
+
+NodeReadUnit::ReleaseScope::~ReleaseScope()
+{
+    nodeReadReleasesElements = m_outer;
+}
+
 NodeReadUnit *NodeReadUnit::openFor(const IdPairList &idPairs)
 {
     for (NodeReadUnit *unit = openReadUnit; unit; unit = unit->m_outer) {
@@ -236,8 +249,9 @@ void NodeReadUnit::readElement(Node *node, const QDomElement &element, int optio
             m_idPairs.append(id, node->id());
         }
     }
-    for (QDomElement child = element.firstChildElement(); !child.isNull();
-         child = child.nextSiblingElement()) {
+    QDomElement next;
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = next) {
+        next = child.nextSiblingElement();
         const ElementPlan plan = planOf(child);
         Node *reader = nullptr;
         switch (plan.role) {
@@ -264,6 +278,12 @@ void NodeReadUnit::readElement(Node *node, const QDomElement &element, int optio
         }
         if (reader)
             reader->readXml(child, m_idPairs, optionA, optionB, optionC);
+        // The last handle of the element's subtree goes with `child`. Only below the skeleton: the
+        // reader of any other node may look at its child elements again once they are read.
+        if (nodeReadReleasesElements && plan.role == ElementRole::New && isSkeletonNode(node)) {
+            QDomElement parent = element;
+            parent.removeChild(child);
+        }
     }
 }
 

@@ -56,6 +56,21 @@ public:
     // child does not visit all of its siblings.
     static void completeTree(Node *top);
 
+    // While one lives, the reads started in its scope let go of each element of a node they created
+    // once it is read, so that the DOM of a large document shrinks as its nodes grow. For a reader
+    // that drops the DOM after the read; the elements read are gone from it then.
+    class ReleaseScope
+    {
+    public:
+        ReleaseScope();
+        ~ReleaseScope();
+        ReleaseScope(const ReleaseScope &) = delete;
+        ReleaseScope &operator=(const ReleaseScope &) = delete;
+
+    private:
+        bool m_outer;
+    };
+
 private:
     void checkElement(const Node *existing, int typeCode, const QDomElement &element, int depth);
     Node *createForRead(Node *parent, int typeCode);

@@ -46,6 +46,128 @@ int collectSubtreeWordCounts(IdeaNode *idea, int layer, QSet<QUuid> &visited, QH
     return count;
 }
 
+// The text of rich text as far as words go, without building a QTextDocument (the costliest part of
+// reading a large document): inline tags join what they split, every other known tag separates, the
+// head and style sheets hold no words. False for anything whose reading is not plainly the same as
+// QTextDocument's (comments, unknown tags or entities, CSS display changes); the caller asks the
+// QTextDocument then.
+bool wordCountsHtmlText(const QString &html, QString &out)
+{
+    static const QSet<QString> joining { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("i"),
+        QStringLiteral("u"), QStringLiteral("s"), QStringLiteral("em"), QStringLiteral("strong"),
+        QStringLiteral("span"), QStringLiteral("font"), QStringLiteral("sub"), QStringLiteral("sup"),
+        QStringLiteral("small"), QStringLiteral("big"), QStringLiteral("code"), QStringLiteral("tt"),
+        QStringLiteral("kbd"), QStringLiteral("samp"), QStringLiteral("var"), QStringLiteral("cite"),
+        QStringLiteral("dfn"), QStringLiteral("nobr"), QStringLiteral("meta") };
+    static const QSet<QString> separating { QStringLiteral("p"), QStringLiteral("div"), QStringLiteral("br"),
+        QStringLiteral("li"), QStringLiteral("ul"), QStringLiteral("ol"), QStringLiteral("h1"),
+        QStringLiteral("h2"), QStringLiteral("h3"), QStringLiteral("h4"), QStringLiteral("h5"),
+        QStringLiteral("h6"), QStringLiteral("table"), QStringLiteral("tr"), QStringLiteral("td"),
+        QStringLiteral("th"), QStringLiteral("tbody"), QStringLiteral("thead"), QStringLiteral("tfoot"),
+        QStringLiteral("blockquote"), QStringLiteral("center"), QStringLiteral("pre"), QStringLiteral("hr"),
+        QStringLiteral("dl"), QStringLiteral("dt"), QStringLiteral("dd"), QStringLiteral("address"),
+        QStringLiteral("body"), QStringLiteral("html"), QStringLiteral("img"), QStringLiteral("qt") };
+    const int size = html.size();
+    out.clear();
+    out.reserve(size);
+    int i = 0;
+    while (i < size) {
+        const QChar c = html.at(i);
+        if (c == QLatin1Char('&')) {
+            const int end = html.indexOf(QLatin1Char(';'), i + 1);
+            if (end < 0 || end - i > 10)
+                return false;
+            const QStringRef name = html.midRef(i + 1, end - i - 1);
+            if (name == QLatin1String("amp"))
+                out += QLatin1Char('&');
+            else if (name == QLatin1String("lt"))
+                out += QLatin1Char('<');
+            else if (name == QLatin1String("gt"))
+                out += QLatin1Char('>');
+            else if (name == QLatin1String("quot"))
+                out += QLatin1Char('"');
+            else if (name == QLatin1String("apos"))
+                out += QLatin1Char('\'');
+            else if (name == QLatin1String("nbsp"))
+                out += QChar(0xa0);
+            else if (name.startsWith(QLatin1Char('#')) && name.size() > 1) {
+                bool ok = false;
+                const uint code = name.at(1) == QLatin1Char('x') || name.at(1) == QLatin1Char('X')
+                    ? name.mid(2).toUInt(&ok, 16)
+                    : name.mid(1).toUInt(&ok, 10);
+                if (!ok || code < 0x20 || (code >= 0xd800 && code < 0xe000) || code > 0x10ffff)
+                    return false;
+                out += QString::fromUcs4(&code, 1);
+            } else {
+                return false;
+            }
+            i = end + 1;
+            continue;
+        }
+        if (c != QLatin1Char('<')) {
+            out += c;
+            ++i;
+            continue;
+        }
+        if (html.midRef(i, 9).compare(QLatin1String("<!doctype"), Qt::CaseInsensitive) == 0) {
+            const int end = html.indexOf(QLatin1Char('>'), i);
+            if (end < 0)
+                return false;
+            i = end + 1;
+            continue;
+        }
+        int at = i + 1;
+        const bool closing = at < size && html.at(at) == QLatin1Char('/');
+        if (closing)
+            ++at;
+        const int nameStart = at;
+        while (at < size && html.at(at).unicode() < 128 && html.at(at).isLetterOrNumber())
+            ++at;
+        if (at == nameStart || !html.at(nameStart).isLetter() || at >= size)
+            return false;
+        const QChar after = html.at(at);
+        if (after != QLatin1Char('>') && after != QLatin1Char('/') && !after.isSpace())
+            return false;
+        const QString name = html.mid(nameStart, at - nameStart).toLower();
+        // The end of the tag, past quoted attribute values.
+        QChar quote;
+        while (at < size) {
+            const QChar t = html.at(at);
+            if (!quote.isNull()) {
+                if (t == quote)
+                    quote = QChar();
+            } else if (t == QLatin1Char('"') || t == QLatin1Char('\'')) {
+                quote = t;
+            } else if (t == QLatin1Char('>')) {
+                break;
+            }
+            ++at;
+        }
+        if (at >= size)
+            return false;
+        if (html.midRef(i, at - i).contains(QLatin1String("display"), Qt::CaseInsensitive))
+            return false;
+        i = at + 1;
+        if (name == QLatin1String("head") || name == QLatin1String("style")
+            || name == QLatin1String("title")) {
+            if (closing)
+                continue;
+            const int end = html.indexOf(QLatin1String("</") + name, i, Qt::CaseInsensitive);
+            if (end < 0)
+                return false;
+            const int close = html.indexOf(QLatin1Char('>'), end);
+            if (close < 0)
+                return false;
+            i = close + 1;
+        } else if (separating.contains(name)) {
+            out += QLatin1Char(' ');
+        } else if (!joining.contains(name)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int IdeaNode::countWords(const QString &plainText)
@@ -68,9 +190,13 @@ void IdeaNode::recalcWordCount(bool propagate)
     if (subtype() == TextIdea) {
         const QString html = text();
         if (!html.isEmpty()) {
-            QTextDocument document;
-            document.setHtml(html);
-            count = countWords(document.toPlainText());
+            QString plain;
+            if (!wordCountsHtmlText(html, plain)) {
+                QTextDocument document;
+                document.setHtml(html);
+                plain = document.toPlainText();
+            }
+            count = countWords(plain);
         }
         count += countWords(title());
     }

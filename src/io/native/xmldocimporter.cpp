@@ -1,6 +1,7 @@
 #include "io/native/xmldocimporter.h"
 
 #include "document/core/documentobj.h"
+#include "document/core/nodereader.h"
 #include "foundation/kernel/exception.h"
 #include "foundation/kernel/versionid.h"
 #include "foundation/text/valuetext.h"
@@ -192,8 +193,11 @@ void XMLDocImporter::readInto(const QString &fileName, Document::DocumentObj *do
 
     emit message(tr("Parsing %1...").arg(fileName), 0);
     try {
+        // The DOM is dropped after the read: its node elements go as they are read, and the nodes
+        // take their place in memory.
+        const Document::NodeReadUnit::ReleaseScope releaseDom;
+        // The reader ends with the document's consistency pass; a second one would find nothing to do.
         document->readXml(dom, m_readingTemplate ? 1 : 0, m_readLayers ? 1 : 0, keepProperties ? 1 : 0);
-        document->checkConsistency(false);
     } catch (const Util::Exception &error) {
         throw Util::Exception::withContext(error, tr("Failed to read '%1'<br>").arg(fileName));
     }

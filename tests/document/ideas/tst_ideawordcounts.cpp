@@ -57,6 +57,8 @@ class TestIdeaWordCounts : public QObject
 private slots:
     void ownWordsOfTextIdeas_data();
     void ownWordsOfTextIdeas();
+    void textWordsAsTheTextDocumentReadsThem_data();
+    void textWordsAsTheTextDocumentReadsThem();
     void otherKindsCountNothing();
     void licenceTextCountsAsPythonDoes();
     void raisingACountClimbsToTheCentralIdea();
@@ -94,6 +96,40 @@ void TestIdeaWordCounts::ownWordsOfTextIdeas()
     idea->recalcWordCount(true);
     idea->recalcWordCount(false);
     QCOMPARE(idea->wordCount(), words);
+}
+
+void TestIdeaWordCounts::textWordsAsTheTextDocumentReadsThem_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::newRow("written rich text") << paragraphs(QStringLiteral("One <two> & three\n\nfour_5 Müller"));
+    QTest::newRow("inline tags join") << "wo<b>rd</b> s<span style=\"color:red\">plit</span> x<sup>2</sup>";
+    QTest::newRow("blocks separate") << "wo<div>rd</div><p>a</p>b<br>c<img src=\"x.png\">d<hr>e";
+    QTest::newRow("table and list")
+        << "<table><tr><td>a</td><td>b</td></tr></table><ul><li>c</li><li>d</li></ul>";
+    QTest::newRow("head and style hold no words") << "<html><head><title>Three more words</title><style>p { "
+                                                     "x: y }</style></head><body>one</body></html>";
+    QTest::newRow("entities") << "caf&#233; &#x4e2d;&amp;b &lt;c&gt; d&nbsp;e &quot;f&quot;";
+    QTest::newRow("upper case and quoted >") << "<P ALIGN=\"a>b\">one</P><B title='>'>two</B>";
+    // What the plain reading does not take, the text document reads.
+    QTest::newRow("named entity") << "M&uuml;ller gr&ouml;&szlig;t";
+    QTest::newRow("comment") << "wo<!-- x y -->rd";
+    QTest::newRow("unknown tag") << "a<foo>b</foo>c";
+    QTest::newRow("lone <") << "a < b <3";
+    QTest::newRow("unclosed tag") << "a <b";
+    QTest::newRow("display changed") << "a<span style=\"display:block\">b</span>";
+    QTest::newRow("bare ampersand") << "a & b &c d";
+}
+
+void TestIdeaWordCounts::textWordsAsTheTextDocumentReadsThem()
+{
+    QFETCH(QString, html);
+    QTextDocument document;
+    document.setHtml(html);
+    LiveDocument doc;
+    IdeaNode *idea = newIdea(doc);
+    idea->setTitle(QStringLiteral("title"));
+    idea->setText(html);
+    QCOMPARE(idea->wordCount(), 1 + IdeaNode::countWords(document.toPlainText()));
 }
 
 void TestIdeaWordCounts::otherKindsCountNothing()
