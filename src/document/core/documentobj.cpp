@@ -384,6 +384,7 @@ void DocumentObj::settleTreeRepairs()
     // Runs while a macro handle is let go: nothing may escape from here.
     try {
         m_treeRepairs->settle();
+        m_treeRepairs->settleLists();
     } catch (...) {
         qWarning("DocumentObj: the tree repairs at the end of an undo step failed.");
     }
@@ -406,10 +407,12 @@ void DocumentObj::checkConsistency(bool force)
     }
     document->propagateNoOfLayers();
     CanvasNode *canvas = canvasNode();
-    if (!canvas)
-        return;
-    for (int layer = 0; layer < canvas->noOfLayers(); ++layer)
-        checkLayerConsistency(document, layer);
+    if (canvas) {
+        for (int layer = 0; layer < canvas->noOfLayers(); ++layer)
+            checkLayerConsistency(document, layer);
+    }
+    // The cached tables of the list ideas follow the repaired trees.
+    m_treeRepairs->settleLists();
 }
 
 namespace {

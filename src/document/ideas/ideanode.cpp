@@ -261,7 +261,7 @@ void IdeaNode::setImageSet_p(int set)
         markDateModified();
     }
     // A list of the set lists other ideas now.
-    updateCachedListOfImagesTables();
+    requestListUpkeep(-1, RefreshImages);
 }
 
 void IdeaNode::setTableSet_p(int set)
@@ -276,7 +276,7 @@ void IdeaNode::setTableSet_p(int set)
         markDateModified();
     }
     // A list of the set lists other ideas now.
-    updateCachedListOfTablesTables();
+    requestListUpkeep(-1, RefreshTables);
 }
 
 void IdeaNode::ensureLayers(int count)

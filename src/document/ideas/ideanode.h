@@ -741,6 +741,19 @@ signals:
     void loiIdeaListChanged(const QUuid &id, int layer);
     void lotIdeaListChanged(const QUuid &id, int layer);
 
+public:
+    // The cached tables to rebuild; within an undo step they wait, like the tree upkeep, and are rebuilt
+    // once when it ends, after the tree is repaired. A layer below 0 stands for every layer.
+    enum ListUpkeep
+    {
+        RefreshBibRefs = 1,
+        RefreshBibTable = 2,
+        RefreshImages = 4,
+        RefreshTables = 8,
+    };
+    void requestListUpkeep(int layer, int what);
+    void runListUpkeep(int layer, int what);
+
 private:
     // The twin operations of the two list kinds; images picks the list of images.
     bool updateListCache(int layer, bool images);

@@ -4,6 +4,7 @@
 
 #include "document/ideas/ideanode.h"
 #include "document/ideas/ideanodeiterators.h"
+#include "document/ideas/ideatreereader.h"
 #include "document/links/linknode.h"
 #include "document/styles/bibrefstructtemp.h"
 #include "document/styles/bibstyle.h"
@@ -12,6 +13,7 @@
 #include "foundation/text/valuetext.h"
 #include "references/model/bibcitation.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -19,18 +21,6 @@
 namespace Velto::Document {
 
 namespace {
-
-// The child ideas of an idea on the layer in neighbour order: the parent link, reference links and
-// hidden links are skipped.
-QVector<const IdeaNode *> bibliographyChildIdeas(const IdeaNode *idea, int layer)
-{
-    QVector<const IdeaNode *> children;
-    for (IdeaNodeNeighbourConstIterator it = idea->neighbourConstIterator(layer); !it.atEnd(); it.next()) {
-        if (const IdeaNode *child = it.current(); child && child != idea)
-            children.append(child);
-    }
-    return children;
-}
 
 // The outline of an idea on the layer: the idea and the ideas below it shown in the text view.
 QList<IdeaNode *> bibliographyOutline(const IdeaNode *idea, int layer)
@@ -104,7 +94,9 @@ bool IdeaNode::updateCachedConnectedBibRefIds(int layer)
     if (layer < 0)
         return false;
     QList<QUuid> ids;
-    const QVector<const IdeaNode *> children = bibliographyChildIdeas(this, layer);
+    // The child ideas on the layer in neighbour order: the parent link, reference links and hidden
+    // links are skipped.
+    const QVector<const IdeaNode *> children = IdeaTreeReader(this, layer).childIdeas(this);
     for (const IdeaNode *child : children) {
         if (child->subtype() == ReferenceIdea)
             ids.append(child->id());
@@ -124,9 +116,13 @@ bool IdeaNode::updateCachedBibTable(int layer)
     if (layer < 0)
         return false;
     const QList<QUuid> connected = layerData(layer).connectedBibRefIds;
+    const QSet<QUuid> connectedSet(connected.cbegin(), connected.cend());
     ReferencedIdeaTable table;
+    // Where each reference's row is in the table.
+    QHash<QUuid, int> rows;
     QSet<QUuid> used;
     if (const IdeaNode *central = centralIdea(layer); central && !connected.isEmpty()) {
+        IdeaTreeReader reader(central, layer);
         QSet<const IdeaNode *> visited;
         QVector<const IdeaNode *> pending { central };
         while (!pending.isEmpty()) {
@@ -136,17 +132,18 @@ bool IdeaNode::updateCachedBibTable(int layer)
             visited.insert(idea);
             const QList<QUuid> cited = idea->referencedNodeIds(layer);
             for (const QUuid &refId : cited) {
-                if (!connected.contains(refId))
+                if (!connectedSet.contains(refId))
                     continue;
-                auto row = std::find_if(table.begin(), table.end(),
-                    [&](const ReferencedIdeaEntry &entry) { return entry.id == refId; });
-                if (row == table.end())
-                    row = table.insert(table.end(), ReferencedIdeaEntry { refId, {} });
-                row->referringIds.append(idea->id());
+                auto row = rows.constFind(refId);
+                if (row == rows.constEnd()) {
+                    row = rows.insert(refId, table.size());
+                    table.append(ReferencedIdeaEntry { refId, {} });
+                }
+                table[*row].referringIds.append(idea->id());
                 used.insert(refId);
             }
             // Pre-order: the first child is taken next.
-            const QVector<const IdeaNode *> children = bibliographyChildIdeas(idea, layer);
+            const QVector<const IdeaNode *> children = reader.childIdeas(idea);
             for (auto it = children.crbegin(); it != children.crend(); ++it)
                 pending.append(*it);
         }

@@ -109,7 +109,7 @@ void IdeaNode::invalidateSubtreeHeadingIds(int layer, bool flag)
         if (idea != this)
             idea->setHeadingIdStale(layer, true);
         if (idea->subtype() == BibliographyIdea)
-            idea->updateCachedConnectedBibRefIds(layer);
+            idea->requestListUpkeep(layer, RefreshBibRefs);
     }
 }
 

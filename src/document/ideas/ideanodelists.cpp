@@ -2,8 +2,11 @@
 // layer with the ideas referring to each, and the body with one entry per listed idea. The two kinds
 // are twins; what differs between them is gathered in one description per kind.
 
+#include "document/core/documentobj.h"
 #include "document/ideas/ideanode.h"
 #include "document/ideas/ideanodeiterators.h"
+#include "document/ideas/ideatreereader.h"
+#include "document/ideas/treerepairqueue.h"
 #include "document/styles/bibrefstructtemp.h"
 #include "document/styles/bibstyle.h"
 #include "document/styles/documentsettings.h"
@@ -53,20 +56,26 @@ const ListsKind &listsKindOf(bool images)
     return images ? ofImages : ofTables;
 }
 
-// The ideas of the list's set in the subtree of the list's central idea, in subtree order.
-QVector<const IdeaNode *> listsListedIdeas(const IdeaNode *list, const ListsKind &kind, int layer)
+// The ideas of the list's set among the given ones, in their order.
+QVector<const IdeaNode *> listsListedAmong(
+    const QVector<const IdeaNode *> &ideas, const IdeaNode *list, const ListsKind &kind)
 {
     QVector<const IdeaNode *> listed;
-    const IdeaNode *central = list->centralIdea(layer);
-    if (!central)
-        return listed;
     const int set = (list->*kind.set)();
-    for (IdeaNodeConstSubtreeIterator it(central, layer); !it.atEnd(); it.next()) {
-        const IdeaNode *idea = it.current();
+    for (const IdeaNode *idea : ideas) {
         if (idea->subtype() == kind.listedSubtype && (idea->*kind.set)() == set)
             listed.append(idea);
     }
     return listed;
+}
+
+// The ideas of the list's set in the subtree of the list's central idea, in subtree order.
+QVector<const IdeaNode *> listsListedIdeas(const IdeaNode *list, const ListsKind &kind, int layer)
+{
+    const IdeaNode *central = list->centralIdea(layer);
+    if (!central)
+        return {};
+    return listsListedAmong(IdeaTreeReader(central, layer).ideas(), list, kind);
 }
 
 // The rows of the cache in ascending id order; null without a central idea.
@@ -76,12 +85,12 @@ std::optional<ReferencedIdeaTable> listsBuildTable(const IdeaNode *list, const L
     if (!central)
         return std::nullopt;
     QMap<QUuid, QList<QUuid>> rows;
-    const QVector<const IdeaNode *> listed = listsListedIdeas(list, kind, layer);
+    IdeaTreeReader walk(central, layer);
+    const QVector<const IdeaNode *> listed = listsListedAmong(walk.ideas(), list, kind);
     for (const IdeaNode *idea : listed)
         rows.insert(idea->id(), {});
     if (!rows.isEmpty()) {
-        for (IdeaNodeConstSubtreeIterator it(central, layer); !it.atEnd(); it.next()) {
-            const IdeaNode *idea = it.current();
+        for (const IdeaNode *idea : walk.ideas()) {
             const QList<Node *> targets = idea->referencedNodes(layer, kind.listedTypeCode);
             for (const Node *target : targets) {
                 auto row = rows.find(target->id());
@@ -238,8 +247,33 @@ void IdeaNode::wireListsSibling(Node *sibling, bool images)
         for (const char *signal : { kind.numberSignal, kind.setSignal, SIGNAL(linkedToNode(QUuid, int)),
                  SIGNAL(unlinkedFromNode(QUuid, int)) })
             connect_p(idea, signal, this, kind.refreshSlot);
-        updateListCaches(images);
+        requestListUpkeep(-1, images ? RefreshImages : RefreshTables);
     }
+}
+
+void IdeaNode::requestListUpkeep(int layer, int what)
+{
+    DocumentObj *document = documentObj();
+    if (document && document->treeRepairs()->deferList(this, layer, what))
+        return;
+    runListUpkeep(layer, what);
+}
+
+void IdeaNode::runListUpkeep(int layer, int what)
+{
+    const int first = layer < 0 ? 0 : layer;
+    const int end = layer < 0 ? noOfLayers() : layer + 1;
+    for (int each = first; each < end; ++each) {
+        // The connected references rebuild the table when they change.
+        if ((what & RefreshBibRefs) && subtype() == BibliographyIdea)
+            updateCachedConnectedBibRefIds(each);
+        if ((what & RefreshBibTable) && subtype() == BibliographyIdea)
+            updateCachedBibTable(each);
+    }
+    if (what & RefreshImages)
+        layer < 0 ? updateListCaches(true) : updateListCache(layer, true);
+    if (what & RefreshTables)
+        layer < 0 ? updateListCaches(false) : updateListCache(layer, false);
 }
 
 bool IdeaNode::updateCachedListOfImagesTable(int layer)
@@ -254,11 +288,21 @@ bool IdeaNode::updateCachedListOfTablesTable(int layer)
 
 bool IdeaNode::updateCachedListOfImagesTables()
 {
+    // Heard from a listed idea (a renumbering sends one signal per idea), the rebuild waits for the end
+    // of the undo step.
+    if (sender()) {
+        requestListUpkeep(-1, RefreshImages);
+        return false;
+    }
     return updateListCaches(true);
 }
 
 bool IdeaNode::updateCachedListOfTablesTables()
 {
+    if (sender()) {
+        requestListUpkeep(-1, RefreshTables);
+        return false;
+    }
     return updateListCaches(false);
 }
 

@@ -142,10 +142,8 @@ void IdeaNode::reactToSibling(int kind, bool retitled)
             break;
         if (retitled)
             emitContentsChanged();
-        else if (subtype() == ListOfTablesIdea)
-            updateCachedListOfTablesTables();
         else
-            updateCachedListOfImagesTables();
+            requestListUpkeep(-1, subtype() == ListOfTablesIdea ? RefreshTables : RefreshImages);
         break;
     default:
         break;
@@ -159,13 +157,13 @@ void IdeaNode::handleSiblingReferencedNodeIdsChanged(const QUuid &, int layer)
         return;
     switch (subtype()) {
     case BibliographyIdea:
-        updateCachedBibTable(layer);
+        requestListUpkeep(layer, RefreshBibTable);
         break;
     case ListOfTablesIdea:
-        updateCachedListOfTablesTable(layer);
+        requestListUpkeep(layer, RefreshTables);
         break;
     case ListOfImagesIdea:
-        updateCachedListOfImagesTable(layer);
+        requestListUpkeep(layer, RefreshImages);
         break;
     default:
         break;
@@ -212,7 +210,7 @@ void IdeaNode::unlink_p(int layer, DrawableNode *node)
         emit lastDownLinkNodeMoved(id(), layer);
     // A reference taken off the bibliography leaves its tree without a repair of this one.
     if (subtype() == BibliographyIdea)
-        updateCachedConnectedBibRefIds(layer);
+        requestListUpkeep(layer, RefreshBibRefs);
 }
 
 void IdeaNode::onLinked(const QUuid &otherId, int layer)
@@ -325,10 +323,7 @@ int IdeaNode::emitAllChanged(int aspects)
             flags |= emitRequiredWordCount(layer);
         if (aspects & 0x200) {
             // The generated lists follow the tree they were re-announced in.
-            updateCachedListOfImagesTable(layer);
-            updateCachedListOfTablesTable(layer);
-            if (subtype() == BibliographyIdea)
-                updateCachedConnectedBibRefIds(layer);
+            requestListUpkeep(layer, RefreshImages | RefreshTables | RefreshBibRefs);
         }
     }
     return flags;

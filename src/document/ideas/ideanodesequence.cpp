@@ -32,12 +32,12 @@ void sequenceRefreshListCaches(const Node *parent, int layer)
     for (Node *child : children) {
         IdeaNode *idea = IdeaNode::toIdeaNode(child);
         if (idea && idea->subtype() == IdeaNode::ListOfImagesIdea)
-            idea->updateCachedListOfImagesTable(layer);
+            idea->requestListUpkeep(layer, IdeaNode::RefreshImages);
         else if (idea && idea->subtype() == IdeaNode::ListOfTablesIdea)
             tableLists.append(idea);
     }
     for (IdeaNode *list : qAsConst(tableLists))
-        list->updateCachedListOfTablesTable(layer);
+        list->requestListUpkeep(layer, IdeaNode::RefreshTables);
 }
 
 // The non-reference links of an idea on a layer, in list order.

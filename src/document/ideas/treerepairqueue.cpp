@@ -6,6 +6,17 @@
 
 namespace Velto::Document {
 
+namespace {
+
+// Lowers a settling flag however the settling ends.
+struct TreeRepairSettling
+{
+    bool &settling;
+    ~TreeRepairSettling() { settling = false; }
+};
+
+} // namespace
+
 TreeRepairQueue::TreeRepairQueue(DocumentObj *document)
     : m_document(document)
 { }
@@ -29,16 +40,52 @@ bool TreeRepairQueue::defer(IdeaNode *idea, int layer, int what)
     return true;
 }
 
+bool TreeRepairQueue::deferList(IdeaNode *list, int layer, int what)
+{
+    const DocumentUndoStack *stack = m_document ? m_document->undoStack() : nullptr;
+    if (!list || m_settlingLists || !stack || !(stack->isInMacro() || stack->isBusy()))
+        return false;
+    // A request for every layer covers those for one.
+    const QPair<const IdeaNode *, int> every(list, -1);
+    const int all = m_listIndex.value(every, -1);
+    if (all >= 0 && m_listRequests.at(all).idea.data() == list
+        && (m_listRequests.at(all).what & what) == what)
+        return true;
+    const QPair<const IdeaNode *, int> key(list, qMax(layer, -1));
+    const int index = m_listIndex.value(key, -1);
+    if (index >= 0 && m_listRequests.at(index).idea.data() == list) {
+        m_listRequests[index].what |= what;
+        return true;
+    }
+    m_listIndex.insert(key, m_listRequests.size());
+    m_listRequests.append({ list, key.second, what });
+    return true;
+}
+
+void TreeRepairQueue::settleLists()
+{
+    if (m_settlingLists)
+        return;
+    m_settlingLists = true;
+    const TreeRepairSettling done { m_settlingLists };
+    while (!m_listRequests.isEmpty()) {
+        const QVector<Request> requests = m_listRequests;
+        m_listRequests.clear();
+        m_listIndex.clear();
+        for (const Request &request : requests) {
+            IdeaNode *list = request.idea.data();
+            if (list && list->state() != Node::Deleted)
+                list->runListUpkeep(request.layer, request.what);
+        }
+    }
+}
+
 void TreeRepairQueue::settle()
 {
     if (m_settling || m_requests.isEmpty())
         return;
     m_settling = true;
-    struct Done
-    {
-        bool &settling;
-        ~Done() { settling = false; }
-    } done { m_settling };
+    const TreeRepairSettling done { m_settling };
     const QVector<Request> requests = m_requests;
     m_requests.clear();
     m_index.clear();

@@ -24,7 +24,12 @@ public:
     // Runs what waits: for every tree met, its central ideas (or, without one, the first idea asked
     // for) run the upkeep asked for anywhere in that tree.
     void settle();
-    bool isEmpty() const { return m_requests.isEmpty(); }
+    bool isEmpty() const { return m_requests.isEmpty() && m_listRequests.isEmpty(); }
+    // The same for the rebuilds of the cached tables of list ideas (IdeaNode::ListUpkeep), which run
+    // after the repairs.
+    bool deferList(IdeaNode *list, int layer, int what);
+    // Rebuilds what waits, in the order asked.
+    void settleLists();
 
 private:
     struct Request
@@ -39,6 +44,9 @@ private:
     // Where the request of an idea and layer sits, so that repeated requests cost nothing more.
     QHash<QPair<const IdeaNode *, int>, int> m_index;
     bool m_settling = false;
+    QVector<Request> m_listRequests;
+    QHash<QPair<const IdeaNode *, int>, int> m_listIndex;
+    bool m_settlingLists = false;
 };
 
 } // namespace Velto::Document

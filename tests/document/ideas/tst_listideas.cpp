@@ -3,9 +3,9 @@
 
 #include "document/ideas/ideanode.h"
 #include "document/ideas/ideanodeiterators.h"
-#include "document/tidycheck.h"
 #include "document/styles/documentsettings.h"
 #include "document/styles/imagestyle.h"
+#include "document/tidycheck.h"
 #include "references/model/bibutils.h"
 
 #include <QSignalSpy>
@@ -105,6 +105,7 @@ class TestListIdeas : public QObject
 
 private slots:
     void listsTheImagesOfItsSet();
+    void oneEditAnnouncesOnlyTheFinalList();
     void referringTextsAreCounted();
     void entryFollowsTheListTemplate();
     void changingTheSetRebuildsEveryLayer();
@@ -145,6 +146,31 @@ void TestListIdeas::listsTheImagesOfItsSet()
     tree.list->setImageSet(7);
     QVERIFY(tree.list->isBodyEmpty(0));
     QVERIFY(tree.list->cachedListOfImagesTable(0).isEmpty());
+}
+
+void TestListIdeas::oneEditAnnouncesOnlyTheFinalList()
+{
+    LiveDocument doc;
+    ImageTree tree(doc);
+    QList<IdeaNode *> added;
+    for (int i = 0; i < 4; ++i)
+        added.append(addBelow(doc, tree.central, IdeaNode::ImageIdea, QStringLiteral("Shell %1").arg(i)));
+    QList<const IdeaNode *> images = inTreeOrder(tree.central, IdeaNode::ImageIdea, 0);
+    const ReferencedIdeaTable full = sortedRows(images);
+    QCOMPARE(tree.list->cachedListOfImagesTable(0), full);
+    images.removeOne(added.at(1));
+    const ReferencedIdeaTable less = sortedRows(images);
+
+    // Every announcement of an undo step shows the list as it ends, however the tree is taken apart
+    // on the way.
+    QList<ReferencedIdeaTable> seen;
+    QObject::connect(tree.list, &IdeaNode::loiIdeaListChanged, tree.list,
+        [&](const QUuid &, int layer) { seen.append(tree.list->cachedListOfImagesTable(layer)); });
+    IdeaNode::deleteIdea(added.at(1));
+    QCOMPARE(seen, QList<ReferencedIdeaTable> { less });
+    seen.clear();
+    doc.undoStack()->undo();
+    QCOMPARE(seen, QList<ReferencedIdeaTable> { full });
 }
 
 void TestListIdeas::referringTextsAreCounted()
