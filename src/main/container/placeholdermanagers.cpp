@@ -5,6 +5,7 @@
 #include "app/docwindows/docwindow.h"
 #include "document/core/doc.h"
 #include "main/container/plainviewframe.h"
+#include "mapview/mindmapviewimpl.h"
 #include "widgets/messageboxes.h"
 
 namespace Velto::AnimMan {
@@ -45,6 +46,12 @@ MindmapViewManager::MindmapViewManager(int managerId, VeltoBase::Container *cont
     : VeltoApp::ViewPlaceholderManager(managerId, container, QStringLiteral("IdeamapViewManager"), 0,
         QStringLiteral("mmview"), tr("Idea Map"))
 { }
+
+DocWindowMan::DocViewFrame *MindmapViewManager::createDocViewFrame(QWidget *parent, const char *name,
+    Qt::WindowFlags flags, VeltoBase::Container *container, Document::DocumentObj *document)
+{
+    return new MindmapViewImpl(parent, name, flags, container, document);
+}
 
 } // namespace Velto::MMView
 

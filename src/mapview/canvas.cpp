@@ -1,0 +1,749 @@
+#include "mapview/canvas.h"
+
+#include "document/core/canvasnode.h"
+#include "document/core/doc.h"
+#include "document/core/nodevectoriterator.h"
+#include "document/ideas/ideanode.h"
+#include "document/links/linknode.h"
+#include "document/styles/documentsettings.h"
+#include "document/styles/ideamapstyle.h"
+#include "foundation/features/featuremanager.h"
+#include "mapview/canvasitem.h"
+#include "widgets/animation/coloranimation.h"
+
+#include <QGraphicsView>
+#include <QImage>
+#include <QWidget>
+#include <cmath>
+
+using Velto::Document::CanvasNode;
+using Velto::Document::DrawableNode;
+using Velto::Document::IdeaNode;
+using Velto::Document::LinkNode;
+using Velto::Document::Node;
+
+namespace Velto::MMView {
+
+// Item lists
+
+void Canvas::ItemList::append(CanvasItem *item, const Node *node)
+{
+    // Squeeze out the holes once they outnumber the live entries, so that appends stay amortised O(1).
+    if (holes > 0 && holes >= order.size() / 2) {
+        QVector<QPointer<CanvasItem>> kept;
+        kept.reserve(order.size() - holes);
+        slotById.clear();
+        for (const QPointer<CanvasItem> &entry : qAsConst(order)) {
+            if (entry) {
+                slotById.insert(entry->id(), kept.size());
+                kept.append(entry);
+            }
+        }
+        order = kept;
+        holes = 0;
+    }
+    slotById.insert(item->id(), order.size());
+    order.append(item);
+    byNode.insert(node, item);
+    nodeById.insert(item->id(), node);
+}
+
+CanvasItem *Canvas::ItemList::byId(const QUuid &id) const
+{
+    const auto it = slotById.constFind(id);
+    return it == slotById.constEnd() ? nullptr : order.at(it.value()).data();
+}
+
+CanvasItem *Canvas::ItemList::take(const QUuid &id)
+{
+    const auto it = slotById.find(id);
+    if (it == slotById.end())
+        return nullptr;
+    CanvasItem *item = order.at(it.value()).data();
+    order[it.value()] = nullptr;
+    ++holes;
+    slotById.erase(it);
+    // The node may be gone already: its entry is found by the key it was filed under.
+    const auto node = nodeById.find(id);
+    if (node != nodeById.end()) {
+        if (byNode.value(node.value()) == item)
+            byNode.remove(node.value());
+        nodeById.erase(node);
+    }
+    return item;
+}
+
+QVector<CanvasItem *> Canvas::ItemList::live() const
+{
+    QVector<CanvasItem *> result;
+    result.reserve(order.size() - holes);
+    for (const QPointer<CanvasItem> &entry : order) {
+        if (entry)
+            result.append(entry.data());
+    }
+    return result;
+}
+
+void Canvas::ItemList::clear()
+{
+    order.clear();
+    slotById.clear();
+    byNode.clear();
+    nodeById.clear();
+    holes = 0;
+}
+
+// Item construction
+
+namespace {
+
+// Stands in for the idea and link items until they exist: an empty item that follows its node.
+class CanvasStandInItem : public CanvasItem
+{
+public:
+    CanvasStandInItem(CanvasIF *canvas, DrawableNode *node)
+        : CanvasItem(canvas, node)
+        , m_drawable(node)
+    {
+        connectToNode();
+    }
+    ~CanvasStandInItem() override
+    {
+        if (scene())
+            scene()->removeItem(this);
+        disconnectFromNode();
+    }
+    QRectF boundingRect() const override { return QRectF(); }
+    void paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) override { }
+    DrawableNode *node() const override { return m_drawable; }
+    QRectF itemRectForSize(const QSizeF &size) const override
+    {
+        return QRectF(QPointF(-size.width() / 2, -size.height() / 2), size);
+    }
+    void refresh() override { }
+    CanvasTitleEdit *titleEdit() const override { return nullptr; }
+    void createTitleEdit() override { }
+
+private:
+    QPointer<DrawableNode> m_drawable;
+};
+
+} // namespace
+
+CanvasItem *Canvas::createIdeaItem(IdeaNode *idea)
+{
+    return new CanvasStandInItem(this, idea);
+}
+
+CanvasItem *Canvas::createLinkItem(LinkNode *link)
+{
+    return new CanvasStandInItem(this, link);
+}
+
+void Canvas::setLinkEnds(CanvasItem *, CanvasItem *, CanvasItem *)
+{ }
+
+// Construction and binding
+
+Canvas::Canvas(QObject *parent, Node *documentNode, VeltoBase::Container *owner, const QUuid &viewId)
+    : QGraphicsScene(parent)
+    , CanvasStateRoot(owner, viewId)
+{
+    setBackgroundBrush(Qt::white);
+    m_documentNode = documentNode;
+    m_canvasNode = findCanvasNode();
+    QGraphicsScene::setSceneRect(m_canvasNode ? m_canvasNode->rect(layer()) : QRectF());
+}
+
+Canvas::~Canvas()
+{
+    disconnectDocument();
+    // Items observe the view state, which goes with this object: they go first.
+    clearItems();
+}
+
+Node *Canvas::documentNode() const
+{
+    return m_documentNode;
+}
+
+CanvasNode *Canvas::canvasNode() const
+{
+    return m_canvasNode;
+}
+
+CanvasNode *Canvas::findCanvasNode() const
+{
+    if (!m_documentNode)
+        return nullptr;
+    return qobject_cast<CanvasNode *>(
+        m_documentNode->findChild(QStringLiteral("canvas"), Node::CanvasNodeType, true));
+}
+
+void Canvas::disconnectDocument()
+{
+    for (QObject *sender : { static_cast<QObject *>(m_documentNode.data()),
+             static_cast<QObject *>(m_canvasNode.data()), static_cast<QObject *>(m_documentSettings.data()),
+             static_cast<QObject *>(m_ideaMapStyle.data()) }) {
+        if (sender)
+            sender->disconnect(this);
+    }
+}
+
+void Canvas::setDocumentNode(Node *documentNode)
+{
+    deselectAll();
+    clearItems();
+    disconnectDocument();
+
+    m_documentNode = documentNode;
+    if (m_documentNode) {
+        connect(m_documentNode, &Node::childRegistered, this, &Canvas::handleNodeAdded, Qt::UniqueConnection);
+        connect(m_documentNode, &Node::childDeleted, this, &Canvas::handleNodeDeleted, Qt::UniqueConnection);
+    }
+    m_documentSettings = m_documentNode ? m_documentNode->documentSettings() : nullptr;
+    m_ideaMapStyle = m_documentSettings ? m_documentSettings->ideaMapStyle() : nullptr;
+    m_canvasNode = findCanvasNode();
+
+    const QRectF rect = m_canvasNode ? m_canvasNode->rect(layer()) : QRectF();
+    QGraphicsScene::setSceneRect(rect);
+    setSceneRect(rect);
+    refreshBackground();
+
+    if (m_canvasNode) {
+        connect(m_canvasNode, &CanvasNode::rectChanged, this, &Canvas::handleCanvasRectChanged,
+            Qt::UniqueConnection);
+        connect(m_canvasNode, &CanvasNode::colorChanged, this, &Canvas::handleBackgroundColorChanged,
+            Qt::UniqueConnection);
+        connect(m_canvasNode, &CanvasNode::imageAlignmentChanged, this,
+            &Canvas::handleBackgroundImageAlignmentChanged, Qt::UniqueConnection);
+        connect(m_canvasNode, &CanvasNode::imageChanged, this, &Canvas::handleBackgroundImageChanged,
+            Qt::UniqueConnection);
+    }
+    if (m_ideaMapStyle) {
+        using Document::IdeaMapStyle;
+        connect(m_ideaMapStyle, &IdeaMapStyle::showNumberLabelsChanged, this, &Canvas::setShowNumberLabels);
+        connect(
+            m_ideaMapStyle, &IdeaMapStyle::showIdeaTypeLabelsChanged, this, &Canvas::setShowIdeaTypeLabels);
+        connect(m_ideaMapStyle, &IdeaMapStyle::showLocksChanged, this, &Canvas::setShowLocks);
+        connect(m_ideaMapStyle, &IdeaMapStyle::showIdeaPointsChanged, this, &Canvas::setShowIdeaPoints);
+        connect(m_ideaMapStyle, &IdeaMapStyle::showWordCountChanged, this, &Canvas::setShowWordCount);
+        connect(m_ideaMapStyle, &IdeaMapStyle::labelsSizeChanged, this, &Canvas::setLabelSize);
+        connect(m_ideaMapStyle, &IdeaMapStyle::showModifiedAgeChanged, this, &Canvas::setShowModifiedAge);
+    }
+
+    buildItems();
+    refreshStyle();
+    refreshItems();
+}
+
+void Canvas::buildItems()
+{
+    beginUpdate();
+    visitChildren();
+    endUpdate();
+}
+
+void Canvas::visitChildren()
+{
+    if (!m_documentNode)
+        return;
+    for (Node *child : m_documentNode->childNodes()) {
+        if (child->state() != Node::Deleted)
+            child->acceptMutable(*this);
+    }
+}
+
+void Canvas::connectItem(CanvasItem *item)
+{
+    connect(item, &CanvasItem::showSelectionContextMenu, this, &Canvas::showSelectionContextMenu,
+        Qt::UniqueConnection);
+}
+
+void Canvas::visitMutableIdea(IdeaNode *idea)
+{
+    if (m_ideaItems.byNode.value(idea) || m_ideaItems.byId(idea->id()))
+        return;
+    if (!idea->shape())
+        idea->RestoreShapePtr();
+    CanvasItem *item = createIdeaItem(idea);
+    addItem(item);
+    item->setVisible(idea->isVisible(layer()));
+    m_ideaItems.append(item, idea);
+    connectItem(item);
+}
+
+void Canvas::visitMutableLink(LinkNode *link)
+{
+    if (m_linkItems.byNode.value(link) || m_linkItems.byId(link->id()))
+        return;
+    CanvasItem *from = nullptr;
+    CanvasItem *to = nullptr;
+    for (DrawableNode *end : link->neighbours(link->layer())) {
+        CanvasItem *item = end ? m_ideaItems.byNode.value(end) : nullptr;
+        if (!item)
+            continue;
+        if (!from)
+            from = item;
+        else if (!to)
+            to = item;
+    }
+    CanvasItem *item = createLinkItem(link);
+    if (from && to)
+        setLinkEnds(item, from, to);
+    addItem(item);
+    item->setVisible(link->isVisible(layer()) && from && to);
+    m_linkItems.append(item, link);
+    connectItem(item);
+}
+
+void Canvas::handleNodeAdded(const QUuid &id)
+{
+    if (Node *child = m_documentNode ? m_documentNode->childById(id) : nullptr)
+        child->acceptMutable(*this);
+}
+
+void Canvas::handleNodeDeleted(const QUuid &id)
+{
+    CanvasItem *item = m_ideaItems.take(id);
+    if (!item)
+        item = m_linkItems.take(id);
+    if (!item)
+        return;
+    removeItem(item);
+    item->deleteLater();
+}
+
+void Canvas::clearItems()
+{
+    // Links first: they hold their end items.
+    for (ItemList *list : { &m_linkItems, &m_ideaItems }) {
+        const QVector<CanvasItem *> items = list->live();
+        list->clear();
+        for (CanvasItem *item : items)
+            delete item;
+    }
+    clear();
+}
+
+// Update brackets and refusal
+
+void Canvas::beginUpdate()
+{
+    ++m_updateNesting;
+}
+
+void Canvas::endUpdate()
+{
+    if (m_updateNesting > 0)
+        --m_updateNesting;
+    if (m_updateNesting == 0)
+        updateScene();
+}
+
+void Canvas::updateScene()
+{
+    if (m_updateNesting == 0)
+        update();
+}
+
+bool Canvas::refusesEdits() const
+{
+    if (isReadOnly() || mode() == PresentationMode)
+        return true;
+    const DocLib::Doc *doc = m_documentNode ? m_documentNode->document() : nullptr;
+    return doc && (!doc->lockOwner().isNull() || doc->isLocked());
+}
+
+bool Canvas::hasIdeas() const
+{
+    return m_documentNode && m_documentNode->countDescendantsOfType(Node::IdeaNodeType) > 0;
+}
+
+// Lookups
+
+CanvasIdeaNode *Canvas::ideaItemFor(IdeaNode *idea) const
+{
+    return idea ? ideaItemForId(idea->id()) : nullptr;
+}
+
+CanvasIdeaNode *Canvas::ideaItemForId(const QUuid &id) const
+{
+    CanvasItem *item = m_ideaItems.byId(id);
+    return item ? item->toIdeaItem() : nullptr;
+}
+
+CanvasIdeaNode *Canvas::ideaItem(const QUuid &id) const
+{
+    return ideaItemForId(id);
+}
+
+CanvasIdeaNode *Canvas::ideaItemOf(IdeaNode *idea) const
+{
+    CanvasItem *item = idea ? m_ideaItems.byNode.value(idea) : nullptr;
+    // The entry of a node that has gone may have been left behind.
+    return item && item->node() == idea ? item->toIdeaItem() : nullptr;
+}
+
+CanvasItem *Canvas::itemForNodeId(const QUuid &id) const
+{
+    CanvasItem *item = m_ideaItems.byId(id);
+    return item ? item : m_linkItems.byId(id);
+}
+
+QVector<CanvasItem *> Canvas::ideaItems() const
+{
+    return m_ideaItems.live();
+}
+
+QVector<CanvasItem *> Canvas::linkItems() const
+{
+    return m_linkItems.live();
+}
+
+QGraphicsView *Canvas::firstView() const
+{
+    const QList<QGraphicsView *> list = views();
+    return list.isEmpty() ? nullptr : list.first();
+}
+
+QList<CanvasIdeaNode *> Canvas::selectedIdeaItems() const
+{
+    QList<CanvasIdeaNode *> result;
+    for (QGraphicsItem *graphicsItem : selectedItems()) {
+        auto *item = dynamic_cast<CanvasItem *>(graphicsItem);
+        if (CanvasIdeaNode *idea = item ? item->toIdeaItem() : nullptr)
+            result.append(idea);
+    }
+    return result;
+}
+
+QList<CanvasItem *> Canvas::selectedCanvasItems() const
+{
+    QList<CanvasItem *> ideas;
+    QList<CanvasItem *> links;
+    for (QGraphicsItem *graphicsItem : selectedItems()) {
+        auto *item = dynamic_cast<CanvasItem *>(graphicsItem);
+        if (item && item->isIdeaItem())
+            ideas.append(item);
+        else if (item && item->isLinkItem())
+            links.append(item);
+    }
+    return ideas + links;
+}
+
+CanvasIdeaNode *Canvas::singleSelectedIdeaItem() const
+{
+    if (!m_documentNode || m_documentNode->selectedCount() != 1)
+        return nullptr;
+    return ideaItemOf(IdeaNode::toIdeaNode(m_documentNode->firstSelectedChild()));
+}
+
+int Canvas::selectedNodeCount() const
+{
+    return m_documentNode ? m_documentNode->selectedCount() : 0;
+}
+
+QList<CanvasIdeaNode *> Canvas::visibleIdeaItems(const QList<QGraphicsItem *> &items) const
+{
+    QList<CanvasIdeaNode *> result;
+    for (QGraphicsItem *graphicsItem : items) {
+        auto *item = dynamic_cast<CanvasItem *>(graphicsItem);
+        if (item && item->isVisible() && !item->isCollapsedHidden() && item->toIdeaItem())
+            result.append(item->toIdeaItem());
+    }
+    return result;
+}
+
+QList<CanvasLinkNode *> Canvas::visibleLinkItems(const QList<QGraphicsItem *> &items) const
+{
+    QList<CanvasLinkNode *> result;
+    for (QGraphicsItem *graphicsItem : items) {
+        auto *item = dynamic_cast<CanvasItem *>(graphicsItem);
+        if (item && item->isVisible() && !item->isCollapsedHidden() && item->toLinkItem())
+            result.append(item->toLinkItem());
+    }
+    return result;
+}
+
+QPointF Canvas::canvasTopLeft() const
+{
+    return m_canvasNode ? m_canvasNode->rect(layer()).topLeft() : QPointF(0, 0);
+}
+
+// Selection and actions
+
+void Canvas::deselectAll()
+{
+    for (ItemList *list : { &m_ideaItems, &m_linkItems }) {
+        for (CanvasItem *item : list->live()) {
+            if (item->isTitleEditOpen())
+                item->hideTitleEdit();
+        }
+    }
+    if (!m_documentNode)
+        return;
+    beginUpdate();
+    m_documentNode->clearSelection();
+    endUpdate();
+}
+
+void Canvas::selectLastIdeaItem()
+{
+    CanvasItem *item = m_ideaItems.order.isEmpty() ? nullptr : m_ideaItems.order.last().data();
+    DrawableNode *node = item ? item->node() : nullptr;
+    if (!node)
+        return;
+    node->setSelected(!node->isSelected());
+    item->ensureVisible(QRectF(), 50, 50);
+}
+
+void Canvas::leaveCurrentMode()
+{
+    setMode(NormalMode);
+    selectedItemsTitleEditCloseAction();
+    deselectAll();
+}
+
+namespace {
+
+// The selected children of the node that are ideas, over a snapshot.
+QVector<IdeaNode *> canvasSelectedIdeas(Node *parent)
+{
+    QVector<IdeaNode *> ideas;
+    if (!parent)
+        return ideas;
+    for (auto it = parent->selectedChildIterator(); !it.atEnd(); it.next()) {
+        if (IdeaNode *idea = IdeaNode::toIdeaNode(it.current()))
+            ideas.append(idea);
+    }
+    return ideas;
+}
+
+QVector<DrawableNode *> canvasSelectedDrawables(Node *parent)
+{
+    QVector<DrawableNode *> nodes;
+    if (!parent)
+        return nodes;
+    for (auto it = parent->selectedChildIterator(); !it.atEnd(); it.next()) {
+        if (DrawableNode *node = DrawableNode::toDrawableNode(it.current()))
+            nodes.append(node);
+    }
+    return nodes;
+}
+
+} // namespace
+
+void Canvas::selectedItemsAction()
+{
+    for (IdeaNode *idea : canvasSelectedIdeas(m_documentNode))
+        idea->doAction(layer(), viewId());
+}
+
+void Canvas::selectedItemsEditAction()
+{
+    for (IdeaNode *idea : canvasSelectedIdeas(m_documentNode))
+        idea->editAction(layer(), viewId());
+}
+
+void Canvas::selectedItemsEditCloseAction()
+{
+    for (IdeaNode *idea : canvasSelectedIdeas(m_documentNode))
+        idea->closeAction(layer(), viewId());
+}
+
+void Canvas::selectedItemsTitleEditAction()
+{
+    if (refusesEdits())
+        return;
+    for (DrawableNode *node : canvasSelectedDrawables(m_documentNode))
+        node->emitTitleEditAction(layer(), viewId());
+}
+
+void Canvas::selectedItemsTitleEditCloseAction()
+{
+    for (DrawableNode *node : canvasSelectedDrawables(m_documentNode))
+        node->emitTitleEditCloseAction();
+}
+
+// Display
+
+void Canvas::refreshItems()
+{
+    for (CanvasItem *item : m_ideaItems.live())
+        item->refresh();
+    for (CanvasItem *item : m_linkItems.live()) {
+        auto *link = LinkNode::toLinkNode(item->node());
+        if (link && link->layer() != layer())
+            continue;
+        item->hide();
+        setLinkEnds(item, nullptr, nullptr);
+        item->show();
+    }
+}
+
+void Canvas::refreshStyle()
+{
+    refreshBackground();
+    if (m_ideaMapStyle) {
+        m_linkLineWidth = m_ideaMapStyle->defaultLinkLineWidth();
+        m_linkLineColor = m_ideaMapStyle->defaultLinkLineColor();
+    }
+}
+
+void Canvas::setItemsRendering(bool)
+{ }
+
+void Canvas::setLabelSize(int size)
+{
+    CanvasStateRoot::setLabelSize(size);
+}
+
+void Canvas::setShowNumberLabels(bool show)
+{
+    CanvasStateRoot::setShowNumberLabels(show);
+}
+
+void Canvas::setShowIdeaTypeLabels(Document::IdeaNodeTypes::IdeaNodeType kind, bool show)
+{
+    CanvasStateRoot::setShowIdeaTypeLabels(kind, show);
+}
+
+void Canvas::setShowIdeaPoints(bool show)
+{
+    CanvasStateRoot::setShowIdeaPoints(show);
+}
+
+void Canvas::setShowWordCount(bool show)
+{
+    CanvasStateRoot::setShowWordCount(show);
+}
+
+void Canvas::setShowLocks(bool show)
+{
+    CanvasStateRoot::setShowLocks(show);
+}
+
+void Canvas::setShowModifiedAge(bool show)
+{
+    CanvasStateRoot::setShowModifiedAge(show);
+}
+
+// Background
+
+QColor Canvas::backgroundColor() const
+{
+    return m_canvasNode ? m_canvasNode->color(layer()) : QColor(Qt::white);
+}
+
+void Canvas::refreshBackground()
+{
+    QBrush brush(backgroundColor());
+    const QImage image = m_canvasNode ? m_canvasNode->image(layer()) : QImage();
+    if (!image.isNull() && FeatureMan::FeatureManager::isFeatureEnabled(113)) {
+        const int alignment = m_canvasNode->imageAlignment(layer());
+        if (alignment == 2)
+            brush.setTextureImage(image.scaled(int(sceneRect().width()), int(sceneRect().height()),
+                Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        else if (alignment == 3)
+            brush.setTextureImage(image);
+    }
+    setBackgroundBrush(brush);
+}
+
+void Canvas::handleBackgroundColorChanged(const QUuid &, int changedLayer, const QColor &color)
+{
+    if (changedLayer != layer())
+        return;
+    if (!m_backgroundColorAnimation) {
+        // Colour space 4: hue, saturation and lightness, the hue along the shorter arc.
+        m_backgroundColorAnimation = new UIUtil::ColorAnimation(4, this);
+        connect(m_backgroundColorAnimation, &QVariantAnimation::valueChanged, this,
+            &Canvas::handleBackgroundColorAnimationChanged, Qt::UniqueConnection);
+    }
+    m_backgroundColorAnimation->stop();
+    m_backgroundColorAnimation->setStartValue(backgroundBrush().color());
+    m_backgroundColorAnimation->setEndValue(color);
+    m_backgroundColorAnimation->start();
+    refreshBackground();
+}
+
+void Canvas::handleBackgroundColorAnimationChanged(const QVariant &value)
+{
+    invalidate(sceneRect(), QGraphicsScene::AllLayers);
+    setBackgroundBrush(value.value<QColor>());
+    updateScene();
+}
+
+void Canvas::handleBackgroundImageChanged(const QUuid &, int changedLayer, const QImage &)
+{
+    if (changedLayer == layer())
+        refreshBackground();
+}
+
+void Canvas::handleBackgroundImageAlignmentChanged(const QUuid &, int changedLayer, int)
+{
+    if (changedLayer == layer())
+        refreshBackground();
+}
+
+// View state and scene rectangle
+
+CanvasStateRoot *Canvas::viewState() const
+{
+    return const_cast<Canvas *>(this);
+}
+
+void Canvas::setSceneRect(const QRectF &rect)
+{
+    CanvasStateRoot::setSceneRect(rect);
+    setDistance(2.0 * std::sqrt(rect.width() * rect.height()));
+}
+
+void Canvas::stateChanged(int mask)
+{
+    if ((mask & LayerSwitched) && m_canvasNode)
+        m_canvasNode->switchLayer(previousLayer(), layer());
+    if (mask & 0x41f)
+        adjustSceneRect();
+}
+
+void Canvas::displayChanged(int)
+{
+    update(sceneRect());
+}
+
+void Canvas::adjustSceneRect()
+{
+    const QRectF target = viewSceneRect();
+    const QRectF present = sceneRect();
+    // QRectF's equality compares each coordinate fuzzily.
+    if (target == present)
+        return;
+    QRectF rect = target;
+    if (QGraphicsView *view = firstView()) {
+        const QWidget *window = view->window();
+        const QRectF shown = view->mapToScene(window->rect()).boundingRect();
+        if (shown.height() > target.height()) {
+            rect.setTop(target.top() - (shown.height() - target.height()) * 0.5);
+            rect.setHeight(shown.height());
+        }
+        if (shown.width() > target.width()) {
+            rect.setLeft(target.left() - (shown.width() - target.width()) * 0.5);
+            rect.setWidth(shown.width());
+        }
+    }
+    beginUpdate();
+    QGraphicsScene::setSceneRect(rect);
+    endUpdate();
+}
+
+void Canvas::handleCanvasRectChanged(const QUuid &, int changedLayer, const QRectF &rect)
+{
+    if (changedLayer != layer())
+        return;
+    setSceneRect(rect);
+    adjustSceneRect();
+}
+
+} // namespace Velto::MMView

@@ -1,0 +1,123 @@
+#include "mapview/mindmapviewimpl.h"
+
+#include "app/container/container.h"
+#include "app/docwindows/docwindow.h"
+#include "document/core/documentobj.h"
+#include "document/core/layerednode.h"
+#include "document/styles/documentsettings.h"
+#include "mapview/canvas.h"
+
+#include <QGraphicsView>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+namespace Velto::MMView {
+
+MindmapViewImpl::MindmapViewImpl(QWidget *parent, const char *name, Qt::WindowFlags flags,
+    VeltoBase::Container *container, Document::DocumentObj *document)
+    : DocWindowMan::DocViewFrame(parent, name, flags, container, true)
+{
+    m_canvas = new Canvas(this, nullptr, container, id());
+    setRoot(m_canvas);
+    m_view = new QGraphicsView(m_canvas, this);
+    // The scene repaints itself in brackets; the view only needs the parts that changed.
+    m_view->setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
+    m_view->setFrameShape(QFrame::NoFrame);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+    setDocument(document);
+}
+
+MindmapViewImpl::~MindmapViewImpl()
+{
+    setRoot(nullptr);
+    delete m_view;
+    delete m_canvas;
+}
+
+void MindmapViewImpl::setDocument(Document::DocumentObj *document)
+{
+    m_document = document;
+    Document::DocumentSettings *settings = document ? document->documentSettings().data() : nullptr;
+    m_canvas->loadDisplaySettings(settings ? settings->ideaMapStyle() : nullptr);
+    m_canvas->setDocumentNode(document ? document->documentNode() : nullptr);
+}
+
+Document::DocumentObj *MindmapViewImpl::document() const
+{
+    return m_document;
+}
+
+void MindmapViewImpl::windowConnected()
+{
+    DocWindowMan::DocViewFrame::windowConnected();
+    // The window may have taken another document than the one it was made with.
+    auto *window = qobject_cast<DocWindowMan::DocWindow *>(container() ? container()->docWindow() : nullptr);
+    Document::DocumentObj *document = window ? Document::DocumentObj::asDocumentObj(window->doc()) : nullptr;
+    if (document && document != m_document)
+        setDocument(document);
+}
+
+void MindmapViewImpl::finishEditing()
+{ }
+
+QAbstractScrollArea *MindmapViewImpl::scrollArea()
+{
+    return m_view;
+}
+
+QString MindmapViewImpl::viewName()
+{
+    return tr("Idea Map");
+}
+
+QPixmap MindmapViewImpl::viewPixmap()
+{
+    return QPixmap();
+}
+
+void MindmapViewImpl::setDisplayScale(double)
+{ }
+
+bool MindmapViewImpl::isPresentationView()
+{
+    return false;
+}
+
+bool MindmapViewImpl::canPresent()
+{
+    return false;
+}
+
+bool MindmapViewImpl::preparePresentation()
+{
+    return false;
+}
+
+bool MindmapViewImpl::startPresentation()
+{
+    return false;
+}
+
+bool MindmapViewImpl::stopPresentation()
+{
+    return false;
+}
+
+bool MindmapViewImpl::restartPresentation()
+{
+    return false;
+}
+
+bool MindmapViewImpl::nextPresentationIdea()
+{
+    return false;
+}
+
+bool MindmapViewImpl::previousPresentationIdea()
+{
+    return false;
+}
+
+} // namespace Velto::MMView
