@@ -981,8 +981,6 @@ void CanvasIdeaNode::connectToNode()
         SLOT(handleImageChanged(const QUuid &, const QImage &)), unique);
     connect(n, SIGNAL(subtreeCollapsedChanged(const QUuid &, int, bool)), this,
         SLOT(handleSubtreeCollapsedChanged(const QUuid &, int, bool)), unique);
-    connect(n, SIGNAL(setSafeActionSignal(const QUuid &, int)), this,
-        SLOT(handleSetSafeAction(const QUuid &, int)), unique);
     connect(n, SIGNAL(headingIdChanged(const QUuid &, int, const QString &)), this,
         SLOT(handleHeadingIdChanged(const QUuid &, int, const QString &)));
     connect(n, SIGNAL(typeConverted()), this, SLOT(handleTypeConverted()), unique);
