@@ -4,4 +4,9 @@ namespace Velto::MMView {
 
 CanvasIF::~CanvasIF() = default;
 
+CanvasIdeaNode *CanvasIF::ideaItem(const QUuid &) const
+{
+    return nullptr;
+}
+
 } // namespace Velto::MMView

@@ -1,7 +1,10 @@
 #pragma once
 
+class QUuid;
+
 namespace Velto::MMView {
 
+class CanvasIdeaNode;
 class CanvasStateRoot;
 
 // What a canvas item needs of the scene that made it: the map's shared view state and clearing the
@@ -15,6 +18,10 @@ public:
     virtual CanvasStateRoot *viewState() const = 0;
     // Deselects every item of the scene and every idea of the document.
     virtual void deselectAll() = 0;
+
+    // What the idea and link items ask of the scene; a plain test scene may keep the defaults.
+    // The scene's item of the idea with this id; null by default.
+    virtual CanvasIdeaNode *ideaItem(const QUuid &id) const;
 };
 
 } // namespace Velto::MMView

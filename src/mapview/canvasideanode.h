@@ -1,0 +1,220 @@
+#pragma once
+
+#include "mapview/canvasitem.h"
+#include "shapes/shape.h"
+#include "shapes/shapeclient.h"
+
+#include <QPair>
+#include <QPointer>
+#include <QRectF>
+#include <QVector>
+
+namespace Velto::Document {
+class IdeaNode;
+}
+namespace Velto::UIUtil {
+class ColorAnimation;
+class Vec2D;
+class VariantAnimation;
+} // namespace Velto::UIUtil
+
+namespace Velto::MMView {
+
+// The graphics item of one idea on the map: the idea's shape with its title and small decorations
+// (modified age, kind label, task done, status marker, exam points, word counts, lock, style idea,
+// subtree buttons). The item is its own shape draw data; it follows the idea's change signals, places
+// itself at the idea's position projected through the map's view state, and fades colour changes.
+//
+// Animations are made on first use, so that building a map of many thousand ideas stays cheap.
+class CanvasIdeaNode : public CanvasItem, public ShapeLib::ShapeClient
+{
+    Q_OBJECT
+
+public:
+    enum
+    {
+        Type = QGraphicsItem::UserType + 201
+    };
+
+    // canvas may be null; it must outlive the item. The scene adds the item to itself.
+    CanvasIdeaNode(CanvasIF *canvas, Document::IdeaNode *idea, QGraphicsItem *parent = nullptr);
+    ~CanvasIdeaNode() override;
+
+    // QGraphicsItem
+    int type() const override { return Type; }
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+    // CanvasItem
+    Document::DrawableNode *node() const override;
+    // The size centred on the origin, the corner halved in whole numbers.
+    QRectF itemRectForSize(const QSizeF &size) const override;
+    void refresh() override;
+    bool isIdeaItem() const override { return true; }
+    CanvasIdeaNode *toIdeaItem() override { return this; }
+    void connectToNode() override;
+    void disconnectFromNode() override;
+    QColor textColor() const override;
+    QColor fillColor() const override;
+    int shapeWidth() const override;
+    int shapeHeight() const override;
+    QSizeF shapeSize() const override;
+    // The idea item has no title editor yet: a click opens nothing.
+    CanvasTitleEdit *titleEdit() const override { return nullptr; }
+    void createTitleEdit() override { }
+
+    // CanvasState
+    void stateChanged(int mask) override;
+    void modeChanged() override;
+    void displayChanged(int mask) override;
+
+    // ShapeDrawData: a fitted matrix goes back to the idea (undoable, nothing when equal).
+    void setMatrix(const QMatrix &matrix) override;
+
+    // The idea while it lives, else null.
+    Document::IdeaNode *idea() const;
+    // Re-applies the idea's position on the current layer as if it had just moved there.
+    void updatePosition();
+    // Set by the scene while a drag moves items without writing the ideas' positions.
+    void setLocalMove(bool on) { m_localMove = on; }
+    bool isLocalMove() const { return m_localMove; }
+    // Set by the scene while it renders the whole map into a picture.
+    void setRendering(bool on) { m_rendering = on; }
+    bool isRendering() const { return m_rendering; }
+    // Where the line between two scene points crosses the idea's outline; false when it does not.
+    bool outlineIntersection(const QPointF &from, const QPointF &to, QPointF *crossing);
+    // Lets the shape fit its scale to the title; the matrix is written back to the idea.
+    void fitShapeToTitle();
+    // The side of the decoration squares at the current projection.
+    QSizeF decorationSize() const;
+    // The title as drawn: with the number label when numbers are shown.
+    QString drawnTitle() const { return text; }
+    // One step of the fade from black after creation: progress 0 to 1 of the eased fade.
+    void applyCreationFade(double progress);
+    // The projection scale of the idea's position (1 without a view state).
+    double projectionScale() const { return m_projectionScale; }
+
+    // Null until first used.
+    UIUtil::ColorAnimation *fillColorAnimation() const { return m_fillAnimation; }
+    UIUtil::ColorAnimation *textColorAnimation() const { return m_textAnimation; }
+    UIUtil::VariantAnimation *moveAnimation() const { return m_moveAnimation; }
+    UIUtil::VariantAnimation *collapseAnimation() const { return m_collapseAnimation; }
+
+signals:
+    void movedTo(int layer, const QPointF &position);
+    void localMovedTo(int layer, const QPointF &position);
+    void localMovedToDocCoords(int layer, const Velto::UIUtil::Vec2D &position);
+
+public slots:
+    void handleNodeStateChanged(int state) override;
+    void handleTitleChanged(const QUuid &id, const QString &title) override;
+    void handleCollapsedChanged(const QUuid &id, int layer, bool collapsed) override;
+    void handleFontChanged(const QUuid &id, const QFont &font) override;
+    void handleFillColorChanged(const QUuid &id, const QColor &color) override;
+    void handleUseAutomaticFillColorChanged(const QUuid &id, bool on) override;
+    void handleTextColorChanged(const QUuid &id, const QColor &color) override;
+    void handleFillStyleChanged(const QUuid &id, int style) override;
+    void handleIsSelectedChanged(const QUuid &id, bool selected) override;
+
+    void handleDestruction() { }
+    void handleXYChanged(const QUuid &id, int layer, const Velto::UIUtil::Vec2D &position);
+    void handleShapeIDChanged(const QUuid &id, const QUuid &shapeNodeId);
+    void handleTitleLocationChanged(const QUuid &id, int location);
+    void handleLevelChanged(const QUuid &id, int layer, int level);
+    void handlePriorityChanged(const QUuid &id, int layer, int priority);
+    void handleExamPointsChanged(const QUuid &id, int points);
+    void handleWordCountChanged(const QUuid &id, int count);
+    void handleSubtreeWordCountChanged(const QUuid &id, int layer, int count);
+    void handleRequiredWordCountChanged(const QUuid &id, int layer, int count);
+    void handleisCentralChanged(const QUuid &id, int layer, bool central);
+    void handleShowInTOCChanged(const QUuid &id, bool shown);
+    void handleShowTitleInTextViewChanged(const QUuid &id, int layer, bool show);
+    void handleTaskDoneChanged(const QUuid &id, bool done);
+    void handleStatusChanged(const QUuid &id, int status);
+    void handleOrientationChanged(const QUuid &id, int layer, int orientation);
+    void handleWMatrixChanged(const QUuid &id, const QMatrix &matrix);
+    void handleImageChanged(const QUuid &id, const QImage &image);
+    void handleSubtreeCollapsedChanged(const QUuid &id, int layer, bool collapsed);
+    void handleHeadingIdChanged(const QUuid &id, int layer, const QString &headingId);
+    void handleSetSafeAction(const QUuid &, int) { }
+    void handleTypeConverted();
+    void handleAutoFillTextColorPaletteChanged(const QVector<QPair<QColor, QColor>> &palette);
+    void handleAutoFillTextColorAlgorithmChanged(int algorithm);
+
+    void setPresentationHighlightCurrentIdea(bool on) { m_presentationHighlight = on; }
+    void setPresentationHighlightCurrentIdeaColor(const QColor &color);
+    void setPresentationHighlightCurrentIdeaLineWidth(int width);
+    void setSelectedItemColor(const QColor &color);
+    void setSelectedItemLineWidth(int width);
+
+protected slots:
+    void handleFillColorAnimationChanged(const QVariant &value);
+    void handleTextColorAnimationChanged(const QVariant &value);
+    void handleCollapsedAnimationChanged(const QVariant &value);
+    void handleCollapsedAnimationFinished();
+
+private slots:
+    void handleMoveAnimationValueChanged(const QVariant &value);
+
+protected:
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
+
+private:
+    // Reads every value the item draws from the idea for the current layer.
+    void readIdea();
+    // Projects the idea's position; places the item at once or, when animate, through the move animation.
+    void placeAtIdeaPosition(bool animate);
+    void updateZ();
+    void refreshTitleText();
+    void refreshFillColor();
+    void refreshTextColor();
+    UIUtil::ColorAnimation *ensureColorAnimation(bool fill);
+    UIUtil::VariantAnimation *ensureMoveAnimation();
+    UIUtil::VariantAnimation *ensureCollapseAnimation();
+    void paintDecorations(QPainter *painter, const QSizeF &d);
+    void paintWordCount(QPainter *painter, const QSizeF &d);
+    void applyZoom(double zoom);
+    void drawnColorsToData();
+
+    QPointer<Document::IdeaNode> m_idea;
+    bool m_localMove = false;
+    bool m_rendering = false;
+    double m_projectionScale = 1.0;
+    UIUtil::ColorAnimation *m_fillAnimation = nullptr;
+    UIUtil::ColorAnimation *m_textAnimation = nullptr;
+    UIUtil::VariantAnimation *m_moveAnimation = nullptr;
+    UIUtil::VariantAnimation *m_collapseAnimation = nullptr;
+    QPointer<CanvasIdeaNode> m_collapseTarget;
+    bool m_collapsing = false;
+    QColor m_drawnFillColor;
+    QColor m_drawnTextColor;
+    // The colours the creation fade heads for while it runs.
+    QColor m_fadeFillTarget;
+    QColor m_fadeTextTarget;
+    bool m_central = false;
+    int m_kind = 1;
+    int m_orientation = 1;
+    int m_priority = 1;
+    int m_level = 1;
+    int m_examPoints = 0;
+    int m_subtreeWordCount = 0;
+    int m_wordCount = 0;
+    int m_requiredWordCount = 0;
+    bool m_taskDone = false;
+    int m_status = 0;
+    bool m_inTableOfContents = false;
+    bool m_titleInTextView = true;
+    int m_linkHoverTime = 5;
+    bool m_subtreeButtonsEnabled = false;
+    bool m_presentationHighlight = true;
+    bool m_showSubtreeActive = false;
+    bool m_branchControlsShown = false;
+    QVector<QPair<QColor, QColor>> m_autoPalette;
+    int m_autoAlgorithm = -1;
+    QRectF m_subtreeButtonRect;
+    QRectF m_plusRect;
+    QRectF m_minusRect;
+};
+
+} // namespace Velto::MMView
