@@ -7,8 +7,10 @@
 #include "document/links/linknode.h"
 #include "document/styles/documentsettings.h"
 #include "document/styles/ideamapstyle.h"
+#include "document/styles/presentationstyle.h"
 #include "foundation/features/featuremanager.h"
-#include "mapview/canvasitem.h"
+#include "mapview/canvasideanode.h"
+#include "mapview/canvaslinknode.h"
 #include "widgets/animation/coloranimation.h"
 
 #include <QGraphicsView>
@@ -95,53 +97,15 @@ void Canvas::ItemList::clear()
 
 // Item construction
 
-namespace {
-
-// Stands in for the idea and link items until they exist: an empty item that follows its node.
-class CanvasStandInItem : public CanvasItem
-{
-public:
-    CanvasStandInItem(CanvasIF *canvas, DrawableNode *node)
-        : CanvasItem(canvas, node)
-        , m_drawable(node)
-    {
-        connectToNode();
-    }
-    ~CanvasStandInItem() override
-    {
-        if (scene())
-            scene()->removeItem(this);
-        disconnectFromNode();
-    }
-    QRectF boundingRect() const override { return QRectF(); }
-    void paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) override { }
-    DrawableNode *node() const override { return m_drawable; }
-    QRectF itemRectForSize(const QSizeF &size) const override
-    {
-        return QRectF(QPointF(-size.width() / 2, -size.height() / 2), size);
-    }
-    void refresh() override { }
-    CanvasTitleEdit *titleEdit() const override { return nullptr; }
-    void createTitleEdit() override { }
-
-private:
-    QPointer<DrawableNode> m_drawable;
-};
-
-} // namespace
-
 CanvasItem *Canvas::createIdeaItem(IdeaNode *idea)
 {
-    return new CanvasStandInItem(this, idea);
+    return new CanvasIdeaNode(this, idea);
 }
 
 CanvasItem *Canvas::createLinkItem(LinkNode *link)
 {
-    return new CanvasStandInItem(this, link);
+    return new CanvasLinkNode(this, link);
 }
-
-void Canvas::setLinkEnds(CanvasItem *, CanvasItem *, CanvasItem *)
-{ }
 
 // Construction and binding
 
@@ -230,6 +194,10 @@ void Canvas::setDocumentNode(Node *documentNode)
         connect(m_ideaMapStyle, &IdeaMapStyle::showWordCountChanged, this, &Canvas::setShowWordCount);
         connect(m_ideaMapStyle, &IdeaMapStyle::labelsSizeChanged, this, &Canvas::setLabelSize);
         connect(m_ideaMapStyle, &IdeaMapStyle::showModifiedAgeChanged, this, &Canvas::setShowModifiedAge);
+        connect(m_ideaMapStyle, &IdeaMapStyle::selectedItemColorChanged, this,
+            &Canvas::handleSelectedItemColorChanged);
+        connect(m_ideaMapStyle, &IdeaMapStyle::selectedItemLineWidthChanged, this,
+            &Canvas::handleSelectedItemLineWidthChanged);
     }
 
     buildItems();
@@ -277,10 +245,11 @@ void Canvas::visitMutableLink(LinkNode *link)
 {
     if (m_linkItems.byNode.value(link) || m_linkItems.byId(link->id()))
         return;
-    CanvasItem *from = nullptr;
-    CanvasItem *to = nullptr;
+    CanvasIdeaNode *from = nullptr;
+    CanvasIdeaNode *to = nullptr;
     for (DrawableNode *end : link->neighbours(link->layer())) {
-        CanvasItem *item = end ? m_ideaItems.byNode.value(end) : nullptr;
+        CanvasItem *endItem = end ? m_ideaItems.byNode.value(end) : nullptr;
+        CanvasIdeaNode *item = endItem ? endItem->toIdeaItem() : nullptr;
         if (!item)
             continue;
         if (!from)
@@ -290,7 +259,7 @@ void Canvas::visitMutableLink(LinkNode *link)
     }
     CanvasItem *item = createLinkItem(link);
     if (from && to)
-        setLinkEnds(item, from, to);
+        item->toLinkItem()->setEndItems(from, to, true);
     addItem(item);
     item->setVisible(link->isVisible(layer()) && from && to);
     m_linkItems.append(item, link);
@@ -391,6 +360,26 @@ CanvasItem *Canvas::itemForNodeId(const QUuid &id) const
     return item ? item : m_linkItems.byId(id);
 }
 
+bool Canvas::linkItemBetween(CanvasIdeaNode *a, CanvasIdeaNode *b) const
+{
+    // Through the ideas' own links rather than over every link item.
+    IdeaNode *first = a ? a->idea() : nullptr;
+    IdeaNode *second = b ? b->idea() : nullptr;
+    if (!first || !second)
+        return false;
+    for (DrawableNode *neighbour : first->neighbours(layer())) {
+        auto *link = LinkNode::toLinkNode(neighbour);
+        CanvasItem *item = link && link->layer() == layer() ? m_linkItems.byNode.value(link) : nullptr;
+        CanvasLinkNode *linkItem = item && item->node() == link ? item->toLinkItem() : nullptr;
+        if (!linkItem)
+            continue;
+        if ((linkItem->fromItem() == a && linkItem->toItem() == b)
+            || (linkItem->fromItem() == b && linkItem->toItem() == a))
+            return true;
+    }
+    return false;
+}
+
 QVector<CanvasItem *> Canvas::ideaItems() const
 {
     return m_ideaItems.live();
@@ -488,6 +477,18 @@ void Canvas::deselectAll()
     endUpdate();
 }
 
+void Canvas::setItemSelected(CanvasIdeaNode *item, bool selected)
+{
+    if (DrawableNode *node = item ? item->node() : nullptr)
+        node->setSelected(selected);
+}
+
+void Canvas::toggleItemSelected(CanvasIdeaNode *item)
+{
+    if (DrawableNode *node = item ? item->node() : nullptr)
+        node->setSelected(!node->isSelected());
+}
+
 void Canvas::selectLastIdeaItem()
 {
     CanvasItem *item = m_ideaItems.order.isEmpty() ? nullptr : m_ideaItems.order.last().data();
@@ -576,8 +577,9 @@ void Canvas::refreshItems()
         auto *link = LinkNode::toLinkNode(item->node());
         if (link && link->layer() != layer())
             continue;
+        CanvasLinkNode *linkItem = item->toLinkItem();
         item->hide();
-        setLinkEnds(item, nullptr, nullptr);
+        linkItem->setEndItems(linkItem->fromItem(), linkItem->toItem(), true);
         item->show();
     }
 }
@@ -591,8 +593,37 @@ void Canvas::refreshStyle()
     }
 }
 
-void Canvas::setItemsRendering(bool)
-{ }
+void Canvas::setItemsRendering(bool on)
+{
+    for (CanvasItem *item : m_ideaItems.live())
+        item->toIdeaItem()->setRendering(on);
+}
+
+bool Canvas::setPresentationHighlight(const Document::PresentationStyle *style)
+{
+    if (!style)
+        return false;
+    for (CanvasItem *item : m_ideaItems.live()) {
+        CanvasIdeaNode *idea = item->toIdeaItem();
+        idea->setPresentationHighlightCurrentIdea(style->presentationHighlightCurrentIdea());
+        idea->setPresentationHighlightCurrentIdeaColor(style->presentationHighlightCurrentIdeaColor());
+        idea->setPresentationHighlightCurrentIdeaLineWidth(
+            style->presentationHighlightCurrentIdeaLineWidth());
+    }
+    return true;
+}
+
+void Canvas::handleSelectedItemColorChanged(const QColor &color)
+{
+    for (CanvasItem *item : m_ideaItems.live())
+        item->toIdeaItem()->setSelectedItemColor(color);
+}
+
+void Canvas::handleSelectedItemLineWidthChanged(int width)
+{
+    for (CanvasItem *item : m_ideaItems.live())
+        item->toIdeaItem()->setSelectedItemLineWidth(width);
+}
 
 void Canvas::setLabelSize(int size)
 {

@@ -19,6 +19,7 @@ class IdeaMapStyle;
 class IdeaNode;
 class LinkNode;
 class Node;
+class PresentationStyle;
 } // namespace Velto::Document
 namespace Velto::UIUtil {
 class ColorAnimation;
@@ -71,6 +72,8 @@ public:
     CanvasIdeaNode *ideaItemOf(Document::IdeaNode *idea) const;
     // The idea or link item of the node with this id.
     CanvasItem *itemForNodeId(const QUuid &id) const;
+    // A live link item of the current layer joins the two in either direction.
+    bool linkItemBetween(CanvasIdeaNode *a, CanvasIdeaNode *b) const;
     // The live items in creation order.
     QVector<CanvasItem *> ideaItems() const;
     QVector<CanvasItem *> linkItems() const;
@@ -87,6 +90,8 @@ public:
     // Top-left corner of the canvas rectangle on the current layer; (0, 0) without canvas node.
     QPointF canvasTopLeft() const;
 
+    void setItemSelected(CanvasIdeaNode *item, bool selected);
+    void toggleItemSelected(CanvasIdeaNode *item);
     // Toggles the selection of the idea item made last and scrolls it into view.
     void selectLastIdeaItem();
     // Back to normal mode with closed title editors and nothing selected.
@@ -98,6 +103,8 @@ public:
     void refreshStyle();
     // Set while the view frame renders the whole scene into a picture.
     void setItemsRendering(bool on);
+    // Gives every idea item the style's highlight of the current idea; false for no style.
+    virtual bool setPresentationHighlight(const Document::PresentationStyle *style);
     int linkLineWidth() const { return m_linkLineWidth; }
     QColor linkLineColor() const { return m_linkLineColor; }
 
@@ -109,7 +116,7 @@ public:
     CanvasStateRoot *viewState() const override;
     // Closes open title editors, then clears the document's selection in one bracket.
     void deselectAll() override;
-    CanvasIdeaNode *ideaItem(const QUuid &id) const;
+    CanvasIdeaNode *ideaItem(const QUuid &id) const override;
 
     // CanvasStateRoot: the canvas observes its own state.
     void stateChanged(int mask) override;
@@ -148,6 +155,8 @@ public slots:
     void setShowWordCount(bool show) override;
     void setShowLocks(bool show) override;
     void setShowModifiedAge(bool show) override;
+    void handleSelectedItemColorChanged(const QColor &color);
+    void handleSelectedItemLineWidthChanged(int width);
 
 private:
     // The items of one kind in creation order, with an index by node id and by node. Removal leaves a
@@ -171,7 +180,6 @@ private:
     // The only places that make items.
     CanvasItem *createIdeaItem(Document::IdeaNode *idea);
     CanvasItem *createLinkItem(Document::LinkNode *link);
-    static void setLinkEnds(CanvasItem *link, CanvasItem *from, CanvasItem *to);
 
     void clearItems();
     void buildItems();

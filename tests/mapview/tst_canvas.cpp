@@ -1,7 +1,8 @@
 #include "document/core/layerednode.h"
 #include "document/livedocument.h"
 #include "mapview/canvas.h"
-#include "mapview/canvasitem.h"
+#include "mapview/canvasideanode.h"
+#include "mapview/canvaslinknode.h"
 
 #include <QApplication>
 #include <QGraphicsView>
@@ -55,7 +56,8 @@ class TestCanvas : public QObject
 private slots:
     void bindingMakesOneItemPerIdeaAndLinkWithOneRepaint();
     void addedAndDeletedNodesFollowAndASecondVisitMakesNone();
-    void aLinkWithoutEndsIsHidden();
+    void aLinkWithoutEndsIsHiddenUntilJoined();
+    void lookupsAndSelection();
     void rebindingDropsTheOldItems();
     void refusesEdits_data();
     void refusesEdits();
@@ -124,7 +126,7 @@ void TestCanvas::addedAndDeletedNodesFollowAndASecondVisitMakesNone()
     QCOMPARE(canvas.ideaItems().size(), 4);
 }
 
-void TestCanvas::aLinkWithoutEndsIsHidden()
+void TestCanvas::aLinkWithoutEndsIsHiddenUntilJoined()
 {
     SmallMap map;
     Canvas canvas(nullptr, nullptr, nullptr, QUuid::createUuid());
@@ -141,6 +143,54 @@ void TestCanvas::aLinkWithoutEndsIsHidden()
     QVERIFY(!item->isVisible());
     link->acceptMutable(canvas);
     QCOMPARE(canvas.linkItems().size(), map.linkCount());
+
+    // Joined to two ideas, the item takes their items as its ends.
+    IdeaNode *a = map.children.at(0);
+    IdeaNode *b = map.children.at(1);
+    QVERIFY(LinkNode::createLinkBetween(link, 0, a, b, nullptr));
+    auto *linkItem = item->toLinkItem();
+    QVERIFY(linkItem->fromItem() && linkItem->toItem());
+    QCOMPARE(QSet<CanvasIdeaNode *>({ linkItem->fromItem(), linkItem->toItem() }),
+        QSet<CanvasIdeaNode *>({ canvas.ideaItemOf(a), canvas.ideaItemOf(b) }));
+    QVERIFY(canvas.linkItemBetween(canvas.ideaItemOf(b), canvas.ideaItemOf(a)));
+}
+
+void TestCanvas::lookupsAndSelection()
+{
+    SmallMap map;
+    LiveDocument other;
+    Canvas canvas(nullptr, nullptr, nullptr, QUuid::createUuid());
+    canvas.setDocumentNode(map.document.documentNode());
+    CanvasIdeaNode *central = canvas.ideaItemOf(map.central);
+    CanvasIdeaNode *first = canvas.ideaItemOf(map.children.at(0));
+    CanvasIdeaNode *second = canvas.ideaItemOf(map.children.at(1));
+    QVERIFY(central && first && second);
+    QCOMPARE(central->idea(), map.central);
+    QCOMPARE(canvas.ideaItemFor(map.central), central);
+    QCOMPARE(canvas.ideaItemForId(map.central->id()), central);
+    QCOMPARE(canvas.ideaItem(map.central->id()), central);
+    QVERIFY(!canvas.ideaItemOf(nullptr) && !canvas.ideaItemFor(nullptr));
+    QVERIFY(!canvas.ideaItemOf(other.addIdea()));
+
+    // The visit gave each link the items of its two ideas.
+    QVERIFY(canvas.linkItemBetween(central, first));
+    QVERIFY(canvas.linkItemBetween(second, central));
+    QVERIFY(!canvas.linkItemBetween(first, second));
+    QVERIFY(!canvas.linkItemBetween(first, nullptr));
+
+    QVERIFY(!canvas.singleSelectedIdeaItem());
+    canvas.setItemSelected(first, true);
+    QCOMPARE(canvas.selectedNodeCount(), 1);
+    QCOMPARE(canvas.singleSelectedIdeaItem(), first);
+    canvas.toggleItemSelected(second);
+    QVERIFY(!canvas.singleSelectedIdeaItem());
+    QCOMPARE(canvas.selectedNodeCount(), 2);
+
+    canvas.deselectAll();
+    QCOMPARE(canvas.selectedNodeCount(), 0);
+    // The idea made last is selected and shown.
+    canvas.selectLastIdeaItem();
+    QCOMPARE(canvas.singleSelectedIdeaItem(), second);
 }
 
 void TestCanvas::rebindingDropsTheOldItems()

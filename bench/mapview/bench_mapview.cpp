@@ -1,0 +1,178 @@
+// Times opening idea maps of 10 000, 20 000 and 50 000 linked ideas (written by the native benchmark's
+// generator) in the idea-map view, and the frames of scrolling across and zooming the 10 000-idea map.
+// Each size runs in a process of its own, so that the peak memory of one size does not hide the next.
+// Ready means: document read and live, view shown, map painted once and the event loop idle.
+//
+//   bench_mapview                    all sizes (BENCH_COUNTS, sizes separated by commas, replaces them)
+//   bench_mapview --write N FILE     writes a generated document of N ideas to FILE
+//   bench_mapview --open FILE        opens FILE in the view and reports the figures
+//   bench_mapview --open-frames FILE the same, then the frame times of scrolling and zooming
+
+#include "../native/nativedocgenerator.h"
+
+#include "document/core/documentobj.h"
+#include "foundation/kernel/exception.h"
+#include "io/native/xmldocimporter.h"
+#include "mapview/canvas.h"
+#include "mapview/mindmapviewimpl.h"
+
+#include "../documentapp.h"
+#include "../startup/peakmemory.h"
+#include "../stopwatch.h"
+
+#include <QEventLoop>
+#include <QGraphicsView>
+#include <QProcess>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+
+using Velto::Document::DocumentObj;
+using Velto::MMView::MindmapViewImpl;
+
+namespace {
+
+using Bench::report;
+using Bench::Stopwatch;
+
+// Runs the event loop until everything posted so far is handled.
+void settle()
+{
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// One synchronous paint of the view, in ms.
+double paintFrame(QGraphicsView *view)
+{
+    Stopwatch watch;
+    view->viewport()->repaint();
+    return watch.wallMs();
+}
+
+void reportFrames(const char *name, QVector<double> frames)
+{
+    if (frames.isEmpty())
+        return;
+    std::sort(frames.begin(), frames.end());
+    double sum = 0;
+    for (double frame : frames)
+        sum += frame;
+    const QByteArray base(name);
+    report((base + " frame mean").constData(), sum / frames.size(), "ms");
+    report((base + " frame p95").constData(), frames.at(int(frames.size() * 0.95)), "ms");
+    report((base + " frame max").constData(), frames.last(), "ms");
+}
+
+int openFile(const QString &path, bool frames)
+{
+    Stopwatch watch;
+    auto *document = new DocumentObj;
+    try {
+        Velto::Persistence::XMLDocImporter importer;
+        importer.import(path, document, false);
+    } catch (const Velto::Util::Exception &error) {
+        std::fprintf(stderr, "reading %s failed: %s\n", qPrintable(path), qPrintable(error.message()));
+        return 1;
+    }
+    document->setState(2);
+    const double readMs = watch.wallMs();
+
+    Stopwatch viewWatch;
+    MindmapViewImpl frame(nullptr, "mmview", Qt::WindowFlags(), nullptr, document);
+    frame.resize(1280, 800);
+    frame.show();
+    settle();
+    QGraphicsView *view = frame.graphicsView();
+    paintFrame(view);
+    settle();
+    const QByteArray suffix = ' ' + QByteArray::number(frame.canvas()->ideaItems().size()) + " ideas";
+    report(("read" + suffix).constData(), readMs, "ms");
+    report(("view ready" + suffix).constData(), viewWatch.wallMs(), "ms");
+    report(("time to ready" + suffix).constData(), watch.wallMs(), "ms");
+    report(("time to ready cpu" + suffix).constData(), watch.cpuMs(), "ms");
+    report(("peak memory" + suffix).constData(), peakKiB() / 1024.0, "MiB");
+
+    if (frames) {
+        // Across the whole map and back, in steps of a tenth of the window.
+        QVector<double> scrolling;
+        for (QScrollBar *bar : { view->horizontalScrollBar(), view->verticalScrollBar() }) {
+            const int step = qMax(1, bar->pageStep() / 10);
+            for (int value = bar->minimum(); value <= bar->maximum() && scrolling.size() < 400;
+                 value += step) {
+                bar->setValue(value);
+                scrolling.append(paintFrame(view));
+            }
+        }
+        reportFrames(("scroll" + suffix).constData(), scrolling);
+
+        // Zoom steps of 10 % out to the whole map and back in, as the view state and the view's scale.
+        QVector<double> zooming;
+        view->centerOn(frame.canvas()->sceneRect().center());
+        double zoom = 1.0;
+        for (int step = 0; step < 60; ++step) {
+            zoom *= step < 30 ? 1 / 1.1 : 1.1;
+            Stopwatch zoomWatch;
+            frame.canvas()->setZoom(zoom);
+            view->setTransform(QTransform::fromScale(zoom, zoom));
+            view->viewport()->repaint();
+            zooming.append(zoomWatch.wallMs());
+        }
+        reportFrames(("zoom" + suffix).constData(), zooming);
+    }
+    return 0;
+}
+
+int runChild(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(program, arguments);
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit) {
+        std::fprintf(stderr, "%s failed\n", qPrintable(arguments.join(QLatin1Char(' '))));
+        return 1;
+    }
+    std::fputs(process.readAllStandardOutput().constData(), stdout);
+    std::fflush(stdout);
+    return process.exitCode();
+}
+
+int runAll(const QString &program)
+{
+    QVector<int> counts { 10000, 20000, 50000 };
+    if (qEnvironmentVariableIsSet("BENCH_COUNTS")) {
+        counts.clear();
+        for (const QString &part : qEnvironmentVariable("BENCH_COUNTS").split(QLatin1Char(',')))
+            counts.append(qBound(1, part.toInt(), 1000000));
+    }
+    QTemporaryDir dir;
+    int result = 0;
+    for (const int count : qAsConst(counts)) {
+        const QString path = dir.filePath(QStringLiteral("map%1.vtd").arg(count));
+        result |= runChild(program, { QStringLiteral("--write"), QString::number(count), path });
+        result |= runChild(
+            program, { count == 10000 ? QStringLiteral("--open-frames") : QStringLiteral("--open"), path });
+    }
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const Bench::DocumentApp app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() >= 4 && args.at(1) == QLatin1String("--write")) {
+        DocumentObj *document = Bench::generateNativeDocument(qBound(1, args.at(2).toInt(), 1000000));
+        const bool written = Bench::writeNativeDocument(document, args.at(3));
+        delete document;
+        return written ? 0 : 1;
+    }
+    if (args.size() >= 3 && args.at(1).startsWith(QLatin1String("--open")))
+        return openFile(args.at(2), args.at(1) == QLatin1String("--open-frames"));
+    return runAll(QCoreApplication::applicationFilePath());
+}
