@@ -148,11 +148,11 @@ CanvasIdeaNode::CanvasIdeaNode(CanvasIF *canvas, IdeaNode *idea, QGraphicsItem *
                     ShapeDrawData::setPointSize(base);
                 m_autoAlgorithm = style->autoIdeaFillTextColorAlgorithm();
                 m_autoPalette = style->autoIdeaFillTextColorPalette();
+                // Made once here; a unique connection would search every other item's connection.
                 connect(style, SIGNAL(autoIdeaFillTextColorPaletteChanged(QVector<QPair<QColor, QColor>>)),
-                    this, SLOT(handleAutoFillTextColorPaletteChanged(QVector<QPair<QColor, QColor>>)),
-                    Qt::UniqueConnection);
+                    this, SLOT(handleAutoFillTextColorPaletteChanged(QVector<QPair<QColor, QColor>>)));
                 connect(style, SIGNAL(autoIdeaFillTextColorAlgorithmChanged(int)), this,
-                    SLOT(handleAutoFillTextColorAlgorithmChanged(int)), Qt::UniqueConnection);
+                    SLOT(handleAutoFillTextColorAlgorithmChanged(int)));
             }
             if (Document::PresentationStyle *presentation = settings->presentationStyle()) {
                 setPresentationHighlightColor(presentation->presentationHighlightCurrentIdeaColor());

@@ -194,6 +194,8 @@ private:
     bool m_locked = false;
     bool m_isStyle = false;
     QPointer<Document::DrawableNode> m_node;
+    // The style whose age colours the item follows.
+    QPointer<QObject> m_ageStyle;
     QDateTime m_dateModified;
     QColor m_modifiedAgeFromColor { QStringLiteral("darkblue") };
     QColor m_modifiedAgeToColor { QStringLiteral("red") };

@@ -51,6 +51,8 @@ CanvasStateRoot::~CanvasStateRoot()
 {
     const QVector<CanvasState *> observers = m_observers;
     m_observers.clear();
+    m_observerSlots.clear();
+    m_freeObserverSlots.clear();
     for (CanvasState *observer : observers) {
         if (observer && observer->m_root == this)
             observer->m_root = nullptr;
@@ -353,15 +355,19 @@ void CanvasStateRoot::notifyDisplayChanged(int mask)
 
 void CanvasStateRoot::registerObserver(CanvasState *observer)
 {
-    if (!observer || m_observers.contains(observer))
+    if (!observer || m_observerSlots.contains(observer))
         return;
     if (observer->m_root && observer->m_root != this)
         observer->m_root->unregisterObserver(observer);
-    const int freeSlot = m_observers.indexOf(nullptr);
-    if (freeSlot >= 0)
-        m_observers[freeSlot] = observer;
-    else
+    int slot = m_observers.size();
+    if (!m_freeObserverSlots.empty()) {
+        slot = *m_freeObserverSlots.begin();
+        m_freeObserverSlots.erase(m_freeObserverSlots.begin());
+        m_observers[slot] = observer;
+    } else {
         m_observers.append(observer);
+    }
+    m_observerSlots.insert(observer, slot);
     observer->m_root = this;
 }
 
@@ -369,9 +375,12 @@ void CanvasStateRoot::unregisterObserver(CanvasState *observer)
 {
     if (!observer)
         return;
-    const int slot = m_observers.indexOf(observer);
-    if (slot >= 0)
-        m_observers[slot] = nullptr;
+    const auto it = m_observerSlots.find(observer);
+    if (it != m_observerSlots.end()) {
+        m_observers[it.value()] = nullptr;
+        m_freeObserverSlots.insert(it.value());
+        m_observerSlots.erase(it);
+    }
     if (observer->m_root == this)
         observer->m_root = nullptr;
 }

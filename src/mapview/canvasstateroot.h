@@ -2,12 +2,15 @@
 
 #include "document/core/nodetypes.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointF>
 #include <QPolygonF>
 #include <QRectF>
 #include <QUuid>
 #include <QVector>
+
+#include <set>
 
 class QPoint;
 class QWidget;
@@ -249,6 +252,10 @@ private:
     int m_layer = 0;
     int m_previousLayer = 0;
     QVector<CanvasState *> m_observers;
+    // Where each observer sits, and the freed slots, lowest first: a map of many items registers and
+    // leaves without searching the list.
+    QHash<const CanvasState *, int> m_observerSlots;
+    std::set<int> m_freeObserverSlots;
 };
 
 } // namespace Velto::MMView
