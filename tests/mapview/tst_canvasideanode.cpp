@@ -95,6 +95,7 @@ private slots:
     void longWordCountsWidenTheBadge();
     void statusOutsideTheMarkersDrawsNone();
     void decorationsTooSmallToReadAreSkipped();
+    void repaintsReplayTheShapeUntilItChanges();
     void numberLabelsPrefixAllButCentralIdeas();
     void coloursFadeFromBlackAfterCreation();
     void laterColourChangesFadeFromTheDrawnColour();
@@ -237,6 +238,30 @@ void TestCanvasIdeaNode::decorationsTooSmallToReadAreSkipped()
     const QPointF corner = f.item->pos() - QPointF(45, 60);
     QVERIFY(!extentOf(renderItem(f.item, QSize(40, 40), corner, 0.25), isBlue).isEmpty());
     QVERIFY(extentOf(renderItem(f.item, QSize(10, 10), corner, 0.1), isBlue).isEmpty());
+}
+
+void TestCanvasIdeaNode::repaintsReplayTheShapeUntilItChanges()
+{
+    IdeaFixture f;
+    f.idea->setTitle_p("Rivers");
+    f.item->handleTitleChanged(f.idea->id(), "Rivers");
+    f.item->setSize(QSizeF(90, 120));
+    // Drawn straight by the shape, as a picture of the whole map is.
+    f.item->setRendering(true);
+    const QImage direct = f.render();
+    f.item->setRendering(false);
+    QCOMPARE(f.render(), direct);
+    QCOMPARE(f.render(), direct);
+
+    f.item->handleTitleChanged(f.idea->id(), "Lakes");
+    f.item->setSize(QSizeF(90, 120));
+    const QImage retitled = f.render();
+    QVERIFY(retitled != direct);
+    f.item->setRendering(true);
+    QCOMPARE(f.render(), retitled);
+    f.item->setRendering(false);
+    f.idea->setSelected(true);
+    QVERIFY(f.render() != retitled);
 }
 
 void TestCanvasIdeaNode::numberLabelsPrefixAllButCentralIdeas()
