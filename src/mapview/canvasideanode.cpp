@@ -893,8 +893,12 @@ void CanvasIdeaNode::handleCollapsedAnimationChanged(const QVariant &value)
 
 void CanvasIdeaNode::handleCollapsedAnimationFinished()
 {
-    setEnabled(!m_collapsing);
-    setVisible(!m_collapsing);
+    // Expanding shows only what the layer shows.
+    IdeaNode *n = idea();
+    const bool shown = !m_collapsing && (!n || n->isVisible(currentLayer()));
+    setOpacity(1.0);
+    setEnabled(shown);
+    setVisible(shown);
     setCollapsedHidden(m_collapsing);
 }
 

@@ -104,7 +104,9 @@ private slots:
     void zoomMovesNoItem();
     void shapeFitIgnoresTheViewZoom();
     void clickOpensNoTitleEditor();
-    void deletedIdeaPaintsNothing();
+    void collapsingShrinksIntoTheParent();
+    void paintsNothingWhenGoneOrCollapsed_data();
+    void paintsNothingWhenGoneOrCollapsed();
 };
 
 void TestCanvasIdeaNode::isTheIdeaItemType()
@@ -395,14 +397,58 @@ void TestCanvasIdeaNode::clickOpensNoTitleEditor()
     QVERIFY(!f.item->isTitleEditOpen());
 }
 
-void TestCanvasIdeaNode::deletedIdeaPaintsNothing()
+void TestCanvasIdeaNode::collapsingShrinksIntoTheParent()
 {
+    LiveDocument doc;
+    IdeaNode *parent = doc.addIdea();
+    parent->setCentralIdea(0, true);
+    IdeaNode *child = doc.addChildren(parent, { 4873 }).first();
+    parent->setPosition_p(0, Vec2D(0, 0), false, true);
+    child->setPosition_p(0, Vec2D(200, 100), false, true);
+    ItemScene scene;
+    CanvasIdeaNode *parentItem = scene.add(new CanvasIdeaNode(&scene, parent));
+    CanvasIdeaNode *childItem = scene.add(new CanvasIdeaNode(&scene, child));
+    QCOMPARE(childItem->pos(), QPointF(200, 100));
+
+    child->setCollapsed_p(0, true);
+    Velto::UIUtil::VariantAnimation *animation = childItem->collapseAnimation();
+    QVERIFY(animation);
+    QCOMPARE(animation->duration(), 500);
+    animation->setCurrentTime(250);
+    QCOMPARE(childItem->pos(), QPointF(100, 50));
+    QCOMPARE(childItem->opacity(), 0.5);
+    animation->setCurrentTime(500);
+    QVERIFY(!childItem->isVisible());
+    QVERIFY(childItem->isCollapsedHidden());
+
+    child->setCollapsed_p(0, false);
+    animation->setCurrentTime(500);
+    QVERIFY(childItem->isVisible());
+    QCOMPARE(childItem->opacity(), 1.0);
+    QCOMPARE(childItem->pos(), QPointF(200, 100));
+    QVERIFY(!parentItem->collapseAnimation());
+}
+
+void TestCanvasIdeaNode::paintsNothingWhenGoneOrCollapsed_data()
+{
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("idea deleted") << true;
+    QTest::newRow("hidden in a collapsed branch") << false;
+}
+
+void TestCanvasIdeaNode::paintsNothingWhenGoneOrCollapsed()
+{
+    QFETCH(bool, deleted);
+    QVERIFY(Velto::FeatureMan::FeatureManager::isFeatureEnabled(81));
     IdeaFixture f;
     const QImage before = f.render();
     QImage blank(before.size(), QImage::Format_ARGB32);
     blank.fill(Qt::white);
     QVERIFY(before != blank);
-    f.idea->setState_p(Velto::Document::Node::Deleted);
+    if (deleted)
+        f.idea->setState_p(Velto::Document::Node::Deleted);
+    else
+        f.item->setCollapsedHidden(true);
     QCOMPARE(f.render(), blank);
 }
 
