@@ -21,6 +21,7 @@
 #include <QDateTime>
 #include <QEasingCurve>
 #include <QPainter>
+#include <QPicture>
 #include <QPixmap>
 #include <QStyleOptionGraphicsItem>
 
@@ -248,6 +249,12 @@ void CanvasIdeaNode::refresh()
     endChange();
 }
 
+void CanvasIdeaNode::endChange()
+{
+    m_shapePictureValid = false;
+    CanvasItem::endChange();
+}
+
 QSizeF CanvasIdeaNode::decorationSize() const
 {
     const double w = totalSize.width();
@@ -293,8 +300,10 @@ void CanvasIdeaNode::fitShapeToTitle()
 void CanvasIdeaNode::applyZoom(double zoom)
 {
     // Laying the title out again costs; a paint at an unchanged projection reuses the layout.
-    if (zoom > 0 && std::isfinite(zoom) && zoom != ShapeClient::zoom())
+    if (zoom > 0 && std::isfinite(zoom) && zoom != ShapeClient::zoom()) {
         setZoom(zoom);
+        m_shapePictureValid = false;
+    }
 }
 
 // Position.
@@ -489,7 +498,8 @@ void CanvasIdeaNode::refreshTextColor()
 
 void CanvasIdeaNode::applyCreationFade(double progress)
 {
-    const double t = QEasingCurve(QEasingCurve::InOutCubic).valueForProgress(qBound(0.0, progress, 1.0));
+    static const QEasingCurve curve(QEasingCurve::InOutCubic);
+    const double t = curve.valueForProgress(qBound(0.0, progress, 1.0));
     beginChange();
     const QColor black(Qt::black);
     m_drawnFillColor = progress >= 1.0 ? m_fadeFillTarget : ideaNodeHslMix(black, m_fadeFillTarget, t);
@@ -883,8 +893,12 @@ void CanvasIdeaNode::handleCollapsedAnimationChanged(const QVariant &value)
 
 void CanvasIdeaNode::handleCollapsedAnimationFinished()
 {
-    setEnabled(!m_collapsing);
-    setVisible(!m_collapsing);
+    // Expanding shows only what the layer shows.
+    IdeaNode *n = idea();
+    const bool shown = !m_collapsing && (!n || n->isVisible(currentLayer()));
+    setOpacity(1.0);
+    setEnabled(shown);
+    setVisible(shown);
     setCollapsedHidden(m_collapsing);
 }
 
@@ -1005,8 +1019,6 @@ void CanvasIdeaNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *, 
     if (!idea() || !isVisible() || (m_subtreeButtonsEnabled && isCollapsedHidden()))
         return;
     const double lod = QStyleOptionGraphicsItem::levelOfDetailFromTransform(painter->worldTransform());
-    painter->setBrush(brush());
-    painter->setPen(outlinePen());
     m_showSubtreeActive = false;
 
     const bool presentation = root() && root()->mode() == CanvasStateRoot::PresentationMode;
@@ -1014,13 +1026,35 @@ void CanvasIdeaNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *, 
     // A title too small to read is not laid into the picture at all.
     const double titlePixels
         = scaledFont.pointSizeF() > 0 ? scaledFont.pointSizeF() * lod : scaledFont.pixelSize() * lod;
-    if (titlePixels < IdeaNodeSmallestTitlePixels) {
+    const bool titleShown = titlePixels >= IdeaNodeSmallestTitlePixels;
+    const int flags = (isSelected() ? 1 : 0) | (presentation ? 2 : 0) | (titleShown ? 4 : 0);
+    auto paintShape = [&](QPainter *target) {
+        target->setBrush(brush());
+        target->setPen(outlinePen());
         QString shown;
-        std::swap(shown, text);
-        ShapeClient::paint(painter, isSelected(), presentation, flatten, m_rendering ? 1 : 0);
-        std::swap(shown, text);
+        if (!titleShown)
+            std::swap(shown, text);
+        ShapeClient::paint(target, isSelected(), presentation, flatten, m_rendering ? 1 : 0);
+        if (!titleShown)
+            std::swap(shown, text);
+    };
+    if (m_rendering) {
+        // A picture of the map is drawn from scratch, as the shape draws itself for it.
+        paintShape(painter);
     } else {
-        ShapeClient::paint(painter, isSelected(), presentation, flatten, m_rendering ? 1 : 0);
+        if (!m_shapePictureValid || flags != m_shapePictureFlags || flatten != m_shapePictureFlatten) {
+            if (!m_shapePicture)
+                m_shapePicture = std::make_unique<QPicture>();
+            *m_shapePicture = QPicture();
+            QPainter recorder(m_shapePicture.get());
+            recorder.setRenderHints(painter->renderHints());
+            paintShape(&recorder);
+            recorder.end();
+            m_shapePictureValid = true;
+            m_shapePictureFlags = flags;
+            m_shapePictureFlatten = flatten;
+        }
+        painter->drawPicture(QPointF(0, 0), *m_shapePicture);
     }
 
     const QSizeF d = decorationSize();

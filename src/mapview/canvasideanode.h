@@ -9,6 +9,10 @@
 #include <QRectF>
 #include <QVector>
 
+#include <memory>
+
+class QPicture;
+
 namespace Velto::Document {
 class IdeaNode;
 }
@@ -51,6 +55,8 @@ public:
     // The size centred on the origin, the corner halved in whole numbers.
     QRectF itemRectForSize(const QSizeF &size) const override;
     void refresh() override;
+    // Every change of what is drawn ends here: the recorded shape and title are drawn anew.
+    void endChange() override;
     bool isIdeaItem() const override { return true; }
     CanvasIdeaNode *toIdeaItem() override { return this; }
     void connectToNode() override;
@@ -215,6 +221,12 @@ private:
     QRectF m_subtreeButtonRect;
     QRectF m_plusRect;
     QRectF m_minusRect;
+    // The shape and title as last drawn, replayed while nothing they show has changed: laying out a
+    // title and building a shape's outline cost far more than replaying them.
+    std::unique_ptr<QPicture> m_shapePicture;
+    bool m_shapePictureValid = false;
+    int m_shapePictureFlags = 0;
+    double m_shapePictureFlatten = 1.0;
 };
 
 } // namespace Velto::MMView

@@ -95,6 +95,7 @@ private slots:
     void longWordCountsWidenTheBadge();
     void statusOutsideTheMarkersDrawsNone();
     void decorationsTooSmallToReadAreSkipped();
+    void repaintsReplayTheShapeUntilItChanges();
     void numberLabelsPrefixAllButCentralIdeas();
     void coloursFadeFromBlackAfterCreation();
     void laterColourChangesFadeFromTheDrawnColour();
@@ -103,7 +104,9 @@ private slots:
     void zoomMovesNoItem();
     void shapeFitIgnoresTheViewZoom();
     void clickOpensNoTitleEditor();
-    void deletedIdeaPaintsNothing();
+    void collapsingShrinksIntoTheParent();
+    void paintsNothingWhenGoneOrCollapsed_data();
+    void paintsNothingWhenGoneOrCollapsed();
 };
 
 void TestCanvasIdeaNode::isTheIdeaItemType()
@@ -239,6 +242,30 @@ void TestCanvasIdeaNode::decorationsTooSmallToReadAreSkipped()
     QVERIFY(extentOf(renderItem(f.item, QSize(10, 10), corner, 0.1), isBlue).isEmpty());
 }
 
+void TestCanvasIdeaNode::repaintsReplayTheShapeUntilItChanges()
+{
+    IdeaFixture f;
+    f.idea->setTitle_p("Rivers");
+    f.item->handleTitleChanged(f.idea->id(), "Rivers");
+    f.item->setSize(QSizeF(90, 120));
+    // Drawn straight by the shape, as a picture of the whole map is.
+    f.item->setRendering(true);
+    const QImage direct = f.render();
+    f.item->setRendering(false);
+    QCOMPARE(f.render(), direct);
+    QCOMPARE(f.render(), direct);
+
+    f.item->handleTitleChanged(f.idea->id(), "Lakes");
+    f.item->setSize(QSizeF(90, 120));
+    const QImage retitled = f.render();
+    QVERIFY(retitled != direct);
+    f.item->setRendering(true);
+    QCOMPARE(f.render(), retitled);
+    f.item->setRendering(false);
+    f.idea->setSelected(true);
+    QVERIFY(f.render() != retitled);
+}
+
 void TestCanvasIdeaNode::numberLabelsPrefixAllButCentralIdeas()
 {
     LiveDocument doc;
@@ -370,14 +397,58 @@ void TestCanvasIdeaNode::clickOpensNoTitleEditor()
     QVERIFY(!f.item->isTitleEditOpen());
 }
 
-void TestCanvasIdeaNode::deletedIdeaPaintsNothing()
+void TestCanvasIdeaNode::collapsingShrinksIntoTheParent()
 {
+    LiveDocument doc;
+    IdeaNode *parent = doc.addIdea();
+    parent->setCentralIdea(0, true);
+    IdeaNode *child = doc.addChildren(parent, { 4873 }).first();
+    parent->setPosition_p(0, Vec2D(0, 0), false, true);
+    child->setPosition_p(0, Vec2D(200, 100), false, true);
+    ItemScene scene;
+    CanvasIdeaNode *parentItem = scene.add(new CanvasIdeaNode(&scene, parent));
+    CanvasIdeaNode *childItem = scene.add(new CanvasIdeaNode(&scene, child));
+    QCOMPARE(childItem->pos(), QPointF(200, 100));
+
+    child->setCollapsed_p(0, true);
+    Velto::UIUtil::VariantAnimation *animation = childItem->collapseAnimation();
+    QVERIFY(animation);
+    QCOMPARE(animation->duration(), 500);
+    animation->setCurrentTime(250);
+    QCOMPARE(childItem->pos(), QPointF(100, 50));
+    QCOMPARE(childItem->opacity(), 0.5);
+    animation->setCurrentTime(500);
+    QVERIFY(!childItem->isVisible());
+    QVERIFY(childItem->isCollapsedHidden());
+
+    child->setCollapsed_p(0, false);
+    animation->setCurrentTime(500);
+    QVERIFY(childItem->isVisible());
+    QCOMPARE(childItem->opacity(), 1.0);
+    QCOMPARE(childItem->pos(), QPointF(200, 100));
+    QVERIFY(!parentItem->collapseAnimation());
+}
+
+void TestCanvasIdeaNode::paintsNothingWhenGoneOrCollapsed_data()
+{
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("idea deleted") << true;
+    QTest::newRow("hidden in a collapsed branch") << false;
+}
+
+void TestCanvasIdeaNode::paintsNothingWhenGoneOrCollapsed()
+{
+    QFETCH(bool, deleted);
+    QVERIFY(Velto::FeatureMan::FeatureManager::isFeatureEnabled(81));
     IdeaFixture f;
     const QImage before = f.render();
     QImage blank(before.size(), QImage::Format_ARGB32);
     blank.fill(Qt::white);
     QVERIFY(before != blank);
-    f.idea->setState_p(Velto::Document::Node::Deleted);
+    if (deleted)
+        f.idea->setState_p(Velto::Document::Node::Deleted);
+    else
+        f.item->setCollapsedHidden(true);
     QCOMPARE(f.render(), blank);
 }
 
