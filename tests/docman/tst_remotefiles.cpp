@@ -1,9 +1,12 @@
+#include "app/docwindows/docwindowfixture.h"
+
 #include "app/env/appenv.h"
 #include "app/options/optionkeys.h"
 #include "docman/documentmanagersingleton.h"
 #include "foundation/features/featuremanager.h"
 #include "foundation/kernel/singleton.h"
 #include "widgets/dialogscript.h"
+#include "widgets/filedialogscript.h"
 
 #include "foundation/settingssandbox.h"
 
@@ -37,6 +40,7 @@ private slots:
     void failedDownloadIsReported();
     void downloadStaysInTheDocumentsFolder_data();
     void downloadStaysInTheDocumentsFolder();
+    void chooserKeepsOnlyLocalFoldersAsLastVisited();
 
 private:
     QString address(const QString &path) const
@@ -48,6 +52,7 @@ private:
     QTemporaryDir m_served;
     QTemporaryDir m_documents;
     QProcess m_server;
+    TestContainerFactory m_factory;
     quint16 m_port = 0;
 };
 
@@ -57,12 +62,16 @@ void TestRemoteFiles::initTestCase()
     Velto::FeatureMan::FeatureManager::create(Velto::FeatureMan::FeatureManager::VeltoMasterSet);
     Velto::OptionsUI::registerVariableDefs();
     QVERIFY(m_served.isValid() && m_documents.isValid());
+    Velto::VeltoBase::ContainerFactory::install(&m_factory);
+    manager()->setActiveDocWidgetProvider(Velto::DocWindowMan::DocWindowManagerSingleton::instance());
     AppEnv::instance()->setUseDefaultUserFolders(false);
     AppEnv::instance()->setUserDocumentsFolder(m_documents.path());
     QFile map(m_served.filePath(QStringLiteral("map.vtd")));
     QVERIFY(map.open(QIODevice::WriteOnly));
     map.write("served map");
     map.close();
+    QVERIFY(QFile::copy(QStringLiteral(VELTO_TEST_DATA_DIR "/nativereader/small.vtd"),
+        m_served.filePath(QStringLiteral("plan.vtd"))));
     // Served under names whose last segment, decoded, holds a separator.
     for (const QString &name : { QStringLiteral("escape.vtd"), QStringLiteral("sub\\..\\escape.vtd") }) {
         QFile file(m_served.filePath(name));
@@ -93,6 +102,8 @@ void TestRemoteFiles::cleanupTestCase()
 {
     m_server.kill();
     m_server.waitForFinished();
+    closeTestWindows();
+    Velto::VeltoBase::ContainerFactory::install(nullptr);
     Velto::Util::Singleton::destroyAll();
 }
 
@@ -166,6 +177,31 @@ void TestRemoteFiles::downloadStaysInTheDocumentsFolder()
     QCOMPARE(target, QDir(m_documents.path()).filePath(name));
     QVERIFY(script.messageBoxes().isEmpty());
     QVERIFY(!QFileInfo::exists(QFileInfo(m_documents.path()).dir().filePath(QStringLiteral("escape.vtd"))));
+}
+
+void TestRemoteFiles::chooserKeepsOnlyLocalFoldersAsLastVisited()
+{
+    prepareWindowTest();
+    AppEnv::instance()->setLastVisitedDocumentFolder(QStringLiteral("/start"));
+    Velto::UIUtil::FileDialogScript chooser;
+    chooser.chooseFile(address(QStringLiteral("plan.vtd")));
+    chooser.chooseFile(m_served.filePath(QStringLiteral("plan.vtd")));
+    DialogScript script;
+
+    QVERIFY(manager()->openWithDialog(nullptr, QStringLiteral("/start"), nullptr));
+    QCOMPARE(chooser.requests().first().kind, Velto::UIUtil::FileDialogScript::OpenUrl);
+    QCOMPARE(chooser.requests().first().caption, QStringLiteral("Select File"));
+    QCOMPARE(chooser.requests().first().filter, manager()->openFileFilter());
+    // The download was opened, but the server's folder is no folder of this computer.
+    QCOMPARE(AppEnv::instance()->lastVisitedDocumentFolder(), QStringLiteral("/start"));
+
+    QVERIFY(manager()->openWithDialog(nullptr, QStringLiteral("/start"), nullptr));
+    QCOMPARE(AppEnv::instance()->lastVisitedDocumentFolder(), m_served.path());
+    const auto windows = Velto::DocWindowMan::DocWindowManagerSingleton::instance()->docWindows();
+    QCOMPARE(windows.size(), 2);
+    QCOMPARE(windows.at(0)->doc()->fileName(), QDir(m_documents.path()).filePath(QStringLiteral("plan.vtd")));
+    QCOMPARE(windows.at(1)->doc()->fileName(), m_served.filePath(QStringLiteral("plan.vtd")));
+    QVERIFY(script.messageBoxes().isEmpty());
 }
 
 int main(int argc, char **argv)
