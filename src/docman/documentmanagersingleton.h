@@ -1,0 +1,126 @@
+#pragma once
+
+#include "app/docwindows/documentservices.h"
+#include "foundation/kernel/singleton.h"
+
+#include <QMutex>
+#include <QStringList>
+
+class QUrl;
+
+namespace Velto::Document {
+class DocumentObj;
+}
+
+namespace Velto::DocMan {
+
+// The process-wide loader and saver of documents. It keeps the queue of files waiting to be opened
+// (command line, a second program start), empties it one file per timer shot, and turns a path or an
+// address into a document: it recognises the file type, reads native files (offering their autosave
+// copy), imports foreign ones and downloads remote ones first. Reading failures throw
+// Util::Exception with the file named in the first line; the operations called from menus catch it
+// and show it.
+class DocumentManagerSingleton : public DocumentServices, public Util::SingletonOf<DocumentManagerSingleton>
+{
+    Q_OBJECT
+    friend class Util::SingletonOf<DocumentManagerSingleton>;
+
+public:
+    ~DocumentManagerSingleton() override;
+    void cleanUp() override;
+
+    // Importer type numbers of the open road.
+    enum ImporterType {
+        NoImporter = 0,
+        NativeImporter = 1,
+        BookmarkImporter = 2,
+        HtmlImporter = 5,
+        InspirationImporter = 6,
+        MindGeniusImporter = 7,
+        MindViewImporter = 8,
+        MindManagerImporter = 9,
+        MSDocImporter = 10,
+        EndNoteImporter = 4,
+        PubMedImporter = 12,
+        RisImporter = 13,
+        MSXmlBibliographyImporter = 14,
+        TabOutlineImporter = 15
+    };
+
+    // Extensions of native documents and templates, without the dot ("vtd" and "vtt" until the
+    // start-up sets the product's own).
+    void setDocumentExtension(const QString &extension);
+    void setTemplateExtension(const QString &extension);
+    QString documentExtension() const;
+    QString templateExtension() const;
+    QString documentFilePattern() const;
+    QString templateFilePattern() const;
+
+    // The load queue. A path is queued once (exact comparison), at the end or at the front.
+    void queueFile(const QString &path, bool append) override;
+    int queuedFileCount() override;
+    QString takeQueuedFile() override;
+
+    void setActiveDocWidgetProvider(ActiveDocWidgetProvider *provider) override;
+    // The active document window, or null.
+    QWidget *activeDocWidget() const;
+
+    // A path or an address to a new document, owned by the caller until a window holds it; null when
+    // there is nothing to read, the file is open already or the user declined.
+    Document::DocumentObj *load(QWidget *window, const QString &path);
+    // The importer type of the file, or 0 when nothing recognises it (or the user declines to read
+    // it as an outline).
+    int detectFileType(QWidget *window, const QString &path);
+    // Reads a native file, offering its autosave copy first; null when it is open already.
+    Document::DocumentObj *openNativeDocument(QWidget *window, const QString &path, bool fromExamples);
+    Document::DocumentObj *readNativeDocument(const QString &file, const QString &realFileName,
+        bool addToRecentFiles, bool restoredFromAutoSave, bool fromExamples) override;
+    // A foreign file to a new, modified document named like the file with the native extension.
+    Document::DocumentObj *importDocument(const QString &path, int importerType);
+    // Reads a file into an existing document; `mode` goes to the reader.
+    bool importIntoDocument(Document::DocumentObj *document, QWidget *window, const QString &path, int mode);
+    // The open chooser; with a target document, the chosen file is read into it. Throws.
+    bool openWithDialog(QWidget *window, const QString &startFolder, Document::DocumentObj *targetDocument);
+    // Opens a path or an address without a chooser; shows a failure and answers false.
+    bool openFile(QWidget *window, const QString &path);
+    QString openFileFilter() const;
+    QStringList openUrlSchemes() const;
+    // A new empty document captioned "Document%1" with the next number.
+    Document::DocumentObj *createDocument(QObject *parent);
+    // The number the last "Document%1" caption used.
+    int documentCounter() const { return m_documentCounter; }
+    // The local file to read for a path or an address: remote files are downloaded into the user
+    // documents folder first. Empty when there is nothing to read.
+    QString resolveRemoteFile(QWidget *window, const QString &path);
+
+    bool autoSave(QWidget *window) override;
+    bool recoverUnnamedAutoSaves(bool *restored) override;
+    bool startUp(bool *shown) override;
+
+public slots:
+    // The message of a second program start: "open" with its files, else a request to come forward.
+    void handleFilesMessage(const QString &message);
+    void loadNextFile() override;
+    void runInitialOpenFileDialog() override;
+
+private:
+    DocumentManagerSingleton();
+
+    // Puts a loaded document in the window when that holds an untouched one, else opens a window.
+    void showLoadedDocument(QWidget *window, Document::DocumentObj *document, const QString &fileName);
+    void openEmptyDocument();
+
+    QString m_documentExtension;
+    QString m_templateExtension;
+    ActiveDocWidgetProvider *m_provider = nullptr;
+    QMutex m_queueLock;
+    QStringList m_queue;
+    int m_documentCounter = 0;
+
+    // Saving and exporting
+public:
+private:
+    // End of saving and exporting
+};
+
+} // namespace Velto::DocMan
