@@ -89,9 +89,12 @@ void TestFileUtils::cleanFileNameCases_data()
     QTest::addColumn<QString>("cleaned");
     QTest::newRow("colon inside") << "Rivers: the Nile"
                                   << "Rivers- the Nile";
-    QTest::newRow("ends trimmed") << " \"Why?\" ..." << "Why";
-    QTest::newRow("leading colon goes with the punctuation") << ":plan" << "plan";
-    QTest::newRow("nothing but punctuation") << "?!" << "";
+    QTest::newRow("ends trimmed") << " \"Why?\" ..."
+                                  << "Why";
+    QTest::newRow("leading colon goes with the punctuation") << ":plan"
+                                                             << "plan";
+    QTest::newRow("nothing but punctuation") << "?!"
+                                             << "";
 }
 
 void TestFileUtils::cleanFileNameCases()
