@@ -63,6 +63,22 @@ QString saveStartPath(const QString &folder, const QString &proposedName)
     return QDir(folder).filePath(proposedName);
 }
 
+// Boxes and choosers show over the active document window, else over the one saved.
+QWidget *saveParent(QWidget *active, QWidget *window)
+{
+    return active ? active : window;
+}
+
+// The window's document after its views have handed over their pending edits; null without one.
+Document::DocumentObj *saveCommittedDocument(QWidget *window)
+{
+    const UIUtil::MouseCursorHandle wait;
+    DocWindowMan::DocWindow *docWindow = saveDocWindow(window);
+    if (docWindow)
+        docWindow->finishEditing();
+    return saveDocumentOf(docWindow);
+}
+
 // Asked with the process's effective identity, which the write itself will meet; a plain access()
 // would count root's override even where it has been given up.
 bool saveTargetWritable(const QString &path)
@@ -77,26 +93,18 @@ bool DocumentManagerSingleton::save(QWidget *window)
     if (!window)
         return true;
     try {
-        DocWindowMan::DocWindow *docWindow = saveDocWindow(window);
-        QString fileName;
-        Document::DocumentObj *document = nullptr;
-        {
-            const UIUtil::MouseCursorHandle wait;
-            if (docWindow)
-                docWindow->finishEditing();
-            document = saveDocumentOf(docWindow);
-            if (!document)
-                return false;
-            fileName = document->fileName();
-            document->cleanUp();
-        }
+        Document::DocumentObj *document = saveCommittedDocument(window);
+        if (!document)
+            return false;
+        const QString fileName = document->fileName();
+        document->cleanUp();
         // A file opened from the examples folder is saved elsewhere, under a name the user picks.
         if (!fileName.isEmpty() && !document->extraFlag())
             saveToFile(window, saveNativeType, fileName, true);
         else
             saveWithDialog(window, document->documentTitle());
     } catch (const Util::Exception &e) {
-        UIUtil::showFatalError(activeDocWidget() ? activeDocWidget() : window, e);
+        UIUtil::showFatalError(saveParent(activeDocWidget(), window), e);
         return false;
     }
     return true;
@@ -107,7 +115,7 @@ bool DocumentManagerSingleton::saveAs(QWidget *window, const QString &proposedNa
     try {
         return saveWithDialog(window, Util::cleanFileName(proposedName));
     } catch (const Util::Exception &e) {
-        UIUtil::showFatalError(activeDocWidget() ? activeDocWidget() : window, e);
+        UIUtil::showFatalError(saveParent(activeDocWidget(), window), e);
         return false;
     }
 }
@@ -128,9 +136,8 @@ bool DocumentManagerSingleton::saveWithDialog(QWidget *window, const QString &pr
     const QList<SaveFilter::Entry> filters = SaveFilter::saveFilters(documentExtension());
     QString selectedFilter;
     QString fileName = UIUtil::FileDialog::getSaveFileName(env->restrictFileDialog(),
-        activeDocWidget() ? activeDocWidget() : window, tr("Save File As"),
-        saveStartPath(folder, proposedName), SaveFilter::joined(filters), &selectedFilter,
-        QFileDialog::DontConfirmOverwrite);
+        saveParent(activeDocWidget(), window), tr("Save File As"), saveStartPath(folder, proposedName),
+        SaveFilter::joined(filters), &selectedFilter, QFileDialog::DontConfirmOverwrite);
     if (fileName.isEmpty()) {
         emit message(tr("Saving aborted"), saveMessageMs);
         return false;
@@ -170,18 +177,11 @@ bool DocumentManagerSingleton::saveWithDialog(QWidget *window, const QString &pr
 bool DocumentManagerSingleton::saveAsTemplate(QWidget *window, const QString &proposedName)
 {
     try {
-        DocWindowMan::DocWindow *docWindow = saveDocWindow(window);
-        Document::DocumentObj *document = nullptr;
-        {
-            const UIUtil::MouseCursorHandle wait;
-            if (docWindow)
-                docWindow->finishEditing();
-            document = saveDocumentOf(docWindow);
-            if (!document)
-                return false;
-            document->setSafe();
-            document->cleanUp();
-        }
+        Document::DocumentObj *document = saveCommittedDocument(window);
+        if (!document)
+            return false;
+        document->setSafe();
+        document->cleanUp();
 
         VeltoBase::AppEnv *env = VeltoBase::AppEnv::instance();
         QString folder = env->userTemplatesFolder();
@@ -197,7 +197,7 @@ bool DocumentManagerSingleton::saveAsTemplate(QWidget *window, const QString &pr
         const QList<SaveFilter::Entry> filters = SaveFilter::templateFilters(templateExtension());
         QString selectedFilter;
         QString fileName = UIUtil::FileDialog::getSaveFileName(env->restrictFileDialog(),
-            activeDocWidget() ? activeDocWidget() : window, tr("Save File As"),
+            saveParent(activeDocWidget(), window), tr("Save File As"),
             saveStartPath(QDir::fromNativeSeparators(folder), Util::cleanFileName(proposedName)),
             SaveFilter::joined(filters), &selectedFilter, QFileDialog::DontConfirmOverwrite);
         if (fileName.isEmpty()) {
@@ -212,7 +212,7 @@ bool DocumentManagerSingleton::saveAsTemplate(QWidget *window, const QString &pr
                 : filters.first();
         return saveToFile(window, saveTemplateType, SaveFilter::completedFileName(fileName, filter), false);
     } catch (const Util::Exception &e) {
-        UIUtil::showFatalError(activeDocWidget() ? activeDocWidget() : window, e);
+        UIUtil::showFatalError(saveParent(activeDocWidget(), window), e);
         return false;
     }
 }

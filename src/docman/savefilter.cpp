@@ -179,7 +179,7 @@ bool saveFilterHasPattern(const SaveFilterRow &row, const QString &extension)
         && QString::fromLatin1(row.text).contains(QStringLiteral("*.") + extension, Qt::CaseSensitive);
 }
 
-template <size_t N> void appendOffered(QList<Entry> &entries, const SaveFilterRow (&rows)[N])
+template <size_t N> void saveFilterAppendOffered(QList<Entry> &entries, const SaveFilterRow (&rows)[N])
 {
     for (const SaveFilterRow &row : rows) {
         if (saveFilterOffered(row))
@@ -205,8 +205,8 @@ QList<Entry> saveFilters(const QString &documentExtension)
         if (saveFilterOffered(*row))
             entries.append(saveFilterEntry(*row));
     }
-    appendOffered(entries, saveFilterExports);
-    appendOffered(entries, saveFilterUnicode);
+    saveFilterAppendOffered(entries, saveFilterExports);
+    saveFilterAppendOffered(entries, saveFilterUnicode);
     return entries;
 }
 
