@@ -6,6 +6,9 @@
 #include <QMutex>
 #include <QStringList>
 
+class QDir;
+class QPicture;
+class QPixmap;
 class QUrl;
 
 namespace Velto::Document {
@@ -120,7 +123,26 @@ private:
 
     // Saving and exporting
 public:
+    // Save of the window's document over its own file, or through the chooser when it has none or
+    // came from the examples folder. Shows a failure; false only without a document or after one.
+    bool save(QWidget *window);
+    // The chooser with the cleaned proposed name; shows a failure. True when a file was written.
+    bool saveAs(QWidget *window, const QString &proposedName);
+    // The chooser road of Save As, of a first Save and of every export. Throws Util::Exception.
+    bool saveWithDialog(QWidget *window, const QString &proposedName);
+    // Writes a copy as a template; the document keeps its name and state. Shows a failure.
+    bool saveAsTemplate(QWidget *window, const QString &proposedName);
+    // writeDocument with the layer and the renderings the exporter needs from the window.
+    bool saveToFile(QWidget *window, int exporterType, const QString &fileName, bool overwriteWithoutAsking);
+    // Writes the document with the exporter of the type after asking about existing target files. A
+    // native write (type 1) makes the document that file: its name and caption, clean. False when
+    // the user declined; throws Util::Exception when the write fails, the old file left whole.
+    bool writeDocument(Document::DocumentObj *document, int layer, int exporterType, const QString &fileName,
+        bool overwriteWithoutAsking, const QPicture &picture, const QPixmap &pixmap, const QString &text);
+
 private:
+    // Asks about the files of `files` that exist in `folder`; true to go on writing.
+    bool confirmOverwrite(const QStringList &files, const QDir &folder, bool overwriteWithoutAsking);
     // End of saving and exporting
 };
 
