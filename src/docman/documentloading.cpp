@@ -43,6 +43,13 @@ UIUtil::LogWindowImpl *loadingLogWindow()
         DocumentManagerSingleton::tr("%1 Messages").arg(QCoreApplication::applicationName()), nullptr);
 }
 
+// A reader's status texts go out as the loader's own.
+void relayLoadingMessages(UIUtil::LogClient *reader, DocumentServices *loader)
+{
+    QObject::connect(reader, QOverload<const QString &, int>::of(&UIUtil::LogClient::message), loader,
+        &DocumentServices::message);
+}
+
 void closeLoadingLogWindow()
 {
     if (UIUtil::LogWindowImpl::instanceExists())
@@ -153,8 +160,7 @@ Document::DocumentObj *DocumentManagerSingleton::readNativeDocument(const QStrin
     emit message(tr("Reading document %1...").arg(nativeFile), 0);
     Persistence::XMLDocImporter reader;
     reader.setReadLayers(loadingFeatureOn(loadingLayersFeature));
-    connect(&reader, QOverload<const QString &, int>::of(&UIUtil::LogClient::message), this,
-        &DocumentServices::message);
+    relayLoadingMessages(&reader, this);
     try {
         reader.import(nativeFile, document.get(), false);
     } catch (const Util::Exception &exception) {
@@ -194,8 +200,7 @@ Document::DocumentObj *DocumentManagerSingleton::importDocument(const QString &p
     importer->setLogWindow(loadingLogWindow());
     auto document = std::make_unique<Document::DocumentObj>(nullptr);
     emit message(tr("Reading %1 %2...").arg(description, nativePath), 0);
-    connect(importer.get(), QOverload<const QString &, int>::of(&UIUtil::LogClient::message), this,
-        &DocumentServices::message);
+    relayLoadingMessages(importer.get(), this);
     try {
         importer->import(nativePath, document.get(), false);
     } catch (const Util::Exception &exception) {
@@ -237,8 +242,7 @@ bool DocumentManagerSingleton::importIntoDocument(
         const UIUtil::MouseCursorHandle wait(Qt::WaitCursor);
         Persistence::XMLDocImporter reader;
         reader.setReadLayers(loadingFeatureOn(loadingLayersFeature));
-        connect(&reader, QOverload<const QString &, int>::of(&UIUtil::LogClient::message), this,
-            &DocumentServices::message);
+        relayLoadingMessages(&reader, this);
         emit message(tr("Reading document %1...").arg(nativePath), 0);
         try {
             reader.import(nativePath, document, mode != 0);
@@ -256,8 +260,7 @@ bool DocumentManagerSingleton::importIntoDocument(
             throw unsupportedFormat(type, nativePath);
         const UIUtil::MouseCursorHandle wait(Qt::WaitCursor);
         importer->setLogWindow(loadingLogWindow());
-        connect(importer.get(), QOverload<const QString &, int>::of(&UIUtil::LogClient::message), this,
-            &DocumentServices::message);
+        relayLoadingMessages(importer.get(), this);
         emit message(tr("Reading %1 %2...").arg(importer->description(), nativePath), 0);
         try {
             importer->import(nativePath, document, mode != 0);

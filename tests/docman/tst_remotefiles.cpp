@@ -120,6 +120,17 @@ void TestRemoteFiles::otherSchemesAndLocalFilesPassUnchanged()
         QStringLiteral("/maps/plan.vtd"));
     QCOMPARE(manager()->resolveRemoteFile(nullptr, QStringLiteral("file:///maps/plan.vtd")),
         QStringLiteral("/maps/plan.vtd"));
+    // A local file whose relative name merely begins like an address.
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_served.path()));
+    QFile local(QStringLiteral("http-notes.vtd"));
+    QVERIFY(local.open(QIODevice::WriteOnly));
+    local.close();
+    DialogScript script;
+    const QString resolved = manager()->resolveRemoteFile(nullptr, QStringLiteral("http-notes.vtd"));
+    QDir::setCurrent(previous);
+    QCOMPARE(resolved, QStringLiteral("http-notes.vtd"));
+    QVERIFY(script.messageBoxes().isEmpty());
 }
 
 void TestRemoteFiles::secondDownloadGetsANumberedName()
