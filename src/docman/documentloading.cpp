@@ -63,7 +63,7 @@ Util::Exception loadingFailure(const Util::Exception &inner, const QString &file
 }
 
 // A recognised file whose importer this version lacks: said plainly instead of doing nothing.
-Util::Exception unsupportedFormat(int type, const QString &file)
+Util::Exception loadingUnsupportedFormat(int type, const QString &file)
 {
     return loadingFailure(Util::Exception(DocumentManagerSingleton::tr(
                               "Opening %1 is not supported by this version of the program.")
@@ -193,7 +193,7 @@ Document::DocumentObj *DocumentManagerSingleton::importDocument(const QString &p
     const std::unique_ptr<Persistence::DocImporter> importer(Persistence::createImporter(importerType));
     if (!importer) {
         // The file was recognised, so say why it is not opened instead of doing nothing.
-        throw unsupportedFormat(importerType, nativePath);
+        throw loadingUnsupportedFormat(importerType, nativePath);
     }
     const QString description = importer->description();
     const UIUtil::MouseCursorHandle wait(Qt::WaitCursor);
@@ -257,7 +257,7 @@ bool DocumentManagerSingleton::importIntoDocument(
     } else {
         const std::unique_ptr<Persistence::DocImporter> importer(Persistence::createImporter(type));
         if (!importer)
-            throw unsupportedFormat(type, nativePath);
+            throw loadingUnsupportedFormat(type, nativePath);
         const UIUtil::MouseCursorHandle wait(Qt::WaitCursor);
         importer->setLogWindow(loadingLogWindow());
         relayLoadingMessages(importer.get(), this);
