@@ -124,41 +124,29 @@ void CanvasItem::connectToNode()
     DrawableNode *n = liveNode();
     if (!n)
         return;
-    // By name, so that subclasses of the node and of the item may redefine either side.
+    // Typed connections: a map of many thousand items makes them by the hundred thousand, and the
+    // slots are virtual, so subclasses still take their part.
     const Qt::ConnectionType unique = Qt::UniqueConnection;
-    connect(n, SIGNAL(stateChanged(int)), this, SLOT(handleNodeStateChanged(int)), unique);
-    connect(n, SIGNAL(titleChanged(const QUuid &, const QString &)), this,
-        SLOT(handleTitleChanged(const QUuid &, const QString &)), unique);
-    connect(n, SIGNAL(visibilityChanged(const QUuid &, int, bool)), this,
-        SLOT(handleVisibilityChanged(const QUuid &, int, bool)), unique);
-    connect(n, SIGNAL(collapsedChanged(const QUuid &, int, bool)), this,
-        SLOT(handleCollapsedChanged(const QUuid &, int, bool)), unique);
-    connect(n, SIGNAL(fontChanged(const QUuid &, const QFont &)), this,
-        SLOT(handleFontChanged(const QUuid &, const QFont &)), unique);
-    connect(n, SIGNAL(fillColorChanged(const QUuid &, const QColor &)), this,
-        SLOT(handleFillColorChanged(const QUuid &, const QColor &)), unique);
-    connect(n, SIGNAL(useAutomaticFillColorChanged(const QUuid &, bool)), this,
-        SLOT(handleUseAutomaticFillColorChanged(const QUuid &, bool)), unique);
-    connect(n, SIGNAL(textColorChanged(const QUuid &, const QColor &)), this,
-        SLOT(handleTextColorChanged(const QUuid &, const QColor &)), unique);
-    connect(n, SIGNAL(lineColorChanged(const QUuid &, const QColor &)), this,
-        SLOT(handleLineColorChanged(const QUuid &, const QColor &)), unique);
-    connect(n, SIGNAL(lineWidthChanged(const QUuid &, int)), this,
-        SLOT(handleLineWidthChanged(const QUuid &, int)), unique);
-    connect(n, SIGNAL(fillStyleChanged(const QUuid &, int)), this,
-        SLOT(handleFillStyleChanged(const QUuid &, int)), unique);
-    connect(n, SIGNAL(isSelectedChanged(const QUuid &, bool)), this,
-        SLOT(handleIsSelectedChanged(const QUuid &, bool)), unique);
-    connect(n, SIGNAL(isLockedChanged(const QUuid &, bool)), this,
-        SLOT(handleIsLockedChanged(const QUuid &, bool)), unique);
-    connect(n, SIGNAL(isStyleChanged(const QUuid &, bool)), this,
-        SLOT(handleIsStyleChanged(const QUuid &, bool)), unique);
-    connect(n, SIGNAL(dateModifiedChanged(const QUuid &, const QDateTime &)), this,
-        SLOT(handleDateModifiedChanged(const QUuid &, const QDateTime &)), unique);
-    connect(n, SIGNAL(titleEditActionSignal(const QUuid &, int, const QUuid &)), this,
-        SLOT(onTitleEditAction(const QUuid &, int, const QUuid &)), unique);
-    connect(n, SIGNAL(titleEditCloseActionSignal(const QUuid &)), this,
-        SLOT(onTitleEditCloseAction(const QUuid &)), unique);
+    using Document::Node;
+    connect(n, &Node::stateChanged, this, &CanvasItem::handleNodeStateChanged, unique);
+    connect(n, qOverload<const QUuid &, const QString &>(&Node::titleChanged), this,
+        &CanvasItem::handleTitleChanged, unique);
+    connect(n, &DrawableNode::visibilityChanged, this, &CanvasItem::handleVisibilityChanged, unique);
+    connect(n, &DrawableNode::collapsedChanged, this, &CanvasItem::handleCollapsedChanged, unique);
+    connect(n, &DrawableNode::fontChanged, this, &CanvasItem::handleFontChanged, unique);
+    connect(n, &DrawableNode::fillColorChanged, this, &CanvasItem::handleFillColorChanged, unique);
+    connect(n, &DrawableNode::useAutomaticFillColorChanged, this,
+        &CanvasItem::handleUseAutomaticFillColorChanged, unique);
+    connect(n, &DrawableNode::textColorChanged, this, &CanvasItem::handleTextColorChanged, unique);
+    connect(n, &DrawableNode::lineColorChanged, this, &CanvasItem::handleLineColorChanged, unique);
+    connect(n, &DrawableNode::lineWidthChanged, this, &CanvasItem::handleLineWidthChanged, unique);
+    connect(n, &DrawableNode::fillStyleChanged, this, &CanvasItem::handleFillStyleChanged, unique);
+    connect(n, &Node::isSelectedChanged, this, &CanvasItem::handleIsSelectedChanged, unique);
+    connect(n, &DrawableNode::isLockedChanged, this, &CanvasItem::handleIsLockedChanged, unique);
+    connect(n, &DrawableNode::isStyleChanged, this, &CanvasItem::handleIsStyleChanged, unique);
+    connect(n, &DrawableNode::dateModifiedChanged, this, &CanvasItem::handleDateModifiedChanged, unique);
+    connect(n, &DrawableNode::titleEditActionSignal, this, &CanvasItem::onTitleEditAction, unique);
+    connect(n, &DrawableNode::titleEditCloseActionSignal, this, &CanvasItem::onTitleEditCloseAction, unique);
 
     Document::DocumentSettings *settings = n->documentSettings();
     Document::IdeaMapStyle *style = settings ? settings->ideaMapStyle() : nullptr;
