@@ -165,9 +165,14 @@ void CanvasItem::connectToNode()
     if (style) {
         setModifiedAgeColors(style->ageColors().first, style->ageColors().second);
         setModifiedAgeNoMins(style->ageNoOfMins());
-        connect(style, SIGNAL(ageColorsChanged(const QColor &, const QColor &)), this,
-            SLOT(setModifiedAgeColors(const QColor &, const QColor &)), unique);
-        connect(style, SIGNAL(ageNoOfMinsChanged(int)), this, SLOT(setModifiedAgeNoMins(int)), unique);
+        // Every item of the map listens to the one style: a unique connection would search all the
+        // others' connections each time, so the item remembers its own instead.
+        if (m_ageStyle != style) {
+            m_ageStyle = style;
+            connect(style, SIGNAL(ageColorsChanged(const QColor &, const QColor &)), this,
+                SLOT(setModifiedAgeColors(const QColor &, const QColor &)));
+            connect(style, SIGNAL(ageNoOfMinsChanged(int)), this, SLOT(setModifiedAgeNoMins(int)));
+        }
     }
 }
 

@@ -201,6 +201,8 @@ private:
     Util::SingleShotTimer *m_titleEditTimer = nullptr;
     // The editor's text when it was opened: closing writes the title only when the user changed it.
     QString m_titleAtOpen;
+    // The style whose age colours the item follows, connected once.
+    QPointer<QObject> m_ageStyle;
 };
 
 } // namespace Velto::MMView
