@@ -80,8 +80,11 @@ void run(int count)
     for (int i = 1; i < count; ++i) {
         if (i % columns == 0)
             continue;
-        if (LinkNode *link = LinkNode::addLinkBetween(parent, 0, ideas.at(i - 1)->id(), ideas.at(i)->id()))
+        if (LinkNode *link = LinkNode::addLinkBetween(parent, 0, ideas.at(i - 1)->id(), ideas.at(i)->id())) {
+            link->setDirection_p(1);
+            link->setArrowStyle_p(3);
             links.append(link);
+        }
     }
     doc.undoStack()->clear();
 

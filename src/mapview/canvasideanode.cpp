@@ -39,6 +39,7 @@ constexpr int IdeaNodeMoveBounceFeature = 140;
 // Below these sizes on screen (pixels) a title or a decoration cannot be read and is not drawn.
 constexpr double IdeaNodeSmallestTitlePixels = 3.0;
 constexpr double IdeaNodeSmallestDecorationPixels = 4.0;
+constexpr double IdeaNodeSmallestShapePixels = 12.0;
 
 // The pixmaps every idea item shares, fetched once per process.
 struct IdeaNodePixmaps
@@ -1011,6 +1012,12 @@ void CanvasIdeaNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *, 
     const double lod = QStyleOptionGraphicsItem::levelOfDetailFromTransform(painter->worldTransform());
     m_showSubtreeActive = false;
 
+    // An idea a few pixels across shows as a patch of its colour: its outline could not be told apart.
+    if (!m_rendering && !isSelected()
+        && std::max(totalSize.width(), totalSize.height()) * lod < IdeaNodeSmallestShapePixels) {
+        painter->fillRect(boundingRect(), fillColor());
+        return;
+    }
     const bool presentation = root() && root()->mode() == CanvasStateRoot::PresentationMode;
     const double flatten = root() ? root()->tiltCos() : 1.0;
     // A title too small to read is not laid into the picture at all.

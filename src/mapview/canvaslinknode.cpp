@@ -32,6 +32,8 @@ namespace {
 
 constexpr int LinkNodeFlowchart = 2;
 constexpr int LinkNodeCurve = 1;
+constexpr double LinkNodeSmoothedLinePixels = 1.0;
+constexpr double LinkNodeSmallestArrowPixels = 3.0;
 
 bool linkNodeFinite(const QPointF &p)
 {
@@ -526,7 +528,9 @@ void CanvasLinkNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *, 
     LinkNode *n = link();
     if (!n || !n->isVisible(currentLayer()) || isCollapsedHidden() || opacity() < 0.5)
         return;
-    painter->setRenderHint(QPainter::Antialiasing, true);
+    const double lod = QStyleOptionGraphicsItem::levelOfDetailFromTransform(painter->worldTransform());
+    // Far out, smoothing lines a pixel or less wide and arrow heads too small to see cost most of a frame.
+    painter->setRenderHint(QPainter::Antialiasing, lod * lineWidth() > LinkNodeSmoothedLinePixels);
     painter->setOpacity(opacity());
     painter->setPen(QPen(QBrush(lineColor(), Qt::SolidPattern), lineWidth(),
         m_isReference ? Qt::DotLine : Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
@@ -535,8 +539,10 @@ void CanvasLinkNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *, 
     if (!m_strokesValid)
         updateStrokes();
     painter->drawLines(m_strokes);
-    for (const QPair<QPointF, QPointF> &head : qAsConst(m_arrowHeads))
-        drawArrowHead(painter, head.first, head.second, m_arrowSize, m_arrowStyle, lineColor());
+    if (m_arrowSize * lod >= LinkNodeSmallestArrowPixels) {
+        for (const QPair<QPointF, QPointF> &head : qAsConst(m_arrowHeads))
+            drawArrowHead(painter, head.first, head.second, m_arrowSize, m_arrowStyle, lineColor());
+    }
 
     if (!title().isEmpty() && m_labelText && m_labelBackground) {
         const QPoint at = labelPosition();
