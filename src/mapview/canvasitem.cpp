@@ -165,9 +165,11 @@ void CanvasItem::connectToNode()
     if (style) {
         setModifiedAgeColors(style->ageColors().first, style->ageColors().second);
         setModifiedAgeNoMins(style->ageNoOfMins());
-        // Every item of the map listens to the one style: a unique connection would search all the
-        // others' connections each time, so the item remembers its own instead.
+        // Connected once by hand: a unique connection would search the style's connections to every
+        // other item of the map, which makes building a large map quadratic.
         if (m_ageStyle != style) {
+            if (m_ageStyle)
+                disconnect(m_ageStyle, nullptr, this, nullptr);
             m_ageStyle = style;
             connect(style, SIGNAL(ageColorsChanged(const QColor &, const QColor &)), this,
                 SLOT(setModifiedAgeColors(const QColor &, const QColor &)));

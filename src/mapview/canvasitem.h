@@ -194,6 +194,8 @@ private:
     bool m_locked = false;
     bool m_isStyle = false;
     QPointer<Document::DrawableNode> m_node;
+    // The style whose age colours the item follows.
+    QPointer<QObject> m_ageStyle;
     QDateTime m_dateModified;
     QColor m_modifiedAgeFromColor { QStringLiteral("darkblue") };
     QColor m_modifiedAgeToColor { QStringLiteral("red") };
@@ -201,8 +203,6 @@ private:
     Util::SingleShotTimer *m_titleEditTimer = nullptr;
     // The editor's text when it was opened: closing writes the title only when the user changed it.
     QString m_titleAtOpen;
-    // The style whose age colours the item follows, connected once.
-    QPointer<QObject> m_ageStyle;
 };
 
 } // namespace Velto::MMView
