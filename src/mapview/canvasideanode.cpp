@@ -150,12 +150,11 @@ CanvasIdeaNode::CanvasIdeaNode(CanvasIF *canvas, IdeaNode *idea, QGraphicsItem *
                     ShapeDrawData::setPointSize(base);
                 m_autoAlgorithm = style->autoIdeaFillTextColorAlgorithm();
                 m_autoPalette = style->autoIdeaFillTextColorPalette();
-                // Made once per item: a unique connection would search every other item's connection to the
-                // one style.
-                connect(style, &Document::IdeaMapStyle::autoIdeaFillTextColorPaletteChanged, this,
-                    &CanvasIdeaNode::handleAutoFillTextColorPaletteChanged);
-                connect(style, &Document::IdeaMapStyle::autoIdeaFillTextColorAlgorithmChanged, this,
-                    &CanvasIdeaNode::handleAutoFillTextColorAlgorithmChanged);
+                // Made once here; a unique connection would search every other item's connection.
+                connect(style, SIGNAL(autoIdeaFillTextColorPaletteChanged(QVector<QPair<QColor, QColor>>)),
+                    this, SLOT(handleAutoFillTextColorPaletteChanged(QVector<QPair<QColor, QColor>>)));
+                connect(style, SIGNAL(autoIdeaFillTextColorAlgorithmChanged(int)), this,
+                    SLOT(handleAutoFillTextColorAlgorithmChanged(int)));
             }
             if (Document::PresentationStyle *presentation = settings->presentationStyle()) {
                 setPresentationHighlightColor(presentation->presentationHighlightCurrentIdeaColor());
