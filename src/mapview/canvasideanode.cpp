@@ -39,6 +39,7 @@ constexpr int IdeaNodeMoveBounceFeature = 140;
 // Below these sizes on screen (pixels) a title or a decoration cannot be read and is not drawn.
 constexpr double IdeaNodeSmallestTitlePixels = 3.0;
 constexpr double IdeaNodeSmallestDecorationPixels = 4.0;
+constexpr double IdeaNodeSmallestShapePixels = 12.0;
 
 // The pixmaps every idea item shares, fetched once per process.
 struct IdeaNodePixmaps
@@ -953,53 +954,42 @@ void CanvasIdeaNode::displayChanged(int mask)
 
 void CanvasIdeaNode::connectToNode()
 {
-    CanvasItem::connectToNode();
     IdeaNode *n = idea();
+    const Qt::ConnectionType unique = Qt::UniqueConnection;
+    // The toolkit keeps a table per sender up to the highest signal connected: the last declared one
+    // first makes it once instead of growing it with every connection.
+    if (n)
+        connect(n, &IdeaNode::imageChanged, this, &CanvasIdeaNode::handleImageChanged, unique);
+    CanvasItem::connectToNode();
     if (!n)
         return;
-    const Qt::ConnectionType unique = Qt::UniqueConnection;
-    connect(n, SIGNAL(destroyed()), this, SLOT(handleDestruction()), unique);
-    connect(n, SIGNAL(movedTo(const QUuid &, int, const UIUtil::Vec2D &)), this,
-        SLOT(handleXYChanged(const QUuid &, int, const UIUtil::Vec2D &)), unique);
-    connect(n, SIGNAL(shapeIdChanged(const QUuid &, const QUuid &)), this,
-        SLOT(handleShapeIDChanged(const QUuid &, const QUuid &)), unique);
-    connect(n, SIGNAL(titleLocationChanged(const QUuid &, int)), this,
-        SLOT(handleTitleLocationChanged(const QUuid &, int)), unique);
-    connect(n, SIGNAL(levelChanged(const QUuid &, int, int)), this,
-        SLOT(handleLevelChanged(const QUuid &, int, int)), unique);
-    connect(n, SIGNAL(priorityChanged(const QUuid &, int, int)), this,
-        SLOT(handlePriorityChanged(const QUuid &, int, int)), unique);
-    connect(n, SIGNAL(examPointsChanged(const QUuid &, int)), this,
-        SLOT(handleExamPointsChanged(const QUuid &, int)), unique);
-    connect(n, SIGNAL(wordCountChanged(const QUuid &, int)), this,
-        SLOT(handleWordCountChanged(const QUuid &, int)), unique);
-    connect(n, SIGNAL(subtreeWordCountChanged(const QUuid &, int, int)), this,
-        SLOT(handleSubtreeWordCountChanged(const QUuid &, int, int)), unique);
-    connect(n, SIGNAL(requiredWordCountChanged(const QUuid &, int, int)), this,
-        SLOT(handleRequiredWordCountChanged(const QUuid &, int, int)), unique);
-    connect(n, SIGNAL(isCentralChanged(const QUuid &, int, bool)), this,
-        SLOT(handleisCentralChanged(const QUuid &, int, bool)), unique);
-    connect(n, SIGNAL(showInTOCChanged(const QUuid &, bool)), this,
-        SLOT(handleShowInTOCChanged(const QUuid &, bool)), unique);
-    connect(n, SIGNAL(showTitleInTextViewChanged(const QUuid &, int, bool)), this,
-        SLOT(handleShowTitleInTextViewChanged(const QUuid &, int, bool)), unique);
-    connect(n, SIGNAL(taskDoneChanged(const QUuid &, bool)), this,
-        SLOT(handleTaskDoneChanged(const QUuid &, bool)), unique);
-    connect(n, SIGNAL(statusChanged(const QUuid &, int)), this, SLOT(handleStatusChanged(const QUuid &, int)),
+    // Connections by member pointers: a map connects tens of thousands of these, and looking a
+    // signature up by its text costs far more. The item's slots stay overridable.
+    connect(n, &QObject::destroyed, this, &CanvasIdeaNode::handleDestruction, unique);
+    connect(n, &IdeaNode::movedTo, this, &CanvasIdeaNode::handleXYChanged, unique);
+    connect(n, &IdeaNode::shapeIdChanged, this, &CanvasIdeaNode::handleShapeIDChanged, unique);
+    connect(n, &IdeaNode::titleLocationChanged, this, &CanvasIdeaNode::handleTitleLocationChanged, unique);
+    connect(n, &IdeaNode::levelChanged, this, &CanvasIdeaNode::handleLevelChanged, unique);
+    connect(n, &IdeaNode::priorityChanged, this, &CanvasIdeaNode::handlePriorityChanged, unique);
+    connect(n, &IdeaNode::examPointsChanged, this, &CanvasIdeaNode::handleExamPointsChanged, unique);
+    connect(n, &IdeaNode::wordCountChanged, this, &CanvasIdeaNode::handleWordCountChanged, unique);
+    connect(
+        n, &IdeaNode::subtreeWordCountChanged, this, &CanvasIdeaNode::handleSubtreeWordCountChanged, unique);
+    connect(n, &IdeaNode::requiredWordCountChanged, this, &CanvasIdeaNode::handleRequiredWordCountChanged,
         unique);
-    connect(n, SIGNAL(orientationChanged(const QUuid &, int, int)), this,
-        SLOT(handleOrientationChanged(const QUuid &, int, int)), unique);
-    connect(n, SIGNAL(wMatrixChanged(const QUuid &, const QMatrix &)), this,
-        SLOT(handleWMatrixChanged(const QUuid &, const QMatrix &)), unique);
-    connect(n, SIGNAL(imageChanged(const QUuid &, const QImage &)), this,
-        SLOT(handleImageChanged(const QUuid &, const QImage &)), unique);
-    connect(n, SIGNAL(subtreeCollapsedChanged(const QUuid &, int, bool)), this,
-        SLOT(handleSubtreeCollapsedChanged(const QUuid &, int, bool)), unique);
-    connect(n, SIGNAL(headingIdChanged(const QUuid &, int, const QString &)), this,
-        SLOT(handleHeadingIdChanged(const QUuid &, int, const QString &)));
-    connect(n, SIGNAL(typeConverted()), this, SLOT(handleTypeConverted()), unique);
-    connect(this, SIGNAL(localMovedToDocCoords(int, const UIUtil::Vec2D &)), n,
-        SLOT(handleLocalMovedTo(int, const UIUtil::Vec2D &)), unique);
+    connect(n, &IdeaNode::isCentralChanged, this, &CanvasIdeaNode::handleisCentralChanged, unique);
+    connect(n, &IdeaNode::showInTOCChanged, this, &CanvasIdeaNode::handleShowInTOCChanged, unique);
+    connect(n, &IdeaNode::showTitleInTextViewChanged, this, &CanvasIdeaNode::handleShowTitleInTextViewChanged,
+        unique);
+    connect(n, &IdeaNode::taskDoneChanged, this, &CanvasIdeaNode::handleTaskDoneChanged, unique);
+    connect(n, &IdeaNode::statusChanged, this, &CanvasIdeaNode::handleStatusChanged, unique);
+    connect(n, &IdeaNode::orientationChanged, this, &CanvasIdeaNode::handleOrientationChanged, unique);
+    connect(n, &IdeaNode::wMatrixChanged, this, &CanvasIdeaNode::handleWMatrixChanged, unique);
+    connect(
+        n, &IdeaNode::subtreeCollapsedChanged, this, &CanvasIdeaNode::handleSubtreeCollapsedChanged, unique);
+    connect(n, &IdeaNode::headingIdChanged, this, &CanvasIdeaNode::handleHeadingIdChanged);
+    connect(n, &IdeaNode::typeConverted, this, &CanvasIdeaNode::handleTypeConverted, unique);
+    connect(this, &CanvasIdeaNode::localMovedToDocCoords, n, &IdeaNode::handleLocalMovedTo, unique);
 }
 
 void CanvasIdeaNode::disconnectFromNode()
@@ -1021,6 +1011,12 @@ void CanvasIdeaNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *, 
     const double lod = QStyleOptionGraphicsItem::levelOfDetailFromTransform(painter->worldTransform());
     m_showSubtreeActive = false;
 
+    // An idea a few pixels across shows as a patch of its colour: its outline could not be told apart.
+    if (!m_rendering && !isSelected()
+        && std::max(totalSize.width(), totalSize.height()) * lod < IdeaNodeSmallestShapePixels) {
+        painter->fillRect(boundingRect(), fillColor());
+        return;
+    }
     const bool presentation = root() && root()->mode() == CanvasStateRoot::PresentationMode;
     const double flatten = root() ? root()->tiltCos() : 1.0;
     // A title too small to read is not laid into the picture at all.

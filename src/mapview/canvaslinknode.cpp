@@ -32,6 +32,8 @@ namespace {
 
 constexpr int LinkNodeFlowchart = 2;
 constexpr int LinkNodeCurve = 1;
+constexpr double LinkNodeSmoothedLinePixels = 1.0;
+constexpr double LinkNodeSmallestArrowPixels = 3.0;
 
 bool linkNodeFinite(const QPointF &p)
 {
@@ -465,39 +467,59 @@ void CanvasLinkNode::drawArrowHead(
     painter->restore();
 }
 
-void CanvasLinkNode::paintArrows(QPainter *painter, const QPolygonF &line)
+void CanvasLinkNode::endChange()
 {
+    m_strokesValid = false;
+    CanvasItem::endChange();
+}
+
+void CanvasLinkNode::updateStrokes()
+{
+    m_strokes.clear();
+    m_arrowHeads.clear();
+    m_strokesValid = true;
     CanvasIdeaNode *from = m_fromItem.data();
     CanvasIdeaNode *to = m_toItem.data();
     const bool atFirst = m_direction == 1 || m_direction == 3;
     const bool atSecond = m_direction == 2 || m_direction == 3;
-    const QColor color = lineColor();
+    const QPolygonF &line = m_linePolygon;
     const int n = line.size();
+    QPointF x;
+    if (linkNodeIsSimpleList(m_subtreeLayout) && n > 2) {
+        // Only the part of a list link beside the list is drawn.
+        const QPointF p1 = line.at(1);
+        const QPointF p2 = line.at(2);
+        m_strokes.append(QLineF(p1, p2));
+        if (atFirst && from)
+            m_arrowHeads.append({ from->outlineIntersection(p2, p1, &x) ? x : p1, p2 });
+        if (atSecond && to)
+            m_arrowHeads.append({ to->outlineIntersection(p1, p2, &x) ? x : p2, p1 });
+        return;
+    }
     bool foundFirst = false;
     bool foundSecond = false;
     for (int i = 0; i + 1 < n; ++i) {
         QPointF a = line.at(i);
         QPointF b = line.at(i + 1);
-        QPointF x;
         if (!foundFirst && from && from->outlineIntersection(b, a, &x)) {
             foundFirst = true;
             if (atFirst)
-                drawArrowHead(painter, x, b, m_arrowSize, m_arrowStyle, color);
+                m_arrowHeads.append({ x, b });
             a = x;
         }
         if (!foundSecond && to && to->outlineIntersection(a, b, &x)) {
             foundSecond = true;
             if (atSecond)
-                drawArrowHead(painter, x, a, m_arrowSize, m_arrowStyle, color);
+                m_arrowHeads.append({ x, a });
             b = x;
         }
-        painter->drawLine(a, b);
+        m_strokes.append(QLineF(a, b));
     }
     if (n >= 2) {
         if (!foundFirst && atFirst)
-            drawArrowHead(painter, line.at(0), line.at(1), m_arrowSize, m_arrowStyle, color);
+            m_arrowHeads.append({ line.at(0), line.at(1) });
         if (!foundSecond && atSecond)
-            drawArrowHead(painter, line.at(n - 1), line.at(n - 2), m_arrowSize, m_arrowStyle, color);
+            m_arrowHeads.append({ line.at(n - 1), line.at(n - 2) });
     }
 }
 
@@ -506,28 +528,20 @@ void CanvasLinkNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *, 
     LinkNode *n = link();
     if (!n || !n->isVisible(currentLayer()) || isCollapsedHidden() || opacity() < 0.5)
         return;
-    painter->setRenderHint(QPainter::Antialiasing, true);
+    const double lod = QStyleOptionGraphicsItem::levelOfDetailFromTransform(painter->worldTransform());
+    // Far out, smoothing lines a pixel or less wide and arrow heads too small to see cost most of a frame.
+    painter->setRenderHint(QPainter::Antialiasing, lod * lineWidth() > LinkNodeSmoothedLinePixels);
     painter->setOpacity(opacity());
     painter->setPen(QPen(QBrush(lineColor(), Qt::SolidPattern), lineWidth(),
         m_isReference ? Qt::DotLine : Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
     painter->setBrush(Qt::NoBrush);
 
-    const QPolygonF &line = m_linePolygon;
-    if (linkNodeIsSimpleList(m_subtreeLayout) && line.size() > 2) {
-        const QPointF p1 = line.at(1);
-        const QPointF p2 = line.at(2);
-        painter->drawLine(p1, p2);
-        QPointF x;
-        if ((m_direction == 1 || m_direction == 3) && m_fromItem) {
-            const QPointF tip = m_fromItem->outlineIntersection(p2, p1, &x) ? x : p1;
-            drawArrowHead(painter, tip, p2, m_arrowSize, m_arrowStyle, lineColor());
-        }
-        if ((m_direction == 2 || m_direction == 3) && m_toItem) {
-            const QPointF tip = m_toItem->outlineIntersection(p1, p2, &x) ? x : p2;
-            drawArrowHead(painter, tip, p1, m_arrowSize, m_arrowStyle, lineColor());
-        }
-    } else {
-        paintArrows(painter, line);
+    if (!m_strokesValid)
+        updateStrokes();
+    painter->drawLines(m_strokes);
+    if (m_arrowSize * lod >= LinkNodeSmallestArrowPixels) {
+        for (const QPair<QPointF, QPointF> &head : qAsConst(m_arrowHeads))
+            drawArrowHead(painter, head.first, head.second, m_arrowSize, m_arrowStyle, lineColor());
     }
 
     if (!title().isEmpty() && m_labelText && m_labelBackground) {
@@ -545,7 +559,7 @@ void CanvasLinkNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *, 
         const QColor c = lineColor();
         painter->setPen(QPen(QBrush(QColor(255 - c.red(), 255 - c.green(), 255 - c.blue(), 255)), lineWidth(),
             Qt::DotLine, Qt::SquareCap, Qt::BevelJoin));
-        painter->drawPolyline(line);
+        painter->drawPolyline(m_linePolygon);
         painter->setPen(QPen(QBrush(Qt::black), 1));
         painter->setBrush(QBrush(m_selectedColor, Qt::SolidPattern));
         const int side = int(m_handleSize);
@@ -688,14 +702,27 @@ void CanvasLinkNode::stateChanged(int mask)
 {
     CanvasItem::stateChanged(mask);
     // A zoom of the view is a view transform: the route in scene coordinates stays.
-    const int moves = CanvasStateRoot::TiltChanged | CanvasStateRoot::RotationChanged
-        | CanvasStateRoot::ProjectionChanged | CanvasStateRoot::ThreeDChanged
-        | CanvasStateRoot::FontScaleChanged | CanvasStateRoot::LayerSwitched;
+    // A turn of the view re-places the idea items, which tell their links; what is left here are the
+    // changes no end announces, and links without both ends.
+    int moves = CanvasStateRoot::FontScaleChanged | CanvasStateRoot::LayerSwitched;
+    if (!m_fromItem || !m_toItem)
+        moves |= CanvasStateRoot::TiltChanged | CanvasStateRoot::RotationChanged
+            | CanvasStateRoot::ProjectionChanged | CanvasStateRoot::ThreeDChanged;
     if (!(mask & moves))
         return;
     beginChange();
     updateEnds(true);
     endChange();
+}
+
+QVariant CanvasLinkNode::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    if (change == ItemSelectedChange)
+        prepareGeometryChange();
+    const QVariant result = CanvasItem::itemChange(change, value);
+    if (change == ItemSelectedHasChanged)
+        updateHitArea();
+    return result;
 }
 
 // Connections.

@@ -3,8 +3,11 @@
 #include "foundation/geometry/vec2dlist.h"
 #include "mapview/canvasitem.h"
 
+#include <QLineF>
+#include <QPair>
 #include <QPointer>
 #include <QPolygonF>
+#include <QVector>
 
 class QGraphicsRectItem;
 class QGraphicsTextItem;
@@ -60,6 +63,8 @@ public:
     QRectF itemRectForSize(const QSizeF &) const override { return QRectF(); }
     // Updates the label.
     void refresh() override;
+    // Every change of what is drawn ends here: the line and arrow heads are worked out anew.
+    void endChange() override;
     bool isLinkItem() const override { return true; }
     CanvasLinkNode *toLinkItem() override { return this; }
     void connectToNode() override;
@@ -106,6 +111,10 @@ public slots:
     void handleFromMovedTo(int layer, const QPointF &position);
     void handleToMovedTo(int layer, const QPointF &position);
 
+protected:
+    // A selected link is clickable all over the rectangle around its route and handles.
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
+
 private:
     // The link's own layer while the node lives, else -1.
     int linkLayer() const;
@@ -113,7 +122,9 @@ private:
     void connectEnd(CanvasIdeaNode *item, bool first);
     void disconnectEnd(CanvasIdeaNode *item);
     void flowchartRoute(bool horizontal);
-    void paintArrows(QPainter *painter, const QPolygonF &line);
+    // The drawn line, cut at the ideas' outlines, and the arrow heads as tip and the point they point
+    // away from: worked out once per change, not in every paint.
+    void updateStrokes();
 
     QPointF m_startPoint;
     QPointF m_endPoint;
@@ -136,6 +147,9 @@ private:
     QPolygonF m_hitPolygon;
     double m_handleSize = 0.0;
     QColor m_selectedColor { Qt::black };
+    QVector<QLineF> m_strokes;
+    QVector<QPair<QPointF, QPointF>> m_arrowHeads;
+    bool m_strokesValid = false;
 };
 
 } // namespace Velto::MMView

@@ -232,6 +232,10 @@ void TestCanvasLinkNode::hitMarginGrowsWithAnArrow()
     QCOMPARE(f.item->boundingRect(), QRectF(QPointF(50 - margin, -margin), QPointF(250 + margin, margin)));
     QVERIFY(f.item->contains(QPointF(150, 1)));
     QVERIFY(!f.item->contains(QPointF(150, 15)));
+    // Selected: the route's rectangle with the handles around its points, two wider and higher.
+    f.link->setSelected(true);
+    QVERIFY(f.item->isSelected());
+    QCOMPARE(f.item->boundingRect(), QRectF(QPointF(45, -5), QPointF(257, 7)));
 }
 
 void TestCanvasLinkNode::referenceLinksAreDotted()
