@@ -8,14 +8,13 @@
 #include "mapview/canvas.h"
 
 #include <QGraphicsView>
-#include <QPixmap>
 #include <QVBoxLayout>
 
 namespace Velto::MMView {
 
 MindmapViewImpl::MindmapViewImpl(QWidget *parent, const char *name, Qt::WindowFlags flags,
     VeltoBase::Container *container, Document::DocumentObj *document)
-    : DocWindowMan::DocViewFrame(parent, name, flags, container, true)
+    : VeltoApp::PlainViewFrame(parent, name, flags, container, tr("Idea Map"))
 {
     m_canvas = new Canvas(this, nullptr, container, id());
     setRoot(m_canvas);
@@ -51,7 +50,7 @@ Document::DocumentObj *MindmapViewImpl::document() const
 
 void MindmapViewImpl::windowConnected()
 {
-    DocWindowMan::DocViewFrame::windowConnected();
+    VeltoApp::PlainViewFrame::windowConnected();
     // The window may have taken another document than the one it was made with.
     auto *window = qobject_cast<DocWindowMan::DocWindow *>(container() ? container()->docWindow() : nullptr);
     Document::DocumentObj *document = window ? Document::DocumentObj::asDocumentObj(window->doc()) : nullptr;
@@ -59,65 +58,9 @@ void MindmapViewImpl::windowConnected()
         setDocument(document);
 }
 
-void MindmapViewImpl::finishEditing()
-{ }
-
 QAbstractScrollArea *MindmapViewImpl::scrollArea()
 {
     return m_view;
-}
-
-QString MindmapViewImpl::viewName()
-{
-    return tr("Idea Map");
-}
-
-QPixmap MindmapViewImpl::viewPixmap()
-{
-    return QPixmap();
-}
-
-void MindmapViewImpl::setDisplayScale(double)
-{ }
-
-bool MindmapViewImpl::isPresentationView()
-{
-    return false;
-}
-
-bool MindmapViewImpl::canPresent()
-{
-    return false;
-}
-
-bool MindmapViewImpl::preparePresentation()
-{
-    return false;
-}
-
-bool MindmapViewImpl::startPresentation()
-{
-    return false;
-}
-
-bool MindmapViewImpl::stopPresentation()
-{
-    return false;
-}
-
-bool MindmapViewImpl::restartPresentation()
-{
-    return false;
-}
-
-bool MindmapViewImpl::nextPresentationIdea()
-{
-    return false;
-}
-
-bool MindmapViewImpl::previousPresentationIdea()
-{
-    return false;
 }
 
 } // namespace Velto::MMView

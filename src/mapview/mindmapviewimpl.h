@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/docwindows/docviewframe.h"
 #include "mapview/canvasstate.h"
+#include "mapview/plainviewframe.h"
 
 #include <QPointer>
 
@@ -17,7 +17,7 @@ class Canvas;
 
 // The idea-map view of a document window: one canvas per view, shown in a graphics view, with the
 // frame observing the canvas's view state. It follows the document the window holds.
-class MindmapViewImpl : public DocWindowMan::DocViewFrame, public CanvasState
+class MindmapViewImpl : public VeltoApp::PlainViewFrame, public CanvasState
 {
     Q_OBJECT
 
@@ -34,19 +34,7 @@ public:
 
     // DocViewFrame
     void windowConnected() override;
-    void finishEditing() override;
     QAbstractScrollArea *scrollArea() override;
-    QString viewName() override;
-    QPixmap viewPixmap() override;
-    void setDisplayScale(double factor) override;
-    bool isPresentationView() override;
-    bool canPresent() override;
-    bool preparePresentation() override;
-    bool startPresentation() override;
-    bool stopPresentation() override;
-    bool restartPresentation() override;
-    bool nextPresentationIdea() override;
-    bool previousPresentationIdea() override;
 
     // CanvasState
     void stateChanged(int) override { }

@@ -4,7 +4,7 @@
 #include "app/docwindows/documentservices.h"
 #include "app/docwindows/docwindow.h"
 #include "document/core/doc.h"
-#include "main/container/plainviewframe.h"
+#include "mapview/plainviewframe.h"
 #include "mapview/mindmapviewimpl.h"
 #include "widgets/messageboxes.h"
 

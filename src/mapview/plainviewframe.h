@@ -4,7 +4,8 @@
 
 namespace Velto::VeltoApp {
 
-// An empty view: the frame a document window shows until the idea-map and text views exist.
+// A frame that shows nothing of its own and takes no part in presentations: the text view's frame
+// until that view exists, and the base of the idea-map view.
 class PlainViewFrame : public DocWindowMan::DocViewFrame
 {
     Q_OBJECT

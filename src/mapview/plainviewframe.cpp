@@ -1,4 +1,4 @@
-#include "main/container/plainviewframe.h"
+#include "mapview/plainviewframe.h"
 
 #include <QPixmap>
 
