@@ -51,7 +51,18 @@ Document::DocumentObj *MindmapViewImpl::document() const
 void MindmapViewImpl::windowConnected()
 {
     VeltoApp::PlainViewFrame::windowConnected();
-    // The window may have taken another document than the one it was made with.
+    followWindowDocument();
+}
+
+void MindmapViewImpl::windowShown()
+{
+    VeltoApp::PlainViewFrame::windowShown();
+    // A window that takes another document (a loaded file replacing an untouched one) shows itself anew.
+    followWindowDocument();
+}
+
+void MindmapViewImpl::followWindowDocument()
+{
     auto *window = qobject_cast<DocWindowMan::DocWindow *>(container() ? container()->docWindow() : nullptr);
     Document::DocumentObj *document = window ? Document::DocumentObj::asDocumentObj(window->doc()) : nullptr;
     if (document && document != m_document)

@@ -34,6 +34,7 @@ public:
 
     // DocViewFrame
     void windowConnected() override;
+    void windowShown() override;
     QAbstractScrollArea *scrollArea() override;
 
     // CanvasState
@@ -42,6 +43,9 @@ public:
     void displayChanged(int) override { }
 
 private:
+    // Shows the document of the window when it holds another one.
+    void followWindowDocument();
+
     QPointer<Document::DocumentObj> m_document;
     Canvas *m_canvas = nullptr;
     QGraphicsView *m_view = nullptr;

@@ -2,10 +2,12 @@
 #include "document/styles/documentsettings.h"
 #include "document/styles/ideamapstyle.h"
 #include "mapview/canvas.h"
+#include "mapview/canvasitem.h"
 #include "mapview/mindmapviewimpl.h"
 
 #include <QApplication>
 #include <QGraphicsView>
+#include <QPainter>
 #include <QtTest>
 
 using namespace Velto::MMView;
@@ -36,6 +38,20 @@ void TestMindmapViewImpl::showsTheDocumentsMapInItsOwnCanvas()
     QCOMPARE(canvas->ideaItems().size(), 2);
     QCOMPARE(canvas->linkItems().size(), 1);
     QVERIFY(canvas->showNumberLabels());
+
+    // The ideas are painted: the rendered map is not all background.
+    QImage image(400, 300, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        canvas->render(&painter, QRectF(), canvas->itemsBoundingRect());
+    }
+    int marked = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            marked += image.pixel(x, y) != qRgb(255, 255, 255);
+    }
+    QVERIFY(marked > 100);
 
     frame.setDocument(nullptr);
     QVERIFY(canvas->items().isEmpty());
