@@ -11,7 +11,7 @@ packages=(
     # run time: fonts and locales
     fonts-liberation locales
     # what the tests read or run
-    x11-common unzip zip python3 libxml2-utils file tidy
+    x11-common unzip zip python3 libxml2-utils file tidy librsvg2-bin
     # an X server for the test that needs another process's clipboard
     xvfb xauth
 )

@@ -2,6 +2,7 @@
 
 #include "foundation/features/featuremanager.h"
 #include "io/export/htmldocexporter.h"
+#include "io/export/odtdocexporter.h"
 #include "io/export/simplehtmldocexporter.h"
 #include "io/import/docimporter.h"
 #include "io/native/xmldocimporter.h"
@@ -57,6 +58,10 @@ DocExporter *createExporter(int type, const QString &outputFolder)
     case 16:
     case 17:
         return new SimpleHTMLDocExporter(outputFolder, type == 17, false);
+    // Open Document Text; type 21 writes titles only.
+    case 20:
+    case 21:
+        return new ODTDocExporter(outputFolder, type == 21);
     default:
         // The HTML, website, picture, text, SVG, Word, ODT, CSV, bookmark, outline, PowerPoint and
         // bibliography exporters register here as they arrive; 10, 22 and 23 never have one.
