@@ -1,9 +1,9 @@
 #include "io/export/odtdocexporter.h"
 
 #include "foundation/kernel/exception.h"
-#include "io/export/exportxmltext.h"
 #include "io/html/documenthtml.h"
 
+#include <QBuffer>
 #include <QSaveFile>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
@@ -50,15 +50,20 @@ void ODTDocExporter::exportFile(const QString &fileName, Document::DocumentObj *
 
     OdtSealedTextDocument text;
     Document::fillTextDocument(document, &text, layer(), nullptr, false, false, m_outline, false);
-    // The writer passes control characters of titles through, which no reader of the file accepts.
-    removeXmlInvalidText(&text);
+
+    // The package writer closes its device when done, which a save file must not be: it writes into
+    // memory first.
+    QByteArray package;
+    QBuffer buffer(&package);
+    QTextDocumentWriter writer(&buffer, "ODF");
+    if (!writer.write(&text) || package.isEmpty())
+        throw Util::Exception(tr("Failed to write file '%1'.").arg(fileName));
 
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         throw Util::Exception(
             tr("Failed to open file '%1' for writing (reason: '%2')").arg(fileName, file.errorString()));
-    QTextDocumentWriter writer(&file, "ODF");
-    if (!writer.write(&text) || !file.commit()) {
+    if (file.write(package) != package.size() || !file.commit()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         throw Util::Exception(tr("Failed to write file '%1'.<br>Reason: '%2'").arg(fileName, reason));

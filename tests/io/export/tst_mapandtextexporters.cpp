@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPicture>
 #include <QProcess>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -93,14 +94,19 @@ bool haveTool(const QString &name)
 }
 
 // The text content of an XML document, all elements together; empty with an error when it is not
-// well-formed.
-QString xmlText(const QByteArray &xml, QString *error)
+// well-formed. `attributes` gets the names of all attributes.
+QString xmlText(const QByteArray &xml, QString *error, QSet<QString> *attributes = nullptr)
 {
     QXmlStreamReader reader(xml);
     QString text;
     while (!reader.atEnd()) {
-        if (reader.readNext() == QXmlStreamReader::Characters)
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::Characters)
             text += reader.text();
+        if (token == QXmlStreamReader::StartElement && attributes) {
+            for (const QXmlStreamAttribute &attribute : reader.attributes())
+                attributes->insert(attribute.qualifiedName().toString());
+        }
     }
     if (reader.hasError()) {
         *error = reader.errorString();
@@ -144,6 +150,8 @@ QPicture mapPicture()
     QPicture picture;
     QPainter painter(&picture);
     painter.fillRect(QRect(10, 20, 200, 120), Qt::yellow);
+    // A family from a document that tries to add an attribute to the drawing.
+    painter.setFont(QFont(QStringLiteral("Evil\" onload=\"alert(1)")));
     int y = 40;
     for (const QString &title : awkwardTitles) {
         painter.drawText(QPoint(15, y), title);
@@ -288,8 +296,11 @@ void TestMapAndTextExporters::svgIsValidAndRenders()
 
     const QByteArray svg = fileBytes(path);
     QString error;
-    const QString text = xmlText(svg, &error);
+    QSet<QString> attributes;
+    const QString text = xmlText(svg, &error, &attributes);
     QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY(attributes.contains(QStringLiteral("font-family")));
+    QVERIFY(!attributes.contains(QStringLiteral("onload")));
     QVERIFY2(text.contains(awkwardTitles.at(0)), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("bell and tab")));
     const QRect bounds = picture.boundingRect();
