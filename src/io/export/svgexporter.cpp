@@ -188,6 +188,10 @@ protected:
             return m_generator->physicalDpiX();
         case PdmPhysicalDpiY:
             return m_generator->physicalDpiY();
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
         default:
             return QPaintDevice::metric(metric);
         }
@@ -229,6 +233,9 @@ void SVGExporter::exportFile(const QString &fileName, Document::DocumentObj *doc
         QSvgGenerator generator;
         generator.setOutputDevice(&buffer);
         const QRect bounds = drawing.boundingRect();
+        // A picture plays back scaled by the ratio of the device's resolution to its own: at the
+        // same resolution it fills the view box exactly.
+        generator.setResolution(drawing.logicalDpiX());
         generator.setSize(bounds.size());
         generator.setViewBox(bounds);
         QPainter painter;

@@ -158,6 +158,8 @@ QPicture mapPicture()
         y += 20;
     }
     painter.drawImage(QPoint(150, 100), filledImage(Qt::red));
+    painter.translate(180, 30);
+    painter.fillRect(QRect(0, 0, 20, 20), Qt::blue);
     painter.end();
     return picture;
 }
@@ -322,8 +324,14 @@ void TestMapAndTextExporters::svgIsValidAndRenders()
     QCOMPARE(runTool(QStringLiteral("rsvg-convert"), { QStringLiteral("-o"), png, path }, &said), 0);
     const QImage rendered(png);
     QVERIFY(!rendered.isNull());
-    // The yellow background starts at the view box's corner.
-    QCOMPARE(rendered.pixelColor(2, 2), QColor(Qt::yellow));
+    // The view box starts at the picture's corner; the image and the moved square are where drawn.
+    const double scale = double(rendered.width()) / bounds.width();
+    const auto colorAt = [&](int x, int y) {
+        return rendered.pixelColor(qRound((x - bounds.x()) * scale), qRound((y - bounds.y()) * scale));
+    };
+    QCOMPARE(colorAt(12, 22), QColor(Qt::yellow));
+    QCOMPARE(colorAt(154, 103), QColor(Qt::red));
+    QCOMPARE(colorAt(190, 40), QColor(Qt::blue));
 }
 
 void TestMapAndTextExporters::svgWritesOneImageFilePerImageShape()
