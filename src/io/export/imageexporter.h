@@ -15,10 +15,6 @@ public:
     void writeToDevice(QIODevice *device, const QString &suffix, Document::DocumentObj *document) override;
     QStringList outputFiles(const QString &fileName, Document::DocumentObj *document) override;
     bool needsPixmap() const override;
-
-    // The image writer's format name for a file's complete suffix: the last suffix in upper case,
-    // "JPG" as "JPEG".
-    static QByteArray formatOfSuffix(const QString &suffix);
 };
 
 } // namespace Velto::Persistence

@@ -184,6 +184,8 @@ private slots:
     void svgWithoutPictureKeepsTheOldFile();
     void missingLayerWritesNothing_data();
     void missingLayerWritesNothing();
+    void unwritableFileIsAnError_data();
+    void unwritableFileIsAnError();
 
     void odtIsAValidPackage_data();
     void odtIsAValidPackage();
@@ -389,6 +391,25 @@ void TestMapAndTextExporters::missingLayerWritesNothing()
     exporter->setLayer(doc.documentNode()->noOfLayers());
     QVERIFY_EXCEPTION_THROWN(exporter->exportFile(dir.filePath(QStringLiteral("out.file")), &doc), Exception);
     QVERIFY(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+void TestMapAndTextExporters::unwritableFileIsAnError_data()
+{
+    missingLayerWritesNothing_data();
+    QTest::newRow("24") << 24;
+}
+
+void TestMapAndTextExporters::unwritableFileIsAnError()
+{
+    QFETCH(int, type);
+    QTemporaryDir dir;
+    LiveDocument doc;
+    const std::unique_ptr<DocExporter> exporter(createExporter(type, dir.path()));
+    exporter->setPixmap(QPixmap::fromImage(filledImage(Qt::blue)));
+    exporter->setPicture(mapPicture());
+    const QString path = dir.filePath(QStringLiteral("missing/out.file"));
+    QVERIFY_EXCEPTION_THROWN(exporter->exportFile(path, &doc), Exception);
+    QVERIFY(!QFile::exists(path));
 }
 
 void TestMapAndTextExporters::odtIsAValidPackage_data()
