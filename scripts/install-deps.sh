@@ -11,9 +11,11 @@ packages=(
     # run time: fonts and locales
     fonts-liberation locales
     # what the tests read or run
-    x11-common unzip zip python3 libxml2-utils file tidy librsvg2-bin
+    x11-common unzip zip python3 libxml2-utils file tidy
     # an X server for the test that needs another process's clipboard
     xvfb xauth
+    # renders the exported SVG drawings in the tests
+    librsvg2-bin
 )
 
 missing=()
