@@ -333,7 +333,7 @@ void WebsiteExporter::exportFile(const QString &fileName, Document::DocumentObj 
         setOutputFolder(callerFolder);
     }
     if (m_copyFiles)
-        writeEmbeddedFiles(document);
+        writeEmbeddedFiles();
 
     const QString site = m_siteFolder + QLatin1Char('/');
     for (Document::IdeaNode *idea : qAsConst(m_ideas))
@@ -363,14 +363,9 @@ void WebsiteExporter::exportFile(const QString &fileName, Document::DocumentObj 
     checkLinkedFiles();
 }
 
-void WebsiteExporter::writeEmbeddedFiles(Document::DocumentObj *document)
+void WebsiteExporter::writeEmbeddedFiles()
 {
-    QVector<Document::IdeaNode *> ideas;
-    for (Document::Node *child : document->documentNode()->childNodes()) {
-        if (Document::IdeaNode *idea = Document::IdeaNode::toIdeaNode(child))
-            ideas.append(idea);
-    }
-    for (const auto &file : websiteEmbeddedFiles(ideas))
+    for (const auto &file : websiteEmbeddedFiles(m_ideas))
         websiteWriteFile(m_siteFolder + QLatin1Char('/') + file.second, file.first->fileBlob());
 }
 

@@ -18,8 +18,7 @@ class QTextStream;
 
 namespace Velto::Document {
 class IdeaNode;
-class Node;
-} // namespace Velto::Document
+}
 
 namespace Velto::Persistence {
 
@@ -77,7 +76,8 @@ public:
 
 private:
     void readOptions(Document::DocumentObj *document);
-    void writeEmbeddedFiles(Document::DocumentObj *document);
+    // Under their bare names beside the pages.
+    void writeEmbeddedFiles();
     void writeIdeaPage(const QString &pageFileName, Document::IdeaNode *idea);
     void writeFrameset(const QString &fileName, const QString &title, const QString &mapPage);
     void writeMapPage(const QString &fileName, const QString &title, const QString &baseName);
