@@ -152,6 +152,7 @@ private slots:
     void navigationAndLinkedIdeas();
     void titleTakesTheStyleOfItsLevel();
     void helpProjectPerCentralIdea();
+    void embeddedFilesStayInTheSite();
     void unwritableFilesAreErrors();
 };
 
@@ -171,19 +172,24 @@ void TestWebsiteExport::siteFiles_data()
     QTest::addColumn<bool>("ascii");
     QTest::addColumn<QString>("mapPage");
     QTest::addColumn<QStringList>("pages");
+    QTest::addColumn<int>("layout");
     QTest::newRow("frames") << QStringLiteral("x.html") << true << false << QStringLiteral("map.html")
                             << QStringList { QStringLiteral("Plan.html"), QStringLiteral("Plan_(2).html"),
                                    QStringLiteral("Élan vital.html"),
                                    QStringLiteral("a_SL_b_CO_c _LT_x_GT_ & y#1.html"),
-                                   QStringLiteral("x_(2).html") };
+                                   QStringLiteral("x_(2).html") }
+                            << 0;
+    // Layout 3: the pages above the map.
     QTest::newRow("map base, ascii") << QStringLiteral("map.htm") << true << true
                                      << QStringLiteral("map_(2).html")
                                      << QStringList { QStringLiteral("plan.html"),
                                             QStringLiteral("plan_(2).html"),
-                                            QStringLiteral("elan_vital.html"), QStringLiteral("x.html") };
+                                            QStringLiteral("elan_vital.html"), QStringLiteral("x.html") }
+                                     << 3;
     QTest::newRow("no frames") << QStringLiteral("x.html") << false << false << QString()
                                << QStringList { QStringLiteral("Plan_(2).html"),
-                                      QStringLiteral("x_(2).html") };
+                                      QStringLiteral("x_(2).html") }
+                               << 0;
 }
 
 void TestWebsiteExport::siteFiles()
@@ -193,6 +199,7 @@ void TestWebsiteExport::siteFiles()
     QFETCH(bool, ascii);
     QFETCH(QString, mapPage);
     QFETCH(QStringList, pages);
+    QFETCH(int, layout);
     LiveDocument doc;
     const SiteIdeas site = buildSite(doc);
     WebExportStyle *style = webStyle(doc);
@@ -203,6 +210,7 @@ void TestWebsiteExport::siteFiles()
     QTemporaryDir folder;
     const QString path = folder.filePath(fileName);
     WebsiteExporter exporter(folder.path());
+    exporter.setFrameLayout(layout);
     QStringList expected = exporter.outputFiles(path, &doc);
     exporter.setPixmap(mapPicture());
     exporter.setText(imageMapFor(site.children.at(0)));
@@ -229,9 +237,12 @@ void TestWebsiteExport::siteFiles()
     QVERIFY(!QImage(folder.filePath(base + QStringLiteral(".png"))).isNull());
     if (frames) {
         const QString frameset = readFile(path);
-        QVERIFY(frameset.contains(QLatin1String("<frameset cols=\"50%,*\"")));
-        QVERIFY(frameset.contains(QStringLiteral("<frame src=\"%1\" name=\"mapFrame\"").arg(mapPage)));
-        QVERIFY(frameset.contains(QLatin1String("name=\"textFrame\"")));
+        const QString mapFrame = QStringLiteral("<frame src=\"%1\" name=\"mapFrame\"").arg(mapPage);
+        QVERIFY(frameset.contains(QStringLiteral("<frameset %1=\"50%,*\"")
+                                      .arg(layout == 3 ? QStringLiteral("rows") : QStringLiteral("cols"))));
+        QVERIFY(frameset.contains(mapFrame));
+        QCOMPARE(
+            frameset.indexOf(QLatin1String("name=\"textFrame\"")) < frameset.indexOf(mapFrame), layout == 3);
         QVERIFY(frameset.contains(QLatin1String("Site &lt;one&gt; &amp; more")));
     }
 }
@@ -383,6 +394,29 @@ void TestWebsiteExport::helpProjectPerCentralIdea()
             = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
         QVERIFY2(process.exitCode() == 0 && !said.contains(QLatin1String("Error")), qPrintable(said));
     }
+}
+
+void TestWebsiteExport::embeddedFilesStayInTheSite()
+{
+    LiveDocument doc;
+    webStyle(doc)->setCopyFiles(true);
+    const QList<IdeaNode *> links
+        = doc.addChildren(addCentral(doc), { hyperlinkCode, hyperlinkCode, hyperlinkCode });
+    const QStringList urls { QStringLiteral("file:///x/.."), QStringLiteral("file:///x/."),
+        QStringLiteral("file:///a/b/../../../escape.txt") };
+    for (int i = 0; i < links.size(); ++i) {
+        links.at(i)->setURL_p(QUrl(urls.at(i)));
+        links.at(i)->setFileBlob_p(QByteArrayLiteral("bytes"));
+    }
+    QTemporaryDir root;
+    const QString site = root.filePath(QStringLiteral("site"));
+    QVERIFY(QDir().mkpath(site));
+    WebsiteExporter exporter(site);
+    exporter.exportFile(site + QStringLiteral("/index.html"), &doc);
+    QCOMPARE(writtenFiles(root.path()).filter(QStringLiteral("escape")),
+        QStringList { QStringLiteral("site/escape.txt") });
+    QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+        QStringList { QStringLiteral("site") });
 }
 
 void TestWebsiteExport::unwritableFilesAreErrors()
