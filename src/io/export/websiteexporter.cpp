@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QSet>
 #include <QTextStream>
@@ -75,21 +76,40 @@ QString websiteCapped(const QString &base)
     return base.left(length);
 }
 
-// The base itself when none of base + suffix is used, else base + "_(2)", "_(3)" ...; the files
-// it gives are then used.
-QString websiteUniqueName(const QString &base, const QStringList &suffixes, QSet<QString> &used)
+// The names of one export: a name is free when none of its files is taken yet.
+class WebsiteNameSet
 {
-    const auto isFree = [&](const QString &name) {
-        return std::none_of(suffixes.begin(), suffixes.end(),
-            [&](const QString &suffix) { return used.contains(name + suffix); });
-    };
-    QString name = base;
-    for (int n = 2; !isFree(name); ++n)
-        name = base + QStringLiteral("_(%1)").arg(n);
-    for (const QString &suffix : suffixes)
-        used.insert(name + suffix);
-    return name;
-}
+public:
+    explicit WebsiteNameSet(const QSet<QString> &reserved)
+        : m_used(reserved)
+    { }
+
+    // The base itself when free, else base + "_(2)", "_(3)" ...; its files are then taken. Counting
+    // on from the last suffix a base got keeps many equal titles linear.
+    QString take(const QString &base, const QStringList &suffixes)
+    {
+        const auto isFree = [&](const QString &name) {
+            return std::none_of(suffixes.begin(), suffixes.end(),
+                [&](const QString &suffix) { return m_used.contains(name + suffix); });
+        };
+        QString name = base;
+        int &n = m_nextSuffix[base + QLatin1Char('\n') + suffixes.join(QLatin1Char(' '))];
+        if (!isFree(name)) {
+            for (n = qMax(n, 2); !isFree(name = base + QStringLiteral("_(%1)").arg(n));)
+                ++n;
+            ++n;
+        }
+        for (const QString &suffix : suffixes)
+            m_used.insert(name + suffix);
+        return name;
+    }
+
+    void reserve(const QString &fileName) { m_used.insert(fileName); }
+
+private:
+    QSet<QString> m_used;
+    QHash<QString, int> m_nextSuffix;
+};
 
 // The bare name a hyperlink idea's embedded file is written under; empty when it has none.
 QString websiteEmbeddedName(const Document::IdeaNode *idea)
@@ -137,12 +157,12 @@ WebsiteNames websiteNames(const QString &fileName, Document::DocumentObj *docume
     WebsiteNames names;
     const QFileInfo info(fileName);
     names.baseName = info.completeBaseName();
-    QSet<QString> used { info.fileName(), names.baseName + QStringLiteral(".html"),
-        names.baseName + QStringLiteral(".png") };
+    WebsiteNameSet used({ info.fileName(), names.baseName + QStringLiteral(".html"),
+        names.baseName + QStringLiteral(".png") });
     if (frames) {
         names.mapPage
             = names.baseName == QLatin1String("map") ? QStringLiteral("map_(2)") : QStringLiteral("map");
-        used.insert(names.mapPage + QStringLiteral(".html"));
+        used.reserve(names.mapPage + QStringLiteral(".html"));
     }
     if (!document || !document->documentNode())
         return names;
@@ -153,14 +173,14 @@ WebsiteNames websiteNames(const QString &fileName, Document::DocumentObj *docume
     // Embedded files are written beside the pages: no page may take their names.
     if (embeddedFiles) {
         for (const auto &file : websiteEmbeddedFiles(names.ideas))
-            used.insert(file.second);
+            used.reserve(file.second);
     }
     const QStringList pageSuffix { QStringLiteral(".html") };
     for (Document::IdeaNode *idea : qAsConst(names.ideas)) {
         const QString title = idea->title();
         const QString base
             = ascii ? Util::webFileName(title).toLower() : Util::escapeFileNameCharacters(title);
-        names.pageNames.insert(idea->id(), websiteUniqueName(websiteCapped(base), pageSuffix, used));
+        names.pageNames.insert(idea->id(), used.take(websiteCapped(base), pageSuffix));
     }
     if (!helpProjects)
         return names;
@@ -172,7 +192,7 @@ WebsiteNames websiteNames(const QString &fileName, Document::DocumentObj *docume
             continue;
         const QString title = central->title();
         const QString base = ascii ? Util::webFileName(title) : Util::escapeFileNameCharacters(title);
-        names.helpProjects.append({ central, websiteUniqueName(websiteCapped(base), helpSuffixes, used) });
+        names.helpProjects.append({ central, used.take(websiteCapped(base), helpSuffixes) });
     }
     return names;
 }
@@ -319,6 +339,7 @@ void WebsiteExporter::exportFile(const QString &fileName, Document::DocumentObj 
     m_ideas = names.ideas;
     m_linkTargets.clear();
     m_linkingIdeas.clear();
+    m_siblingIndexes.clear();
 
     if (m_copyImages) {
         // The pages point at "images" beside themselves, wherever the caller's folder is.
@@ -369,11 +390,30 @@ void WebsiteExporter::writeEmbeddedFiles()
         websiteWriteFile(m_siteFolder + QLatin1Char('/') + file.second, file.first->fileBlob());
 }
 
-QString WebsiteExporter::resolveIdeaLinks(QString html) const
+QString WebsiteExporter::resolveIdeaLinks(const QString &html, bool withScheme) const
 {
-    for (auto it = m_pageNames.constBegin(); it != m_pageNames.constEnd(); ++it)
-        html.replace(QLatin1Char('#') + it.key().toString(), websitePageHref(it.value()));
-    return html;
+    // One pass over the text, looking each braced id up, rather than one pass per page.
+    static const QLatin1String marker("#{");
+    constexpr int idLength = 38;
+    QString result;
+    int copied = 0;
+    for (int at = html.indexOf(marker); at >= 0; at = html.indexOf(marker, at + 1)) {
+        const QString idText = html.mid(at + 1, idLength);
+        const auto page = m_pageNames.constFind(QUuid(idText));
+        if (page == m_pageNames.constEnd() || page.key().toString() != idText)
+            continue;
+        int start = at;
+        if (withScheme && at - copied >= 3 && html.midRef(at - 3, 3) == QLatin1String("://"))
+            start = at - 3;
+        result += html.midRef(copied, start - copied);
+        result += websitePageHref(page.value());
+        copied = at + 1 + idLength;
+        at = copied - 1;
+    }
+    if (copied == 0)
+        return html;
+    result += html.midRef(copied);
+    return result;
 }
 
 QString WebsiteExporter::titleSpan(const Document::IdeaNode *idea) const
@@ -401,27 +441,36 @@ QString WebsiteExporter::linkedIdeasList(const QVector<Document::IdeaNode *> &li
     return list + QStringLiteral("</ul></span>\n");
 }
 
+const WebsiteExporter::SiblingIndex &WebsiteExporter::siblingIndex(const Document::IdeaNode *parent)
+{
+    auto found = m_siblingIndexes.find(parent);
+    if (found != m_siblingIndexes.end())
+        return found.value();
+    // In priority order, so that of two ideas with the same level and priority the later one counts.
+    const int layerNo = qMax(layer(), 0);
+    SiblingIndex index;
+    for (Document::IdeaNode *sibling : neighboursByPriority(layerNo, parent))
+        index.insert({ sibling->level(layerNo), sibling->priority(layerNo) }, sibling);
+    return m_siblingIndexes.insert(parent, index).value();
+}
+
 void WebsiteExporter::writeIdeaPage(const QString &pageFileName, Document::IdeaNode *idea)
 {
     const int layerNo = qMax(layer(), 0);
     const QString title = idea->title();
     QString page = websiteHead(UIUtil::escapeHtml(title)) + QStringLiteral("<body>\n");
     if (m_enableHeader)
-        page += resolveIdeaLinks(m_headerText);
+        page += resolveIdeaLinks(m_headerText, false);
     if (m_includeIdeaTitle)
         page += titleSpan(idea);
 
     // A body is a fragment of this page: no document tags of its own.
     QString body = htmlForBrowsers(UIUtil::stripHtmlDocumentTags(idea->bodyHtml(layerNo, true, QString())));
-    for (auto it = m_pageNames.constBegin(); it != m_pageNames.constEnd(); ++it) {
-        const QString href = websitePageHref(it.value());
-        body.replace(QStringLiteral("://#") + it.key().toString(), href);
-        body.replace(QLatin1Char('#') + it.key().toString(), href);
-    }
+    body = resolveIdeaLinks(body, true);
     if (m_copyImages)
         body = prefixImageSources(body, websiteImageFolder);
 
-    QString footer = resolveIdeaLinks(m_footerText);
+    QString footer = resolveIdeaLinks(m_footerText, false);
     if (m_addLinks) {
         const int level = idea->level(layerNo);
         Document::IdeaNode *parent = nullptr;
@@ -438,16 +487,14 @@ void WebsiteExporter::writeIdeaPage(const QString &pageFileName, Document::IdeaN
                      m_pageNames.value(parent->id()), tr("Up (%1)").arg(UIUtil::escapeHtml(parent->title())))
                 + QLatin1Char(' ');
             const int priority = idea->priority(layerNo);
-            for (Document::IdeaNode *sibling : neighboursByPriority(layerNo, parent)) {
-                if (sibling->level(layerNo) != level)
-                    continue;
-                const QString page = m_pageNames.value(sibling->id());
-                const QString siblingTitle = UIUtil::escapeHtml(sibling->title());
-                if (sibling->priority(layerNo) == priority - 1)
-                    previous = websiteLink(page, tr("Previous (%1)").arg(siblingTitle)) + QLatin1Char(' ');
-                else if (sibling->priority(layerNo) == priority + 1)
-                    next = websiteLink(page, tr("Next (%1)").arg(siblingTitle));
-            }
+            const SiblingIndex &siblings = siblingIndex(parent);
+            if (Document::IdeaNode *sibling = siblings.value({ level, priority - 1 }))
+                previous = websiteLink(m_pageNames.value(sibling->id()),
+                               tr("Previous (%1)").arg(UIUtil::escapeHtml(sibling->title())))
+                    + QLatin1Char(' ');
+            if (Document::IdeaNode *sibling = siblings.value({ level, priority + 1 }))
+                next = websiteLink(m_pageNames.value(sibling->id()),
+                    tr("Next (%1)").arg(UIUtil::escapeHtml(sibling->title())));
         }
         if (!linked.isEmpty())
             body += linkedIdeasList(linked);
@@ -497,7 +544,7 @@ void WebsiteExporter::writeMapPage(const QString &fileName, const QString &title
         }
         page += QStringLiteral("</ul>\n");
     } else {
-        page += resolveIdeaLinks(m_imageMap);
+        page += resolveIdeaLinks(m_imageMap, false);
         page += QStringLiteral("<img src=\"%1\" ismap border=\"0\" usemap=\"#main\">")
                     .arg(QString::fromLatin1(
                         QUrl::toPercentEncoding(baseName + QStringLiteral(".png"), "()")));

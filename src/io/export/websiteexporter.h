@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QMap>
 #include <QPair>
 #include <QUuid>
@@ -75,6 +76,9 @@ public:
     void setFrameLayout(int layout) { m_frameLayout = layout; }
 
 private:
+    // A parent's neighbours by (level, priority), for the Previous and Next links of its children.
+    using SiblingIndex = QHash<QPair<int, int>, Document::IdeaNode *>;
+    const SiblingIndex &siblingIndex(const Document::IdeaNode *parent);
     void readOptions(Document::DocumentObj *document);
     // Under their bare names beside the pages.
     void writeEmbeddedFiles();
@@ -83,7 +87,8 @@ private:
     void writeMapPage(const QString &fileName, const QString &title, const QString &baseName);
     void writeHelpProject(Document::IdeaNode *central, const QString &name);
     void writeHelpSections(QTextStream &stream, Document::IdeaNode *central);
-    QString resolveIdeaLinks(QString html) const;
+    // Every "#" + braced idea id (with withScheme also "://#" + id) becomes the idea's page.
+    QString resolveIdeaLinks(const QString &html, bool withScheme) const;
     QString titleSpan(const Document::IdeaNode *idea) const;
     QString linkedIdeasList(const QVector<Document::IdeaNode *> &linked) const;
     void checkLinkedFiles();
@@ -111,6 +116,7 @@ private:
     QFont m_textFont;
     QVector<QFont> m_headingFonts;
     QVector<QColor> m_headingColors;
+    QHash<const Document::IdeaNode *, SiblingIndex> m_siblingIndexes;
 };
 
 } // namespace Velto::Persistence

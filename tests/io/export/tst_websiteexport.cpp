@@ -31,8 +31,8 @@ using namespace HtmlExportFixture;
 namespace {
 
 // A central idea "Central" with "Plan", "Plan", "Élan vital", a title full of characters that file
-// names and HTML may not hold, "x" and a hyperlink idea with an embedded file; three steps below the
-// first "Plan".
+// names and HTML may not hold, "x", a hyperlink idea with an embedded file and a third "Plan"; three
+// steps below the first "Plan".
 struct SiteIdeas
 {
     IdeaNode *central = nullptr;
@@ -45,10 +45,11 @@ SiteIdeas buildSite(LiveDocument &doc)
     SiteIdeas site;
     doc.setTitle(QStringLiteral("Site <one> & more"));
     site.central = addCentral(doc);
-    site.children
-        = doc.addChildren(site.central, { textCode, textCode, textCode, textCode, textCode, hyperlinkCode });
+    site.children = doc.addChildren(
+        site.central, { textCode, textCode, textCode, textCode, textCode, hyperlinkCode, textCode });
     const QStringList titles { QStringLiteral("Plan"), QStringLiteral("Plan"), QStringLiteral("Élan vital"),
-        QStringLiteral("a/b:c <x> & y#1"), QStringLiteral("x"), QStringLiteral("Report") };
+        QStringLiteral("a/b:c <x> & y#1"), QStringLiteral("x"), QStringLiteral("Report"),
+        QStringLiteral("Plan") };
     for (int i = 0; i < titles.size(); ++i)
         site.children.at(i)->setTitle_p(titles.at(i));
     site.steps = doc.addChildren(site.children.at(0), { textCode, textCode, textCode });
@@ -175,7 +176,7 @@ void TestWebsiteExport::siteFiles_data()
     QTest::addColumn<int>("layout");
     QTest::newRow("frames") << QStringLiteral("x.html") << true << false << QStringLiteral("map.html")
                             << QStringList { QStringLiteral("Plan.html"), QStringLiteral("Plan_(2).html"),
-                                   QStringLiteral("Élan vital.html"),
+                                   QStringLiteral("Plan_(3).html"), QStringLiteral("Élan vital.html"),
                                    QStringLiteral("a_SL_b_CO_c _LT_x_GT_ & y#1.html"),
                                    QStringLiteral("x_(2).html") }
                             << 0;
