@@ -31,8 +31,8 @@ using namespace HtmlExportFixture;
 namespace {
 
 // A central idea "Central" with "Plan", "Plan", "Élan vital", a title full of characters that file
-// names and HTML may not hold, "x", a hyperlink idea with an embedded file and a third "Plan"; three
-// steps below the first "Plan".
+// names and HTML may not hold, "x", a hyperlink idea with an embedded file, a third "Plan" and a title
+// longer than a file name may be; three steps below the first "Plan".
 struct SiteIdeas
 {
     IdeaNode *central = nullptr;
@@ -45,11 +45,11 @@ SiteIdeas buildSite(LiveDocument &doc)
     SiteIdeas site;
     doc.setTitle(QStringLiteral("Site <one> & more"));
     site.central = addCentral(doc);
-    site.children = doc.addChildren(
-        site.central, { textCode, textCode, textCode, textCode, textCode, hyperlinkCode, textCode });
+    site.children = doc.addChildren(site.central,
+        { textCode, textCode, textCode, textCode, textCode, hyperlinkCode, textCode, textCode });
     const QStringList titles { QStringLiteral("Plan"), QStringLiteral("Plan"), QStringLiteral("Élan vital"),
         QStringLiteral("a/b:c <x> & y#1"), QStringLiteral("x"), QStringLiteral("Report"),
-        QStringLiteral("Plan") };
+        QStringLiteral("Plan"), QString(300, QChar(0xe9)) };
     for (int i = 0; i < titles.size(); ++i)
         site.children.at(i)->setTitle_p(titles.at(i));
     site.steps = doc.addChildren(site.children.at(0), { textCode, textCode, textCode });
