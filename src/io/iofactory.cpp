@@ -4,6 +4,7 @@
 #include "io/export/htmldocexporter.h"
 #include "io/export/odtdocexporter.h"
 #include "io/export/simplehtmldocexporter.h"
+#include "io/export/websiteexporter.h"
 #include "io/import/docimporter.h"
 #include "io/native/xmldocimporter.h"
 #include "io/native/xmlstreamdocexporter.h"
@@ -55,6 +56,9 @@ DocExporter *createExporter(int type, const QString &outputFolder)
     case 5:
     case 6:
         return new HTMLDocExporter(outputFolder, type == 6);
+    // A web site of pages, map page and help project.
+    case 7:
+        return new WebsiteExporter(outputFolder);
     case 16:
     case 17:
         return new SimpleHTMLDocExporter(outputFolder, type == 17, false);
