@@ -220,6 +220,7 @@ void TestDocumentSave::offeredFiltersCanAllBeWritten()
     QVERIFY(filters.size() > 5);
     for (const SaveFilter::Entry &filter : filters) {
         QVERIFY2(!filter.text.contains(QLatin1String("Postscript")), qPrintable(filter.text));
+        // PDF is written by the printing engine, not by an exporter.
         if (filter.type == 22)
             continue;
         const std::unique_ptr<Velto::Persistence::DocExporter> exporter(
