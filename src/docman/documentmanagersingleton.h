@@ -33,7 +33,8 @@ public:
     void cleanUp() override;
 
     // Importer type numbers of the open road.
-    enum ImporterType {
+    enum ImporterType
+    {
         NoImporter = 0,
         NativeImporter = 1,
         BookmarkImporter = 2,
