@@ -218,6 +218,10 @@ Document::DocumentObj *DocumentManagerSingleton::importDocument(const QString &p
         }
     }
     document->setFileName(name);
+    // A native file of that name already exists and is not this document: Save must ask for a
+    // name (as for an example) instead of replacing it unasked.
+    if (name != nativePath && QFileInfo::exists(name))
+        document->setExtraFlag(true);
     emit message(tr("Loaded document %1").arg(nativePath), 2000);
     document->setDirty();
     document->setState(2);

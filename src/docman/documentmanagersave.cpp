@@ -11,7 +11,6 @@
 #include "foundation/io/fileutils.h"
 #include "foundation/kernel/exception.h"
 #include "io/export/docexporter.h"
-#include "io/export/docfileexporter.h"
 #include "io/iofactory.h"
 #include "widgets/animation/mousecursorhandle.h"
 #include "widgets/filedialog.h"

@@ -220,6 +220,7 @@ void TestDocumentSave::offeredFiltersCanAllBeWritten()
     QVERIFY(filters.size() > 5);
     for (const SaveFilter::Entry &filter : filters) {
         QVERIFY2(!filter.text.contains(QLatin1String("Postscript")), qPrintable(filter.text));
+        // PDF is written by the printing engine, not by an exporter.
         if (filter.type == 22)
             continue;
         const std::unique_ptr<Velto::Persistence::DocExporter> exporter(
@@ -371,6 +372,17 @@ void TestDocumentSave::websiteExportAddsTheHtmlSuffix()
     QVERIFY(DocumentManagerSingleton::instance()->saveAs(window, QString()));
     QVERIFY(QFile::exists(path(QStringLiteral("notes.html"))));
     QVERIFY(document->fileName().isEmpty());
+    QVERIFY(boxes.messageBoxes().isEmpty());
+
+    // The same export again finds the site's pages and asks once for all of them.
+    const QByteArray page = fileBytes(path(QStringLiteral("notes.html")));
+    files.chooseFile(path(QStringLiteral("notes")), QStringLiteral("Website Files (*.html *.htm)"));
+    boxes.answer(QMessageBox::No);
+    QVERIFY(!DocumentManagerSingleton::instance()->saveAs(window, QString()));
+    QCOMPARE(boxes.messageBoxes().size(), 1);
+    QCOMPARE(boxes.messageBoxes().first().title, QStringLiteral("Files already exist"));
+    QVERIFY(boxes.messageBoxes().first().longText.startsWith(path(QStringLiteral("notes.html<br>"))));
+    QCOMPARE(fileBytes(path(QStringLiteral("notes.html"))), page);
 }
 
 void TestDocumentSave::otherWritesLeaveTheDocumentAlone_data()

@@ -215,6 +215,15 @@ void TestOpenRoad::foreignFilesAreImportedOrRefusedClearly()
     QCOMPARE(imported->fileName(), m_dir->filePath(QStringLiteral("notes.vtd")));
     QVERIFY(imported->isDirty());
     QVERIFY(!imported->caption().startsWith(QLatin1String("Document")));
+    QVERIFY(!imported->extraFlag());
+
+    // A native file of the same name is not replaced by a plain Save: the document asks for a name.
+    QFile native(m_dir->filePath(QStringLiteral("notes.vtd")));
+    QVERIFY(native.open(QIODevice::WriteOnly));
+    native.close();
+    const std::unique_ptr<DocumentObj> again(manager()->load(nullptr, page.fileName()));
+    QVERIFY(again);
+    QVERIFY(again->extraFlag());
 
     // Recognised, but this version has no importer for it.
     const QString map = copy(QStringLiteral("foreign/mindmanager.mmap"), QStringLiteral("plan.mmap"));
