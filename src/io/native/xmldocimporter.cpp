@@ -70,6 +70,16 @@ QString previewCData(const QString &fileName)
     return data;
 }
 
+// The DOM of the whole file built by the stream parser; false when it fails.
+bool parseDom(QFile &file, QDomDocument &dom)
+{
+    QXmlStreamReader reader(&file);
+    if (dom.setContent(&reader, false))
+        return true;
+    dom.clear();
+    return false;
+}
+
 // Opens the importer's operation in its log window and ends it however the read ends.
 class ImporterLogScope
 {
@@ -179,11 +189,15 @@ void XMLDocImporter::readInto(const QString &fileName, Document::DocumentObj *do
     if (!file.open(QIODevice::ReadOnly))
         throw Util::Exception(tr("Failed to open file %1 for reading.").arg(fileName));
     QDomDocument dom;
-    QString parseError;
-    int line = 0;
-    int column = 0;
-    if (!dom.setContent(&file, false, &parseError, &line, &column))
-        throw Util::Exception(tr("%1, line %2, column %3").arg(parseError).arg(line).arg(column));
+    if (!parseDom(file, dom)) {
+        // The stream parser is several times faster; the classic one words the error the user sees.
+        file.seek(0);
+        QString parseError;
+        int line = 0;
+        int column = 0;
+        if (!dom.setContent(&file, false, &parseError, &line, &column))
+            throw Util::Exception(tr("%1, line %2, column %3").arg(parseError).arg(line).arg(column));
+    }
     file.seek(0);
     const QString encoding = readXmlEncoding(QString::fromUtf8(file.readLine(4096)));
     file.close();
