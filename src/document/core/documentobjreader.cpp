@@ -214,8 +214,10 @@ void DocumentObj::readXml(const QDomNode &document, int optionA, int optionB, in
     // Every reference read from the data names the nodes by the ids they had there.
     root->remapIds(adoptReadIds(root, idPairs));
     NodeReadUnit::completeTree(root);
-    // The repairs of what the file got wrong are part of reading it.
+    // The repairs of what the file got wrong are part of reading it. While the stack records
+    // nothing the repairs of the trees wait in their queue; they are done here, not with the next edit.
     checkConsistency(true);
+    settleTreeRepairs();
 }
 
 } // namespace Velto::Document
