@@ -975,6 +975,8 @@ private:
     Util::HeadingId computeHeadingId(int layer) const;
     // Recomputes the anchors of html; answers whether they differ from the stored ones.
     bool takeAnchors(const QString &html);
+    // Leaves the index of the ideas linked to by text.
+    void releaseAnchorTargets();
     // The signals a change of the text gives, while live.
     void announceTextChange(int flags, bool bothTitleForms);
     // The palette pair of the automatic colours; -1 for the idea's own colours.
