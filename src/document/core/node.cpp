@@ -763,6 +763,12 @@ int Node::countDescendantsOfType(int code) const
     return count;
 }
 
+int Node::childPosition(const Node *child) const
+{
+    const int slot = m_childSlots.value(child, -1);
+    return slot >= 0 && m_children.at(slot).data() == child ? slot : -1;
+}
+
 NodeVectorIterator Node::childIterator() const
 {
     return NodeVectorIterator(m_children);

@@ -196,6 +196,8 @@ public:
     QVector<Node *> descendantsOfType(int code) const;
     int countDescendantsOfType(int code) const;
     NodeVectorIterator childIterator() const;
+    // Where a registered child sits among the children; -1 for a node that is none.
+    int childPosition(const Node *child) const;
     NodeVectorIterator selectedChildIterator() const;
     Node *firstSelectedChild() const;
     int selectedCount() const { return m_selectedCount; }

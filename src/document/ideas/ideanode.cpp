@@ -39,7 +39,10 @@ IdeaNode::IdeaNode(int subtype, const QUuid &id)
     , m_layers(1)
 { }
 
-IdeaNode::~IdeaNode() = default;
+IdeaNode::~IdeaNode()
+{
+    releaseAnchorTargets();
+}
 
 int IdeaNode::typeCodeOf(int subtype)
 {

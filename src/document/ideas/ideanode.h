@@ -975,6 +975,8 @@ private:
     Util::HeadingId computeHeadingId(int layer) const;
     // Recomputes the anchors of html; answers whether they differ from the stored ones.
     bool takeAnchors(const QString &html);
+    // Leaves the index of the ideas linked to by text.
+    void releaseAnchorTargets();
     // The signals a change of the text gives, while live.
     void announceTextChange(int flags, bool bothTitleForms);
     // The palette pair of the automatic colours; -1 for the idea's own colours.
@@ -1019,6 +1021,18 @@ private:
     double m_shapeScale = 0;
     QSizeF m_shapeSize;
     double m_shapeRadius = 0;
+    // The last title layout of size(): laying out a title is costly and the canvas and the views
+    // ask for the size of every idea again and again.
+    struct TitleLayoutMemo
+    {
+        const void *shape = nullptr;
+        QString title;
+        QFont font;
+        QMatrix matrix;
+        int location = -1;
+        QSizeF size;
+    };
+    mutable TitleLayoutMemo m_titleLayoutMemo;
     UIUtil::Vec2D m_layoutPosition;
     QPixmap m_previewPixmap;
     QString m_previewPixmapKey;

@@ -14,10 +14,65 @@
 #include "richtext/htmlsearch.h"
 #include "richtext/textdocumentrc.h"
 
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QTextBoundaryFinder>
+#include <QSet>
 #include <QTextCursor>
+#include <QUuid>
+
+#include <algorithm>
 
 namespace Velto::Document {
+
+namespace {
+
+// The ideas whose text links to an idea, by the linked idea's id: a changed title then updates the
+// texts that show it without looking at every sibling. Ideas of any thread's documents share it.
+struct IdeaTextAnchorHolders
+{
+    QMutex mutex;
+    QHash<QUuid, QVector<IdeaNode *>> byTarget;
+};
+
+IdeaTextAnchorHolders &ideaTextAnchorHolders()
+{
+    static IdeaTextAnchorHolders holders;
+    return holders;
+}
+
+QSet<QUuid> ideaTextAnchorTargets(const QList<UIUtil::UuidAnchorTag> &anchors)
+{
+    QSet<QUuid> targets;
+    for (const UIUtil::UuidAnchorTag &anchor : anchors)
+        targets.insert(anchor.uuid());
+    return targets;
+}
+
+void ideaTextNoteAnchorHolder(IdeaNode *idea, const QSet<QUuid> &before, const QSet<QUuid> &after)
+{
+    if (before == after)
+        return;
+    IdeaTextAnchorHolders &holders = ideaTextAnchorHolders();
+    const QMutexLocker lock(&holders.mutex);
+    for (const QUuid &target : before) {
+        if (after.contains(target))
+            continue;
+        const auto it = holders.byTarget.find(target);
+        if (it == holders.byTarget.end())
+            continue;
+        it->removeOne(idea);
+        if (it->isEmpty())
+            holders.byTarget.erase(it);
+    }
+    for (const QUuid &target : after) {
+        if (!before.contains(target))
+            holders.byTarget[target].append(idea);
+    }
+}
+
+} // namespace
 
 QString IdeaNode::text() const
 {
@@ -91,8 +146,16 @@ bool IdeaNode::takeAnchors(const QString &html)
     const QList<UIUtil::UuidAnchorTag> anchors = UIUtil::findUuidAnchors(html);
     if (anchors == m_anchors)
         return false;
+    const QSet<QUuid> before = ideaTextAnchorTargets(m_anchors);
     m_anchors = anchors;
+    ideaTextNoteAnchorHolder(this, before, ideaTextAnchorTargets(m_anchors));
     return true;
+}
+
+void IdeaNode::releaseAnchorTargets()
+{
+    if (!m_anchors.isEmpty())
+        ideaTextNoteAnchorHolder(this, ideaTextAnchorTargets(m_anchors), {});
 }
 
 UIUtil::TextDocumentRC *IdeaNode::textDocument()
@@ -325,11 +388,23 @@ void IdeaNode::refreshSiblingLinkTexts()
     const Node *parent = parentNode();
     if (!parent)
         return;
-    const QVector<Node *> children = parent->childNodes();
-    for (Node *child : children) {
-        if (IdeaNode *idea = toIdeaNode(child))
-            idea->updateLinkTextsTo(this);
+    QVector<IdeaNode *> holders;
+    {
+        IdeaTextAnchorHolders &index = ideaTextAnchorHolders();
+        const QMutexLocker lock(&index.mutex);
+        holders = index.byTarget.value(id());
     }
+    // The siblings among them, in child order.
+    QVector<QPair<int, IdeaNode *>> siblings;
+    for (IdeaNode *holder : qAsConst(holders)) {
+        const int position = parent->childPosition(holder);
+        if (position >= 0)
+            siblings.append({ position, holder });
+    }
+    std::sort(siblings.begin(), siblings.end(),
+        [](const QPair<int, IdeaNode *> &a, const QPair<int, IdeaNode *> &b) { return a.first < b.first; });
+    for (const QPair<int, IdeaNode *> &sibling : qAsConst(siblings))
+        sibling.second->updateLinkTextsTo(this);
 }
 
 } // namespace Velto::Document

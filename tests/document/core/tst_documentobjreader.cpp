@@ -73,6 +73,7 @@ private slots:
     void tagsInAnyCaseTitlesExact();
     void failureLeavesTheDocumentAsItWas();
     void versionFromTheFileCountsOnWithoutOverflow();
+    void editsAreRecordedAfterAFailedRead();
 };
 
 void TestDocumentObjReader::readsTheWholeDocument()
@@ -229,6 +230,20 @@ void TestDocumentObjReader::versionFromTheFileCountsOnWithoutOverflow()
     doc.readXml(parse(QString("<Velto contentver=\"%1.%1.%1\"/>").arg(INT_MAX)), 0, 1, 0);
     doc.report(0x1000);
     QCOMPARE(doc.contentVersion(), VersionId(INT_MAX, 0, 0));
+}
+
+void TestDocumentObjReader::editsAreRecordedAfterAFailedRead()
+{
+    // The nodes are read without recording; the stack records again however the read ends.
+    auto doc = preparedDocument();
+    const QString twice = QString("<Velto><node title=\"root\"><node title=\"document\"><text id=\"%1\"/>"
+                                  "<text id=\"%1\"/></node></node></Velto>")
+                              .arg(uuidText(1));
+    QVERIFY(!readError(*doc, twice).isEmpty());
+    QVERIFY(!doc->undoStack()->isBusy());
+    const int at = doc->undoStack()->index();
+    doc->rootNode()->setTitle("B");
+    QCOMPARE(doc->undoStack()->index(), at + 1);
 }
 
 DOCUMENT_TEST_MAIN(TestDocumentObjReader)
