@@ -7,6 +7,7 @@
 //   bench_native --size N             one size
 //   bench_native --write N FILE       writes a generated document of N ideas to FILE
 //   bench_native --read FILE          reads FILE once and reports the time
+//   bench_native --rewrite FILE OUT   reads FILE and writes it to OUT, for comparing the two
 
 #include "nativedocgenerator.h"
 
@@ -165,6 +166,16 @@ int main(int argc, char **argv)
         return runSize(qBound(1, args.at(2).toInt(), 1000000));
     if (args.size() >= 4 && args.at(1) == QLatin1String("--write")) {
         DocumentObj *document = Bench::generateNativeDocument(qBound(1, args.at(2).toInt(), 1000000));
+        const bool written = Bench::writeNativeDocument(document, args.at(3));
+        deleteDocument(document);
+        return written ? 0 : 1;
+    }
+    if (args.size() >= 4 && args.at(1) == QLatin1String("--rewrite")) {
+        Timing read;
+        Timing live;
+        DocumentObj *document = readDocument(args.at(2), read, live);
+        if (!document)
+            return 1;
         const bool written = Bench::writeNativeDocument(document, args.at(3));
         deleteDocument(document);
         return written ? 0 : 1;

@@ -6,12 +6,14 @@
 #include "document/core/rootnode.h"
 #include "document/styles/documentsettings.h"
 #include "document/styles/stylebase.h"
+#include "document/undo/documentundostack.h"
 #include "foundation/kernel/exception.h"
 #include "foundation/text/valuetext.h"
 
 #include <QDomElement>
 #include <QDomNamedNodeMap>
 #include <QHash>
+#include <QPointer>
 
 namespace Velto::Document {
 
@@ -61,6 +63,29 @@ struct DocumentReadFields
     Util::VersionId contentVersion;
     Util::VersionId autoSavedVersion;
     int rootState;
+};
+
+// Keeps the document's undo stack from recording while it lives: what a read builds is the
+// document as it was saved, not an edit the user could undo (nor thousands of steps kept in memory).
+class ReaderUndoPause
+{
+public:
+    explicit ReaderUndoPause(VeltoUtil::OperationStack *stack)
+        : m_stack(stack)
+    {
+        if (m_stack)
+            m_stack->setRunning(m_stack->running() + 1);
+    }
+    ~ReaderUndoPause()
+    {
+        if (m_stack)
+            m_stack->setRunning(m_stack->running() - 1);
+    }
+    ReaderUndoPause(const ReaderUndoPause &) = delete;
+    ReaderUndoPause &operator=(const ReaderUndoPause &) = delete;
+
+private:
+    QPointer<VeltoUtil::OperationStack> m_stack;
 };
 
 void collectNodesById(Node *node, QHash<QUuid, Node *> &byId)
@@ -131,6 +156,7 @@ void DocumentObj::readXml(const QDomNode &document, int optionA, int optionB, in
         return resources;
     };
 
+    const ReaderUndoPause undoPause(opStack());
     IdPairList idPairs;
     NodeReadUnit unit(idPairs);
     for (QDomElement top = document.firstChildElement(); !top.isNull(); top = top.nextSiblingElement()) {
@@ -188,7 +214,10 @@ void DocumentObj::readXml(const QDomNode &document, int optionA, int optionB, in
     // Every reference read from the data names the nodes by the ids they had there.
     root->remapIds(adoptReadIds(root, idPairs));
     NodeReadUnit::completeTree(root);
-    checkConsistency(false);
+    // The repairs of what the file got wrong are part of reading it. While the stack records
+    // nothing the repairs of the trees wait in their queue; they are done here, not with the next edit.
+    checkConsistency(true);
+    settleTreeRepairs();
 }
 
 } // namespace Velto::Document

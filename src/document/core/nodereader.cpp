@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QDomElement>
-#include <QDomNamedNodeMap>
 
 namespace Velto::Document {
 
@@ -230,24 +229,18 @@ void NodeReadUnit::checkElement(const Node *existing, int typeCode, const QDomEl
 
 void NodeReadUnit::readElement(Node *node, const QDomElement &element, int optionA, int optionB, int optionC)
 {
-    const QDomNamedNodeMap attributes = element.attributes();
-    for (int i = 0; i < attributes.count(); ++i) {
-        const QDomAttr attribute = attributes.item(i).toAttr();
-        const QString name = attribute.name();
-        if (name == QLatin1String("title")) {
-            // The skeleton is found by its titles: data that renamed it would cut the document off.
-            if (!isSkeletonNode(node))
-                node->setTitle_p(attribute.value());
-        } else if (name == QLatin1String("id")) {
-            // A value that is no QUuid is not paired: as the null id it would translate every empty
-            // reference to this node.
-            const QUuid id(attribute.value());
-            if (id.isNull())
-                continue;
-            if (m_idPairs.contains(id))
-                throw duplicateIdError(id, node->typeName());
-            m_idPairs.append(id, node->id());
-        }
+    // Looked up by name: walking the attribute map by index costs the walk up to each index.
+    const QString titleName = QStringLiteral("title");
+    // The skeleton is found by its titles: data that renamed it would cut the document off.
+    if (element.hasAttribute(titleName) && !isSkeletonNode(node))
+        node->setTitle_p(element.attribute(titleName));
+    // A value that is no QUuid is not paired: as the null id it would translate every empty
+    // reference to this node.
+    const QUuid id(element.attribute(QStringLiteral("id")));
+    if (!id.isNull()) {
+        if (m_idPairs.contains(id))
+            throw duplicateIdError(id, node->typeName());
+        m_idPairs.append(id, node->id());
     }
     QDomElement next;
     for (QDomElement child = element.firstChildElement(); !child.isNull(); child = next) {

@@ -1021,6 +1021,18 @@ private:
     double m_shapeScale = 0;
     QSizeF m_shapeSize;
     double m_shapeRadius = 0;
+    // The last title layout of size(): laying out a title is costly and the canvas and the views
+    // ask for the size of every idea again and again.
+    struct TitleLayoutMemo
+    {
+        const void *shape = nullptr;
+        QString title;
+        QFont font;
+        QMatrix matrix;
+        int location = -1;
+        QSizeF size;
+    };
+    mutable TitleLayoutMemo m_titleLayoutMemo;
     UIUtil::Vec2D m_layoutPosition;
     QPixmap m_previewPixmap;
     QString m_previewPixmapKey;

@@ -103,12 +103,13 @@ void IdeaNode::readXml(const QDomElement &element, IdPairList &idPairs, int opti
         const QDomAttr attribute = attributes.item(i).toAttr();
         const QString name = attribute.name();
         const QString value = attribute.value();
-        const int number = value.toInt();
-        const double real = finiteOr0(value.toDouble());
-        const bool on = UIUtil::stringToBool(value);
+        // Converted only for the attributes that want it: most want none of the three.
+        const auto number = [&value] { return value.toInt(); };
+        const auto real = [&value] { return finiteOr0(value.toDouble()); };
+        const auto on = [&value] { return UIUtil::stringToBool(value); };
         if (!perLayerSeen) {
             if (name == QLatin1String("iscentralidea")) {
-                setCentralIdea_p(0, on, false);
+                setCentralIdea_p(0, on(), false);
                 continue;
             }
             if (name == QLatin1String("subtreestyle")) {
@@ -117,37 +118,37 @@ void IdeaNode::readXml(const QDomElement &element, IdPairList &idPairs, int opti
                 continue;
             }
             if (name == QLatin1String("requiredwordcount")) {
-                setRequiredWordCount_p(0, number);
+                setRequiredWordCount_p(0, number());
                 continue;
             }
             if (name == QLatin1String("x") || name == QLatin1String("y")) {
-                (name == QLatin1String("x") ? x : y) = real;
+                (name == QLatin1String("x") ? x : y) = real();
                 (name == QLatin1String("x") ? xSeen : ySeen) = true;
                 if (xSeen && ySeen)
                     setPosition_p(0, UIUtil::Vec2D(x, y), false, false);
                 continue;
             }
             if (name == QLatin1String("z")) {
-                setZ_p(0, real);
+                setZ_p(0, real());
                 continue;
             }
             if (name == QLatin1String("showtitleintextview")) {
-                setShowTitleInTextView_p(0, on);
+                setShowTitleInTextView_p(0, on());
                 continue;
             }
             if (name == QLatin1String("priority")) {
-                setPriority_p(0, number);
+                setPriority_p(0, number());
                 continue;
             }
             if (name == QLatin1String("level")) {
-                setLevel_p(0, number);
+                setLevel_p(0, number());
                 continue;
             }
         }
         if (name == QLatin1String("shapeid")) {
             setShapeName_p(value);
         } else if (name == QLatin1String("exampoints")) {
-            setExamPoints_p(number);
+            setExamPoints_p(number());
         } else if (name == QLatin1String("shapenodeid")) {
             setShapeNodeId_p(QUuid(value), false);
         } else if (name == QLatin1String("titlelocation")) {
@@ -159,19 +160,19 @@ void IdeaNode::readXml(const QDomElement &element, IdPairList &idPairs, int opti
         } else if (name == QLatin1String("matrix")) {
             setWMatrix_p(readMatrix(value));
         } else if (name == QLatin1String("showintoc")) {
-            setShowInTOC_p(on);
+            setShowInTOC_p(on());
         } else if (name == QLatin1String("hasseparatetitle")) {
-            setHasSeparateTitle_p(on);
+            setHasSeparateTitle_p(on());
         } else if (name == QLatin1String("taskdone")) {
-            setTaskDone_p(on);
+            setTaskDone_p(on());
         } else if (name == QLatin1String("status")) {
-            setStatus_p(number);
+            setStatus_p(number());
         } else if (name == QLatin1String("phrasecontext")) {
             setPhrasePath_p(value);
         } else if (name == QLatin1String("url")) {
             setURL_p(QUrl(value, QUrl::TolerantMode));
         } else if (name == QLatin1String("contained")) {
-            setFileContained_p(on);
+            setFileContained_p(on());
         } else if (name == QLatin1String("reftype")) {
             setRefType_p(BibRefLib::BibUtils::refTypeFromName(value));
         } else if (name == QLatin1String("caption")) {
@@ -179,11 +180,11 @@ void IdeaNode::readXml(const QDomElement &element, IdPairList &idPairs, int opti
         } else if (name == QLatin1String("printsize")) {
             setPrintSize_p(UIUtil::stringToSize(value));
         } else if (name == QLatin1String("imageset")) {
-            setImageSet_p(number);
+            setImageSet_p(number());
         } else if (name == QLatin1String("framewidth")) {
-            setFrameWidth_p(number);
+            setFrameWidth_p(number());
         } else if (name == QLatin1String("tableset")) {
-            setTableSet_p(number);
+            setTableSet_p(number());
         }
     }
 

@@ -46,6 +46,22 @@ int collectSubtreeWordCounts(IdeaNode *idea, int layer, QSet<QUuid> &visited, QH
     return count;
 }
 
+// computeSubtreeWordCount with the ids seen so far in a set as well as in the caller's list.
+int sumSubtreeWordCounts(const IdeaNode *idea, int layer, QSet<QUuid> &seen, QList<QUuid> &visited)
+{
+    const QUuid id = idea->id();
+    if (seen.contains(id))
+        throwStructureCorrupt();
+    seen.insert(id);
+    visited.append(id);
+    int count = idea->wordCount();
+    for (IdeaNodeNeighbourConstIterator it = idea->neighbourConstIterator(layer); !it.atEnd(); it.next()) {
+        if (const IdeaNode *child = it.current())
+            count += sumSubtreeWordCounts(child, layer, seen, visited);
+    }
+    return count;
+}
+
 // The text of rich text as far as words go, without building a QTextDocument (the costliest part of
 // reading a large document): inline tags join what they split, every other known tag separates, the
 // head and style sheets hold no words. False for anything whose reading is not plainly the same as
@@ -214,15 +230,9 @@ void IdeaNode::recalcWordCount(bool propagate)
 
 int IdeaNode::computeSubtreeWordCount(int layer, QList<QUuid> &visited) const
 {
-    if (visited.contains(id()))
-        throwStructureCorrupt();
-    visited.append(id());
-    int count = m_wordCount;
-    for (IdeaNodeNeighbourConstIterator it = neighbourConstIterator(layer); !it.atEnd(); it.next()) {
-        if (const IdeaNode *child = it.current())
-            count += child->computeSubtreeWordCount(layer, visited);
-    }
-    return count;
+    // A set beside the caller's list: looking each idea up in the list made the walk quadratic.
+    QSet<QUuid> seen(visited.cbegin(), visited.cend());
+    return sumSubtreeWordCounts(this, layer, seen, visited);
 }
 
 void IdeaNode::setSubtreeWordCount(int layer, int count, QList<QUuid> &visited)

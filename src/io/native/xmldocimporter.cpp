@@ -70,6 +70,102 @@ QString previewCData(const QString &fileName)
     return data;
 }
 
+// A character reference beyond the first 65 536 characters: the classic parser keeps only its low
+// 16 bits, the stream parser the whole character.
+bool hasWideCharacterReference(const QByteArray &bytes)
+{
+    for (int at = bytes.indexOf("&#"); at >= 0; at = bytes.indexOf("&#", at + 2)) {
+        const int end = bytes.indexOf(';', at + 2);
+        if (end < 0)
+            return true;
+        const QByteArray digits = bytes.mid(at + 2, end - at - 2);
+        const bool hex = digits.startsWith('x');
+        bool ok = false;
+        const qulonglong code = hex ? digits.mid(1).toULongLong(&ok, 16) : digits.toULongLong(&ok, 10);
+        if (!ok || code > 0xffff)
+            return true;
+    }
+    return false;
+}
+
+// Whether the DOM the stream parser builds of the bytes could differ from the classic parser's:
+// the stream parser drops CDATA sections of nothing but white space, turns tabs and line breaks
+// written as they are in attribute values into spaces, turns a carriage return written as it is
+// into a line break and reads wide character references whole; the classic parser keeps each as it
+// was. The writer writes none of these, so its files take the faster parser. Anything not plainly
+// ASCII-compatible or not closed takes the classic one too.
+bool needsClassicParser(const QByteArray &bytes)
+{
+    const int size = bytes.size();
+    if (size >= 2 && (bytes.at(0) == '\0' || bytes.at(1) == '\0'))
+        return true;
+    if (bytes.contains('\r') || hasWideCharacterReference(bytes))
+        return true;
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    int at = 0;
+    while ((at = bytes.indexOf('<', at)) >= 0) {
+        const char *data = bytes.constData() + at;
+        const int left = size - at;
+        const auto startsWith = [&](const char *text, int length) {
+            return left >= length && qstrncmp(data, text, uint(length)) == 0;
+        };
+        int end = -1;
+        if (startsWith("<!--", 4)) {
+            end = bytes.indexOf("-->", at + 4);
+            at = end < 0 ? -1 : end + 3;
+        } else if (startsWith("<![CDATA[", 9)) {
+            end = bytes.indexOf("]]>", at + 9);
+            if (end < 0)
+                return true;
+            int i = at + 9;
+            while (i < end && isSpace(bytes.at(i)))
+                ++i;
+            if (i == end)
+                return true;
+            at = end + 3;
+        } else if (startsWith("<?", 2)) {
+            end = bytes.indexOf("?>", at + 2);
+            at = end < 0 ? -1 : end + 2;
+        } else if (startsWith("<!", 2)) {
+            at += 2;
+        } else {
+            int i = at + 1;
+            for (; i < size && bytes.at(i) != '>'; ++i) {
+                const char quote = bytes.at(i);
+                if (quote != '"' && quote != '\'')
+                    continue;
+                const int close = bytes.indexOf(quote, i + 1);
+                if (close < 0)
+                    return true;
+                for (int j = i + 1; j < close; ++j) {
+                    const char c = bytes.at(j);
+                    if (c == '\t' || c == '\n')
+                        return true;
+                }
+                i = close;
+            }
+            at = i < size ? i + 1 : -1;
+        }
+        if (at < 0)
+            return true;
+    }
+    return false;
+}
+
+// The DOM of a file of the current version built by the stream parser, several times faster than
+// the classic one; false when the file takes the classic parser or the stream parser fails.
+bool parseCurrentDom(QFile &file, QDomDocument &dom)
+{
+    const QByteArray bytes = file.readAll();
+    if (needsClassicParser(bytes))
+        return false;
+    QXmlStreamReader reader(bytes);
+    if (dom.setContent(&reader, false))
+        return true;
+    dom.clear();
+    return false;
+}
+
 // Opens the importer's operation in its log window and ends it however the read ends.
 class ImporterLogScope
 {
@@ -179,11 +275,16 @@ void XMLDocImporter::readInto(const QString &fileName, Document::DocumentObj *do
     if (!file.open(QIODevice::ReadOnly))
         throw Util::Exception(tr("Failed to open file %1 for reading.").arg(fileName));
     QDomDocument dom;
-    QString parseError;
-    int line = 0;
-    int column = 0;
-    if (!dom.setContent(&file, false, &parseError, &line, &column))
-        throw Util::Exception(tr("%1, line %2, column %3").arg(parseError).arg(line).arg(column));
+    // Older files are read as they always were, for their conversion; the classic parser also words
+    // any error the user sees.
+    if (found < readerVersion() || !parseCurrentDom(file, dom)) {
+        file.seek(0);
+        QString parseError;
+        int line = 0;
+        int column = 0;
+        if (!dom.setContent(&file, false, &parseError, &line, &column))
+            throw Util::Exception(tr("%1, line %2, column %3").arg(parseError).arg(line).arg(column));
+    }
     file.seek(0);
     const QString encoding = readXmlEncoding(QString::fromUtf8(file.readLine(4096)));
     file.close();

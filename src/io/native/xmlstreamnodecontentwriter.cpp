@@ -8,6 +8,7 @@
 #include "document/ideas/ideanode.h"
 #include "foundation/settings/settingsvariablecontainersingleton.h"
 #include "foundation/text/valuetext.h"
+#include "io/native/encodedimagecache.h"
 #include "io/native/xmlstreamshapewriters.h"
 #include "references/model/bibutils.h"
 #include "shapes/shape.h"
@@ -67,7 +68,7 @@ void XMLStreamNodeContentWriter::visitCanvas(Document::CanvasNode *node)
     const QString png = QStringLiteral("PNGImageZ64");
     const QImage image = node->image(m_layer);
     if (!image.isNull())
-        writeContentCData(m_writer, png, UIUtil::imageToCompressedBase64(image, QStringLiteral("PNG")));
+        writeContentCData(m_writer, png, cachedImageToCompressedBase64(image, QStringLiteral("PNG")));
     if (!m_allLayers)
         return;
     const QVector<QImage> images = node->images();
@@ -76,7 +77,7 @@ void XMLStreamNodeContentWriter::visitCanvas(Document::CanvasNode *node)
             continue;
         m_writer->writeStartElement(png);
         m_writer->writeAttribute(QStringLiteral("layer"), QString::number(i));
-        m_writer->writeCDATA(UIUtil::imageToCompressedBase64(images.at(i), QStringLiteral("PNG")));
+        m_writer->writeCDATA(cachedImageToCompressedBase64(images.at(i), QStringLiteral("PNG")));
         m_writer->writeEndElement();
     }
 }
@@ -100,12 +101,12 @@ void XMLStreamNodeContentWriter::visitIdea(Document::IdeaNode *node)
     const QString png = QStringLiteral("PNG");
     if (isContentImageWritable(node->preview()))
         writeContentCData(m_writer, QStringLiteral("PreviewPNGImageZ64"),
-            UIUtil::imageToCompressedBase64(node->preview(), png));
+            cachedImageToCompressedBase64(node->preview(), png));
     if (node->subtype() == IdeaNode::ImageIdea) {
         const QImage image = node->image();
         if (isContentImageWritable(image))
             writeContentCData(
-                m_writer, QStringLiteral("ImagePNGImageZ64"), UIUtil::imageToCompressedBase64(image, png));
+                m_writer, QStringLiteral("ImagePNGImageZ64"), cachedImageToCompressedBase64(image, png));
         if (!node->movie().isEmpty())
             writeContentCData(
                 m_writer, QStringLiteral("MovieZ64"), UIUtil::byteArrayToCompressedBase64(node->movie()));

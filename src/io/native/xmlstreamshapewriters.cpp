@@ -1,6 +1,7 @@
 #include "io/native/xmlstreamshapewriters.h"
 
 #include "foundation/text/valuetext.h"
+#include "io/native/encodedimagecache.h"
 #include "shapes/outlineshape.h"
 #include "shapes/shapeimage.h"
 #include "shapes/shapepicture.h"
@@ -127,7 +128,7 @@ void XMLStreamShapeContentWriter::visit(ShapeImage *shape)
     const bool alpha = image.hasAlphaChannel();
     writer()->writeStartElement(alpha ? QStringLiteral("PNGImageZ64") : QStringLiteral("JPEGImageZ64"));
     writer()->writeCDATA(
-        UIUtil::imageToCompressedBase64(image, alpha ? QStringLiteral("PNG") : QStringLiteral("JPEG")));
+        cachedImageToCompressedBase64(image, alpha ? QStringLiteral("PNG") : QStringLiteral("JPEG")));
     writer()->writeEndElement();
 }
 

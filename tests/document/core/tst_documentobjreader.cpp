@@ -73,6 +73,7 @@ private slots:
     void tagsInAnyCaseTitlesExact();
     void failureLeavesTheDocumentAsItWas();
     void versionFromTheFileCountsOnWithoutOverflow();
+    void readingRecordsNoUndoStep();
 };
 
 void TestDocumentObjReader::readsTheWholeDocument()
@@ -229,6 +230,31 @@ void TestDocumentObjReader::versionFromTheFileCountsOnWithoutOverflow()
     doc.readXml(parse(QString("<Velto contentver=\"%1.%1.%1\"/>").arg(INT_MAX)), 0, 1, 0);
     doc.report(0x1000);
     QCOMPARE(doc.contentVersion(), VersionId(INT_MAX, 0, 0));
+}
+
+void TestDocumentObjReader::readingRecordsNoUndoStep()
+{
+    auto doc = preparedDocument();
+    // The link with one end is removed by the repairs that end the read; they are no edit either.
+    doc->readXml(parse(QString("<Velto><node title=\"root\"><node title=\"document\"><canvas/>"
+                               "<text id=\"%1\" title=\"A\"/><text id=\"%2\"/>"
+                               "<link id=\"%3\" neighbours=\"%1,%2\"/><link neighbours=\"%1\"/>"
+                               "</node></node></Velto>")
+                           .arg(uuidText(1), uuidText(2), uuidText(3))),
+        0, 1, 0);
+    QCOMPARE(doc->ideaCount(), 2);
+    QCOMPARE(doc->documentNode()->childrenOfType(Node::LinkNodeType).size(), 1);
+    QCOMPARE(doc->undoStack()->count(), 0);
+    QVERIFY(!doc->undoStack()->canUndo());
+
+    // Edits after the read are recorded again, also after a read that failed.
+    QVERIFY(!readError(*doc, QString("<Velto><node title=\"root\"><node title=\"document\"><text id=\"%1\"/>"
+                                     "</node></node></Velto>")
+                                 .arg(uuidText(1)))
+                 .isEmpty());
+    QVERIFY(!doc->undoStack()->isBusy());
+    doc->documentNode()->childrenOfType(Node::IdeaNodeType).first()->setTitle("B");
+    QCOMPARE(doc->undoStack()->count(), 1);
 }
 
 DOCUMENT_TEST_MAIN(TestDocumentObjReader)

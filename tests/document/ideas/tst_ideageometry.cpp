@@ -2,6 +2,7 @@
 #include "document/testdocument.h"
 
 #include "document/core/canvasnode.h"
+#include "foundation/kernel/enums.h"
 #include "foundation/settings/settingsvariablecontainersingleton.h"
 
 #include <QtTest/QTest>
@@ -41,6 +42,7 @@ class TestIdeaGeometry : public QObject
 
 private slots:
     void sizeAndRadiusComeFromTheShape();
+    void sizeFollowsTitleFontAndPlace();
     void firstChildOfAStarCentralLandsStraightBelow();
     void secondChildSpreadsBothOverTheWholeTurn();
     void childrenOfAChildSpreadAwayFromItsParent();
@@ -75,6 +77,29 @@ void TestIdeaGeometry::sizeAndRadiusComeFromTheShape()
     QCOMPARE(boxed->size(false), fitted);
     QCOMPARE(boxed->rect(0).size(), fitted);
     QCOMPARE(boxed->size(true), QSizeF(500, 500));
+}
+
+void TestIdeaGeometry::sizeFollowsTitleFontAndPlace()
+{
+    LiveDocument doc;
+    IdeaNode *idea = newIdea(doc, Vec2D(0, 0), square);
+    idea->setTitleLocation_p(Velto::Global::Enums::TitleUnderneath);
+    idea->setTitle_p(QStringLiteral("A"));
+    const QSizeF shortTitle = idea->size(false);
+    QCOMPARE(shortTitle, idea->size(true));
+
+    // Each change of what the title is laid out with shows at once, as a fresh layout gives it.
+    idea->setTitle_p(QStringLiteral("A title long enough to need a few lines under its idea"));
+    const QSizeF longTitle = idea->size(false);
+    QVERIFY(longTitle != shortTitle);
+    QCOMPARE(longTitle, idea->size(true));
+    QFont larger = idea->font();
+    larger.setPointSize(larger.pointSize() * 3);
+    idea->setFont_p(larger);
+    QVERIFY(idea->size(false) != longTitle);
+    QCOMPARE(idea->size(false), idea->size(true));
+    idea->setTitleLocation_p(Velto::Global::Enums::TitleOnTop);
+    QCOMPARE(idea->size(false), idea->size(true));
 }
 
 void TestIdeaGeometry::firstChildOfAStarCentralLandsStraightBelow()

@@ -1,0 +1,77 @@
+#include "io/native/encodedimagecache.h"
+
+#include "foundation/text/valuetext.h"
+
+#include <QHash>
+#include <QImage>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPair>
+#include <QQueue>
+
+namespace Velto::Persistence {
+
+namespace {
+
+using EncodedImageKey = QPair<qint64, QString>;
+
+class EncodedImageCache
+{
+public:
+    // In characters of the remembered texts, 16 MiB; a larger picture is encoded each time.
+    static constexpr int maxCharacters = 8 * 1024 * 1024;
+    static constexpr int maxTextCharacters = maxCharacters / 8;
+
+    bool find(const EncodedImageKey &key, QString &text)
+    {
+        const QMutexLocker locker(&m_mutex);
+        const auto found = m_texts.constFind(key);
+        if (found == m_texts.constEnd())
+            return false;
+        text = *found;
+        return true;
+    }
+
+    void insert(const EncodedImageKey &key, const QString &text)
+    {
+        if (text.size() > maxTextCharacters)
+            return;
+        const QMutexLocker locker(&m_mutex);
+        if (m_texts.contains(key))
+            return;
+        m_texts.insert(key, text);
+        m_order.enqueue(key);
+        m_characters += text.size();
+        while (m_characters > maxCharacters && !m_order.isEmpty())
+            m_characters -= m_texts.take(m_order.dequeue()).size();
+    }
+
+private:
+    QMutex m_mutex;
+    QHash<EncodedImageKey, QString> m_texts;
+    QQueue<EncodedImageKey> m_order;
+    qint64 m_characters = 0;
+};
+
+EncodedImageCache &encodedImageCache()
+{
+    static EncodedImageCache cache;
+    return cache;
+}
+
+} // namespace
+
+QString cachedImageToCompressedBase64(const QImage &image, const QString &format)
+{
+    if (image.isNull())
+        return QString();
+    const EncodedImageKey key(image.cacheKey(), format.toUpper());
+    QString text;
+    if (encodedImageCache().find(key, text))
+        return text;
+    text = UIUtil::imageToCompressedBase64(image, format);
+    encodedImageCache().insert(key, text);
+    return text;
+}
+
+} // namespace Velto::Persistence
