@@ -89,18 +89,26 @@ LinkNode *IdeaNode::nextSiblingLink(int layer, const LinkNode *link, bool skipRe
     if (!link)
         return nullptr;
     const QVector<DrawableNodePtr> &entries = neighbourEntries(layer);
-    bool found = false;
-    for (const DrawableNodePtr &entry : entries) {
-        DrawableNode *node = entry.data();
-        if (!node)
-            continue;
-        if (!found) {
-            found = node == link;
-            continue;
-        }
-        LinkNode *next = LinkNode::toLinkNode(node);
-        if (next && next->isVisible(layer) && !(skipReferences && next->isReference()))
+    // A walk over the children asks for the link found last time: its place is tried first, so that
+    // the walk stays linear. The hint is only used once the entry there is seen to be the link.
+    thread_local const LinkNode *hintLink = nullptr;
+    thread_local int hintPlace = -1;
+    int place = hintLink == link && hintPlace < entries.size() && entries.at(hintPlace).data() == link
+        ? hintPlace
+        : -1;
+    for (int i = 0; place < 0 && i < entries.size(); ++i) {
+        if (entries.at(i).data() == link)
+            place = i;
+    }
+    if (place < 0)
+        return nullptr;
+    for (int i = place + 1; i < entries.size(); ++i) {
+        LinkNode *next = LinkNode::toLinkNode(entries.at(i).data());
+        if (next && next->isVisible(layer) && !(skipReferences && next->isReference())) {
+            hintLink = next;
+            hintPlace = i;
             return next;
+        }
     }
     return nullptr;
 }
