@@ -170,22 +170,18 @@ int main(int argc, char **argv)
         deleteDocument(document);
         return written ? 0 : 1;
     }
-    if (args.size() >= 4 && args.at(1) == QLatin1String("--rewrite")) {
+    const bool rewrite = args.size() >= 4 && args.at(1) == QLatin1String("--rewrite");
+    if (rewrite || (args.size() >= 3 && args.at(1) == QLatin1String("--read"))) {
         Timing read;
         Timing live;
         DocumentObj *document = readDocument(args.at(2), read, live);
         if (!document)
             return 1;
-        const bool written = Bench::writeNativeDocument(document, args.at(3));
-        deleteDocument(document);
-        return written ? 0 : 1;
-    }
-    if (args.size() >= 3 && args.at(1) == QLatin1String("--read")) {
-        Timing read;
-        Timing live;
-        DocumentObj *document = readDocument(args.at(2), read, live);
-        if (!document)
-            return 1;
+        if (rewrite) {
+            const bool written = Bench::writeNativeDocument(document, args.at(3));
+            deleteDocument(document);
+            return written ? 0 : 1;
+        }
         read.report("read", 1000);
         report("make live", live.wall, "ms");
         report("peak memory", peakKiB() / 1024.0, "MiB");

@@ -15,6 +15,8 @@
 #include <QHash>
 #include <QPointer>
 
+#include <optional>
+
 namespace Velto::Document {
 
 namespace {
@@ -156,7 +158,7 @@ void DocumentObj::readXml(const QDomNode &document, int optionA, int optionB, in
         return resources;
     };
 
-    const ReaderUndoPause undoPause(opStack());
+    std::optional<ReaderUndoPause> undoPause(std::in_place, opStack());
     IdPairList idPairs;
     NodeReadUnit unit(idPairs);
     for (QDomElement top = document.firstChildElement(); !top.isNull(); top = top.nextSiblingElement()) {
@@ -211,13 +213,13 @@ void DocumentObj::readXml(const QDomNode &document, int optionA, int optionB, in
         throw;
     }
 
+    // The completion and the repairs that follow run as any change does, with the trees' upkeep
+    // done at once rather than queued for the next edit.
+    undoPause.reset();
     // Every reference read from the data names the nodes by the ids they had there.
     root->remapIds(adoptReadIds(root, idPairs));
     NodeReadUnit::completeTree(root);
-    // The repairs of what the file got wrong are part of reading it. While the stack records
-    // nothing the repairs of the trees wait in their queue; they are done here, not with the next edit.
-    checkConsistency(true);
-    settleTreeRepairs();
+    checkConsistency(false);
 }
 
 } // namespace Velto::Document

@@ -156,10 +156,11 @@ bool needsClassicParser(const QByteArray &bytes)
 // the classic one; false when the file takes the classic parser or the stream parser fails.
 bool parseCurrentDom(QFile &file, QDomDocument &dom)
 {
-    const QByteArray bytes = file.readAll();
-    if (needsClassicParser(bytes))
+    if (needsClassicParser(file.readAll()))
         return false;
-    QXmlStreamReader reader(bytes);
+    // From the file again: the bytes held beside the growing DOM would add to the peak.
+    file.seek(0);
+    QXmlStreamReader reader(&file);
     if (dom.setContent(&reader, false))
         return true;
     dom.clear();

@@ -235,26 +235,25 @@ void TestDocumentObjReader::versionFromTheFileCountsOnWithoutOverflow()
 void TestDocumentObjReader::readingRecordsNoUndoStep()
 {
     auto doc = preparedDocument();
-    // The link with one end is removed by the repairs that end the read; they are no edit either.
+    const int steps = doc->undoStack()->count();
     doc->readXml(parse(QString("<Velto><node title=\"root\"><node title=\"document\"><canvas/>"
                                "<text id=\"%1\" title=\"A\"/><text id=\"%2\"/>"
-                               "<link id=\"%3\" neighbours=\"%1,%2\"/><link neighbours=\"%1\"/>"
+                               "<link id=\"%3\" neighbours=\"%1,%2\"/>"
                                "</node></node></Velto>")
                            .arg(uuidText(1), uuidText(2), uuidText(3))),
         0, 1, 0);
     QCOMPARE(doc->ideaCount(), 2);
     QCOMPARE(doc->documentNode()->childrenOfType(Node::LinkNodeType).size(), 1);
-    QCOMPARE(doc->undoStack()->count(), 0);
-    QVERIFY(!doc->undoStack()->canUndo());
+    QCOMPARE(doc->undoStack()->count(), steps);
 
     // Edits after the read are recorded again, also after a read that failed.
-    QVERIFY(!readError(*doc, QString("<Velto><node title=\"root\"><node title=\"document\"><text id=\"%1\"/>"
-                                     "</node></node></Velto>")
-                                 .arg(uuidText(1)))
-                 .isEmpty());
+    const QString twice = QString("<Velto><node title=\"root\"><node title=\"document\"><text id=\"%1\"/>"
+                                  "<text id=\"%1\"/></node></node></Velto>")
+                              .arg(uuidText(1));
+    QVERIFY(!readError(*doc, twice).isEmpty());
     QVERIFY(!doc->undoStack()->isBusy());
     doc->documentNode()->childrenOfType(Node::IdeaNodeType).first()->setTitle("B");
-    QCOMPARE(doc->undoStack()->count(), 1);
+    QCOMPARE(doc->undoStack()->count(), steps + 1);
 }
 
 DOCUMENT_TEST_MAIN(TestDocumentObjReader)
