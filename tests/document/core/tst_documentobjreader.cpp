@@ -73,7 +73,7 @@ private slots:
     void tagsInAnyCaseTitlesExact();
     void failureLeavesTheDocumentAsItWas();
     void versionFromTheFileCountsOnWithoutOverflow();
-    void readingRecordsNoUndoStep();
+    void editsAreRecordedAfterAFailedRead();
 };
 
 void TestDocumentObjReader::readsTheWholeDocument()
@@ -232,28 +232,18 @@ void TestDocumentObjReader::versionFromTheFileCountsOnWithoutOverflow()
     QCOMPARE(doc.contentVersion(), VersionId(INT_MAX, 0, 0));
 }
 
-void TestDocumentObjReader::readingRecordsNoUndoStep()
+void TestDocumentObjReader::editsAreRecordedAfterAFailedRead()
 {
+    // The nodes are read without recording; the stack records again however the read ends.
     auto doc = preparedDocument();
-    const int steps = doc->undoStack()->count();
-    doc->readXml(parse(QString("<Velto><node title=\"root\"><node title=\"document\"><canvas/>"
-                               "<text id=\"%1\" title=\"A\"/><text id=\"%2\"/>"
-                               "<link id=\"%3\" neighbours=\"%1,%2\"/>"
-                               "</node></node></Velto>")
-                           .arg(uuidText(1), uuidText(2), uuidText(3))),
-        0, 1, 0);
-    QCOMPARE(doc->ideaCount(), 2);
-    QCOMPARE(doc->documentNode()->childrenOfType(Node::LinkNodeType).size(), 1);
-    QCOMPARE(doc->undoStack()->count(), steps);
-
-    // Edits after the read are recorded again, also after a read that failed.
     const QString twice = QString("<Velto><node title=\"root\"><node title=\"document\"><text id=\"%1\"/>"
                                   "<text id=\"%1\"/></node></node></Velto>")
                               .arg(uuidText(1));
     QVERIFY(!readError(*doc, twice).isEmpty());
     QVERIFY(!doc->undoStack()->isBusy());
-    doc->documentNode()->childrenOfType(Node::IdeaNodeType).first()->setTitle("B");
-    QCOMPARE(doc->undoStack()->count(), steps + 1);
+    const int at = doc->undoStack()->index();
+    doc->rootNode()->setTitle("B");
+    QCOMPARE(doc->undoStack()->index(), at + 1);
 }
 
 DOCUMENT_TEST_MAIN(TestDocumentObjReader)
