@@ -559,6 +559,12 @@ QVector<DrawableNode *> DrawableNode::neighbours(int layer) const
     return result;
 }
 
+const QVector<DrawableNodePtr> &DrawableNode::neighbourEntries(int layer) const
+{
+    static const QVector<DrawableNodePtr> none;
+    return layer < 0 || layer >= m_neighbours.size() ? none : m_neighbours.at(layer);
+}
+
 QList<QUuid> DrawableNode::neighbourIds(int layer) const
 {
     QList<QUuid> ids;

@@ -133,6 +133,8 @@ public:
 
     // Neighbours on a layer: the live entries in order.
     QVector<DrawableNode *> neighbours(int layer) const;
+    // The layer's list as stored, a destroyed neighbour as a null entry: for walks that must not copy.
+    const QVector<DrawableNodePtr> &neighbourEntries(int layer) const;
     QList<QUuid> neighbourIds(int layer) const;
     int noOfNeighbours(int layer) const;
     bool isNeighbour(int layer, const Node *node) const;

@@ -44,9 +44,8 @@ void sequenceRefreshListCaches(const Node *parent, int layer)
 QVector<LinkNode *> sequenceLinks(const IdeaNode *idea, int layer)
 {
     QVector<LinkNode *> links;
-    const QVector<DrawableNode *> nodes = idea->neighbours(layer);
-    for (DrawableNode *node : nodes) {
-        LinkNode *link = LinkNode::toLinkNode(node);
+    for (const DrawableNodePtr &entry : idea->neighbourEntries(layer)) {
+        LinkNode *link = LinkNode::toLinkNode(entry.data());
         if (link && !link->isReference())
             links.append(link);
     }
@@ -76,9 +75,8 @@ void checkForLoops(const IdeaNode *central, int layer)
             if (used.contains(link))
                 continue;
             used.insert(link);
-            const QVector<DrawableNode *> ends = link->neighbours(layer);
-            for (DrawableNode *end : ends) {
-                const IdeaNode *next = IdeaNode::toIdeaNode(end);
+            for (const DrawableNodePtr &end : link->neighbourEntries(layer)) {
+                const IdeaNode *next = IdeaNode::toIdeaNode(end.data());
                 if (!next || next == idea)
                     continue;
                 if (seen.contains(next))
@@ -239,9 +237,13 @@ int IdeaNode::renumberTree(IdeaNode *idea, int layer, QHash<int, int> &imageCoun
         const QVector<LinkNode *> before = links;
         QVector<double> keys;
         keys.reserve(links.size());
-        for (LinkNode *link : qAsConst(links))
+        bool ascending = true;
+        for (LinkNode *link : qAsConst(links)) {
             keys.append(link->orderKey(current));
-        for (int i = 0; i < links.size(); ++i) {
+            ascending = ascending && (keys.size() < 2 || keys.at(keys.size() - 2) <= keys.last());
+        }
+        // Keys already in order exchange nothing: only then is the pairwise pass skipped.
+        for (int i = 0; !ascending && i < links.size(); ++i) {
             for (int j = i + 1; j < links.size(); ++j) {
                 if (keys.at(i) > keys.at(j)) {
                     std::swap(keys[i], keys[j]);

@@ -17,8 +17,8 @@
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QTextBoundaryFinder>
 #include <QSet>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QUuid>
 

@@ -21,13 +21,26 @@ bool isTreeLink(const LinkNode *link)
 QVector<LinkNode *> treeLinks(const IdeaNode *idea, int layer)
 {
     QVector<LinkNode *> links;
-    const QVector<DrawableNode *> nodes = idea->neighbours(layer);
-    for (DrawableNode *node : nodes) {
-        LinkNode *link = LinkNode::toLinkNode(node);
+    for (const DrawableNodePtr &entry : idea->neighbourEntries(layer)) {
+        LinkNode *link = LinkNode::toLinkNode(entry.data());
         if (isTreeLink(link))
             links.append(link);
     }
     return links;
+}
+
+// The tree link at `index` (counted among the tree links) from the front, or from the back when
+// `fromBack`, without building the list; null past the end.
+LinkNode *treeLinkAt(const IdeaNode *idea, int layer, int index, bool fromBack)
+{
+    const QVector<DrawableNodePtr> &entries = idea->neighbourEntries(layer);
+    const int size = entries.size();
+    for (int i = 0; i < size; ++i) {
+        LinkNode *link = LinkNode::toLinkNode(entries.at(fromBack ? size - 1 - i : i).data());
+        if (isTreeLink(link) && index-- == 0)
+            return link;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -36,8 +49,7 @@ LinkNode *IdeaNode::parentLink(int layer) const
 {
     if (isCentralIdea(layer))
         return nullptr;
-    const QVector<LinkNode *> links = treeLinks(this, layer);
-    return links.isEmpty() ? nullptr : links.first();
+    return treeLinkAt(this, layer, 0, false);
 }
 
 IdeaNode *IdeaNode::parentIdea(int layer) const
@@ -49,16 +61,16 @@ IdeaNode *IdeaNode::parentIdea(int layer) const
 
 LinkNode *IdeaNode::firstDownLink(int layer) const
 {
-    const QVector<LinkNode *> links = treeLinks(this, layer);
-    const int first = isCentralIdea(layer) ? 0 : 1;
-    return first < links.size() ? links.at(first) : nullptr;
+    return treeLinkAt(this, layer, isCentralIdea(layer) ? 0 : 1, false);
 }
 
 LinkNode *IdeaNode::lastDownLink(int layer) const
 {
-    const QVector<LinkNode *> links = treeLinks(this, layer);
-    const int first = isCentralIdea(layer) ? 0 : 1;
-    return first < links.size() ? links.last() : nullptr;
+    LinkNode *last = treeLinkAt(this, layer, 0, true);
+    // Below the parent link there must be another tree link.
+    if (last && !isCentralIdea(layer) && !treeLinkAt(this, layer, 1, true))
+        return nullptr;
+    return last;
 }
 
 LinkNode *IdeaNode::firstLink(int layer) const
@@ -73,10 +85,30 @@ LinkNode *IdeaNode::firstLink(int layer) const
 
 LinkNode *IdeaNode::nextSiblingLink(int layer, const LinkNode *link, bool skipReferences) const
 {
-    for (DrawableNode *node = neighbourAfter(layer, link); node; node = neighbourAfter(layer, node)) {
-        LinkNode *next = LinkNode::toLinkNode(node);
-        if (next && next->isVisible(layer) && !(skipReferences && next->isReference()))
+    // One pass from the link's place; the entries are unique, so this is the chain of neighbourAfter.
+    if (!link)
+        return nullptr;
+    const QVector<DrawableNodePtr> &entries = neighbourEntries(layer);
+    // A walk over the children asks for the link found last time: its place is tried first, so that
+    // the walk stays linear. The hint is only used once the entry there is seen to be the link.
+    thread_local const LinkNode *hintLink = nullptr;
+    thread_local int hintPlace = -1;
+    int place = hintLink == link && hintPlace < entries.size() && entries.at(hintPlace).data() == link
+        ? hintPlace
+        : -1;
+    for (int i = 0; place < 0 && i < entries.size(); ++i) {
+        if (entries.at(i).data() == link)
+            place = i;
+    }
+    if (place < 0)
+        return nullptr;
+    for (int i = place + 1; i < entries.size(); ++i) {
+        LinkNode *next = LinkNode::toLinkNode(entries.at(i).data());
+        if (next && next->isVisible(layer) && !(skipReferences && next->isReference())) {
+            hintLink = next;
+            hintPlace = i;
             return next;
+        }
     }
     return nullptr;
 }
@@ -199,9 +231,8 @@ public:
         for (LinkNode *link : links) {
             if (link == m_exceptLink)
                 continue;
-            const QVector<DrawableNode *> ends = link->neighbours(m_layer);
-            for (DrawableNode *end : ends) {
-                IdeaNode *next = IdeaNode::toIdeaNode(end);
+            for (const DrawableNodePtr &end : link->neighbourEntries(m_layer)) {
+                IdeaNode *next = IdeaNode::toIdeaNode(end.data());
                 if (next && !m_seen.contains(next)) {
                     m_seen.insert(next);
                     order.append(next);

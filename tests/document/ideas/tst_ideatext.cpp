@@ -54,6 +54,7 @@ private slots:
     void undoAfterUndoingAWholeText();
     void referencedIds();
     void linkTextsFollowTitles();
+    void linkTextsFollowOnlyTheLinkingSiblings();
     void replaceInTitleTouchesTextOnly_data();
     void replaceInTitleTouchesTextOnly();
     void storedPatchesMatchTheReferenceEngine();
@@ -256,6 +257,31 @@ void TestIdeaText::linkTextsFollowTitles()
     // One step: the title and the texts that show it.
     doc.undoStack()->undo();
     QVERIFY(idea->text().contains(QStringLiteral("[%1]").arg(link(target->id(), QStringLiteral("Old")))));
+}
+
+void TestIdeaText::linkTextsFollowOnlyTheLinkingSiblings()
+{
+    LiveDocument doc;
+    IdeaNode *target = doc.addIdea();
+    target->setTitle_p(QStringLiteral("Old"));
+    const QString linked = QStringLiteral("<p>%1</p>").arg(link(target->id(), QStringLiteral("Old")));
+    IdeaNode *unlinked = doc.addIdea();
+    unlinked->setText_p(linked);
+    unlinked->setText_p(QStringLiteral("<p>Old</p>"));
+    IdeaNode *gone = doc.addIdea();
+    gone->setText_p(linked);
+    delete gone;
+    IdeaNode *later = doc.addIdea();
+    // A text in another document that names the same id is no sibling.
+    LiveDocument other;
+    IdeaNode *elsewhere = other.addIdea();
+    elsewhere->setText_p(linked);
+    later->setText_p(linked);
+
+    target->setTitle(QStringLiteral("New"));
+    QVERIFY(later->text().contains(link(target->id(), QStringLiteral("New"))));
+    QCOMPARE(unlinked->text(), QStringLiteral("<p>Old</p>"));
+    QCOMPARE(elsewhere->text(), linked);
 }
 
 void TestIdeaText::replaceInTitleTouchesTextOnly_data()
