@@ -12,8 +12,12 @@ packages=(
     fonts-liberation locales
     # what the tests read or run
     x11-common unzip zip python3 libxml2-utils file tidy
+    # the help generator that compiles an exported help project
+    qhelpgenerator-qt5
     # an X server for the test that needs another process's clipboard
     xvfb xauth
+    # renders the exported SVG drawings in the tests
+    librsvg2-bin
 )
 
 missing=()

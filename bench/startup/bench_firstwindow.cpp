@@ -4,9 +4,10 @@
 
 #include "peakmemory.h"
 
+#include "app/entry/productvariant.h"
 #include "app/entry/programentry.h"
+#include "docman/documentmanagersingleton.h"
 #include "main/container/containerfactoryimpl.h"
-#include "main/container/standindocumentservices.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -78,7 +79,9 @@ int runChild()
     char *arguments[] = { program, noSingle, nullptr };
     Velto::VeltoApp::ProgramParts parts;
     parts.makeContainerFactory = [] { return std::make_unique<Velto::VeltoApp::ContainerFactoryImpl>(); };
-    parts.makeDocumentServices = [] { return std::make_unique<Velto::VeltoApp::StandInDocumentServices>(); };
+    parts.makeDocumentServices = [](const Velto::VeltoApp::ProductVariant &) {
+        return Velto::DocMan::DocumentManagerSingleton::instance();
+    };
     Velto::VeltoApp::runProgram(2, arguments, parts);
     return 0;
 }

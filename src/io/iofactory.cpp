@@ -2,7 +2,9 @@
 
 #include "foundation/features/featuremanager.h"
 #include "io/export/htmldocexporter.h"
+#include "io/export/odtdocexporter.h"
 #include "io/export/simplehtmldocexporter.h"
+#include "io/export/websiteexporter.h"
 #include "io/import/docimporter.h"
 #include "io/native/xmldocimporter.h"
 #include "io/native/xmlstreamdocexporter.h"
@@ -54,9 +56,16 @@ DocExporter *createExporter(int type, const QString &outputFolder)
     case 5:
     case 6:
         return new HTMLDocExporter(outputFolder, type == 6);
+    // A web site of pages, map page and help project.
+    case 7:
+        return new WebsiteExporter(outputFolder);
     case 16:
     case 17:
         return new SimpleHTMLDocExporter(outputFolder, type == 17, false);
+    // Open Document Text; type 21 writes titles only.
+    case 20:
+    case 21:
+        return new ODTDocExporter(outputFolder, type == 21);
     default:
         // The HTML, website, picture, text, SVG, Word, ODT, CSV, bookmark, outline, PowerPoint and
         // bibliography exporters register here as they arrive; 10, 22 and 23 never have one.

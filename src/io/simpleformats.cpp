@@ -1,6 +1,9 @@
 #include "io/simpleformats.h"
 
 #include "io/export/bookmarkexporter.h"
+#include "io/export/csvexporter.h"
+#include "io/export/imageexporter.h"
+#include "io/export/svgexporter.h"
 #include "io/export/taboutlineexporter.h"
 #include "io/export/textdocexporter.h"
 #include "io/import/bookmarkimporter.h"
@@ -39,6 +42,13 @@ DocExporter *createSimpleExporter(int type)
         return new BookmarkExporter;
     case 19:
         return new TabOutlineExporter;
+    // The map as a raster image or an SVG drawing; the ideas as comma-separated lines.
+    case 8:
+        return new ImageExporter;
+    case 11:
+        return new SVGExporter;
+    case 24:
+        return new CSVExporter;
     default:
         return nullptr;
     }

@@ -1,12 +1,19 @@
+#include "app/entry/productvariant.h"
 #include "app/entry/programentry.h"
+#include "docman/documentmanagersingleton.h"
 #include "main/container/containerfactoryimpl.h"
-#include "main/container/standindocumentservices.h"
 
 int main(int argc, char **argv)
 {
     Velto::VeltoApp::ProgramParts parts;
     parts.makeContainerFactory = [] { return std::make_unique<Velto::VeltoApp::ContainerFactoryImpl>(); };
-    // Until the document manager exists.
-    parts.makeDocumentServices = [] { return std::make_unique<Velto::VeltoApp::StandInDocumentServices>(); };
+    parts.makeDocumentServices = [](const Velto::VeltoApp::ProductVariant &variant) {
+        auto *manager = Velto::DocMan::DocumentManagerSingleton::instance();
+        if (!variant.documentExtension.isEmpty())
+            manager->setDocumentExtension(variant.documentExtension);
+        if (!variant.templateExtension.isEmpty())
+            manager->setTemplateExtension(variant.templateExtension);
+        return manager;
+    };
     return Velto::VeltoApp::runProgram(argc, argv, parts);
 }

@@ -49,17 +49,6 @@ int qtWeight(const QString &value, int current)
     return qtWeightSteps[std::clamp(index, 0, 8)];
 }
 
-// The CSS weight nearest to a toolkit weight.
-int cssWeight(int weight)
-{
-    int best = 0;
-    for (int i = 1; i < 9; ++i) {
-        if (std::abs(qtWeightSteps[i] - weight) < std::abs(qtWeightSteps[best] - weight))
-            best = i;
-    }
-    return (best + 1) * 100;
-}
-
 QString firstSpanStyle(const QString &html)
 {
     QDomDocument document(QStringLiteral("titleTree"));
@@ -72,6 +61,16 @@ QString firstSpanStyle(const QString &html)
 }
 
 } // namespace
+
+int cssWeight(int weight)
+{
+    int best = 0;
+    for (int i = 1; i < 9; ++i) {
+        if (std::abs(qtWeightSteps[i] - weight) < std::abs(qtWeightSteps[best] - weight))
+            best = i;
+    }
+    return (best + 1) * 100;
+}
 
 QString fontToCssStyle(const QFont &font)
 {

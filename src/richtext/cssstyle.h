@@ -9,6 +9,8 @@ class QFont;
 // and tables and read back by the HTML import.
 namespace Velto::UIUtil {
 
+// The CSS weight (100 to 900) nearest to a toolkit weight.
+int cssWeight(int weight);
 // "font-family:'%1'; font-weight:%2; font-style:%3; font-size:%4pt; text-decoration:%5;"
 QString fontToCssStyle(const QFont &font);
 // "color:'%1';"

@@ -3,12 +3,12 @@
 #include "app/docwindows/docwindowmanagersingleton.h"
 #include "app/env/appenv.h"
 #include "app/options/optionkeys.h"
+#include "docman/documentmanagersingleton.h"
 #include "document/core/doc.h"
 #include "foundation/features/featuremanager.h"
 #include "foundation/kernel/exception.h"
 #include "foundation/kernel/singleton.h"
 #include "main/container/containerfactoryimpl.h"
-#include "main/container/standindocumentservices.h"
 #include "widgets/dialogscript.h"
 
 #include "foundation/settingssandbox.h"
@@ -27,7 +27,7 @@ QByteArray sandboxTmp;
 
 } // namespace
 
-// The program's own container with the stand-ins of the document manager and the views.
+// The program's own container with the document loader and the stand-ins of the views.
 class TestStandIns : public QObject
 {
     Q_OBJECT
@@ -39,12 +39,12 @@ private slots:
     void startUpGivesAnEmptyDocumentItsWindow();
     void closeQuestion_data();
     void closeQuestion();
-    void readingAndAutosavingSayTheyCannot();
+    void readingAMissingFileFailsAndAutosavingSaysItCannot();
 
 private:
     DocWindow *window() const;
     Velto::VeltoApp::ContainerFactoryImpl m_factory;
-    Velto::VeltoApp::StandInDocumentServices m_services;
+    Velto::DocMan::DocumentManagerSingleton *m_services = nullptr;
 };
 
 void TestStandIns::initTestCase()
@@ -53,7 +53,7 @@ void TestStandIns::initTestCase()
     Velto::FeatureMan::FeatureManager::create(Velto::FeatureMan::FeatureManager::VeltoMasterSet);
     Velto::OptionsUI::registerVariableDefs();
     Velto::VeltoBase::ContainerFactory::install(&m_factory);
-    Velto::DocMan::DocumentServices::install(&m_services);
+    m_services = Velto::DocMan::DocumentManagerSingleton::instance();
 }
 
 void TestStandIns::cleanup()
@@ -81,7 +81,7 @@ DocWindow *TestStandIns::window() const
 void TestStandIns::startUpGivesAnEmptyDocumentItsWindow()
 {
     bool shown = true;
-    QVERIFY(m_services.startUp(&shown));
+    QVERIFY(m_services->startUp(&shown));
     QVERIFY(!shown);
     DocWindow *opened = window();
     QVERIFY(opened);
@@ -91,7 +91,7 @@ void TestStandIns::startUpGivesAnEmptyDocumentItsWindow()
     QVERIFY(opened->isMapOnly());
     QVERIFY(opened->windowTitle().endsWith(QStringLiteral(" - Document1")));
     // With a window open, recovery makes no second one.
-    QVERIFY(m_services.recoverUnnamedAutoSaves(&shown));
+    QVERIFY(m_services->recoverUnnamedAutoSaves(&shown));
     QCOMPARE(DocWindowManagerSingleton::instance()->docWindowCount(), 1);
 }
 
@@ -110,7 +110,7 @@ void TestStandIns::closeQuestion()
     QFETCH(int, answer);
     QFETCH(bool, closes);
     bool shown = false;
-    QVERIFY(m_services.startUp(&shown));
+    QVERIFY(m_services->startUp(&shown));
     QPointer<DocWindow> opened = window();
     opened->doc()->setDirty();
     DialogScript script;
@@ -122,15 +122,15 @@ void TestStandIns::closeQuestion()
     QCOMPARE(opened.isNull(), closes);
 }
 
-void TestStandIns::readingAndAutosavingSayTheyCannot()
+void TestStandIns::readingAMissingFileFailsAndAutosavingSaysItCannot()
 {
     QVERIFY_EXCEPTION_THROWN(
-        m_services.readNativeDocument(QStringLiteral("/maps/a.vtd"), QString(), false, false, false),
+        m_services->readNativeDocument(QStringLiteral("/maps/a.vtd"), QString(), false, false, false),
         Velto::Util::Exception);
     bool shown = false;
-    m_services.startUp(&shown);
-    QSignalSpy messages(&m_services, &Velto::DocMan::DocumentServices::message);
-    QVERIFY(!m_services.autoSave(window()));
+    m_services->startUp(&shown);
+    QSignalSpy messages(m_services, &Velto::DocMan::DocumentServices::message);
+    QVERIFY(!m_services->autoSave(window()));
     QCOMPARE(messages.count(), 1);
 }
 

@@ -113,9 +113,9 @@ int runProgram(int argc, char **argv, const ProgramParts &parts)
     handBrandToInstallation(variant.brand);
 
     // Made before any window, so that the window list finds it as its document loader.
-    std::unique_ptr<DocMan::DocumentServices> documentServices
-        = parts.makeDocumentServices ? parts.makeDocumentServices() : nullptr;
-    DocMan::DocumentServices::install(documentServices.get());
+    DocMan::DocumentServices *documentServices
+        = parts.makeDocumentServices ? parts.makeDocumentServices(variant) : nullptr;
+    DocMan::DocumentServices::install(documentServices);
 
     StartupSequence::registerBundles();
     const QIcon icon(QStringLiteral(":/%1.ico").arg(variant.applicationName));

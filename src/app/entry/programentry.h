@@ -12,13 +12,16 @@ class DocumentServices;
 
 namespace Velto::VeltoApp {
 
+struct ProductVariant;
+
 // What the program module brings that this module cannot make itself: the container factory of the
 // document windows (with the feature managers) and the document loader. Either may be missing; the
 // program then opens no window.
 struct ProgramParts
 {
     std::function<std::unique_ptr<VeltoBase::ContainerFactory>()> makeContainerFactory;
-    std::function<std::unique_ptr<DocMan::DocumentServices>()> makeDocumentServices;
+    // The loader, a process-wide service that the singleton registry destroys at shut-down.
+    std::function<DocMan::DocumentServices *(const ProductVariant &variant)> makeDocumentServices;
 };
 
 // The whole life of the program: chooses the product variant from the program file's name, hands

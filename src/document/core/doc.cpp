@@ -241,6 +241,11 @@ void Doc::resetContentVersion()
     m_contentVersion = Util::VersionId("0.0.0");
 }
 
+void Doc::raiseMajorVersion()
+{
+    m_contentVersion = Util::VersionId(m_contentVersion.major() + 1, 0, 0);
+}
+
 DocumentManagerDocIF *Doc::managerInterface() const
 {
     return dynamic_cast<DocumentManagerDocIF *>(m_owner.data());

@@ -79,6 +79,10 @@ public:
     // Also the autosaved version: a document just read or saved needs no autosave copy.
     void setContentVersion(const Util::VersionId &version);
     void resetContentVersion();
+    // A native save starts a new major version: major + 1, minor and patch 0. Like the reset, it
+    // leaves the autosaved version alone; restoreContentVersion() undoes it when the save fails.
+    void raiseMajorVersion();
+    void restoreContentVersion(const Util::VersionId &version) { m_contentVersion = version; }
 
     QString lockOwner() const { return m_lockOwner; }
     // The run-time lock: only the holder's name releases it.

@@ -79,6 +79,20 @@ QString withoutSuffix(const QString &name)
     return dot < 0 ? name : name.left(dot);
 }
 
+QString cleanFileName(const QString &name)
+{
+    QString cleaned = name;
+    cleaned.replace(QLatin1Char(':'), QLatin1Char('-'));
+    const auto trimmed = [](QChar c) { return c.isPunct() || c.isSpace(); };
+    int first = 0;
+    while (first < cleaned.size() && trimmed(cleaned.at(first)))
+        ++first;
+    int last = cleaned.size();
+    while (last > first && trimmed(cleaned.at(last - 1)))
+        --last;
+    return cleaned.mid(first, last - first);
+}
+
 bool isCompoundDocumentFile(const QString &path)
 {
     static const char signature[8] = { '\xD0', '\xCF', '\x11', '\xE0', '\xA1', '\xB1', '\x1A', '\xE1' };

@@ -19,6 +19,8 @@ bool isEmptyFolder(const QString &path);
 bool containsAnyFolder(const QString &folder, const QStringList &folders);
 QString fileSuffix(const QString &name);
 QString withoutSuffix(const QString &name);
+// A name proposed for saving: every ":" becomes "-", then punctuation and white space at either end go.
+QString cleanFileName(const QString &name);
 // Older office documents (compound-file signature).
 bool isCompoundDocumentFile(const QString &path);
 // The sub-folder of `base` for a language ("en_gb", else "en"), with a trailing separator, native

@@ -11,6 +11,7 @@
 #include "io/export/exportedfiles.h"
 
 #include <QDir>
+#include <QImage>
 #include <QImageWriter>
 
 namespace Velto::Persistence {
@@ -24,7 +25,44 @@ bool imagesWritableSuffix(const QString &name)
     return !suffix.isEmpty() && formats.contains(suffix.toLatin1());
 }
 
+// Each image writeImages writes, in writing order: a resource blob (image null) or an image idea's
+// picture (blob empty), with its bare name.
+template <class Visit> void imagesForEachWritten(Document::DocumentObj *document, Visit visit)
+{
+    if (!document)
+        return;
+    if (const Document::Node *resources = document->resourcesNode()) {
+        for (Document::Node *child : resources->childNodes()) {
+            const auto *blob = qobject_cast<const Document::BlobNode *>(child);
+            if (!blob || blob->blob().isEmpty())
+                continue;
+            const QString name = bareImageFileName(blob->title());
+            if (!name.isEmpty() && imagesWritableSuffix(name))
+                visit(name, blob->blob(), QImage());
+        }
+    }
+    if (const Document::Node *documentNode = document->documentNode()) {
+        for (Document::Node *child : documentNode->childNodes()) {
+            const Document::IdeaNode *idea = Document::IdeaNode::toIdeaNode(child);
+            if (!idea || idea->subtype() != Document::IdeaNode::ImageIdea)
+                continue;
+            const QImage image = idea->image();
+            const QString name = idea->imageFileName();
+            if (!image.isNull() && imagesWritableSuffix(name))
+                visit(name, QByteArray(), image);
+        }
+    }
+}
+
 } // namespace
+
+QStringList writtenImageNames(Document::DocumentObj *document)
+{
+    QStringList names;
+    imagesForEachWritten(
+        document, [&](const QString &name, const QByteArray &, const QImage &) { names.append(name); });
+    return names;
+}
 
 void DocExporter::writeImages(Document::DocumentObj *document, const QString &folderName)
 {
@@ -42,32 +80,15 @@ void DocExporter::writeImages(Document::DocumentObj *document, const QString &fo
             path += folderName + QLatin1Char('/');
         return QDir::toNativeSeparators(path + name);
     };
-
-    if (const Document::Node *resources = document->resourcesNode()) {
-        for (Document::Node *child : resources->childNodes()) {
-            const auto *blob = qobject_cast<const Document::BlobNode *>(child);
-            if (!blob || blob->blob().isEmpty())
-                continue;
-            const QString name = bareImageFileName(blob->title());
-            if (!name.isEmpty() && imagesWritableSuffix(name))
-                Util::BlobIO::writeFile(target(name), blob->blob());
+    imagesForEachWritten(document, [&](const QString &name, const QByteArray &blob, const QImage &image) {
+        const QString path = target(name);
+        if (image.isNull()) {
+            Util::BlobIO::writeFile(path, blob);
+            return;
         }
-    }
-
-    if (const Document::Node *documentNode = document->documentNode()) {
-        for (Document::Node *child : documentNode->childNodes()) {
-            const Document::IdeaNode *idea = Document::IdeaNode::toIdeaNode(child);
-            if (!idea || idea->subtype() != Document::IdeaNode::ImageIdea)
-                continue;
-            const QImage image = idea->image();
-            const QString name = idea->imageFileName();
-            if (image.isNull() || !imagesWritableSuffix(name))
-                continue;
-            const QString path = target(name);
-            if (!image.save(path, Util::fileSuffix(name).toLower().toLatin1().constData()))
-                throw Util::Exception(tr("Failed to write image to %1.").arg(path));
-        }
-    }
+        if (!image.save(path, Util::fileSuffix(name).toLower().toLatin1().constData()))
+            throw Util::Exception(tr("Failed to write image to %1.").arg(path));
+    });
 }
 
 } // namespace Velto::Persistence

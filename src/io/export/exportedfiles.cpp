@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace Velto::Persistence {
@@ -51,6 +52,15 @@ QString bareImageFileName(const QString &name)
     return bare;
 }
 
+QString htmlForBrowsers(QString page)
+{
+    static const QRegularExpression openTag(QStringLiteral("<pn(\\s[^>]*)?>"));
+    page.replace(openTag, QStringLiteral("<div class=\"pn\">"));
+    page.replace(QLatin1String("</pn>"), QLatin1String("</div>"));
+    page.replace(QLatin1String("\npn { "), QLatin1String("\ndiv.pn { "));
+    return page;
+}
+
 QString prefixImageSources(const QString &html, const QString &folderName)
 {
     if (folderName.isEmpty())
@@ -70,6 +80,35 @@ QString prefixImageSources(const QString &html, const QString &folderName)
     });
     result += html.midRef(copied);
     return result;
+}
+
+void collectPageLinks(
+    QStringList &linkTargets, QStringList &linkingIdeas, const QString &html, const QString &ideaTitle)
+{
+    const QString title = ideaTitle.isEmpty() ? QStringLiteral(" ") : ideaTitle;
+    exportedVisitTags(html, QStringLiteral("<img"), [&](int at, int length) {
+        const UIUtil::ImgTag tag(html.mid(at, length));
+        if (tag.name != QLatin1String("img") || exportedLocalImageName(tag.src()).isEmpty())
+            return;
+        linkTargets.append(tag.src());
+        linkingIdeas.append(title);
+    });
+    exportedVisitTags(html, QStringLiteral("<a"), [&](int at, int length) {
+        const UIUtil::AnchorTag tag(html.mid(at, length));
+        if (tag.name != QLatin1String("a"))
+            return;
+        // Web addresses and anchors within the page are not files of the site.
+        const QUrl url = tag.url();
+        QString target;
+        if (url.scheme() == QLatin1String("file"))
+            target = QFileInfo(url.path(QUrl::FullyDecoded)).fileName();
+        else if (url.scheme().isEmpty() && url.host().isEmpty())
+            target = url.path(QUrl::FullyDecoded);
+        if (target.isEmpty())
+            return;
+        linkTargets.append(target);
+        linkingIdeas.append(title);
+    });
 }
 
 QStringList exportedFileNames(Document::DocumentObj *document, int layer, bool links, bool images)

@@ -6,7 +6,6 @@
 #include "io/html/documenthtml.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -15,17 +14,6 @@ namespace Velto::Persistence {
 namespace {
 
 const QString htmlPageImageFolder = QStringLiteral("images");
-
-// The text view wraps image and table bodies in its own "pn" element, which browsers and validators
-// do not know: a page written for them carries a div of that class instead, styled by the same rule.
-QString htmlPageForBrowsers(QString page)
-{
-    static const QRegularExpression openTag(QStringLiteral("<pn(\\s[^>]*)?>"));
-    page.replace(openTag, QStringLiteral("<div class=\"pn\">"));
-    page.replace(QLatin1String("</pn>"), QLatin1String("</div>"));
-    page.replace(QLatin1String("\npn { "), QLatin1String("\ndiv.pn { "));
-    return page;
-}
 
 } // namespace
 
@@ -86,7 +74,7 @@ QString HTMLPageExporter::html(Document::DocumentObj *document)
     }
     m_imageBaseFolder = outputFolder();
     writeImages(document, htmlPageImageFolder);
-    return prefixImageSources(htmlPageForBrowsers(page), htmlPageImageFolder);
+    return prefixImageSources(htmlForBrowsers(page), htmlPageImageFolder);
 }
 
 } // namespace Velto::Persistence

@@ -17,6 +17,8 @@ private slots:
     void names();
     void nameStemCases_data();
     void nameStemCases();
+    void cleanFileNameCases_data();
+    void cleanFileNameCases();
     void pathTests();
     void containsAnyFolderMatchesWholeComponents();
     void compoundDocumentSignature();
@@ -79,6 +81,27 @@ void TestFileUtils::names()
     QCOMPARE(fileSuffix(name), suffix);
     QCOMPARE(fileSuffix(name).isNull(), suffix.isNull());
     QCOMPARE(withoutSuffix(name), without);
+}
+
+void TestFileUtils::cleanFileNameCases_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("cleaned");
+    QTest::newRow("colon inside") << "Rivers: the Nile"
+                                  << "Rivers- the Nile";
+    QTest::newRow("ends trimmed") << " \"Why?\" ..."
+                                  << "Why";
+    QTest::newRow("leading colon goes with the punctuation") << ":plan"
+                                                             << "plan";
+    QTest::newRow("nothing but punctuation") << "?!"
+                                             << "";
+}
+
+void TestFileUtils::cleanFileNameCases()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, cleaned);
+    QCOMPARE(cleanFileName(name), cleaned);
 }
 
 void TestFileUtils::nameStemCases_data()

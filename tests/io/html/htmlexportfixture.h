@@ -7,6 +7,10 @@
 #include "document/ideas/ideanode.h"
 #include "references/model/bibutils.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
 namespace HtmlExportFixture {
 
 using Velto::Document::IdeaNode;
@@ -34,6 +38,26 @@ inline void makeReference(IdeaNode *idea, const QString &author, const QString &
     idea->setRefFieldValue_p(BU::FieldAuthor, author);
     idea->setRefFieldValue_p(BU::FieldYear, year);
     idea->setRefFieldValue_p(BU::FieldTitle, QStringLiteral("Work of %1").arg(author));
+}
+
+inline QString readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// What xmllint says of an HTML file: empty when it finds nothing wrong.
+inline QString xmllintComplaints(const QString &path)
+{
+    const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+    if (xmllint.isEmpty())
+        return QStringLiteral("xmllint is missing");
+    QProcess process;
+    process.start(xmllint, { QStringLiteral("--html"), QStringLiteral("--noout"), path });
+    if (!process.waitForFinished(60000))
+        return QStringLiteral("xmllint did not finish");
+    const QString said = QString::fromUtf8(process.readAllStandardError() + process.readAllStandardOutput());
+    return process.exitCode() == 0 ? said : QStringLiteral("exit %1: %2").arg(process.exitCode()).arg(said);
 }
 
 } // namespace HtmlExportFixture

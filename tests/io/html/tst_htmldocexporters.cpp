@@ -87,26 +87,6 @@ QList<IdeaNode *> richDocument(LiveDocument &doc)
     return children;
 }
 
-QString readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-// What xmllint says of an HTML file: empty when it finds nothing wrong.
-QString xmllintComplaints(const QString &path)
-{
-    const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
-    if (xmllint.isEmpty())
-        return QStringLiteral("xmllint is missing");
-    QProcess process;
-    process.start(xmllint, { QStringLiteral("--html"), QStringLiteral("--noout"), path });
-    if (!process.waitForFinished(60000))
-        return QStringLiteral("xmllint did not finish");
-    const QString said = QString::fromUtf8(process.readAllStandardError() + process.readAllStandardOutput());
-    return process.exitCode() == 0 ? said : QStringLiteral("exit %1: %2").arg(process.exitCode()).arg(said);
-}
-
 // The sources of the page's images that do not name a file below folder.
 QStringList missingImages(const QString &page, const QString &folder)
 {

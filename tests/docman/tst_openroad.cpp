@@ -1,0 +1,259 @@
+#include "app/docwindows/docwindowfixture.h"
+
+#include "app/entry/commandline.h"
+#include "app/env/appenv.h"
+#include "app/options/optionkeys.h"
+#include "docman/documentmanagersingleton.h"
+#include "foundation/features/featuremanager.h"
+#include "foundation/kernel/singleton.h"
+#include "widgets/dialogscript.h"
+
+#include "foundation/settingssandbox.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using Velto::DocMan::DocumentManagerSingleton;
+using Velto::DocMan::DocumentServices;
+using Velto::Document::DocumentObj;
+using Velto::DocWindowMan::DocWindow;
+using Velto::DocWindowMan::DocWindowManagerSingleton;
+using Velto::UIUtil::DialogScript;
+
+namespace {
+
+QByteArray sandboxTmp;
+
+QString fixture(const QString &name)
+{
+    return QStringLiteral(VELTO_TEST_DATA_DIR "/") + name;
+}
+
+} // namespace
+
+// From a path to a document in a window: the native read with its autosave offer, imports, the
+// load chain and the hand-over of a second program start.
+class TestOpenRoad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+    void autosaveCopyIsOffered_data();
+    void autosaveCopyIsOffered();
+    void loadedDocumentReplacesOnlyAnUntouchedOne_data();
+    void loadedDocumentReplacesOnlyAnUntouchedOne();
+    void openFileIsRaisedNotReadAgain();
+    void failureIsShownAndStopsTheChain();
+    void foreignFilesAreImportedOrRefusedClearly();
+    void secondStartHandsItsFilesOver();
+
+private:
+    // A copy of a fixture in the test's folder under the given name.
+    QString copy(const QString &source, const QString &name);
+    DocumentManagerSingleton *manager() { return DocumentManagerSingleton::instance(); }
+    DocWindowManagerSingleton *list() { return DocWindowManagerSingleton::instance(); }
+    TestContainerFactory m_factory;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestOpenRoad::initTestCase()
+{
+    qputenv("TMPDIR", sandboxTmp);
+    Velto::FeatureMan::FeatureManager::create(Velto::FeatureMan::FeatureManager::VeltoMasterSet);
+    Velto::OptionsUI::registerVariableDefs();
+    Velto::VeltoBase::ContainerFactory::install(&m_factory);
+    manager()->setActiveDocWidgetProvider(list());
+}
+
+void TestOpenRoad::init()
+{
+    prepareWindowTest();
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestOpenRoad::cleanup()
+{
+    closeTestWindows();
+    while (!manager()->takeQueuedFile().isNull()) { }
+    // A chain shot still pending from this test finds the queue empty and ends.
+    QTest::qWait(250);
+}
+
+void TestOpenRoad::cleanupTestCase()
+{
+    Velto::VeltoBase::ContainerFactory::install(nullptr);
+    Velto::Util::Singleton::destroyAll();
+}
+
+QString TestOpenRoad::copy(const QString &source, const QString &name)
+{
+    const QString target = m_dir->filePath(name);
+    return QFile::copy(fixture(source), target) ? target : QString();
+}
+
+void TestOpenRoad::autosaveCopyIsOffered_data()
+{
+    QTest::addColumn<bool>("restore");
+    QTest::newRow("restore the copy") << true;
+    QTest::newRow("read the file") << false;
+}
+
+void TestOpenRoad::autosaveCopyIsOffered()
+{
+    QFETCH(bool, restore);
+    const QString plan = copy(QStringLiteral("nativereader/small.vtd"), QStringLiteral("plan.vtd"));
+    QVERIFY(!copy(QStringLiteral("nativereader/small.vtd"), QStringLiteral("plan.vtd~")).isEmpty());
+    DialogScript script;
+    script.answer(restore ? QMessageBox::Yes : QMessageBox::No);
+    QSignalSpy messages(manager(), &DocumentServices::message);
+
+    const std::unique_ptr<DocumentObj> document(manager()->load(nullptr, plan));
+    QVERIFY(document);
+    QCOMPARE(script.messageBoxes().size(), 1);
+    const DialogScript::MessageBoxRecord &box = script.messageBoxes().first();
+    QCOMPARE(box.title, QStringLiteral("Autosave File found"));
+    QCOMPARE(box.text,
+        QStringLiteral("Found an autosave file for \"%1\". Do you want to restore the autosave file?")
+            .arg(plan));
+    QCOMPARE(box.defaultButton, QMessageBox::No);
+
+    QCOMPARE(document->fileName(), plan);
+    QCOMPARE(document->caption(), plan);
+    QCOMPARE(document->isDirty(), restore);
+    QCOMPARE(document->autoSaveFileName(), restore ? plan + QLatin1Char('~') : QString());
+    QVERIFY(document->documentNode());
+    const QString read = restore ? plan + QLatin1Char('~') : plan;
+    QCOMPARE(messages.first(), (QVariantList { QStringLiteral("Reading document %1...").arg(read), 0 }));
+    QCOMPARE(messages.last(), (QVariantList { QStringLiteral("Loaded document %1").arg(read), 2000 }));
+    QCOMPARE(Velto::VeltoBase::AppEnv::instance()->recentFiles().value(0), plan);
+}
+
+void TestOpenRoad::loadedDocumentReplacesOnlyAnUntouchedOne_data()
+{
+    QTest::addColumn<bool>("untouched");
+    QTest::addColumn<int>("windows");
+    QTest::newRow("untouched") << true << 1;
+    QTest::newRow("with a titled idea") << false << 2;
+}
+
+void TestOpenRoad::loadedDocumentReplacesOnlyAnUntouchedOne()
+{
+    QFETCH(bool, untouched);
+    QFETCH(int, windows);
+    DocumentObj *current = nullptr;
+    if (untouched) {
+        current = new DocumentObj;
+        current->initNewDocument();
+    } else {
+        current = manager()->load(
+            nullptr, copy(QStringLiteral("nativereader/small.vtd"), QStringLiteral("first.vtd")));
+        QVERIFY(current);
+    }
+    DocWindow *window = list()->openDocWindow(current, QString(), nullptr);
+    QVERIFY(window);
+    const QString plan = copy(QStringLiteral("nativereader/small.vtd"), QStringLiteral("plan.vtd"));
+
+    manager()->queueFile(plan, true);
+    manager()->loadNextFile();
+    QCOMPARE(list()->docWindowCount(), windows);
+    QCOMPARE(qobject_cast<DocWindow *>(list()->activeDocWidget())->doc()->fileName(), plan);
+    QCOMPARE(window->doc()->fileName() == plan, untouched);
+}
+
+void TestOpenRoad::openFileIsRaisedNotReadAgain()
+{
+    const QString plan = copy(QStringLiteral("nativereader/small.vtd"), QStringLiteral("plan.vtd"));
+    QVERIFY(manager()->openFile(nullptr, plan));
+    QCOMPARE(list()->docWindowCount(), 1);
+    QSignalSpy messages(manager(), &DocumentServices::message);
+    QVERIFY(!manager()->openFile(nullptr, plan));
+    QCOMPARE(list()->docWindowCount(), 1);
+    QVERIFY(messages.isEmpty());
+}
+
+void TestOpenRoad::failureIsShownAndStopsTheChain()
+{
+    // A native file of a later version, which this reader refuses.
+    const QString broken = m_dir->filePath(QStringLiteral("later.vtd"));
+    QFile later(broken);
+    QVERIFY(later.open(QIODevice::WriteOnly));
+    later.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Velto version=\"99.0\"><Node "
+                "title=\"root\"/></Velto>\n");
+    later.close();
+    const QString plan = copy(QStringLiteral("nativereader/small.vtd"), QStringLiteral("plan.vtd"));
+    manager()->queueFile(broken, true);
+    manager()->queueFile(plan, true);
+    DialogScript script;
+    manager()->loadNextFile();
+    QCOMPARE(script.messageBoxes().size(), 1);
+    QCOMPARE(script.messageBoxes().first().title, QStringLiteral("Fatal Error"));
+    QVERIFY2(script.messageBoxes().first().text.startsWith(
+                 QStringLiteral("Failed to load file %1.<br>").arg(broken)),
+        qPrintable(script.messageBoxes().first().text));
+    // The chain is not re-armed: the second file waits for the next start.
+    QTest::qWait(300);
+    QCOMPARE(manager()->queuedFileCount(), 1);
+    QCOMPARE(list()->docWindowCount(), 0);
+}
+
+void TestOpenRoad::foreignFilesAreImportedOrRefusedClearly()
+{
+    QFile page(m_dir->filePath(QStringLiteral("notes.html")));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write("<html><body><h1>Notes</h1><p>First</p></body></html>");
+    page.close();
+    const std::unique_ptr<DocumentObj> imported(manager()->load(nullptr, page.fileName()));
+    QVERIFY(imported);
+    QCOMPARE(imported->fileName(), m_dir->filePath(QStringLiteral("notes.vtd")));
+    QVERIFY(imported->isDirty());
+    QVERIFY(!imported->caption().startsWith(QLatin1String("Document")));
+    QVERIFY(!imported->extraFlag());
+
+    // A native file of the same name is not replaced by a plain Save: the document asks for a name.
+    QFile native(m_dir->filePath(QStringLiteral("notes.vtd")));
+    QVERIFY(native.open(QIODevice::WriteOnly));
+    native.close();
+    const std::unique_ptr<DocumentObj> again(manager()->load(nullptr, page.fileName()));
+    QVERIFY(again);
+    QVERIFY(again->extraFlag());
+
+    // Recognised, but this version has no importer for it.
+    const QString map = copy(QStringLiteral("foreign/mindmanager.mmap"), QStringLiteral("plan.mmap"));
+    try {
+        delete manager()->load(nullptr, map);
+        QFAIL("no exception");
+    } catch (const Velto::Util::Exception &exception) {
+        QVERIFY(exception.message().startsWith(QStringLiteral("Failed to load file %1.<br>").arg(map)));
+        QVERIFY(exception.message().contains(QLatin1String("MindManager Documents")));
+    }
+}
+
+void TestOpenRoad::secondStartHandsItsFilesOver()
+{
+    // Without a window, a plain "show" has nothing to bring forward.
+    manager()->handleFilesMessage(QStringLiteral("show"));
+    const QString first = copy(QStringLiteral("nativereader/small.vtd"), QStringLiteral("100% sure.vtd"));
+    const QString second = copy(QStringLiteral("nativereader/small.vtd"), QStringLiteral("why?.vtd"));
+    manager()->handleFilesMessage(Velto::VeltoApp::filesMessage({ first, second }));
+    QTRY_COMPARE(list()->docWindowCount(), 2);
+    QStringList names;
+    for (const QPointer<DocWindow> &window : list()->docWindows())
+        names << window->doc()->fileName();
+    QCOMPARE(names, (QStringList { first, second }));
+    QCOMPARE(manager()->queuedFileCount(), 0);
+}
+
+int main(int argc, char **argv)
+{
+    return runSandboxedTest<QApplication, TestOpenRoad>(argc, argv, &sandboxTmp);
+}
+
+#include "tst_openroad.moc"
