@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
+#include <QStringList>
 
 namespace Velto {
 namespace IconDB {
@@ -50,6 +51,10 @@ IconDatabaseImpl::IconDatabaseImpl(int iconSizeValue, const IconTableEntry *tabl
     m_defaultSize = m_iconSize == 64 ? 32 : m_iconSize;
 
     DecodedPictures decoded;
+    QStringList paths;
+    for (const IconTableEntry *row = table; row && row->iconName; ++row)
+        paths.append(QString::fromLatin1(row->resourcePath));
+    decoded.decodeAhead(paths);
     PixmapSet *current = nullptr;
     for (const IconTableEntry *row = table; row && row->iconName; ++row) {
         const QString name = QString::fromLatin1(row->iconName);

@@ -5,8 +5,12 @@
 #include "icons/resourcepicture.h"
 
 #include <QDebug>
+#include <QImage>
 #include <QSize>
 #include <QStringList>
+#include <QVector>
+
+#include <utility>
 
 namespace Velto {
 namespace IconDB {
@@ -27,6 +31,11 @@ const char *const singleMarkers[] = { "Bug", "Bulb_Off", "Bulb_On", "Checkmark_B
     "Triangle", "Triangle_Outline", "Unhappy_Face", "Warning", "Wrench", "X_Black", "X_Blue", "X_Box_Black",
     "X_Box_Blue", "X_Box_Green", "X_Box_Red", "X_Red" };
 
+QString markerPath(const QString &fileName)
+{
+    return QLatin1String(":/Markers/") + fileName;
+}
+
 } // namespace
 
 MarkerDatabase::~MarkerDatabase() = default;
@@ -45,8 +54,17 @@ QStringList MarkerDatabaseImpl::markerFileNames()
 
 MarkerDatabaseImpl::MarkerDatabaseImpl()
 {
-    for (const QString &fileName : markerFileNames())
+    // Decoded all at once first; addPixmap() takes each from here.
+    const QStringList fileNames = markerFileNames();
+    QStringList paths;
+    for (const QString &fileName : fileNames)
+        paths.append(markerPath(fileName));
+    QVector<QImage> images = readResourcePictures(paths);
+    for (int i = 0; i < paths.size(); ++i)
+        m_decodedAhead.insert(paths.at(i), QPixmap::fromImage(std::move(images[i])));
+    for (const QString &fileName : fileNames)
         addMarker(fileName);
+    m_decodedAhead.clear();
 }
 
 MarkerDatabaseImpl::~MarkerDatabaseImpl() = default;
@@ -73,12 +91,14 @@ bool MarkerDatabaseImpl::exists()
 
 void MarkerDatabaseImpl::addMarker(const QString &fileName)
 {
-    addPixmap(QString(fileName).remove(QLatin1String(".png")), QLatin1String(":/Markers/") + fileName);
+    addPixmap(QString(fileName).remove(QLatin1String(".png")), markerPath(fileName));
 }
 
 void MarkerDatabaseImpl::addPixmap(const QString &name, const QString &path)
 {
-    const QPixmap picture = QPixmap::fromImage(readResourcePicture(path));
+    const auto ahead = m_decodedAhead.constFind(path);
+    const QPixmap picture
+        = ahead != m_decodedAhead.constEnd() ? ahead.value() : QPixmap::fromImage(readResourcePicture(path));
     if (picture.isNull())
         qDebug("MarkerDatabaseImpl::addPixmap() failed to find pixmap \"%s\"", qPrintable(path));
     insert(name, picture);
@@ -109,7 +129,8 @@ QPixmap MarkerDatabaseImpl::pixmap(const QString &name)
             qDebug("MarkerDatabase Internal: Found entry but no pixmap for pixmap \"%s\".", qPrintable(name));
             return QPixmap();
         }
-        return stored.copy();
+        // Shared, not copied: the first change to the caller's pixmap detaches it from the stored one.
+        return stored;
     }
 
     IconDatabase *icons = IconDatabase::instance();

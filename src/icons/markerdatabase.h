@@ -54,6 +54,8 @@ public:
 
 private:
     QHash<QString, QPixmap> m_pixmaps;
+    // While the constructor runs: the markers decoded ahead, by resource path.
+    QHash<QString, QPixmap> m_decodedAhead;
 };
 
 } // namespace IconDB

@@ -4,7 +4,12 @@
 #include "icons/resourcepicture.h"
 
 #include <QDebug>
+#include <QImage>
 #include <QSize>
+#include <QStringList>
+#include <QVector>
+
+#include <utility>
 
 namespace Velto {
 namespace IconDB {
@@ -119,20 +124,39 @@ PixmapDatabase::~PixmapDatabase() = default;
 
 PixmapDatabaseImpl::PixmapDatabaseImpl(int year)
 {
+    // Every path of the table decoded at once first; addPixmap() then finds each ready.
+    QStringList paths;
+    for (const NamedPicture &picture : fixedPictures)
+        paths.append(QLatin1String(picture.path));
+    const bool newerSet = year == 2013 || year == 2015 || year == 2018;
+    auto addYearPaths = [&](const auto &table) {
+        for (const YearPicture &picture : table) {
+            if (const char *path = newerSet ? picture.newer : picture.older)
+                paths.append(QLatin1String(path));
+        }
+    };
+    addYearPaths(yearPictures);
+    addYearPaths(laterYearPictures);
+    const QString sharedFolder = newerSet ? QStringLiteral(":/Images2013/") : QStringLiteral(":/Images/");
+    for (const NamedPicture &picture : sharedFilePictures)
+        paths.append(sharedFolder + QLatin1String(picture.path));
+    paths.removeDuplicates();
+    QVector<QImage> images = readResourcePictures(paths);
+    for (int i = 0; i < paths.size(); ++i)
+        m_byPath.insert(paths.at(i), QPixmap::fromImage(std::move(images[i])));
+
     for (const NamedPicture &picture : fixedPictures)
         addPixmap(QLatin1String(picture.name), QLatin1String(picture.path));
 
-    const bool newer = year == 2013 || year == 2015 || year == 2018;
     auto addForYear = [&](const YearPicture &picture) {
-        const char *path = newer ? picture.newer : picture.older;
+        const char *path = newerSet ? picture.newer : picture.older;
         if (path)
             addPixmap(QLatin1String(picture.name), QLatin1String(path));
     };
     for (const YearPicture &picture : yearPictures)
         addForYear(picture);
-    const QString folder = newer ? QStringLiteral(":/Images2013/") : QStringLiteral(":/Images/");
     for (const NamedPicture &picture : sharedFilePictures)
-        addPixmap(QLatin1String(picture.name), folder + QLatin1String(picture.path));
+        addPixmap(QLatin1String(picture.name), sharedFolder + QLatin1String(picture.path));
     for (const YearPicture &picture : laterYearPictures)
         addForYear(picture);
 }
@@ -197,7 +221,8 @@ QPixmap PixmapDatabaseImpl::pixmap(const QString &name)
             qDebug("PixmapDatabase Internal: Found has entry but no map for pixmap %s.", qPrintable(name));
             return QPixmap();
         }
-        return stored.copy();
+        // Shared, not copied: the first change to the caller's pixmap detaches it from the stored one.
+        return stored;
     }
 
     IconDatabase *icons = IconDatabase::instance();

@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
+#include <QPair>
 #include <QResource>
 
 namespace Velto {
@@ -55,8 +56,68 @@ QPixmap readPicture(const QString &resource, const QByteArray &bytes = QByteArra
 
 } // namespace
 
+void DecodedPictures::decodeAhead(const QStringList &paths)
+{
+    // Each distinct content once, as picture() would; what a path finds is looked up here once only.
+    struct Pending
+    {
+        QString resource;
+        QByteArray content;
+        bool plain;
+    };
+    QVector<Pending> pending;
+    QHash<QByteArray, int> pendingByContent;
+    QVector<QPair<QString, int>> pathsToPending;
+    for (const QString &path : paths) {
+        if (path.isEmpty() || m_byPath.contains(path))
+            continue;
+        const QString resource = QStringLiteral(":/%1").arg(path);
+        const QResource bytes(resource);
+        // A missing picture is left to picture(), which says so on every request.
+        if (!bytes.isValid() || !bytes.data() || bytes.size() <= 0)
+            continue;
+        const QByteArray content
+            = QByteArray::fromRawData(reinterpret_cast<const char *>(bytes.data()), int(bytes.size()));
+        const auto decoded = m_byContent.constFind(content);
+        if (decoded != m_byContent.constEnd()) {
+            m_byPath.insert(path, decoded.value());
+            continue;
+        }
+        auto index = pendingByContent.constFind(content);
+        if (index == pendingByContent.constEnd()) {
+            index = pendingByContent.insert(content, int(pending.size()));
+            pending.append({ resource, content, bytes.compressionAlgorithm() == QResource::NoCompression });
+        }
+        pathsToPending.append({ path, index.value() });
+    }
+
+    QVector<QImage> images(pending.size());
+    runSpread(int(pending.size()), [&](int i) {
+        const Pending &item = pending.at(i);
+        QImage image
+            = item.plain ? readPictureBytes(item.content, item.resource) : readResourcePicture(item.resource);
+        if (image.format() == QImage::Format_ARGB32)
+            image.convertTo(QImage::Format_ARGB32_Premultiplied);
+        images[i] = std::move(image);
+    });
+
+    QVector<QPixmap> pictures(pending.size());
+    for (int i = 0; i < pending.size(); ++i) {
+        if (images.at(i).isNull())
+            qDebug("PixmapSet: no picture at \"%s\"", qPrintable(pending.at(i).resource));
+        pictures[i] = QPixmap::fromImage(std::move(images[i]));
+        m_byContent.insert(pending.at(i).content, pictures.at(i));
+    }
+    for (const auto &pathAndIndex : qAsConst(pathsToPending))
+        m_byPath.insert(pathAndIndex.first, pictures.at(pathAndIndex.second));
+}
+
 QPixmap DecodedPictures::picture(const QString &path)
 {
+    const auto ready = m_byPath.constFind(path);
+    if (ready != m_byPath.constEnd())
+        return ready.value();
+
     const QString resource = QStringLiteral(":/%1").arg(path);
     const QResource bytes(resource);
     if (!bytes.isValid() || !bytes.data() || bytes.size() <= 0)

@@ -16,11 +16,14 @@ namespace IconDB {
 class DecodedPictures
 {
 public:
+    // Decodes the pictures of these paths ahead, several at once; picture() then finds them ready.
+    void decodeAhead(const QStringList &paths);
     // The picture of ":/<path>"; null when there is none.
     QPixmap picture(const QString &path);
 
 private:
     QHash<QByteArray, QPixmap> m_byContent;
+    QHash<QString, QPixmap> m_byPath;
 };
 
 // The pictures of one icon: one per table row, each with the row's mode (QIcon::Normal, Disabled or

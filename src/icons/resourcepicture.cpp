@@ -7,6 +7,13 @@
 #include <QImageReader>
 #include <QPixmap>
 #include <QResource>
+#include <QStringList>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace Velto {
 namespace IconDB {
@@ -27,6 +34,37 @@ QImage readWith(QIODevice *device, const QByteArray &format)
 }
 
 } // namespace
+
+void runSpread(int count, const std::function<void(int)> &work)
+{
+    // Below a few dozen items a thread costs more than it saves.
+    constexpr int itemsPerThread = 24;
+    constexpr int mostHelpers = 3;
+    const int helpers
+        = std::min({ mostHelpers, QThread::idealThreadCount() - 1, count / itemsPerThread - 1 });
+    std::atomic<int> next { 0 };
+    auto drain = [&] {
+        for (int i = next++; i < count; i = next++)
+            work(i);
+    };
+    std::vector<std::thread> threads;
+    for (int i = 0; i < helpers; ++i)
+        threads.emplace_back(drain);
+    drain();
+    for (std::thread &thread : threads)
+        thread.join();
+}
+
+QVector<QImage> readResourcePictures(const QStringList &paths)
+{
+    QVector<QImage> images(paths.size());
+    runSpread(int(paths.size()), [&](int i) {
+        images[i] = readResourcePicture(paths.at(i));
+        if (images[i].format() == QImage::Format_ARGB32)
+            images[i].convertTo(QImage::Format_ARGB32_Premultiplied);
+    });
+    return images;
+}
 
 QImage readPictureBytes(const QByteArray &bytes, const QString &path)
 {

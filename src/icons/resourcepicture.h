@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QVector>
+
 #include <functional>
 
 class QImage;
 class QPixmap;
 class QSize;
 class QString;
+class QStringList;
 
 namespace Velto {
 namespace IconDB {
@@ -15,6 +18,15 @@ namespace IconDB {
 // thousands of pictures, and the general loader's file access and format search cost more than the
 // decoding itself.
 QImage readResourcePicture(const QString &path);
+// The pictures at these resource or file paths, in their order, decoded on a few threads at once: the
+// pictures do not depend on each other, and start-up decodes hundreds of them. Premultiplied where they
+// have alpha, the form a pixmap keeps them in anyway.
+QVector<QImage> readResourcePictures(const QStringList &paths);
+
+// Runs work(i) for every i in [0, count) on the calling thread and a few helper threads; returns when all
+// are done. The work must not touch anything shared without its own locking.
+void runSpread(int count, const std::function<void(int)> &work);
+
 // The picture in bytes already at hand (a bundled picture's own), read as the path's suffix says.
 QImage readPictureBytes(const QByteArray &bytes, const QString &path);
 
