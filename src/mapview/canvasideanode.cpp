@@ -164,6 +164,9 @@ CanvasIdeaNode::CanvasIdeaNode(CanvasIF *canvas, IdeaNode *idea, QGraphicsItem *
         refreshTitleText();
         refreshFillColor();
         refreshTextColor();
+        // Lay the title out now: an idea read from a file sends no change that would do it later,
+        // and an item without a layout has no size and draws nothing.
+        updateLayout();
     }
     connectToNode();
 }

@@ -1,4 +1,6 @@
+#include "document/core/documentobj.h"
 #include "document/livedocument.h"
+#include "io/native/xmldocimporter.h"
 #include "document/styles/documentsettings.h"
 #include "document/styles/ideamapstyle.h"
 #include "mapview/canvas.h"
@@ -8,6 +10,7 @@
 #include <QApplication>
 #include <QGraphicsView>
 #include <QPainter>
+#include <QStyleOptionGraphicsItem>
 #include <QtTest>
 
 using namespace Velto::MMView;
@@ -18,6 +21,7 @@ class TestMindmapViewImpl : public QObject
 
 private slots:
     void showsTheDocumentsMapInItsOwnCanvas();
+    void showsTheIdeasOfAReadFile();
 };
 
 void TestMindmapViewImpl::showsTheDocumentsMapInItsOwnCanvas()
@@ -55,6 +59,35 @@ void TestMindmapViewImpl::showsTheDocumentsMapInItsOwnCanvas()
 
     frame.setDocument(nullptr);
     QVERIFY(canvas->items().isEmpty());
+}
+
+// A map read from a file shows every idea, not only its links.
+void TestMindmapViewImpl::showsTheIdeasOfAReadFile()
+{
+    Velto::Document::DocumentObj document;
+    Velto::Persistence::XMLDocImporter importer;
+    importer.import(QStringLiteral(VELTO_TEST_DATA_DIR "/nativereader/small.vtd"), &document, false);
+    MindmapViewImpl frame(nullptr, "mmview", Qt::WindowFlags(), nullptr, &document);
+    Canvas *canvas = frame.canvas();
+    QCOMPARE(canvas->ideaItems().size(), 2);
+    for (CanvasItem *item : canvas->ideaItems()) {
+        QVERIFY2(item->isVisible(), qPrintable(item->node()->title()));
+        QVERIFY2(!item->boundingRect().isEmpty(), qPrintable(item->node()->title()));
+        QImage image(item->boundingRect().size().toSize() + QSize(2, 2), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.translate(-item->boundingRect().topLeft() + QPointF(1, 1));
+            QStyleOptionGraphicsItem option;
+            item->paint(&painter, &option, nullptr);
+        }
+        int marked = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                marked += image.pixel(x, y) != qRgb(255, 255, 255);
+        }
+        QVERIFY2(marked > 20, qPrintable(item->node()->title()));
+    }
 }
 
 QTEST_MAIN(TestMindmapViewImpl)
