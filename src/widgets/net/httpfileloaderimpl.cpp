@@ -7,6 +7,7 @@
 
 #include <QAuthenticator>
 #include <QFile>
+#include <QLocale>
 #include <QNetworkRequest>
 
 namespace Velto::UIUtil {
@@ -54,6 +55,7 @@ bool HttpFileLoaderImpl::startDownload(const QUrl &url, const QString &fileName)
 bool HttpFileLoaderImpl::begin(const QUrl &url, const QString &fileName)
 {
     m_data.clear();
+    m_tooLarge = false;
     m_fileName = fileName;
     m_url = url;
 
@@ -97,10 +99,17 @@ void HttpFileLoaderImpl::handle_httpReadyRead()
         m_reply->readAll();
         return;
     }
-    if (m_file)
+    if (m_file) {
         m_file->write(m_reply->readAll());
-    else
-        m_data.append(m_reply->readAll());
+        return;
+    }
+    if (m_data.size() + m_reply->bytesAvailable() > maximumMemoryBytes) {
+        m_tooLarge = true;
+        m_data.clear();
+        m_reply->abort();
+        return;
+    }
+    m_data.append(m_reply->readAll());
 }
 
 void HttpFileLoaderImpl::handle_downloadProgress(qint64 received, qint64 total)
@@ -150,7 +159,9 @@ void HttpFileLoaderImpl::handle_httpFinished()
     }
 
     const QVariant target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute);
-    if (reply->error() != QNetworkReply::NoError) {
+    if (m_tooLarge) {
+        fail(tr("the file is larger than %1").arg(QLocale::c().formattedDataSize(maximumMemoryBytes, 0)));
+    } else if (reply->error() != QNetworkReply::NoError) {
         fail(reply->errorString());
     } else if (target.isValid()) {
         discardFile();

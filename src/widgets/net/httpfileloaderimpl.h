@@ -36,6 +36,9 @@ public:
 
     // Replaces the default progress label "Downloading <address>." when not empty.
     QString labelText;
+    // A download into memory larger than this fails instead of filling the memory; the largest
+    // document the program reads is 512 MiB.
+    qint64 maximumMemoryBytes = qint64(512) * 1024 * 1024;
 
     // An empty file name keeps the bytes in memory. False, with the status and message set, when the
     // target file exists already or cannot be opened; nothing is sent then.
@@ -65,6 +68,7 @@ private:
     QUrl m_url;
     QString m_fileName;
     QByteArray m_data;
+    bool m_tooLarge = false;
     QNetworkAccessManager m_manager;
     QNetworkReply *m_reply = nullptr;
     QFile *m_file = nullptr;

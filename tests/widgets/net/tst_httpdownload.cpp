@@ -117,6 +117,7 @@ private slots:
     void relativeRedirectIsOneDownload();
     void errorStatusIsAFailure_data();
     void errorStatusIsAFailure();
+    void oversizedDownloadIntoMemoryFails();
     void endlessRedirectionsStop();
     void cancelOrRestartLeavesNoFile();
     void authenticationPromptFromTheAddress();
@@ -232,6 +233,23 @@ void TestHttpDownload::errorStatusIsAFailure()
     QVERIFY(memory.data().isEmpty());
 
     QVERIFY(downloadSingleFile(url(path), nullptr).isEmpty());
+}
+
+void TestHttpDownload::oversizedDownloadIntoMemoryFails()
+{
+    HttpFileLoaderImpl memory;
+    memory.maximumMemoryBytes = 5;
+    QVERIFY(memory.startDownload(url(QStringLiteral("/file")), QString()));
+    QVERIFY(waitFor([&] { return memory.isFinished(); }));
+    QCOMPARE(memory.status(), 5);
+    QCOMPARE(memory.message(), QStringLiteral("Download failed: the file is larger than 5 bytes."));
+    QVERIFY(memory.data().isEmpty());
+
+    // The same loader takes a download within its bound afterwards.
+    memory.maximumMemoryBytes = 11;
+    QVERIFY(memory.startDownload(url(QStringLiteral("/file")), QString()));
+    QVERIFY(waitFor([&] { return memory.isFinished(); }));
+    QCOMPARE(memory.data(), QByteArray("hello world"));
 }
 
 void TestHttpDownload::endlessRedirectionsStop()
