@@ -388,31 +388,27 @@ void DocumentManager::fileOpen()
     openWithDialog(startFolder(), nullptr);
 }
 
-void DocumentManager::fileOpenExample()
+void DocumentManager::openFromFolder(int tab, const QString &folder)
 {
-    const QString folder = VeltoBase::AppEnv::instance()->examplesFolder();
     if (fileMenuFeature(fileMenuOpenFilePreviewDialog))
-        runChooser(fileMenuExamplesTab, folder);
+        runChooser(tab, folder);
     else
         openWithDialog(folder, nullptr);
+}
+
+void DocumentManager::fileOpenExample()
+{
+    openFromFolder(fileMenuExamplesTab, VeltoBase::AppEnv::instance()->examplesFolder());
 }
 
 void DocumentManager::fileOpenDictionary()
 {
-    const QString folder = VeltoBase::AppEnv::instance()->subjectDictionariesFolder();
-    if (fileMenuFeature(fileMenuOpenFilePreviewDialog))
-        runChooser(fileMenuDictionariesTab, folder);
-    else
-        openWithDialog(folder, nullptr);
+    openFromFolder(fileMenuDictionariesTab, VeltoBase::AppEnv::instance()->subjectDictionariesFolder());
 }
 
 void DocumentManager::fileOpenPhraseBank()
 {
-    const QString folder = VeltoBase::AppEnv::instance()->userPhrasebankFolder();
-    if (fileMenuFeature(fileMenuOpenFilePreviewDialog))
-        runChooser(fileMenuPhraseBanksTab, folder);
-    else
-        openWithDialog(folder, nullptr);
+    openFromFolder(fileMenuPhraseBanksTab, VeltoBase::AppEnv::instance()->userPhrasebankFolder());
 }
 
 void DocumentManager::fileOpenRecent()
