@@ -435,16 +435,16 @@ void DocumentManager::fileOpenURL()
     if (!ok)
         return;
     const QUrl url = QUrl::fromUserInput(text.trimmed());
+    const QString scheme = url.scheme().toLower();
+    if (url.isValid() && scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+        UIUtil::warningMessage(
+            window(), tr("URL invalid"), tr("Can only use http or https protocols."), QMessageBox::Ok);
+        return;
+    }
     // An address without a host names nothing to download.
     if (!url.isValid() || url.host().isEmpty()) {
         UIUtil::warningMessage(
             window(), tr("URL invalid"), tr("Failed to turn entry into a valid URL."), QMessageBox::Ok);
-        return;
-    }
-    const QString scheme = url.scheme().toLower();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
-        UIUtil::warningMessage(
-            window(), tr("URL invalid"), tr("Can only use http or https protocols."), QMessageBox::Ok);
         return;
     }
     // With its scheme: the loader tells addresses from file names by it.

@@ -243,8 +243,9 @@ void TestFileMenu::entriesFollowTheFeatures_data()
     const QString open = QStringLiteral("&Open...|Ctrl+O");
     const QString url = QStringLiteral("Open &URL...");
     const QString import = QStringLiteral("&Import...");
+    // The window commands end each phase's part of the menu: Close after the saving entries, Quit last.
     const QStringList saving { "-", "&Save|Ctrl+S", "Save &As...", "Save &As Template...", "-",
-        "Propert&ies..." };
+        "&Close|Ctrl+W", "-", "Propert&ies...", "-", "&Quit|Ctrl+Q" };
     QTest::newRow("chooser") << QList<int> {}
                              << QStringList { "&New Document...|Ctrl+N", open, url, import, "-",
                                     "Open Re&cent...|Ctrl+R" }
@@ -255,10 +256,8 @@ void TestFileMenu::entriesFollowTheFeatures_data()
                                        "Re&cent Files" }
             + saving;
     // Without templates the single New entry gives way to the blank one; without the web, no address.
-    QTest::newRow("no templates, no web, no recent files")
-        << QList<int> { 2, 48, 50 }
-        << QStringList { "&New Blank Document...|Ctrl+N", open, import, "-", "-", "&Save|Ctrl+S",
-               "Save &As...", "Save &As Template...", "-", "Propert&ies..." };
+    QTest::newRow("no templates, no web, no recent files") << QList<int> { 2, 48,
+        50 } << QStringList { "&New Blank Document...|Ctrl+N", open, import, "-" } + saving;
 }
 
 void TestFileMenu::entriesFollowTheFeatures()
@@ -499,6 +498,7 @@ void TestFileMenu::noQuestionWhenAnotherWindowKeepsTheDocument()
     QPointer<DocWindow> second = openWindow(document);
     DialogScript script;
     QVERIFY(first->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // The last window asks; a clean document closes without a word.
     QVERIFY(!second->close());
     second->doc()->setClean();
