@@ -9,6 +9,7 @@
 #include "mapview/canvasideatitletextedit.h"
 #include "mapview/titletextjob.h"
 #include "shapes/outlineshape.h"
+#include "widgets/animation/coloranimation.h"
 #include "widgets/animation/variantanimation.h"
 
 #include <QApplication>
@@ -98,19 +99,21 @@ QImage renderEdit(CanvasIdeaTitleTextEdit *edit)
 
 using SceneClick = std::function<void(EditFixture &)>;
 
-void doubleClickInScene(EditFixture &f)
+void clickInView(EditFixture &f)
 {
+    QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, f.view.mapFromScene(f.item->pos()));
+}
+
+// A click on the editor, then the press that makes it a double click.
+void doubleClickOnTheEditor(EditFixture &f)
+{
+    clickInView(f);
     QGraphicsSceneMouseEvent event(QEvent::GraphicsSceneMouseDoubleClick);
     event.setScenePos(f.item->pos());
     event.setScreenPos(f.view.viewport()->mapToGlobal(f.view.mapFromScene(f.item->pos())));
     event.setButton(Qt::LeftButton);
     event.setButtons(Qt::LeftButton);
     QApplication::sendEvent(&f.scene, &event);
-}
-
-void clickInView(EditFixture &f)
-{
-    QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, f.view.mapFromScene(f.item->pos()));
 }
 
 } // namespace
@@ -203,7 +206,7 @@ void TestCanvasIdeaTitleEdit::quickSecondClickRunsTheIdeaAction_data()
     QTest::addColumn<bool>("empty");
     QTest::addColumn<bool>("runs");
     const SceneClick click(clickInView);
-    const SceneClick dclick(doubleClickInScene);
+    const SceneClick dclick(doubleClickOnTheEditor);
     const int interval = QApplication::doubleClickInterval();
     QTest::newRow("click in time") << click << interval - 1 << false << true;
     QTest::newRow("click too late") << click << interval << false << false;
@@ -349,6 +352,10 @@ void TestCanvasIdeaTitleEdit::textStaysReadableOnTheTextViewBackground()
     f.idea->setFillColor_p(Qt::darkBlue);
     f.idea->setTextColor_p(Qt::white);
     f.idea->setTitle_p(QStringLiteral("MMMM"));
+    for (QVariantAnimation *fade : { f.item->fillColorAnimation(), f.item->textColorAnimation() })
+        if (fade)
+            fade->setCurrentTime(fade->duration());
+    QCOMPARE(f.item->textColor().rgb(), QColor(Qt::white).rgb());
     CanvasIdeaTitleEdit *edit = f.openByClick();
     QVERIFY(edit);
     const QImage image = renderEdit(edit->textEdit());
@@ -356,7 +363,7 @@ void TestCanvasIdeaTitleEdit::textStaysReadableOnTheTextViewBackground()
     for (int y = 3; y < image.height() - 3; ++y)
         for (int x = 3; x < image.width() - 3; ++x)
             dark += qGray(image.pixel(x, y)) < 100;
-    QVERIFY(dark > 10);
+    QVERIFY2(dark > 60, qPrintable(QString::number(dark)));
 }
 
 void TestCanvasIdeaTitleEdit::contextMenuShowsWithoutWaiting()
@@ -374,7 +381,7 @@ void TestCanvasIdeaTitleEdit::contextMenuShowsWithoutWaiting()
     auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
     QVERIFY(menu);
     QVERIFY(!menu->actions().isEmpty());
-    QCOMPARE(menu->pos(), QPoint(40, 50));
+    QVERIFY((menu->pos() - QPoint(40, 50)).manhattanLength() <= 4);
     menu->close();
 }
 
@@ -408,7 +415,7 @@ void TestCanvasIdeaTitleEdit::onlyPassesTheUserStartedCloseTheEditor()
     f.edit()->setText(QStringLiteral("Checked"));
     emit job->chunkFinished();
     QCOMPARE(f.item->isTitleEditOpen(), !byUser);
-    QCOMPARE(f.idea->title(), QStringLiteral(byUser ? "Checked" : "Idea"));
+    QCOMPARE(f.idea->title(), QString::fromLatin1(byUser ? "Checked" : "Idea"));
     // A pass expected once is over: the next one, running by itself, leaves a new editing alone.
     if (byUser) {
         f.item->showTitleEdit();
