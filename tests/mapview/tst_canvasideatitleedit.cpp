@@ -3,6 +3,8 @@
 #include "document/styles/documentsettings.h"
 #include "document/styles/textviewstyle.h"
 #include "foundation/kernel/clock.h"
+#include "io/export/docexporter.h"
+#include "io/iofactory.h"
 #include "mapview/canvascreationfade.h"
 #include "mapview/canvasideanode.h"
 #include "mapview/canvasideatitleedit.h"
@@ -20,11 +22,13 @@
 #include <QGraphicsView>
 #include <QMenu>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QtTest>
 
 #include <functional>
 #include <limits>
+#include <memory>
 
 using namespace Velto::MMView;
 using Velto::Document::IdeaNode;
@@ -168,6 +172,16 @@ void TestCanvasIdeaTitleEdit::typedTitleIsStoredUndoneAndRedone()
     // The same editor opens again with the stored title.
     QCOMPARE(f.openByClick(), edit);
     QCOMPARE(edit->text(), QStringLiteral("Idea map"));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("map.vtd"));
+    const std::unique_ptr<Velto::Persistence::DocExporter> writer(
+        Velto::Persistence::createExporter(1, dir.path()));
+    QVERIFY(writer);
+    writer->exportFile(path, &f.doc);
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY(saved.readAll().contains("title=\"Idea map\""));
 }
 
 void TestCanvasIdeaTitleEdit::returnKeysEndTheEditingWithoutALineBreak_data()
@@ -292,7 +306,8 @@ void TestCanvasIdeaTitleEdit::typingPastTheWidthGrowsInTheShapeRatio()
     QTest::keyClicks(f.view.viewport(), QStringLiteral(" with a title far too long for its shape"));
     paintText(text);
     const QSize grown = text->size();
-    QVERIFY2(grown.width() > 120 && grown.height() > 60, qPrintable(QStringLiteral("%1 x %2").arg(grown.width()).arg(grown.height())));
+    QVERIFY2(grown.width() > 120 && grown.height() > 60,
+        qPrintable(QStringLiteral("%1 x %2").arg(grown.width()).arg(grown.height())));
     QVERIFY(qAbs(grown.width() - 2 * grown.height()) <= 2);
     QVERIFY(text->document()->size().height() <= grown.height());
     QCOMPARE(edit->size(), QSizeF(grown));
