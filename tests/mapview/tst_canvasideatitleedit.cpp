@@ -84,21 +84,19 @@ struct EditFixture
     CanvasIdeaNode *item = nullptr;
 };
 
-// Lets the edit paint, which is when it measures its text.
-void paintText(CanvasIdeaTitleTextEdit *edit)
-{
-    for (int i = 0; i < 4; ++i) {
-        QImage image(edit->size(), QImage::Format_ARGB32);
-        edit->render(&image);
-    }
-}
-
 QImage renderEdit(CanvasIdeaTitleTextEdit *edit)
 {
     QImage image(edit->size(), QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     edit->render(&image);
     return image;
+}
+
+// Lets the edit paint, which is when it measures its text.
+void paintText(CanvasIdeaTitleTextEdit *edit)
+{
+    for (int i = 0; i < 4; ++i)
+        renderEdit(edit);
 }
 
 using SceneClick = std::function<void(EditFixture &)>;
