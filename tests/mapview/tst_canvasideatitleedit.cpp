@@ -286,6 +286,13 @@ void TestCanvasIdeaTitleEdit::zoomedOutEditorScalesAroundTheIdeaCentre()
     QCOMPARE(edit->sceneBoundingRect().center(), f.item->pos());
     QCOMPARE(edit->mapToScene(QRectF(QPointF(), edit->size()).center()), f.item->pos());
 
+    // Closed and opened again while zoomed out, it shows at its size at once.
+    f.item->hideTitleEdit();
+    QCOMPARE(edit->scale(), 1.0);
+    f.item->showTitleEdit();
+    QCOMPARE(animation->state(), QAbstractAnimation::Stopped);
+    QCOMPARE(edit->scale(), 2.0);
+
     // Back at full size the map shows the editor large enough.
     f.scene.state.setZoom(1.0);
     animation->setCurrentTime(200);
