@@ -297,6 +297,10 @@ void TestCanvasIdeaTitleEdit::zoomedOutEditorScalesAroundTheIdeaCentre()
     f.scene.state.setZoom(1.0);
     animation->setCurrentTime(200);
     QCOMPARE(edit->scale(), 1.0);
+    // Zoomed in, the view enlarges the editor with the map: its font stays the idea's.
+    f.scene.state.setZoom(2.0);
+    QCOMPARE(edit->scale(), 1.0);
+    QCOMPARE(edit->textEdit()->font().pointSizeF(), f.item->CanvasItem::font().pointSizeF());
 }
 
 void TestCanvasIdeaTitleEdit::typingPastTheWidthGrowsInTheShapeRatio()
@@ -318,6 +322,12 @@ void TestCanvasIdeaTitleEdit::typingPastTheWidthGrowsInTheShapeRatio()
     QCOMPARE(edit->size(), QSizeF(grown));
     const QPointF grownCentre = edit->mapToParent(QRectF(QPointF(), edit->size()).center());
     QVERIFY(qAbs(grownCentre.x() - centre.x()) <= 1 && qAbs(grownCentre.y() - centre.y()) <= 1);
+
+    // A pasted book does not make an editor (and a background picture) of its size.
+    edit->setText(QStringLiteral("word ").repeated(20000));
+    paintText(text);
+    QVERIFY(text->width() <= 2048 && text->height() <= 2048);
+    QVERIFY(text->height() >= 1000);
 }
 
 void TestCanvasIdeaTitleEdit::liesAboveAllAndPassesTheWheelOn()
