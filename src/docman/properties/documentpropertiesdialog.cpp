@@ -1,6 +1,7 @@
 #include "docman/properties/documentpropertiesdialog.h"
 
 #include "app/env/appenv.h"
+#include "docman/filemenu/filemenuhooks.h"
 #include "docman/properties/editordelegate.h"
 #include "docman/properties/embeddedcanvasbackgrounditem.h"
 #include "docman/properties/embeddedhyperlinkitem.h"
@@ -113,6 +114,13 @@ DocumentPropertiesDialog::DocumentPropertiesDialog(
 }
 
 DocumentPropertiesDialog::~DocumentPropertiesDialog() = default;
+
+void DocumentPropertiesDialog::installFileMenuHook(DocMan::FileMenuHooks &hooks)
+{
+    hooks.createPropertiesDialog = [](Document::DocumentObj *document, QWidget *parent) -> QDialog * {
+        return new DocumentPropertiesDialog(document, parent);
+    };
+}
 
 void DocumentPropertiesDialog::removePage(QWidget *page)
 {

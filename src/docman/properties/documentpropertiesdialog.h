@@ -13,6 +13,10 @@ class DocumentObj;
 class IdeaNode;
 } // namespace Velto::Document
 
+namespace Velto::DocMan {
+struct FileMenuHooks;
+}
+
 namespace Velto::DocLib {
 
 class EmbeddedListViewItem;
@@ -30,6 +34,9 @@ public:
     DocumentPropertiesDialog(Document::DocumentObj *document, QWidget *parent = nullptr,
         const char *name = nullptr, bool modal = false, Qt::WindowFlags flags = {});
     ~DocumentPropertiesDialog() override;
+
+    // Makes File > Properties open this dialog; the program does it at start-up.
+    static void installFileMenuHook(DocMan::FileMenuHooks &hooks);
 
 private slots:
     void cancelClicked();

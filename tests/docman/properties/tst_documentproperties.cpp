@@ -1,5 +1,6 @@
 #include "propertiesfixture.h"
 
+#include "docman/filemenu/filemenuhooks.h"
 #include "document/styles/documentsettings.h"
 #include "document/undo/documentundostack.h"
 #include "widgets/dialogscript.h"
@@ -42,6 +43,7 @@ private slots:
     void initTestCase();
     void init();
 
+    void fileMenuOpensThisDialog();
     void newDocumentShowsNoFilePageAndNoAutosaveTime();
     void savedDocumentShowsItsFile();
     void pagesFollowTheFeatures_data();
@@ -68,6 +70,20 @@ void TestDocumentProperties::initTestCase()
 void TestDocumentProperties::init()
 {
     AppEnv::instance()->setAutoSaveFiles(true);
+}
+
+void TestDocumentProperties::fileMenuOpensThisDialog()
+{
+    Velto::DocMan::FileMenuHooks hooks;
+    DocumentPropertiesDialog::installFileMenuHook(hooks);
+    LiveDocument document;
+    document.setAuthor(QStringLiteral("Ann"));
+    QWidget window;
+    const std::unique_ptr<QDialog> dialog(hooks.createPropertiesDialog(&document, &window));
+    auto *properties = qobject_cast<DocumentPropertiesDialog *>(dialog.get());
+    QVERIFY(properties);
+    QCOMPARE(properties->parentWidget(), &window);
+    QCOMPARE(properties->authorLineEdit->text(), QStringLiteral("Ann"));
 }
 
 void TestDocumentProperties::newDocumentShowsNoFilePageAndNoAutosaveTime()
