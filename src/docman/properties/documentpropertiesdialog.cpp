@@ -231,6 +231,8 @@ void DocumentPropertiesDialog::fillWordCountPage()
         ideaWordCountTW->addTopLevelItem(item);
         addWordCountChildren(item, idea);
     }
+    // Once for the whole outline: expanding it after every section would grow with its square.
+    ideaWordCountTW->expandAll();
 
     connect(ideaWordCountTW, &QTreeWidget::itemExpanded, this,
         &DocumentPropertiesDialog::ideaWordCountTreeWidgetItemExpanded);
@@ -259,7 +261,6 @@ void DocumentPropertiesDialog::addWordCountChildren(QTreeWidgetItem *item, Docum
         addWordCountChildren(childItem, found);
         childItem->setExpanded(true);
     }
-    ideaWordCountTW->expandAll();
 }
 
 void DocumentPropertiesDialog::fillAutosavePage()

@@ -146,20 +146,22 @@ private slots:
     void adjustImageShrinksOnlyAboveTheIconSize();
 
 private:
-    QTemporaryDir m_folder;
+    // The document folder the choosers start in.
+    std::unique_ptr<QTemporaryDir> m_folder;
 };
 
 void TestEmbeddedItems::initTestCase()
 {
     qputenv("TMPDIR", sandboxTmp);
     PropertiesFixture::startUp();
+    m_folder = std::make_unique<QTemporaryDir>();
     QVERIFY(Velto::FeatureMan::FeatureManager::isFeatureEnabled(33));
 }
 
 void TestEmbeddedItems::init()
 {
     AppEnv::instance()->setEnableEmbedDocuments(true);
-    AppEnv::instance()->setLastVisitedDocumentFolder(m_folder.path());
+    AppEnv::instance()->setLastVisitedDocumentFolder(m_folder->path());
 }
 
 void TestEmbeddedItems::emptyListDisablesEveryButton()
@@ -299,8 +301,6 @@ void TestEmbeddedItems::loadAllStopsOnlyWhenTold()
     QFile::remove(lost);
     if (breakLinkedFile)
         QFile::remove(fixture.linkedFile);
-    else
-        QVERIFY(writeFile(fixture.linkedFile, "twelve bytes"));
 
     DialogScript script;
     script.answer(answer);
@@ -340,7 +340,8 @@ void TestEmbeddedItems::replaceChangesAnEmbeddedFileOnlyAfterReadingIt()
     FileDialogScript files;
     files.chooseFile(chosen);
     DialogScript boxes;
-    boxes.answer(QMessageBox::Ok);
+    if (!readable)
+        boxes.answer(QMessageBox::Ok);
     click(dialog.replaceEmbeddedFilePB);
 
     QCOMPARE(files.requests().first().caption, QStringLiteral("Replace File"));
@@ -390,7 +391,7 @@ void TestEmbeddedItems::saveWritesTheFormatOfNameOrFilter()
     QCOMPARE(request.caption, QStringLiteral("Save As"));
     QVERIFY(request.options & QFileDialog::DontConfirmOverwrite);
     // Only the stored name's file name is suggested, inside the document folder.
-    QCOMPARE(request.dir, QDir::cleanPath(m_folder.filePath(QStringLiteral("leaf.png"))));
+    QCOMPARE(request.dir, QDir::cleanPath(m_folder->filePath(QStringLiteral("leaf.png"))));
     QCOMPARE(QDir(target.path()).entryList(QDir::Files), QStringList { written });
     QCOMPARE(QImageReader(target.filePath(written)).format(), format);
 }
@@ -398,7 +399,7 @@ void TestEmbeddedItems::saveWritesTheFormatOfNameOrFilter()
 void TestEmbeddedItems::readOnlyTargetRetryGoesOnToOverwrite()
 {
     EmbeddedDocument fixture;
-    const QString path = m_folder.filePath(QStringLiteral("taken.png"));
+    const QString path = m_folder->filePath(QStringLiteral("taken.png"));
     QVERIFY(writeFile(path, "not a picture"));
     auto readOnly = std::make_unique<ReadOnlyFolder>(path);
     QVERIFY(readOnly->isEffective());
