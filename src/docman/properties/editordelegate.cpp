@@ -10,10 +10,10 @@ namespace Velto::DocLib {
 
 namespace {
 
-constexpr int largestRequiredWordCount = 1000000;
-constexpr int largestRequiredShare = 100;
+constexpr int delegateLargestWordCount = 1000000;
+constexpr int delegateLargestShare = 100;
 
-Document::IdeaNode *editedIdea(QTreeWidget *tree)
+Document::IdeaNode *delegateEditedIdea(QTreeWidget *tree)
 {
     auto *item = tree ? dynamic_cast<IdeaWordCountTreeWidgetItem *>(tree->currentItem()) : nullptr;
     return item ? item->idea() : nullptr;
@@ -31,15 +31,15 @@ EditorDelegate::~EditorDelegate() = default;
 QWidget *EditorDelegate::createEditor(
     QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    Document::IdeaNode *idea = editedIdea(m_treeWidget);
+    Document::IdeaNode *idea = delegateEditedIdea(m_treeWidget);
     if (!idea)
         return nullptr;
     int largest = 0;
     if (idea->isCentralIdea(0) && index.column() == IdeaWordCountTreeWidgetItem::RequiredWordCountColumn)
-        largest = largestRequiredWordCount;
+        largest = delegateLargestWordCount;
     else if (!idea->isCentralIdea(0) && idea->noOfLayers() >= 1 && idea->level(0) == 2
         && index.column() == IdeaWordCountTreeWidgetItem::RequiredShareColumn)
-        largest = largestRequiredShare;
+        largest = delegateLargestShare;
     else
         return nullptr;
 
@@ -58,7 +58,7 @@ QWidget *EditorDelegate::createEditor(
 void EditorDelegate::setEditorData(QWidget *editor, const QModelIndex &) const
 {
     auto *spinBox = qobject_cast<QSpinBox *>(editor);
-    Document::IdeaNode *idea = editedIdea(m_treeWidget);
+    Document::IdeaNode *idea = delegateEditedIdea(m_treeWidget);
     if (spinBox && idea)
         spinBox->setValue(idea->requiredWordCount(0));
 }

@@ -8,6 +8,7 @@
 #include "richtext/htmlsearch.h"
 #include "widgets/messageboxes.h"
 
+#include <QBitmap>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>

@@ -30,6 +30,11 @@ IdeaWordCountTreeWidgetItem::IdeaWordCountTreeWidgetItem(QTreeWidget *tree, Docu
 
 IdeaWordCountTreeWidgetItem::~IdeaWordCountTreeWidgetItem() = default;
 
+Document::IdeaNode *IdeaWordCountTreeWidgetItem::idea() const
+{
+    return m_idea;
+}
+
 QVariant IdeaWordCountTreeWidgetItem::data(int column, int role) const
 {
     if (!m_idea)

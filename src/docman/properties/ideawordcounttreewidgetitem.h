@@ -40,7 +40,7 @@ public:
     // Reads the tree's required word count again, here and in every item below.
     void updateRequiredWordCount();
 
-    Document::IdeaNode *idea() const { return m_idea; }
+    Document::IdeaNode *idea() const;
 
 private:
     QPointer<Document::IdeaNode> m_idea;

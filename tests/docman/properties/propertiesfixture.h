@@ -10,10 +10,14 @@
 
 #include "foundation/settingssandbox.h"
 
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 
 #include <initializer_list>
+
+// Scripted answers in data tables.
+Q_DECLARE_METATYPE(QMessageBox::StandardButton)
 
 // What the properties dialog tests share: the start-up of the options and features, and the feature
 // sets that switch its pages on and off.

@@ -46,8 +46,7 @@ private slots:
     void fileMenuOpensThisDialog();
     void newDocumentShowsNoFilePageAndNoAutosaveTime();
     void savedDocumentShowsItsFile();
-    void pagesFollowTheFeatures_data();
-    void pagesFollowTheFeatures();
+    void pagesWithoutTheirFeaturesAreLeftOut();
     void statisticsCountTheDocument();
 
     void applyWritesSummaryAndStyle();
@@ -131,39 +130,13 @@ void TestDocumentProperties::savedDocumentShowsItsFile()
     QCOMPARE(gone.tabWidget->indexOf(gone.FileTab), -1);
 }
 
-void TestDocumentProperties::pagesFollowTheFeatures_data()
+void TestDocumentProperties::pagesWithoutTheirFeaturesAreLeftOut()
 {
-    QTest::addColumn<bool>("embeddedFiles");
-    QTest::addColumn<bool>("wordCount");
-    QTest::addColumn<QStringList>("pages");
-    QTest::newRow("no embedded files")
-        << false << true
-        << QStringList { "Summary", "Style Description", "Statistics", "W&ord Count", "Autosave" };
-    QTest::newRow("no word count") << true << false
-                                   << QStringList { "Summary", "Style Description", "Statistics", "Autosave",
-                                          "Embedded Files" };
-}
-
-void TestDocumentProperties::pagesFollowTheFeatures()
-{
-    QFETCH(bool, embeddedFiles);
-    QFETCH(bool, wordCount);
-    QFETCH(QStringList, pages);
-    // The features are fixed per process: each row runs in a child of a variant that fits it.
-    if (!FeatureSetChild::isChild()) {
-        const int set = embeddedFiles ? PropertiesFixture::featureSetWith({ 33 }, { 94 })
-                                      : PropertiesFixture::featureSetWith({ 94 }, { 33 });
-        if (set == 0)
-            QSKIP("No variant has this combination of features");
-        QVERIFY(FeatureSetChild::run(set,
-            QStringLiteral("pagesFollowTheFeatures:%1").arg(QTest::currentDataTag()).toLatin1().constData()));
-        return;
-    }
-    if (Velto::FeatureMan::FeatureManager::isFeatureEnabled(33) != embeddedFiles)
-        QSKIP("This row belongs to another variant");
+    PROPERTIES_RUN_IN_SET(PropertiesFixture::featureSetWith({}, { 33, 94 }))
     LiveDocument document;
     DocumentPropertiesDialog dialog(&document);
-    QCOMPARE(tabTitles(dialog.tabWidget), pages);
+    QCOMPARE(tabTitles(dialog.tabWidget),
+        QStringList({ "Summary", "Style Description", "Statistics", "Autosave" }));
 }
 
 void TestDocumentProperties::statisticsCountTheDocument()

@@ -208,7 +208,8 @@ void TestIdeaWordCounts::editedRequiredCountUpdatesTheShares()
     editor->setValue(400);
     QCOMPARE(fixture.rivers->requiredWordCount(0), 400);
     QTest::keyClick(editor, Qt::Key_Return);
-    QCOMPARE(rivers->child(1)->text(3), QStringLiteral("25.00%"));
+    // The view commits the editor on its next turn.
+    QTRY_COMPARE(rivers->child(1)->text(3), QStringLiteral("25.00%"));
 
     editor = openEditor(tree, rivers->child(0), 3);
     QVERIFY(editor);
