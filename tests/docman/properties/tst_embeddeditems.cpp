@@ -133,6 +133,10 @@ private slots:
     void loadAllStopsOnlyWhenTold();
     void replaceChangesAnEmbeddedFileOnlyAfterReadingIt_data();
     void replaceChangesAnEmbeddedFileOnlyAfterReadingIt();
+    void replacePutsTheChosenPictureInPlace_data();
+    void replacePutsTheChosenPictureInPlace();
+    void clipMakesTheBackgroundTransparent_data();
+    void clipMakesTheBackgroundTransparent();
     void saveWritesTheFormatOfNameOrFilter_data();
     void saveWritesTheFormatOfNameOrFilter();
     void readOnlyTargetRetryGoesOnToOverwrite();
@@ -351,6 +355,64 @@ void TestEmbeddedItems::replaceChangesAnEmbeddedFileOnlyAfterReadingIt()
         QCOMPARE(fixture.hyperlink->fileBlob(), QByteArray("old bytes"));
         QCOMPARE(fixture.hyperlink->url(), before);
     }
+}
+
+void TestEmbeddedItems::replacePutsTheChosenPictureInPlace_data()
+{
+    QTest::addColumn<QString>("fileType");
+    QTest::newRow("idea icon") << "Idea Icon";
+    QTest::newRow("background") << "Background Image";
+}
+
+void TestEmbeddedItems::replacePutsTheChosenPictureInPlace()
+{
+    QFETCH(QString, fileType);
+    EmbeddedDocument fixture;
+    fixture.document.canvasNode()->setImage_p(0, redImage(3, 2));
+    const QString chosen = fixture.dir.filePath(QStringLiteral("green.png"));
+    QImage green(7, 7, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    QVERIFY(green.save(chosen, "PNG"));
+
+    DocumentPropertiesDialog dialog(&fixture.document);
+    QTreeWidgetItem *item = entry(dialog, fileType);
+    dialog.embeddedFilesTW->setCurrentItem(item);
+    FileDialogScript files;
+    files.chooseFile(chosen);
+    click(dialog.replaceEmbeddedFilePB);
+
+    QCOMPARE(
+        files.requests().first().filter, QStringLiteral("All Graphics Files (*.jpeg *.jpg *.png *.bmp)"));
+    const QImage now = fileType == QLatin1String("Idea Icon") ? fixture.shape->image()
+                                                              : fixture.document.canvasNode()->image(0);
+    QCOMPARE(now.size(), QSize(7, 7));
+    QCOMPARE(now.pixelColor(3, 3), QColor(Qt::green));
+    QVERIFY(item->text(EmbeddedListViewItem::SizeColumn).endsWith(QLatin1String("(7 x 7 x 32)")));
+}
+
+void TestEmbeddedItems::clipMakesTheBackgroundTransparent_data()
+{
+    QTest::addColumn<QString>("fileType");
+    QTest::newRow("idea icon") << "Idea Icon";
+    QTest::newRow("text image in a blob") << "Text Image";
+}
+
+void TestEmbeddedItems::clipMakesTheBackgroundTransparent()
+{
+    QFETCH(QString, fileType);
+    EmbeddedDocument fixture;
+    DocumentPropertiesDialog dialog(&fixture.document);
+    dialog.embeddedFilesTW->setCurrentItem(entry(dialog, fileType));
+    click(dialog.clipEmbeddedImagePB);
+
+    QImage clipped = fixture.shape->image();
+    if (fileType == QLatin1String("Text Image")) {
+        auto *blob = BlobNode::findBlobByTitle(fixture.document.resourcesNode(), fixture.blobName);
+        QVERIFY(blob);
+        QVERIFY(clipped.loadFromData(blob->blob()));
+    }
+    QVERIFY(clipped.hasAlphaChannel());
+    QCOMPARE(clipped.pixelColor(0, 0).alpha(), 0);
 }
 
 void TestEmbeddedItems::saveWritesTheFormatOfNameOrFilter_data()
