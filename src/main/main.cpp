@@ -1,6 +1,7 @@
 #include "app/entry/productvariant.h"
 #include "app/entry/programentry.h"
 #include "docman/documentmanagersingleton.h"
+#include "docman/properties/documentpropertiesdialog.h"
 #include "main/container/containerfactoryimpl.h"
 #include "mapview/mmviewoptionscontainer.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char **argv)
             manager->setDocumentExtension(variant.documentExtension);
         if (!variant.templateExtension.isEmpty())
             manager->setTemplateExtension(variant.templateExtension);
+        Velto::DocLib::DocumentPropertiesDialog::installFileMenuHook(manager->fileMenuHooks());
         return manager;
     };
     return Velto::VeltoApp::runProgram(argc, argv, parts);

@@ -29,7 +29,13 @@ DialogScript::~DialogScript()
 
 DialogScript &DialogScript::answer(QMessageBox::StandardButton button)
 {
+    return answer(button, std::function<void()>());
+}
+
+DialogScript &DialogScript::answer(QMessageBox::StandardButton button, std::function<void()> whileShown)
+{
     m_buttons.enqueue(button);
+    m_buttonActions.enqueue(std::move(whileShown));
     return *this;
 }
 
@@ -89,9 +95,12 @@ QMessageBox::StandardButton DialogScript::takeAnswer(MessageBoxRecord record)
 {
     record.answered = !m_buttons.isEmpty();
     const QMessageBox::StandardButton button = record.answered ? m_buttons.dequeue() : QMessageBox::NoButton;
+    const std::function<void()> whileShown = record.answered ? m_buttonActions.dequeue() : nullptr;
     if (!record.answered)
         qWarning() << "DialogScript: no answer for the message box" << record.title;
     m_boxes.append(record);
+    if (whileShown)
+        whileShown();
     return button;
 }
 

@@ -83,6 +83,9 @@ public:
     DialogScript &operator=(const DialogScript &) = delete;
 
     DialogScript &answer(QMessageBox::StandardButton button);
+    // The same answer, with what the user does while the box is open (makes a file writable, say),
+    // run before the box returns.
+    DialogScript &answer(QMessageBox::StandardButton button, std::function<void()> whileShown);
     DialogScript &enterText(const QString &text);
     DialogScript &cancelInput();
     DialogScript &pickColor(const QColor &color);
@@ -120,6 +123,7 @@ public:
 private:
     DialogScript *m_previous;
     QQueue<QMessageBox::StandardButton> m_buttons;
+    QQueue<std::function<void()>> m_buttonActions;
     QQueue<std::optional<QString>> m_texts;
     QList<MessageBoxRecord> m_boxes;
     QList<TextInputRecord> m_inputs;

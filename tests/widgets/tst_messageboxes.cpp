@@ -22,6 +22,7 @@ private slots:
     void scriptedAnswers();
     void splashClosedAndCursorRestored();
     void fatalError();
+    void answerRunsWhatTheUserDoesMeanwhile();
     void unansweredBoxIsNotShown();
     void textInput();
     void newerScriptHidesOlder();
@@ -105,6 +106,19 @@ void TestMessageBoxes::fatalError()
     QCOMPARE(box.title, QString("Fatal Error"));
     QCOMPARE(box.text, QString("Disk full\nwhile saving"));
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+}
+
+void TestMessageBoxes::answerRunsWhatTheUserDoesMeanwhile()
+{
+    DialogScript script;
+    QStringList seen;
+    script.answer(QMessageBox::Retry, [&] { seen << script.messageBoxes().last().title; })
+        .answer(QMessageBox::Ok);
+    QCOMPARE(warningMessage(nullptr, "Busy", "Text", QMessageBox::Retry | QMessageBox::Cancel),
+        QMessageBox::Retry);
+    QCOMPARE(seen, QStringList { "Busy" });
+    QCOMPARE(warningMessage(nullptr, "Done", "Text"), QMessageBox::Ok);
+    QCOMPARE(seen, QStringList { "Busy" });
 }
 
 void TestMessageBoxes::unansweredBoxIsNotShown()
