@@ -30,6 +30,7 @@ DocumentManagerSingleton::DocumentManagerSingleton()
     if (app && app->metaObject()->indexOfSignal("messageReceived(QString)") >= 0)
         connect(app, SIGNAL(messageReceived(QString)), this, SLOT(handleFilesMessage(QString)));
     DocumentServices::install(this);
+    installNewDocumentHooks();
 }
 
 DocumentManagerSingleton::~DocumentManagerSingleton()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/docwindows/documentservices.h"
+#include "docman/filemenu/filemenuhooks.h"
 #include "foundation/kernel/singleton.h"
 
 #include <QMutex>
@@ -169,7 +170,19 @@ public:
     bool runOpenFileDialog(QWidget *window, int tab);
     // The first document of the getting-started folder, or empty.
     QString startUpFilePath() const;
+
+private:
+    // Sets the File menu targets that the roads above provide.
+    void installNewDocumentHooks();
     // End of new documents
+
+    // Targets of the File menu that other parts provide
+public:
+    FileMenuHooks &fileMenuHooks() { return m_fileMenuHooks; }
+
+private:
+    FileMenuHooks m_fileMenuHooks;
+    // End of the File menu targets
 };
 
 } // namespace Velto::DocMan

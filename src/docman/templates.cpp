@@ -50,6 +50,23 @@ QString templatesBlankPath(const QString &folder, const QString &extension)
 
 } // namespace
 
+void DocumentManagerSingleton::installNewDocumentHooks()
+{
+    FileMenuHooks &hooks = fileMenuHooks();
+    hooks.newBlankDocumentWindow = [this](QWidget *window) { return newBlankDocumentWindow(window); };
+    hooks.newFromTemplateWindow = [this](QWidget *window) { return newFromTemplateWindow(window); };
+    hooks.saveSettingsAsBlankTemplate = [this](QWidget *window) { return saveSettingsAsBlankTemplate(window); };
+    hooks.runOpenFileDialog = [this](QWidget *window, int tab) {
+        try {
+            return runOpenFileDialog(window, tab);
+        } catch (const Util::Exception &exception) {
+            UIUtil::showFatalError(window ? window : activeDocWidget(), exception);
+            return false;
+        }
+    };
+    hooks.startUpFilePath = [this] { return startUpFilePath(); };
+}
+
 QString DocumentManagerSingleton::userBlankTemplatePath() const
 {
     return templatesBlankPath(VeltoBase::AppEnv::instance()->userTemplatesFolder(), m_templateExtension);
