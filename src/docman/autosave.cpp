@@ -126,6 +126,12 @@ bool DocumentManagerSingleton::autoSave(QWidget *window)
             return false;
     }
 
+    const auto folderFailure = [this](const QString &folder) {
+        emit message(tr("Failed to autosave because autosave folder \"%1\" does not exist or is unreadable.")
+                         .arg(QDir::toNativeSeparators(folder)),
+            autoSaveMessageMs);
+        return false;
+    };
     const bool folderMode = FeatureMan::FeatureManager::isFeatureEnabled(autoSaveToFolderFeature)
         && env->autoSaveToFolder() && !fileName.isEmpty();
     QString copy;
@@ -135,20 +141,12 @@ bool DocumentManagerSingleton::autoSave(QWidget *window)
         if (base.isEmpty())
             base = file.absolutePath();
         if (!Util::isReadableFolder(base)) {
-            emit message(
-                tr("Failed to autosave because autosave folder \"%1\" does not exist or is unreadable.")
-                    .arg(QDir::toNativeSeparators(base)),
-                autoSaveMessageMs);
-            return false;
+            return folderFailure(base);
         }
         const QString folder
             = QDir(base).filePath(file.completeBaseName() + QLatin1Char('_') + tr("autosave"));
         if (!Util::ensureFolderExists(folder) || !Util::isReadableFolder(folder)) {
-            emit message(
-                tr("Failed to autosave because autosave folder \"%1\" does not exist or is unreadable.")
-                    .arg(QDir::toNativeSeparators(folder)),
-                autoSaveMessageMs);
-            return false;
+            return folderFailure(folder);
         }
         const QString stamp = Util::Clock::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
         copy = QDir(folder).filePath(
@@ -160,16 +158,17 @@ bool DocumentManagerSingleton::autoSave(QWidget *window)
     } else {
         const QString documents = env->userDocumentsFolder();
         if (!Util::isReadableFolder(documents)) {
-            emit message(
-                tr("Failed to autosave because autosave folder \"%1\" does not exist or is unreadable.")
-                    .arg(QDir::toNativeSeparators(documents)),
-                autoSaveMessageMs);
-            return false;
+            return folderFailure(documents);
         }
         copy = QDir(documents).filePath(
             QStringLiteral("%1.%2~").arg(document->id().toString(QUuid::WithBraces), m_documentExtension));
     }
     copy = QDir::toNativeSeparators(copy);
+    // A copy never replaces the document's own file.
+    if (!fileName.isEmpty() && QFileInfo(copy).absoluteFilePath() == QFileInfo(fileName).absoluteFilePath()) {
+        emit message(tr("Failed to autosave document to '%1'.").arg(copy), autoSaveMessageMs);
+        return false;
+    }
 
     if (QFileInfo(copy).exists()) {
         if (!autoSaveWritable(copy)) {
@@ -282,24 +281,24 @@ bool DocumentManagerSingleton::startUp(bool *shown)
     const QString path = VeltoBase::AppEnv::instance()->loadStartupFile() ? startUpFilePath() : QString();
     if (path.isEmpty())
         return recoverUnnamedAutoSaves(shown);
+    bool opened = false;
     try {
         std::unique_ptr<Document::DocumentObj> document(readNativeDocument(path, path, true, false, true));
-        if (!document)
-            return false;
-        const QString caption = document->caption();
-        if (!autoSaveWindows()->openDocWindow(document.get(), caption, nullptr))
-            return false;
-        document.release();
-        if (shown)
-            *shown = true;
+        const QString caption = document ? document->caption() : QString();
+        if (document && autoSaveWindows()->openDocWindow(document.get(), caption, nullptr)) {
+            document.release();
+            opened = true;
+        }
     } catch (const Util::Exception &exception) {
         UIUtil::showFatalError(activeDocWidget(), exception);
-        return false;
     }
-    // Work left unnamed by a crash is offered on every start, the getting-started document or not.
+    if (shown)
+        *shown = opened;
+    // Work left unnamed by a crash is offered on every start, and a broken getting-started document
+    // still leaves a blank window to work in.
     bool restored = false;
     recoverUnnamedAutoSaves(&restored);
-    return true;
+    return opened;
 }
 
 QString DocumentManagerSingleton::startUpFilePath() const

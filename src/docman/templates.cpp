@@ -124,9 +124,9 @@ Document::DocumentObj *DocumentManagerSingleton::newFromTemplate(QWidget *window
     VeltoBase::AppEnv *env = VeltoBase::AppEnv::instance();
     QString folder;
     if (env->useDefaultUserFolders()) {
-        folder = VeltoBase::UserVeltoFolders::templatesFolder(false, false);
+        folder = VeltoUtil::UserVeltoFolders::templatesFolder(false, false);
         if (folder.isEmpty())
-            folder = VeltoBase::VeltoInstallationInfo::templatesFolder();
+            folder = VeltoUtil::VeltoInstallationInfo::templatesFolder();
         const QString language = Util::languageSubfolder(folder, templatesLanguage());
         if (!language.isNull())
             folder = language;

@@ -191,6 +191,7 @@ void TestAutoSave::namedDocumentIsCopiedBesideItsFile()
     QVERIFY(window);
     DocumentObj *document = DocumentObj::asDocumentObj(window->doc());
     QVERIFY(document->hasNewerWork());
+    m_messages->clear();
 
     QVERIFY(manager()->autoSave(window));
     const QString copy = plan + QLatin1Char('~');
@@ -279,6 +280,7 @@ void TestAutoSave::unreadableAutosaveFolderFails()
     DocWindow *window = openEditedFile(m_dir->filePath(QStringLiteral("plan.vtd")));
     QVERIFY(window);
     DocumentObj *document = DocumentObj::asDocumentObj(window->doc());
+    m_messages->clear();
 
     QVERIFY(!manager()->autoSave(window));
     QCOMPARE(messageTexts(*m_messages),
@@ -304,6 +306,8 @@ void TestAutoSave::copyChangedByAnotherProgramIsLeftAlone()
     QVERIFY(QFile::copy(fixture(QStringLiteral("nativereader/small.vtd")), plan));
     DocumentObj *document = manager()->readNativeDocument(plan, QString(), false, false, false);
     QVERIFY(document);
+    // Reading is no work to keep.
+    QVERIFY(!document->hasNewerWork());
     editDocument(document, QStringLiteral("Volcanoes"));
     DocWindow *window = openWindow(document);
     if (!copyBeforeOpening) {
@@ -391,25 +395,25 @@ void TestAutoSave::unnamedCopiesAreRestored()
 
 void TestAutoSave::declinedCopiesStayOrAreDeleted_data()
 {
-    QTest::addColumn<QMessageBox::StandardButton>("deleteAnswer");
-    QTest::newRow("kept") << QMessageBox::No;
-    QTest::newRow("deleted") << QMessageBox::Yes;
+    QTest::addColumn<int>("deleteAnswer");
+    QTest::newRow("kept") << int(QMessageBox::No);
+    QTest::newRow("deleted") << int(QMessageBox::Yes);
 }
 
 void TestAutoSave::declinedCopiesStayOrAreDeleted()
 {
-    QFETCH(QMessageBox::StandardButton, deleteAnswer);
+    QFETCH(int, deleteAnswer);
     const QString copy = QDir(documents()).filePath(uuidCopyName());
     QVERIFY(QFile::copy(fixture(QStringLiteral("nativereader/small.vtd")), copy));
     DialogScript script;
-    script.answer(QMessageBox::No).answer(deleteAnswer);
+    script.answer(QMessageBox::No).answer(QMessageBox::StandardButton(deleteAnswer));
     bool restored = true;
     QVERIFY(manager()->recoverUnnamedAutoSaves(&restored));
     QVERIFY(!restored);
     QCOMPARE(script.messageBoxes().size(), 2);
     QCOMPARE(script.messageBoxes().at(1).title, QStringLiteral("Delete Autosave Files?"));
     QCOMPARE(script.messageBoxes().at(1).text, QStringLiteral("Do you want to remove the 1 autosave files?"));
-    QCOMPARE(QFileInfo::exists(copy), deleteAnswer == QMessageBox::No);
+    QCOMPARE(QFileInfo::exists(copy), deleteAnswer == int(QMessageBox::No));
     // With no window left, a blank document window opens.
     QCOMPARE(DocWindowManagerSingleton::instance()->docWindowCount(), 1);
     DocumentObj *blank
@@ -504,6 +508,18 @@ void TestAutoSave::startUpOpensTheGettingStartedDocumentAsAnExample()
     QVERIFY(document->extraFlag());
     QCOMPARE(AppEnv::instance()->recentFiles().value(0), first);
     QVERIFY(QFileInfo::exists(left));
+    closeTestWindows();
+
+    // A broken getting-started document is reported and still leaves a window to work in.
+    QVERIFY(QFile::remove(left));
+    QVERIFY(writeBytes(first, "broken"));
+    DialogScript broken;
+    broken.answer(QMessageBox::Ok);
+    QVERIFY(!manager()->startUp(&shown));
+    QVERIFY(!shown);
+    QCOMPARE(broken.messageBoxes().size(), 1);
+    QCOMPARE(broken.messageBoxes().first().title, QStringLiteral("Fatal Error"));
+    QCOMPARE(DocWindowManagerSingleton::instance()->docWindowCount(), 1);
 }
 
 int main(int argc, char **argv)

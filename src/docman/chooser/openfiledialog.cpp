@@ -109,9 +109,10 @@ OpenFileDialog::OpenFileDialog(QWidget *parent, bool modal, const QStringList &r
         &OpenFileDialog::handleSelectSubjectDictionary);
 
     if (FeatureMan::FeatureManager::isFeatureEnabled(chooserHelpTipsFeature)) {
-        IconDB::IconDatabase *icons = IconDB::IconDatabase::instance();
-        m_ui->previousTipTB->setIcon(icons->icon(QStringLiteral("backgreen"), 0));
-        m_ui->nextTipTB->setIcon(icons->icon(QStringLiteral("forwardgreen"), 0));
+        if (IconDB::IconDatabase *icons = IconDB::IconDatabase::instance()) {
+            m_ui->previousTipTB->setIcon(icons->icon(QStringLiteral("backgreen"), 0));
+            m_ui->nextTipTB->setIcon(icons->icon(QStringLiteral("forwardgreen"), 0));
+        }
         const bool showTips = VeltoBase::AppEnv::instance()->showTipsAtStartup();
         m_ui->showTipsCB->setChecked(showTips);
         m_ui->tipsGB->setVisible(showTips);

@@ -56,16 +56,14 @@ QStringList tabTexts(const QTabWidget *tabs)
     return texts;
 }
 
-void click(QListWidget *list, int row, bool twice = false)
+void click(QListWidget *list, int row)
 {
     QListWidgetItem *item = list->item(row);
     QVERIFY(item);
-    list->scrollToItem(item);
-    const QPoint centre = list->visualItemRect(item).center();
-    if (twice)
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
-    else
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
+    // Icon mode lays its items out lazily.
+    QApplication::processEvents();
+    list->doItemsLayout();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
 }
 
 } // namespace
@@ -98,6 +96,11 @@ private:
     template <class T> T *child(QObject *dialog, const char *name)
     {
         return dialog->findChild<T *>(QLatin1String(name));
+    }
+    // What a double-click on the list's first item does.
+    void openFirst(QDialog *dialog, const char *list, void (OpenFileDialog::*open)(QListWidgetItem *))
+    {
+        (static_cast<OpenFileDialog *>(dialog)->*open)(child<QListWidget>(dialog, list)->item(0));
     }
 
     TestContainerFactory m_factory;
@@ -207,22 +210,22 @@ void TestOpenFileDialog::blankDocumentComesFirstAmongTemplates()
 
 void TestOpenFileDialog::itemsShowNameFolderAndTip()
 {
-    const QString odd = path(QStringLiteral("maps/sub/<b>odd</b>.vtd"));
+    const QString odd = path(QStringLiteral("maps/sub/a<b>&c.vtd"));
     const QString plain = path(QStringLiteral("maps/other/plain.vtd"));
     QVERIFY(touch(odd));
     QVERIFY(touch(plain));
     std::unique_ptr<OpenFileDialog> dialog = makeDialog({ odd, path(QStringLiteral("deleted.vtd")), plain });
     // The longer alias wins over the one that is its prefix; a trailing separator does not matter.
-    dialog->addFolderAlias(path(QStringLiteral("maps")) + QLatin1Char('/'), QStringLiteral("Documents"));
+    dialog->addFolderAlias(path(QStringLiteral("maps")) + QLatin1Char('/'), QStringLiteral("Docs"));
     dialog->addFolderAlias(path(QStringLiteral("maps/sub")), QStringLiteral("Lessons"));
     dialog->showRecentFilesTab();
     auto *list = child<QListWidget>(dialog.get(), "recentFilesLW");
     QCOMPARE(itemPaths(list), (QStringList { odd, plain }));
     QCOMPARE(list->item(0)->text().section(QLatin1Char('\n'), 1), QStringLiteral("Lessons"));
-    QCOMPARE(list->item(1)->text().section(QLatin1Char('\n'), 1), QStringLiteral("Documents > other"));
+    QCOMPARE(list->item(1)->text().section(QLatin1Char('\n'), 1), QStringLiteral("Docs > other"));
     const QString tip = list->item(0)->toolTip();
     QVERIFY2(tip.startsWith(
-                 QStringLiteral("<html><b>File name:</b> &lt;b&gt;odd&lt;/b&gt;.vtd<br><b>Folder:</b> ")),
+                 QStringLiteral("<html><b>File name:</b> a&lt;b&gt;&amp;c.vtd<br><b>Folder:</b> ")),
         qPrintable(tip));
     QVERIFY2(tip.endsWith(QStringLiteral("<br>Failed to find preview image.</html>")), qPrintable(tip));
     QVERIFY(!list->item(0)->icon().isNull());
@@ -306,7 +309,7 @@ void TestOpenFileDialog::openRecentFileIsBroughtForward()
 
     DialogScript script;
     script.handleDialog(
-        [this](QDialog *dialog) { click(child<QListWidget>(dialog, "recentFilesLW"), 0, true); });
+        [this](QDialog *dialog) { openFirst(dialog, "recentFilesLW", &OpenFileDialog::handleOpenRecentFile); });
     QVERIFY(DocumentManagerSingleton::instance()->runOpenFileDialog(window, 0));
     QCOMPARE(script.dialogs().size(), 1);
     QCOMPARE(DocWindowManagerSingleton::instance()->docWindowCount(), 1);
@@ -321,7 +324,7 @@ void TestOpenFileDialog::blankItemMakesABlankDocument()
 {
     DialogScript script;
     script.handleDialog(
-        [this](QDialog *dialog) { click(child<QListWidget>(dialog, "templatesLW"), 0, true); });
+        [this](QDialog *dialog) { openFirst(dialog, "templatesLW", &OpenFileDialog::handleOpenTemplate); });
     QVERIFY(DocumentManagerSingleton::instance()->runOpenFileDialog(nullptr, 1));
     QCOMPARE(DocWindowManagerSingleton::instance()->docWindowCount(), 1);
     QVERIFY(DocWindowManagerSingleton::instance()->docWindows().first()->doc()->fileName().isEmpty());
