@@ -388,31 +388,27 @@ void DocumentManager::fileOpen()
     openWithDialog(startFolder(), nullptr);
 }
 
-void DocumentManager::fileOpenExample()
+void DocumentManager::openFromFolder(int tab, const QString &folder)
 {
-    const QString folder = VeltoBase::AppEnv::instance()->examplesFolder();
     if (fileMenuFeature(fileMenuOpenFilePreviewDialog))
-        runChooser(fileMenuExamplesTab, folder);
+        runChooser(tab, folder);
     else
         openWithDialog(folder, nullptr);
+}
+
+void DocumentManager::fileOpenExample()
+{
+    openFromFolder(fileMenuExamplesTab, VeltoBase::AppEnv::instance()->examplesFolder());
 }
 
 void DocumentManager::fileOpenDictionary()
 {
-    const QString folder = VeltoBase::AppEnv::instance()->subjectDictionariesFolder();
-    if (fileMenuFeature(fileMenuOpenFilePreviewDialog))
-        runChooser(fileMenuDictionariesTab, folder);
-    else
-        openWithDialog(folder, nullptr);
+    openFromFolder(fileMenuDictionariesTab, VeltoBase::AppEnv::instance()->subjectDictionariesFolder());
 }
 
 void DocumentManager::fileOpenPhraseBank()
 {
-    const QString folder = VeltoBase::AppEnv::instance()->userPhrasebankFolder();
-    if (fileMenuFeature(fileMenuOpenFilePreviewDialog))
-        runChooser(fileMenuPhraseBanksTab, folder);
-    else
-        openWithDialog(folder, nullptr);
+    openFromFolder(fileMenuPhraseBanksTab, VeltoBase::AppEnv::instance()->userPhrasebankFolder());
 }
 
 void DocumentManager::fileOpenRecent()
@@ -439,16 +435,16 @@ void DocumentManager::fileOpenURL()
     if (!ok)
         return;
     const QUrl url = QUrl::fromUserInput(text.trimmed());
+    const QString scheme = url.scheme().toLower();
+    if (url.isValid() && scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+        UIUtil::warningMessage(
+            window(), tr("URL invalid"), tr("Can only use http or https protocols."), QMessageBox::Ok);
+        return;
+    }
     // An address without a host names nothing to download.
     if (!url.isValid() || url.host().isEmpty()) {
         UIUtil::warningMessage(
             window(), tr("URL invalid"), tr("Failed to turn entry into a valid URL."), QMessageBox::Ok);
-        return;
-    }
-    const QString scheme = url.scheme().toLower();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
-        UIUtil::warningMessage(
-            window(), tr("URL invalid"), tr("Can only use http or https protocols."), QMessageBox::Ok);
         return;
     }
     // With its scheme: the loader tells addresses from file names by it.

@@ -125,6 +125,8 @@ private:
     // The start-up chooser on a tab, or the plain open chooser in `folder` until there is one.
     void runChooser(int tab, const QString &folder);
     void openWithDialog(const QString &folder, Document::DocumentObj *target);
+    // The chooser's tab when documents are opened through it, else the plain chooser in `folder`.
+    void openFromFolder(int tab, const QString &folder);
     // Says that the command has no implementation in this version.
     void notAvailable();
     // The getting-started document's path and its display name; empty when there is none.

@@ -169,6 +169,7 @@ private slots:
     void optionsShowAndHideEntries();
     void saveEntriesNeedAWindow();
     void laterTargetsAreReachedWhenSet();
+    void gettingStartedEntryTogglesTheOption();
     void recentFilesMenuListsTheFilesAndClears();
     void missingRecentFileIsReportedAndDropped();
     void savedFileReopensFromRecentFiles();
@@ -181,8 +182,8 @@ private slots:
 
 private:
     DocWindow *openWindow(DocumentObj *document);
-    // Master features with the numbers of `off` cleared.
-    void useFeaturesWithout(const QList<int> &off);
+    // Master features with the numbers of `off` cleared and those of `on` set.
+    void useFeaturesWithout(const QList<int> &off, const QList<int> &on = {});
 
     FileMenuContainerFactory m_factory;
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -225,11 +226,13 @@ DocWindow *TestFileMenu::openWindow(DocumentObj *document)
     return DocWindowManagerSingleton::instance()->openDocWindow(document, document->fileName(), nullptr);
 }
 
-void TestFileMenu::useFeaturesWithout(const QList<int> &off)
+void TestFileMenu::useFeaturesWithout(const QList<int> &off, const QList<int> &on)
 {
     Features features = FeatureManager::featureSetFeatures(FeatureManager::VeltoMasterSet);
     for (int number : off)
         features.setFeature(number, false);
+    for (int number : on)
+        features.setFeature(number, true);
     FeatureManager::overrideFeatures(features);
 }
 
@@ -240,8 +243,9 @@ void TestFileMenu::entriesFollowTheFeatures_data()
     const QString open = QStringLiteral("&Open...|Ctrl+O");
     const QString url = QStringLiteral("Open &URL...");
     const QString import = QStringLiteral("&Import...");
+    // The window commands end each phase's part of the menu: Close after the saving entries, Quit last.
     const QStringList saving { "-", "&Save|Ctrl+S", "Save &As...", "Save &As Template...", "-",
-        "Propert&ies..." };
+        "&Close|Ctrl+W", "-", "Propert&ies...", "-", "&Quit|Ctrl+Q" };
     QTest::newRow("chooser") << QList<int> {}
                              << QStringList { "&New Document...|Ctrl+N", open, url, import, "-",
                                     "Open Re&cent...|Ctrl+R" }
@@ -252,10 +256,8 @@ void TestFileMenu::entriesFollowTheFeatures_data()
                                        "Re&cent Files" }
             + saving;
     // Without templates the single New entry gives way to the blank one; without the web, no address.
-    QTest::newRow("no templates, no web, no recent files")
-        << QList<int> { 2, 48, 50 }
-        << QStringList { "&New Blank Document...|Ctrl+N", open, import, "-", "-", "&Save|Ctrl+S",
-               "Save &As...", "Save &As Template...", "-", "Propert&ies..." };
+    QTest::newRow("no templates, no web, no recent files") << QList<int> { 2, 48,
+        50 } << QStringList { "&New Blank Document...|Ctrl+N", open, import, "-" } + saving;
 }
 
 void TestFileMenu::entriesFollowTheFeatures()
@@ -348,6 +350,38 @@ void TestFileMenu::laterTargetsAreReachedWhenSet()
     QCOMPARE(script.dialogs().last().objectName, QStringLiteral("batchconvertdialog"));
     QCOMPARE(static_cast<FileMenuContainer *>(window->container())->help.pages,
         QStringList { "idea_map_importer.html" });
+}
+
+void TestFileMenu::gettingStartedEntryTogglesTheOption()
+{
+    useFeaturesWithout({}, { 166 });
+    AppEnv::instance()->setProductTitle(QStringLiteral("VeltoMaster"));
+    AppEnv::instance()->setLoadStartupFile(false);
+    DocumentManagerSingleton::instance()->fileMenuHooks().startUpFilePath
+        = [] { return QStringLiteral("/docs/Getting_Started-Guide.vtd"); };
+    DocWindow *window = openWindow(changedDocument());
+    QAction *entry = filesOf(window)->action(DocumentManager::GettingStartedEntry);
+    QVERIFY(entry);
+    QVERIFY(menuOf(window, PopupMenuManager::HelpMenu)->actions().contains(entry));
+    QCOMPARE(
+        entry->text(), QStringLiteral("&Load \"Getting Started Guide\" Document when VeltoMaster starts"));
+    QVERIFY(entry->isCheckable() && !entry->isChecked());
+    DialogScript script;
+    script.answer(QMessageBox::No);
+    entry->trigger();
+    QVERIFY(AppEnv::instance()->loadStartupFile());
+    QVERIFY(entry->isChecked());
+    QCOMPARE(script.messageBoxes().size(), 1);
+    QCOMPARE(
+        script.messageBoxes().first().title, QStringLiteral("Load \"Getting Started Guide\" Document Now?"));
+    QCOMPARE(script.messageBoxes().first().defaultButton, QMessageBox::No);
+    QCOMPARE(DocWindowManagerSingleton::instance()->docWindowCount(), 1);
+    // Switching it off asks nothing; the option's own changes reach the entry too.
+    entry->trigger();
+    QVERIFY(!AppEnv::instance()->loadStartupFile());
+    AppEnv::instance()->setLoadStartupFile(true);
+    QVERIFY(entry->isChecked());
+    QCOMPARE(script.messageBoxes().size(), 1);
 }
 
 void TestFileMenu::recentFilesMenuListsTheFilesAndClears()
@@ -464,6 +498,7 @@ void TestFileMenu::noQuestionWhenAnotherWindowKeepsTheDocument()
     QPointer<DocWindow> second = openWindow(document);
     DialogScript script;
     QVERIFY(first->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // The last window asks; a clean document closes without a word.
     QVERIFY(!second->close());
     second->doc()->setClean();
