@@ -55,7 +55,8 @@ void DocumentManagerSingleton::installNewDocumentHooks()
     FileMenuHooks &hooks = fileMenuHooks();
     hooks.newBlankDocumentWindow = [this](QWidget *window) { return newBlankDocumentWindow(window); };
     hooks.newFromTemplateWindow = [this](QWidget *window) { return newFromTemplateWindow(window); };
-    hooks.saveSettingsAsBlankTemplate = [this](QWidget *window) { return saveSettingsAsBlankTemplate(window); };
+    hooks.saveSettingsAsBlankTemplate
+        = [this](QWidget *window) { return saveSettingsAsBlankTemplate(window); };
     hooks.runOpenFileDialog = [this](QWidget *window, int tab) {
         try {
             return runOpenFileDialog(window, tab);

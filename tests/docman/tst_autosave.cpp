@@ -10,13 +10,13 @@
 #include "foundation/settings/settings.h"
 #include "widgets/dialogscript.h"
 
+#include "docman/docmantestfiles.h"
 #include "foundation/readonlyfolder.h"
 #include "foundation/settingssandbox.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -30,42 +30,11 @@ using Velto::DocWindowMan::DocWindow;
 using Velto::DocWindowMan::DocWindowManagerSingleton;
 using Velto::UIUtil::DialogScript;
 using Velto::VeltoBase::AppEnv;
+using namespace DocManTest;
 
 namespace {
 
 QByteArray sandboxTmp;
-
-QString fixture(const QString &name)
-{
-    return QStringLiteral(VELTO_TEST_DATA_DIR "/") + name;
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-bool passesXmllint(const QString &path)
-{
-    QProcess lint;
-    lint.start(QStringLiteral("xmllint"), { QStringLiteral("--noout"), path });
-    return lint.waitForFinished(30000) && lint.exitStatus() == QProcess::NormalExit && lint.exitCode() == 0;
-}
-
-QStringList messageTexts(const QSignalSpy &spy)
-{
-    QStringList texts;
-    for (const QList<QVariant> &arguments : spy)
-        texts << QStringLiteral("%1|%2").arg(arguments.at(0).toString()).arg(arguments.at(1).toInt());
-    return texts;
-}
 
 // An edit as the user makes it: a new titled idea, which the document counts as newer work.
 void editDocument(DocumentObj *document, const QString &title)
@@ -383,8 +352,7 @@ void TestAutoSave::unnamedCopiesAreRestored()
         copies << document->autoSaveFileName();
         QVERIFY(document->isDirty());
         QVERIFY(document->fileName().isEmpty());
-        QVERIFY2(QRegularExpression(QStringLiteral("^Document\\d+$")).match(document->caption()).hasMatch(),
-            qPrintable(document->caption()));
+        QVERIFY2(isDocumentCaption(document->caption()), qPrintable(document->caption()));
         // The restored copy is the one its autosave replaces.
         editDocument(document, QStringLiteral("more"));
         QVERIFY(manager()->autoSave(window));

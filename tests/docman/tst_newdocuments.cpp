@@ -10,10 +10,10 @@
 #include "widgets/dialogscript.h"
 #include "widgets/filedialogscript.h"
 
+#include "docman/docmantestfiles.h"
 #include "foundation/settingssandbox.h"
 
 #include <QApplication>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -29,26 +29,11 @@ using Velto::UIUtil::DialogScript;
 using Velto::UIUtil::FileDialogScript;
 using Velto::Util::VersionId;
 using Velto::VeltoBase::AppEnv;
+using namespace DocManTest;
 
 namespace {
 
 QByteArray sandboxTmp;
-
-QString fixture(const QString &name)
-{
-    return QStringLiteral(VELTO_TEST_DATA_DIR "/") + name;
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-bool isDocumentCaption(const QString &caption)
-{
-    return QRegularExpression(QStringLiteral("^Document\\d+$")).match(caption).hasMatch();
-}
 
 } // namespace
 

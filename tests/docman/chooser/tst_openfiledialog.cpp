@@ -9,6 +9,7 @@
 #include "foundation/features/featuremanager.h"
 #include "widgets/dialogscript.h"
 
+#include "docman/docmantestfiles.h"
 #include "foundation/settingssandbox.h"
 
 #include <QApplication>
@@ -224,8 +225,8 @@ void TestOpenFileDialog::itemsShowNameFolderAndTip()
     QCOMPARE(list->item(0)->text().section(QLatin1Char('\n'), 1), QStringLiteral("Lessons"));
     QCOMPARE(list->item(1)->text().section(QLatin1Char('\n'), 1), QStringLiteral("Docs > other"));
     const QString tip = list->item(0)->toolTip();
-    QVERIFY2(tip.startsWith(
-                 QStringLiteral("<html><b>File name:</b> a&lt;b&gt;&amp;c.vtd<br><b>Folder:</b> ")),
+    QVERIFY2(
+        tip.startsWith(QStringLiteral("<html><b>File name:</b> a&lt;b&gt;&amp;c.vtd<br><b>Folder:</b> ")),
         qPrintable(tip));
     QVERIFY2(tip.endsWith(QStringLiteral("<br>Failed to find preview image.</html>")), qPrintable(tip));
     QVERIFY(!list->item(0)->icon().isNull());
@@ -301,15 +302,16 @@ void TestOpenFileDialog::tipsWrapAtBothEnds()
 void TestOpenFileDialog::openRecentFileIsBroughtForward()
 {
     const QString plan = path(QStringLiteral("plan.vtd"));
-    QVERIFY(QFile::copy(QStringLiteral(VELTO_TEST_DATA_DIR "/nativereader/small.vtd"), plan));
+    QVERIFY(QFile::copy(DocManTest::fixture(QStringLiteral("nativereader/small.vtd")), plan));
     auto *document = new LiveDocument;
     document->setFileName(plan);
     QWidget *window = DocWindowManagerSingleton::instance()->openDocWindow(document, plan, nullptr);
     AppEnv::instance()->addRecentFile(plan);
 
     DialogScript script;
-    script.handleDialog(
-        [this](QDialog *dialog) { openFirst(dialog, "recentFilesLW", &OpenFileDialog::handleOpenRecentFile); });
+    script.handleDialog([this](QDialog *dialog) {
+        openFirst(dialog, "recentFilesLW", &OpenFileDialog::handleOpenRecentFile);
+    });
     QVERIFY(DocumentManagerSingleton::instance()->runOpenFileDialog(window, 0));
     QCOMPARE(script.dialogs().size(), 1);
     QCOMPARE(DocWindowManagerSingleton::instance()->docWindowCount(), 1);
