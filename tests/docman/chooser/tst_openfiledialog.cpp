@@ -8,6 +8,7 @@
 #include "document/livedocument.h"
 #include "foundation/features/featuremanager.h"
 #include "widgets/dialogscript.h"
+#include "widgets/filedialogscript.h"
 
 #include "docman/docmantestfiles.h"
 #include "foundation/settingssandbox.h"
@@ -90,6 +91,7 @@ private slots:
     void tipsWrapAtBothEnds();
     void openRecentFileIsBroughtForward();
     void blankItemMakesABlankDocument();
+    void openOtherComesBackWhenNothingIsOpened();
 
 private:
     std::unique_ptr<OpenFileDialog> makeDialog(const QStringList &recent = {});
@@ -330,6 +332,23 @@ void TestOpenFileDialog::blankItemMakesABlankDocument()
     QVERIFY(DocumentManagerSingleton::instance()->runOpenFileDialog(nullptr, 1));
     QCOMPARE(DocWindowManagerSingleton::instance()->docWindowCount(), 1);
     QVERIFY(DocWindowManagerSingleton::instance()->docWindows().first()->doc()->fileName().isEmpty());
+}
+
+void TestOpenFileDialog::openOtherComesBackWhenNothingIsOpened()
+{
+    AppEnv::instance()->setLastVisitedDocumentFolder(m_dir->path());
+    DialogScript script;
+    script
+        .handleDialog([this](QDialog *dialog) {
+            child<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Open)->click();
+        })
+        .rejectDialog();
+    Velto::UIUtil::FileDialogScript files;
+    files.cancel();
+    QVERIFY(!DocumentManagerSingleton::instance()->runOpenFileDialog(nullptr, 0));
+    QCOMPARE(files.requests().size(), 1);
+    QCOMPARE(script.dialogs().size(), 2);
+    QCOMPARE(DocWindowManagerSingleton::instance()->docWindowCount(), 0);
 }
 
 int main(int argc, char **argv)
