@@ -140,14 +140,12 @@ bool DocumentManagerSingleton::autoSave(QWidget *window)
         QString base = env->autoSaveFolderName();
         if (base.isEmpty())
             base = file.absolutePath();
-        if (!Util::isReadableFolder(base)) {
+        if (!Util::isReadableFolder(base))
             return folderFailure(base);
-        }
         const QString folder
             = QDir(base).filePath(file.completeBaseName() + QLatin1Char('_') + tr("autosave"));
-        if (!Util::ensureFolderExists(folder) || !Util::isReadableFolder(folder)) {
+        if (!Util::ensureFolderExists(folder) || !Util::isReadableFolder(folder))
             return folderFailure(folder);
-        }
         const QString stamp = Util::Clock::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
         copy = QDir(folder).filePath(
             QStringLiteral("%1-%2.%3").arg(file.completeBaseName(), stamp, file.suffix()));
@@ -157,9 +155,8 @@ bool DocumentManagerSingleton::autoSave(QWidget *window)
         copy = fileName + QLatin1Char('~');
     } else {
         const QString documents = env->userDocumentsFolder();
-        if (!Util::isReadableFolder(documents)) {
+        if (!Util::isReadableFolder(documents))
             return folderFailure(documents);
-        }
         copy = QDir(documents).filePath(
             QStringLiteral("%1.%2~").arg(document->id().toString(QUuid::WithBraces), m_documentExtension));
     }
@@ -170,7 +167,8 @@ bool DocumentManagerSingleton::autoSave(QWidget *window)
         return false;
     }
 
-    if (QFileInfo(copy).exists()) {
+    const QFileInfo existing(copy);
+    if (existing.exists() || existing.isSymLink()) {
         if (!autoSaveWritable(copy)) {
             emit message(tr("Failed to autosave because \"%1\" is Read-Only.").arg(copy), autoSaveMessageMs);
             return false;
