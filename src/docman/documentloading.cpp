@@ -2,6 +2,7 @@
 
 #include "app/docwindows/docwindowmanagersingleton.h"
 #include "app/env/appenv.h"
+#include "docman/autosavecopy.h"
 #include "docman/openformats.h"
 #include "document/core/docregistrysingleton.h"
 #include "document/core/documentobj.h"
@@ -179,6 +180,9 @@ Document::DocumentObj *DocumentManagerSingleton::readNativeDocument(const QStrin
             document->setCaption(tr("Document%1").arg(m_documentCounter));
     }
     document->clearStack();
+    // Autosave later replaces only the copy as it is now.
+    if (restoredFromAutoSave || !name.isEmpty())
+        rememberAutoSaveCopy(document.get(), restoredFromAutoSave ? nativeFile : name + QLatin1Char('~'));
     document->setIsDirty(restoredFromAutoSave);
     document->setExtraFlag(fromExamples);
     emit message(tr("Loaded document %1").arg(nativeFile), 2000);

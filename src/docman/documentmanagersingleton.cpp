@@ -30,6 +30,7 @@ DocumentManagerSingleton::DocumentManagerSingleton()
     if (app && app->metaObject()->indexOfSignal("messageReceived(QString)") >= 0)
         connect(app, SIGNAL(messageReceived(QString)), this, SLOT(handleFilesMessage(QString)));
     DocumentServices::install(this);
+    installNewDocumentHooks();
 }
 
 DocumentManagerSingleton::~DocumentManagerSingleton()
@@ -160,46 +161,5 @@ Document::DocumentObj *DocumentManagerSingleton::createDocument(QObject *parent)
     document->setCaption(tr("Document%1").arg(++m_documentCounter));
     return document;
 }
-
-// Autosave copies and their recovery are not written yet: say so instead of pretending to have kept
-// the user's work.
-bool DocumentManagerSingleton::autoSave(QWidget *)
-{
-    emit message(tr("Autosaving is not available in this version."), 2000);
-    return false;
-}
-
-void DocumentManagerSingleton::openEmptyDocument()
-{
-    Document::DocumentObj *document = createDocument(nullptr);
-    document->initNewDocument();
-    if (!DocWindowMan::DocWindowManagerSingleton::instance()->openDocWindow(
-            document, document->caption(), nullptr)) {
-        delete document;
-        throw Util::Exception(tr("Failed to make an empty document."), 0x80000000);
-    }
-}
-
-bool DocumentManagerSingleton::recoverUnnamedAutoSaves(bool *restored)
-{
-    if (restored)
-        *restored = false;
-    try {
-        if (DocWindowMan::DocWindowManagerSingleton::instance()->docWindowCount() == 0)
-            openEmptyDocument();
-    } catch (const Util::Exception &exception) {
-        UIUtil::showFatalError(activeDocWidget(), exception);
-        return false;
-    }
-    return true;
-}
-
-bool DocumentManagerSingleton::startUp(bool *shown)
-{
-    return recoverUnnamedAutoSaves(shown);
-}
-
-void DocumentManagerSingleton::runInitialOpenFileDialog()
-{ }
 
 } // namespace Velto::DocMan

@@ -113,7 +113,6 @@ private:
 
     // Puts a loaded document in the window when that holds an untouched one, else opens a window.
     void showLoadedDocument(QWidget *window, Document::DocumentObj *document, const QString &fileName);
-    void openEmptyDocument();
 
     QString m_documentExtension;
     QString m_templateExtension;
@@ -145,6 +144,37 @@ private:
     // Asks about the files of `files` that exist in `folder`; true to go on writing.
     bool confirmOverwrite(const QStringList &files, const QDir &folder, bool overwriteWithoutAsking);
     // End of saving and exporting
+
+    // New documents, templates and the start-up chooser
+public:
+    // "<templates>/<language>/General/Blank.<template extension>" under the user, respectively the
+    // program templates folder.
+    QString userBlankTemplatePath() const;
+    QString programBlankTemplatePath() const;
+    // Reads a template into the document, which becomes unnamed, captioned `caption` and needs no
+    // autosave before its first change. False without a document; throws when the read fails.
+    bool loadTemplate(const QString &path, const QString &caption, Document::DocumentObj *document);
+    // A new unnamed document read from the template, or null when the file is not readable. Throws.
+    Document::DocumentObj *newDocumentFromTemplate(const QString &path);
+    // The template chooser; the new document, or null when nothing was chosen. Throws.
+    Document::DocumentObj *newFromTemplate(QWidget *window);
+    // A new document read from the blank template, or with the default canvas when there is none.
+    // Throws when the blank template cannot be read.
+    Document::DocumentObj *newBlankDocument();
+    // These show a failure and answer false.
+    bool newBlankDocumentWindow(QWidget *window);
+    bool newFromTemplateWindow(QWidget *window);
+    bool saveSettingsAsBlankTemplate(QWidget *window);
+    // Runs the start-up chooser on the tab (0 recent files, 1 templates, 2 examples, 3 phrase banks,
+    // 4 subject dictionaries) until a choice ends it; true when a document window was shown.
+    bool runOpenFileDialog(QWidget *window, int tab);
+    // The first document of the getting-started folder, or empty.
+    QString startUpFilePath() const;
+
+private:
+    // Sets the File menu targets that the roads above provide.
+    void installNewDocumentHooks();
+    // End of new documents
 
     // Targets of the File menu that other parts provide
 public:

@@ -40,7 +40,7 @@ private slots:
     void startUpGivesAnEmptyDocumentItsWindow();
     void closeQuestion_data();
     void closeQuestion();
-    void readingAMissingFileFailsAndAutosavingSaysItCannot();
+    void readingAMissingFileFailsAndAnUntouchedDocumentIsNotAutosaved();
 
 private:
     DocWindow *window() const;
@@ -124,7 +124,7 @@ void TestStandIns::closeQuestion()
     QCOMPARE(opened.isNull(), closes);
 }
 
-void TestStandIns::readingAMissingFileFailsAndAutosavingSaysItCannot()
+void TestStandIns::readingAMissingFileFailsAndAnUntouchedDocumentIsNotAutosaved()
 {
     QVERIFY_EXCEPTION_THROWN(
         m_services->readNativeDocument(QStringLiteral("/maps/a.vtd"), QString(), false, false, false),
@@ -132,8 +132,9 @@ void TestStandIns::readingAMissingFileFailsAndAutosavingSaysItCannot()
     bool shown = false;
     m_services->startUp(&shown);
     QSignalSpy messages(m_services, &Velto::DocMan::DocumentServices::message);
+    // Nothing to keep yet: no copy is written and nothing is said.
     QVERIFY(!m_services->autoSave(window()));
-    QCOMPARE(messages.count(), 1);
+    QCOMPARE(messages.count(), 0);
 }
 
 int main(int argc, char **argv)

@@ -83,6 +83,8 @@ public:
     // leaves the autosaved version alone; restoreContentVersion() undoes it when the save fails.
     void raiseMajorVersion();
     void restoreContentVersion(const Util::VersionId &version) { m_contentVersion = version; }
+    // Whether changes were made (edits, undo or redo) since the last autosave copy or save.
+    bool hasNewerWork() const { return m_changeCount != m_autoSavedChangeCount; }
 
     QString lockOwner() const { return m_lockOwner; }
     // The run-time lock: only the holder's name releases it.
