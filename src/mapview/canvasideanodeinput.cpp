@@ -111,6 +111,7 @@ void CanvasIdeaNode::hoverEnterEvent(QGraphicsSceneHoverEvent *event)
     }
     CanvasItem::hoverEnterEvent(event);
     m_branchControlsShown = true;
+    updateBranchButtonRects();
     update();
     if (m_kind == Document::IdeaNodeTypes::Text)
         rebuildToolTip();

@@ -85,26 +85,29 @@ void Canvas::moveToFrontOrBack(bool front)
     CanvasIdeaNode *item = singleSelectedIdeaItem();
     if (!item)
         return;
-    const double z = item->zValue();
+    // The ideas' own stacking on the layer decides: a selected item is drawn above everything, so
+    // the items' scene z values say nothing about it.
+    IdeaNode *idea = item->idea();
+    if (!idea)
+        return;
+    const int current = layer();
+    const double z = idea->z(current);
     double extreme = front ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
-    int extremeIdeaZ = 0;
+    bool overlaps = false;
     for (QGraphicsItem *other : item->collidingItems(Qt::IntersectsItemShape)) {
         if (other->type() != CanvasIdeaNode::Type)
             continue;
-        const double otherZ = other->zValue();
-        if (front ? otherZ > extreme : otherZ < extreme) {
+        IdeaNode *otherIdea = static_cast<CanvasIdeaNode *>(other)->idea();
+        if (!otherIdea)
+            continue;
+        const double otherZ = int(otherIdea->z(current));
+        overlaps = true;
+        if (front ? otherZ > extreme : otherZ < extreme)
             extreme = otherZ;
-            IdeaNode *otherIdea = static_cast<CanvasIdeaNode *>(other)->idea();
-            extremeIdeaZ = otherIdea ? int(otherIdea->z(layer())) : 0;
-        }
     }
     // "At least": an idea level with the extreme still moves past it.
-    if (front ? extreme >= z : z >= extreme) {
-        const int sign = front ? 1 : -1;
-        item->setZValue(extreme + sign);
-        if (IdeaNode *idea = item->idea())
-            idea->setZ(layer(), extremeIdeaZ + sign);
-    }
+    if (overlaps && (front ? extreme >= z : z >= extreme))
+        idea->setZ(current, extreme + (front ? 1 : -1));
     updateScene();
 }
 

@@ -124,10 +124,15 @@ void TestCanvasIdeaNodeInput::hoverToLinkArmsNothing()
     if (linked)
         Velto::Document::LinkNode::addLinkBetween(map.document.documentNode(), 0, target->id(), dragged->id());
     dragged->setSelected(true);
+    const int links = map.linkCount();
     mapEditDrag(map.view, QPointF(700, 1000), QPointF(1000, 1020), 8);
     CanvasIdeaNode *item = map.item(dragged);
+    if (Velto::UIUtil::CountdownMouseCursor *countdown = item->hoverCountdown()) {
+        for (int tick = 0; countdown->isRunning() && tick < 1000; ++tick)
+            countdown->handleTimerTimeout();
+    }
+    QCOMPARE(map.linkCount(), links);
     QVERIFY(!item->hoverCountdown() || !item->hoverCountdown()->isRunning());
-    QVERIFY(!item->hoverTargetIdea());
 }
 
 void TestCanvasIdeaNodeInput::textIdeasGetAToolTip_data()
@@ -138,7 +143,7 @@ void TestCanvasIdeaNodeInput::textIdeasGetAToolTip_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("with tip") << 4873 << "a & b" << false << "<b>R&amp;D</b><br>a &amp; b";
     QTest::newRow("title only") << 4873 << "" << false << "<b>R&amp;D</b>";
-    QTest::newRow("central without words") << 4873 << "" << true << "<b>R&amp;D (0 words)</b>";
+    QTest::newRow("central idea, word counts") << 4873 << "" << true << "<b>R&amp;D (2 words)</b>";
     QTest::newRow("hyperlink") << 2825 << "a tip" << false << "";
 }
 

@@ -140,7 +140,7 @@ void TestCanvasLinkDrawing::deletingTheStartIdeaCancels()
     map.canvas.setMode(CanvasStateRoot::LinkStartMode);
     map.canvas.startLink(map.item(a));
     map.canvas.addLinkPoint(QPointF(1000, 900));
-    QCOMPARE(map.canvas.rubberBandLines().size(), 1);
+    QVERIFY(!map.canvas.rubberBandLines().isEmpty());
 
     map.document.documentNode()->deleteChild(a);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

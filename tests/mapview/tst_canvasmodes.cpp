@@ -232,7 +232,7 @@ void TestCanvasModes::eachInsertionIsOneNamedStep()
         &Canvas::insertTableIdea, &Canvas::insertListOfTablesIdea, &Canvas::insertListOfImagesIdea };
     const int stepsBefore = map.document.undoStack()->count();
 
-    IdeaNode *idea = (map.canvas.*inserts[which])(QPointF(700, 700));
+    IdeaNode *idea = (map.canvas.*inserts[qBound(0, which, 7)])(QPointF(700, 700));
     QVERIFY(idea);
     QCOMPARE(idea->subtype(), kind);
     QVERIFY(idea->isSelected());

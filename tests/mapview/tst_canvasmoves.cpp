@@ -3,6 +3,8 @@
 #include "mapeditinput.h"
 
 #include <QtTest>
+#include <memory>
+#include <vector>
 
 using namespace Velto::MMView;
 using Velto::Document::IdeaNode;
@@ -31,7 +33,12 @@ void TestCanvasMoves::draggingOneSelectedIdeaMovesAllAndWritesOnceAtTheEnd()
     QList<Vec2D> before;
     for (IdeaNode *idea : ideas)
         before.append(idea->xy(0));
-    const int steps = map.document.undoStack()->count();
+    std::vector<std::unique_ptr<QSignalSpy>> owned;
+    QList<QSignalSpy *> spies;
+    for (IdeaNode *idea : ideas) {
+        owned.push_back(std::make_unique<QSignalSpy>(idea, &IdeaNode::movedTo));
+        spies.append(owned.back().get());
+    }
 
     mapEditDrag(map.view, QPointF(800, 900), QPointF(840, 930));
     const QPointF moved = map.item(ideas.at(0))->pos() - QPointF(800, 900);
@@ -40,14 +47,16 @@ void TestCanvasMoves::draggingOneSelectedIdeaMovesAllAndWritesOnceAtTheEnd()
         QCOMPARE(map.item(ideas.at(i))->pos(), before.at(i).toPointF() + moved);
         QCOMPARE(ideas.at(i)->xy(0), before.at(i));
     }
-    QCOMPARE(map.document.undoStack()->count(), steps);
+    for (QSignalSpy *spy : spies)
+        QCOMPARE(spy->size(), 0);
 
     mapEditMouse(map.view, QEvent::MouseButtonRelease, QPointF(840, 930), Qt::LeftButton, Qt::NoButton);
     for (int i = 0; i < ideas.size(); ++i) {
         QCOMPARE(ideas.at(i)->xy(0).toPointF(), before.at(i).toPointF() + moved);
         QVERIFY(!map.item(ideas.at(i))->isLocalMove());
     }
-    QCOMPARE(map.document.undoStack()->count(), steps + 3);
+    for (QSignalSpy *spy : spies)
+        QCOMPARE(spy->size(), 1);
     QCOMPARE(other->xy(0).toPointF(), QPointF(1000, 700));
 }
 
@@ -74,11 +83,8 @@ void TestCanvasMoves::frontAndBackUseTheAtLeastRule()
     IdeaNode *low = map.idea("Low", QPointF(1020, 1000));
     IdeaNode *high = map.idea("High", QPointF(980, 1000));
     map.idea("Far", QPointF(1600, 1600));
-    map.item(low)->setZValue(2);
     low->setZ_p(0, 2);
-    map.item(high)->setZValue(4);
     high->setZ_p(0, 4);
-    map.item(idea)->setZValue(ownZ);
     idea->setZ_p(0, ownZ);
     idea->setSelected(true);
 
@@ -86,7 +92,6 @@ void TestCanvasMoves::frontAndBackUseTheAtLeastRule()
         map.canvas.moveToFront();
     else
         map.canvas.moveToBack();
-    QCOMPARE(map.item(idea)->zValue(), expectedZ);
     QCOMPARE(idea->z(0), expectedZ);
     if (expectedZ != ownZ)
         QCOMPARE(map.undoText(), QString(front ? "move idea to front" : "move idea to back"));
@@ -99,12 +104,11 @@ void TestCanvasMoves::stackingNeedsExactlyOneSelectedIdea()
     IdeaNode *b = map.idea("B", QPointF(1020, 1000));
     a->setSelected(true);
     b->setSelected(true);
-    const double za = map.item(a)->zValue();
-    const double zb = map.item(b)->zValue();
+    b->setZ_p(0, 3);
     map.canvas.moveToFront();
     map.canvas.moveToBack();
-    QCOMPARE(map.item(a)->zValue(), za);
-    QCOMPARE(map.item(b)->zValue(), zb);
+    QCOMPARE(a->z(0), 0.0);
+    QCOMPARE(b->z(0), 3.0);
 }
 
 void TestCanvasMoves::enlargeAndShrinkScaleTheSelectedIdeas()
