@@ -117,7 +117,24 @@ public:
     // The scene's background brush from the current layer of the canvas node.
     void refreshBackground();
     QColor backgroundColor() const;
+    // The current layer's background; undoable through the canvas node, nothing without one.
+    void setBackgroundColor(const QColor &color);
+    void setBackgroundImage(const QImage &image);
+    // 0 none, 1 centred, 2 stretched, 3 tiled.
+    void setBackgroundImageAlignment(int alignment);
+    // The tilt of the 3D view: steep enough that the map's height fits the viewport, at least 60°
+    // (negative, in hundredths of a degree).
+    int tilt3DTarget() const;
+    // The scene rectangle that holds the map tilted by `tilt` at every rotation in steps of 45°.
+    QRectF sceneRectFor3D(int tilt) const;
 
+signals:
+    // The background and grid entries of the context menu; the view opens the dialogs.
+    void chooseBackgroundColor();
+    void chooseBackgroundImage();
+    void editGridSettings();
+
+public:
     // CanvasIF
     CanvasStateRoot *viewState() const override;
     // Closes open title editors, then clears the document's selection in one bracket.
