@@ -4,19 +4,20 @@
 #include "document/undo/documentundostack.h"
 #include "mapview/canvas.h"
 #include "mapview/canvasideanode.h"
+#include "mapview/canvasview.h"
 
 #include <QGraphicsView>
 #include <QSignalSpy>
 #include <memory>
 
-// A live document shown by a canvas in an offscreen view, with helpers to place ideas.
+// A live document shown by a canvas in an offscreen map view, with helpers to place ideas.
 struct MapEditFixture
 {
     MapEditFixture()
     {
         document.canvasNode()->setRect(0, QRectF(0, 0, 2000, 2000));
         canvas.setDocumentNode(document.documentNode());
-        view.setScene(&canvas);
+        view.setDocumentNode(document.documentNode());
         view.resize(800, 600);
         view.show();
         view.centerOn(1000, 1000);
@@ -56,5 +57,5 @@ struct MapEditFixture
 
     LiveDocument document;
     Velto::MMView::Canvas canvas { nullptr, nullptr, nullptr, QUuid::createUuid() };
-    QGraphicsView view;
+    Velto::MMView::CanvasView view { &canvas };
 };
