@@ -621,6 +621,8 @@ void CanvasIdeaNode::handleShapeIDChanged(const QUuid &, const QUuid &)
     setShape(n->shape());
     fitShapeToTitle();
     endChange();
+    if (isTitleEditOpen())
+        updateTitleEdit();
 }
 
 void CanvasIdeaNode::handleTitleLocationChanged(const QUuid &, int location)
@@ -768,6 +770,8 @@ void CanvasIdeaNode::handleWMatrixChanged(const QUuid &, const QMatrix &matrix)
     beginChange();
     ShapeClient::setMatrix(matrix);
     endChange();
+    if (isTitleEditOpen())
+        updateTitleEdit();
 }
 
 void CanvasIdeaNode::handleImageChanged(const QUuid &, const QImage &image)

@@ -26,6 +26,8 @@ class VariantAnimation;
 
 namespace Velto::MMView {
 
+class CanvasIdeaTitleEdit;
+
 // The graphics item of one idea on the map: the idea's shape with its title and small decorations
 // (modified age, kind label, task done, status marker, exam points, word counts, lock, style idea,
 // subtree buttons). The item is its own shape draw data; it follows the idea's change signals, places
@@ -68,9 +70,15 @@ public:
     int shapeWidth() const override;
     int shapeHeight() const override;
     QSizeF shapeSize() const override;
-    // The idea item has no title editor yet: a click opens nothing.
-    CanvasTitleEdit *titleEdit() const override { return nullptr; }
-    void createTitleEdit() override { }
+    // Brings the open title editor up to date with the item: font, colours, size and place.
+    void updateTitleEdit() override;
+    CanvasTitleEdit *titleEdit() const override;
+    TitleTextJob *openTitleEditForSpelling() override;
+    TitleTextJob *openTitleEditForSpeech() override;
+    // Made once, on first need, with the idea-map options of the icon behind the title.
+    void createTitleEdit() override;
+    // The font the title editor shows.
+    QFont titleEditFont() const;
 
     // CanvasState
     void stateChanged(int mask) override;
@@ -227,6 +235,7 @@ private:
     void updateBranchButtonRects();
 
     QPointer<Document::IdeaNode> m_idea;
+    QPointer<CanvasIdeaTitleEdit> m_titleEdit;
     bool m_localMove = false;
     bool m_rendering = false;
     double m_projectionScale = 1.0;
