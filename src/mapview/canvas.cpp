@@ -227,6 +227,10 @@ void Canvas::connectItem(CanvasItem *item)
 {
     connect(item, &CanvasItem::showSelectionContextMenu, this, &Canvas::showSelectionContextMenu,
         Qt::UniqueConnection);
+    connect(item, &CanvasItem::titleEditClosed, this,
+        qOverload<CanvasItem *>(&Canvas::handleTitleEditClosed), Qt::UniqueConnection);
+    connect(item, &CanvasItem::titleEditClosedByReturn, this, &Canvas::handleTitleEditClosedByReturn,
+        Qt::UniqueConnection);
 }
 
 void Canvas::visitMutableIdea(IdeaNode *idea)
