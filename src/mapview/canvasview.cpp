@@ -251,6 +251,9 @@ void CanvasView::autoScroll(const QPoint &viewPos)
 
 void CanvasView::mouseReleaseEvent(QMouseEvent *event)
 {
+    // The end of a rubber band is no click on the empty canvas.
+    if (m_scene && !rubberBandRect().isNull())
+        m_scene->setIgnoreNextRelease(true);
     QGraphicsView::mouseReleaseEvent(event);
 }
 

@@ -171,6 +171,8 @@ private slots:
     void wheelOnlyEmitsItsDelta();
     void onlyLeftPressesReachTheScene();
     void unacceptedContextMenuAsksForTheCanvasMenu();
+    void rubberBandReleaseIsNoClickOnTheCanvas_data();
+    void rubberBandReleaseIsNoClickOnTheCanvas();
     void modesShowTheirCursors();
     void anotherOverrideCursorSurvivesModeChanges();
     void dragAutoScrollsByThePause_data();
@@ -314,6 +316,34 @@ void TestCanvasView::unacceptedContextMenuAsksForTheCanvasMenu()
     QApplication::sendEvent(f.view.viewport(), &emptyEvent);
     QCOMPARE(canvasMenu.size(), 1);
     QCOMPARE(canvasMenu.at(0).at(0).toPoint(), global);
+}
+
+void TestCanvasView::rubberBandReleaseIsNoClickOnTheCanvas_data()
+{
+    QTest::addColumn<int>("drag");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("click") << 0 << int(CanvasStateRoot::NormalMode);
+    QTest::newRow("rubber band") << 60 << int(CanvasStateRoot::StickyIdeasMode);
+}
+
+// A left release on the empty canvas ends the sticky-ideas mode, unless it ends a rubber band.
+void TestCanvasView::rubberBandReleaseIsNoClickOnTheCanvas()
+{
+    QFETCH(int, drag);
+    QFETCH(int, mode);
+    ViewFixture f;
+    f.canvas.setMode(CanvasStateRoot::StickyIdeasMode);
+    const QPoint start(10, 10);
+    const QPoint end = start + QPoint(drag, drag);
+    QTest::mousePress(f.view.viewport(), Qt::LeftButton, {}, start);
+    for (const QPoint &pos : { start + QPoint(drag / 2, drag / 2), end }) {
+        QMouseEvent move(
+            QEvent::MouseMove, pos, f.view.viewport()->mapToGlobal(pos), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(f.view.viewport(), &move);
+    }
+    QCOMPARE(f.view.rubberBandRect().isNull(), drag == 0);
+    QTest::mouseRelease(f.view.viewport(), Qt::LeftButton, {}, end);
+    QCOMPARE(f.canvas.mode(), mode);
 }
 
 void TestCanvasView::modesShowTheirCursors()
