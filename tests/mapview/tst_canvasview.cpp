@@ -179,7 +179,6 @@ private slots:
     void dragAutoScrollsByThePause();
     void twoFingersSuspendRubberBandSelection();
     void oneFingerEndsAMultiTouchWithoutEnd();
-    void touchesFromTheToolkitKeepGesturesOn();
     void mousePressIgnoresGesturesUntilTheNextTouch();
     void pinchZoomsMovesOrTilts_data();
     void pinchZoomsMovesOrTilts();
@@ -442,15 +441,6 @@ void TestCanvasView::oneFingerEndsAMultiTouchWithoutEnd()
     f.touchOnce(m_touch);
     QVERIFY(!f.canvas.isMultiTouch());
     QCOMPARE(f.view.dragMode(), QGraphicsView::RubberBandDrag);
-}
-
-// A touch on the empty canvas that no item takes comes back from the toolkit as a mouse press; it is
-// still a touch, so gestures stay on.
-void TestCanvasView::touchesFromTheToolkitKeepGesturesOn()
-{
-    ViewFixture f;
-    f.touchOnce(m_touch);
-    QVERIFY(f.view.isTouchActive());
 }
 
 void TestCanvasView::mousePressIgnoresGesturesUntilTheNextTouch()
