@@ -1063,11 +1063,7 @@ void CanvasIdeaNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *, 
     const QSizeF d = decorationSize();
     if (d.width() * lod < IdeaNodeSmallestDecorationPixels)
         return;
-    const double w = totalSize.width();
-    const double h = totalSize.height();
-    m_subtreeButtonRect = QRectF(QPointF(w / 2 - d.width(), -h / 2), d);
-    m_plusRect = QRectF(QPointF(-w / 2, -h / 2), d);
-    m_minusRect = QRectF(QPointF(-w / 2, h / 2 - d.height()), d);
+    updateBranchButtonRects();
     if (!m_branchControlsShown)
         paintDecorations(painter, d);
 
@@ -1092,6 +1088,16 @@ void CanvasIdeaNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *, 
         painter->drawPixmap(m_minusRect, pixmaps.minus, pixmaps.minus.rect());
         painter->restore();
     }
+}
+
+void CanvasIdeaNode::updateBranchButtonRects()
+{
+    const QSizeF d = decorationSize();
+    const double w = totalSize.width();
+    const double h = totalSize.height();
+    m_subtreeButtonRect = QRectF(QPointF(w / 2 - d.width(), -h / 2), d);
+    m_plusRect = QRectF(QPointF(-w / 2, -h / 2), d);
+    m_minusRect = QRectF(QPointF(-w / 2, h / 2 - d.height()), d);
 }
 
 void CanvasIdeaNode::paintDecorations(QPainter *painter, const QSizeF &d)

@@ -15,6 +15,7 @@ class DocumentObj;
 namespace Velto::MMView {
 
 class Canvas;
+class CanvasView;
 
 // The idea-map view of a document window: one canvas per view, shown in a graphics view, with the
 // frame observing the canvas's view state. It follows the document the window holds.
@@ -28,7 +29,8 @@ public:
     ~MindmapViewImpl() override;
 
     Canvas *canvas() const { return m_canvas; }
-    QGraphicsView *graphicsView() const { return m_view; }
+    QGraphicsView *graphicsView() const;
+    CanvasView *canvasView() const { return m_view; }
     // Shows the document's idea map; null shows nothing.
     void setDocument(Document::DocumentObj *document);
     Document::DocumentObj *document() const;
@@ -39,7 +41,8 @@ public:
     QAbstractScrollArea *scrollArea() override;
 
     // CanvasState
-    void stateChanged(int) override { }
+    // Fits the map into the view when a layer is first shown.
+    void stateChanged(int mask) override;
     void modeChanged() override { }
     void displayChanged(int) override { }
 
@@ -60,7 +63,7 @@ private:
 
     QPointer<Document::DocumentObj> m_document;
     Canvas *m_canvas = nullptr;
-    QGraphicsView *m_view = nullptr;
+    CanvasView *m_view = nullptr;
 };
 
 } // namespace Velto::MMView
