@@ -20,6 +20,7 @@ struct MapEditFixture
         view.setDocumentNode(document.documentNode());
         view.resize(800, 600);
         view.show();
+        view.activateWindow();
         view.centerOn(1000, 1000);
     }
 

@@ -61,17 +61,21 @@ void TestCanvasModes::doubleClickStartsCreationAtThePointerAndReturnMakesTheNext
     QVERIFY(first->isSelected());
     QCOMPARE(map.undoText(), QString("add text idea"));
 
-    first->setTitle("First");
-    map.canvas.handleTitleEditClosedByReturn(map.item(first));
+    // The title is typed in the idea's editor; Return makes the next idea beside it.
+    QVERIFY(map.item(first)->isTitleEditOpen());
+    QTest::keyClicks(map.view.viewport(), "First");
+    QTest::keyClick(map.view.viewport(), Qt::Key_Return);
+    QCOMPARE(first->title(), QString("First"));
     QCOMPARE(map.ideas().size(), 2);
     IdeaNode *second = map.ideas().last();
     QVERIFY(!map.item(second)->collidesWithItem(map.item(first)));
     QVERIFY(second->isSelected());
     QVERIFY(!first->isSelected());
+    QVERIFY(map.item(second)->isTitleEditOpen());
     QCOMPARE(map.canvas.mode(), int(CanvasStateRoot::CreateIdeasMode));
 
     // Leaving the new idea untitled ends the run and removes it.
-    map.canvas.handleTitleEditClosedByReturn(map.item(second));
+    QTest::keyClick(map.view.viewport(), Qt::Key_Return);
     QCOMPARE(map.canvas.mode(), int(CanvasStateRoot::NormalMode));
     QCOMPARE(map.ideas(), QList<IdeaNode *>({ first }));
 }
