@@ -46,6 +46,7 @@ private slots:
     void initTestCase() { Velto::MMViewOptionsUI::registerMMViewOptions(); }
     void shiftClickLinksTheSelectedIdeasToTheClickedOne();
     void restingOnAnIdeaLinksAfterTheHoverTime();
+    void releasingOnAnIdeaInStickyModeCollectsIt();
     void hoverToLinkArmsNothing_data();
     void hoverToLinkArmsNothing();
     void textIdeasGetAToolTip_data();
@@ -101,6 +102,28 @@ void TestCanvasIdeaNodeInput::restingOnAnIdeaLinksAfterTheHoverTime()
     QVERIFY(!item->hoverTargetIdea());
     mapEditMouse(map.view, QEvent::MouseButtonRelease, QPointF(995, 1000), Qt::LeftButton, Qt::NoButton);
     QCOMPARE(map.linkCount(), 1);
+}
+
+void TestCanvasIdeaNodeInput::releasingOnAnIdeaInStickyModeCollectsIt()
+{
+    MapEditFixture map;
+    Velto::MMViewOptionsUI::mmViewOptions()->setLinkHoverTime(0);
+    IdeaNode *note = map.idea("Note", QPointF(700, 1000));
+    IdeaNode *board = map.idea("Board", QPointF(1000, 1000));
+    map.canvas.setMode(CanvasStateRoot::StickyIdeasMode);
+    note->setSelected(true);
+
+    mapEditDrag(map.view, QPointF(700, 1000), QPointF(990, 1000), 8);
+    mapEditMouse(map.view, QEvent::MouseButtonRelease, QPointF(990, 1000), Qt::LeftButton, Qt::NoButton);
+    QVERIFY(board->isLinkedTo(0, note));
+    QVERIFY(!note->isSelected());
+    QVERIFY(note->isCollapsed(0));
+    QCOMPARE(map.canvas.stickyIdeas(), QList<QUuid>({ board->id() }));
+
+    // Each start of the mode begins a new collection.
+    map.canvas.setMode(CanvasStateRoot::NormalMode);
+    map.canvas.setMode(CanvasStateRoot::StickyIdeasMode);
+    QVERIFY(map.canvas.stickyIdeas().isEmpty());
 }
 
 void TestCanvasIdeaNodeInput::hoverToLinkArmsNothing_data()
