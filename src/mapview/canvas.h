@@ -276,8 +276,8 @@ private:
     Document::IdeaNode *insertIdea(const QPointF &scenePos, const QString &stepName, const QString &title,
         Document::IdeaNode *(Canvas::*create)(const QPointF &));
     // The shared road of the creation operations.
-    Document::IdeaNode *createIdeaAt(const QPointF &scenePos,
-        Document::IdeaNode *(*create)(Document::Node *, int, const UIUtil::Vec2D &));
+    Document::IdeaNode *createIdeaAt(
+        const QPointF &scenePos, Document::IdeaNode *(*create)(Document::Node *, int, const UIUtil::Vec2D &));
     void handleTitleEditClosed(CanvasItem *item, bool byReturn);
     // The topmost item at the point, the rubber band left out.
     QGraphicsItem *itemUnder(const QPointF &scenePos) const;

@@ -404,7 +404,8 @@ void CanvasIdeaNode::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
             canvas->restartLink();
         }
     } else if (event->modifiers() != Qt::ControlModifier
-        && QLineF(event->buttonDownScenePos(Qt::LeftButton), event->scenePos()).length() < IdeaInputClickDistance
+        && QLineF(event->buttonDownScenePos(Qt::LeftButton), event->scenePos()).length()
+            < IdeaInputClickDistance
         && mode == CanvasStateRoot::NormalMode) {
         showTitleEdit();
         event->accept();

@@ -145,7 +145,8 @@ void TestCanvasIdeaNodeInput::hoverToLinkArmsNothing()
     if (twoTargets)
         map.idea("Second", QPointF(1000, 1040));
     if (linked)
-        Velto::Document::LinkNode::addLinkBetween(map.document.documentNode(), 0, target->id(), dragged->id());
+        Velto::Document::LinkNode::addLinkBetween(
+            map.document.documentNode(), 0, target->id(), dragged->id());
     dragged->setSelected(true);
     const int links = map.linkCount();
     mapEditDrag(map.view, QPointF(700, 1000), QPointF(1000, 1020), 8);

@@ -105,7 +105,8 @@ void TestCanvasLinkDrawing::refusedKindsWarnAndMakeNoLink()
     QCOMPARE(created.size(), 0);
     QCOMPARE(script.messageBoxes().size(), 1);
     QCOMPARE(script.messageBoxes().first().title, QString("Failed to Link Ideas"));
-    QCOMPARE(script.messageBoxes().first().text, QString("Linking of Hyperlink and Hyperlink not permitted."));
+    QCOMPARE(
+        script.messageBoxes().first().text, QString("Linking of Hyperlink and Hyperlink not permitted."));
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages.first().at(1).toInt(), 0);
 }

@@ -184,7 +184,8 @@ void TestCanvasModes::rapidFireNeedsExactlyOneSelectedIdea()
     map.canvas.setMode(CanvasStateRoot::RapidFireMode);
     QCOMPARE(map.canvas.mode(), int(CanvasStateRoot::NormalMode));
     QCOMPARE(map.ideas().size(), 2);
-    QCOMPARE(messages.last().at(0).toString(), QString("Must have exactly one idea selected to enable rapid fire."));
+    QCOMPARE(messages.last().at(0).toString(),
+        QString("Must have exactly one idea selected to enable rapid fire."));
 }
 
 void TestCanvasModes::anEmptiedTitleHidesAnOldTitleAndKeepsUntitledIdeas()
@@ -213,14 +214,22 @@ void TestCanvasModes::eachInsertionIsOneNamedStep_data()
     QTest::addColumn<QString>("step");
     QTest::addColumn<QString>("title");
     QTest::addColumn<int>("kind");
-    QTest::newRow("text") << 0 << "add text idea" << "" << 1;
-    QTest::newRow("toc") << 1 << "add table of contents idea" << "Table of Contents" << 4;
-    QTest::newRow("reference") << 2 << "add bibliography reference idea" << "[Bibliographic Reference]" << 16;
-    QTest::newRow("hyperlink") << 3 << "add hyperlink idea" << "[Hyperlink]" << 2;
-    QTest::newRow("image") << 4 << "add image idea" << "[Image]" << 128;
-    QTest::newRow("table") << 5 << "add table idea" << "[Table]" << 32;
-    QTest::newRow("list of tables") << 6 << "add list of tables idea" << "List of Tables" << 64;
-    QTest::newRow("list of images") << 7 << "add list of images idea" << "" << 256;
+    QTest::newRow("text") << 0 << "add text idea"
+                          << "" << 1;
+    QTest::newRow("toc") << 1 << "add table of contents idea"
+                         << "Table of Contents" << 4;
+    QTest::newRow("reference") << 2 << "add bibliography reference idea"
+                               << "[Bibliographic Reference]" << 16;
+    QTest::newRow("hyperlink") << 3 << "add hyperlink idea"
+                               << "[Hyperlink]" << 2;
+    QTest::newRow("image") << 4 << "add image idea"
+                           << "[Image]" << 128;
+    QTest::newRow("table") << 5 << "add table idea"
+                           << "[Table]" << 32;
+    QTest::newRow("list of tables") << 6 << "add list of tables idea"
+                                    << "List of Tables" << 64;
+    QTest::newRow("list of images") << 7 << "add list of images idea"
+                                    << "" << 256;
 }
 
 void TestCanvasModes::eachInsertionIsOneNamedStep()
@@ -258,8 +267,8 @@ void TestCanvasModes::textLinesBecomeIdeas_data()
     QTest::addColumn<QStringList>("texts");
     QTest::newRow("word and colon") << QStringList { "Rome: capital of Italy" } << QStringList { "Rome" }
                                     << QStringList { "<html>capital of Italy</html>" };
-    QTest::newRow("two words before the dash")
-        << QStringList { "New York - big city" } << QStringList { "New York - big city" } << QStringList { "" };
+    QTest::newRow("two words before the dash") << QStringList { "New York - big city" }
+                                               << QStringList { "New York - big city" } << QStringList { "" };
     QTest::newRow("escaped rest") << QStringList { "Sign;  a < b" } << QStringList { "Sign" }
                                   << QStringList { "<html>a &lt; b</html>" };
     QTest::newRow("blank lines give nothing")
