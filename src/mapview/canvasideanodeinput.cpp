@@ -68,6 +68,15 @@ bool ideaInputVisibleLoneCentral(IdeaNode *idea, int layer)
     return idea && idea->isVisibleCentralIdea(layer) && idea->neighbours(layer).isEmpty();
 }
 
+// The idea-map options on icon size apply to a picture an idea of a document takes as its shape.
+void ideaInputFitIcon(const IdeaNode *idea, ShapeLib::Shape *shape)
+{
+    const MMViewOptionsUI::MMViewOptionsContainer *options = MMViewOptionsUI::mmViewOptions();
+    if (idea->documentSettings() && options)
+        shape->adjustImage(
+            options->restrictIdeaIconSize(), options->maxIdeaIconSize(), options->autoTransparencyIdeaIcon());
+}
+
 } // namespace
 
 double CanvasIdeaNode::overlap(const QGraphicsItem *a, const QGraphicsItem *b)
@@ -475,11 +484,7 @@ void CanvasIdeaNode::takeDroppedImage(const QImage &image)
     const auto shape = std::make_unique<ShapeLib::ShapeImage>(QUuid::createUuid());
     shape->setName(tr("image").toLower());
     shape->setImage(image);
-    if (n->documentSettings()) {
-        if (const MMViewOptionsUI::MMViewOptionsContainer *options = MMViewOptionsUI::mmViewOptions())
-            shape->adjustImage(options->restrictIdeaIconSize(), options->maxIdeaIconSize(),
-                options->autoTransparencyIdeaIcon());
-    }
+    ideaInputFitIcon(n, shape.get());
     n->setShape(shape.get(), false);
 }
 
@@ -519,11 +524,7 @@ void CanvasIdeaNode::dropEvent(QGraphicsSceneDragDropEvent *event)
                 event->ignore();
                 return;
             }
-            if (n->documentSettings()) {
-                if (const MMViewOptionsUI::MMViewOptionsContainer *options = MMViewOptionsUI::mmViewOptions())
-                    shape->adjustImage(options->restrictIdeaIconSize(), options->maxIdeaIconSize(),
-                        options->autoTransparencyIdeaIcon());
-            }
+            ideaInputFitIcon(n, shape.get());
             n->setShape(shape.get(), true);
             event->accept();
             return;
