@@ -300,10 +300,12 @@ bool CanvasIdeaNode::releaseOnBranchButtons(QGraphicsSceneMouseEvent *event)
     const int layer = currentLayer();
     CanvasStateRoot *state = root();
     if (m_subtreeButtonRect.contains(at)) {
+        // The button shows the hidden branch while one is hidden, as it is drawn.
+        const bool expand = n->hasCollapsedChild(layer);
         {
             const VeltoUtil::OperationHandle step
-                = n->operationHandle(m_showSubtreeActive ? tr("Expand Branch") : tr("Collapse Branch"));
-            if (m_showSubtreeActive)
+                = n->operationHandle(expand ? tr("Expand Branch") : tr("Collapse Branch"));
+            if (expand)
                 n->expandSubtree(layer, true, false);
             else
                 n->setSubtreeCollapsed(layer, true);

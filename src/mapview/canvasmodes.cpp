@@ -142,12 +142,6 @@ void Canvas::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
     setMode(CreateIdeasMode);
 }
 
-void Canvas::mousePressEvent(QGraphicsSceneMouseEvent *event)
-{
-    // Rotating and tilting in mode 5 belongs to the map's 3D handling; here the scene's own handling.
-    QGraphicsScene::mousePressEvent(event);
-}
-
 void Canvas::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 {
     QGraphicsScene::mouseMoveEvent(event);

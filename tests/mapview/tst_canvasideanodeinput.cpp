@@ -14,6 +14,7 @@
 
 using namespace Velto::MMView;
 using Velto::Document::IdeaNode;
+using Velto::UIUtil::Vec2D;
 
 namespace {
 
@@ -53,6 +54,7 @@ private slots:
     void textIdeasGetAToolTip();
     void aDroppedPictureBecomesTheImageShape();
     void plusButtonEnlargesTheIdea();
+    void theBranchButtonCollapsesAndExpands();
 };
 
 void TestCanvasIdeaNodeInput::shiftClickLinksTheSelectedIdeasToTheClickedOne()
@@ -225,6 +227,25 @@ void TestCanvasIdeaNodeInput::plusButtonEnlargesTheIdea()
     const double before = idea->wMatrix().m11();
     mapEditClick(map.view, plus);
     QVERIFY(qFuzzyCompare(idea->wMatrix().m11(), before * 1.1));
+}
+
+void TestCanvasIdeaNodeInput::theBranchButtonCollapsesAndExpands()
+{
+    MapEditFixture map;
+    IdeaNode *central = map.idea("Central", QPointF(1000, 1000));
+    const QList<IdeaNode *> children = map.document.addChildren(central, { 4873, 4873 });
+    for (int i = 0; i < children.size(); ++i)
+        children.at(i)->setPosition_p(0, Vec2D(1300, 800 + 400 * i), false, true);
+    CanvasIdeaNode *item = map.item(central);
+    hoverEnter(map.canvas, item);
+    const QPointF button = item->mapToScene(item->subtreeButtonRect().center());
+
+    mapEditClick(map.view, button);
+    QCOMPARE(map.undoText(), QString("Collapse Branch"));
+    QVERIFY(central->hasCollapsedChild(0));
+    mapEditClick(map.view, button);
+    QCOMPARE(map.undoText(), QString("Expand Branch"));
+    QVERIFY(!central->hasCollapsedChild(0));
 }
 
 QTEST_MAIN(TestCanvasIdeaNodeInput)

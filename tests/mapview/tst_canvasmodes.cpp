@@ -214,22 +214,18 @@ void TestCanvasModes::eachInsertionIsOneNamedStep_data()
     QTest::addColumn<QString>("step");
     QTest::addColumn<QString>("title");
     QTest::addColumn<int>("kind");
-    QTest::newRow("text") << 0 << "add text idea"
-                          << "" << 1;
-    QTest::newRow("toc") << 1 << "add table of contents idea"
-                         << "Table of Contents" << 4;
-    QTest::newRow("reference") << 2 << "add bibliography reference idea"
-                               << "[Bibliographic Reference]" << 16;
-    QTest::newRow("hyperlink") << 3 << "add hyperlink idea"
-                               << "[Hyperlink]" << 2;
-    QTest::newRow("image") << 4 << "add image idea"
-                           << "[Image]" << 128;
-    QTest::newRow("table") << 5 << "add table idea"
-                           << "[Table]" << 32;
-    QTest::newRow("list of tables") << 6 << "add list of tables idea"
-                                    << "List of Tables" << 64;
-    QTest::newRow("list of images") << 7 << "add list of images idea"
-                                    << "" << 256;
+    QTest::addColumn<bool>("editorOpens");
+    QTest::newRow("text") << 0 << QString("add text idea") << QString() << 1 << true;
+    QTest::newRow("toc") << 1 << QString("add table of contents idea") << QString("Table of Contents") << 4
+                         << true;
+    QTest::newRow("reference") << 2 << QString("add bibliography reference idea")
+                               << QString("[Bibliographic Reference]") << 16 << false;
+    QTest::newRow("hyperlink") << 3 << QString("add hyperlink idea") << QString("[Hyperlink]") << 2 << false;
+    QTest::newRow("image") << 4 << QString("add image idea") << QString("[Image]") << 128 << false;
+    QTest::newRow("table") << 5 << QString("add table idea") << QString("[Table]") << 32 << false;
+    QTest::newRow("list of tables") << 6 << QString("add list of tables idea") << QString("List of Tables")
+                                    << 64 << false;
+    QTest::newRow("list of images") << 7 << QString("add list of images idea") << QString() << 256 << false;
 }
 
 void TestCanvasModes::eachInsertionIsOneNamedStep()
@@ -238,6 +234,7 @@ void TestCanvasModes::eachInsertionIsOneNamedStep()
     QFETCH(QString, step);
     QFETCH(QString, title);
     QFETCH(int, kind);
+    QFETCH(bool, editorOpens);
     MapEditFixture map;
     using Insert = IdeaNode *(Canvas::*)(const QPointF &);
     const Insert inserts[] = { &Canvas::insertTextIdea, &Canvas::insertTableOfContentsIdea,
@@ -249,6 +246,7 @@ void TestCanvasModes::eachInsertionIsOneNamedStep()
     QVERIFY(idea);
     QCOMPARE(idea->subtype(), kind);
     QVERIFY(idea->isSelected());
+    QCOMPARE(map.item(idea)->isTitleEditOpen(), editorOpens);
     if (!title.isEmpty())
         QCOMPARE(idea->title(), title);
     else if (kind == 256)
