@@ -251,6 +251,9 @@ void CanvasView::autoScroll(const QPoint &viewPos)
 
 void CanvasView::mouseReleaseEvent(QMouseEvent *event)
 {
+    // The end of a rubber band is no click on the empty canvas.
+    if (m_scene && !rubberBandRect().isNull())
+        m_scene->setIgnoreNextRelease(true);
     QGraphicsView::mouseReleaseEvent(event);
 }
 
@@ -293,6 +296,10 @@ bool CanvasView::viewportEvent(QEvent *event)
             if (m_touchPoints.size() > 1 && m_scene)
                 m_scene->setMultiTouch(true);
         }
+        // The toolkit sends no end of a touch whose begin nobody took: a new touch of one finger
+        // means the earlier fingers are gone.
+        if (event->type() == QEvent::TouchBegin && points.size() == 1 && m_scene)
+            m_scene->setMultiTouch(false);
         m_mouseUsed = false;
         m_touchActive = true;
         if (m_showTouchPoints)
@@ -322,9 +329,12 @@ bool CanvasView::gestureEvent(QGestureEvent *event)
         pinchTriggered(static_cast<QPinchGesture *>(gesture));
     } else if (QGesture *gesture = event->gesture(Qt::TapAndHoldGesture)) {
         auto *tap = static_cast<QTapAndHoldGesture *>(gesture);
-        const QWidget *child = childAt(mapFromGlobal(tap->position().toPoint()));
-        if (child && child->inherits("QScrollBar"))
-            return false;
+        // A tap held on a scroll bar belongs to the scroll bar.
+        const QPoint globalPos = tap->position().toPoint();
+        for (const QScrollBar *bar : { horizontalScrollBar(), verticalScrollBar() }) {
+            if (bar->isVisible() && bar->rect().contains(bar->mapFromGlobal(globalPos)))
+                return false;
+        }
         tapAndHoldTriggered(tap);
     } else if (QGesture *gesture = event->gesture(Qt::SwipeGesture)) {
         swipeTriggered(static_cast<QSwipeGesture *>(gesture));

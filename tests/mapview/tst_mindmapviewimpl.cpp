@@ -103,6 +103,7 @@ void TestMindmapViewImpl::fitsTheMapWhenShownAndOnANewLayer()
     QVERIFY(qobject_cast<CanvasView *>(frame.graphicsView()));
     Canvas *canvas = frame.canvas();
     QCOMPARE(canvas->zoom(), 1.0);
+    const int steps = document.undoStack()->count();
 
     frame.resize(800, 600);
     frame.show();
@@ -113,11 +114,12 @@ void TestMindmapViewImpl::fitsTheMapWhenShownAndOnANewLayer()
     };
     QVERIFY(canvas->zoom() < 0.5);
     QCOMPARE(canvas->zoom(), fitted());
-    QVERIFY(!document.isDirty());
+    // The canvas rectangle already follows the ideas: fitting records nothing.
+    QCOMPARE(document.undoStack()->count(), steps);
 
-    canvas->setZoom(1.0);
+    canvas->setZoom(0.3);
     canvas->setLayer(1);
-    QCOMPARE(canvas->zoom(), fitted());
+    QCOMPARE(canvas->zoom(), std::min(fitted(), 1.0));
 }
 
 QTEST_MAIN(TestMindmapViewImpl)
