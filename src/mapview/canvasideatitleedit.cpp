@@ -14,7 +14,8 @@
 
 namespace Velto::MMView {
 
-CanvasIdeaTitleEdit::CanvasIdeaTitleEdit(CanvasIdeaNode *idea, bool showIconInBackground, double iconBrightness)
+CanvasIdeaTitleEdit::CanvasIdeaTitleEdit(
+    CanvasIdeaNode *idea, bool showIconInBackground, double iconBrightness)
     : CanvasTitleEdit(idea)
     , m_openedAt(Util::Clock::currentMSecsSinceEpoch())
 {
@@ -24,7 +25,8 @@ CanvasIdeaTitleEdit::CanvasIdeaTitleEdit(CanvasIdeaNode *idea, bool showIconInBa
     setWidget(m_textEdit);
     setFocusPolicy(Qt::ClickFocus);
     setFlag(QGraphicsItem::ItemIsFocusable, true);
-    connect(m_textEdit, &QTextEdit::textChanged, this, &CanvasIdeaTitleEdit::onTextChanged, Qt::UniqueConnection);
+    connect(
+        m_textEdit, &QTextEdit::textChanged, this, &CanvasIdeaTitleEdit::onTextChanged, Qt::UniqueConnection);
 }
 
 CanvasIdeaTitleEdit::~CanvasIdeaTitleEdit()

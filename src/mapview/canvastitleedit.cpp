@@ -30,6 +30,12 @@ void CanvasTitleEdit::setZoom(double zoom)
     if (target == m_zoom)
         return;
     m_zoomAnimation->stop();
+    // A closed editor takes its size at once, so that it opens at the right one.
+    if (!isVisible()) {
+        m_zoom = target;
+        setScale(1.0 / target);
+        return;
+    }
     m_zoomAnimation->setStartValue(1.0 / m_zoom);
     m_zoomAnimation->setEndValue(1.0 / target);
     m_zoomAnimation->start();

@@ -26,7 +26,7 @@ public:
     ~CanvasTitleEdit() override;
 
     // Below 1 the editor grows by 1/zoom over 200 ms so that its text stays readable; at 1 or more it
-    // goes back to its natural size.
+    // goes back to its natural size. A closed editor changes at once.
     virtual void setZoom(double zoom);
     // Deletes the editor through the event loop.
     virtual void dispose() = 0;

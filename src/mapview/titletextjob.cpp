@@ -8,7 +8,8 @@ TitleTextJobFactory *installedTitleTextJobFactory = nullptr;
 
 TitleTextJob::~TitleTextJob() = default;
 
-void TitleTextJob::extendContextMenu(QMenu *, const QPoint &) { }
+void TitleTextJob::extendContextMenu(QMenu *, const QPoint &)
+{ }
 
 TitleTextJobFactory::~TitleTextJobFactory() = default;
 

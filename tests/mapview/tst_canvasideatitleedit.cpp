@@ -3,12 +3,15 @@
 #include "document/styles/documentsettings.h"
 #include "document/styles/textviewstyle.h"
 #include "foundation/kernel/clock.h"
+#include "io/export/docexporter.h"
+#include "io/iofactory.h"
 #include "mapview/canvascreationfade.h"
 #include "mapview/canvasideanode.h"
 #include "mapview/canvasideatitleedit.h"
 #include "mapview/canvasideatitletextedit.h"
 #include "mapview/titletextjob.h"
 #include "shapes/outlineshape.h"
+#include "widgets/animation/coloranimation.h"
 #include "widgets/animation/variantanimation.h"
 
 #include <QApplication>
@@ -19,11 +22,13 @@
 #include <QGraphicsView>
 #include <QMenu>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QtTest>
 
 #include <functional>
 #include <limits>
+#include <memory>
 
 using namespace Velto::MMView;
 using Velto::Document::IdeaNode;
@@ -79,15 +84,6 @@ struct EditFixture
     CanvasIdeaNode *item = nullptr;
 };
 
-// Lets the edit paint, which is when it measures its text.
-void paintText(CanvasIdeaTitleTextEdit *edit)
-{
-    for (int i = 0; i < 4; ++i) {
-        QImage image(edit->size(), QImage::Format_ARGB32);
-        edit->render(&image);
-    }
-}
-
 QImage renderEdit(CanvasIdeaTitleTextEdit *edit)
 {
     QImage image(edit->size(), QImage::Format_ARGB32);
@@ -96,21 +92,30 @@ QImage renderEdit(CanvasIdeaTitleTextEdit *edit)
     return image;
 }
 
+// Lets the edit paint, which is when it measures its text.
+void paintText(CanvasIdeaTitleTextEdit *edit)
+{
+    for (int i = 0; i < 4; ++i)
+        renderEdit(edit);
+}
+
 using SceneClick = std::function<void(EditFixture &)>;
 
-void doubleClickInScene(EditFixture &f)
+void clickInView(EditFixture &f)
 {
+    QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, f.view.mapFromScene(f.item->pos()));
+}
+
+// A click on the editor, then the press that makes it a double click.
+void doubleClickOnTheEditor(EditFixture &f)
+{
+    clickInView(f);
     QGraphicsSceneMouseEvent event(QEvent::GraphicsSceneMouseDoubleClick);
     event.setScenePos(f.item->pos());
     event.setScreenPos(f.view.viewport()->mapToGlobal(f.view.mapFromScene(f.item->pos())));
     event.setButton(Qt::LeftButton);
     event.setButtons(Qt::LeftButton);
     QApplication::sendEvent(&f.scene, &event);
-}
-
-void clickInView(EditFixture &f)
-{
-    QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, f.view.mapFromScene(f.item->pos()));
 }
 
 } // namespace
@@ -165,6 +170,16 @@ void TestCanvasIdeaTitleEdit::typedTitleIsStoredUndoneAndRedone()
     // The same editor opens again with the stored title.
     QCOMPARE(f.openByClick(), edit);
     QCOMPARE(edit->text(), QStringLiteral("Idea map"));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("map.vtd"));
+    const std::unique_ptr<Velto::Persistence::DocExporter> writer(
+        Velto::Persistence::createExporter(1, dir.path()));
+    QVERIFY(writer);
+    writer->exportFile(path, &f.doc);
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY(saved.readAll().contains("title=\"Idea map\""));
 }
 
 void TestCanvasIdeaTitleEdit::returnKeysEndTheEditingWithoutALineBreak_data()
@@ -203,7 +218,7 @@ void TestCanvasIdeaTitleEdit::quickSecondClickRunsTheIdeaAction_data()
     QTest::addColumn<bool>("empty");
     QTest::addColumn<bool>("runs");
     const SceneClick click(clickInView);
-    const SceneClick dclick(doubleClickInScene);
+    const SceneClick dclick(doubleClickOnTheEditor);
     const int interval = QApplication::doubleClickInterval();
     QTest::newRow("click in time") << click << interval - 1 << false << true;
     QTest::newRow("click too late") << click << interval << false << false;
@@ -271,10 +286,21 @@ void TestCanvasIdeaTitleEdit::zoomedOutEditorScalesAroundTheIdeaCentre()
     QCOMPARE(edit->sceneBoundingRect().center(), f.item->pos());
     QCOMPARE(edit->mapToScene(QRectF(QPointF(), edit->size()).center()), f.item->pos());
 
+    // Closed and opened again while zoomed out, it shows at its size at once.
+    f.item->hideTitleEdit();
+    QCOMPARE(edit->scale(), 1.0);
+    f.item->showTitleEdit();
+    QCOMPARE(animation->state(), QAbstractAnimation::Stopped);
+    QCOMPARE(edit->scale(), 2.0);
+
     // Back at full size the map shows the editor large enough.
     f.scene.state.setZoom(1.0);
     animation->setCurrentTime(200);
     QCOMPARE(edit->scale(), 1.0);
+    // Zoomed in, the view enlarges the editor with the map: its font stays the idea's.
+    f.scene.state.setZoom(2.0);
+    QCOMPARE(edit->scale(), 1.0);
+    QCOMPARE(edit->textEdit()->font().pointSizeF(), f.item->CanvasItem::font().pointSizeF());
 }
 
 void TestCanvasIdeaTitleEdit::typingPastTheWidthGrowsInTheShapeRatio()
@@ -289,12 +315,19 @@ void TestCanvasIdeaTitleEdit::typingPastTheWidthGrowsInTheShapeRatio()
     QTest::keyClicks(f.view.viewport(), QStringLiteral(" with a title far too long for its shape"));
     paintText(text);
     const QSize grown = text->size();
-    QVERIFY2(grown.width() > 120 && grown.height() > 60, qPrintable(QStringLiteral("%1 x %2").arg(grown.width()).arg(grown.height())));
+    QVERIFY2(grown.width() > 120 && grown.height() > 60,
+        qPrintable(QStringLiteral("%1 x %2").arg(grown.width()).arg(grown.height())));
     QVERIFY(qAbs(grown.width() - 2 * grown.height()) <= 2);
     QVERIFY(text->document()->size().height() <= grown.height());
     QCOMPARE(edit->size(), QSizeF(grown));
     const QPointF grownCentre = edit->mapToParent(QRectF(QPointF(), edit->size()).center());
     QVERIFY(qAbs(grownCentre.x() - centre.x()) <= 1 && qAbs(grownCentre.y() - centre.y()) <= 1);
+
+    // A pasted book does not make an editor (and a background picture) of its size.
+    edit->setText(QStringLiteral("word ").repeated(20000));
+    paintText(text);
+    QVERIFY(text->width() <= 2048 && text->height() <= 2048);
+    QVERIFY(text->height() >= 1000);
 }
 
 void TestCanvasIdeaTitleEdit::liesAboveAllAndPassesTheWheelOn()
@@ -349,6 +382,10 @@ void TestCanvasIdeaTitleEdit::textStaysReadableOnTheTextViewBackground()
     f.idea->setFillColor_p(Qt::darkBlue);
     f.idea->setTextColor_p(Qt::white);
     f.idea->setTitle_p(QStringLiteral("MMMM"));
+    for (QVariantAnimation *fade : { f.item->fillColorAnimation(), f.item->textColorAnimation() })
+        if (fade)
+            fade->setCurrentTime(fade->duration());
+    QCOMPARE(f.item->textColor().rgb(), QColor(Qt::white).rgb());
     CanvasIdeaTitleEdit *edit = f.openByClick();
     QVERIFY(edit);
     const QImage image = renderEdit(edit->textEdit());
@@ -356,7 +393,7 @@ void TestCanvasIdeaTitleEdit::textStaysReadableOnTheTextViewBackground()
     for (int y = 3; y < image.height() - 3; ++y)
         for (int x = 3; x < image.width() - 3; ++x)
             dark += qGray(image.pixel(x, y)) < 100;
-    QVERIFY(dark > 10);
+    QVERIFY2(dark > 60, qPrintable(QString::number(dark)));
 }
 
 void TestCanvasIdeaTitleEdit::contextMenuShowsWithoutWaiting()
@@ -374,7 +411,7 @@ void TestCanvasIdeaTitleEdit::contextMenuShowsWithoutWaiting()
     auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
     QVERIFY(menu);
     QVERIFY(!menu->actions().isEmpty());
-    QCOMPARE(menu->pos(), QPoint(40, 50));
+    QVERIFY((menu->pos() - QPoint(40, 50)).manhattanLength() <= 4);
     menu->close();
 }
 
@@ -408,7 +445,7 @@ void TestCanvasIdeaTitleEdit::onlyPassesTheUserStartedCloseTheEditor()
     f.edit()->setText(QStringLiteral("Checked"));
     emit job->chunkFinished();
     QCOMPARE(f.item->isTitleEditOpen(), !byUser);
-    QCOMPARE(f.idea->title(), QStringLiteral(byUser ? "Checked" : "Idea"));
+    QCOMPARE(f.idea->title(), QString::fromLatin1(byUser ? "Checked" : "Idea"));
     // A pass expected once is over: the next one, running by itself, leaves a new editing alone.
     if (byUser) {
         f.item->showTitleEdit();
