@@ -6,6 +6,7 @@
 #include "shapes/shape.h"
 #include "widgets/animation/countdownmousecursor.h"
 
+#include <QCursor>
 #include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsSceneHoverEvent>
 #include <QMimeData>
@@ -225,8 +226,14 @@ void TestCanvasIdeaNodeInput::plusButtonEnlargesTheIdea()
     hoverEnter(map.canvas, item);
     const QPointF plus = item->mapToScene(item->plusButtonRect().center());
     const double before = idea->wMatrix().m11();
+    const QPointF centreBefore = item->plusButtonRect().center();
+    QCursor::setPos(QPoint(300, 300));
     mapEditClick(map.view, plus);
     QVERIFY(qFuzzyCompare(idea->wMatrix().m11(), before * 1.1));
+    // The pointer follows the button as the idea grows.
+    const QPointF shift = (item->plusButtonRect().center() - centreBefore) * map.canvas.zoom();
+    QVERIFY(shift.manhattanLength() >= 1);
+    QCOMPARE(QCursor::pos(), QPoint(300, 300) + QPoint(qRound(shift.x()), qRound(shift.y())));
 }
 
 void TestCanvasIdeaNodeInput::theBranchButtonCollapsesAndExpands()
