@@ -288,6 +288,8 @@ private:
     void redrawRubberBand();
     void clearRubberBand();
     void disconnectLinkStart();
+    // Forgets a link in progress and its rubber band without repainting.
+    void dropLink();
     void moveToFrontOrBack(bool front);
 
     // The items of one kind in creation order, with an index by node id and by node. Removal leaves a

@@ -75,8 +75,13 @@ void Canvas::restartLink()
 
 void Canvas::cancelLink()
 {
-    clearRubberBand();
+    dropLink();
     updateScene();
+}
+
+void Canvas::dropLink()
+{
+    clearRubberBand();
     disconnectLinkStart();
     m_linkStart = nullptr;
     m_bendOffsets.clear();
