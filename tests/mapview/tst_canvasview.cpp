@@ -16,8 +16,8 @@
 #include <QGesture>
 #include <QGestureEvent>
 #include <QGestureRecognizer>
+#include <QGraphicsRectItem>
 #include <QGraphicsScene>
-#include <QLineEdit>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QWheelEvent>
@@ -67,58 +67,6 @@ public:
     }
 };
 
-// A title editor over a line edit, open from the start; only focus matters here.
-class FocusTitleEdit : public CanvasTitleEdit
-{
-public:
-    explicit FocusTitleEdit(QGraphicsItem *parent)
-        : CanvasTitleEdit(parent)
-    {
-        setWidget(new QLineEdit);
-    }
-    void dispose() override { }
-    void open() override { }
-    void close() override { }
-    bool isOpen() const override { return isVisible(); }
-    void focusAtEnd() override { }
-    void setTextFont(const QFont &) override { }
-    void setColors(const QColor &, const QColor &, const QColor &) override { }
-    void setBackgroundColor(const QColor &) override { }
-    void setTextColor(const QColor &) override { }
-    void setFrameStyle(int) override { }
-    void setLineWidth(int) override { }
-    void setMinimumSize(const QSizeF &) override { }
-    void setMaximumSize(const QSizeF &) override { }
-    void setMinimumWidth(int) override { }
-    void setMaximumWidth(int) override { }
-    QSizeF textSize() const override { return QSizeF(); }
-    void setEditGeometry(const QRectF &) override { }
-    void setText(const QString &) override { }
-    QString text() const override { return QString(); }
-    void setReadOnly(bool) override { }
-    QMenu *createContextMenu(const QPoint &) override { return nullptr; }
-};
-
-// An item of the canvas with such an editor.
-class EditedItem : public CanvasItem
-{
-public:
-    EditedItem(CanvasIF *canvas)
-        : CanvasItem(canvas, nullptr)
-        , m_edit(new FocusTitleEdit(this))
-    { }
-    Velto::Document::DrawableNode *node() const override { return nullptr; }
-    QRectF itemRectForSize(const QSizeF &size) const override { return QRectF(QPointF(), size); }
-    void refresh() override { }
-    CanvasTitleEdit *titleEdit() const override { return m_edit; }
-    void createTitleEdit() override { }
-    QRectF boundingRect() const override { return QRectF(0, 0, 100, 40); }
-    void paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) override { }
-
-private:
-    FocusTitleEdit *m_edit;
-};
-
 // A document with one idea shown in a canvas and a view of 800 by 600.
 struct ViewFixture
 {
@@ -136,7 +84,8 @@ struct ViewFixture
     {
         return view.viewport()->mapToGlobal(viewportPosOf(scenePos));
     }
-    // Gestures count only after a touch.
+    // Gestures count only after a touch. The toolkit also turns this touch, which no item takes, into
+    // a mouse press: that press must not end them.
     void touchOnce(QTouchDevice *device, const QPoint &viewportPos = QPoint(5, 5))
     {
         QTest::touchEvent(view.viewport(), device).press(0, viewportPos, view.viewport());
@@ -688,19 +637,21 @@ void TestCanvasView::eachGridSettingsRequestOpensAWindow()
 void TestCanvasView::focusGoesToTheOpenEditorOfTheSelection()
 {
     ViewFixture f;
-    auto *closed = new EditedItem(&f.canvas);
-    auto *open = new EditedItem(&f.canvas);
-    closed->titleEdit()->setVisible(false);
-    for (EditedItem *item : { closed, open }) {
-        f.canvas.addItem(item);
-        item->setSelected(true);
-    }
+    IdeaNode *other = f.document.addIdea();
+    f.item->showTitleEdit();
+    QVERIFY(f.item->isTitleEditOpen());
+    for (IdeaNode *idea : { other, f.idea })
+        idea->setSelected(true);
     QApplication::setActiveWindow(&f.view);
+    // The scene's focus on another item when the view lost it, and back.
+    QGraphicsRectItem *elsewhere = f.canvas.addRect(0, 0, 5, 5);
+    elsewhere->setFlag(QGraphicsItem::ItemIsFocusable);
+    f.view.setFocus(Qt::MouseFocusReason);
+    elsewhere->setFocus();
+    QCOMPARE(f.canvas.focusItem(), elsewhere);
     f.view.clearFocus();
     f.view.setFocus(Qt::MouseFocusReason);
-    QCOMPARE(f.canvas.focusItem(), open->titleEdit());
-    delete closed;
-    delete open;
+    QCOMPARE(f.canvas.focusItem(), f.item->titleEdit());
 }
 
 int main(int argc, char **argv)
