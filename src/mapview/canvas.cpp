@@ -290,6 +290,8 @@ void Canvas::handleNodeDeleted(const QUuid &id)
 
 void Canvas::clearItems()
 {
+    // The rubber band belongs to the scene's items that go now.
+    dropLink();
     // Links first: they hold their end items.
     for (ItemList *list : { &m_linkItems, &m_ideaItems }) {
         const QVector<CanvasItem *> items = list->live();

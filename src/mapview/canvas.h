@@ -265,7 +265,6 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
     void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
@@ -276,8 +275,8 @@ private:
     Document::IdeaNode *insertIdea(const QPointF &scenePos, const QString &stepName, const QString &title,
         Document::IdeaNode *(Canvas::*create)(const QPointF &));
     // The shared road of the creation operations.
-    Document::IdeaNode *createIdeaAt(const QPointF &scenePos,
-        Document::IdeaNode *(*create)(Document::Node *, int, const UIUtil::Vec2D &));
+    Document::IdeaNode *createIdeaAt(
+        const QPointF &scenePos, Document::IdeaNode *(*create)(Document::Node *, int, const UIUtil::Vec2D &));
     void handleTitleEditClosed(CanvasItem *item, bool byReturn);
     // The topmost item at the point, the rubber band left out.
     QGraphicsItem *itemUnder(const QPointF &scenePos) const;
@@ -289,6 +288,8 @@ private:
     void redrawRubberBand();
     void clearRubberBand();
     void disconnectLinkStart();
+    // Forgets a link in progress and its rubber band without repainting.
+    void dropLink();
     void moveToFrontOrBack(bool front);
 
     // The items of one kind in creation order, with an index by node id and by node. Removal leaves a

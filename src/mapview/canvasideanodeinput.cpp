@@ -68,6 +68,15 @@ bool ideaInputVisibleLoneCentral(IdeaNode *idea, int layer)
     return idea && idea->isVisibleCentralIdea(layer) && idea->neighbours(layer).isEmpty();
 }
 
+// The idea-map options on icon size apply to a picture an idea of a document takes as its shape.
+void ideaInputFitIcon(const IdeaNode *idea, ShapeLib::Shape *shape)
+{
+    const MMViewOptionsUI::MMViewOptionsContainer *options = MMViewOptionsUI::mmViewOptions();
+    if (idea->documentSettings() && options)
+        shape->adjustImage(
+            options->restrictIdeaIconSize(), options->maxIdeaIconSize(), options->autoTransparencyIdeaIcon());
+}
+
 } // namespace
 
 double CanvasIdeaNode::overlap(const QGraphicsItem *a, const QGraphicsItem *b)
@@ -291,10 +300,12 @@ bool CanvasIdeaNode::releaseOnBranchButtons(QGraphicsSceneMouseEvent *event)
     const int layer = currentLayer();
     CanvasStateRoot *state = root();
     if (m_subtreeButtonRect.contains(at)) {
+        // The button shows the hidden branch while one is hidden, as it is drawn.
+        const bool expand = n->hasCollapsedChild(layer);
         {
             const VeltoUtil::OperationHandle step
-                = n->operationHandle(m_showSubtreeActive ? tr("Expand Branch") : tr("Collapse Branch"));
-            if (m_showSubtreeActive)
+                = n->operationHandle(expand ? tr("Expand Branch") : tr("Collapse Branch"));
+            if (expand)
                 n->expandSubtree(layer, true, false);
             else
                 n->setSubtreeCollapsed(layer, true);
@@ -404,7 +415,8 @@ void CanvasIdeaNode::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
             canvas->restartLink();
         }
     } else if (event->modifiers() != Qt::ControlModifier
-        && QLineF(event->buttonDownScenePos(Qt::LeftButton), event->scenePos()).length() < IdeaInputClickDistance
+        && QLineF(event->buttonDownScenePos(Qt::LeftButton), event->scenePos()).length()
+            < IdeaInputClickDistance
         && mode == CanvasStateRoot::NormalMode) {
         showTitleEdit();
         event->accept();
@@ -474,11 +486,7 @@ void CanvasIdeaNode::takeDroppedImage(const QImage &image)
     const auto shape = std::make_unique<ShapeLib::ShapeImage>(QUuid::createUuid());
     shape->setName(tr("image").toLower());
     shape->setImage(image);
-    if (n->documentSettings()) {
-        if (const MMViewOptionsUI::MMViewOptionsContainer *options = MMViewOptionsUI::mmViewOptions())
-            shape->adjustImage(options->restrictIdeaIconSize(), options->maxIdeaIconSize(),
-                options->autoTransparencyIdeaIcon());
-    }
+    ideaInputFitIcon(n, shape.get());
     n->setShape(shape.get(), false);
 }
 
@@ -518,11 +526,7 @@ void CanvasIdeaNode::dropEvent(QGraphicsSceneDragDropEvent *event)
                 event->ignore();
                 return;
             }
-            if (n->documentSettings()) {
-                if (const MMViewOptionsUI::MMViewOptionsContainer *options = MMViewOptionsUI::mmViewOptions())
-                    shape->adjustImage(options->restrictIdeaIconSize(), options->maxIdeaIconSize(),
-                        options->autoTransparencyIdeaIcon());
-            }
+            ideaInputFitIcon(n, shape.get());
             n->setShape(shape.get(), true);
             event->accept();
             return;

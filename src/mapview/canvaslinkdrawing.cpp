@@ -75,8 +75,13 @@ void Canvas::restartLink()
 
 void Canvas::cancelLink()
 {
-    clearRubberBand();
+    dropLink();
     updateScene();
+}
+
+void Canvas::dropLink()
+{
+    clearRubberBand();
     disconnectLinkStart();
     m_linkStart = nullptr;
     m_bendOffsets.clear();
@@ -150,8 +155,8 @@ void Canvas::finishLinkAt(CanvasIdeaNode *target)
     IdeaNode *targetIdea = target->idea();
     IdeaNode *startIdea = start->idea();
     IdeaNode *loneCentral = canvasLinkLoneCentral(targetIdea, current) ? targetIdea
-        : canvasLinkLoneCentral(startIdea, current)                     ? startIdea
-                                                                        : nullptr;
+        : canvasLinkLoneCentral(startIdea, current)                    ? startIdea
+                                                                       : nullptr;
     if (m_bendOffsets.isEmpty()) {
         createStraightLink(start, target, nullptr);
     } else {
@@ -226,7 +231,8 @@ bool Canvas::canLink(CanvasIdeaNode *from, const QList<CanvasIdeaNode *> &target
         const int targetKind = targetIdea->subtype();
         if (!Document::NodeTypes::allowsBelow(kind, targetKind))
             refused << tr("%1 and %2")
-                           .arg(Document::NodeTypes::typeName(kind), Document::NodeTypes::typeName(targetKind));
+                           .arg(Document::NodeTypes::typeName(kind),
+                               Document::NodeTypes::typeName(targetKind));
     }
     if (refused.isEmpty())
         return true;

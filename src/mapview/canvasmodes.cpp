@@ -5,7 +5,6 @@
 #include "document/core/canvasnode.h"
 #include "document/core/node.h"
 #include "document/ideas/ideanode.h"
-#include "shapes/shape.h"
 #include "document/links/linknode.h"
 #include "document/styles/documentsettings.h"
 #include "document/styles/imagestyle.h"
@@ -17,6 +16,7 @@
 #include "mapview/canvasbeep.h"
 #include "mapview/canvasideanode.h"
 #include "mapview/canvaslinknode.h"
+#include "shapes/shape.h"
 #include "widgets/animation/mousecursorhandle.h"
 #include "widgets/animation/variantanimation.h"
 
@@ -140,12 +140,6 @@ void Canvas::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
     m_creationPoint = event->scenePos();
     m_creationPointPending = true;
     setMode(CreateIdeasMode);
-}
-
-void Canvas::mousePressEvent(QGraphicsSceneMouseEvent *event)
-{
-    // Rotating and tilting in mode 5 belongs to the map's 3D handling; here the scene's own handling.
-    QGraphicsScene::mousePressEvent(event);
 }
 
 void Canvas::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
@@ -346,7 +340,8 @@ IdeaNode *Canvas::insertTableIdea(const QPointF &scenePos)
 IdeaNode *Canvas::insertListOfImagesIdea(const QPointF &scenePos)
 {
     QString setName;
-    if (Document::DocumentSettings *settings = m_documentNode ? m_documentNode->documentSettings() : nullptr) {
+    if (Document::DocumentSettings *settings
+        = m_documentNode ? m_documentNode->documentSettings() : nullptr) {
         if (Document::ImageStyle *style = settings->imageStyle(); style && !style->imageSets().isEmpty())
             setName = style->imageSet(0).name();
     }
@@ -354,11 +349,11 @@ IdeaNode *Canvas::insertListOfImagesIdea(const QPointF &scenePos)
         setName = tr("Image");
     IdeaNode *idea = nullptr;
     {
-        const VeltoUtil::OperationHandle step
-            = m_documentNode && !refusesEdits() ? m_documentNode->operationHandle(tr("add list of images idea"))
-                                                : VeltoUtil::OperationHandle();
-        idea = insertIdea(
-            scenePos, tr("add list of images idea"), tr("List of %1s").arg(setName), &Canvas::createListOfImagesIdeaAt);
+        const VeltoUtil::OperationHandle step = m_documentNode && !refusesEdits()
+            ? m_documentNode->operationHandle(tr("add list of images idea"))
+            : VeltoUtil::OperationHandle();
+        idea = insertIdea(scenePos, tr("add list of images idea"), tr("List of %1s").arg(setName),
+            &Canvas::createListOfImagesIdeaAt);
         if (idea)
             idea->setImageSet(0);
     }
@@ -388,9 +383,8 @@ QPointF Canvas::findFreePlace(int x, int y, int size, bool *found)
     if (size == 0)
         size = CanvasModesDefaultSize;
     QGraphicsView *view = firstView();
-    const QRectF visible = view && view->isVisible()
-        ? view->mapToScene(view->viewport()->rect()).boundingRect()
-        : sceneRect();
+    const QRectF visible
+        = view && view->isVisible() ? view->mapToScene(view->viewport()->rect()).boundingRect() : sceneRect();
     if (!visible.contains(QPointF(x, y))) {
         x = int(visible.center().x());
         y = int(visible.center().y());

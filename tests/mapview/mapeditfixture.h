@@ -20,6 +20,7 @@ struct MapEditFixture
         view.setDocumentNode(document.documentNode());
         view.resize(800, 600);
         view.show();
+        view.activateWindow();
         view.centerOn(1000, 1000);
     }
 
@@ -40,7 +41,8 @@ struct MapEditFixture
     QList<Velto::Document::IdeaNode *> ideas() const
     {
         QList<Velto::Document::IdeaNode *> result;
-        for (Velto::Document::Node *node : document.documentNode()->childrenOfType(Velto::Document::Node::IdeaNodeType))
+        for (Velto::Document::Node *node :
+            document.documentNode()->childrenOfType(Velto::Document::Node::IdeaNodeType))
             if (node->state() != Velto::Document::Node::Deleted)
                 result.append(Velto::Document::IdeaNode::toIdeaNode(node));
         return result;
@@ -48,7 +50,8 @@ struct MapEditFixture
     int linkCount() const
     {
         int count = 0;
-        for (Velto::Document::Node *node : document.documentNode()->childrenOfType(Velto::Document::Node::LinkNodeType))
+        for (Velto::Document::Node *node :
+            document.documentNode()->childrenOfType(Velto::Document::Node::LinkNodeType))
             count += node->state() != Velto::Document::Node::Deleted;
         return count;
     }

@@ -14,7 +14,8 @@ inline void mapEditMouse(QGraphicsView &view, QEvent::Type type, const QPointF &
     QApplication::sendEvent(view.viewport(), &event);
 }
 
-inline void mapEditClick(QGraphicsView &view, const QPointF &scenePos, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+inline void mapEditClick(
+    QGraphicsView &view, const QPointF &scenePos, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     mapEditMouse(view, QEvent::MouseButtonPress, scenePos, Qt::LeftButton, Qt::LeftButton, modifiers);
     mapEditMouse(view, QEvent::MouseButtonRelease, scenePos, Qt::LeftButton, Qt::NoButton, modifiers);

@@ -6,6 +6,7 @@
 #include "shapes/shape.h"
 #include "widgets/animation/countdownmousecursor.h"
 
+#include <QCursor>
 #include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsSceneHoverEvent>
 #include <QMimeData>
@@ -14,6 +15,7 @@
 
 using namespace Velto::MMView;
 using Velto::Document::IdeaNode;
+using Velto::UIUtil::Vec2D;
 
 namespace {
 
@@ -46,12 +48,14 @@ private slots:
     void initTestCase() { Velto::MMViewOptionsUI::registerMMViewOptions(); }
     void shiftClickLinksTheSelectedIdeasToTheClickedOne();
     void restingOnAnIdeaLinksAfterTheHoverTime();
+    void releasingOnAnIdeaInStickyModeCollectsIt();
     void hoverToLinkArmsNothing_data();
     void hoverToLinkArmsNothing();
     void textIdeasGetAToolTip_data();
     void textIdeasGetAToolTip();
     void aDroppedPictureBecomesTheImageShape();
     void plusButtonEnlargesTheIdea();
+    void theBranchButtonCollapsesAndExpands();
 };
 
 void TestCanvasIdeaNodeInput::shiftClickLinksTheSelectedIdeasToTheClickedOne()
@@ -103,6 +107,28 @@ void TestCanvasIdeaNodeInput::restingOnAnIdeaLinksAfterTheHoverTime()
     QCOMPARE(map.linkCount(), 1);
 }
 
+void TestCanvasIdeaNodeInput::releasingOnAnIdeaInStickyModeCollectsIt()
+{
+    MapEditFixture map;
+    Velto::MMViewOptionsUI::mmViewOptions()->setLinkHoverTime(0);
+    IdeaNode *note = map.idea("Note", QPointF(700, 1000));
+    IdeaNode *board = map.idea("Board", QPointF(1000, 1000));
+    map.canvas.setMode(CanvasStateRoot::StickyIdeasMode);
+    note->setSelected(true);
+
+    mapEditDrag(map.view, QPointF(700, 1000), QPointF(990, 1000), 8);
+    mapEditMouse(map.view, QEvent::MouseButtonRelease, QPointF(990, 1000), Qt::LeftButton, Qt::NoButton);
+    QVERIFY(board->isLinkedTo(0, note));
+    QVERIFY(!note->isSelected());
+    QVERIFY(note->isCollapsed(0));
+    QCOMPARE(map.canvas.stickyIdeas(), QList<QUuid>({ board->id() }));
+
+    // Each start of the mode begins a new collection.
+    map.canvas.setMode(CanvasStateRoot::NormalMode);
+    map.canvas.setMode(CanvasStateRoot::StickyIdeasMode);
+    QVERIFY(map.canvas.stickyIdeas().isEmpty());
+}
+
 void TestCanvasIdeaNodeInput::hoverToLinkArmsNothing_data()
 {
     QTest::addColumn<bool>("linked");
@@ -122,7 +148,8 @@ void TestCanvasIdeaNodeInput::hoverToLinkArmsNothing()
     if (twoTargets)
         map.idea("Second", QPointF(1000, 1040));
     if (linked)
-        Velto::Document::LinkNode::addLinkBetween(map.document.documentNode(), 0, target->id(), dragged->id());
+        Velto::Document::LinkNode::addLinkBetween(
+            map.document.documentNode(), 0, target->id(), dragged->id());
     dragged->setSelected(true);
     const int links = map.linkCount();
     mapEditDrag(map.view, QPointF(700, 1000), QPointF(1000, 1020), 8);
@@ -199,8 +226,33 @@ void TestCanvasIdeaNodeInput::plusButtonEnlargesTheIdea()
     hoverEnter(map.canvas, item);
     const QPointF plus = item->mapToScene(item->plusButtonRect().center());
     const double before = idea->wMatrix().m11();
+    const QPointF centreBefore = item->plusButtonRect().center();
+    QCursor::setPos(QPoint(300, 300));
     mapEditClick(map.view, plus);
     QVERIFY(qFuzzyCompare(idea->wMatrix().m11(), before * 1.1));
+    // The pointer follows the button as the idea grows.
+    const QPointF shift = (item->plusButtonRect().center() - centreBefore) * map.canvas.zoom();
+    QVERIFY(shift.manhattanLength() >= 1);
+    QCOMPARE(QCursor::pos(), QPoint(300, 300) + QPoint(qRound(shift.x()), qRound(shift.y())));
+}
+
+void TestCanvasIdeaNodeInput::theBranchButtonCollapsesAndExpands()
+{
+    MapEditFixture map;
+    IdeaNode *central = map.idea("Central", QPointF(1000, 1000));
+    const QList<IdeaNode *> children = map.document.addChildren(central, { 4873, 4873 });
+    for (int i = 0; i < children.size(); ++i)
+        children.at(i)->setPosition_p(0, Vec2D(1300, 800 + 400 * i), false, true);
+    CanvasIdeaNode *item = map.item(central);
+    hoverEnter(map.canvas, item);
+    const QPointF button = item->mapToScene(item->subtreeButtonRect().center());
+
+    mapEditClick(map.view, button);
+    QCOMPARE(map.undoText(), QString("Collapse Branch"));
+    QVERIFY(central->hasCollapsedChild(0));
+    mapEditClick(map.view, button);
+    QCOMPARE(map.undoText(), QString("Expand Branch"));
+    QVERIFY(!central->hasCollapsedChild(0));
 }
 
 QTEST_MAIN(TestCanvasIdeaNodeInput)

@@ -105,7 +105,8 @@ void TestCanvasLinkDrawing::refusedKindsWarnAndMakeNoLink()
     QCOMPARE(created.size(), 0);
     QCOMPARE(script.messageBoxes().size(), 1);
     QCOMPARE(script.messageBoxes().first().title, QString("Failed to Link Ideas"));
-    QCOMPARE(script.messageBoxes().first().text, QString("Linking of Hyperlink and Hyperlink not permitted."));
+    QCOMPARE(
+        script.messageBoxes().first().text, QString("Linking of Hyperlink and Hyperlink not permitted."));
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages.first().at(1).toInt(), 0);
 }
@@ -147,6 +148,17 @@ void TestCanvasLinkDrawing::deletingTheStartIdeaCancels()
     QVERIFY(!map.canvas.hasLinkStart());
     QVERIFY(map.canvas.rubberBandLines().isEmpty());
     QVERIFY(map.canvas.linkBendOffsets().isEmpty());
+
+    // Showing another document drops a link in progress with its band.
+    IdeaNode *b = map.idea("B", QPointF(900, 900));
+    map.canvas.setMode(CanvasStateRoot::LinkStartMode);
+    map.canvas.startLink(map.item(b));
+    map.canvas.addLinkPoint(QPointF(1000, 900));
+    LiveDocument other;
+    map.canvas.setDocumentNode(other.documentNode());
+    QVERIFY(!map.canvas.hasLinkStart());
+    QVERIFY(map.canvas.rubberBandLines().isEmpty());
+    map.canvas.cancelLink();
 }
 
 void TestCanvasLinkDrawing::ideasAtOneSpotGetAStraightLink()

@@ -61,17 +61,21 @@ void TestCanvasModes::doubleClickStartsCreationAtThePointerAndReturnMakesTheNext
     QVERIFY(first->isSelected());
     QCOMPARE(map.undoText(), QString("add text idea"));
 
-    first->setTitle("First");
-    map.canvas.handleTitleEditClosedByReturn(map.item(first));
+    // The title is typed in the idea's editor; Return makes the next idea beside it.
+    QVERIFY(map.item(first)->isTitleEditOpen());
+    QTest::keyClicks(map.view.viewport(), "First");
+    QTest::keyClick(map.view.viewport(), Qt::Key_Return);
+    QCOMPARE(first->title(), QString("First"));
     QCOMPARE(map.ideas().size(), 2);
     IdeaNode *second = map.ideas().last();
     QVERIFY(!map.item(second)->collidesWithItem(map.item(first)));
     QVERIFY(second->isSelected());
     QVERIFY(!first->isSelected());
+    QVERIFY(map.item(second)->isTitleEditOpen());
     QCOMPARE(map.canvas.mode(), int(CanvasStateRoot::CreateIdeasMode));
 
     // Leaving the new idea untitled ends the run and removes it.
-    map.canvas.handleTitleEditClosedByReturn(map.item(second));
+    QTest::keyClick(map.view.viewport(), Qt::Key_Return);
     QCOMPARE(map.canvas.mode(), int(CanvasStateRoot::NormalMode));
     QCOMPARE(map.ideas(), QList<IdeaNode *>({ first }));
 }
@@ -180,7 +184,8 @@ void TestCanvasModes::rapidFireNeedsExactlyOneSelectedIdea()
     map.canvas.setMode(CanvasStateRoot::RapidFireMode);
     QCOMPARE(map.canvas.mode(), int(CanvasStateRoot::NormalMode));
     QCOMPARE(map.ideas().size(), 2);
-    QCOMPARE(messages.last().at(0).toString(), QString("Must have exactly one idea selected to enable rapid fire."));
+    QCOMPARE(messages.last().at(0).toString(),
+        QString("Must have exactly one idea selected to enable rapid fire."));
 }
 
 void TestCanvasModes::anEmptiedTitleHidesAnOldTitleAndKeepsUntitledIdeas()
@@ -209,14 +214,18 @@ void TestCanvasModes::eachInsertionIsOneNamedStep_data()
     QTest::addColumn<QString>("step");
     QTest::addColumn<QString>("title");
     QTest::addColumn<int>("kind");
-    QTest::newRow("text") << 0 << "add text idea" << "" << 1;
-    QTest::newRow("toc") << 1 << "add table of contents idea" << "Table of Contents" << 4;
-    QTest::newRow("reference") << 2 << "add bibliography reference idea" << "[Bibliographic Reference]" << 16;
-    QTest::newRow("hyperlink") << 3 << "add hyperlink idea" << "[Hyperlink]" << 2;
-    QTest::newRow("image") << 4 << "add image idea" << "[Image]" << 128;
-    QTest::newRow("table") << 5 << "add table idea" << "[Table]" << 32;
-    QTest::newRow("list of tables") << 6 << "add list of tables idea" << "List of Tables" << 64;
-    QTest::newRow("list of images") << 7 << "add list of images idea" << "" << 256;
+    QTest::addColumn<bool>("editorOpens");
+    QTest::newRow("text") << 0 << QString("add text idea") << QString() << 1 << true;
+    QTest::newRow("toc") << 1 << QString("add table of contents idea") << QString("Table of Contents") << 4
+                         << true;
+    QTest::newRow("reference") << 2 << QString("add bibliography reference idea")
+                               << QString("[Bibliographic Reference]") << 16 << false;
+    QTest::newRow("hyperlink") << 3 << QString("add hyperlink idea") << QString("[Hyperlink]") << 2 << false;
+    QTest::newRow("image") << 4 << QString("add image idea") << QString("[Image]") << 128 << false;
+    QTest::newRow("table") << 5 << QString("add table idea") << QString("[Table]") << 32 << false;
+    QTest::newRow("list of tables") << 6 << QString("add list of tables idea") << QString("List of Tables")
+                                    << 64 << false;
+    QTest::newRow("list of images") << 7 << QString("add list of images idea") << QString() << 256 << false;
 }
 
 void TestCanvasModes::eachInsertionIsOneNamedStep()
@@ -225,6 +234,7 @@ void TestCanvasModes::eachInsertionIsOneNamedStep()
     QFETCH(QString, step);
     QFETCH(QString, title);
     QFETCH(int, kind);
+    QFETCH(bool, editorOpens);
     MapEditFixture map;
     using Insert = IdeaNode *(Canvas::*)(const QPointF &);
     const Insert inserts[] = { &Canvas::insertTextIdea, &Canvas::insertTableOfContentsIdea,
@@ -236,6 +246,7 @@ void TestCanvasModes::eachInsertionIsOneNamedStep()
     QVERIFY(idea);
     QCOMPARE(idea->subtype(), kind);
     QVERIFY(idea->isSelected());
+    QCOMPARE(map.item(idea)->isTitleEditOpen(), editorOpens);
     if (!title.isEmpty())
         QCOMPARE(idea->title(), title);
     else if (kind == 256)
@@ -254,8 +265,8 @@ void TestCanvasModes::textLinesBecomeIdeas_data()
     QTest::addColumn<QStringList>("texts");
     QTest::newRow("word and colon") << QStringList { "Rome: capital of Italy" } << QStringList { "Rome" }
                                     << QStringList { "<html>capital of Italy</html>" };
-    QTest::newRow("two words before the dash")
-        << QStringList { "New York - big city" } << QStringList { "New York - big city" } << QStringList { "" };
+    QTest::newRow("two words before the dash") << QStringList { "New York - big city" }
+                                               << QStringList { "New York - big city" } << QStringList { "" };
     QTest::newRow("escaped rest") << QStringList { "Sign;  a < b" } << QStringList { "Sign" }
                                   << QStringList { "<html>a &lt; b</html>" };
     QTest::newRow("blank lines give nothing")
