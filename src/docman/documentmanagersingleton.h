@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/docwindows/documentservices.h"
+#include "docman/filemenu/filemenuhooks.h"
 #include "foundation/kernel/singleton.h"
 
 #include <QMutex>
@@ -144,6 +145,14 @@ private:
     // Asks about the files of `files` that exist in `folder`; true to go on writing.
     bool confirmOverwrite(const QStringList &files, const QDir &folder, bool overwriteWithoutAsking);
     // End of saving and exporting
+
+    // Targets of the File menu that other parts provide
+public:
+    FileMenuHooks &fileMenuHooks() { return m_fileMenuHooks; }
+
+private:
+    FileMenuHooks m_fileMenuHooks;
+    // End of the File menu targets
 };
 
 } // namespace Velto::DocMan
