@@ -3,6 +3,7 @@
 #include "app/docwindows/docwindow.h"
 #include "app/docwindows/docwindowmanagersingleton.h"
 #include "app/entry/commandline.h"
+#include "docman/converter/batchconvertdialog.h"
 #include "document/core/documentobj.h"
 #include "foundation/kernel/exception.h"
 #include "widgets/messageboxes.h"
@@ -30,6 +31,7 @@ DocumentManagerSingleton::DocumentManagerSingleton()
     if (app && app->metaObject()->indexOfSignal("messageReceived(QString)") >= 0)
         connect(app, SIGNAL(messageReceived(QString)), this, SLOT(handleFilesMessage(QString)));
     DocumentServices::install(this);
+    m_fileMenuHooks.createBatchConverterDialog = &BatchConvertDialog::create;
 }
 
 DocumentManagerSingleton::~DocumentManagerSingleton()

@@ -47,7 +47,8 @@ BatchConvertDialog::BatchConvertDialog(QWidget *parent)
     connect(buttonGoOrCancel, &QPushButton::clicked, this, &BatchConvertDialog::okClicked);
     connect(buttonCancelOrGo, &QPushButton::clicked, this, &BatchConvertDialog::cancelClicked);
     connect(browseInputFolderPB, &QPushButton::clicked, this, &BatchConvertDialog::browseInputFolderClicked);
-    connect(browseOutputFolderPB, &QPushButton::clicked, this, &BatchConvertDialog::browseOutputFolderClicked);
+    connect(
+        browseOutputFolderPB, &QPushButton::clicked, this, &BatchConvertDialog::browseOutputFolderClicked);
     connect(buttonHelp, &QPushButton::clicked, this, &BatchConvertDialog::helpClicked);
 
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
@@ -60,6 +61,13 @@ BatchConvertDialog::BatchConvertDialog(QWidget *parent)
 }
 
 BatchConvertDialog::~BatchConvertDialog() = default;
+
+QDialog *BatchConvertDialog::create(QWidget *parent)
+{
+    auto *dialog = new BatchConvertDialog(parent);
+    dialog->setObjectName(QStringLiteral("batchconvertdialog"));
+    return dialog;
+}
 
 void BatchConvertDialog::cancelClicked()
 {
@@ -100,7 +108,8 @@ bool BatchConvertDialog::validate()
         QString text;
     };
     const Check checks[] = {
-        { m_inputFolder.isEmpty(), QT_TR_NOOP("Enter input folder name"), tr("Please enter input folder name") },
+        { m_inputFolder.isEmpty(), QT_TR_NOOP("Enter input folder name"),
+            tr("Please enter input folder name") },
         { m_outputFolder.isEmpty(), QT_TR_NOOP("Enter output folder name"),
             tr("Please enter output folder name") },
         { !QFileInfo(m_inputFolder).isDir(), QT_TR_NOOP("Input folder not found"),
@@ -199,7 +208,8 @@ void BatchConvertDialog::collectFiles(const QString &folder, const QString &rela
 
     if (!m_includeSubFolders)
         return;
-    const QStringList folders = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    const QStringList folders
+        = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QString &name : folders)
         collectFiles(folder + separator + name, relativePath + separator + name);
 }
@@ -226,7 +236,8 @@ BatchConvertDialog::FileResult BatchConvertDialog::convertFile(const QString &en
             .absoluteFilePath()));
 
     if (QFileInfo::exists(target)
-        && !askToContinue(tr("Output file already exists"), tr("Output file %1 already exists.<br>").arg(target)))
+        && !askToContinue(
+            tr("Output file already exists"), tr("Output file %1 already exists.<br>").arg(target)))
         return Stop;
     const QString targetFolder = QFileInfo(target).absolutePath();
     if (!Util::ensureFolderExists(targetFolder)) {

@@ -21,6 +21,9 @@ public:
     explicit BatchConvertDialog(QWidget *parent = nullptr);
     ~BatchConvertDialog() override;
 
+    // The converter as the File menu runs it, named "batchconvertdialog".
+    static QDialog *create(QWidget *parent);
+
     // The files of the last run, each "." + separator + path relative to the input folder.
     QStringList fileList() const { return m_fileList; }
 

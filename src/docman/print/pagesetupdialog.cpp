@@ -113,7 +113,8 @@ void PageSetupDialog::apply()
     const int paper = UIUtil::PrintSettings::paperSizeFromKey(paperSizeComboBox->currentText());
     if (paper != UIUtil::PrintSettings::unknownPaperSize)
         settings->setPaperSize(QPagedPaintDevice::PageSize(paper));
-    settings->setPageOrientation(portraitButton->isChecked() ? Global::Enums::Portrait : Global::Enums::Landscape);
+    settings->setPageOrientation(
+        portraitButton->isChecked() ? Global::Enums::Portrait : Global::Enums::Landscape);
     settings->setMarginLeft(leftMarginFSB->value());
     settings->setMarginRight(rightMarginFSB->value());
     settings->setMarginTop(topMarginFSB->value());

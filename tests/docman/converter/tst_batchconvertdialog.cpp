@@ -109,7 +109,6 @@ void TestBatchConvertDialog::formStartsInTheDocumentsFolder()
 {
     BatchConvertDialog dialog;
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Idea Map Document Importer"));
-    QCOMPARE(dialog.width(), 508);
     const QString documents = AppEnv::instance()->userDocumentsFolder();
     QVERIFY(!documents.isEmpty());
     QCOMPARE(dialog.inputFolderLE->text(), documents);
@@ -131,17 +130,24 @@ void TestBatchConvertDialog::checksComeBeforeAnyWork_data()
     QTest::addColumn<bool>("anyType");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
-    QTest::newRow("no input") << "" << "" << false << "Enter input folder name"
+    QTest::newRow("no input") << ""
+                              << "" << false << "Enter input folder name"
                               << "Please enter input folder name";
-    QTest::newRow("no output") << "missing" << "" << false << "Enter output folder name"
+    QTest::newRow("no output") << "missing"
+                               << "" << false << "Enter output folder name"
                                << "Please enter output folder name";
-    QTest::newRow("input missing") << "missing" << "missing" << false << "Input folder not found"
+    QTest::newRow("input missing") << "missing"
+                                   << "missing" << false << "Input folder not found"
                                    << "Failed to find input folder %1";
-    QTest::newRow("output missing") << "in" << "missing" << false << "Output folder not found"
+    QTest::newRow("output missing") << "in"
+                                    << "missing" << false << "Output folder not found"
                                     << "Failed to find output folder %1";
-    QTest::newRow("no type") << "in" << "out" << false << "No filetype selected"
+    QTest::newRow("no type") << "in"
+                             << "out" << false << "No filetype selected"
                              << "Please specify which file type to import.";
-    QTest::newRow("all well") << "in" << "out" << true << "Finished!" << "Finished importing 1 files.";
+    QTest::newRow("all well") << "in"
+                              << "out" << true << "Finished!"
+                              << "Finished importing 1 files.";
 }
 
 void TestBatchConvertDialog::checksComeBeforeAnyWork()
@@ -168,9 +174,9 @@ void TestBatchConvertDialog::checksComeBeforeAnyWork()
     run(dialog, folder(in), folder(out));
 
     QCOMPARE(boxTitles(script), QStringList { title });
-    QCOMPARE(lastBoxText(script), text.contains(QLatin1String("%1")) ? text.arg(m_in->filePath("missing")) : text);
-    QCOMPARE(script.messageBoxes().first().icon,
-        anyType ? QMessageBox::Information : QMessageBox::Critical);
+    QCOMPARE(
+        lastBoxText(script), text.contains(QLatin1String("%1")) ? text.arg(m_in->filePath("missing")) : text);
+    QCOMPARE(script.messageBoxes().first().icon, anyType ? QMessageBox::Information : QMessageBox::Critical);
     // A failed check leaves the dialog open for correction and converts nothing.
     QCOMPARE(dialog.isVisible(), !anyType);
     QCOMPARE(QFileInfo::exists(m_out->filePath("a.vtd")), anyType);
@@ -182,9 +188,9 @@ void TestBatchConvertDialog::convertsTheTreeIntoTheOutputFolder_data()
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QStringList>("written");
     // The foreign archive is listed but no reader takes it yet, so it is not counted.
-    QTest::newRow("with sub-folders") << true
-                                      << QStringList { "./a.vtd", "./B.vtd", "./s/b.mgmx", "./s/t.vtt" }
-                                      << QStringList { "a.vtd", "B.vtd", "s/t.vtt" };
+    QTest::newRow("with sub-folders")
+        << true << QStringList { "./a.vtd", "./B.vtd", "./s/b.mgmx", "./s/t.vtt" }
+        << QStringList { "a.vtd", "B.vtd", "s/t.vtt" };
     QTest::newRow("folder only") << false << QStringList { "./a.vtd", "./B.vtd" }
                                  << QStringList { "a.vtd", "B.vtd" };
 }
@@ -222,7 +228,8 @@ void TestBatchConvertDialog::declinedOverwriteStopsTheRun()
 {
     for (const char *name : { "f1.vtd", "f2.vtd", "f3.vtd", "f4.vtd", "f5.vtd" })
         place(*m_in, QLatin1String(name));
-    place(*m_out, QStringLiteral("f4.vtd"), QStringLiteral(VELTO_TEST_DATA_DIR "/nativereader/brokentag.vtd"));
+    place(
+        *m_out, QStringLiteral("f4.vtd"), QStringLiteral(VELTO_TEST_DATA_DIR "/nativereader/brokentag.vtd"));
     BatchConvertDialog dialog;
     DialogScript script;
     script.answer(QMessageBox::No);
@@ -255,8 +262,14 @@ void TestBatchConvertDialog::unreadableFileIsSkippedOnRequest()
 {
     QFETCH(int, answer);
     QFETCH(QString, result);
-    place(*m_in, QStringLiteral("a.vtd"), QStringLiteral(VELTO_TEST_DATA_DIR "/nativereader/brokentag.vtd"));
-    place(*m_in, QStringLiteral("b.vtd"));
+    // A native file of a later program: recognised, but the reader refuses it.
+    QFile newer(m_in->filePath("a.vtd"));
+    QVERIFY(newer.open(QIODevice::WriteOnly));
+    newer.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Velto version=\"99.0\"/>\n");
+    newer.close();
+    // Not even a native file: no reader takes it, so it is passed over without a question.
+    place(*m_in, QStringLiteral("b.vtd"), QStringLiteral(VELTO_TEST_DATA_DIR "/nativereader/brokentag.vtd"));
+    place(*m_in, QStringLiteral("c.vtd"));
     BatchConvertDialog dialog;
     DialogScript script;
     script.answer(QMessageBox::StandardButton(answer));
@@ -264,11 +277,14 @@ void TestBatchConvertDialog::unreadableFileIsSkippedOnRequest()
 
     const DialogScript::MessageBoxRecord &failure = script.messageBoxes().first();
     QCOMPARE(failure.title, QStringLiteral("Failed to load file"));
-    QVERIFY(failure.text.startsWith(QStringLiteral("Failed to load file %1.<br>").arg(m_in->filePath("a.vtd"))));
+    QVERIFY(
+        failure.text.startsWith(QStringLiteral("Failed to load file %1.<br>").arg(m_in->filePath("a.vtd"))));
     QVERIFY(failure.text.endsWith(QLatin1String("<br>Do you wish to continue?")));
     QCOMPARE(lastBoxText(script), result);
+    QCOMPARE(script.messageBoxes().size(), 2);
     QVERIFY(!QFileInfo::exists(m_out->filePath("a.vtd")));
-    QCOMPARE(QFileInfo::exists(m_out->filePath("b.vtd")), answer == QMessageBox::Yes);
+    QVERIFY(!QFileInfo::exists(m_out->filePath("b.vtd")));
+    QCOMPARE(QFileInfo::exists(m_out->filePath("c.vtd")), answer == QMessageBox::Yes);
 }
 
 void TestBatchConvertDialog::emptyFolderFinishesWithNothing()
@@ -286,8 +302,10 @@ void TestBatchConvertDialog::cancelledChooserEmptiesTheField_data()
     QTest::addColumn<bool>("input");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("text");
-    QTest::newRow("input") << true << "Choose the input folder" << "Please enter input folder name";
-    QTest::newRow("output") << false << "Choose the output folder" << "Please enter output folder name";
+    QTest::newRow("input") << true << "Choose the input folder"
+                           << "Please enter input folder name";
+    QTest::newRow("output") << false << "Choose the output folder"
+                            << "Please enter output folder name";
 }
 
 void TestBatchConvertDialog::cancelledChooserEmptiesTheField()

@@ -16,7 +16,7 @@ using Velto::Document::DocumentPrintSettings;
 using Velto::FeatureMan::FeatureManager;
 using Velto::PrintMan::PageSetupDialog;
 using Velto::UIUtil::PrintSettings;
-namespace Enums = Velto::Global::Enums;
+using Enums = Velto::Global::Enums;
 
 namespace {
 
@@ -183,8 +183,7 @@ void TestPageSetupDialog::buttonsApplyOrDiscard()
         return;
     }
     QCOMPARE(changed.count(), 1);
-    QCOMPARE(log.writes,
-        QStringList({ "paper", "orientation", "left", "right", "top", "bottom", "unit" }));
+    QCOMPARE(log.writes, QStringList({ "paper", "orientation", "left", "right", "top", "bottom", "unit" }));
     QCOMPARE(int(settings.paperSize()), int(QPagedPaintDevice::A3));
     QCOMPARE(settings.pageOrientation(), Enums::Landscape);
     QCOMPARE(settings.printUnitMeasure(), Enums::UnitInch);
