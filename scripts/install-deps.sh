@@ -18,6 +18,8 @@ packages=(
     xvfb xauth
     # renders the exported SVG drawings in the tests
     librsvg2-bin
+    # reads and renders the printed PDF files in the tests
+    poppler-utils
 )
 
 missing=()

@@ -2,8 +2,12 @@
 
 #include "docman/documentmanagersingleton.h"
 
+#include "app/docwindows/docviewframe.h"
 #include "app/docwindows/docwindow.h"
 #include "app/env/appenv.h"
+#include "app/print/printview.h"
+#include "docman/print/printmanager.h"
+#include "docman/print/printmanagersingleton.h"
 #include "docman/savefilter.h"
 #include "document/core/autosaveoptions.h"
 #include "document/core/documentobj.h"
@@ -223,6 +227,8 @@ bool DocumentManagerSingleton::saveToFile(
     Document::DocumentObj *document = saveDocumentOf(docWindow);
     if (!document)
         return false;
+    if (exporterType == savePdfType)
+        return savePdfFile(docWindow, fileName, overwriteWithoutAsking);
     QPicture picture;
     if (Persistence::exporterNeedsExportPicture(exporterType))
         picture = docWindow->currentViewPicture(1);
@@ -236,6 +242,30 @@ bool DocumentManagerSingleton::saveToFile(
         text = docWindow->currentViewText();
     return writeDocument(document, docWindow->currentLayer(), exporterType, fileName, overwriteWithoutAsking,
         picture, pixmap, text);
+}
+
+bool DocumentManagerSingleton::savePdfFile(
+    DocWindowMan::DocWindow *window, const QString &fileName, bool overwriteWithoutAsking)
+{
+    const QString target = QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
+    const QFileInfo targetInfo(target);
+    if (!confirmOverwrite({ targetInfo.fileName() }, targetInfo.absoluteDir(), overwriteWithoutAsking))
+        return false;
+    // The map of the window saved, whichever view has the focus.
+    auto *view = dynamic_cast<PrintMan::PrintView *>(window->mindmapFrame());
+    int pages = 0;
+    if (view) {
+        PrintMan::commitPendingEdits(view);
+        pages = PrintMan::PrintManagerSingleton::instance()->saveAsPdf(
+            saveParent(activeDocWidget(), window), target, view);
+    }
+    if (pages == 0) {
+        emit message(tr("Failed to save document to '%1'").arg(target), saveMessageMs);
+        throw Util::Exception::withContext(Util::Exception(tr("The map could not be written as PDF.")),
+            tr("Failed to save document to '%1'.").arg(target));
+    }
+    emit message(tr("File %1 saved").arg(target), saveMessageMs);
+    return true;
 }
 
 bool DocumentManagerSingleton::writeDocument(Document::DocumentObj *document, int layer, int exporterType,

@@ -15,6 +15,9 @@ class QUrl;
 namespace Velto::Document {
 class DocumentObj;
 }
+namespace Velto::DocWindowMan {
+class DocWindow;
+}
 
 namespace Velto::DocMan {
 
@@ -144,6 +147,8 @@ public:
 private:
     // Asks about the files of `files` that exist in `folder`; true to go on writing.
     bool confirmOverwrite(const QStringList &files, const QDir &folder, bool overwriteWithoutAsking);
+    // The window's map printed to a PDF file by the printing engine; throws when nothing was written.
+    bool savePdfFile(DocWindowMan::DocWindow *window, const QString &fileName, bool overwriteWithoutAsking);
     // End of saving and exporting
 
     // Targets of the File menu that other parts provide

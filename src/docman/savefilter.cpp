@@ -282,9 +282,10 @@ bool isKnownSuffix(const QString &suffix)
 
 bool canWrite(int type)
 {
-    // PDF comes from the printing engine, which the program does not have yet; PostScript cannot be
-    // written with Qt 5 at all.
-    if (type == PdfType || type == PostscriptType)
+    // PDF comes from the printing engine; PostScript cannot be written with Qt 5 at all.
+    if (type == PdfType)
+        return true;
+    if (type == PostscriptType)
         return false;
     const std::unique_ptr<Persistence::DocExporter> exporter(Persistence::createExporter(type, QString()));
     return exporter != nullptr;

@@ -15,6 +15,7 @@ namespace Velto::MMView {
 MindmapViewImpl::MindmapViewImpl(QWidget *parent, const char *name, Qt::WindowFlags flags,
     VeltoBase::Container *container, Document::DocumentObj *document)
     : VeltoApp::PlainViewFrame(parent, name, flags, container, tr("Idea Map"))
+    , PrintMan::PrintView(container)
 {
     m_canvas = new Canvas(this, nullptr, container, id());
     setRoot(m_canvas);
@@ -26,6 +27,7 @@ MindmapViewImpl::MindmapViewImpl(QWidget *parent, const char *name, Qt::WindowFl
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
     setDocument(document);
+    trackFocus(this, m_view);
 }
 
 MindmapViewImpl::~MindmapViewImpl()

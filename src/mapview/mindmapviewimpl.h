@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/print/printview.h"
 #include "mapview/canvasstate.h"
 #include "mapview/plainviewframe.h"
 
@@ -17,7 +18,7 @@ class Canvas;
 
 // The idea-map view of a document window: one canvas per view, shown in a graphics view, with the
 // frame observing the canvas's view state. It follows the document the window holds.
-class MindmapViewImpl : public VeltoApp::PlainViewFrame, public CanvasState
+class MindmapViewImpl : public VeltoApp::PlainViewFrame, public CanvasState, public PrintMan::PrintView
 {
     Q_OBJECT
 
@@ -41,6 +42,17 @@ public:
     void stateChanged(int) override { }
     void modeChanged() override { }
     void displayChanged(int) override { }
+
+    // PrintView: one page, the whole map fitted in; landscape when the map is wider than high.
+    QList<QPicture> printPages(const QRect &pageRect, bool withAllTitles, QProgressDialog *progress) override;
+    bool needsPageLayout() override { return false; }
+    void layoutPages(const QRect &) override { }
+    // The document's set-up, its orientation set to the preferred one.
+    UIUtil::PrintSettings *printSettings() override;
+    QString printDocName() override;
+    void printMessage(const QString &text, int timeout) override;
+    bool canPrintWithAllTitles() override { return false; }
+    int preferredOrientation() override;
 
 private:
     // Shows the document of the window when it holds another one.

@@ -60,7 +60,8 @@ class PresentationManager;
 }
 namespace Velto::PrintMan {
 class PrintManager;
-}
+class PrintManagerIF;
+} // namespace Velto::PrintMan
 namespace Velto::RealCameraMan {
 class RealCameraManager;
 }
@@ -144,6 +145,8 @@ public:
     FindMan::FindManager *findManager = nullptr;
     IdeaStatusMan::IdeaStatusManager *ideaStatusManager = nullptr;
     PrintMan::PrintManager *printManager = nullptr;
+    // The print manager as the views reach it.
+    PrintMan::PrintManagerIF *printManagerIF = nullptr;
     OpMan::OperationManager *operationManager = nullptr;
     SpellMan::SpellManager *spellManager = nullptr;
     HelpMan::HelpManager *helpManager = nullptr;

@@ -1,6 +1,7 @@
 #include "main/container/containerimpl.h"
 
 #include "app/entry/splashscreen.h"
+#include "docman/print/printmanager.h"
 #include "main/container/placeholdermanagers.h"
 
 #include <QCoreApplication>

@@ -30,7 +30,6 @@
 #define VELTO_GUARD VeltoApp::PlaceholderManager::GuardsDocuments
 #define VELTO_MESSAGES VeltoApp::PlaceholderManager::SendsMessagesToWindow
 
-VELTO_PLACEHOLDER_MANAGER(PrintMan, PrintManager, "PrintManager", VELTO_MESSAGES)
 VELTO_PLACEHOLDER_MANAGER(CameraMan, CameraManager, "CameraManager", VELTO_GUARD | VELTO_MESSAGES)
 VELTO_PLACEHOLDER_MANAGER(EditMan, EditManager, "EditManager", VELTO_GUARD)
 VELTO_PLACEHOLDER_MANAGER(FindMan, FindManager, "FindManager", VELTO_MESSAGES)
