@@ -1,5 +1,6 @@
 #include "docman/print/pagesetupdialog.h"
 
+#include "app/print/printview.h"
 #include "foundation/features/featuremanager.h"
 #include "foundation/gui/printsettings.h"
 
@@ -72,6 +73,12 @@ void PageSetupDialog::setPrintSettings(UIUtil::PrintSettings *settings)
     rightMarginFSB->setValue(settings->marginRight());
     topMarginFSB->setValue(settings->marginTop());
     bottomMarginFSB->setValue(settings->marginBottom());
+}
+
+void PageSetupDialog::setPrintView(PrintView *view)
+{
+    if (view)
+        setPrintSettings(view->printSettings());
 }
 
 void PageSetupDialog::showUnitText()

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -288,14 +289,22 @@ void PrintManagerSingleton::openPrintPreview(QWidget *parent, PrintView *view)
 {
     if (!view)
         return;
-    UIUtil::PrintSettings *settings = view->printSettings();
+    const QPointer<UIUtil::PrintSettings> settings(view->printSettings());
     if (!settings)
         return;
     if (settings->paperSize() == printEngineCustomPaper) {
         const QPrinter screenPrinter(QPrinter::ScreenResolution);
         const int fallback = screenPrinter.pageLayout().pageSize().id();
         if (fallback == printEngineCustomPaper) {
+            // The user picks a paper first; only a set-up still without one is refused.
+            QObject *object = printEngineObject(view);
+            const QPointer<QObject> guard(object);
             showPageSetup(parent, view);
+            if (auto *pageSetup = qobject_cast<QDialog *>(m_pageSetupWidget.data()))
+                UIUtil::execDialog(pageSetup);
+            // The document may have closed meanwhile.
+            if ((object && !guard) || !settings)
+                return;
             if (settings->paperSize() == printEngineCustomPaper) {
                 UIUtil::warningMessage(nullptr, tr("Unknown Page Size"),
                     tr("Unknown page size, cannot continue without default page size."));
