@@ -228,11 +228,6 @@ int PrintManagerSingleton::playPages(QPrinter *printer, PrintView *view, const Q
     const double perUnitY = inCentimetres ? printer->logicalDpiY() / 2.54 : printer->logicalDpiY();
     const int x = int(perUnitX * left);
     const int y = int(perUnitY * top);
-    // The pages were recorded at screen resolution; the printer's is finer.
-    const double dpi = screenResolution();
-    const double scaleX = printer->logicalDpiX() / dpi;
-    const double scaleY = printer->logicalDpiY() / dpi;
-
     QObject *object = printEngineObject(view);
     const QPointer<QObject> guard(object);
     view->printMessage(tr("Printing..."), 0);
@@ -253,7 +248,7 @@ int PrintManagerSingleton::playPages(QPrinter *printer, PrintView *view, const Q
             printer->newPage();
         painter.save();
         painter.translate(x, y);
-        painter.scale(scaleX, scaleY);
+        // The picture is replayed scaled from the resolution it was recorded at to the printer's.
         painter.drawPicture(0, 0, pages.at(i));
         painter.restore();
         ++printed;
