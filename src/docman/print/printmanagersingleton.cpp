@@ -186,12 +186,7 @@ int PrintManagerSingleton::printPages(
             return 0;
     }
 
-    printer->setPrintRange(QPrinter::AllPages);
-    printer->setPageSize(QPageSize(QPageSize::PageSizeId(paperSize)));
-    printer->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    if (!docName.isEmpty())
-        printer->setDocName(docName);
-    printer->setCreator(printEngineCreator());
+    preparePrinter(printer, paperSize, landscape, docName);
 
     int from = 1;
     int to = INT_MAX;
@@ -210,7 +205,11 @@ int PrintManagerSingleton::printPages(
     if (!viewAlive())
         return 0;
 
-    const int printed = playPages(printer, view, pages, left, top, inCentimetres, from, to);
+    const int printed = playPages(
+        printer, pages, left, top, inCentimetres, from, to, [view, &viewAlive](const QString &text) {
+            if (viewAlive())
+                view->printMessage(text, 0);
+        });
     if (printed == 0 || !pdfFile)
         return printed;
     if (QFileInfo(pdfFile->fileName()).size() == 0
@@ -221,16 +220,26 @@ int PrintManagerSingleton::printPages(
     return printed;
 }
 
-int PrintManagerSingleton::playPages(QPrinter *printer, PrintView *view, const QList<QPicture> &pages,
-    double left, double top, bool inCentimetres, int from, int to)
+void PrintManagerSingleton::preparePrinter(
+    QPrinter *printer, int paperSize, bool landscape, const QString &docName)
+{
+    printer->setPrintRange(QPrinter::AllPages);
+    printer->setPageSize(QPageSize(QPageSize::PageSizeId(paperSize)));
+    printer->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (!docName.isEmpty())
+        printer->setDocName(docName);
+    printer->setCreator(printEngineCreator());
+}
+
+int PrintManagerSingleton::playPages(QPrinter *printer, const QList<QPicture> &pages, double left, double top,
+    bool inCentimetres, int from, int to, const std::function<void(const QString &)> &progress)
 {
     const double perUnitX = inCentimetres ? printer->logicalDpiX() / 2.54 : printer->logicalDpiX();
     const double perUnitY = inCentimetres ? printer->logicalDpiY() / 2.54 : printer->logicalDpiY();
     const int x = int(perUnitX * left);
     const int y = int(perUnitY * top);
-    QObject *object = printEngineObject(view);
-    const QPointer<QObject> guard(object);
-    view->printMessage(tr("Printing..."), 0);
+    if (progress)
+        progress(tr("Printing..."));
     printer->setFullPage(true);
     QPainter painter;
     if (!painter.begin(printer))
@@ -242,8 +251,8 @@ int PrintManagerSingleton::playPages(QPrinter *printer, PrintView *view, const Q
         const int number = i + 1;
         if (number < from || number > to)
             continue;
-        if (!object || guard)
-            view->printMessage(tr("Printing page %1...").arg(number), 0);
+        if (progress)
+            progress(tr("Printing page %1...").arg(number));
         if (printed > 0)
             printer->newPage();
         painter.save();

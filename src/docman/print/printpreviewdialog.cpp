@@ -9,11 +9,12 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDebug>
-#include <QPainter>
 #include <QPicture>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QToolBar>
+
+#include <climits>
 
 namespace Velto::PrintMan {
 
@@ -149,45 +150,14 @@ void PrintPreviewDialog::handlePaintRequested(QPrinter *printer)
     if (!m_view || !settings)
         return;
 
-    printer->setPrintRange(QPrinter::AllPages);
-    printer->setPageSize(QPageSize(QPageSize::PageSizeId(settings->paperSize())));
-    printer->setPageOrientation(settings->pageOrientation() == Global::Enums::Landscape
-            ? QPageLayout::Landscape
-            : QPageLayout::Portrait);
-    const QString docName = view->printDocName();
-    if (!docName.isEmpty())
-        printer->setDocName(docName);
-
-    const bool inCentimetres = settings->printUnitMeasure() == Global::Enums::UnitCm;
-    const double perUnitX = inCentimetres ? printer->logicalDpiX() / 2.54 : printer->logicalDpiX();
-    const double perUnitY = inCentimetres ? printer->logicalDpiY() / 2.54 : printer->logicalDpiY();
-    const int x = int(perUnitX * settings->marginLeft());
-    const int y = int(perUnitY * settings->marginTop());
-    // Recorded at screen resolution; the preview printer's is finer.
-    const double scaleX = printer->logicalDpiX() / double(dpi);
-    const double scaleY = printer->logicalDpiY() / double(dpi);
-
-    emit message(tr("Printing..."), 0);
+    PrintManagerSingleton::preparePrinter(printer, settings->paperSize(),
+        settings->pageOrientation() == Global::Enums::Landscape, view->printDocName());
     // No pictures, no pages: a painter would start a blank one.
     if (pages.isEmpty())
         return;
-    printer->setFullPage(true);
-    QPainter painter;
-    if (!painter.begin(printer))
-        return;
-    const bool reverse = printer->pageOrder() == QPrinter::LastPageFirst;
-    for (int step = 0; step < pages.size(); ++step) {
-        const int i = reverse ? pages.size() - 1 - step : step;
-        emit message(tr("Printing page %1...").arg(i + 1), 0);
-        if (step > 0)
-            printer->newPage();
-        painter.save();
-        painter.translate(x, y);
-        painter.scale(scaleX, scaleY);
-        painter.drawPicture(0, 0, pages.at(i));
-        painter.restore();
-    }
-    painter.end();
+    PrintManagerSingleton::playPages(printer, pages, settings->marginLeft(), settings->marginTop(),
+        settings->printUnitMeasure() == Global::Enums::UnitCm, 1, INT_MAX,
+        [this](const QString &text) { emit message(text, 0); });
 }
 
 void PrintPreviewDialog::handleCurrentPageChanged()
