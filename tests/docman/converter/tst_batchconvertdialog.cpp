@@ -64,9 +64,10 @@ private slots:
     void convertsTheTreeIntoTheOutputFolder_data();
     void convertsTheTreeIntoTheOutputFolder();
     void declinedOverwriteStopsTheRun();
-    void unreadableFileIsSkippedOnRequest_data();
-    void unreadableFileIsSkippedOnRequest();
+    void failureAsksWhetherToGoOn_data();
+    void failureAsksWhetherToGoOn();
     void emptyFolderFinishesWithNothing();
+    void linkedFolderLoopIsSearchedOnce();
     void cancelledChooserEmptiesTheField_data();
     void cancelledChooserEmptiesTheField();
 
@@ -250,41 +251,72 @@ void TestBatchConvertDialog::declinedOverwriteStopsTheRun()
         QFileInfo(QStringLiteral(VELTO_TEST_DATA_DIR "/nativereader/brokentag.vtd")).size());
 }
 
-void TestBatchConvertDialog::unreadableFileIsSkippedOnRequest_data()
+void TestBatchConvertDialog::failureAsksWhetherToGoOn_data()
 {
-    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<bool>("goOn");
+    QTest::addColumn<QStringList>("titles");
     QTest::addColumn<QString>("result");
-    QTest::newRow("continue") << int(QMessageBox::Yes) << "Finished importing 1 files.";
-    QTest::newRow("stop") << int(QMessageBox::No) << "Aborted after importing 0 files.";
+    // c.vtd converts well; it comes after a.vtd and before s/a.vtd.
+    for (const bool goOn : { true, false }) {
+        const QString end = goOn ? QStringLiteral("Finished!") : QStringLiteral("Aborted");
+        const char *suffix = goOn ? " go on" : " stop";
+        QTest::addRow("unreadable%s", suffix)
+            << "load" << goOn << QStringList { "Failed to load file", end }
+            << (goOn ? "Finished importing 1 files." : "Aborted after importing 0 files.");
+        QTest::addRow("no folder%s", suffix)
+            << "folder" << goOn << QStringList { "Failed to create output folder", end }
+            << (goOn ? "Finished importing 1 files." : "Aborted after importing 1 files.");
+        QTest::addRow("unwritable%s", suffix)
+            << "export" << goOn << QStringList { "Output file already exists", "Failed to export file", end }
+            << (goOn ? "Finished importing 1 files." : "Aborted after importing 0 files.");
+    }
 }
 
-void TestBatchConvertDialog::unreadableFileIsSkippedOnRequest()
+void TestBatchConvertDialog::failureAsksWhetherToGoOn()
 {
-    QFETCH(int, answer);
+    QFETCH(QString, failure);
+    QFETCH(bool, goOn);
+    QFETCH(QStringList, titles);
     QFETCH(QString, result);
-    // A native file of a later program: recognised, but the reader refuses it.
-    QFile newer(m_in->filePath("a.vtd"));
-    QVERIFY(newer.open(QIODevice::WriteOnly));
-    newer.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Velto version=\"99.0\"/>\n");
-    newer.close();
+    place(*m_in, QStringLiteral("c.vtd"));
     // Not even a native file: no reader takes it, so it is passed over without a question.
     place(*m_in, QStringLiteral("b.vtd"), QStringLiteral(VELTO_TEST_DATA_DIR "/nativereader/brokentag.vtd"));
-    place(*m_in, QStringLiteral("c.vtd"));
+    QString expected;
+    if (failure == QLatin1String("load")) {
+        // A native file of a later program: recognised, but the reader refuses it.
+        QFile newer(m_in->filePath("a.vtd"));
+        QVERIFY(newer.open(QIODevice::WriteOnly));
+        newer.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Velto version=\"99.0\"/>\n");
+        newer.close();
+        expected = QStringLiteral("Failed to load file %1.<br>").arg(m_in->filePath("a.vtd"));
+    } else if (failure == QLatin1String("folder")) {
+        // A file stands where the sub-folder must go.
+        place(*m_in, QStringLiteral("s/a.vtd"));
+        place(*m_out, QStringLiteral("s"));
+        expected = QStringLiteral("Failed to create output folder %1.<br>").arg(m_out->filePath("s"));
+    } else {
+        // A folder stands where the output file must go; replacing it is allowed but fails.
+        place(*m_in, QStringLiteral("a.vtd"));
+        QVERIFY(QDir().mkpath(m_out->filePath("a.vtd")));
+        expected = QStringLiteral("Failed to export file %1.<br>").arg(m_out->filePath("a.vtd"));
+    }
     BatchConvertDialog dialog;
     DialogScript script;
-    script.answer(QMessageBox::StandardButton(answer));
+    if (failure == QLatin1String("export"))
+        script.answer(QMessageBox::Yes);
+    script.answer(goOn ? QMessageBox::Yes : QMessageBox::No);
     run(dialog, m_in->path(), m_out->path());
 
-    const DialogScript::MessageBoxRecord &failure = script.messageBoxes().first();
-    QCOMPARE(failure.title, QStringLiteral("Failed to load file"));
-    QVERIFY(
-        failure.text.startsWith(QStringLiteral("Failed to load file %1.<br>").arg(m_in->filePath("a.vtd"))));
-    QVERIFY(failure.text.endsWith(QLatin1String("<br>Do you wish to continue?")));
+    QCOMPARE(boxTitles(script), titles);
+    const DialogScript::MessageBoxRecord &question = script.messageBoxes().at(titles.size() - 2);
+    QVERIFY2(question.text.startsWith(expected), qPrintable(question.text));
+    QVERIFY(question.text.endsWith(QLatin1String("<br>Do you wish to continue?")));
+    QCOMPARE(question.defaultButton, QMessageBox::No);
     QCOMPARE(lastBoxText(script), result);
-    QCOMPARE(script.messageBoxes().size(), 2);
-    QVERIFY(!QFileInfo::exists(m_out->filePath("a.vtd")));
     QVERIFY(!QFileInfo::exists(m_out->filePath("b.vtd")));
-    QCOMPARE(QFileInfo::exists(m_out->filePath("c.vtd")), answer == QMessageBox::Yes);
+    QVERIFY(!QFileInfo(m_out->filePath("a.vtd")).isFile());
+    QCOMPARE(QFileInfo::exists(m_out->filePath("c.vtd")), goOn || failure == QLatin1String("folder"));
 }
 
 void TestBatchConvertDialog::emptyFolderFinishesWithNothing()
@@ -295,6 +327,18 @@ void TestBatchConvertDialog::emptyFolderFinishesWithNothing()
     QVERIFY(dialog.fileList().isEmpty());
     QCOMPARE(boxTitles(script), QStringList { "Finished!" });
     QCOMPARE(lastBoxText(script), QStringLiteral("Finished importing 0 files."));
+}
+
+void TestBatchConvertDialog::linkedFolderLoopIsSearchedOnce()
+{
+    place(*m_in, QStringLiteral("a.vtd"));
+    place(*m_in, QStringLiteral("s/b.vtd"));
+    QVERIFY(QFile::link(m_in->path(), m_in->filePath("s/back")));
+    BatchConvertDialog dialog;
+    DialogScript script;
+    run(dialog, m_in->path(), m_out->path());
+    QCOMPARE(dialog.fileList(), QStringList({ "./a.vtd", "./s/b.vtd" }));
+    QCOMPARE(lastBoxText(script), QStringLiteral("Finished importing 2 files."));
 }
 
 void TestBatchConvertDialog::cancelledChooserEmptiesTheField_data()
