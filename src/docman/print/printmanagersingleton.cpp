@@ -40,6 +40,18 @@ PrintPreviewDialogMaker &previewMaker()
     return maker;
 }
 
+PrintManagerSingleton::DefaultPaperProbe &printEngineDefaultPaperProbe()
+{
+    static PrintManagerSingleton::DefaultPaperProbe probe;
+    return probe;
+}
+
+int printEngineDefaultPaper()
+{
+    const QPrinter screenPrinter(QPrinter::ScreenResolution);
+    return screenPrinter.pageLayout().pageSize().id();
+}
+
 constexpr int printEngineCustomPaper = 30;
 constexpr int printEngineMessageMs = 2000;
 
@@ -76,6 +88,11 @@ PrintManagerSingleton::~PrintManagerSingleton() = default;
 void PrintManagerSingleton::cleanUp()
 {
     hideDialogs();
+}
+
+void PrintManagerSingleton::setDefaultPaperProbe(DefaultPaperProbe probe)
+{
+    printEngineDefaultPaperProbe() = std::move(probe);
 }
 
 int PrintManagerSingleton::screenResolution()
@@ -297,8 +314,8 @@ void PrintManagerSingleton::openPrintPreview(QWidget *parent, PrintView *view)
     if (!settings)
         return;
     if (settings->paperSize() == printEngineCustomPaper) {
-        const QPrinter screenPrinter(QPrinter::ScreenResolution);
-        const int fallback = screenPrinter.pageLayout().pageSize().id();
+        const int fallback
+            = printEngineDefaultPaperProbe() ? printEngineDefaultPaperProbe()() : printEngineDefaultPaper();
         if (fallback == printEngineCustomPaper) {
             // The user picks a paper first; only a set-up still without one is refused.
             QObject *object = printEngineObject(view);

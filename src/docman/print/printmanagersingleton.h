@@ -61,6 +61,11 @@ public:
     // The page of a set-up at `dpi` dots per inch.
     static PageGeometry pageGeometry(const UIUtil::PrintSettings *settings, int dpi);
 
+    // Where the paper of a custom-paper set-up comes from when a preview opens: the default
+    // printer's paper id. Tests put their own in; an empty probe asks the printer again.
+    using DefaultPaperProbe = std::function<int()>;
+    static void setDefaultPaperProbe(DefaultPaperProbe probe);
+
     // Sets a printer up for a view's pages: every page, the paper and orientation, the job's name
     // (unless empty) and the program as creator.
     static void preparePrinter(QPrinter *printer, int paperSize, bool landscape, const QString &docName);

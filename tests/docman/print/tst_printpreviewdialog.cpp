@@ -125,7 +125,8 @@ private slots:
     void typedPageIsShown();
     void buttonsAskTheEngine();
     void pageSetupReRendersTheOpenPreview();
-    void customPaperTakesThePrinterDefault();
+    void customPaperIsRepairedOrAskedFor_data();
+    void customPaperIsRepairedOrAskedFor();
 
 private:
     // A shown preview of the view, rendered.
@@ -332,20 +333,51 @@ void TestPrintPreviewDialog::pageSetupReRendersTheOpenPreview()
     QVERIFY(!preview->printView());
 }
 
-void TestPrintPreviewDialog::customPaperTakesThePrinterDefault()
+void TestPrintPreviewDialog::customPaperIsRepairedOrAskedFor_data()
 {
-    const int fallback = QPrinter(QPrinter::ScreenResolution).pageLayout().pageSize().id();
-    if (fallback == QPageSize::Custom)
-        QSKIP("The default printer has no known paper size here.");
+    QTest::addColumn<int>("printerPaper");
+    QTest::addColumn<QString>("picked"); // the paper chosen in the page setup, or empty for Cancel
+    QTest::addColumn<int>("paper");
+    QTest::addColumn<bool>("opens");
+    const int custom = QPagedPaintDevice::Custom;
+    QTest::newRow("printer default") << int(QPagedPaintDevice::A5) << "" << int(QPagedPaintDevice::A5)
+                                     << true;
+    QTest::newRow("paper picked") << custom << "A3" << int(QPagedPaintDevice::A3) << true;
+    QTest::newRow("page setup cancelled") << custom << "" << custom << false;
+}
+
+void TestPrintPreviewDialog::customPaperIsRepairedOrAskedFor()
+{
+    QFETCH(int, printerPaper);
+    QFETCH(QString, picked);
+    QFETCH(int, paper);
+    QFETCH(bool, opens);
+    PrintManagerSingleton::setDefaultPaperProbe([printerPaper] { return printerPaper; });
     QWidget window;
     PagesView view(1);
     view.settings.setPaperSize(QPagedPaintDevice::Custom);
     DialogScript script;
-    PrintManagerSingleton::instance()->openPrintPreview(&window, &view);
-    QCOMPARE(int(view.settings.paperSize()), fallback);
-    QVERIFY(script.messageBoxes().isEmpty());
-    QVERIFY(PrintManagerSingleton::instance()->printPreviewDialog());
-    PrintManagerSingleton::instance()->hideDialogs();
+    script.handleDialog([&picked](QDialog *dialog) {
+        auto *pageSetup = qobject_cast<PageSetupDialog *>(dialog);
+        QVERIFY(pageSetup);
+        const bool ok = !picked.isEmpty();
+        if (ok)
+            pageSetup->paperSizeComboBox->setCurrentText(picked);
+        QTest::mouseClick(pageSetup->buttonBox->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel),
+            Qt::LeftButton);
+    });
+    PrintManagerSingleton *engine = PrintManagerSingleton::instance();
+    engine->openPrintPreview(&window, &view);
+    PrintManagerSingleton::setDefaultPaperProbe({});
+
+    QCOMPARE(int(view.settings.paperSize()), paper);
+    // The page setup is asked only when the printer knows no paper either.
+    QCOMPARE(script.dialogs().size(), printerPaper == QPagedPaintDevice::Custom ? 1 : 0);
+    QCOMPARE(script.messageBoxes().size(), opens ? 0 : 1);
+    if (!opens)
+        QCOMPARE(script.messageBoxes().first().title, QStringLiteral("Unknown Page Size"));
+    QCOMPARE(engine->printPreviewDialog() != nullptr, opens);
+    engine->hideDialogs();
 }
 
 QTEST_MAIN(TestPrintPreviewDialog)
