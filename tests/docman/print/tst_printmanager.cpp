@@ -10,6 +10,7 @@
 #include "foundation/features/featuremanager.h"
 #include "foundation/kernel/singleton.h"
 
+#include "app/docwindows/docwindowfixture.h"
 #include "app/windowcontainer.h"
 #include "foundation/settingssandbox.h"
 
@@ -70,6 +71,42 @@ public:
 
 signals:
     void selectionChanged();
+};
+
+// A document view frame that logs when it is asked to finish its edits and to make its pages.
+class PrintFrame : public TestFrame, public PrintView
+{
+public:
+    PrintFrame(QWidget *parent, Velto::VeltoBase::Container *container, QStringList *log)
+        : TestFrame(parent, "mmview", container, log)
+        , PrintView(container)
+        , settings(nullptr)
+        , m_log(log)
+    {
+        trackFocus(this, editor);
+    }
+
+    QList<QPicture> printPages(const QRect &, bool, QProgressDialog *) override
+    {
+        m_log->append(QStringLiteral("pages"));
+        QPicture picture;
+        QPainter painter(&picture);
+        painter.drawLine(0, 0, 10, 10);
+        painter.end();
+        return { picture };
+    }
+    bool needsPageLayout() override { return false; }
+    void layoutPages(const QRect &) override { }
+    Velto::UIUtil::PrintSettings *printSettings() override { return &settings; }
+    QString printDocName() override { return QString(); }
+    void printMessage(const QString &, int) override { }
+    bool canPrintWithAllTitles() override { return false; }
+    int preferredOrientation() override { return 0; }
+
+    Velto::Document::DocumentPrintSettings settings;
+
+private:
+    QStringList *m_log;
 };
 
 // Stand-ins of the page set-up and preview dialogs, bound to a view like the real ones.
@@ -161,6 +198,7 @@ private slots:
     void focusedViewEnablesAndRebinds();
     void printReportsWhetherPagesWentOut_data();
     void printReportsWhetherPagesWentOut();
+    void printCommitsPendingEditsFirst();
 };
 
 void TestPrintManager::initTestCase()
@@ -192,6 +230,12 @@ void TestPrintManager::actionsFollowTheFileMenusEntries()
     QCOMPARE(f.container.printManagerIF, f.manager.get());
     for (QAction *action : f.file->actions().mid(2))
         QVERIFY2(!action->isEnabled(), qPrintable(action->text()));
+
+    // A view's context menu gets its own print entry.
+    QMenu context;
+    f.map->addPrintToMenu(&context);
+    QCOMPARE(actionTexts(context.actions()), QStringList({ "|", "&Print" }));
+    QVERIFY(context.actions().at(1)->shortcut().isEmpty());
 }
 
 void TestPrintManager::focusedViewEnablesAndRebinds()
@@ -270,6 +314,25 @@ void TestPrintManager::printReportsWhetherPagesWentOut()
     QCOMPARE(messages.at(0).at(0).toString(), QStringLiteral("Printing..."));
     QCOMPARE(messages.at(1).at(0).toString(), result);
     QCOMPARE(QFile::exists(dir.filePath(QStringLiteral("out.pdf"))), !cancel);
+}
+
+void TestPrintManager::printCommitsPendingEditsFirst()
+{
+    QTemporaryDir dir;
+    QPrinter *printer = Velto::VeltoBase::AppEnv::instance()->printer();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(dir.filePath(QStringLiteral("out.pdf")));
+    Fixture f;
+    QStringList log;
+    auto *frame = new PrintFrame(f.map->parentWidget(), &f.container, &log);
+    f.map->parentWidget()->layout()->addWidget(frame);
+    f.show();
+    frame->editor->setFocus();
+    QCOMPARE(f.manager->currentPrintView(), frame);
+    PrintDialogScript script;
+    script.printAll();
+    f.manager->printAction()->trigger();
+    QCOMPARE(log, QStringList({ "mmview:finish", "pages" }));
 }
 
 int main(int argc, char **argv)
