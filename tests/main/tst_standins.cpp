@@ -10,6 +10,7 @@
 #include "foundation/kernel/singleton.h"
 #include "main/container/containerfactoryimpl.h"
 #include "widgets/dialogscript.h"
+#include "widgets/filedialogscript.h"
 
 #include "foundation/settingssandbox.h"
 
@@ -101,7 +102,7 @@ void TestStandIns::closeQuestion_data()
     QTest::addColumn<bool>("closes");
     QTest::newRow("discard") << int(QMessageBox::Discard) << true;
     QTest::newRow("cancel") << int(QMessageBox::Cancel) << false;
-    // Nothing can save yet: the work stays open rather than being lost.
+    // The save chooser is cancelled: the work stays open rather than being lost.
     QTest::newRow("save") << int(QMessageBox::Save) << false;
 }
 
@@ -115,6 +116,7 @@ void TestStandIns::closeQuestion()
     opened->doc()->setDirty();
     DialogScript script;
     script.answer(QMessageBox::StandardButton(answer));
+    Velto::UIUtil::FileDialogScript chooser;
     QCOMPARE(opened->close(), closes);
     QCOMPARE(script.messageBoxes().size(), 1);
     QCOMPARE(script.messageBoxes().at(0).text, QStringLiteral("The document has changed."));

@@ -9,6 +9,11 @@ Container::Container(QObject *parent)
 
 Container::~Container() = default;
 
+QObject *Container::managerObject(int) const
+{
+    return nullptr;
+}
+
 void Container::createManagers()
 { }
 

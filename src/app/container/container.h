@@ -132,6 +132,9 @@ public:
     virtual void notifyManagedViewActivated(QObject *view);
     virtual void notifyManagedViewDeactivated(QObject *view);
     virtual void attachMainWindow(QMainWindow *window);
+    // The manager of the id as a plain object, for connections by signal and slot names between
+    // modules that cannot see each other's classes; null when there is none.
+    virtual QObject *managerObject(int managerId) const;
 
     AnimMan::AnimationManager *animationManager = nullptr;
     AnimMan::AnimationManagerTaskIF *animationManagerTaskIF = nullptr;

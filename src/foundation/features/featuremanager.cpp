@@ -85,6 +85,12 @@ void FeatureManager::create(int featureSet)
     createInstance()->initFeatures(featureSet);
 }
 
+void FeatureManager::overrideFeatures(const Features &features)
+{
+    if (FeatureManager *manager = instance())
+        manager->m_features = features;
+}
+
 FeatureManager *FeatureManager::instance()
 {
     FeatureManager *manager = existingInstance();

@@ -82,6 +82,9 @@ public:
     // The text values "EnabledFeatures" and "DisabledFeatures" of a settings store applied to `features`.
     static void applySettingsOverrides(Features &features, QSettings *store);
 
+    // Replaces the features of the running manager: tests of combinations that no variant offers.
+    static void overrideFeatures(const Features &features);
+
     void cleanUp() override { }
 
 private:

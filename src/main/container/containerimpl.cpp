@@ -234,4 +234,9 @@ Manager *ContainerImpl::manager(int managerId) const
     return m_managers[std::size_t(managerId)].data();
 }
 
+QObject *ContainerImpl::managerObject(int managerId) const
+{
+    return manager(managerId);
+}
+
 } // namespace Velto::VeltoApp

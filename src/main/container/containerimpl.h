@@ -50,6 +50,7 @@ public:
 
     // The manager of the id, or null when it is out of range or was deleted.
     VeltoBase::Manager *manager(int managerId) const;
+    QObject *managerObject(int managerId) const override;
 
 signals:
     void message(const QString &text, int milliseconds);

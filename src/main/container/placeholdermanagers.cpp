@@ -1,12 +1,9 @@
 #include "main/container/placeholdermanagers.h"
 
 #include "app/container/container.h"
-#include "app/docwindows/documentservices.h"
 #include "app/docwindows/docwindow.h"
-#include "document/core/doc.h"
-#include "mapview/plainviewframe.h"
 #include "mapview/mindmapviewimpl.h"
-#include "widgets/messageboxes.h"
+#include "mapview/plainviewframe.h"
 
 namespace Velto::AnimMan {
 
@@ -16,6 +13,19 @@ AnimationManager::AnimationManager(int managerId, VeltoBase::Container *containe
 { }
 
 } // namespace Velto::AnimMan
+
+namespace Velto::HelpMan {
+
+HelpManager::HelpManager(int managerId, VeltoBase::Container *container)
+    : VeltoApp::PlaceholderManager(managerId, container, QStringLiteral("HelpManager"), SendsMessagesToWindow)
+{ }
+
+void HelpManager::showPage(const QString &page)
+{
+    emit message(tr("The help page \"%1\" is not available in this version.").arg(page), 5000);
+}
+
+} // namespace Velto::HelpMan
 
 namespace Velto::VeltoApp {
 
@@ -63,54 +73,3 @@ TextViewManager::TextViewManager(int managerId, VeltoBase::Container *container)
 { }
 
 } // namespace Velto::TView
-
-namespace Velto::DocMan {
-
-DocumentManager::DocumentManager(int managerId, VeltoBase::Container *container)
-    : VeltoApp::PlaceholderManager(managerId, container, QStringLiteral("DocumentManager"), 0)
-{ }
-
-bool DocumentManager::autoSaveDocument(DocLib::Doc *)
-{
-    DocumentServices *services = DocumentServices::installed();
-    QMainWindow *window = container() ? container()->docWindow() : nullptr;
-    return services && window && services->autoSave(window);
-}
-
-void DocumentManager::windowAttached()
-{
-    VeltoApp::PlaceholderManager::windowAttached();
-    if (auto *window
-        = qobject_cast<DocWindowMan::DocWindow *>(container() ? container()->docWindow() : nullptr))
-        window->addDocWindowClient(this);
-}
-
-bool DocumentManager::canCloseDocWindow(DocWindowMan::DocWindow *window)
-{
-    if (!window)
-        return true;
-    window->finishEditing();
-    DocLib::Doc *document = window->doc();
-    if (!document || !document->isDirty()
-        || document->containerReferenceCount(DocLib::Doc::DocumentWindow) > 1)
-        return true;
-    const QString text = document->fileName().isEmpty()
-        ? tr("The document has changed.")
-        : tr("The document \"%1\" has changed.").arg(document->fileName());
-    const QMessageBox::StandardButton answer = UIUtil::questionMessage(window, window->windowTitle(), text,
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
-    if (answer == QMessageBox::Discard)
-        return true;
-    if (answer != QMessageBox::Save)
-        return false;
-    // Saving comes with the document writer; until then the document stays modified and open.
-    emit message(tr("Saving documents is not available in this version."), 5000);
-    return !document->isDirty();
-}
-
-void DocumentManager::docWindowClosing(DocWindowMan::DocWindow *window)
-{
-    removeDocWindow(window);
-}
-
-} // namespace Velto::DocMan

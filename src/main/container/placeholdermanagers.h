@@ -2,14 +2,13 @@
 
 #include "app/docks/dockwidgetmanager.h"
 #include "app/docwindows/docviewframe.h"
-#include "app/docwindows/docwindowclient.h"
 #include "app/docwindows/docwindowmanager.h"
 #include "app/menus/popupmenumanager.h"
 #include "app/opman/operationmanager.h"
 #include "app/settings/settingsuimanager.h"
 #include "app/viewman/ribbonmanager.h"
 #include "app/viewman/viewmanager.h"
-#include "document/core/documentmanagerdocif.h"
+#include "docman/filemenu/documentmanager.h"
 #include "foundation/animation/animationmanagertaskif.h"
 #include "main/container/placeholdermanager.h"
 
@@ -36,7 +35,6 @@ VELTO_PLACEHOLDER_MANAGER(FindMan, FindManager, "FindManager", VELTO_MESSAGES)
 VELTO_PLACEHOLDER_MANAGER(IdeaStatusMan, IdeaStatusManager, "IdeaStatusManager", VELTO_GUARD | VELTO_MESSAGES)
 VELTO_PLACEHOLDER_MANAGER(RefMan, ReferenceManager, "ReferenceManager", VELTO_GUARD)
 VELTO_PLACEHOLDER_MANAGER(SpellMan, SpellManager, "SpellManager", VELTO_GUARD)
-VELTO_PLACEHOLDER_MANAGER(HelpMan, HelpManager, "HelpManager", VELTO_MESSAGES)
 VELTO_PLACEHOLDER_MANAGER(SpeechMan, SpeechManager, "SpeechManager", VELTO_GUARD | VELTO_MESSAGES)
 VELTO_PLACEHOLDER_MANAGER(LayerMan, LayerManager, "LayerManager", VELTO_GUARD)
 VELTO_PLACEHOLDER_MANAGER(Scribble, ScribbleManager, "ScribbleManager", 0)
@@ -104,6 +102,23 @@ public:
 #undef VELTO_GUARD
 #undef VELTO_MESSAGES
 
+namespace Velto::HelpMan {
+
+// Takes the requests for help pages (the batch converter's, the page setup's) until the help viewer
+// exists, and says that there is none.
+class HelpManager : public VeltoApp::PlaceholderManager
+{
+    Q_OBJECT
+
+public:
+    HelpManager(int managerId, VeltoBase::Container *container);
+
+public slots:
+    void showPage(const QString &page);
+};
+
+} // namespace Velto::HelpMan
+
 namespace Velto::AnimMan {
 
 // Its task interface has no scheduler until the real manager sets up its actions.
@@ -115,33 +130,3 @@ public:
 };
 
 } // namespace Velto::AnimMan
-
-namespace Velto::DocMan {
-
-// Announces the locks of the window's document to the managers that guard documents; a document
-// finds it as its owner's DocumentManagerDocIF. As a client of its window it asks before a modified
-// document's window closes.
-class DocumentManager : public VeltoApp::PlaceholderManager,
-                        public DocLib::DocumentManagerDocIF,
-                        public DocWindowMan::DocWindowClient
-{
-    Q_OBJECT
-
-public:
-    DocumentManager(int managerId, VeltoBase::Container *container);
-    bool autoSaveDocument(DocLib::Doc *doc) override;
-    void windowAttached() override;
-
-    // A modified document that no other window shows: Save (allowed only once the document is
-    // saved), Discard, or Cancel.
-    bool canCloseDocWindow(DocWindowMan::DocWindow *window) override;
-    void docWindowClosing(DocWindowMan::DocWindow *window) override;
-
-signals:
-    // Emitted with the name of the manager that locked or unlocked the current document; being the
-    // interface's operations too, a document's lock reaches every guarding manager.
-    void docLocked(const QString &name);
-    void docUnlocked(const QString &name);
-};
-
-} // namespace Velto::DocMan
