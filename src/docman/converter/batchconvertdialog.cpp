@@ -64,9 +64,7 @@ BatchConvertDialog::~BatchConvertDialog() = default;
 
 QDialog *BatchConvertDialog::create(QWidget *parent)
 {
-    auto *dialog = new BatchConvertDialog(parent);
-    dialog->setObjectName(QStringLiteral("batchconvertdialog"));
-    return dialog;
+    return new BatchConvertDialog(parent);
 }
 
 void BatchConvertDialog::cancelClicked()

@@ -21,7 +21,7 @@ public:
     explicit BatchConvertDialog(QWidget *parent = nullptr);
     ~BatchConvertDialog() override;
 
-    // The converter as the File menu runs it, named "batchconvertdialog".
+    // The converter as the File menu makes it.
     static QDialog *create(QWidget *parent);
 
     // The files of the last run, each "." + separator + path relative to the input folder.

@@ -1,6 +1,7 @@
 #include "app/env/appenv.h"
 #include "app/options/optionkeys.h"
 #include "docman/converter/batchconvertdialog.h"
+#include "docman/documentmanagersingleton.h"
 #include "document/core/documentobj.h"
 #include "foundation/features/featuremanager.h"
 #include "foundation/kernel/singleton.h"
@@ -108,6 +109,12 @@ void TestBatchConvertDialog::run(BatchConvertDialog &dialog, const QString &in, 
 
 void TestBatchConvertDialog::formStartsInTheDocumentsFolder()
 {
+    // The File menu's converter entry makes this dialog.
+    const QScopedPointer<QDialog> made(
+        Velto::DocMan::DocumentManagerSingleton::instance()->fileMenuHooks().createBatchConverterDialog(
+            nullptr));
+    QVERIFY(qobject_cast<BatchConvertDialog *>(made.data()));
+
     BatchConvertDialog dialog;
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Idea Map Document Importer"));
     const QString documents = AppEnv::instance()->userDocumentsFolder();
