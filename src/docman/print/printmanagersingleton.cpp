@@ -321,8 +321,11 @@ void PrintManagerSingleton::openPrintPreview(QWidget *parent, PrintView *view)
             QObject *object = printEngineObject(view);
             const QPointer<QObject> guard(object);
             showPageSetup(parent, view);
-            if (auto *pageSetup = qobject_cast<QDialog *>(m_pageSetupWidget.data()))
+            if (auto *pageSetup = qobject_cast<QDialog *>(m_pageSetupWidget.data())) {
+                // Shown again as a modal dialog, which a window already shown would not become.
+                pageSetup->hide();
                 UIUtil::execDialog(pageSetup);
+            }
             // The document may have closed meanwhile.
             if ((object && !guard) || !settings)
                 return;
