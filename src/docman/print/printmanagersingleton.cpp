@@ -229,10 +229,16 @@ int PrintManagerSingleton::printPages(
         });
     if (printed == 0 || !pdfFile)
         return printed;
-    if (QFileInfo(pdfFile->fileName()).size() == 0
-        || std::rename(QFile::encodeName(pdfFile->fileName()).constData(),
-               QFile::encodeName(QFileInfo(fileName).absoluteFilePath()).constData())
-            != 0)
+    const QString target = QFileInfo(fileName).absoluteFilePath();
+    if (QFileInfo(pdfFile->fileName()).size() == 0)
+        return 0;
+    // A temporary file is private to its owner; the result is readable like any other saved file, or
+    // keeps the permissions of the file it replaces.
+    QFile::setPermissions(pdfFile->fileName(),
+        QFile::exists(target) ? QFile::permissions(target)
+                              : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (std::rename(QFile::encodeName(pdfFile->fileName()).constData(), QFile::encodeName(target).constData())
+        != 0)
         return 0;
     return printed;
 }

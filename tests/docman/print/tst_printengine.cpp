@@ -174,6 +174,7 @@ void TestPrintEngine::pdfPagesSitInsideTheMargins()
     QCOMPARE(view.messages.value(5), QStringLiteral("Printing page 5..."));
     QCOMPARE(pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("5"));
     QCOMPARE(pdfInfo(pdf, QStringLiteral("Page size")), size);
+    QVERIFY(QFile::permissions(pdf) & QFile::ReadOther);
 
     // Each page shows its own block from the margin on, at its on-screen size (2 cm is 75.6 pixels).
     const QList<QImage> pages = renderPages(pdf, dir);

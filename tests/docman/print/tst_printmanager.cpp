@@ -36,22 +36,22 @@ namespace {
 
 QByteArray sandboxTmp;
 
-// A focus-tracked view of one page.
-class TrackedView : public QLineEdit, public PrintView
+// A printable view of one page, named by `name`; it logs into `log` (when given) when it makes pages.
+class OnePageView : public PrintView
 {
-    Q_OBJECT
-
 public:
-    TrackedView(Velto::VeltoBase::Container *container, bool allTitles)
+    OnePageView(Velto::VeltoBase::Container *container, const QString &name, bool allTitles, QStringList *log)
         : PrintView(container)
         , settings(nullptr)
-        , allTitles(allTitles)
-    {
-        trackFocus(this, this);
-    }
+        , m_name(name)
+        , m_allTitles(allTitles)
+        , m_log(log)
+    { }
 
     QList<QPicture> printPages(const QRect &, bool, QProgressDialog *) override
     {
+        if (m_log)
+            m_log->append(QStringLiteral("pages"));
         QPicture picture;
         QPainter painter(&picture);
         painter.fillRect(QRect(0, 0, 10, 10), Qt::black);
@@ -61,52 +61,45 @@ public:
     bool needsPageLayout() override { return false; }
     void layoutPages(const QRect &) override { }
     Velto::UIUtil::PrintSettings *printSettings() override { return &settings; }
-    QString printDocName() override { return objectName(); }
+    QString printDocName() override { return m_name; }
     void printMessage(const QString &, int) override { }
-    bool canPrintWithAllTitles() override { return allTitles; }
+    bool canPrintWithAllTitles() override { return m_allTitles; }
     int preferredOrientation() override { return 0; }
 
     Velto::Document::DocumentPrintSettings settings;
-    bool allTitles;
+
+private:
+    QString m_name;
+    bool m_allTitles;
+    QStringList *m_log;
+};
+
+// A focus-tracked view.
+class TrackedView : public QLineEdit, public OnePageView
+{
+    Q_OBJECT
+
+public:
+    TrackedView(Velto::VeltoBase::Container *container, const QString &name, bool allTitles)
+        : OnePageView(container, name, allTitles, nullptr)
+    {
+        trackFocus(this, this);
+    }
 
 signals:
     void selectionChanged();
 };
 
 // A document view frame that logs when it is asked to finish its edits and to make its pages.
-class PrintFrame : public TestFrame, public PrintView
+class PrintFrame : public TestFrame, public OnePageView
 {
 public:
     PrintFrame(QWidget *parent, Velto::VeltoBase::Container *container, QStringList *log)
         : TestFrame(parent, "mmview", container, log)
-        , PrintView(container)
-        , settings(nullptr)
-        , m_log(log)
+        , OnePageView(container, QString(), false, log)
     {
         trackFocus(this, editor);
     }
-
-    QList<QPicture> printPages(const QRect &, bool, QProgressDialog *) override
-    {
-        m_log->append(QStringLiteral("pages"));
-        QPicture picture;
-        QPainter painter(&picture);
-        painter.drawLine(0, 0, 10, 10);
-        painter.end();
-        return { picture };
-    }
-    bool needsPageLayout() override { return false; }
-    void layoutPages(const QRect &) override { }
-    Velto::UIUtil::PrintSettings *printSettings() override { return &settings; }
-    QString printDocName() override { return QString(); }
-    void printMessage(const QString &, int) override { }
-    bool canPrintWithAllTitles() override { return false; }
-    int preferredOrientation() override { return 0; }
-
-    Velto::Document::DocumentPrintSettings settings;
-
-private:
-    QStringList *m_log;
 };
 
 // Stand-ins of the page set-up and preview dialogs, bound to a view like the real ones.
@@ -153,10 +146,8 @@ struct Fixture
             manager->setupActions(phase, window.get());
         auto *central = new QWidget;
         auto *layout = new QVBoxLayout(central);
-        map = new TrackedView(&container, false);
-        text = new TrackedView(&container, true);
-        map->setObjectName(QStringLiteral("map"));
-        text->setObjectName(QStringLiteral("text"));
+        map = new TrackedView(&container, QStringLiteral("map"), false);
+        text = new TrackedView(&container, QStringLiteral("text"), true);
         layout->addWidget(map);
         layout->addWidget(text);
         window->setCentralWidget(central);
