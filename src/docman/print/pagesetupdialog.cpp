@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QPagedPaintDevice>
+#include <QPushButton>
 
 namespace Velto::PrintMan {
 
