@@ -1,11 +1,14 @@
 #pragma once
 
 #include "document/core/nodeactor.h"
+#include "foundation/kernel/enums.h"
 #include "mapview/canvasif.h"
 #include "mapview/canvasstateroot.h"
 
+#include <QColor>
 #include <QGraphicsScene>
 #include <QHash>
+#include <QPair>
 #include <QPointer>
 #include <QUuid>
 #include <QVector>
@@ -27,8 +30,10 @@ class ColorAnimation;
 
 namespace Velto::MMView {
 
+class CanvasGrid;
 class CanvasIdeaNode;
 class CanvasItem;
+class ThreeDTransitionAnimation;
 class CanvasLinkNode;
 
 // The graphics scene of one idea-map view. It holds one item per idea and per link of the document
@@ -112,6 +117,15 @@ public:
     void refreshBackground();
     QColor backgroundColor() const;
 
+    // The background grid, made once per canvas and re-attached to each canvas node.
+    void ensureGrid();
+    CanvasGrid *grid() const;
+    // The current layer's grid visibility; 1 (hidden) without canvas node.
+    int gridVisibility() const;
+    ThreeDTransitionAnimation *threeDAnimation() const { return m_threeDAnimation; }
+    // The grid colour at the start and the end of the 3D transition, by the grid's visibility.
+    QPair<QColor, QColor> threeDGridColors() const;
+
     // CanvasIF
     CanvasStateRoot *viewState() const override;
     // Closes open title editors, then clears the document's selection in one bracket.
@@ -157,6 +171,18 @@ public slots:
     void setShowModifiedAge(bool show) override;
     void handleSelectedItemColorChanged(const QColor &color);
     void handleSelectedItemLineWidthChanged(int width);
+    // Grid settings of the current layer, through the canvas node's undoable setters.
+    void setGridVisibilityNone();
+    void setGridVisibilityIn3DOnly();
+    void setGridVisibilityAlways();
+    void setGridVisibility(Global::Enums::GridVisibility visibility);
+    // These three do nothing before the grid exists.
+    void setGridColor(const QColor &color);
+    void setGridLineDistance(int distance);
+    void setGridLineWidth(int width);
+    void handle3DAnimationGridColorChanged(const QColor &color);
+    void handle3DAnimationStarted();
+    void handle3DAnimationFinished();
 
 private:
     // The items of one kind in creation order, with an index by node id and by node. Removal leaves a
@@ -201,6 +227,8 @@ private:
     QColor m_linkLineColor { Qt::black };
     // Made on the first change of the background colour.
     UIUtil::ColorAnimation *m_backgroundColorAnimation = nullptr;
+    QPointer<CanvasGrid> m_grid;
+    ThreeDTransitionAnimation *m_threeDAnimation = nullptr;
 };
 
 } // namespace Velto::MMView
