@@ -1,7 +1,8 @@
 // Times opening idea maps of 10 000, 20 000 and 50 000 linked ideas (written by the native benchmark's
 // generator) in the idea-map view, and the frames of scrolling across and zooming the 10 000-idea map.
 // Each size runs in a process of its own, so that the peak memory of one size does not hide the next.
-// Ready means: document read and live, view shown, map painted once and the event loop idle.
+// Ready means: document read and live, view shown and fitted to the map, map painted once and the event
+// loop idle.
 //
 //   bench_mapview                    all sizes (BENCH_COUNTS, sizes separated by commas, replaces them)
 //   bench_mapview --write N FILE     writes a generated document of N ideas to FILE
@@ -98,6 +99,8 @@ int openFile(const QString &path, bool frames)
     report(("peak memory" + suffix).constData(), peakKiB() / 1024.0, "MiB");
 
     if (frames) {
+        // The view showed the whole map when it was first shown; scrolling is measured at 100 %.
+        frame.canvas()->setZoom(1.0);
         // Across the whole map and back, in steps of a tenth of the window.
         QVector<double> scrolling;
         for (QScrollBar *bar : { view->horizontalScrollBar(), view->verticalScrollBar() }) {
@@ -110,7 +113,7 @@ int openFile(const QString &path, bool frames)
         }
         reportFrames(("scroll" + suffix).constData(), scrolling);
 
-        // Zoom steps of 10 % out to the whole map and back in, as the view state and the view's scale.
+        // Zoom steps of 10 % out to the whole map and back in; the view takes its scale from the view state.
         QVector<double> zooming;
         view->centerOn(frame.canvas()->sceneRect().center());
         double zoom = 1.0;
@@ -118,7 +121,6 @@ int openFile(const QString &path, bool frames)
             zoom *= step < 30 ? 1 / 1.1 : 1.1;
             Stopwatch zoomWatch;
             frame.canvas()->setZoom(zoom);
-            view->setTransform(QTransform::fromScale(zoom, zoom));
             view->viewport()->repaint();
             zooming.append(zoomWatch.wallMs());
         }

@@ -18,6 +18,7 @@
 #include <QGraphicsView>
 #include <QImage>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 using Velto::Document::CanvasNode;
@@ -238,6 +239,10 @@ void Canvas::visitChildren()
 void Canvas::connectItem(CanvasItem *item)
 {
     connect(item, &CanvasItem::showSelectionContextMenu, this, &Canvas::showSelectionContextMenu,
+        Qt::UniqueConnection);
+    connect(item, &CanvasItem::titleEditClosed, this,
+        qOverload<CanvasItem *>(&Canvas::handleTitleEditClosed), Qt::UniqueConnection);
+    connect(item, &CanvasItem::titleEditClosedByReturn, this, &Canvas::handleTitleEditClosedByReturn,
         Qt::UniqueConnection);
 }
 
@@ -697,6 +702,24 @@ void Canvas::refreshBackground()
     setBackgroundBrush(brush);
 }
 
+void Canvas::setBackgroundColor(const QColor &color)
+{
+    if (m_canvasNode)
+        m_canvasNode->setColor(layer(), color);
+}
+
+void Canvas::setBackgroundImage(const QImage &image)
+{
+    if (m_canvasNode)
+        m_canvasNode->setImage(layer(), image);
+}
+
+void Canvas::setBackgroundImageAlignment(int alignment)
+{
+    if (m_canvasNode)
+        m_canvasNode->setImageAlignment(layer(), alignment);
+}
+
 void Canvas::handleBackgroundColorChanged(const QUuid &, int changedLayer, const QColor &color)
 {
     if (changedLayer != layer())
@@ -782,6 +805,25 @@ void Canvas::adjustSceneRect()
     beginUpdate();
     QGraphicsScene::setSceneRect(rect);
     endUpdate();
+}
+
+int Canvas::tilt3DTarget() const
+{
+    double angle = 0.0;
+    const QGraphicsView *view = firstView();
+    const double viewportHeight = view ? view->viewport()->height() : 0.0;
+    const double sceneHeight = viewSceneRect().toRect().height();
+    if (viewportHeight < sceneHeight)
+        angle = std::acos(viewportHeight / sceneHeight) * 180.0 / Pi;
+    return int(-100.0 * std::max(60.0, angle));
+}
+
+QRectF Canvas::sceneRectFor3D(int tilt) const
+{
+    QRectF united;
+    for (int rotation = -18000; rotation < 18000; rotation += 4500)
+        united |= projectRect(viewSceneRect(), tilt, rotation).boundingRect();
+    return united;
 }
 
 void Canvas::handleCanvasRectChanged(const QUuid &, int changedLayer, const QRectF &rect)

@@ -2,6 +2,7 @@
 
 #include "document/core/nodeactor.h"
 #include "foundation/kernel/enums.h"
+#include "foundation/geometry/vec2d.h"
 #include "mapview/canvasif.h"
 #include "mapview/canvasstateroot.h"
 
@@ -9,10 +10,13 @@
 #include <QGraphicsScene>
 #include <QHash>
 #include <QPair>
+#include <QMap>
 #include <QPointer>
+#include <QSet>
 #include <QUuid>
 #include <QVector>
 
+class QGraphicsLineItem;
 class QGraphicsView;
 
 namespace Velto::Document {
@@ -26,7 +30,9 @@ class PresentationStyle;
 } // namespace Velto::Document
 namespace Velto::UIUtil {
 class ColorAnimation;
-}
+class Vec2DList;
+class VariantAnimation;
+} // namespace Velto::UIUtil
 
 namespace Velto::MMView {
 
@@ -116,6 +122,16 @@ public:
     // The scene's background brush from the current layer of the canvas node.
     void refreshBackground();
     QColor backgroundColor() const;
+    // The current layer's background; undoable through the canvas node, nothing without one.
+    void setBackgroundColor(const QColor &color);
+    void setBackgroundImage(const QImage &image);
+    // 0 none, 1 centred, 2 stretched, 3 tiled.
+    void setBackgroundImageAlignment(int alignment);
+    // The tilt of the 3D view: steep enough that the map's height fits the viewport, at least 60°
+    // (negative, in hundredths of a degree).
+    int tilt3DTarget() const;
+    // The scene rectangle that holds the map tilted by `tilt` at every rotation in steps of 45°.
+    QRectF sceneRectFor3D(int tilt) const;
 
     // The background grid, made once per canvas and re-attached to each canvas node.
     void ensureGrid();
@@ -126,6 +142,13 @@ public:
     // The grid colour at the start and the end of the 3D transition, by the grid's visibility.
     QPair<QColor, QColor> threeDGridColors() const;
 
+signals:
+    // The background and grid entries of the context menu; the view opens the dialogs.
+    void chooseBackgroundColor();
+    void chooseBackgroundImage();
+    void editGridSettings();
+
+public:
     // CanvasIF
     CanvasStateRoot *viewState() const override;
     // Closes open title editors, then clears the document's selection in one bracket.
@@ -134,7 +157,8 @@ public:
 
     // CanvasStateRoot: the canvas observes its own state.
     void stateChanged(int mask) override;
-    void modeChanged() override { }
+    // Reacts once to each change of the interaction mode (canvasmodes.cpp).
+    void modeChanged() override;
     void displayChanged(int mask) override;
     // Also sets the perspective distance from the rectangle's area.
     void setSceneRect(const QRectF &rect) override;
@@ -143,8 +167,77 @@ public:
     void visitMutableIdea(Document::IdeaNode *idea) override;
     void visitMutableLink(Document::LinkNode *link) override;
 
+    // Interaction modes and making ideas (canvasmodes.cpp). Every operation that changes the
+    // document does nothing while the canvas refuses edits. Points are scene points.
+    Document::IdeaNode *createTextIdeaAt(const QPointF &scenePos);
+    Document::IdeaNode *createBibliographyIdeaAt(const QPointF &scenePos);
+    Document::IdeaNode *createReferenceIdeaAt(const QPointF &scenePos);
+    Document::IdeaNode *createHyperlinkIdeaAt(const QPointF &scenePos);
+    Document::IdeaNode *createImageIdeaAt(const QPointF &scenePos);
+    Document::IdeaNode *createListOfImagesIdeaAt(const QPointF &scenePos);
+    Document::IdeaNode *createListOfTablesIdeaAt(const QPointF &scenePos);
+    Document::IdeaNode *createTableOfContentsIdeaAt(const QPointF &scenePos);
+    Document::IdeaNode *createTableIdeaAt(const QPointF &scenePos);
+    // Create, title, select and show the idea as one undo step, then open its title editor or action.
+    Document::IdeaNode *insertTextIdea(const QPointF &scenePos);
+    Document::IdeaNode *insertBibliographyIdea(const QPointF &scenePos);
+    Document::IdeaNode *insertReferenceIdea(const QPointF &scenePos);
+    Document::IdeaNode *insertHyperlinkIdea(const QPointF &scenePos);
+    Document::IdeaNode *insertImageIdea(const QPointF &scenePos);
+    Document::IdeaNode *insertListOfImagesIdea(const QPointF &scenePos);
+    Document::IdeaNode *insertListOfTablesIdea(const QPointF &scenePos);
+    Document::IdeaNode *insertTableOfContentsIdea(const QPointF &scenePos);
+    Document::IdeaNode *insertTableIdea(const QPointF &scenePos);
+    // A free spot for a square of `size` (0: 100) near (x, y) within the visible area; (0, 0) and
+    // *found false when there is none.
+    QPointF findFreePlace(int x, int y, int size, bool *found);
+    // Inserts a text idea at a free spot near the item (null: the middle of the scene).
+    bool createNextIdea(CanvasItem *near);
+    bool createIdeaNear(int x, int y, int size);
+    // A text idea linked to the source and placed beside it; null for a null source.
+    Document::IdeaNode *rapidFire(Document::IdeaNode *source, bool animate);
+    bool rapidFireNext();
+    CanvasIdeaNode *rapidFireSource() const;
+    void deleteItemNode(CanvasItem *item);
+    void deleteNode(Document::Node *node);
+    // Pasted or dropped text: one idea holding the text, or one idea per non-blank line.
+    void addTextAsIdea(const QString &text, const QPointF &scenePos);
+    void addTextLinesAsIdeas(const QStringList &lines);
+    void addStickyIdea(const QUuid &id);
+    void clearStickyIdeas();
+    QList<QUuid> stickyIdeas() const { return m_stickyIdeas; }
+    // Set by the graphics view: the next mouse release on the canvas is ignored.
+    void setIgnoreNextRelease(bool on) { m_ignoreNextRelease = on; }
+    // Null until rapid fire first animates.
+    UIUtil::VariantAnimation *moveIdeasAnimation() const { return m_moveIdeasAnimation; }
+
+    // Drawing links (canvaslinkdrawing.cpp).
+    void startLink(CanvasIdeaNode *item);
+    void startLinkingFromIdea(Document::IdeaNode *idea);
+    void restartLink();
+    void finishLinkAt(CanvasIdeaNode *target);
+    void cancelLink();
+    CanvasIdeaNode *linkStartItem() const;
+    bool hasLinkStart() const { return !m_linkStart.isNull(); }
+    void addLinkPoint(const QPointF &scenePos);
+    void moveLinkPoint(const QPointF &scenePos);
+    QList<QPointF> linkBendOffsets() const { return m_bendOffsets; }
+    QList<QGraphicsLineItem *> rubberBandLines() const { return m_rubberBand; }
+    // Whether ideas of from's kind may be linked to every target; warns about the refused pairs.
+    bool canLink(CanvasIdeaNode *from, const QList<CanvasIdeaNode *> &targets);
+    void createLink(
+        CanvasIdeaNode *from, CanvasIdeaNode *to, const UIUtil::Vec2DList &points, CanvasIdeaNode *other);
+    void createStraightLink(CanvasIdeaNode *from, CanvasIdeaNode *to, CanvasIdeaNode *other);
+    void createPolylineLink(CanvasIdeaNode *from, CanvasIdeaNode *to, const UIUtil::Vec2DList &points);
+
+    // Dragging selected ideas, stacking and sizing (canvasmoves.cpp).
+    void localMoveBy(CanvasIdeaNode *item, const UIUtil::Vec2D &delta);
+    void setLocalMoving(CanvasIdeaNode *item, bool moving);
+
 signals:
     void showSelectionContextMenu(const QPoint &screenPos);
+    void message(const QString &text, int duration);
+    void linkCreated();
 
 public slots:
     void handleNodeAdded(const QUuid &id);
@@ -183,8 +276,47 @@ public slots:
     void handle3DAnimationGridColorChanged(const QColor &color);
     void handle3DAnimationStarted();
     void handle3DAnimationFinished();
+    void handleTitleEditClosed(Velto::MMView::CanvasItem *item);
+    void handleTitleEditClosedByReturn(Velto::MMView::CanvasItem *item);
+    void handleMoveIdeasAnimationValueChanged(const QVariant &value);
+    void handleLinkStartNodeDeleted();
+    void handleLinkStartNodeMovedTo(int, const QPointF &) { }
+    void selectedCanvasIdeasStartLocalMove();
+    void selectedCanvasIdeasLocalMoveBy(const Velto::UIUtil::Vec2D &delta, CanvasIdeaNode *pExceptThisOne);
+    void selectedCanvasIdeasEndLocalMove();
+    void moveToFront();
+    void moveToBack();
+    void enlargeSelectedItems();
+    void shrinkSelectedItems();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
 
 private:
+    // The shared road of the insert operations: the idea made by `create` inside one undo step
+    // named `stepName`, titled, selected and shown.
+    Document::IdeaNode *insertIdea(const QPointF &scenePos, const QString &stepName, const QString &title,
+        Document::IdeaNode *(Canvas::*create)(const QPointF &));
+    // The shared road of the creation operations.
+    Document::IdeaNode *createIdeaAt(const QPointF &scenePos,
+        Document::IdeaNode *(*create)(Document::Node *, int, const UIUtil::Vec2D &));
+    void handleTitleEditClosed(CanvasItem *item, bool byReturn);
+    // The topmost item at the point, the rubber band left out.
+    QGraphicsItem *itemUnder(const QPointF &scenePos) const;
+    // Whether the document window shows nothing but the map.
+    bool mapFillsWindow() const;
+    // The arrangement of the tree of the idea after a change, when arranging goes on all the time.
+    void autoArrangeTreeOf(Document::IdeaNode *idea);
+    void addRubberBandLine();
+    void redrawRubberBand();
+    void clearRubberBand();
+    void disconnectLinkStart();
+    void moveToFrontOrBack(bool front);
+
     // The items of one kind in creation order, with an index by node id and by node. Removal leaves a
     // hole that later appends squeeze out.
     struct ItemList
@@ -229,6 +361,24 @@ private:
     UIUtil::ColorAnimation *m_backgroundColorAnimation = nullptr;
     QPointer<CanvasGrid> m_grid;
     ThreeDTransitionAnimation *m_threeDAnimation = nullptr;
+
+    // Interaction state.
+    QPointer<CanvasIdeaNode> m_rapidFireSource;
+    bool m_creationPointPending = false;
+    QPointF m_creationPoint;
+    bool m_ignoreNextRelease = false;
+    QList<QUuid> m_stickyIdeas;
+    // Ideas made by this canvas whose title editor has not been closed yet: only they go away when
+    // their first title is left empty.
+    QSet<QUuid> m_freshIdeas;
+    UIUtil::VariantAnimation *m_moveIdeasAnimation = nullptr;
+    QMap<QUuid, UIUtil::Vec2D> m_moveStartPositions;
+    QMap<QUuid, UIUtil::Vec2D> m_moveEndPositions;
+    QRectF m_moveStartRect;
+    QRectF m_moveEndRect;
+    QPointer<CanvasIdeaNode> m_linkStart;
+    QList<QPointF> m_bendOffsets;
+    QList<QGraphicsLineItem *> m_rubberBand;
 };
 
 } // namespace Velto::MMView

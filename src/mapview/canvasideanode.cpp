@@ -621,6 +621,8 @@ void CanvasIdeaNode::handleShapeIDChanged(const QUuid &, const QUuid &)
     setShape(n->shape());
     fitShapeToTitle();
     endChange();
+    if (isTitleEditOpen())
+        updateTitleEdit();
 }
 
 void CanvasIdeaNode::handleTitleLocationChanged(const QUuid &, int location)
@@ -768,6 +770,8 @@ void CanvasIdeaNode::handleWMatrixChanged(const QUuid &, const QMatrix &matrix)
     beginChange();
     ShapeClient::setMatrix(matrix);
     endChange();
+    if (isTitleEditOpen())
+        updateTitleEdit();
 }
 
 void CanvasIdeaNode::handleImageChanged(const QUuid &, const QImage &image)
@@ -1059,11 +1063,7 @@ void CanvasIdeaNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *, 
     const QSizeF d = decorationSize();
     if (d.width() * lod < IdeaNodeSmallestDecorationPixels)
         return;
-    const double w = totalSize.width();
-    const double h = totalSize.height();
-    m_subtreeButtonRect = QRectF(QPointF(w / 2 - d.width(), -h / 2), d);
-    m_plusRect = QRectF(QPointF(-w / 2, -h / 2), d);
-    m_minusRect = QRectF(QPointF(-w / 2, h / 2 - d.height()), d);
+    updateBranchButtonRects();
     if (!m_branchControlsShown)
         paintDecorations(painter, d);
 
@@ -1088,6 +1088,16 @@ void CanvasIdeaNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *, 
         painter->drawPixmap(m_minusRect, pixmaps.minus, pixmaps.minus.rect());
         painter->restore();
     }
+}
+
+void CanvasIdeaNode::updateBranchButtonRects()
+{
+    const QSizeF d = decorationSize();
+    const double w = totalSize.width();
+    const double h = totalSize.height();
+    m_subtreeButtonRect = QRectF(QPointF(w / 2 - d.width(), -h / 2), d);
+    m_plusRect = QRectF(QPointF(-w / 2, -h / 2), d);
+    m_minusRect = QRectF(QPointF(-w / 2, h / 2 - d.height()), d);
 }
 
 void CanvasIdeaNode::paintDecorations(QPainter *painter, const QSizeF &d)

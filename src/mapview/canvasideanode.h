@@ -12,17 +12,21 @@
 #include <memory>
 
 class QPicture;
+class QMimeData;
 
 namespace Velto::Document {
 class IdeaNode;
 }
 namespace Velto::UIUtil {
 class ColorAnimation;
+class CountdownMouseCursor;
 class Vec2D;
 class VariantAnimation;
 } // namespace Velto::UIUtil
 
 namespace Velto::MMView {
+
+class CanvasIdeaTitleEdit;
 
 // The graphics item of one idea on the map: the idea's shape with its title and small decorations
 // (modified age, kind label, task done, status marker, exam points, word counts, lock, style idea,
@@ -66,9 +70,15 @@ public:
     int shapeWidth() const override;
     int shapeHeight() const override;
     QSizeF shapeSize() const override;
-    // The idea item has no title editor yet: a click opens nothing.
-    CanvasTitleEdit *titleEdit() const override { return nullptr; }
-    void createTitleEdit() override { }
+    // Brings the open title editor up to date with the item: font, colours, size and place.
+    void updateTitleEdit() override;
+    CanvasTitleEdit *titleEdit() const override;
+    TitleTextJob *openTitleEditForSpelling() override;
+    TitleTextJob *openTitleEditForSpeech() override;
+    // Made once, on first need, with the idea-map options of the icon behind the title.
+    void createTitleEdit() override;
+    // The font the title editor shows.
+    QFont titleEditFont() const;
 
     // CanvasState
     void stateChanged(int mask) override;
@@ -106,6 +116,21 @@ public:
     UIUtil::ColorAnimation *textColorAnimation() const { return m_textAnimation; }
     UIUtil::VariantAnimation *moveAnimation() const { return m_moveAnimation; }
     UIUtil::VariantAnimation *collapseAnimation() const { return m_collapseAnimation; }
+
+    // Pointer input (canvasideanodeinput.cpp).
+    // The idea's matrix (or font) grows or shrinks by a tenth.
+    void enlarge();
+    void shrink();
+    // The overlap of two items: their bounding rectangles' intersection over the smaller one's area.
+    static double overlap(const QGraphicsItem *a, const QGraphicsItem *b);
+    // Null until a drag first rests on another idea.
+    UIUtil::CountdownMouseCursor *hoverCountdown() const { return m_hoverCountdown; }
+    CanvasIdeaNode *hoverTargetIdea() const { return m_hoverTargetIdea; }
+    bool branchControlsShown() const { return m_branchControlsShown; }
+    // The branch-button squares in item coordinates.
+    QRectF subtreeButtonRect() const { return m_subtreeButtonRect; }
+    QRectF plusButtonRect() const { return m_plusRect; }
+    QRectF minusButtonRect() const { return m_minusRect; }
 
 signals:
     void movedTo(int layer, const QPointF &position);
@@ -153,6 +178,9 @@ public slots:
     void setPresentationHighlightCurrentIdeaLineWidth(int width);
     void setSelectedItemColor(const QColor &color);
     void setSelectedItemLineWidth(int width);
+    void doAction() override;
+    void editAction() override;
+    void closeAction() override;
 
 protected slots:
     void handleFillColorAnimationChanged(const QVariant &value);
@@ -162,9 +190,19 @@ protected slots:
 
 private slots:
     void handleMoveAnimationValueChanged(const QVariant &value);
+    void handleHoverToLinkRetest();
+    void handleHoverToLinkDo();
 
 protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
+    void dragEnterEvent(QGraphicsSceneDragDropEvent *event) override;
+    void dragMoveEvent(QGraphicsSceneDragDropEvent *event) override;
+    void dropEvent(QGraphicsSceneDragDropEvent *event) override;
+    void hoverEnterEvent(QGraphicsSceneHoverEvent *event) override;
+    void hoverLeaveEvent(QGraphicsSceneHoverEvent *event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
 
 private:
     // Reads every value the item draws from the idea for the current layer.
@@ -182,8 +220,22 @@ private:
     void paintWordCount(QPainter *painter, const QSizeF &d);
     void applyZoom(double zoom);
     void drawnColorsToData();
+    // Pointer input helpers (canvasideanodeinput.cpp).
+    void handleDragEnterOrMove(QGraphicsSceneDragDropEvent *event);
+    void stopHoverLink();
+    bool hoverTestPasses() const;
+    void rebuildToolTip();
+    // Takes the image as the idea's own (image ideas) or as a new image shape.
+    void takeDroppedImage(const QImage &image);
+    // Whether the release fell on a branch button and was handled there.
+    bool releaseOnBranchButtons(QGraphicsSceneMouseEvent *event);
+    void linkShiftClicked(QGraphicsSceneMouseEvent *event);
+    bool titleEditVisible() const;
+    // The branch-button squares for the current size.
+    void updateBranchButtonRects();
 
     QPointer<Document::IdeaNode> m_idea;
+    QPointer<CanvasIdeaTitleEdit> m_titleEdit;
     bool m_localMove = false;
     bool m_rendering = false;
     double m_projectionScale = 1.0;
@@ -221,6 +273,10 @@ private:
     QRectF m_subtreeButtonRect;
     QRectF m_plusRect;
     QRectF m_minusRect;
+    QPointer<CanvasIdeaNode> m_hoverTargetIdea;
+    QPointer<CanvasLinkNode> m_hoverTargetLink;
+    QPointF m_hoverPosition;
+    UIUtil::CountdownMouseCursor *m_hoverCountdown = nullptr;
     // The shape and title as last drawn, replayed while nothing they show has changed: laying out a
     // title and building a shape's outline cost far more than replaying them.
     std::unique_ptr<QPicture> m_shapePicture;

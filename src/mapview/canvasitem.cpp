@@ -438,6 +438,18 @@ void CanvasItem::showTitleEdit()
     m_titleEditTimer->start(UntouchedEditorMs);
 }
 
+TitleTextJob *CanvasItem::openTitleEditForSpelling()
+{
+    showTitleEdit();
+    return isTitleEditOpen() ? titleEdit()->spellInterface() : nullptr;
+}
+
+TitleTextJob *CanvasItem::openTitleEditForSpeech()
+{
+    showTitleEdit();
+    return isTitleEditOpen() ? titleEdit()->speechInterface() : nullptr;
+}
+
 void CanvasItem::hideTitleEdit()
 {
     hideTitleEdit(false);

@@ -25,6 +25,7 @@ class CanvasIF;
 class CanvasIdeaNode;
 class CanvasLinkNode;
 class CanvasTitleEdit;
+class TitleTextJob;
 
 // The common base of the idea map's graphics items: one item stands for one drawable node. It keeps
 // a copy of what the node looks like, follows the node's change signals, fades with the node's
@@ -72,6 +73,9 @@ public:
     virtual void updateTitleEdit();
     // The item's title editor, or null when it has none yet.
     virtual CanvasTitleEdit *titleEdit() const = 0;
+    // Open the title editor for a spelling or reading pass and hand out its job; null without one.
+    virtual TitleTextJob *openTitleEditForSpelling();
+    virtual TitleTextJob *openTitleEditForSpeech();
     virtual int lineStyle() const { return 0; }
     virtual int arrowStyle() const { return 0; }
     virtual int direction() const { return 0; }

@@ -2,7 +2,9 @@
 
 #include "widgets/animation/variantanimation.h"
 
+#include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneWheelEvent>
+#include <QMenu>
 #include <limits>
 
 namespace Velto::MMView {
@@ -21,18 +23,32 @@ CanvasTitleEdit::~CanvasTitleEdit() = default;
 
 void CanvasTitleEdit::setZoom(double zoom)
 {
-    if (zoom >= 1.0 || zoom <= 0.0)
+    if (zoom <= 0.0)
+        return;
+    // Zoomed in again, the map shows the editor large enough by itself.
+    const double target = zoom < 1.0 ? zoom : 1.0;
+    if (target == m_zoom)
         return;
     m_zoomAnimation->stop();
     m_zoomAnimation->setStartValue(1.0 / m_zoom);
-    m_zoomAnimation->setEndValue(1.0 / zoom);
+    m_zoomAnimation->setEndValue(1.0 / target);
     m_zoomAnimation->start();
-    m_zoom = zoom;
+    m_zoom = target;
 }
 
 QRectF CanvasTitleEdit::boundingRect() const
 {
     return QGraphicsProxyWidget::boundingRect().adjusted(-10, -10, 10, 10);
+}
+
+void CanvasTitleEdit::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
+{
+    if (QMenu *menu = createContextMenu(event->pos().toPoint())) {
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->move(event->screenPos());
+        menu->show();
+    }
+    event->accept();
 }
 
 void CanvasTitleEdit::wheelEvent(QGraphicsSceneWheelEvent *event)

@@ -10,6 +10,8 @@ class VariantAnimation;
 
 namespace Velto::MMView {
 
+class TitleTextJob;
+
 // The in-place editor of an item's title, lying over the item on top of everything else. It keeps a
 // readable size while the map is zoomed out and declares the editing operations the canvas items
 // use; an idea's editor implements them over its embedded text widget.
@@ -23,8 +25,8 @@ public:
     explicit CanvasTitleEdit(QGraphicsItem *parent = nullptr);
     ~CanvasTitleEdit() override;
 
-    // Below 1 the editor grows by 1/zoom over 200 ms so that its text stays readable; a factor of 1
-    // or more changes nothing.
+    // Below 1 the editor grows by 1/zoom over 200 ms so that its text stays readable; at 1 or more it
+    // goes back to its natural size.
     virtual void setZoom(double zoom);
     // Deletes the editor through the event loop.
     virtual void dispose() = 0;
@@ -53,6 +55,9 @@ public:
     virtual void setReadOnly(bool on) = 0;
     // The context menu for a point of the editor; the caller owns it.
     virtual QMenu *createContextMenu(const QPoint &pos) = 0;
+    // The title's spelling and speech jobs; null when there are none.
+    virtual TitleTextJob *spellInterface() const { return nullptr; }
+    virtual TitleTextJob *speechInterface() const { return nullptr; }
 
     // A margin of 10 around the widget, so that a growing editor repaints cleanly.
     QRectF boundingRect() const override;
@@ -64,6 +69,8 @@ signals:
     void launchDoAction();
 
 protected:
+    // Shows the editor's menu at the pointer without waiting for it.
+    void contextMenuEvent(QGraphicsSceneContextMenuEvent *event) override;
     // The wheel belongs to the view, which scrolls or zooms the map.
     void wheelEvent(QGraphicsSceneWheelEvent *event) override;
 

@@ -6,6 +6,7 @@
 #include "document/core/layerednode.h"
 #include "document/styles/documentsettings.h"
 #include "mapview/canvas.h"
+#include "mapview/canvasview.h"
 
 #include <QGraphicsView>
 #include <QVBoxLayout>
@@ -18,9 +19,7 @@ MindmapViewImpl::MindmapViewImpl(QWidget *parent, const char *name, Qt::WindowFl
 {
     m_canvas = new Canvas(this, nullptr, container, id());
     setRoot(m_canvas);
-    m_view = new QGraphicsView(m_canvas, this);
-    // The scene repaints itself in brackets; the view only needs the parts that changed.
-    m_view->setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
+    m_view = new CanvasView(m_canvas, this);
     m_view->setFrameShape(QFrame::NoFrame);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -41,6 +40,20 @@ void MindmapViewImpl::setDocument(Document::DocumentObj *document)
     Document::DocumentSettings *settings = document ? document->documentSettings().data() : nullptr;
     m_canvas->loadDisplaySettings(settings ? settings->ideaMapStyle() : nullptr);
     m_canvas->setDocumentNode(document ? document->documentNode() : nullptr);
+    m_view->setDocumentNode(document ? document->documentNode() : nullptr);
+    if (document)
+        m_view->zoomToFit();
+}
+
+QGraphicsView *MindmapViewImpl::graphicsView() const
+{
+    return m_view;
+}
+
+void MindmapViewImpl::stateChanged(int mask)
+{
+    if (mask & CanvasStateRoot::LayerFirstShown)
+        m_view->zoomToFit();
 }
 
 Document::DocumentObj *MindmapViewImpl::document() const

@@ -14,6 +14,7 @@ class DocumentObj;
 namespace Velto::MMView {
 
 class Canvas;
+class CanvasView;
 
 // The idea-map view of a document window: one canvas per view, shown in a graphics view, with the
 // frame observing the canvas's view state. It follows the document the window holds.
@@ -27,7 +28,8 @@ public:
     ~MindmapViewImpl() override;
 
     Canvas *canvas() const { return m_canvas; }
-    QGraphicsView *graphicsView() const { return m_view; }
+    QGraphicsView *graphicsView() const;
+    CanvasView *canvasView() const { return m_view; }
     // Shows the document's idea map; null shows nothing.
     void setDocument(Document::DocumentObj *document);
     Document::DocumentObj *document() const;
@@ -38,7 +40,8 @@ public:
     QAbstractScrollArea *scrollArea() override;
 
     // CanvasState
-    void stateChanged(int) override { }
+    // Fits the map into the view when a layer is first shown.
+    void stateChanged(int mask) override;
     void modeChanged() override { }
     void displayChanged(int) override { }
 
@@ -48,7 +51,7 @@ private:
 
     QPointer<Document::DocumentObj> m_document;
     Canvas *m_canvas = nullptr;
-    QGraphicsView *m_view = nullptr;
+    CanvasView *m_view = nullptr;
 };
 
 } // namespace Velto::MMView

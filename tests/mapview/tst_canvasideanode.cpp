@@ -103,7 +103,7 @@ private slots:
     void moveFromTheOriginIsImmediateLaterMovesAnimate();
     void zoomMovesNoItem();
     void shapeFitIgnoresTheViewZoom();
-    void clickOpensNoTitleEditor();
+    void clickOpensTheTitleEditor();
     void collapsingShrinksIntoTheParent();
     void paintsNothingWhenGoneOrCollapsed_data();
     void paintsNothingWhenGoneOrCollapsed();
@@ -384,7 +384,7 @@ void TestCanvasIdeaNode::shapeFitIgnoresTheViewZoom()
     QCOMPARE(fitted.at(1), fitted.at(0));
 }
 
-void TestCanvasIdeaNode::clickOpensNoTitleEditor()
+void TestCanvasIdeaNode::clickOpensTheTitleEditor()
 {
     IdeaFixture f;
     f.scene.setSceneRect(-200, -200, 400, 400);
@@ -393,8 +393,8 @@ void TestCanvasIdeaNode::clickOpensNoTitleEditor()
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, view.mapFromScene(f.item->pos()));
-    QVERIFY(!f.item->titleEdit());
-    QVERIFY(!f.item->isTitleEditOpen());
+    QVERIFY(f.item->titleEdit());
+    QVERIFY(f.item->isTitleEditOpen());
 }
 
 void TestCanvasIdeaNode::collapsingShrinksIntoTheParent()

@@ -769,12 +769,17 @@ void TestCanvasItem::zoomedOutEditorGrows()
     finish(edit->zoomAnimation());
     QCOMPARE(edit->scale(), 2.0);
 
+    // Zoomed in again, the editor goes back to its natural size.
     f.scene.root.setZoom(2.0);
-    QCOMPARE(edit->zoom(), 0.5);
-    QCOMPARE(edit->scale(), 2.0);
+    QCOMPARE(edit->zoom(), 1.0);
+    finish(edit->zoomAnimation());
+    QCOMPARE(edit->scale(), 1.0);
     // No zoom at all gives no scale to grow by.
+    f.scene.root.setZoom(0.5);
+    finish(edit->zoomAnimation());
     f.scene.root.setZoom(0.0);
     QCOMPARE(edit->zoom(), 0.5);
+    QCOMPARE(edit->scale(), 2.0);
     QCOMPARE(edit->zoomAnimation()->state(), QAbstractAnimation::Stopped);
     QVERIFY(edit->zValue() > 1e300);
 }

@@ -3,8 +3,10 @@
 #include "io/native/xmldocimporter.h"
 #include "document/styles/documentsettings.h"
 #include "document/styles/ideamapstyle.h"
+#include "foundation/geometry/vec2d.h"
 #include "mapview/canvas.h"
 #include "mapview/canvasitem.h"
+#include "mapview/canvasview.h"
 #include "mapview/mindmapviewimpl.h"
 
 #include <QApplication>
@@ -22,6 +24,7 @@ class TestMindmapViewImpl : public QObject
 private slots:
     void showsTheDocumentsMapInItsOwnCanvas();
     void showsTheIdeasOfAReadFile();
+    void fitsTheMapWhenShownAndOnANewLayer();
 };
 
 void TestMindmapViewImpl::showsTheDocumentsMapInItsOwnCanvas()
@@ -88,6 +91,35 @@ void TestMindmapViewImpl::showsTheIdeasOfAReadFile()
         }
         QVERIFY2(marked > 20, qPrintable(item->node()->title()));
     }
+}
+
+// Fitting before the frame is shown would fit the map into a provisional viewport.
+void TestMindmapViewImpl::fitsTheMapWhenShownAndOnANewLayer()
+{
+    LiveDocument document;
+    document.addIdea()->setPosition_p(0, Velto::UIUtil::Vec2D(0, 0), false, false);
+    document.addIdea()->setPosition_p(0, Velto::UIUtil::Vec2D(3000, 0), false, false);
+    MindmapViewImpl frame(nullptr, "mmview", Qt::WindowFlags(), nullptr, &document);
+    QVERIFY(qobject_cast<CanvasView *>(frame.graphicsView()));
+    Canvas *canvas = frame.canvas();
+    QCOMPARE(canvas->zoom(), 1.0);
+    const int steps = document.undoStack()->count();
+
+    frame.resize(800, 600);
+    frame.show();
+    const auto fitted = [&] {
+        const QRect rect = canvas->viewSceneRect().toRect();
+        const QSize shown = frame.graphicsView()->viewport()->size();
+        return std::min(double(shown.width()) / rect.width(), double(shown.height()) / rect.height());
+    };
+    QVERIFY(canvas->zoom() < 0.5);
+    QCOMPARE(canvas->zoom(), fitted());
+    // The canvas rectangle already follows the ideas: fitting records nothing.
+    QCOMPARE(document.undoStack()->count(), steps);
+
+    canvas->setZoom(0.3);
+    canvas->setLayer(1);
+    QCOMPARE(canvas->zoom(), std::min(fitted(), 1.0));
 }
 
 QTEST_MAIN(TestMindmapViewImpl)

@@ -1,0 +1,505 @@
+#include "mapview/canvasview.h"
+
+#include "app/env/appenv.h"
+#include "document/core/canvasnode.h"
+#include "document/core/documentobj.h"
+#include "document/core/node.h"
+#include "foundation/kernel/clock.h"
+#include "icons/cursordatabase.h"
+#include "mapview/canvas.h"
+#include "mapview/canvasitem.h"
+#include "mapview/canvastitleedit.h"
+#include "widgets/filedialog.h"
+#include "widgets/messageboxes.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QGesture>
+#include <QGestureEvent>
+#include <QImage>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Velto::MMView {
+
+namespace {
+
+CanvasView::GridSettingsFactory &canvasViewGridSettingsFactory()
+{
+    static CanvasView::GridSettingsFactory factory;
+    return factory;
+}
+
+// A press that the toolkit made from an unhandled touch is still a touch.
+bool canvasViewIsRealMouse(const QMouseEvent *event)
+{
+    return event->source() == Qt::MouseEventNotSynthesized;
+}
+
+// Touch points have no equality of their own: the same fingers at the same places in the same state.
+bool canvasViewSameTouchPoints(
+    const QList<QTouchEvent::TouchPoint> &a, const QList<QTouchEvent::TouchPoint> &b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+        [](const QTouchEvent::TouchPoint &p, const QTouchEvent::TouchPoint &q) {
+            return p.id() == q.id() && p.state() == q.state() && p.pos() == q.pos();
+        });
+}
+
+} // namespace
+
+CanvasView::CanvasView(Canvas *scene, QWidget *parent)
+    : QGraphicsView(scene, parent)
+    , CanvasState(scene)
+    , m_scene(scene)
+{
+    if (scene) {
+        connect(scene, &Canvas::chooseBackgroundColor, this, &CanvasView::chooseBackgroundColor,
+            Qt::UniqueConnection);
+        connect(scene, &Canvas::chooseBackgroundImage, this, &CanvasView::chooseBackgroundImage,
+            Qt::UniqueConnection);
+        connect(scene, &Canvas::editGridSettings, this, &CanvasView::editGridSettings, Qt::UniqueConnection);
+    }
+    viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
+    for (const Qt::GestureType type :
+        { Qt::PinchGesture, Qt::TapAndHoldGesture, Qt::SwipeGesture, Qt::PanGesture })
+        grabGesture(type);
+    setDragMode(QGraphicsView::RubberBandDrag);
+    setResizeAnchor(QGraphicsView::AnchorUnderMouse);
+    setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+}
+
+CanvasView::~CanvasView()
+{
+    if (m_modeCursorSet)
+        QApplication::restoreOverrideCursor();
+    // The view state may outlive this view: leave it before the bases go.
+    setRoot(nullptr);
+}
+
+void CanvasView::setDocumentNode(Document::Node *node)
+{
+    m_documentNode = node;
+    Document::DocumentObj *document = node ? Document::DocumentObj::asDocumentObj(node->document()) : nullptr;
+    m_canvasNode = document ? document->canvasNode() : nullptr;
+}
+
+Document::Node *CanvasView::documentNode() const
+{
+    return m_documentNode;
+}
+
+Document::CanvasNode *CanvasView::canvasNode() const
+{
+    return m_canvasNode;
+}
+
+Canvas *CanvasView::canvas() const
+{
+    return m_scene;
+}
+
+void CanvasView::setGridSettingsFactory(GridSettingsFactory factory)
+{
+    canvasViewGridSettingsFactory() = std::move(factory);
+}
+
+void CanvasView::setShowTouchPoints(bool on)
+{
+    m_showTouchPoints = on;
+    viewport()->update();
+}
+
+// Operations of the view frame
+
+void CanvasView::zoomToFit()
+{
+    if (!m_scene)
+        return;
+    // Before its first show the viewport has a provisional size that would give a meaningless zoom.
+    m_fitPending = !isVisible();
+    if (m_fitPending)
+        return;
+    if (m_canvasNode)
+        m_canvasNode->updateRect(m_scene->layer());
+    const QRect rect
+        = (m_scene->isThreeD() ? m_scene->sceneRectFor3D(int(m_scene->tilt())) : m_scene->viewSceneRect())
+              .toRect();
+    const QSize shown = viewport()->size();
+    // A viewport without area would give a zoom of 0, which no transform can show.
+    if (shown.isEmpty())
+        return;
+    const double ratio
+        = std::max(double(rect.height()) / shown.height(), double(rect.width()) / shown.width());
+    const double zoom = ratio > 0.0 ? std::min(1.0 / ratio, 1.0) : 1.0;
+    m_scene->setZoom(zoom);
+}
+
+void CanvasView::refresh()
+{
+    if (m_scene)
+        m_scene->invalidate(m_scene->sceneRect(), QGraphicsScene::AllLayers);
+}
+
+QRectF CanvasView::mapRectToView(const QRectF &rect) const
+{
+    return transform().mapRect(rect);
+}
+
+// View state
+
+void CanvasView::stateChanged(int mask)
+{
+    if (!m_scene)
+        return;
+    if (mask & CanvasStateRoot::ZoomChanged) {
+        const double zoom = m_scene->zoom();
+        setInteractive(false);
+        if (zoom == 1.0) {
+            resetTransform();
+        } else if (zoom > 0.0 && std::isfinite(zoom)) {
+            const QTransform present = transform();
+            resetTransform();
+            translate(present.dx(), present.dy());
+            scale(zoom, zoom);
+        }
+        setInteractive(true);
+    }
+    if (mask & CanvasStateRoot::MultiTouchChanged) {
+        if (m_scene->isMultiTouch()) {
+            setDragMode(QGraphicsView::NoDrag);
+            m_scene->clearSelection();
+            m_scene->deselectAll();
+        } else {
+            setDragMode(QGraphicsView::RubberBandDrag);
+        }
+    }
+}
+
+void CanvasView::modeChanged()
+{
+    if (!m_scene)
+        return;
+    QString name;
+    switch (m_scene->mode()) {
+    case CanvasStateRoot::LinkStartMode:
+        name = QStringLiteral("linkstart");
+        break;
+    case CanvasStateRoot::LinkEndMode:
+        name = QStringLiteral("linkend");
+        break;
+    case CanvasStateRoot::RotateTiltMode:
+        name = QStringLiteral("rotateandtilt");
+        break;
+    default:
+        break;
+    }
+    if (name.isEmpty()) {
+        // Only the cursor this view set goes: another's override cursor (a wait cursor) stays.
+        if (m_modeCursorSet)
+            QApplication::restoreOverrideCursor();
+        m_modeCursorSet = false;
+        return;
+    }
+    const QCursor cursor = IconDB::CursorDatabaseImpl::Instance()->cursor(name);
+    if (m_modeCursorSet)
+        QApplication::changeOverrideCursor(cursor);
+    else
+        QApplication::setOverrideCursor(cursor);
+    m_modeCursorSet = true;
+}
+
+// Mouse, wheel and context menu
+
+void CanvasView::mousePressEvent(QMouseEvent *event)
+{
+    if (canvasViewIsRealMouse(event)) {
+        m_mouseUsed = true;
+        m_touchActive = false;
+    }
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    QGraphicsView::mousePressEvent(event);
+    m_lastMoveTime = Util::Clock::currentMSecsSinceEpoch();
+}
+
+void CanvasView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (event->buttons() & Qt::LeftButton)
+        autoScroll(event->pos());
+    QGraphicsView::mouseMoveEvent(event);
+}
+
+void CanvasView::autoScroll(const QPoint &viewPos)
+{
+    const qint64 now = Util::Clock::currentMSecsSinceEpoch();
+    const qint64 elapsed = m_lastMoveTime < 0 ? 0 : std::max<qint64>(0, now - m_lastMoveTime);
+    m_lastMoveTime = now;
+    // The longer the pointer rested near the edge, the further the view moves on.
+    const double margin = std::max(1.0, elapsed / 1000.0 * 100.0);
+    const QPointF p = mapToScene(viewPos);
+    ensureVisible(QRectF(p.x() - margin / 2, p.y() - margin / 2, margin, margin), int(margin), int(margin));
+}
+
+void CanvasView::mouseReleaseEvent(QMouseEvent *event)
+{
+    // The end of a rubber band is no click on the empty canvas.
+    if (m_scene && !rubberBandRect().isNull())
+        m_scene->setIgnoreNextRelease(true);
+    QGraphicsView::mouseReleaseEvent(event);
+}
+
+void CanvasView::wheelEvent(QWheelEvent *event)
+{
+    // The view frame scrolls or zooms; the view never scrolls by itself.
+    emit wheelDelta(event->angleDelta().y());
+    event->accept();
+}
+
+void CanvasView::contextMenuEvent(QContextMenuEvent *event)
+{
+    QGraphicsView::contextMenuEvent(event);
+    if (!event->isAccepted())
+        emit showCanvasContextMenu(event->globalPos());
+}
+
+// Touch and gestures
+
+bool CanvasView::event(QEvent *event)
+{
+    if (event->type() == QEvent::Gesture && m_touchActive) {
+        auto *gestures = static_cast<QGestureEvent *>(event);
+        if (gestureEvent(gestures)) {
+            gestures->accept();
+            return true;
+        }
+    }
+    return QGraphicsView::event(event);
+}
+
+bool CanvasView::viewportEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate: {
+        const QList<QTouchEvent::TouchPoint> points = static_cast<QTouchEvent *>(event)->touchPoints();
+        if (!canvasViewSameTouchPoints(points, m_touchPoints)) {
+            m_touchPoints = points;
+            if (m_touchPoints.size() > 1 && m_scene)
+                m_scene->setMultiTouch(true);
+        }
+        // The toolkit sends no end of a touch whose begin nobody took: a new touch of one finger
+        // means the earlier fingers are gone.
+        if (event->type() == QEvent::TouchBegin && points.size() == 1 && m_scene)
+            m_scene->setMultiTouch(false);
+        m_mouseUsed = false;
+        m_touchActive = true;
+        if (m_showTouchPoints)
+            viewport()->update();
+        break;
+    }
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+        m_touchPoints.clear();
+        if (m_scene)
+            m_scene->setMultiTouch(false);
+        if (m_showTouchPoints)
+            viewport()->update();
+        break;
+    case QEvent::ContextMenu:
+        m_touchPoints.clear();
+        break;
+    default:
+        break;
+    }
+    return QGraphicsView::viewportEvent(event);
+}
+
+bool CanvasView::gestureEvent(QGestureEvent *event)
+{
+    if (QGesture *gesture = event->gesture(Qt::PinchGesture)) {
+        pinchTriggered(static_cast<QPinchGesture *>(gesture));
+    } else if (QGesture *gesture = event->gesture(Qt::TapAndHoldGesture)) {
+        auto *tap = static_cast<QTapAndHoldGesture *>(gesture);
+        // A tap held on a scroll bar belongs to the scroll bar.
+        const QPoint globalPos = tap->position().toPoint();
+        for (const QScrollBar *bar : { horizontalScrollBar(), verticalScrollBar() }) {
+            if (bar->isVisible() && bar->rect().contains(bar->mapFromGlobal(globalPos)))
+                return false;
+        }
+        tapAndHoldTriggered(tap);
+    } else if (QGesture *gesture = event->gesture(Qt::SwipeGesture)) {
+        swipeTriggered(static_cast<QSwipeGesture *>(gesture));
+    } else if (QGesture *gesture = event->gesture(Qt::PanGesture)) {
+        panTriggered(static_cast<QPanGesture *>(gesture));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void CanvasView::pinchTriggered(QPinchGesture *gesture)
+{
+    if (!m_scene)
+        return;
+    const QPinchGesture::ChangeFlags changes = gesture->totalChangeFlags();
+    const bool threeD = m_scene->isThreeD();
+    double tiltStep = 0.0;
+    double rotationStep = 0.0;
+    QPointF shift;
+    double factor = 1.0;
+    if ((changes & QPinchGesture::RotationAngleChanged) && threeD)
+        rotationStep = gesture->rotationAngle() - gesture->lastRotationAngle();
+    if (changes & QPinchGesture::CenterPointChanged) {
+        if (threeD) {
+            const int height = std::max(1, viewport()->height());
+            tiltStep = (gesture->centerPoint().y() - gesture->lastCenterPoint().y()) / height * 180.0;
+        } else {
+            shift = gesture->centerPoint() - gesture->lastCenterPoint();
+        }
+    }
+    if (changes & QPinchGesture::ScaleFactorChanged)
+        factor = gesture->scaleFactor();
+    const double zoom = m_scene->zoom() * factor;
+    if (threeD)
+        m_scene->setTiltRotZoom(
+            m_scene->tilt() + tiltStep * 100.0, m_scene->rotation() + rotationStep * 100.0, zoom);
+    else
+        m_scene->setCenterZoom(m_scene->centerX() + shift.x(), m_scene->centerY() + shift.y(), zoom);
+    if (gesture->state() == Qt::GestureFinished || gesture->state() == Qt::GestureCanceled)
+        setDragMode(QGraphicsView::RubberBandDrag);
+    emit pinched();
+}
+
+void CanvasView::tapAndHoldTriggered(QTapAndHoldGesture *gesture)
+{
+    const QPoint globalPos = gesture->position().toPoint();
+    bool selected = false;
+    const QList<QGraphicsItem *> found = items(mapFromGlobal(globalPos));
+    for (QGraphicsItem *item : found) {
+        auto *canvasItem = dynamic_cast<CanvasItem *>(item);
+        if (canvasItem && canvasItem->isVisible() && !canvasItem->isCollapsedHidden()) {
+            canvasItem->setSelected(true);
+            selected = true;
+            break;
+        }
+    }
+    if (selected)
+        emit showSelectionContextPieMenu(globalPos);
+    else
+        emit showCanvasContextPieMenu(globalPos);
+}
+
+void CanvasView::swipeTriggered(QSwipeGesture *gesture)
+{
+    if (gesture->state() != Qt::GestureFinished)
+        return;
+    const QSwipeGesture::SwipeDirection horizontal = gesture->horizontalDirection();
+    const QSwipeGesture::SwipeDirection vertical = gesture->verticalDirection();
+    if (horizontal == QSwipeGesture::NoDirection && vertical == QSwipeGesture::Up)
+        emit swipeUp();
+    else if (horizontal == QSwipeGesture::NoDirection && vertical == QSwipeGesture::Down)
+        emit swipeDown();
+    else if (horizontal == QSwipeGesture::Left && vertical == QSwipeGesture::NoDirection)
+        emit swipeLeft();
+    else if (horizontal == QSwipeGesture::Right && vertical == QSwipeGesture::NoDirection)
+        emit swipeRight();
+}
+
+void CanvasView::panTriggered(QPanGesture *gesture)
+{
+    if (!m_scene)
+        return;
+    const QPointF delta = gesture->delta();
+    m_scene->setCenter(m_scene->centerX() + delta.x(), m_scene->centerY() + delta.y());
+}
+
+// Painting and focus
+
+void CanvasView::paintEvent(QPaintEvent *event)
+{
+    QGraphicsView::paintEvent(event);
+    if (!m_showTouchPoints || m_touchPoints.isEmpty())
+        return;
+    QPainter painter(viewport());
+    painter.setPen(QPen(QColor(Qt::blue), 3));
+    painter.setBrush(Qt::NoBrush);
+    for (const QTouchEvent::TouchPoint &point : qAsConst(m_touchPoints))
+        painter.drawEllipse(point.pos(), 25.0, 25.0);
+}
+
+void CanvasView::showEvent(QShowEvent *event)
+{
+    QGraphicsView::showEvent(event);
+    if (m_fitPending)
+        zoomToFit();
+}
+
+void CanvasView::focusInEvent(QFocusEvent *event)
+{
+    QGraphicsView::focusInEvent(event);
+    if (!m_scene)
+        return;
+    // Typing goes on in the title editor open on the selection.
+    const QList<QGraphicsItem *> selected = m_scene->selectedItems();
+    for (QGraphicsItem *each : selected) {
+        auto *item = dynamic_cast<CanvasItem *>(each);
+        CanvasTitleEdit *editor = item ? item->titleEdit() : nullptr;
+        if (editor && editor->isVisible()) {
+            editor->setFocus(Qt::OtherFocusReason);
+            break;
+        }
+    }
+}
+
+// Dialogs
+
+void CanvasView::chooseBackgroundColor()
+{
+    if (!m_scene)
+        return;
+    const QColor color
+        = UIUtil::chooseColor(m_scene->backgroundColor(), this, tr("Choose Idea Map Background Color"));
+    if (color.isValid())
+        m_scene->setBackgroundColor(color);
+}
+
+void CanvasView::chooseBackgroundImage()
+{
+    if (!m_scene)
+        return;
+    const VeltoBase::AppEnv *env = VeltoBase::AppEnv::instance();
+    const QString fileName = UIUtil::FileDialog::getOpenFileName(env->restrictFileDialog(), this,
+        tr("Select Background Image File"), env->backgroundImagesFolder(),
+        tr("Images (*.png *.jpg *.xpm *.gif *.bmp *.jpeg)"));
+    if (fileName.isEmpty())
+        return;
+    const QImage image(fileName);
+    if (image.isNull())
+        return;
+    m_scene->setBackgroundImage(image);
+    // A small picture is a pattern; a large one a picture of its own.
+    m_scene->setBackgroundImageAlignment(image.width() > 100 ? 2 : 3);
+}
+
+void CanvasView::editGridSettings()
+{
+    const GridSettingsFactory &factory = canvasViewGridSettingsFactory();
+    if (!factory || !m_scene)
+        return;
+    if (QWidget *window
+        = factory(m_scene->ownerWidget(), m_canvasNode, m_scene->layer(), tr("Grid Settings"))) {
+        window->raise();
+        window->show();
+    }
+}
+
+} // namespace Velto::MMView

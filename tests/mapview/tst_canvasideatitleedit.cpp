@@ -1,0 +1,422 @@
+#include "../document/livedocument.h"
+#include "canvasitemscene.h"
+#include "document/styles/documentsettings.h"
+#include "document/styles/textviewstyle.h"
+#include "foundation/kernel/clock.h"
+#include "mapview/canvascreationfade.h"
+#include "mapview/canvasideanode.h"
+#include "mapview/canvasideatitleedit.h"
+#include "mapview/canvasideatitletextedit.h"
+#include "mapview/titletextjob.h"
+#include "shapes/outlineshape.h"
+#include "widgets/animation/variantanimation.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGraphicsSceneContextMenuEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QGraphicsSceneWheelEvent>
+#include <QGraphicsView>
+#include <QMenu>
+#include <QMimeData>
+#include <QTextBlock>
+#include <QtTest>
+
+#include <functional>
+#include <limits>
+
+using namespace Velto::MMView;
+using Velto::Document::IdeaNode;
+using Velto::Util::Clock;
+
+namespace {
+
+// Spelling and speech jobs that finish when the test says so.
+class FakeJobs : public TitleTextJobFactory
+{
+public:
+    TitleTextJob *createSpellJob(QTextEdit *edit) override { return spell = new TitleTextJob(edit); }
+    TitleTextJob *createSpeechJob(QTextEdit *edit) override { return speech = new TitleTextJob(edit); }
+    QPointer<TitleTextJob> spell;
+    QPointer<TitleTextJob> speech;
+};
+
+// An idea titled "Idea" in a rectangle of 120 by 60 (twice as wide as high), shown on an active view.
+struct EditFixture
+{
+    EditFixture()
+    {
+        Clock::setFixed(QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
+        idea = doc.addIdea();
+        idea->setTitle_p(QStringLiteral("Idea"));
+        item = scene.add(new CanvasIdeaNode(&scene, idea));
+        CanvasCreationFade *fade = CanvasCreationFade::instance();
+        fade->setCurrentTime(fade->currentTime() + CanvasCreationFade::FadeMs);
+        item->setShape(&rectangle);
+        item->setSize(QSizeF(120, 60));
+        scene.setSceneRect(-200, -200, 400, 400);
+        view.setScene(&scene);
+        view.resize(420, 420);
+        view.show();
+        view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+    }
+    ~EditFixture() { Clock::reset(); }
+
+    CanvasIdeaTitleEdit *openByClick()
+    {
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, view.mapFromScene(item->pos()));
+        return edit();
+    }
+    CanvasIdeaTitleEdit *edit() const { return qobject_cast<CanvasIdeaTitleEdit *>(item->titleEdit()); }
+    void later(int ms) { Clock::setFixed(Clock::currentDateTime().addMSecs(ms)); }
+
+    Velto::ShapeLib::ShapeRectangle rectangle;
+    LiveDocument doc;
+    IdeaNode *idea = nullptr;
+    ItemScene scene;
+    QGraphicsView view;
+    CanvasIdeaNode *item = nullptr;
+};
+
+// Lets the edit paint, which is when it measures its text.
+void paintText(CanvasIdeaTitleTextEdit *edit)
+{
+    for (int i = 0; i < 4; ++i) {
+        QImage image(edit->size(), QImage::Format_ARGB32);
+        edit->render(&image);
+    }
+}
+
+QImage renderEdit(CanvasIdeaTitleTextEdit *edit)
+{
+    QImage image(edit->size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    edit->render(&image);
+    return image;
+}
+
+using SceneClick = std::function<void(EditFixture &)>;
+
+void doubleClickInScene(EditFixture &f)
+{
+    QGraphicsSceneMouseEvent event(QEvent::GraphicsSceneMouseDoubleClick);
+    event.setScenePos(f.item->pos());
+    event.setScreenPos(f.view.viewport()->mapToGlobal(f.view.mapFromScene(f.item->pos())));
+    event.setButton(Qt::LeftButton);
+    event.setButtons(Qt::LeftButton);
+    QApplication::sendEvent(&f.scene, &event);
+}
+
+void clickInView(EditFixture &f)
+{
+    QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, f.view.mapFromScene(f.item->pos()));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(SceneClick)
+
+class TestCanvasIdeaTitleEdit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void typedTitleIsStoredUndoneAndRedone();
+    void returnKeysEndTheEditingWithoutALineBreak_data();
+    void returnKeysEndTheEditingWithoutALineBreak();
+    void quickSecondClickRunsTheIdeaAction_data();
+    void quickSecondClickRunsTheIdeaAction();
+    void titlesAreEditedAsPlainText();
+    void zoomedOutEditorScalesAroundTheIdeaCentre();
+    void typingPastTheWidthGrowsInTheShapeRatio();
+    void liesAboveAllAndPassesTheWheelOn();
+    void iconBehindTheTitleOnlyWhenChosen();
+    void textStaysReadableOnTheTextViewBackground();
+    void contextMenuShowsWithoutWaiting();
+    void onlyPassesTheUserStartedCloseTheEditor_data();
+    void onlyPassesTheUserStartedCloseTheEditor();
+};
+
+void TestCanvasIdeaTitleEdit::typedTitleIsStoredUndoneAndRedone()
+{
+    EditFixture f;
+    CanvasIdeaTitleEdit *edit = f.openByClick();
+    QVERIFY(edit);
+    QVERIFY(edit->isOpen());
+    QCOMPARE(edit->parentItem(), f.item);
+    QVERIFY(edit->hasFocus());
+    // Without language tools the editor has no jobs and still works.
+    QVERIFY(!edit->spellInterface());
+    QVERIFY(!edit->speechInterface());
+
+    QTest::keyClicks(f.view.viewport(), QStringLiteral("  map "));
+    QCOMPARE(edit->text(), QStringLiteral("Idea map"));
+    QTest::keyClick(f.view.viewport(), Qt::Key_Return);
+    QVERIFY(!edit->isOpen());
+    QCOMPARE(f.idea->title(), QStringLiteral("Idea map"));
+    QCOMPARE(f.item->title(), QStringLiteral("Idea map"));
+
+    f.doc.undoStack()->undo();
+    QCOMPARE(f.idea->title(), QStringLiteral("Idea"));
+    f.doc.undoStack()->redo();
+    QCOMPARE(f.idea->title(), QStringLiteral("Idea map"));
+
+    // The same editor opens again with the stored title.
+    QCOMPARE(f.openByClick(), edit);
+    QCOMPARE(edit->text(), QStringLiteral("Idea map"));
+}
+
+void TestCanvasIdeaTitleEdit::returnKeysEndTheEditingWithoutALineBreak_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    QTest::newRow("Shift+Return") << int(Qt::Key_Return) << int(Qt::ShiftModifier);
+}
+
+void TestCanvasIdeaTitleEdit::returnKeysEndTheEditingWithoutALineBreak()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    EditFixture f;
+    CanvasIdeaTitleEdit *edit = f.openByClick();
+    QVERIFY(edit);
+    QSignalSpy pressed(edit, &CanvasIdeaTitleEdit::returnPressed);
+    QSignalSpy byReturn(f.item, &CanvasItem::titleEditClosedByReturn);
+    QSignalSpy otherwise(f.item, &CanvasItem::titleEditClosed);
+    QTest::keyClick(f.view.viewport(), 'x');
+    QTest::keyClick(f.view.viewport(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(pressed.count(), 1);
+    QCOMPARE(pressed.first().first().toBool(), true);
+    QCOMPARE(byReturn.count(), 1);
+    QCOMPARE(otherwise.count(), 0);
+    QCOMPARE(edit->textEdit()->document()->blockCount(), 1);
+    QCOMPARE(f.idea->title(), QStringLiteral("Ideax"));
+}
+
+void TestCanvasIdeaTitleEdit::quickSecondClickRunsTheIdeaAction_data()
+{
+    QTest::addColumn<SceneClick>("click");
+    QTest::addColumn<int>("after");
+    QTest::addColumn<bool>("empty");
+    QTest::addColumn<bool>("runs");
+    const SceneClick click(clickInView);
+    const SceneClick dclick(doubleClickInScene);
+    const int interval = QApplication::doubleClickInterval();
+    QTest::newRow("click in time") << click << interval - 1 << false << true;
+    QTest::newRow("click too late") << click << interval << false << false;
+    QTest::newRow("click in time, no title") << click << 0 << true << false;
+    QTest::newRow("double click late") << dclick << 10 * interval << false << true;
+    QTest::newRow("double click, no title") << dclick << 0 << true << false;
+}
+
+void TestCanvasIdeaTitleEdit::quickSecondClickRunsTheIdeaAction()
+{
+    QFETCH(SceneClick, click);
+    QFETCH(int, after);
+    QFETCH(bool, empty);
+    QFETCH(bool, runs);
+    EditFixture f;
+    if (empty)
+        f.idea->setTitle_p(QString());
+    CanvasIdeaTitleEdit *edit = f.openByClick();
+    QVERIFY(edit);
+    QSignalSpy action(edit, &CanvasTitleEdit::launchDoAction);
+    QSignalSpy closed(f.item, &CanvasItem::titleEditClosed);
+    f.later(after);
+    click(f);
+    QCOMPARE(action.count(), runs ? 1 : 0);
+    QCOMPARE(closed.count(), runs ? 1 : 0);
+    QCOMPARE(edit->isOpen(), !runs);
+}
+
+void TestCanvasIdeaTitleEdit::titlesAreEditedAsPlainText()
+{
+    EditFixture f;
+    // A title that looks like markup keeps its characters.
+    f.idea->setTitle_p(QStringLiteral("<b>bold</b> & co"));
+    CanvasIdeaTitleEdit *edit = f.openByClick();
+    QVERIFY(edit);
+    QCOMPARE(edit->text(), QStringLiteral("<b>bold</b> & co"));
+
+    auto *mime = new QMimeData;
+    mime->setHtml(QStringLiteral("<i>pasted</i>"));
+    mime->setText(QStringLiteral("pasted"));
+    QApplication::clipboard()->setMimeData(mime);
+    edit->textEdit()->selectAll();
+    edit->textEdit()->paste();
+    QCOMPARE(edit->text(), QStringLiteral("pasted"));
+    QTextCursor cursor(edit->textEdit()->document());
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    QVERIFY(!cursor.charFormat().fontItalic());
+}
+
+void TestCanvasIdeaTitleEdit::zoomedOutEditorScalesAroundTheIdeaCentre()
+{
+    EditFixture f;
+    CanvasIdeaTitleEdit *edit = f.openByClick();
+    QVERIFY(edit);
+    const QPointF centre = edit->mapToScene(edit->geometry().translated(-edit->pos()).center());
+    QCOMPARE(centre, f.item->pos());
+
+    f.scene.state.setZoom(0.5);
+    QVariantAnimation *animation = edit->zoomAnimation();
+    QCOMPARE(animation->state(), QAbstractAnimation::Running);
+    animation->setCurrentTime(100);
+    QVERIFY(edit->scale() > 1.0 && edit->scale() < 2.0);
+    animation->setCurrentTime(200);
+    QCOMPARE(edit->scale(), 2.0);
+    QCOMPARE(edit->sceneBoundingRect().center(), f.item->pos());
+    QCOMPARE(edit->mapToScene(QRectF(QPointF(), edit->size()).center()), f.item->pos());
+
+    // Back at full size the map shows the editor large enough.
+    f.scene.state.setZoom(1.0);
+    animation->setCurrentTime(200);
+    QCOMPARE(edit->scale(), 1.0);
+}
+
+void TestCanvasIdeaTitleEdit::typingPastTheWidthGrowsInTheShapeRatio()
+{
+    EditFixture f;
+    CanvasIdeaTitleEdit *edit = f.openByClick();
+    QVERIFY(edit);
+    CanvasIdeaTitleTextEdit *text = edit->textEdit();
+    QCOMPARE(text->size(), QSize(120, 60));
+    const QPointF centre = edit->mapToParent(QRectF(QPointF(), edit->size()).center());
+
+    QTest::keyClicks(f.view.viewport(), QStringLiteral(" with a title far too long for its shape"));
+    paintText(text);
+    const QSize grown = text->size();
+    QVERIFY2(grown.width() > 120 && grown.height() > 60, qPrintable(QStringLiteral("%1 x %2").arg(grown.width()).arg(grown.height())));
+    QVERIFY(qAbs(grown.width() - 2 * grown.height()) <= 2);
+    QVERIFY(text->document()->size().height() <= grown.height());
+    QCOMPARE(edit->size(), QSizeF(grown));
+    const QPointF grownCentre = edit->mapToParent(QRectF(QPointF(), edit->size()).center());
+    QVERIFY(qAbs(grownCentre.x() - centre.x()) <= 1 && qAbs(grownCentre.y() - centre.y()) <= 1);
+}
+
+void TestCanvasIdeaTitleEdit::liesAboveAllAndPassesTheWheelOn()
+{
+    EditFixture f;
+    CanvasIdeaTitleEdit *edit = f.openByClick();
+    QVERIFY(edit);
+    QCOMPARE(edit->zValue(), std::numeric_limits<double>::max());
+    QCOMPARE(f.scene.itemAt(f.item->pos(), QTransform()), edit);
+
+    QGraphicsSceneWheelEvent wheel(QEvent::GraphicsSceneWheel);
+    wheel.setScenePos(f.item->pos());
+    wheel.setDelta(120);
+    wheel.setOrientation(Qt::Vertical);
+    wheel.setAccepted(true);
+    f.scene.sendEvent(edit, &wheel);
+    QVERIFY(!wheel.isAccepted());
+}
+
+void TestCanvasIdeaTitleEdit::iconBehindTheTitleOnlyWhenChosen()
+{
+    EditFixture f;
+    f.idea->setTitle_p(QString());
+    for (bool iconShown : { false, true }) {
+        auto *edit = new CanvasIdeaTitleEdit(f.item, iconShown, 0.5);
+        edit->setText(QString());
+        edit->setMinimumSize(QSizeF(120, 60));
+        edit->setMaximumSize(QSizeF(120, 60));
+        edit->setEditGeometry(QRectF(-60, -30, 120, 60));
+        edit->setBackgroundColor(QColor(255, 255, 0));
+        edit->open();
+        const QImage image = renderEdit(edit->textEdit());
+        // Inside the frame: only the background, or also the shape's outline.
+        int others = 0;
+        for (int y = 3; y < image.height() - 3; ++y)
+            for (int x = 3; x < image.width() - 3; ++x)
+                others += image.pixel(x, y) != qRgb(255, 255, 0);
+        QCOMPARE(others > 0, iconShown);
+        delete edit;
+    }
+}
+
+void TestCanvasIdeaTitleEdit::textStaysReadableOnTheTextViewBackground()
+{
+    EditFixture f;
+    Velto::Document::TextViewStyle *style = f.idea->documentSettings()->textViewStyle();
+    QVERIFY(style);
+    style->setTextViewBackgroundColor(Qt::white);
+    style->setTextViewTextColor(Qt::black);
+    // Light text that shows on the idea's dark fill, but not on the text view's white.
+    f.idea->setAutomaticFillColor_p(false);
+    f.idea->setFillColor_p(Qt::darkBlue);
+    f.idea->setTextColor_p(Qt::white);
+    f.idea->setTitle_p(QStringLiteral("MMMM"));
+    CanvasIdeaTitleEdit *edit = f.openByClick();
+    QVERIFY(edit);
+    const QImage image = renderEdit(edit->textEdit());
+    int dark = 0;
+    for (int y = 3; y < image.height() - 3; ++y)
+        for (int x = 3; x < image.width() - 3; ++x)
+            dark += qGray(image.pixel(x, y)) < 100;
+    QVERIFY(dark > 10);
+}
+
+void TestCanvasIdeaTitleEdit::contextMenuShowsWithoutWaiting()
+{
+    EditFixture f;
+    CanvasIdeaTitleEdit *edit = f.openByClick();
+    QVERIFY(edit);
+    QGraphicsSceneContextMenuEvent event(QEvent::GraphicsSceneContextMenu);
+    event.setPos(QPointF(5, 5));
+    event.setScenePos(edit->mapToScene(QPointF(5, 5)));
+    event.setScreenPos(QPoint(40, 50));
+    event.ignore();
+    f.scene.sendEvent(edit, &event);
+    QVERIFY(event.isAccepted());
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QVERIFY(!menu->actions().isEmpty());
+    QCOMPARE(menu->pos(), QPoint(40, 50));
+    menu->close();
+}
+
+void TestCanvasIdeaTitleEdit::onlyPassesTheUserStartedCloseTheEditor_data()
+{
+    QTest::addColumn<bool>("speech");
+    QTest::addColumn<bool>("byUser");
+    QTest::newRow("spelling by the user") << false << true;
+    QTest::newRow("spelling while typing") << false << false;
+    QTest::newRow("reading by the user") << true << true;
+    QTest::newRow("reading otherwise") << true << false;
+}
+
+void TestCanvasIdeaTitleEdit::onlyPassesTheUserStartedCloseTheEditor()
+{
+    QFETCH(bool, speech);
+    QFETCH(bool, byUser);
+    FakeJobs jobs;
+    setTitleTextJobFactory(&jobs);
+    EditFixture f;
+    TitleTextJob *job = nullptr;
+    if (byUser) {
+        job = speech ? f.item->openTitleEditForSpeech() : f.item->openTitleEditForSpelling();
+    } else {
+        f.openByClick();
+        job = speech ? f.edit()->speechInterface() : f.edit()->spellInterface();
+    }
+    QVERIFY(job);
+    QCOMPARE(job, speech ? jobs.speech.data() : jobs.spell.data());
+    QVERIFY(f.item->isTitleEditOpen());
+    f.edit()->setText(QStringLiteral("Checked"));
+    emit job->chunkFinished();
+    QCOMPARE(f.item->isTitleEditOpen(), !byUser);
+    QCOMPARE(f.idea->title(), QStringLiteral(byUser ? "Checked" : "Idea"));
+    // A pass expected once is over: the next one, running by itself, leaves a new editing alone.
+    if (byUser) {
+        f.item->showTitleEdit();
+        emit job->chunkFinished();
+        QVERIFY(f.item->isTitleEditOpen());
+    }
+    setTitleTextJobFactory(nullptr);
+}
+
+QTEST_MAIN(TestCanvasIdeaTitleEdit)
+#include "tst_canvasideatitleedit.moc"
