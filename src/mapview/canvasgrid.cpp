@@ -104,6 +104,11 @@ bool CanvasGrid::isGridShown() const
     return m_visibility == 3 || (m_visibility == 2 && threeD);
 }
 
+bool CanvasGrid::isGridItem(const QGraphicsItem *item) const
+{
+    return item && (item == m_marker || dynamic_cast<const CanvasGridLine *>(item));
+}
+
 void CanvasGrid::rebuildLines()
 {
     deleteLines();

@@ -58,6 +58,8 @@ public:
     // Visibility 3, or 2 while the 3D view is on or the 3D transition runs.
     bool isGridShown() const;
     QVector<CanvasGridLine *> lines() const { return m_lines; }
+    // A line or the pivot marker: part of the background, never something the user points at.
+    bool isGridItem(const QGraphicsItem *item) const;
     QGraphicsEllipseItem *marker() const { return m_marker; }
     int lineDistance() const { return m_lineDistance; }
     int lineWidth() const { return m_lineWidth; }

@@ -1,4 +1,5 @@
 #include "document/livedocument.h"
+#include "mapeditfixture.h"
 #include "mapview/canvas.h"
 #include "mapview/canvasgrid.h"
 #include "mapview/threedtransitionanimation.h"
@@ -78,6 +79,7 @@ private slots:
     void threeDGridColors();
     void transitionShowsTheGridAndFadesItsColour();
     void transitionSteps();
+    void aShownGridIsNoObstacle();
 };
 
 void TestCanvasGrid::linesCoverTheCanvasRectangle()
@@ -337,6 +339,21 @@ void TestCanvasGrid::transitionSteps()
     QVERIFY(color.hslHue() <= 2 || color.hslHue() >= 358);
     QCOMPARE(color.alpha(), 255);
     animation.stop();
+}
+
+void TestCanvasGrid::aShownGridIsNoObstacle()
+{
+    MapEditFixture map;
+    map.canvas.setGridVisibilityAlways();
+    // Two grid lines and the pivot marker's neighbourhood cross here.
+    const QPointF crossing(900, 900);
+    QVERIFY(map.canvas.items(crossing).size() >= 2);
+
+    bool found = false;
+    QCOMPARE(map.canvas.findFreePlace(900, 900, 0, &found), crossing);
+    QVERIFY(found);
+    QTest::mouseDClick(map.view.viewport(), Qt::LeftButton, Qt::NoModifier, map.viewPoint(crossing));
+    QCOMPARE(map.ideas().size(), 1);
 }
 
 QTEST_MAIN(TestCanvasGrid)
