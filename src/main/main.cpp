@@ -2,11 +2,13 @@
 #include "app/entry/programentry.h"
 #include "docman/documentmanagersingleton.h"
 #include "main/container/containerfactoryimpl.h"
+#include "mapview/gridsettingswidget.h"
 #include "mapview/mmviewoptionscontainer.h"
 
 int main(int argc, char **argv)
 {
     Velto::MMViewOptionsUI::registerMMViewOptions();
+    Velto::MMView::installGridSettingsWindow();
     Velto::VeltoApp::ProgramParts parts;
     parts.makeContainerFactory = [] { return std::make_unique<Velto::VeltoApp::ContainerFactoryImpl>(); };
     parts.makeDocumentServices = [](const Velto::VeltoApp::ProductVariant &variant) {

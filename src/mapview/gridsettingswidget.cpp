@@ -3,6 +3,7 @@
 #include "document/core/canvasnode.h"
 #include "foundation/features/featuremanager.h"
 #include "foundation/kernel/enums.h"
+#include "mapview/canvasview.h"
 #include "widgets/messageboxes.h"
 #include "widgets/windows/mainwindow.h"
 
@@ -165,6 +166,14 @@ GridSettingsSubWindowWidget::GridSettingsSubWindowWidget(
     layout->addWidget(m_settings);
     setFocusProxy(m_settings);
     m_settings->show();
+}
+
+void installGridSettingsWindow()
+{
+    CanvasView::setGridSettingsFactory(
+        [](QWidget *parent, CanvasNode *node, int layer, const QString &title) {
+            return new GridSettingsSubWindowWidget(parent, node, layer, title);
+        });
 }
 
 } // namespace Velto::MMView

@@ -60,4 +60,7 @@ private:
     GridSettingsWidget *m_settings;
 };
 
+// Lets every map view's "Grid Settings" open one more of these windows.
+void installGridSettingsWindow();
+
 } // namespace Velto::MMView

@@ -2,9 +2,11 @@
 #include "foundation/features/featuremanager.h"
 #include "mapview/canvas.h"
 #include "mapview/canvasgrid.h"
+#include "mapview/canvasview.h"
 #include "mapview/gridsettingswidget.h"
 #include "widgets/dialogscript.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -68,6 +70,7 @@ private slots:
     void lineWidthRaisesTheDistance();
     void undoUpdatesEveryWindowAndTheGrid();
     void otherLayersAndALostNodeChangeNothing();
+    void eachGridSettingsCallOpensOneMoreWindow();
 };
 
 void TestGridSettingsWidget::initTestCase()
@@ -233,6 +236,33 @@ void TestGridSettingsWidget::otherLayersAndALostNodeChangeNothing()
     form.selectVisibility(1);
     form.choose->click();
     QVERIFY(script.colorRequests().isEmpty());
+}
+
+void TestGridSettingsWidget::eachGridSettingsCallOpensOneMoreWindow()
+{
+    GridDocument doc;
+    Canvas canvas(nullptr, nullptr, nullptr, QUuid::createUuid());
+    canvas.setDocumentNode(doc.document.documentNode());
+    CanvasView view(&canvas);
+    view.setDocumentNode(doc.document.documentNode());
+    installGridSettingsWindow();
+    emit canvas.editGridSettings();
+    emit canvas.editGridSettings();
+
+    QList<GridSettingsSubWindowWidget *> windows;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<GridSettingsSubWindowWidget *>(widget))
+            windows.append(window);
+    }
+    QCOMPARE(windows.size(), 2);
+    for (GridSettingsSubWindowWidget *window : windows) {
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->windowTitle(), QString("Grid Settings"));
+        QCOMPARE(GridForm(window).distance->value(), 20);
+        window->close();
+    }
+    CanvasView::setGridSettingsFactory(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 QTEST_MAIN(TestGridSettingsWidget)
