@@ -408,7 +408,7 @@ void TestCanvasIdeaTitleEdit::onlyPassesTheUserStartedCloseTheEditor()
     f.edit()->setText(QStringLiteral("Checked"));
     emit job->chunkFinished();
     QCOMPARE(f.item->isTitleEditOpen(), !byUser);
-    QCOMPARE(f.idea->title(), QStringLiteral(byUser ? "Checked" : "Idea"));
+    QCOMPARE(f.idea->title(), QString(byUser ? "Checked" : "Idea"));
     // A pass expected once is over: the next one, running by itself, leaves a new editing alone.
     if (byUser) {
         f.item->showTitleEdit();
