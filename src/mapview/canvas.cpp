@@ -123,6 +123,10 @@ Canvas::Canvas(QObject *parent, Node *documentNode, VeltoBase::Container *owner,
     m_threeDAnimation = new ThreeDTransitionAnimation(this);
     connect(m_threeDAnimation, &ThreeDTransitionAnimation::gridColorChanged, this,
         &Canvas::handle3DAnimationGridColorChanged);
+    connect(m_threeDAnimation, &ThreeDTransitionAnimation::tiltRotChanged, this,
+        &Canvas::handle3DAnimationTiltRotChanged);
+    connect(m_threeDAnimation, &ThreeDTransitionAnimation::sceneRectChanged, this,
+        &Canvas::handle3DAnimationSceneRectChanged);
     connect(m_threeDAnimation, &ThreeDTransitionAnimation::started, this, &Canvas::handle3DAnimationStarted);
     connect(m_threeDAnimation, &QAbstractAnimation::finished, this, &Canvas::handle3DAnimationFinished);
     connect(m_threeDAnimation, &ThreeDTransitionAnimation::stopped, this, &Canvas::handle3DAnimationFinished);
@@ -771,6 +775,9 @@ void Canvas::setSceneRect(const QRectF &rect)
 
 void Canvas::stateChanged(int mask)
 {
+    // The transition moves tilt and scene rectangle itself.
+    if (m_threeDAnimation && m_threeDAnimation->state() == QAbstractAnimation::Running)
+        return;
     if ((mask & LayerSwitched) && m_canvasNode)
         m_canvasNode->switchLayer(previousLayer(), layer());
     if (mask & 0x41f)
@@ -855,8 +862,8 @@ int Canvas::gridVisibility() const
 QPair<QColor, QColor> Canvas::threeDGridColors() const
 {
     const QColor background = backgroundColor();
-    const QColor gridColor = m_canvasNode ? m_canvasNode->gridColor(layer())
-                                          : (m_grid ? m_grid->color() : QColor(Qt::gray));
+    const QColor gridColor
+        = m_canvasNode ? m_canvasNode->gridColor(layer()) : (m_grid ? m_grid->color() : QColor(Qt::gray));
     switch (gridVisibility()) {
     case Global::Enums::GridVisibleIn3D:
         return { background, gridColor };
@@ -912,6 +919,41 @@ void Canvas::handle3DAnimationGridColorChanged(const QColor &color)
         return;
     beginUpdate();
     m_grid->setLineColor(color);
+    endUpdate();
+}
+
+void Canvas::setThreeD(bool on)
+{
+    if (isThreeD() == on)
+        return;
+    CanvasStateRoot::setThreeD(on);
+    m_threeDAnimation->stop();
+    if (on) {
+        const int target = tilt3DTarget();
+        m_threeDAnimation->setTiltRot(0, target, 0, 0);
+        m_threeDAnimation->setRects(sceneRect(), sceneRectFor3D(target));
+    } else {
+        m_threeDAnimation->setTiltRot(0, int(tilt()), 0, int(rotation()));
+        m_threeDAnimation->setRects(viewSceneRect(), sceneRect());
+    }
+    const QPair<QColor, QColor> colors = threeDGridColors();
+    m_threeDAnimation->setColors(colors.first, colors.second);
+    m_threeDAnimation->setStartValue(on ? 0.0 : 1.0);
+    m_threeDAnimation->setEndValue(on ? 1.0 : 0.0);
+    m_threeDAnimation->start();
+}
+
+void Canvas::handle3DAnimationTiltRotChanged(const QPoint &tiltRot)
+{
+    beginUpdate();
+    setTiltRot(tiltRot.x(), tiltRot.y());
+    endUpdate();
+}
+
+void Canvas::handle3DAnimationSceneRectChanged(const QRectF &rect)
+{
+    beginUpdate();
+    QGraphicsScene::setSceneRect(rect);
     endUpdate();
 }
 

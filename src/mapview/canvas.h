@@ -1,16 +1,16 @@
 #pragma once
 
 #include "document/core/nodeactor.h"
-#include "foundation/kernel/enums.h"
 #include "foundation/geometry/vec2d.h"
+#include "foundation/kernel/enums.h"
 #include "mapview/canvasif.h"
 #include "mapview/canvasstateroot.h"
 
 #include <QColor>
 #include <QGraphicsScene>
 #include <QHash>
-#include <QPair>
 #include <QMap>
+#include <QPair>
 #include <QPointer>
 #include <QSet>
 #include <QUuid>
@@ -141,6 +141,8 @@ public:
     ThreeDTransitionAnimation *threeDAnimation() const { return m_threeDAnimation; }
     // The grid colour at the start and the end of the 3D transition, by the grid's visibility.
     QPair<QColor, QColor> threeDGridColors() const;
+    // Starts the transition between the flat and the 3D view; the same state again does nothing.
+    void setThreeD(bool on) override;
 
 signals:
     // The background and grid entries of the context menu; the view opens the dialogs.
@@ -274,6 +276,8 @@ public slots:
     void setGridLineDistance(int distance);
     void setGridLineWidth(int width);
     void handle3DAnimationGridColorChanged(const QColor &color);
+    void handle3DAnimationTiltRotChanged(const QPoint &tiltRot);
+    void handle3DAnimationSceneRectChanged(const QRectF &rect);
     void handle3DAnimationStarted();
     void handle3DAnimationFinished();
     void handleTitleEditClosed(Velto::MMView::CanvasItem *item);

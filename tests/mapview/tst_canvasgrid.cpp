@@ -14,6 +14,15 @@ using Velto::Document::CanvasNode;
 
 namespace {
 
+// Every line and the pivot marker are shown.
+bool gridShown(CanvasGrid *grid)
+{
+    bool shown = !grid->lines().isEmpty();
+    for (CanvasGridLine *line : grid->lines())
+        shown = shown && line->isVisible();
+    return shown && grid->marker() && grid->marker()->isVisible();
+}
+
 // A document whose canvas rectangle and grid are set directly, shown by a canvas.
 struct GridMap
 {
@@ -25,13 +34,7 @@ struct GridMap
     }
     CanvasNode *node() { return document.canvasNode(); }
     CanvasGrid *grid() { return canvas.grid(); }
-    bool linesShown()
-    {
-        bool shown = !grid()->lines().isEmpty();
-        for (CanvasGridLine *line : grid()->lines())
-            shown = shown && line->isVisible();
-        return shown && grid()->marker() && grid()->marker()->isVisible();
-    }
+    bool linesShown() { return gridShown(grid()); }
 
     LiveDocument document;
     Canvas canvas { nullptr, nullptr, nullptr, QUuid::createUuid() };
@@ -80,6 +83,7 @@ private slots:
     void transitionShowsTheGridAndFadesItsColour();
     void transitionSteps();
     void aShownGridIsNoObstacle();
+    void switchingThreeDRunsTheTransition();
 };
 
 void TestCanvasGrid::linesCoverTheCanvasRectangle()
@@ -354,6 +358,42 @@ void TestCanvasGrid::aShownGridIsNoObstacle()
     QVERIFY(found);
     QTest::mouseDClick(map.view.viewport(), Qt::LeftButton, Qt::NoModifier, map.viewPoint(crossing));
     QCOMPARE(map.ideas().size(), 1);
+}
+
+void TestCanvasGrid::switchingThreeDRunsTheTransition()
+{
+    MapEditFixture map;
+    map.canvas.setGridVisibilityIn3DOnly();
+    map.canvas.setGridColor(Qt::red);
+    const QRectF canvasRect = map.canvas.viewSceneRect();
+    const int target = map.canvas.tilt3DTarget();
+    QVERIFY(target <= -6000);
+    ThreeDTransitionAnimation *animation = map.canvas.threeDAnimation();
+
+    map.canvas.setThreeD(true);
+    QVERIFY(map.canvas.isThreeD());
+    QCOMPARE(animation->state(), QAbstractAnimation::Running);
+    animation->setCurrentTime(750);
+    QCOMPARE(int(map.canvas.tilt()), int(std::lround(target * 0.5)));
+    QVERIFY(gridShown(map.canvas.grid()));
+    // On twice: the running transition goes on undisturbed.
+    map.canvas.setThreeD(true);
+    QCOMPARE(animation->currentTime(), 750);
+
+    animation->setCurrentTime(1500);
+    QCOMPARE(animation->state(), QAbstractAnimation::Stopped);
+    QCOMPARE(int(map.canvas.tilt()), target);
+    QCOMPARE(map.canvas.rotation(), 0.0);
+    QCOMPARE(map.canvas.sceneRect(), map.canvas.sceneRectFor3D(target));
+    QVERIFY(gridShown(map.canvas.grid()));
+    QCOMPARE(map.canvas.grid()->lines().first()->pen().color(), QColor(Qt::red));
+
+    map.canvas.setThreeD(false);
+    QVERIFY(!map.canvas.isThreeD());
+    animation->setCurrentTime(1500);
+    QCOMPARE(map.canvas.tilt(), 0.0);
+    QCOMPARE(map.canvas.sceneRect(), canvasRect);
+    QVERIFY(!gridShown(map.canvas.grid()));
 }
 
 QTEST_MAIN(TestCanvasGrid)
