@@ -2,12 +2,15 @@
 
 #include "document/core/nodeactor.h"
 #include "foundation/geometry/vec2d.h"
+#include "foundation/kernel/enums.h"
 #include "mapview/canvasif.h"
 #include "mapview/canvasstateroot.h"
 
+#include <QColor>
 #include <QGraphicsScene>
 #include <QHash>
 #include <QMap>
+#include <QPair>
 #include <QPointer>
 #include <QSet>
 #include <QUuid>
@@ -33,8 +36,10 @@ class VariantAnimation;
 
 namespace Velto::MMView {
 
+class CanvasGrid;
 class CanvasIdeaNode;
 class CanvasItem;
+class ThreeDTransitionAnimation;
 class CanvasLinkNode;
 
 // The graphics scene of one idea-map view. It holds one item per idea and per link of the document
@@ -127,6 +132,17 @@ public:
     int tilt3DTarget() const;
     // The scene rectangle that holds the map tilted by `tilt` at every rotation in steps of 45°.
     QRectF sceneRectFor3D(int tilt) const;
+
+    // The background grid, made once per canvas and re-attached to each canvas node.
+    void ensureGrid();
+    CanvasGrid *grid() const;
+    // The current layer's grid visibility; 1 (hidden) without canvas node.
+    int gridVisibility() const;
+    ThreeDTransitionAnimation *threeDAnimation() const { return m_threeDAnimation; }
+    // The grid colour at the start and the end of the 3D transition, by the grid's visibility.
+    QPair<QColor, QColor> threeDGridColors() const;
+    // Starts the transition between the flat and the 3D view; the same state again does nothing.
+    void setThreeD(bool on) override;
 
 signals:
     // The background and grid entries of the context menu; the view opens the dialogs.
@@ -250,6 +266,20 @@ public slots:
     void setShowModifiedAge(bool show) override;
     void handleSelectedItemColorChanged(const QColor &color);
     void handleSelectedItemLineWidthChanged(int width);
+    // Grid settings of the current layer, through the canvas node's undoable setters.
+    void setGridVisibilityNone();
+    void setGridVisibilityIn3DOnly();
+    void setGridVisibilityAlways();
+    void setGridVisibility(Global::Enums::GridVisibility visibility);
+    // These three do nothing before the grid exists.
+    void setGridColor(const QColor &color);
+    void setGridLineDistance(int distance);
+    void setGridLineWidth(int width);
+    void handle3DAnimationGridColorChanged(const QColor &color);
+    void handle3DAnimationTiltRotChanged(const QPoint &tiltRot);
+    void handle3DAnimationSceneRectChanged(const QRectF &rect);
+    void handle3DAnimationStarted();
+    void handle3DAnimationFinished();
     void handleTitleEditClosed(Velto::MMView::CanvasItem *item);
     void handleTitleEditClosedByReturn(Velto::MMView::CanvasItem *item);
     void handleMoveIdeasAnimationValueChanged(const QVariant &value);
@@ -334,6 +364,8 @@ private:
     QColor m_linkLineColor { Qt::black };
     // Made on the first change of the background colour.
     UIUtil::ColorAnimation *m_backgroundColorAnimation = nullptr;
+    QPointer<CanvasGrid> m_grid;
+    ThreeDTransitionAnimation *m_threeDAnimation = nullptr;
 
     // Interaction state.
     QPointer<CanvasIdeaNode> m_rapidFireSource;

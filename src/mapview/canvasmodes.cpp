@@ -13,6 +13,7 @@
 #include "foundation/geometry/vec2d.h"
 #include "foundation/kernel/randomsource.h"
 #include "mapview/canvas.h"
+#include "mapview/canvasgrid.h"
 #include "mapview/canvasbeep.h"
 #include "mapview/canvasideanode.h"
 #include "mapview/canvaslinknode.h"
@@ -115,6 +116,8 @@ QGraphicsItem *Canvas::itemUnder(const QPointF &scenePos) const
 {
     // The rubber band ends under the pointer; it is no item the user clicks on.
     for (QGraphicsItem *item : items(scenePos)) {
+        if (m_grid && m_grid->isGridItem(item))
+            continue;
         if (item->type() != QGraphicsLineItem::Type
             || !m_rubberBand.contains(static_cast<QGraphicsLineItem *>(item)))
             return item;
@@ -389,7 +392,13 @@ QPointF Canvas::findFreePlace(int x, int y, int size, bool *found)
         x = int(visible.center().x());
         y = int(visible.center().y());
     }
-    auto isFree = [this](double px, double py) { return items(QPointF(px, py)).isEmpty(); };
+    auto isFree = [this](double px, double py) {
+        for (QGraphicsItem *item : items(QPointF(px, py))) {
+            if (!m_grid || !m_grid->isGridItem(item))
+                return false;
+        }
+        return true;
+    };
     if (isFree(x, y)) {
         if (found)
             *found = true;

@@ -208,7 +208,7 @@ void TestCanvasView::zoomToFitUsesTheProjectedRectangleIn3D()
     ViewFixture f;
     IdeaNode *far = f.document.addIdea();
     far->setPosition_p(0, Velto::UIUtil::Vec2D(3000, 2000), false, false);
-    f.canvas.setThreeD(true);
+    f.canvas.CanvasStateRoot::setThreeD(true); // the state alone, without the transition
     f.canvas.setTilt(-6000);
     f.view.zoomToFit();
     const QRect projected = f.canvas.sceneRectFor3D(-6000).toRect();
@@ -431,7 +431,7 @@ void TestCanvasView::pinchZoomsMovesOrTilts()
     QFETCH(double, tilt);
     QFETCH(double, rotation);
     ViewFixture f;
-    f.canvas.setThreeD(threeD);
+    f.canvas.CanvasStateRoot::setThreeD(threeD); // the state alone, without the transition
     f.canvas.setZoom(0.8);
     f.touchOnce(m_touch);
     QPinchGesture pinch;
