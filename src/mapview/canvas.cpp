@@ -184,6 +184,8 @@ void Canvas::setDocumentNode(Node *documentNode)
             &Canvas::handleBackgroundImageAlignmentChanged, Qt::UniqueConnection);
         connect(m_canvasNode, &CanvasNode::imageChanged, this, &Canvas::handleBackgroundImageChanged,
             Qt::UniqueConnection);
+        connect(m_canvasNode, &CanvasNode::rotationCenterIdeaIdChanged, this,
+            &Canvas::handleCanvasRotationCenterIdeaIdChanged, Qt::UniqueConnection);
     }
     if (m_ideaMapStyle) {
         using Document::IdeaMapStyle;
@@ -789,9 +791,7 @@ void Canvas::adjustSceneRect()
             rect.setWidth(shown.width());
         }
     }
-    beginUpdate();
-    QGraphicsScene::setSceneRect(rect);
-    endUpdate();
+    animateSceneRectTo(rect);
 }
 
 int Canvas::tilt3DTarget() const
