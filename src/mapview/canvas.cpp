@@ -9,8 +9,10 @@
 #include "document/styles/ideamapstyle.h"
 #include "document/styles/presentationstyle.h"
 #include "foundation/features/featuremanager.h"
+#include "mapview/canvasgrid.h"
 #include "mapview/canvasideanode.h"
 #include "mapview/canvaslinknode.h"
+#include "mapview/threedtransitionanimation.h"
 #include "widgets/animation/coloranimation.h"
 
 #include <QGraphicsView>
@@ -118,11 +120,24 @@ Canvas::Canvas(QObject *parent, Node *documentNode, VeltoBase::Container *owner,
     m_documentNode = documentNode;
     m_canvasNode = findCanvasNode();
     QGraphicsScene::setSceneRect(m_canvasNode ? m_canvasNode->rect(layer()) : QRectF());
+    m_threeDAnimation = new ThreeDTransitionAnimation(this);
+    connect(m_threeDAnimation, &ThreeDTransitionAnimation::gridColorChanged, this,
+        &Canvas::handle3DAnimationGridColorChanged);
+    connect(m_threeDAnimation, &ThreeDTransitionAnimation::started, this, &Canvas::handle3DAnimationStarted);
+    connect(m_threeDAnimation, &QAbstractAnimation::finished, this, &Canvas::handle3DAnimationFinished);
+    connect(m_threeDAnimation, &ThreeDTransitionAnimation::stopped, this, &Canvas::handle3DAnimationFinished);
+    connect(m_threeDAnimation, &ThreeDTransitionAnimation::tiltRotChanged, this,
+        &Canvas::handle3DAnimationTiltRotChanged);
+    connect(m_threeDAnimation, &ThreeDTransitionAnimation::sceneRectChanged, this,
+        &Canvas::handle3DAnimationSceneRectChanged);
+    ensureGrid();
 }
 
 Canvas::~Canvas()
 {
     disconnectDocument();
+    // The grid's lines are scene items: it removes them itself while the scene is whole.
+    delete m_grid.data();
     // Items observe the view state, which goes with this object: they go first.
     clearItems();
 }
@@ -187,6 +202,8 @@ void Canvas::setDocumentNode(Node *documentNode)
         connect(m_canvasNode, &CanvasNode::rotationCenterIdeaIdChanged, this,
             &Canvas::handleCanvasRotationCenterIdeaIdChanged, Qt::UniqueConnection);
     }
+    ensureGrid();
+    m_grid->setCanvasNode(m_canvasNode);
     if (m_ideaMapStyle) {
         using Document::IdeaMapStyle;
         connect(m_ideaMapStyle, &IdeaMapStyle::showNumberLabelsChanged, this, &Canvas::setShowNumberLabels);
@@ -294,6 +311,8 @@ void Canvas::clearItems()
 {
     // The rubber band belongs to the scene's items that go now.
     dropLink();
+    if (m_grid)
+        m_grid->deleteLines();
     // Links first: they hold their end items.
     for (ItemList *list : { &m_linkItems, &m_ideaItems }) {
         const QVector<CanvasItem *> items = list->live();
@@ -819,6 +838,107 @@ void Canvas::handleCanvasRectChanged(const QUuid &, int changedLayer, const QRec
         return;
     setSceneRect(rect);
     adjustSceneRect();
+}
+
+// Grid
+
+void Canvas::ensureGrid()
+{
+    if (!m_grid)
+        m_grid = new CanvasGrid(this, this, m_canvasNode);
+}
+
+CanvasGrid *Canvas::grid() const
+{
+    return m_grid;
+}
+
+int Canvas::gridVisibility() const
+{
+    return m_canvasNode ? m_canvasNode->gridVisibility(layer()) : int(Global::Enums::GridNotVisible);
+}
+
+QPair<QColor, QColor> Canvas::threeDGridColors() const
+{
+    const QColor background = backgroundColor();
+    const QColor gridColor = m_canvasNode ? m_canvasNode->gridColor(layer())
+                                          : (m_grid ? m_grid->color() : QColor(Qt::gray));
+    switch (gridVisibility()) {
+    case Global::Enums::GridVisibleIn3D:
+        return { background, gridColor };
+    case Global::Enums::GridVisibleAlways:
+        return { gridColor, gridColor };
+    default:
+        return { background, background };
+    }
+}
+
+void Canvas::setGridVisibilityNone()
+{
+    setGridVisibility(Global::Enums::GridNotVisible);
+}
+
+void Canvas::setGridVisibilityIn3DOnly()
+{
+    setGridVisibility(Global::Enums::GridVisibleIn3D);
+}
+
+void Canvas::setGridVisibilityAlways()
+{
+    setGridVisibility(Global::Enums::GridVisibleAlways);
+}
+
+void Canvas::setGridVisibility(Global::Enums::GridVisibility visibility)
+{
+    if (m_canvasNode)
+        m_canvasNode->setGridVisibility(layer(), visibility);
+}
+
+void Canvas::setGridColor(const QColor &color)
+{
+    if (m_grid && m_canvasNode)
+        m_canvasNode->setGridColor(layer(), color);
+}
+
+void Canvas::setGridLineDistance(int distance)
+{
+    if (m_grid && m_canvasNode)
+        m_canvasNode->setGridLineDistance(layer(), distance);
+}
+
+void Canvas::setGridLineWidth(int width)
+{
+    if (m_grid && m_canvasNode)
+        m_canvasNode->setGridLineWidth(layer(), width);
+}
+
+void Canvas::handle3DAnimationGridColorChanged(const QColor &color)
+{
+    if (!m_grid)
+        return;
+    beginUpdate();
+    m_grid->setLineColor(color);
+    endUpdate();
+}
+
+void Canvas::handle3DAnimationStarted()
+{
+    if (QGraphicsView *view = firstView()) {
+        view->setTransformationAnchor(QGraphicsView::AnchorViewCenter);
+        view->setResizeAnchor(QGraphicsView::AnchorViewCenter);
+    }
+    if (m_grid)
+        m_grid->set3DAnimation(true);
+}
+
+void Canvas::handle3DAnimationFinished()
+{
+    if (QGraphicsView *view = firstView()) {
+        view->setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
+        view->setResizeAnchor(QGraphicsView::AnchorUnderMouse);
+    }
+    if (m_grid)
+        m_grid->set3DAnimation(false);
 }
 
 } // namespace Velto::MMView

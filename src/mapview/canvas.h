@@ -2,12 +2,15 @@
 
 #include "document/core/nodeactor.h"
 #include "foundation/geometry/vec2d.h"
+#include "foundation/kernel/enums.h"
 #include "mapview/canvasif.h"
 #include "mapview/canvasstateroot.h"
 
+#include <QColor>
 #include <QGraphicsScene>
 #include <QHash>
 #include <QMap>
+#include <QPair>
 #include <QPointer>
 #include <QSet>
 #include <QUuid>
@@ -34,8 +37,10 @@ class VariantAnimation;
 
 namespace Velto::MMView {
 
+class CanvasGrid;
 class CanvasIdeaNode;
 class CanvasItem;
+class ThreeDTransitionAnimation;
 class CanvasLinkNode;
 
 // The graphics scene of one idea-map view. It holds one item per idea and per link of the document
@@ -132,6 +137,8 @@ public:
     // Animated zoom, scene rectangle and rotation centre (canvasanimations.cpp). Without a view the
     // zoom and the scene rectangle change at once: there is nothing to animate on.
     void setZoom(double zoom) override;
+    // Runs the transition between the flat and the 3D view; the same value again does nothing.
+    void setThreeD(bool on) override;
     QPointF rotationCenter() const { return QPointF(centerX(), centerY()); }
     void setRotationCenter(const QPointF &scenePoint);
     // Null until first run.
@@ -151,6 +158,15 @@ signals:
     void editGridSettings();
 
 public:
+    // The background grid, made once per canvas and re-attached to each canvas node.
+    void ensureGrid();
+    CanvasGrid *grid() const;
+    // The current layer's grid visibility; 1 (hidden) without canvas node.
+    int gridVisibility() const;
+    ThreeDTransitionAnimation *threeDAnimation() const { return m_threeDAnimation; }
+    // The grid colour at the start and the end of the 3D transition, by the grid's visibility.
+    QPair<QColor, QColor> threeDGridColors() const;
+
     // CanvasIF
     CanvasStateRoot *viewState() const override;
     // Closes open title editors, then clears the document's selection in one bracket.
@@ -277,6 +293,20 @@ public slots:
     void setShowModifiedAge(bool show) override;
     void handleSelectedItemColorChanged(const QColor &color);
     void handleSelectedItemLineWidthChanged(int width);
+    // Grid settings of the current layer, through the canvas node's undoable setters.
+    void setGridVisibilityNone();
+    void setGridVisibilityIn3DOnly();
+    void setGridVisibilityAlways();
+    void setGridVisibility(Global::Enums::GridVisibility visibility);
+    // These three do nothing before the grid exists.
+    void setGridColor(const QColor &color);
+    void setGridLineDistance(int distance);
+    void setGridLineWidth(int width);
+    void handle3DAnimationGridColorChanged(const QColor &color);
+    void handle3DAnimationStarted();
+    void handle3DAnimationFinished();
+    void handle3DAnimationTiltRotChanged(const QPoint &tiltRot);
+    void handle3DAnimationSceneRectChanged(const QRectF &rect);
     void handleTitleEditClosed(Velto::MMView::CanvasItem *item);
     void handleTitleEditClosedByReturn(Velto::MMView::CanvasItem *item);
     void handleMoveIdeasAnimationValueChanged(const QVariant &value);
@@ -389,6 +419,8 @@ private:
     QPointer<CanvasIdeaNode> m_linkStart;
     QList<QPointF> m_bendOffsets;
     QList<QGraphicsLineItem *> m_rubberBand;
+    QPointer<CanvasGrid> m_grid;
+    ThreeDTransitionAnimation *m_threeDAnimation = nullptr;
 };
 
 } // namespace Velto::MMView

@@ -1,6 +1,7 @@
 #include "document/core/layerednode.h"
 #include "document/livedocument.h"
 #include "mapview/canvas.h"
+#include "mapview/canvasgrid.h"
 #include "mapview/canvasideanode.h"
 #include "mapview/canvaslinknode.h"
 #include "widgets/animation/variantanimation.h"
@@ -207,7 +208,9 @@ void TestCanvas::rebindingDropsTheOldItems()
     canvas.setDocumentNode(second.documentNode());
     QVERIFY(!old);
     QCOMPARE(canvas.ideaItems().size(), 1);
-    QCOMPARE(canvas.items().size(), 1);
+    // The idea and the background grid of the new document.
+    const int gridItems = canvas.grid()->lines().size() + (canvas.grid()->marker() ? 1 : 0);
+    QCOMPARE(canvas.items().size(), 1 + gridItems);
     QVERIFY(!first.central->isSelected());
     // The old document no longer reaches the canvas.
     first.document.addIdea();
