@@ -2,6 +2,7 @@
 
 #include "document/core/canvasnode.h"
 #include "mapview/canvasideanode.h"
+#include "mapview/threedtransitionanimation.h"
 #include "widgets/animation/variantanimation.h"
 
 #include <QGraphicsSceneMouseEvent>
@@ -56,6 +57,9 @@ void Canvas::handleZoomAnimationChanged(const QVariant &value)
 
 void Canvas::animateSceneRectTo(const QRectF &rect)
 {
+    // The 3D transition moves the scene rectangle itself; a second animation would fight it.
+    if (canvasAnimationRuns(m_threeDAnimation))
+        return;
     if (!firstView() || canvasAnimationRuns(m_zoomAnimation)) {
         beginUpdate();
         QGraphicsScene::setSceneRect(rect);
@@ -105,6 +109,44 @@ void Canvas::switchCanvasViewAnchorToMouse()
     }
 }
 
+// Flat and 3D view
+
+void Canvas::setThreeD(bool on)
+{
+    if (isThreeD() == on)
+        return;
+    CanvasStateRoot::setThreeD(on);
+    m_threeDAnimation->stop();
+    if (on) {
+        const int target = tilt3DTarget();
+        m_threeDAnimation->setTiltRot(0, target, 0, 0);
+        m_threeDAnimation->setRects(sceneRect(), sceneRectFor3D(target));
+    } else {
+        // Runs backwards: the end values are the view as it is now.
+        m_threeDAnimation->setTiltRot(0, int(tilt()), 0, int(rotation()));
+        m_threeDAnimation->setRects(viewSceneRect(), sceneRect());
+    }
+    const QPair<QColor, QColor> colors = threeDGridColors();
+    m_threeDAnimation->setColors(colors.first, colors.second);
+    m_threeDAnimation->setStartValue(on ? 0.0 : 1.0);
+    m_threeDAnimation->setEndValue(on ? 1.0 : 0.0);
+    m_threeDAnimation->start();
+}
+
+void Canvas::handle3DAnimationTiltRotChanged(const QPoint &tiltRot)
+{
+    beginUpdate();
+    setTiltRot(tiltRot.x(), tiltRot.y());
+    endUpdate();
+}
+
+void Canvas::handle3DAnimationSceneRectChanged(const QRectF &rect)
+{
+    beginUpdate();
+    QGraphicsScene::setSceneRect(rect);
+    endUpdate();
+}
+
 // Rotation centre
 
 void Canvas::setRotationCenter(const QPointF &scenePoint)
@@ -144,8 +186,7 @@ bool Canvas::rotateTiltMove(QGraphicsSceneMouseEvent *event)
     if (mode() != RotateTiltMode || event->buttons() != Qt::LeftButton)
         return false;
     const QPointF d = event->scenePos() - rotationCenter();
-    const int newTilt
-        = std::clamp(int(tilt()) + 20 * int(d.y() - m_rotateTiltOffset.y()), -9000, 9000);
+    const int newTilt = std::clamp(int(tilt()) + 20 * int(d.y() - m_rotateTiltOffset.y()), -9000, 9000);
     const int f = int((d.x() - m_rotateTiltOffset.x() + 1) * 0.5);
     const int sign = ((f >= 0 && d.y() <= 0) || (f < 0 && d.y() > 0)) ? 1 : -1;
     // On the centre itself the direction is undefined: only the tilt changes. The ratio can pass 1

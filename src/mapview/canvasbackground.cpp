@@ -5,6 +5,7 @@
 #include "foundation/features/featuremanager.h"
 #include "mapview/canvasideanode.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
@@ -99,7 +100,8 @@ void Canvas::addSceneContextMenuEntries(QMenu *menu)
         if (m_canvasNode && !m_canvasNode->image(layer()).isNull()) {
             const int alignment = m_canvasNode->imageAlignment(layer());
             QMenu *image = background->addMenu(tr("&Image", "leads to background image options"));
-            QAction *stretched = image->addAction(tr("&Stretched"), this, &Canvas::setBackgroundImageStretched);
+            QAction *stretched
+                = image->addAction(tr("&Stretched"), this, &Canvas::setBackgroundImageStretched);
             stretched->setCheckable(true);
             stretched->setChecked(alignment == 2);
             QAction *tiled = image->addAction(tr("&Tiled"), this, &Canvas::setBackgroundImageTiled);
@@ -107,6 +109,26 @@ void Canvas::addSceneContextMenuEntries(QMenu *menu)
             tiled->setChecked(alignment == 3);
             image->addAction(tr("Remove &Background Image"), this, &Canvas::removeBackgroundImage);
         }
+    }
+
+    if (FeatureManager::isFeatureEnabled(138)) {
+        QMenu *grid = menu->addMenu(tr("Gri&d", "leads to grid options"));
+        auto *group = new QActionGroup(grid);
+        const int visibility = gridVisibility();
+        const auto addVisibility = [&](const QString &text, void (Canvas::*slot)(), int value) {
+            QAction *action = grid->addAction(text, this, slot);
+            action->setCheckable(true);
+            action->setChecked(visibility == value);
+            group->addAction(action);
+        };
+        addVisibility(tr("Grid Hidden"), &Canvas::setGridVisibilityNone, Global::Enums::GridNotVisible);
+        if (FeatureManager::isFeatureEnabled(107))
+            addVisibility(tr("Grid &Visible in 3D only"), &Canvas::setGridVisibilityIn3DOnly,
+                Global::Enums::GridVisibleIn3D);
+        addVisibility(
+            tr("Grid &Always Visible"), &Canvas::setGridVisibilityAlways, Global::Enums::GridVisibleAlways);
+        grid->addSeparator();
+        grid->addAction(tr("Grid S&ettings..."), this, &Canvas::editGridSettings);
     }
 }
 

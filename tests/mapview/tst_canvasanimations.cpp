@@ -3,6 +3,7 @@
 #include "foundation/features/featuremanager.h"
 #include "mapview/canvas.h"
 #include "mapview/canvasideanode.h"
+#include "mapview/threedtransitionanimation.h"
 #include "widgets/animation/coloranimation.h"
 #include "widgets/animation/variantanimation.h"
 
@@ -76,6 +77,7 @@ private slots:
     void zoomAnimatesAnchoredAtTheViewCentre();
     void sceneRectAnimationRetargetsAndLetsZoomApplyAtOnce();
     void sceneRectChangesAtOnceWhileZooming();
+    void threeDTransitionRunsOnceEachWay();
     void rotateAndTiltByDragging_data();
     void rotateAndTiltByDragging();
     void rotationCentreFollowsTheIdea();
@@ -86,7 +88,10 @@ private slots:
 
 void TestCanvasAnimations::initTestCase()
 {
-    FeatureManager::create(FeatureManager::VeltoMasterSet);
+    // Background images and map copies, without the grid.
+    FeatureManager::create(FeatureManager::VeltoTutorSet);
+    QVERIFY(FeatureManager::isFeatureEnabled(103) && FeatureManager::isFeatureEnabled(113));
+    QVERIFY(!FeatureManager::isFeatureEnabled(138));
 }
 
 void TestCanvasAnimations::backgroundColourFadesTheShortWayRound()
@@ -166,6 +171,40 @@ void TestCanvasAnimations::sceneRectChangesAtOnceWhileZooming()
     QVERIFY(!s.canvas.sceneRectAnimation());
 }
 
+void TestCanvasAnimations::threeDTransitionRunsOnceEachWay()
+{
+    ShownCanvas s;
+    ThreeDTransitionAnimation *transition = s.canvas.threeDAnimation();
+    s.canvas.setThreeD(true);
+    QVERIFY(s.canvas.isThreeD());
+    QCOMPARE(transition->state(), QAbstractAnimation::Running);
+    QCOMPARE(transition->duration(), 1500);
+    QCOMPARE(transition->easingCurve().type(), QEasingCurve::InOutCubic);
+    const int target = s.canvas.tilt3DTarget();
+    // The map is higher than the viewport: steeper than 60 degrees.
+    QVERIFY(target < -6000);
+    const QRectF flat = s.canvas.sceneRect();
+
+    transition->setCurrentTime(1500);
+    QCOMPARE(s.canvas.tilt(), double(target));
+    QCOMPARE(s.canvas.rotation(), 0.0);
+    QCOMPARE(s.canvas.sceneRect(), s.canvas.sceneRectFor3D(target));
+
+    s.canvas.setThreeD(true);
+    QCOMPARE(transition->state(), QAbstractAnimation::Stopped);
+
+    s.canvas.setTiltRot(target, 4500);
+    s.canvas.setThreeD(false);
+    QCOMPARE(transition->state(), QAbstractAnimation::Running);
+    transition->setCurrentTime(750);
+    QVERIFY(s.canvas.tilt() > target && s.canvas.tilt() < 0);
+    QVERIFY(s.canvas.rotation() > 0 && s.canvas.rotation() < 4500);
+    transition->setCurrentTime(1500);
+    QCOMPARE(s.canvas.tilt(), 0.0);
+    QCOMPARE(s.canvas.rotation(), 0.0);
+    QCOMPARE(s.canvas.sceneRect(), flat);
+}
+
 void TestCanvasAnimations::rotateAndTiltByDragging_data()
 {
     QTest::addColumn<double>("startRotation");
@@ -220,8 +259,7 @@ void TestCanvasAnimations::contextMenuOffersBackgroundEntries()
     ShownCanvas s;
     QMenu plain;
     s.canvas.addSceneContextMenuEntries(&plain);
-    QCOMPARE(canvasActionTexts(&plain).mid(0, 3),
-        QStringList({ "Copy Idea &Map as Image", "-", "&Background" }));
+    QCOMPARE(canvasActionTexts(&plain), QStringList({ "Copy Idea &Map as Image", "-", "&Background" }));
     QCOMPARE(canvasActionTexts(canvasAction(&plain, "&Background")->menu()),
         QStringList({ "&Color...", "&Choose Image..." }));
 
@@ -237,7 +275,8 @@ void TestCanvasAnimations::contextMenuOffersBackgroundEntries()
     QCOMPARE(colour.size(), 1);
     QMenu *imageMenu = canvasAction(background, "&Image")->menu();
     QVERIFY(imageMenu);
-    QCOMPARE(canvasActionTexts(imageMenu), QStringList({ "&Stretched", "&Tiled", "Remove &Background Image" }));
+    QCOMPARE(
+        canvasActionTexts(imageMenu), QStringList({ "&Stretched", "&Tiled", "Remove &Background Image" }));
     QVERIFY(!canvasAction(imageMenu, "&Stretched")->isChecked());
     QVERIFY(canvasAction(imageMenu, "&Tiled")->isChecked());
 
