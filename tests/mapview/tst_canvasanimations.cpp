@@ -247,6 +247,8 @@ void TestCanvasAnimations::rotationCentreFollowsTheIdea()
     idea->setPosition_p(0, Velto::UIUtil::Vec2D(120, 80), false, true);
     CanvasIdeaNode *item = s.canvas.ideaItemFor(idea);
     QVERIFY(item);
+    item->updatePosition();
+    QCOMPARE(item->scenePos(), QPointF(120, 80));
 
     s.node()->setRotationCenterIdeaId_p(0, idea->id());
     QCOMPARE(s.canvas.rotationCenter(), item->scenePos());
