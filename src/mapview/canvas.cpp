@@ -923,20 +923,14 @@ void Canvas::handle3DAnimationGridColorChanged(const QColor &color)
 
 void Canvas::handle3DAnimationStarted()
 {
-    if (QGraphicsView *view = firstView()) {
-        view->setTransformationAnchor(QGraphicsView::AnchorViewCenter);
-        view->setResizeAnchor(QGraphicsView::AnchorViewCenter);
-    }
+    switchCanvasViewAnchorToCenter();
     if (m_grid)
         m_grid->set3DAnimation(true);
 }
 
 void Canvas::handle3DAnimationFinished()
 {
-    if (QGraphicsView *view = firstView()) {
-        view->setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
-        view->setResizeAnchor(QGraphicsView::AnchorUnderMouse);
-    }
+    switchCanvasViewAnchorToMouse();
     if (m_grid)
         m_grid->set3DAnimation(false);
 }
