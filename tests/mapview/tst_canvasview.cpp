@@ -8,6 +8,7 @@
 #include "mapview/canvasideanode.h"
 #include "mapview/canvastitleedit.h"
 #include "mapview/canvasview.h"
+#include "canvassettle.h"
 #include "widgets/dialogscript.h"
 #include "widgets/filedialogscript.h"
 
@@ -166,11 +167,13 @@ void TestCanvasView::zoomBecomesTheTransformKeepingTheTranslation()
     ViewFixture f;
     f.view.setTransform(QTransform::fromTranslate(12, -4));
     f.canvas.setZoom(2.0);
+    settleCanvas(f.canvas);
     QCOMPARE(f.view.transform(), QTransform(2, 0, 0, 2, 12, -4));
     QVERIFY(f.view.isInteractive());
     QCOMPARE(f.view.mapRectToView(QRectF(0, 0, 10, 5)), QRectF(12, -4, 20, 10));
 
     f.canvas.setZoom(1.0);
+    settleCanvas(f.canvas);
     QVERIFY(f.view.transform().isIdentity());
 }
 
@@ -433,6 +436,7 @@ void TestCanvasView::pinchZoomsMovesOrTilts()
     ViewFixture f;
     f.canvas.setThreeD(threeD);
     f.canvas.setZoom(0.8);
+    settleCanvas(f.canvas);
     f.touchOnce(m_touch);
     QPinchGesture pinch;
     pinch.setTotalChangeFlags(QPinchGesture::ScaleFactorChanged | QPinchGesture::CenterPointChanged
