@@ -6,8 +6,8 @@
 // Runs the canvas's running zoom and scene-rectangle animations to their end, as time would.
 inline void settleCanvas(Velto::MMView::Canvas &canvas)
 {
-    for (QVariantAnimation *animation :
-        { static_cast<QVariantAnimation *>(canvas.zoomAnimation()), canvas.sceneRectAnimation() }) {
+    for (Velto::UIUtil::VariantAnimation *animation :
+        { canvas.zoomAnimation(), canvas.sceneRectAnimation() }) {
         if (animation && animation->state() == QAbstractAnimation::Running)
             animation->setCurrentTime(animation->duration());
     }

@@ -434,7 +434,8 @@ void TestCanvasView::pinchZoomsMovesOrTilts()
     QFETCH(double, tilt);
     QFETCH(double, rotation);
     ViewFixture f;
-    f.canvas.setThreeD(threeD);
+    // The 3D view itself, without the transition that would move the tilt meanwhile.
+    f.canvas.CanvasStateRoot::setThreeD(threeD);
     f.canvas.setZoom(0.8);
     settleCanvas(f.canvas);
     f.touchOnce(m_touch);
