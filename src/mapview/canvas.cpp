@@ -130,6 +130,10 @@ Canvas::Canvas(QObject *parent, Node *documentNode, VeltoBase::Container *owner,
     connect(m_threeDAnimation, &ThreeDTransitionAnimation::started, this, &Canvas::handle3DAnimationStarted);
     connect(m_threeDAnimation, &QAbstractAnimation::finished, this, &Canvas::handle3DAnimationFinished);
     connect(m_threeDAnimation, &ThreeDTransitionAnimation::stopped, this, &Canvas::handle3DAnimationFinished);
+    connect(m_threeDAnimation, &ThreeDTransitionAnimation::tiltRotChanged, this,
+        &Canvas::handle3DAnimationTiltRotChanged);
+    connect(m_threeDAnimation, &ThreeDTransitionAnimation::sceneRectChanged, this,
+        &Canvas::handle3DAnimationSceneRectChanged);
     ensureGrid();
 }
 
@@ -199,6 +203,8 @@ void Canvas::setDocumentNode(Node *documentNode)
             &Canvas::handleBackgroundImageAlignmentChanged, Qt::UniqueConnection);
         connect(m_canvasNode, &CanvasNode::imageChanged, this, &Canvas::handleBackgroundImageChanged,
             Qt::UniqueConnection);
+        connect(m_canvasNode, &CanvasNode::rotationCenterIdeaIdChanged, this,
+            &Canvas::handleCanvasRotationCenterIdeaIdChanged, Qt::UniqueConnection);
     }
     ensureGrid();
     m_grid->setCanvasNode(m_canvasNode);
@@ -811,9 +817,7 @@ void Canvas::adjustSceneRect()
             rect.setWidth(shown.width());
         }
     }
-    beginUpdate();
-    QGraphicsScene::setSceneRect(rect);
-    endUpdate();
+    animateSceneRectTo(rect);
 }
 
 int Canvas::tilt3DTarget() const
@@ -924,57 +928,16 @@ void Canvas::handle3DAnimationGridColorChanged(const QColor &color)
     endUpdate();
 }
 
-void Canvas::setThreeD(bool on)
-{
-    if (isThreeD() == on)
-        return;
-    CanvasStateRoot::setThreeD(on);
-    m_threeDAnimation->stop();
-    if (on) {
-        const int target = tilt3DTarget();
-        m_threeDAnimation->setTiltRot(0, target, 0, 0);
-        m_threeDAnimation->setRects(sceneRect(), sceneRectFor3D(target));
-    } else {
-        m_threeDAnimation->setTiltRot(0, int(tilt()), 0, int(rotation()));
-        m_threeDAnimation->setRects(viewSceneRect(), sceneRect());
-    }
-    const QPair<QColor, QColor> colors = threeDGridColors();
-    m_threeDAnimation->setColors(colors.first, colors.second);
-    m_threeDAnimation->setStartValue(on ? 0.0 : 1.0);
-    m_threeDAnimation->setEndValue(on ? 1.0 : 0.0);
-    m_threeDAnimation->start();
-}
-
-void Canvas::handle3DAnimationTiltRotChanged(const QPoint &tiltRot)
-{
-    beginUpdate();
-    setTiltRot(tiltRot.x(), tiltRot.y());
-    endUpdate();
-}
-
-void Canvas::handle3DAnimationSceneRectChanged(const QRectF &rect)
-{
-    beginUpdate();
-    QGraphicsScene::setSceneRect(rect);
-    endUpdate();
-}
-
 void Canvas::handle3DAnimationStarted()
 {
-    if (QGraphicsView *view = firstView()) {
-        view->setTransformationAnchor(QGraphicsView::AnchorViewCenter);
-        view->setResizeAnchor(QGraphicsView::AnchorViewCenter);
-    }
+    switchCanvasViewAnchorToCenter();
     if (m_grid)
         m_grid->set3DAnimation(true);
 }
 
 void Canvas::handle3DAnimationFinished()
 {
-    if (QGraphicsView *view = firstView()) {
-        view->setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
-        view->setResizeAnchor(QGraphicsView::AnchorUnderMouse);
-    }
+    switchCanvasViewAnchorToMouse();
     if (m_grid)
         m_grid->set3DAnimation(false);
 }

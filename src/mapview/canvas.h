@@ -18,6 +18,7 @@
 
 class QGraphicsLineItem;
 class QGraphicsView;
+class QMenu;
 
 namespace Velto::Document {
 class CanvasNode;
@@ -133,16 +134,22 @@ public:
     // The scene rectangle that holds the map tilted by `tilt` at every rotation in steps of 45°.
     QRectF sceneRectFor3D(int tilt) const;
 
-    // The background grid, made once per canvas and re-attached to each canvas node.
-    void ensureGrid();
-    CanvasGrid *grid() const;
-    // The current layer's grid visibility; 1 (hidden) without canvas node.
-    int gridVisibility() const;
-    ThreeDTransitionAnimation *threeDAnimation() const { return m_threeDAnimation; }
-    // The grid colour at the start and the end of the 3D transition, by the grid's visibility.
-    QPair<QColor, QColor> threeDGridColors() const;
-    // Starts the transition between the flat and the 3D view; the same state again does nothing.
+    // Animated zoom, scene rectangle and rotation centre (canvasanimations.cpp). Without a view the
+    // zoom and the scene rectangle change at once: there is nothing to animate on.
+    void setZoom(double zoom) override;
+    // Runs the transition between the flat and the 3D view; the same value again does nothing.
     void setThreeD(bool on) override;
+    QPointF rotationCenter() const { return QPointF(centerX(), centerY()); }
+    void setRotationCenter(const QPointF &scenePoint);
+    // Null until first run.
+    UIUtil::ColorAnimation *backgroundColorAnimation() const { return m_backgroundColorAnimation; }
+    UIUtil::VariantAnimation *zoomAnimation() const { return m_zoomAnimation; }
+    UIUtil::VariantAnimation *sceneRectAnimation() const { return m_sceneRectAnimation; }
+
+    // Map export and context menu (canvasbackground.cpp).
+    // An HTML image map of the idea items, each area linking to its idea's id.
+    virtual QString htmlImageMap() const;
+    void addSceneContextMenuEntries(QMenu *menu);
 
 signals:
     // The background and grid entries of the context menu; the view opens the dialogs.
@@ -151,6 +158,14 @@ signals:
     void editGridSettings();
 
 public:
+    // The background grid, made once per canvas and re-attached to each canvas node.
+    void ensureGrid();
+    CanvasGrid *grid() const;
+    // The current layer's grid visibility; 1 (hidden) without canvas node.
+    int gridVisibility() const;
+    ThreeDTransitionAnimation *threeDAnimation() const { return m_threeDAnimation; }
+    // The grid colour at the start and the end of the 3D transition, by the grid's visibility.
+    QPair<QColor, QColor> threeDGridColors() const;
     // CanvasIF
     CanvasStateRoot *viewState() const override;
     // Closes open title editors, then clears the document's selection in one bracket.
@@ -251,6 +266,17 @@ public slots:
     void handleBackgroundImageChanged(const QUuid &id, int layer, const QImage &image);
     void handleBackgroundImageAlignmentChanged(const QUuid &id, int layer, int alignment);
     void handleBackgroundColorAnimationChanged(const QVariant &value);
+    void setBackgroundImageCentered();
+    void setBackgroundImageStretched();
+    void setBackgroundImageTiled();
+    void removeBackgroundImage();
+    // A picture of the whole scene on the clipboard.
+    void copyMapAsImage();
+    void handleZoomAnimationChanged(const QVariant &value);
+    void handleSceneRectAnimationChanged(const QVariant &value);
+    void handleCanvasRotationCenterIdeaIdChanged(const QUuid &id, int layer, const QUuid &ideaId);
+    void switchCanvasViewAnchorToCenter();
+    void switchCanvasViewAnchorToMouse();
     void selectedItemsAction();
     void selectedItemsEditAction();
     void selectedItemsEditCloseAction();
@@ -295,6 +321,7 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
     void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
@@ -321,6 +348,11 @@ private:
     // Forgets a link in progress and its rubber band without repainting.
     void dropLink();
     void moveToFrontOrBack(bool front);
+    // The scene rectangle, animated when a view shows it (canvasanimations.cpp).
+    void animateSceneRectTo(const QRectF &rect);
+    // Rotate and tilt by dragging with the left button; false when the event is not theirs.
+    bool rotateTiltPress(QGraphicsSceneMouseEvent *event);
+    bool rotateTiltMove(QGraphicsSceneMouseEvent *event);
 
     // The items of one kind in creation order, with an index by node id and by node. Removal leaves a
     // hole that later appends squeeze out.
@@ -366,6 +398,10 @@ private:
     UIUtil::ColorAnimation *m_backgroundColorAnimation = nullptr;
     QPointer<CanvasGrid> m_grid;
     ThreeDTransitionAnimation *m_threeDAnimation = nullptr;
+    UIUtil::VariantAnimation *m_zoomAnimation = nullptr;
+    UIUtil::VariantAnimation *m_sceneRectAnimation = nullptr;
+    // Pointer offset from the rotation centre at the last rotate-and-tilt step.
+    QPointF m_rotateTiltOffset;
 
     // Interaction state.
     QPointer<CanvasIdeaNode> m_rapidFireSource;

@@ -39,7 +39,7 @@ void CanvasIdeaNode::updateTitleEdit()
     if (!edit)
         return;
     edit->setTextFont(titleEditFont());
-    IdeaNode *n = idea();
+    Document::IdeaNode *n = idea();
     Document::DocumentSettings *settings = n ? n->documentSettings() : nullptr;
     if (Document::TextViewStyle *style = settings ? settings->textViewStyle() : nullptr) {
         edit->setColors(style->textViewBackgroundColor(), style->textViewSelectionBackgroundColor(),

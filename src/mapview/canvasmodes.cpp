@@ -147,6 +147,8 @@ void Canvas::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
 
 void Canvas::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 {
+    if (rotateTiltMove(event))
+        return;
     QGraphicsScene::mouseMoveEvent(event);
     if (mode() == LinkEndMode) {
         moveLinkPoint(event->scenePos());

@@ -4,6 +4,7 @@
 #include "mapview/canvasgrid.h"
 #include "mapview/canvasideanode.h"
 #include "mapview/canvaslinknode.h"
+#include "widgets/animation/variantanimation.h"
 
 #include <QApplication>
 #include <QGraphicsView>
@@ -292,12 +293,19 @@ void TestCanvas::sceneRectFollowsTheCanvasAndCoversTheWindow()
     // A canvas smaller than the window: the scene covers the window with the canvas centred.
     map.document.canvasNode()->setRect_p(0, QRectF(0, 0, 300, 100));
     QCOMPARE(canvas.viewSceneRect(), QRectF(0, 0, 300, 100));
+    // A shown scene moves to its new rectangle in an animation.
+    const auto settle = [&canvas] {
+        if (QVariantAnimation *move = canvas.sceneRectAnimation())
+            move->setCurrentTime(move->duration());
+    };
+    settle();
     const QRectF scene = canvas.sceneRect();
     QVERIFY(scene.width() >= 600 && scene.height() >= 400);
     QCOMPARE(scene.center(), QPointF(150, 50));
 
     map.document.canvasNode()->setRect_p(0, QRectF(-1000, -500, 4000, 2000));
     QCOMPARE(canvas.viewSceneRect(), QRectF(-1000, -500, 4000, 2000));
+    settle();
     QCOMPARE(canvas.sceneRect(), QRectF(-1000, -500, 4000, 2000));
 }
 

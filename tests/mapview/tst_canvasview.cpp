@@ -8,6 +8,7 @@
 #include "mapview/canvasideanode.h"
 #include "mapview/canvastitleedit.h"
 #include "mapview/canvasview.h"
+#include "canvassettle.h"
 #include "widgets/dialogscript.h"
 #include "widgets/filedialogscript.h"
 
@@ -166,11 +167,13 @@ void TestCanvasView::zoomBecomesTheTransformKeepingTheTranslation()
     ViewFixture f;
     f.view.setTransform(QTransform::fromTranslate(12, -4));
     f.canvas.setZoom(2.0);
+    settleCanvas(f.canvas);
     QCOMPARE(f.view.transform(), QTransform(2, 0, 0, 2, 12, -4));
     QVERIFY(f.view.isInteractive());
     QCOMPARE(f.view.mapRectToView(QRectF(0, 0, 10, 5)), QRectF(12, -4, 20, 10));
 
     f.canvas.setZoom(1.0);
+    settleCanvas(f.canvas);
     QVERIFY(f.view.transform().isIdentity());
 }
 
@@ -431,8 +434,10 @@ void TestCanvasView::pinchZoomsMovesOrTilts()
     QFETCH(double, tilt);
     QFETCH(double, rotation);
     ViewFixture f;
-    f.canvas.CanvasStateRoot::setThreeD(threeD); // the state alone, without the transition
+    // The 3D view itself, without the transition that would move the tilt meanwhile.
+    f.canvas.CanvasStateRoot::setThreeD(threeD);
     f.canvas.setZoom(0.8);
+    settleCanvas(f.canvas);
     f.touchOnce(m_touch);
     QPinchGesture pinch;
     pinch.setTotalChangeFlags(QPinchGesture::ScaleFactorChanged | QPinchGesture::CenterPointChanged

@@ -8,6 +8,7 @@
 #include "mapview/canvasitem.h"
 #include "mapview/canvasview.h"
 #include "mapview/mindmapviewimpl.h"
+#include "canvassettle.h"
 
 #include <QApplication>
 #include <QGraphicsView>
@@ -107,6 +108,7 @@ void TestMindmapViewImpl::fitsTheMapWhenShownAndOnANewLayer()
 
     frame.resize(800, 600);
     frame.show();
+    settleCanvas(*canvas);
     const auto fitted = [&] {
         const QRect rect = canvas->viewSceneRect().toRect();
         const QSize shown = frame.graphicsView()->viewport()->size();
@@ -118,7 +120,9 @@ void TestMindmapViewImpl::fitsTheMapWhenShownAndOnANewLayer()
     QCOMPARE(document.undoStack()->count(), steps);
 
     canvas->setZoom(0.3);
+    settleCanvas(*canvas);
     canvas->setLayer(1);
+    settleCanvas(*canvas);
     QCOMPARE(canvas->zoom(), std::min(fitted(), 1.0));
 }
 
