@@ -74,6 +74,7 @@ private slots:
     void droppedFilesByKind();
     void webPageAsksForAReference_data();
     void webPageAsksForAReference();
+    void oversizedDownloadsAreNotTaken();
     void pastedText_data();
     void pastedText();
     void droppedNodesAreOneSelectedStep();
@@ -278,6 +279,27 @@ void TestCanvasPaste::webPageAsksForAReference()
         QCOMPARE(idea->url(), url);
         QCOMPARE(map.undoText(), QStringLiteral("add hyperlink"));
     }
+}
+
+void TestCanvasPaste::oversizedDownloadsAreNotTaken()
+{
+    // A picture followed by padding beyond 50 MiB: readable as an image, but too large to fetch.
+    QFile big(m_dir.filePath(QStringLiteral("big.png")));
+    QImage image(4, 4, QImage::Format_ARGB32);
+    image.fill(Qt::blue);
+    QVERIFY(big.open(QIODevice::WriteOnly) && image.save(&big, "PNG"));
+    QVERIFY(big.resize(51LL * 1024 * 1024));
+    big.close();
+
+    MapEditFixture map;
+    Velto::UIUtil::DialogScript script;
+    script.answer(QMessageBox::No);
+    QMimeData data;
+    data.setUrls({ QUrl(m_base + QStringLiteral("big.png")) });
+    QVERIFY(drop(map, &data));
+    QCOMPARE(map.ideas().size(), 1);
+    QCOMPARE(map.ideas().first()->subtype(), int(IdeaNode::HyperlinkIdea));
+    QVERIFY(big.remove());
 }
 
 void TestCanvasPaste::pastedText_data()
