@@ -64,6 +64,22 @@ QVariant pasteOption(const char *name, const QVariant &fallback)
     return value.isValid() && !value.toString().isEmpty() ? value : fallback;
 }
 
+// A text idea shaped by the picture, limited as idea icons are.
+IdeaNode *pasteImageShapeIdea(
+    Document::Node *parent, int layer, const UIUtil::Vec2D &p, const QImage &image, const QString &title)
+{
+    IdeaNode *idea = IdeaNode::addTextIdea(parent, layer, p);
+    if (!idea)
+        return nullptr;
+    ShapeLib::ShapeImage shape;
+    shape.setName(title.toLower());
+    shape.setImage(image);
+    shape.adjustImage(pasteOption("restrictideaiconsize", true).toBool(),
+        pasteOption("maxideaiconsize", 100).toInt(), pasteOption("autotransparencyideaicon", true).toBool());
+    idea->setShape(&shape, false);
+    return idea;
+}
+
 // A display title from a file's base name: trailing digits go (the first character stays), then
 // underscores, hyphens and blanks.
 QString pasteTitleFromFileName(const QString &name)
@@ -173,16 +189,7 @@ void Canvas::addImage(QImage image, const QPointF &pos, QString title, bool asSh
     const VeltoUtil::OperationHandle step = m_documentNode->operationHandle(tr("add image"));
     IdeaNode *idea = nullptr;
     if (!pasteFeature(PasteAddImagesFeature) || asShape) {
-        idea = IdeaNode::addTextIdea(m_documentNode, layer(), p);
-        if (idea) {
-            ShapeLib::ShapeImage shape;
-            shape.setName(title.toLower());
-            shape.setImage(image);
-            shape.adjustImage(pasteOption("restrictideaiconsize", true).toBool(),
-                pasteOption("maxideaiconsize", 100).toInt(),
-                pasteOption("autotransparencyideaicon", true).toBool());
-            idea->setShape(&shape, false);
-        }
+        idea = pasteImageShapeIdea(m_documentNode, layer(), p, image, title);
         openEditor = false;
     } else {
         idea = IdeaNode::createImageIdea(m_documentNode, layer(), p, image, title);
@@ -213,16 +220,7 @@ void Canvas::addMovie(const QByteArray &bytes, const QPointF &pos, const QString
         const QImage frame = UIUtil::firstMovieFrame(bytes, QString());
         if (frame.isNull())
             return;
-        idea = IdeaNode::addTextIdea(m_documentNode, layer(), p);
-        if (idea) {
-            ShapeLib::ShapeImage shape;
-            shape.setName(name.toLower());
-            shape.setImage(frame);
-            shape.adjustImage(pasteOption("restrictideaiconsize", true).toBool(),
-                pasteOption("maxideaiconsize", 100).toInt(),
-                pasteOption("autotransparencyideaicon", true).toBool());
-            idea->setShape(&shape, false);
-        }
+        idea = pasteImageShapeIdea(m_documentNode, layer(), p, frame, name);
     } else {
         idea = IdeaNode::createAnimationIdea(m_documentNode, layer(), p, bytes, name);
     }
