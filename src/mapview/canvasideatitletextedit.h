@@ -1,5 +1,6 @@
 #pragma once
 
+// Complete: the inline job getters convert guarded pointers.
 #include "mapview/titletextjob.h"
 
 #include <QPointer>

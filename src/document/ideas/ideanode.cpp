@@ -3,6 +3,7 @@
 #include "document/core/nodeactor.h"
 #include "document/ideas/ideanodeiterators.h"
 #include "document/ideas/ideanodeoperations.h"
+#include "document/ideas/ideastylefollowers.h"
 #include "document/links/linknode.h"
 #include "document/undo/operationstack.h"
 #include "foundation/text/htmlscanner.h"
@@ -41,6 +42,7 @@ IdeaNode::IdeaNode(int subtype, const QUuid &id)
 
 IdeaNode::~IdeaNode()
 {
+    IdeaStyleFollowers::unfollow(m_wiredStyle.data(), this);
     releaseAnchorTargets();
 }
 

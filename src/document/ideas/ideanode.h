@@ -103,6 +103,19 @@ class IdeaNode : public DrawableNode
 {
     Q_OBJECT
 
+signals:
+    // The signals the links and the canvas of every idea listen to come before any other signal of
+    // the class: the toolkit keeps, per sending object, a table up to the highest signal connected,
+    // and a map holds many ideas.
+    void movedTo(const QUuid &id, int layer, const UIUtil::Vec2D &position);
+    void lastDownLinkNodeMoved(const QUuid &id, int layer);
+    void setAsRotationCenter(const QUuid &id, int layer);
+    void movedBy(const QUuid &id, int layer, const UIUtil::Vec2D &delta);
+    void rectChanged(const QUuid &id, int layer, const QRectF &rect, bool isLocalMove);
+    void zChanged(const QUuid &id, int layer, double z);
+    void isCentralChanged(const QUuid &id, int layer, bool central);
+    void subtreeLayoutChanged(const QUuid &id, int layer, int layout);
+
 public:
     enum Subtype
     {
@@ -906,16 +919,6 @@ public slots:
     void handleIdeaStatusMarkerFileNameChanged(int index, const QString &fileName);
 
 signals:
-    // The signals the links and the canvas of every idea listen to come first: the toolkit keeps, per
-    // sending object, a table up to the highest signal connected, and a map holds many ideas.
-    void movedTo(const QUuid &id, int layer, const UIUtil::Vec2D &position);
-    void lastDownLinkNodeMoved(const QUuid &id, int layer);
-    void setAsRotationCenter(const QUuid &id, int layer);
-    void movedBy(const QUuid &id, int layer, const UIUtil::Vec2D &delta);
-    void rectChanged(const QUuid &id, int layer, const QRectF &rect, bool isLocalMove);
-    void zChanged(const QUuid &id, int layer, double z);
-    void isCentralChanged(const QUuid &id, int layer, bool central);
-    void subtreeLayoutChanged(const QUuid &id, int layer, int layout);
     void priorityChanged(const QUuid &id, int layer, int priority);
     void levelChanged(const QUuid &id, int layer, int level);
     void orientationChanged(const QUuid &id, int layer, int orientation);
@@ -1041,8 +1044,10 @@ private:
     int m_remainingSeconds = 0;
     int m_autoColorAlgorithm = -1;
     QVector<QPair<QColor, QColor>> m_autoColorPalette;
-    // The idea-map style the idea listens to.
+    // The idea-map style the idea listens to, and the idea's place among the style's followers.
     QPointer<QObject> m_wiredStyle;
+    int m_styleFollowerSlot = -1;
+    friend class IdeaStyleFollowers;
     QUrl m_url;
     bool m_fileContained = false;
     QByteArray m_fileBlob;

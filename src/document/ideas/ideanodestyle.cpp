@@ -3,6 +3,7 @@
 
 #include "document/core/shapenode.h"
 #include "document/ideas/ideanode.h"
+#include "document/ideas/ideastylefollowers.h"
 #include "document/styles/documentoptionscontainer.h"
 #include "document/styles/documentsettings.h"
 #include "document/styles/ideamapstyle.h"
@@ -143,20 +144,14 @@ void IdeaNode::wireIdeaMapStyle()
         return;
     m_autoColorAlgorithm = style->autoIdeaFillTextColorAlgorithm();
     m_autoColorPalette = style->autoIdeaFillTextColorPalette();
-    // Wired once per style: the toolkit's unique-connection check scans every receiver of the
-    // signal, which for a map of many ideas would make wiring quadratic.
+    // Follows each style once.
     if (m_wiredStyle == style)
         return;
-    if (m_wiredStyle)
-        disconnect(m_wiredStyle.data(), nullptr, this, nullptr);
+    IdeaStyleFollowers::unfollow(m_wiredStyle.data(), this);
     m_wiredStyle = style;
     // Only the automatic colours react to the style; the other handlers have nothing to do, so they
-    // are not connected (a map of many ideas would carry their connections for nothing).
-    connect(style, &IdeaMapStyle::autoIdeaFillColorChanged, this, &IdeaNode::handleAutoIdeaFillColorChanged);
-    connect(style, &IdeaMapStyle::autoIdeaFillTextColorPaletteChanged, this,
-        &IdeaNode::handleAutoIdeaFillTextColorPaletteChanged);
-    connect(style, &IdeaMapStyle::autoIdeaFillTextColorAlgorithmChanged, this,
-        &IdeaNode::handleAutoIdeaFillTextColorAlgorithmChanged);
+    // are not told.
+    IdeaStyleFollowers::follow(style, this);
 }
 
 void IdeaNode::handleAutoIdeaFillColorChanged(int, const QColor &)

@@ -18,6 +18,27 @@ namespace {
 
 using Global::Enums;
 
+// The ids of the layer's neighbours as uuidListToString writes them, read in place: the writer asks
+// this of every idea and link, and a list of ids costs an allocation per id. Null without neighbours.
+QString attribNeighbourText(const Document::DrawableNode *node, int layer)
+{
+    QString text;
+    bool any = false;
+    for (const Document::DrawableNodePtr &entry : node->neighbourEntries(layer)) {
+        if (!entry)
+            continue;
+        any = true;
+        if (entry->id().isNull())
+            continue;
+        if (!text.isEmpty())
+            text += QLatin1Char(',');
+        text += UIUtil::uuidToString(entry->id());
+    }
+    if (!any)
+        return QString();
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
 template <class T> QList<int> attribIntList(const QVector<T> &values)
 {
     QList<int> list;
@@ -116,9 +137,9 @@ void XMLStreamNodeAttribWriter::visitDrawable(Document::DrawableNode *node)
         write("datevisited", UIUtil::dateTimeToString(node->dateVisited()));
     // A file without per-layer lists is read into layer 0: it must carry the written layer's
     // neighbours, as it carries that layer's other values.
-    const QList<QUuid> neighbours = node->neighbourIds(layer);
-    if (!neighbours.isEmpty())
-        write("neighbours", UIUtil::uuidListToString(neighbours));
+    const QString neighbours = attribNeighbourText(node, layer);
+    if (!neighbours.isNull())
+        write("neighbours", neighbours);
     if (!m_allLayers)
         return;
     write("visibleonlayerv", UIUtil::boolVectorToString(node->visibleVector()));

@@ -11,6 +11,7 @@
 #include "foundation/settings/settingsvariablecontainersingleton.h"
 #include "shapes/shape.h"
 
+#include <QPointer>
 #include <QtTest/QTest>
 
 using namespace Velto::Document;
@@ -70,6 +71,7 @@ private slots:
     void ownColorsWithoutAlgorithmOrPalette_data();
     void ownColorsWithoutAlgorithmOrPalette();
     void styleChangesMarkNumbersStale();
+    void styleReachesTheIdeasLeftWhenOneGoes();
     void newIdeaTakesTheStyle();
     void newIdeasTakeTheirShapeAndSize();
 };
@@ -165,6 +167,23 @@ void TestIdeaStyle::styleChangesMarkNumbersStale()
     styleOf(doc)->setAutoIdeaFillTextColorAlgorithm(Algorithm::AutoColorPriority);
     QVERIFY(tree.leaves.at(2)->isHeadingIdStale(0));
     QCOMPARE(tree.branches.at(4)->autoColorAlgorithm(), int(Algorithm::AutoColorPriority));
+}
+
+void TestIdeaStyle::styleReachesTheIdeasLeftWhenOneGoes()
+{
+    LiveDocument doc;
+    QList<QPointer<IdeaNode>> ideas;
+    for (int i = 0; i < 4; ++i)
+        ideas.append(doc.addIdea());
+    // The first idea goes for good; the ideas after it must still hear the style, the gone one not.
+    IdeaNode::deleteIdea(ideas.at(0));
+    doc.undoStack()->clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(ideas.at(0).isNull());
+
+    styleOf(doc)->setAutoIdeaFillTextColorAlgorithm(Algorithm::AutoColorPriority);
+    for (int i = 1; i < ideas.size(); ++i)
+        QCOMPARE(ideas.at(i)->autoColorAlgorithm(), int(Algorithm::AutoColorPriority));
 }
 
 void TestIdeaStyle::newIdeaTakesTheStyle()
