@@ -19,6 +19,8 @@
 class QGraphicsLineItem;
 class QGraphicsView;
 class QMenu;
+class QMimeData;
+class QUrl;
 
 namespace Velto::Document {
 class CanvasNode;
@@ -29,6 +31,9 @@ class LinkNode;
 class Node;
 class PresentationStyle;
 } // namespace Velto::Document
+namespace Velto::BibRefLib {
+class BibRefStruct;
+}
 namespace Velto::UIUtil {
 class ColorAnimation;
 class Vec2DList;
@@ -228,6 +233,17 @@ public:
     // Null until rapid fire first animates.
     UIUtil::VariantAnimation *moveIdeasAnimation() const { return m_moveIdeasAnimation; }
 
+    // Pasted and dropped data (canvaspaste.cpp). Each makes ideas at the scene point mapped onto the map
+    // plane, as named undo steps, and selects them.
+    void addImage(QImage image, const QPointF &pos, QString title, bool asShape, bool openEditor);
+    void addMovie(const QByteArray &bytes, const QPointF &pos, const QString &title, bool asShape);
+    void addSvgImage(const QString &svg, const QPointF &pos, const QString &title);
+    void addReferences(const QList<BibRefLib::BibRefStruct> &records, const QPointF &pos);
+    void pasteText(const QString &text, const QPointF &pos);
+    void addUrls(const QList<QUrl> &urls, const QPointF &pos);
+    // Nodes of the node clipboard format, placed at the scene point; false when nothing was pasted.
+    bool pasteNodes(const QMimeData *data, const QPointF &pos);
+
     // Drawing links (canvaslinkdrawing.cpp).
     void startLink(CanvasIdeaNode *item);
     void startLinkingFromIdea(Document::IdeaNode *idea);
@@ -325,6 +341,10 @@ protected:
     void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
+    // Drops on an empty spot (canvasdrop.cpp); over an item the item decides.
+    void dragEnterEvent(QGraphicsSceneDragDropEvent *event) override;
+    void dragMoveEvent(QGraphicsSceneDragDropEvent *event) override;
+    void dropEvent(QGraphicsSceneDragDropEvent *event) override;
 
 private:
     // The shared road of the insert operations: the idea made by `create` inside one undo step

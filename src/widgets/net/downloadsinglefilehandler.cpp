@@ -75,6 +75,13 @@ void DownloadSingleFileHandler::onHttpFinished(QNetworkReply *reply)
 
 void DownloadSingleFileHandler::onUpdateDataReadyProgress(qint64 received, qint64 total)
 {
+    // Everything fetched here is held in memory: larger transfers are stopped and count as failed.
+    constexpr qint64 maxBytes = 50 * 1024 * 1024;
+    if (received > maxBytes || total > maxBytes) {
+        if (auto *reply = qobject_cast<QNetworkReply *>(sender()))
+            reply->abort();
+        return;
+    }
     if (m_progressIgnored)
         return;
     DownloadSteps::showProgress(this, received, total);

@@ -39,7 +39,8 @@ private:
     int m_redirections = 0;
 };
 
-// The bytes at `url`, fetched under a modal progress dialog; empty when cancelled or failed.
+// The bytes at `url`, fetched under a modal progress dialog; empty when cancelled, failed or larger
+// than 50 MiB.
 QByteArray downloadSingleFile(const QUrl &url, QWidget *parent);
 
 } // namespace Velto::UIUtil
