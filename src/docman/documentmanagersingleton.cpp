@@ -3,6 +3,7 @@
 #include "app/docwindows/docwindow.h"
 #include "app/docwindows/docwindowmanagersingleton.h"
 #include "app/entry/commandline.h"
+#include "docman/converter/batchconvertdialog.h"
 #include "document/core/documentobj.h"
 #include "foundation/kernel/exception.h"
 #include "widgets/messageboxes.h"
@@ -31,6 +32,7 @@ DocumentManagerSingleton::DocumentManagerSingleton()
         connect(app, SIGNAL(messageReceived(QString)), this, SLOT(handleFilesMessage(QString)));
     DocumentServices::install(this);
     installNewDocumentHooks();
+    m_fileMenuHooks.createBatchConverterDialog = &BatchConvertDialog::create;
 }
 
 DocumentManagerSingleton::~DocumentManagerSingleton()

@@ -2,12 +2,14 @@
 #include "app/entry/programentry.h"
 #include "docman/documentmanagersingleton.h"
 #include "docman/properties/documentpropertiesdialog.h"
+#include "docman/print/printdialogmakers.h"
 #include "main/container/containerfactoryimpl.h"
 #include "mapview/mmviewoptionscontainer.h"
 
 int main(int argc, char **argv)
 {
     Velto::MMViewOptionsUI::registerMMViewOptions();
+    Velto::PrintMan::installPrintDialogs();
     Velto::VeltoApp::ProgramParts parts;
     parts.makeContainerFactory = [] { return std::make_unique<Velto::VeltoApp::ContainerFactoryImpl>(); };
     parts.makeDocumentServices = [](const Velto::VeltoApp::ProductVariant &variant) {

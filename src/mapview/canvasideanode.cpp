@@ -171,6 +171,8 @@ CanvasIdeaNode::CanvasIdeaNode(CanvasIF *canvas, IdeaNode *idea, QGraphicsItem *
 CanvasIdeaNode::~CanvasIdeaNode()
 {
     CanvasCreationFade::instance()->remove(this);
+    if (m_editorWindow)
+        m_editorWindow->deleteLater();
     if (scene())
         scene()->removeItem(this);
     disconnectFromNode();
@@ -993,6 +995,9 @@ void CanvasIdeaNode::connectToNode()
         n, &IdeaNode::subtreeCollapsedChanged, this, &CanvasIdeaNode::handleSubtreeCollapsedChanged, unique);
     connect(n, &IdeaNode::headingIdChanged, this, &CanvasIdeaNode::handleHeadingIdChanged);
     connect(n, &IdeaNode::typeConverted, this, &CanvasIdeaNode::handleTypeConverted, unique);
+    connect(n, &IdeaNode::doActionSignal, this, &CanvasIdeaNode::handleDoAction, unique);
+    connect(n, &IdeaNode::editActionSignal, this, &CanvasIdeaNode::handleEditAction, unique);
+    connect(n, &IdeaNode::closeActionSignal, this, &CanvasIdeaNode::handleCloseAction, unique);
     connect(this, &CanvasIdeaNode::localMovedToDocCoords, n, &IdeaNode::handleLocalMovedTo, unique);
 }
 

@@ -13,6 +13,7 @@
 
 class QPicture;
 class QMimeData;
+class QWidget;
 
 namespace Velto::Document {
 class IdeaNode;
@@ -126,6 +127,8 @@ public:
     // Null until a drag first rests on another idea.
     UIUtil::CountdownMouseCursor *hoverCountdown() const { return m_hoverCountdown; }
     CanvasIdeaNode *hoverTargetIdea() const { return m_hoverTargetIdea; }
+    // The idea's open editor window (canvasideaeditors.cpp), null until one opens or once it is gone.
+    QWidget *editorWindow() const;
     bool branchControlsShown() const { return m_branchControlsShown; }
     // The branch-button squares in item coordinates.
     QRectF subtreeButtonRect() const { return m_subtreeButtonRect; }
@@ -181,6 +184,13 @@ public slots:
     void doAction() override;
     void editAction() override;
     void closeAction() override;
+    // The idea's action signals: only those requested through this map open its editor.
+    void handleDoAction(const QUuid &id, int layer, const QUuid &originator);
+    void handleEditAction(const QUuid &id, int layer, const QUuid &originator);
+    void handleCloseAction(const QUuid &, int, const QUuid &) { }
+    // Links from the editor to the idea's siblings: a click selects one, a double-click edits it.
+    void handleAnchorClicked(const QUuid &id);
+    void handleAnchorDoubleClicked(const QUuid &id);
 
 protected slots:
     void handleFillColorAnimationChanged(const QVariant &value);
@@ -233,9 +243,13 @@ private:
     bool titleEditVisible() const;
     // The branch-button squares for the current size.
     void updateBranchButtonRects();
+    // Opens, or brings back, the editor of the idea's kind (canvasideaeditors.cpp).
+    void openIdeaEditor();
+    void showIdeaEditorWindow();
 
     QPointer<Document::IdeaNode> m_idea;
     QPointer<CanvasIdeaTitleEdit> m_titleEdit;
+    QPointer<QWidget> m_editorWindow;
     bool m_localMove = false;
     bool m_rendering = false;
     double m_projectionScale = 1.0;

@@ -1,12 +1,14 @@
 #pragma once
 
+// Complete: the inline job getters convert guarded pointers.
+#include "mapview/titletextjob.h"
+
 #include <QPointer>
 #include <QTextEdit>
 
 namespace Velto::MMView {
 
 class CanvasIdeaNode;
-class TitleTextJob;
 
 // The plain-text edit inside an idea's title editor. It grows with its text in the proportions of the
 // idea's shape, keeping its centre, can show the idea's shape and picture behind the text, and carries

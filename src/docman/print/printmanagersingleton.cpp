@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -37,6 +38,18 @@ PrintPreviewDialogMaker &previewMaker()
 {
     static PrintPreviewDialogMaker maker;
     return maker;
+}
+
+PrintManagerSingleton::DefaultPaperProbe &printEngineDefaultPaperProbe()
+{
+    static PrintManagerSingleton::DefaultPaperProbe probe;
+    return probe;
+}
+
+int printEngineDefaultPaper()
+{
+    const QPrinter screenPrinter(QPrinter::ScreenResolution);
+    return screenPrinter.pageLayout().pageSize().id();
 }
 
 constexpr int printEngineCustomPaper = 30;
@@ -75,6 +88,11 @@ PrintManagerSingleton::~PrintManagerSingleton() = default;
 void PrintManagerSingleton::cleanUp()
 {
     hideDialogs();
+}
+
+void PrintManagerSingleton::setDefaultPaperProbe(DefaultPaperProbe probe)
+{
+    printEngineDefaultPaperProbe() = std::move(probe);
 }
 
 int PrintManagerSingleton::screenResolution()
@@ -185,12 +203,7 @@ int PrintManagerSingleton::printPages(
             return 0;
     }
 
-    printer->setPrintRange(QPrinter::AllPages);
-    printer->setPageSize(QPageSize(QPageSize::PageSizeId(paperSize)));
-    printer->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    if (!docName.isEmpty())
-        printer->setDocName(docName);
-    printer->setCreator(printEngineCreator());
+    preparePrinter(printer, paperSize, landscape, docName);
 
     int from = 1;
     int to = INT_MAX;
@@ -209,7 +222,11 @@ int PrintManagerSingleton::printPages(
     if (!viewAlive())
         return 0;
 
-    const int printed = playPages(printer, view, pages, left, top, inCentimetres, from, to);
+    const int printed = playPages(
+        printer, pages, left, top, inCentimetres, from, to, [view, &viewAlive](const QString &text) {
+            if (viewAlive())
+                view->printMessage(text, 0);
+        });
     if (printed == 0 || !pdfFile)
         return printed;
     const QString target = QFileInfo(fileName).absoluteFilePath();
@@ -226,16 +243,26 @@ int PrintManagerSingleton::printPages(
     return printed;
 }
 
-int PrintManagerSingleton::playPages(QPrinter *printer, PrintView *view, const QList<QPicture> &pages,
-    double left, double top, bool inCentimetres, int from, int to)
+void PrintManagerSingleton::preparePrinter(
+    QPrinter *printer, int paperSize, bool landscape, const QString &docName)
+{
+    printer->setPrintRange(QPrinter::AllPages);
+    printer->setPageSize(QPageSize(QPageSize::PageSizeId(paperSize)));
+    printer->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (!docName.isEmpty())
+        printer->setDocName(docName);
+    printer->setCreator(printEngineCreator());
+}
+
+int PrintManagerSingleton::playPages(QPrinter *printer, const QList<QPicture> &pages, double left, double top,
+    bool inCentimetres, int from, int to, const std::function<void(const QString &)> &progress)
 {
     const double perUnitX = inCentimetres ? printer->logicalDpiX() / 2.54 : printer->logicalDpiX();
     const double perUnitY = inCentimetres ? printer->logicalDpiY() / 2.54 : printer->logicalDpiY();
     const int x = int(perUnitX * left);
     const int y = int(perUnitY * top);
-    QObject *object = printEngineObject(view);
-    const QPointer<QObject> guard(object);
-    view->printMessage(tr("Printing..."), 0);
+    if (progress)
+        progress(tr("Printing..."));
     printer->setFullPage(true);
     QPainter painter;
     if (!painter.begin(printer))
@@ -247,8 +274,8 @@ int PrintManagerSingleton::playPages(QPrinter *printer, PrintView *view, const Q
         const int number = i + 1;
         if (number < from || number > to)
             continue;
-        if (!object || guard)
-            view->printMessage(tr("Printing page %1...").arg(number), 0);
+        if (progress)
+            progress(tr("Printing page %1...").arg(number));
         if (printed > 0)
             printer->newPage();
         painter.save();
@@ -289,14 +316,25 @@ void PrintManagerSingleton::openPrintPreview(QWidget *parent, PrintView *view)
 {
     if (!view)
         return;
-    UIUtil::PrintSettings *settings = view->printSettings();
+    const QPointer<UIUtil::PrintSettings> settings(view->printSettings());
     if (!settings)
         return;
     if (settings->paperSize() == printEngineCustomPaper) {
-        const QPrinter screenPrinter(QPrinter::ScreenResolution);
-        const int fallback = screenPrinter.pageLayout().pageSize().id();
+        const int fallback
+            = printEngineDefaultPaperProbe() ? printEngineDefaultPaperProbe()() : printEngineDefaultPaper();
         if (fallback == printEngineCustomPaper) {
+            // The user picks a paper first; only a set-up still without one is refused.
+            QObject *object = printEngineObject(view);
+            const QPointer<QObject> guard(object);
             showPageSetup(parent, view);
+            if (auto *pageSetup = qobject_cast<QDialog *>(m_pageSetupWidget.data())) {
+                // Shown again as a modal dialog, which a window already shown would not become.
+                pageSetup->hide();
+                UIUtil::execDialog(pageSetup);
+            }
+            // The document may have closed meanwhile.
+            if ((object && !guard) || !settings)
+                return;
             if (settings->paperSize() == printEngineCustomPaper) {
                 UIUtil::warningMessage(nullptr, tr("Unknown Page Size"),
                     tr("Unknown page size, cannot continue without default page size."));

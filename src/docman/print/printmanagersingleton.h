@@ -9,6 +9,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <functional>
+
 class QPrinter;
 class QWidget;
 
@@ -59,6 +61,20 @@ public:
     // The page of a set-up at `dpi` dots per inch.
     static PageGeometry pageGeometry(const UIUtil::PrintSettings *settings, int dpi);
 
+    // Where the paper of a custom-paper set-up comes from when a preview opens: the default
+    // printer's paper id. Tests put their own in; an empty probe asks the printer again.
+    using DefaultPaperProbe = std::function<int()>;
+    static void setDefaultPaperProbe(DefaultPaperProbe probe);
+
+    // Sets a printer up for a view's pages: every page, the paper and orientation, the job's name
+    // (unless empty) and the program as creator.
+    static void preparePrinter(QPrinter *printer, int paperSize, bool landscape, const QString &docName);
+    // Draws recorded pages on the printer: those numbered `from` to `to`, in the printer's page
+    // order, each at the offset of the left and top margins. `progress` hears "Printing..." and then
+    // each page's text. Returns the pages drawn; 0 when the printer fails to start.
+    static int playPages(QPrinter *printer, const QList<QPicture> &pages, double left, double top,
+        bool inCentimetres, int from, int to, const std::function<void(const QString &)> &progress);
+
     // The page loop: the view's pages for its set-up, on the shared printer after the print dialog
     // (output 0) or into the PDF file `fileName` (output 1). Returns the number of pages that went
     // out; 0 when nothing was printed (no set-up, an unknown paper, no room inside the margins, no
@@ -92,8 +108,6 @@ public slots:
 private:
     PrintManagerSingleton();
     int printPages(QWidget *parent, PrintView *view, int output, const QString &fileName, bool withAllTitles);
-    int playPages(QPrinter *printer, PrintView *view, const QList<QPicture> &pages, double left, double top,
-        bool inCentimetres, int from, int to);
 
     QPointer<QWidget> m_pageSetupWidget;
     PageSetupDialogIF *m_pageSetup = nullptr;
