@@ -117,10 +117,7 @@ CanvasIdeaNode::CanvasIdeaNode(CanvasIF *canvas, IdeaNode *idea, QGraphicsItem *
           idea ? idea->font() : QFont(), idea ? idea->titleLocation() : 0)
     , m_idea(idea)
 {
-    fadeInAnimation()->setDuration(500);
-    fadeInAnimation()->setEasingCurve(QEasingCurve::InQuad);
-    fadeOutAnimation()->setDuration(500);
-    fadeOutAnimation()->setEasingCurve(QEasingCurve::OutQuint);
+    setFades(500, QEasingCurve::InQuad, 500, QEasingCurve::OutQuint);
     setFlag(QGraphicsItem::ItemSendsScenePositionChanges, true);
     setFlag(QGraphicsItem::ItemSendsGeometryChanges, true);
     setAcceptDrops(true);

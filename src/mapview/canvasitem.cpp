@@ -10,6 +10,7 @@
 #include "widgets/animation/variantanimation.h"
 
 #include <QCursor>
+#include <QEasingCurve>
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
@@ -41,17 +42,11 @@ template <class T> void CanvasItem::storeDrawn(T &field, const T &value)
 CanvasItem::CanvasItem(CanvasIF *canvas, DrawableNode *node, QGraphicsItem *parent)
     : QGraphicsObject(parent)
     , CanvasState(canvas ? canvas->viewState() : nullptr)
-    , m_fadeIn(new UIUtil::VariantAnimation(this))
-    , m_fadeOut(new UIUtil::VariantAnimation(this))
     , m_canvas(canvas)
     , m_node(node)
 {
     if (node)
         m_id = node->id();
-    m_fadeIn->setStartValue(0.0);
-    m_fadeIn->setEndValue(1.0);
-    m_fadeOut->setStartValue(1.0);
-    m_fadeOut->setEndValue(0.0);
     // Selectable first: the toolkit ignores selecting an item that is not.
     setAcceptHoverEvents(true);
     setFlag(QGraphicsItem::ItemIsSelectable, true);
@@ -72,21 +67,80 @@ CanvasItem::CanvasItem(CanvasIF *canvas, DrawableNode *node, QGraphicsItem *pare
         setVisible(!m_collapsedHidden && n->isVisible(layer));
         setSelected(n->isSelected());
     }
-    for (UIUtil::VariantAnimation *fade : { m_fadeIn, m_fadeOut }) {
-        connect(
-            fade, &QVariantAnimation::valueChanged, this, &CanvasItem::handleOpacityAnimationValueChanged);
-        connect(fade, &QAbstractAnimation::finished, this, &CanvasItem::handleOpacityAnimationFinished);
-    }
-    m_titleEditTimer = new Util::SingleShotTimer(this);
-    connect(m_titleEditTimer, &Util::SingleShotTimer::timeout, this, qOverload<>(&CanvasItem::hideTitleEdit));
     m_ready = true;
 }
 
 CanvasItem::~CanvasItem()
 {
     // The fades die with the QObject part, after this part is gone.
-    m_fadeIn->disconnect(this);
-    m_fadeOut->disconnect(this);
+    for (UIUtil::VariantAnimation *fade : { m_fadeIn, m_fadeOut }) {
+        if (fade)
+            fade->disconnect(this);
+    }
+}
+
+void CanvasItem::setFades(int inMs, int inCurve, int outMs, int outCurve)
+{
+    m_fadeInMs = inMs;
+    m_fadeInCurve = inCurve;
+    m_fadeOutMs = outMs;
+    m_fadeOutCurve = outCurve;
+    for (UIUtil::VariantAnimation *fade : { m_fadeIn, m_fadeOut }) {
+        if (fade) {
+            const bool in = fade == m_fadeIn;
+            fade->setDuration(in ? inMs : outMs);
+            fade->setEasingCurve(QEasingCurve::Type(in ? inCurve : outCurve));
+        }
+    }
+}
+
+UIUtil::VariantAnimation *CanvasItem::fadeInAnimation() const
+{
+    return ensureFade(true);
+}
+
+UIUtil::VariantAnimation *CanvasItem::fadeOutAnimation() const
+{
+    return ensureFade(false);
+}
+
+UIUtil::VariantAnimation *CanvasItem::ensureFade(bool in) const
+{
+    UIUtil::VariantAnimation *&fade = in ? m_fadeIn : m_fadeOut;
+    if (fade)
+        return fade;
+    // Made on first use: a map of many thousand items would carry two idle animations each.
+    auto *self = const_cast<CanvasItem *>(this);
+    fade = new UIUtil::VariantAnimation(self);
+    fade->setStartValue(in ? 0.0 : 1.0);
+    fade->setEndValue(in ? 1.0 : 0.0);
+    fade->setDuration(in ? m_fadeInMs : m_fadeOutMs);
+    fade->setEasingCurve(QEasingCurve::Type(in ? m_fadeInCurve : m_fadeOutCurve));
+    connect(fade, &QVariantAnimation::valueChanged, self, &CanvasItem::handleOpacityAnimationValueChanged);
+    connect(fade, &QAbstractAnimation::finished, self, &CanvasItem::handleOpacityAnimationFinished);
+    return fade;
+}
+
+bool CanvasItem::fadeRunning() const
+{
+    return (m_fadeIn && m_fadeIn->state() == QAbstractAnimation::Running)
+        || (m_fadeOut && m_fadeOut->state() == QAbstractAnimation::Running);
+}
+
+void CanvasItem::startTitleEditTimer(int ms)
+{
+    if (!m_titleEditTimer) {
+        m_titleEditTimer = new Util::SingleShotTimer(this);
+        connect(
+            m_titleEditTimer, &Util::SingleShotTimer::timeout, this, qOverload<>(&CanvasItem::hideTitleEdit));
+    }
+    m_titleEditTimer->start(ms);
+}
+
+void CanvasItem::stopTitleEditTimer()
+{
+    if (m_titleEditTimer)
+        m_titleEditTimer->stop();
 }
 
 DrawableNode *CanvasItem::liveNode() const
@@ -211,15 +265,17 @@ void CanvasItem::handleTitleChanged(const QUuid &, const QString &title)
 
 bool CanvasItem::effectiveVisible() const
 {
-    if (m_fadeIn->state() == QAbstractAnimation::Running || m_fadeOut->state() == QAbstractAnimation::Running)
+    if (fadeRunning())
         return m_targetVisible;
     return isVisible();
 }
 
 void CanvasItem::stopFades()
 {
-    m_fadeIn->stop();
-    m_fadeOut->stop();
+    for (UIUtil::VariantAnimation *fade : { m_fadeIn, m_fadeOut }) {
+        if (fade)
+            fade->stop();
+    }
 }
 
 void CanvasItem::handleVisibilityChanged(const QUuid &, int layer, bool visible)
@@ -233,7 +289,7 @@ void CanvasItem::handleVisibilityChanged(const QUuid &, int layer, bool visible)
     m_targetVisible = visible;
     setVisible(true);
     setEnabled(true);
-    (visible ? m_fadeIn : m_fadeOut)->start();
+    ensureFade(visible)->start();
 }
 
 void CanvasItem::handleOpacityAnimationValueChanged(const QVariant &value)
@@ -256,8 +312,7 @@ void CanvasItem::handleCollapsedChanged(const QUuid &, int layer, bool collapsed
     DrawableNode *n = liveNode();
     if (!n || layer != currentLayer())
         return;
-    const bool fading = m_fadeIn->state() == QAbstractAnimation::Running
-        || m_fadeOut->state() == QAbstractAnimation::Running;
+    const bool fading = fadeRunning();
     // A running fade already ends where the unchanged branch wants it.
     if (collapsed || m_collapsedHidden || !fading) {
         stopFades();
@@ -349,9 +404,9 @@ void CanvasItem::handleTitleEditChanged(const QString &text)
         return;
     // Typing keeps the editor open; an emptied editor closes after a while.
     if (text.isEmpty())
-        m_titleEditTimer->start(EmptyEditorMs);
+        startTitleEditTimer(EmptyEditorMs);
     else
-        m_titleEditTimer->stop();
+        stopTitleEditTimer();
 }
 
 void CanvasItem::handleDateModifiedChanged(const QUuid &, const QDateTime &date)
@@ -435,7 +490,7 @@ void CanvasItem::showTitleEdit()
     m_titleAtOpen = edit->text();
     edit->open();
     edit->focusAtEnd();
-    m_titleEditTimer->start(UntouchedEditorMs);
+    startTitleEditTimer(UntouchedEditorMs);
 }
 
 TitleTextJob *CanvasItem::openTitleEditForSpelling()
@@ -465,7 +520,7 @@ void CanvasItem::hideTitleEdit(bool returnHit)
     CanvasTitleEdit *edit = titleEdit();
     if (!edit || !edit->isOpen())
         return;
-    m_titleEditTimer->stop();
+    stopTitleEditTimer();
     // Only an edit of the user's becomes an undo step: an editor opened by a click and left alone
     // must not mark the document changed or rewrite a title it only showed simplified.
     const QString text = edit->text();

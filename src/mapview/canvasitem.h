@@ -103,8 +103,9 @@ public:
     int currentLayer() const;
     // Whether the view state's mode lets items take plain input (always without a view state).
     bool inPlainLikeMode() const;
-    UIUtil::VariantAnimation *fadeInAnimation() const { return m_fadeIn; }
-    UIUtil::VariantAnimation *fadeOutAnimation() const { return m_fadeOut; }
+    // Made on first use.
+    UIUtil::VariantAnimation *fadeInAnimation() const;
+    UIUtil::VariantAnimation *fadeOutAnimation() const;
 
     // CanvasState
     void stateChanged(int mask) override;
@@ -154,6 +155,8 @@ public slots:
     void hideTitleEdit(bool returnHit);
 
 protected:
+    // The durations (ms) and easing curves (QEasingCurve::Type) of the two fades.
+    void setFades(int inMs, int inCurve, int outMs, int outCurve);
     // The node while it exists and is not deleted from its document, else null.
     Document::DrawableNode *liveNode() const;
 
@@ -176,13 +179,21 @@ private:
     // The visibility the item has or, while a fade runs, is heading for.
     bool effectiveVisible() const;
     void stopFades();
+    UIUtil::VariantAnimation *ensureFade(bool in) const;
+    bool fadeRunning() const;
+    void startTitleEditTimer(int ms);
+    void stopTitleEditTimer();
     // Stores a value the item draws, while the node lives, in one change bracket.
     template <class T> void storeDrawn(T &field, const T &value);
 
     QUuid m_id;
     int m_changeDepth = 0;
-    UIUtil::VariantAnimation *m_fadeIn = nullptr;
-    UIUtil::VariantAnimation *m_fadeOut = nullptr;
+    mutable UIUtil::VariantAnimation *m_fadeIn = nullptr;
+    mutable UIUtil::VariantAnimation *m_fadeOut = nullptr;
+    int m_fadeInMs = 250;
+    int m_fadeInCurve = 0;
+    int m_fadeOutMs = 250;
+    int m_fadeOutCurve = 0;
     bool m_targetVisible = true;
     CanvasIF *m_canvas = nullptr;
     QString m_title;

@@ -56,10 +56,7 @@ CanvasLinkNode::CanvasLinkNode(CanvasIF *canvas, LinkNode *link, QGraphicsItem *
     : CanvasItem(canvas, link, parent)
     , m_link(link)
 {
-    fadeInAnimation()->setDuration(500);
-    fadeInAnimation()->setEasingCurve(QEasingCurve::InOutQuad);
-    fadeOutAnimation()->setDuration(100);
-    fadeOutAnimation()->setEasingCurve(QEasingCurve::InOutQuad);
+    setFades(500, QEasingCurve::InOutQuad, 100, QEasingCurve::InOutQuad);
     if (LinkNode *n = this->link()) {
         m_direction = n->direction();
         m_arrowStyle = n->arrowStyle();
@@ -113,10 +110,9 @@ void CanvasLinkNode::connectEnd(CanvasIdeaNode *item, bool first)
 {
     if (!item)
         return;
-    const char *slot
-        = first ? SLOT(handleFromMovedTo(int, const QPointF &)) : SLOT(handleToMovedTo(int, const QPointF &));
-    connect(item, SIGNAL(movedTo(int, const QPointF &)), this, slot, Qt::UniqueConnection);
-    connect(item, SIGNAL(localMovedTo(int, const QPointF &)), this, slot, Qt::UniqueConnection);
+    const auto slot = first ? &CanvasLinkNode::handleFromMovedTo : &CanvasLinkNode::handleToMovedTo;
+    connect(item, &CanvasIdeaNode::movedTo, this, slot, Qt::UniqueConnection);
+    connect(item, &CanvasIdeaNode::localMovedTo, this, slot, Qt::UniqueConnection);
 }
 
 void CanvasLinkNode::disconnectEnd(CanvasIdeaNode *item)
@@ -733,27 +729,20 @@ void CanvasLinkNode::connectToNode()
     LinkNode *n = link();
     if (!n)
         return;
+    // Member-pointer connections: a map makes them by the ten thousand, and looking a signature up by
+    // its text costs far more.
     const Qt::ConnectionType unique = Qt::UniqueConnection;
-    connect(n, SIGNAL(destroyed()), this, SLOT(handleDestruction()), unique);
-    connect(n, SIGNAL(directionChanged(const QUuid &, int, int)), this,
-        SLOT(handleDirectionChanged(const QUuid &, int, int)), unique);
-    connect(n, SIGNAL(isReferenceChanged(const QUuid &, int, bool)), this,
-        SLOT(handleIsReferenceChanged(const QUuid &, int, bool)), unique);
-    connect(n, SIGNAL(arrowStyleChanged(const QUuid &, int, int)), this,
-        SLOT(handleArrowStyleChanged(const QUuid &, int, int)), unique);
-    connect(n, SIGNAL(lineStyleChanged(const QUuid &, int, int)), this,
-        SLOT(handleLineStyleChanged(const QUuid &, int, int)), unique);
-    connect(n, SIGNAL(pointsChanged(const QUuid &, int)), this, SLOT(handlePointsChanged(const QUuid &, int)),
-        unique);
-    connect(n, SIGNAL(subtreeLayoutChanged(const QUuid &, int, int)), this,
-        SLOT(handleSubtreeLayoutChanged(const QUuid &, int, int)), unique);
-    connect(n, SIGNAL(neighbourOrderChanged(const QUuid &, int)), this,
-        SLOT(handleNeighbourOrderChanged(const QUuid &, int)), unique);
-    connect(n, SIGNAL(linkedToNode(const QUuid &, int)), this, SLOT(handleLinkedToNode(const QUuid &, int)),
-        unique);
-    connect(n, SIGNAL(moved(const QUuid &, int)), this, SLOT(handleMoved(const QUuid &, int)), unique);
-    connect(
-        n, SIGNAL(neighbourMoved(const QUuid &, int)), this, SLOT(handleMoved(const QUuid &, int)), unique);
+    connect(n, &QObject::destroyed, this, &CanvasLinkNode::handleDestruction, unique);
+    connect(n, &LinkNode::directionChanged, this, &CanvasLinkNode::handleDirectionChanged, unique);
+    connect(n, &LinkNode::isReferenceChanged, this, &CanvasLinkNode::handleIsReferenceChanged, unique);
+    connect(n, &LinkNode::arrowStyleChanged, this, &CanvasLinkNode::handleArrowStyleChanged, unique);
+    connect(n, &LinkNode::lineStyleChanged, this, &CanvasLinkNode::handleLineStyleChanged, unique);
+    connect(n, &LinkNode::pointsChanged, this, &CanvasLinkNode::handlePointsChanged, unique);
+    connect(n, &LinkNode::subtreeLayoutChanged, this, &CanvasLinkNode::handleSubtreeLayoutChanged, unique);
+    connect(n, &LinkNode::neighbourOrderChanged, this, &CanvasLinkNode::handleNeighbourOrderChanged, unique);
+    connect(n, &LinkNode::linkedToNode, this, &CanvasLinkNode::handleLinkedToNode, unique);
+    connect(n, &LinkNode::moved, this, &CanvasLinkNode::handleMoved, unique);
+    connect(n, &LinkNode::neighbourMoved, this, &CanvasLinkNode::handleMoved, unique);
 }
 
 void CanvasLinkNode::disconnectFromNode()
