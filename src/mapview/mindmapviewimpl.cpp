@@ -9,6 +9,7 @@
 #include "mapview/canvasview.h"
 
 #include <QGraphicsView>
+#include <QMenu>
 #include <QVBoxLayout>
 
 namespace Velto::MMView {
@@ -27,6 +28,16 @@ MindmapViewImpl::MindmapViewImpl(QWidget *parent, const char *name, Qt::WindowFl
     layout->addWidget(m_view);
     setDocument(document);
     trackFocus(this, m_view);
+    // Until the map's own menus exist, a right click on empty canvas offers the scene's entries.
+    connect(m_view, &CanvasView::showCanvasContextMenu, this, &MindmapViewImpl::showSceneContextMenu);
+}
+
+void MindmapViewImpl::showSceneContextMenu(const QPoint &globalPos)
+{
+    QMenu menu(this);
+    m_canvas->addSceneContextMenuEntries(&menu);
+    if (!menu.isEmpty())
+        menu.exec(globalPos);
 }
 
 MindmapViewImpl::~MindmapViewImpl()

@@ -58,6 +58,7 @@ public:
     int preferredOrientation() override;
 
 private:
+    void showSceneContextMenu(const QPoint &globalPos);
     // Shows the document of the window when it holds another one.
     void followWindowDocument();
 

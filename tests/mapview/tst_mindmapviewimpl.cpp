@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QGraphicsView>
+#include <QMenu>
+#include <QTimer>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 #include <QtTest>
@@ -26,6 +28,7 @@ private slots:
     void showsTheDocumentsMapInItsOwnCanvas();
     void showsTheIdeasOfAReadFile();
     void fitsTheMapWhenShownAndOnANewLayer();
+    void rightClickOnEmptyCanvasOffersTheSceneEntries();
 };
 
 void TestMindmapViewImpl::showsTheDocumentsMapInItsOwnCanvas()
@@ -124,6 +127,37 @@ void TestMindmapViewImpl::fitsTheMapWhenShownAndOnANewLayer()
     canvas->setLayer(1);
     settleCanvas(*canvas);
     QCOMPARE(canvas->zoom(), std::min(fitted(), 1.0));
+}
+
+void TestMindmapViewImpl::rightClickOnEmptyCanvasOffersTheSceneEntries()
+{
+    LiveDocument document;
+    document.addIdea();
+    MindmapViewImpl frame(nullptr, "mmview", Qt::WindowFlags(), nullptr, &document);
+    frame.resize(400, 300);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+
+    QStringList texts;
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        shown = menu != nullptr;
+        if (!menu)
+            return;
+        for (QAction *action : menu->actions()) {
+            texts << action->text();
+            if (action->menu()) {
+                for (QAction *sub : action->menu()->actions())
+                    texts << sub->text();
+            }
+        }
+        menu->close();
+    });
+    emit frame.canvasView()->showCanvasContextMenu(frame.mapToGlobal(QPoint(5, 5)));
+    QVERIFY(shown);
+    QVERIFY2(texts.contains(QStringLiteral("&Background")), qPrintable(texts.join(", ")));
+    QVERIFY(texts.contains(QStringLiteral("&Color...")));
 }
 
 QTEST_MAIN(TestMindmapViewImpl)
