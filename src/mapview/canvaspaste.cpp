@@ -193,6 +193,9 @@ void Canvas::addImage(QImage image, const QPointF &pos, QString title, bool asSh
         openEditor = false;
     } else {
         idea = IdeaNode::createImageIdea(m_documentNode, layer(), p, image, title);
+        // A photo keeps the size of an idea icon, not its pixel size.
+        if (idea)
+            idea->scaleToMaxIconSize();
     }
     if (!idea)
         return;
@@ -223,6 +226,8 @@ void Canvas::addMovie(const QByteArray &bytes, const QPointF &pos, const QString
         idea = pasteImageShapeIdea(m_documentNode, layer(), p, frame, name);
     } else {
         idea = IdeaNode::createAnimationIdea(m_documentNode, layer(), p, bytes, name);
+        if (idea)
+            idea->scaleToMaxIconSize();
     }
     if (!idea)
         return;

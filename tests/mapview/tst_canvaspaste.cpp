@@ -172,6 +172,9 @@ void TestCanvasPaste::droppedImageFilesBecomeImageIdeas()
         QCOMPARE(idea->subtype(), int(IdeaNode::ImageIdea));
         QCOMPARE(idea->title(), QStringLiteral("photo"));
         QCOMPARE(idea->xy(0), ideas.first()->xy(0));
+        // The 16 x 12 picture is grown to the idea-icon size on its shorter side.
+        const QSizeF size = idea->size(true);
+        QCOMPARE(qRound(std::min(size.width(), size.height())), 100);
     }
     QCOMPARE(m_editActions, files == 1 ? 1 : 0);
     QCOMPARE(map.undoText(), QStringLiteral("add image"));
