@@ -10,6 +10,22 @@
 #include <QFileInfo>
 #include <QUrl>
 
+namespace {
+
+// An embedded file travels base64-encoded inside the document, which the reader takes only up to
+// 512 MiB: a larger file would make a document that cannot be opened again.
+constexpr qint64 embeddedHyperlinkMaxBytes = qint64(256) * 1024 * 1024;
+
+// Reads a file to embed, refusing one too large to travel in a document.
+QByteArray readFileToEmbed(const QString &path)
+{
+    if (QFileInfo(path).size() > embeddedHyperlinkMaxBytes)
+        throw Velto::Util::Exception(QStringLiteral("File '%1' is too large to embed.").arg(path));
+    return Velto::Util::BlobIO::readFile(path);
+}
+
+} // namespace
+
 namespace Velto::DocLib {
 
 EmbeddedHyperlinkItem::EmbeddedHyperlinkItem(QTreeWidget *tree, Document::IdeaNode *idea)
@@ -46,7 +62,7 @@ bool EmbeddedHyperlinkItem::load(QWidget *parent, bool all)
         return false;
     QByteArray bytes;
     try {
-        bytes = Util::BlobIO::readFile(m_idea->localFilePath(true));
+        bytes = readFileToEmbed(m_idea->localFilePath(true));
     } catch (const Util::Exception &) {
         UIUtil::warningMessage(parent, tr("Failed to load file"),
             tr("Failed to load file '%1'.").arg(m_idea->localFilePath(false)));
@@ -83,7 +99,7 @@ void EmbeddedHyperlinkItem::replace(QWidget *parent)
     // The idea keeps its old file until the new one is in hand.
     QByteArray bytes;
     try {
-        bytes = Util::BlobIO::readFile(chosen);
+        bytes = readFileToEmbed(chosen);
     } catch (const Util::Exception &) {
         UIUtil::warningMessage(
             parent, tr("Failed to read file"), tr("Failed to read file '%1'.").arg(chosen));

@@ -317,13 +317,17 @@ void TestEmbeddedItems::loadAllStopsOnlyWhenTold()
 void TestEmbeddedItems::replaceChangesAnEmbeddedFileOnlyAfterReadingIt_data()
 {
     QTest::addColumn<bool>("readable");
-    QTest::newRow("readable") << true;
-    QTest::newRow("unreadable") << false;
+    QTest::addColumn<bool>("oversized");
+    QTest::newRow("readable") << true << false;
+    QTest::newRow("unreadable") << false << false;
+    // Too large to travel inside a document that can be opened again.
+    QTest::newRow("too large to embed") << false << true;
 }
 
 void TestEmbeddedItems::replaceChangesAnEmbeddedFileOnlyAfterReadingIt()
 {
     QFETCH(bool, readable);
+    QFETCH(bool, oversized);
     EmbeddedDocument fixture;
     fixture.hyperlink->setFileBlob_p("old bytes");
     fixture.hyperlink->setFileContained_p(true);
@@ -331,6 +335,12 @@ void TestEmbeddedItems::replaceChangesAnEmbeddedFileOnlyAfterReadingIt()
     const QString chosen = fixture.dir.filePath(QStringLiteral("new file.txt"));
     if (readable)
         QVERIFY(writeFile(chosen, "new"));
+    if (oversized) {
+        // A sparse file: large by size, nothing on the disk.
+        QFile big(chosen);
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        QVERIFY(big.resize(qint64(257) * 1024 * 1024));
+    }
 
     DocumentPropertiesDialog dialog(&fixture.document);
     QTreeWidgetItem *item = entry(dialog, QStringLiteral("File"));
