@@ -144,7 +144,7 @@ CanvasIdeaNode::CanvasIdeaNode(CanvasIF *canvas, IdeaNode *idea, QGraphicsItem *
                 }
                 const int base = style->defaultIdeaFont(m_kind).pointSize();
                 if (base > 0)
-                    ShapeDrawData::setPointSize(base);
+                    ShapeDrawData::setBaseFontSize(base);
                 m_autoAlgorithm = style->autoIdeaFillTextColorAlgorithm();
                 m_autoPalette = style->autoIdeaFillTextColorPalette();
                 // Made once here; a unique connection would search every other item's connection.
@@ -296,7 +296,7 @@ void CanvasIdeaNode::fitShapeToTitle()
     if (!idea())
         return;
     beginChange();
-    fitTitle();
+    fitToTitle();
     endChange();
 }
 

@@ -121,13 +121,13 @@ void ShapeClient::updateLayout()
         m_shape->applyTitleLayout(m_zoom, this);
 }
 
-void ShapeClient::fitTitle()
+void ShapeClient::fitToTitle()
 {
     if (m_shape)
         m_shape->fitToTitle(this);
 }
 
-bool ShapeClient::titleFits()
+bool ShapeClient::fitsTitleAtUnitScale()
 {
     return m_shape ? m_shape->titleFits(1.0, this) : false;
 }

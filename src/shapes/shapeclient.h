@@ -48,8 +48,10 @@ public:
     void setZoom(const double &zoom);
     void setShape(Shape *shape);
     void updateLayout();
-    void fitTitle();
-    bool titleFits();
+    // Scales the matrix in steps of a tenth: down while the title still fits, up until it does.
+    void fitToTitle();
+    // Whether the title fits the shape at the matrix's own size; false without a shape.
+    bool fitsTitleAtUnitScale();
     // Shape, title (unless invisible) and, when selected, the selection frame or, with highlight, the
     // presentation highlight frame. The caller has set the pen and brush from this draw data.
     void paint(QPainter *painter, bool selected, bool highlight, double flatten, int canvasFlag);

@@ -54,7 +54,7 @@ ShapeDrawData::ShapeDrawData(
     , scaledFont(font)
     , font(font)
     , titleLocation(titleLocation)
-    , pointSize(font.pointSize())
+    , baseFontSize(font.pointSize())
 { }
 
 ShapeDrawData::ShapeDrawData(const ShapeDrawData &other)
@@ -72,7 +72,7 @@ ShapeDrawData::ShapeDrawData(const ShapeDrawData &other)
     , fillStyle(other.fillStyle)
     , image(other.image)
     , greyImage(other.greyImage)
-    , pointSize(other.pointSize)
+    , baseFontSize(other.baseFontSize)
     , scale(other.scale)
     , values(other.values)
 { }
@@ -173,9 +173,9 @@ void ShapeDrawData::clearChanged()
     geometryChanged = false;
 }
 
-void ShapeDrawData::setPointSize(int size)
+void ShapeDrawData::setBaseFontSize(int size)
 {
-    pointSize = size;
+    baseFontSize = size;
 }
 
 void ShapeDrawData::setScale(double s)

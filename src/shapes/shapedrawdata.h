@@ -41,7 +41,7 @@ public:
     virtual void setLineColor(const QColor &color);
     virtual void setImage(const QImage &image);
     virtual void clearChanged();
-    virtual void setPointSize(int pointSize);
+    virtual void setBaseFontSize(int pointSize);
     virtual void setScale(double scale);
     virtual void clearValues();
     virtual bool hasValue(int index) const;
@@ -70,7 +70,8 @@ public:
     qint32 fillStyle = 0;
     QImage image;
     QImage greyImage;
-    qint32 pointSize = 12;
+    // The point size the title font does not shrink below: the style's default for the idea's kind.
+    qint32 baseFontSize = 12;
     double scale = 1.0;
     QVector<QVariant> values;
     bool lookChanged = true;

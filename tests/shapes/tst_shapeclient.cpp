@@ -89,10 +89,10 @@ private slots:
         ShapeClient client(&rectangle, sized(100), 1.0, QString(), titleFont(), 0);
         client.setText(QStringLiteral("An idea title long enough to need more room than this"), false);
         QCOMPARE(client.matrix, sized(100)); // kept without relayout
-        QVERIFY(!client.titleFits());
+        QVERIFY(!client.fitsTitleAtUnitScale());
         client.setText(client.text, true);
         QVERIFY(client.matrix.m11() > 100);
-        QVERIFY(client.titleFits());
+        QVERIFY(client.fitsTitleAtUnitScale());
         QCOMPARE(client.totalSize.width(), client.matrix.m11());
     }
 
@@ -138,7 +138,7 @@ private slots:
         delete square;
         QVERIFY(!client.shape());
         QVERIFY(ShapeTest::paintedRect(paintClient(client, true)).isNull());
-        QVERIFY(!client.titleFits());
+        QVERIFY(!client.fitsTitleAtUnitScale());
         QPointF crossing;
         QVERIFY(!client.outlineCrossing(QPointF(0, 0), QPointF(500, 0), QPointF(), &crossing));
         QVERIFY(client.previewImage().isNull());

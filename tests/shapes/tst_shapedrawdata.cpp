@@ -36,7 +36,7 @@ private slots:
         ShapeDrawData d;
         QCOMPARE(d.fillColor, QColor(Qt::lightGray));
         QCOMPARE(d.lineColor, QColor(Qt::black));
-        QCOMPARE(d.pointSize, 12);
+        QCOMPARE(d.baseFontSize, 12);
         QCOMPARE(d.scale, 1.0);
         QVERIFY(d.matrix.isIdentity());
         QVERIFY(d.lookChanged && d.textChanged && d.geometryChanged);
@@ -50,7 +50,7 @@ private slots:
         QMatrix m(2, 0, 0, 4, 5, 6);
         ShapeDrawData d(m, "Idea", font, 1);
         QCOMPARE(d.inverseMatrix.map(m.map(QPointF(3, 7))), QPointF(3, 7));
-        QCOMPARE(d.pointSize, 10);
+        QCOMPARE(d.baseFontSize, 10);
         QCOMPARE(d.scaledFont, font);
         QCOMPARE(d.titleLocation, 1);
 
@@ -106,7 +106,7 @@ private slots:
         QVERIFY(d.textChanged);
 
         d.clearChanged();
-        d.setPointSize(30);
+        d.setBaseFontSize(30);
         d.setImage(QImage(4, 4, QImage::Format_RGB32));
         QVERIFY(!d.lookChanged && !d.textChanged && !d.geometryChanged);
         d.clearValues();
