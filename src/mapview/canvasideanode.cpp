@@ -142,9 +142,6 @@ CanvasIdeaNode::CanvasIdeaNode(CanvasIF *canvas, IdeaNode *idea, QGraphicsItem *
                     for (const QString &name : markers)
                         pixmaps.markers.append(db ? db->pixmap(name) : QPixmap());
                 }
-                const int base = style->defaultIdeaFont(m_kind).pointSize();
-                if (base > 0)
-                    ShapeDrawData::setBaseFontSize(base);
                 m_autoAlgorithm = style->autoIdeaFillTextColorAlgorithm();
                 m_autoPalette = style->autoIdeaFillTextColorPalette();
                 // Made once here; a unique connection would search every other item's connection.
@@ -158,6 +155,7 @@ CanvasIdeaNode::CanvasIdeaNode(CanvasIF *canvas, IdeaNode *idea, QGraphicsItem *
                 setPresentationHighlightLineWidth(presentation->presentationHighlightCurrentIdeaLineWidth());
             }
         }
+        readBaseFontSize();
         refreshTitleText();
         refreshFillColor();
         refreshTextColor();
@@ -249,6 +247,8 @@ QSizeF CanvasIdeaNode::shapeSize() const
 void CanvasIdeaNode::refresh()
 {
     beginChange();
+    // The style's default fonts may have changed since the item was made.
+    readBaseFontSize();
     endChange();
 }
 
@@ -298,6 +298,20 @@ void CanvasIdeaNode::fitShapeToTitle()
     beginChange();
     fitToTitle();
     endChange();
+}
+
+void CanvasIdeaNode::readBaseFontSize()
+{
+    IdeaNode *n = idea();
+    if (!n)
+        return;
+    Document::DocumentSettings *settings = n->documentSettings();
+    Document::IdeaMapStyle *style = settings ? settings->ideaMapStyle() : nullptr;
+    const int base = style ? style->defaultIdeaFont(m_kind).pointSize() : -1;
+    // Without a style size the floor stays where it was: at first the idea's own size, so that
+    // shrinking scales the matrix.
+    if (base > 0)
+        setBaseFontSize(base);
 }
 
 void CanvasIdeaNode::applyZoom(double zoom)
@@ -796,6 +810,7 @@ void CanvasIdeaNode::handleTypeConverted()
         return;
     beginChange();
     m_kind = n->subtype();
+    readBaseFontSize();
     endChange();
 }
 

@@ -119,7 +119,8 @@ public:
     UIUtil::VariantAnimation *collapseAnimation() const { return m_collapseAnimation; }
 
     // Pointer input (canvasideanodeinput.cpp).
-    // The idea's matrix (or font) grows or shrinks by a tenth.
+    // The idea grows or shrinks by a tenth: its font while the shape fits the title at its own size
+    // (never below the base font size when shrinking), else its matrix. One undo step each.
     void enlarge();
     void shrink();
     // The overlap of two items: their bounding rectangles' intersection over the smaller one's area.
@@ -229,6 +230,8 @@ private:
     void paintDecorations(QPainter *painter, const QSizeF &d);
     void paintWordCount(QPainter *painter, const QSizeF &d);
     void applyZoom(double zoom);
+    // The font size shrinking stops at: the style's default for the idea's kind.
+    void readBaseFontSize();
     void drawnColorsToData();
     // Pointer input helpers (canvasideanodeinput.cpp).
     void handleDragEnterOrMove(QGraphicsSceneDragDropEvent *event);

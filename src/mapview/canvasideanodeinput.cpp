@@ -98,16 +98,40 @@ bool CanvasIdeaNode::titleEditVisible() const
 
 // Growing and shrinking
 
+// The idea's own font, never the drawn or edited one: the stored size must not follow a view's zoom.
+// The font change and the fitted matrix are one undo step.
+
 void CanvasIdeaNode::enlarge()
 {
-    if (IdeaNode *n = idea())
+    IdeaNode *n = idea();
+    // A locked idea keeps its size, whichever way it would grow.
+    if (!n || n->isLocked())
+        return;
+    QFont font = n->font();
+    if (font.pointSizeF() > 0 && fitsTitleAtUnitScale()) {
+        const VeltoUtil::OperationHandle step = n->operationHandle(tr("Expand items"));
+        font.setPointSizeF(font.pointSizeF() * IdeaInputSizeFactor);
+        n->setFont(font);
+        fitShapeToTitle();
+    } else {
         n->scaleBy(IdeaInputSizeFactor);
+    }
 }
 
 void CanvasIdeaNode::shrink()
 {
-    if (IdeaNode *n = idea())
+    IdeaNode *n = idea();
+    if (!n || n->isLocked())
+        return;
+    QFont font = n->font();
+    if (baseFontSize > 0 && font.pointSizeF() > baseFontSize) {
+        const VeltoUtil::OperationHandle step = n->operationHandle(tr("Shrink items"));
+        font.setPointSizeF(std::max(font.pointSize() / IdeaInputSizeFactor, double(baseFontSize)));
+        n->setFont(font);
+        fitShapeToTitle();
+    } else {
         n->scaleBy(1.0 / IdeaInputSizeFactor);
+    }
 }
 
 // Hover

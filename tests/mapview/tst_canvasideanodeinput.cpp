@@ -1,4 +1,5 @@
 #include "document/ideas/ideanode.h"
+#include "foundation/kernel/enums.h"
 #include "mapeditfixture.h"
 #include "mapeditinput.h"
 #include "mapview/canvaslinknode.h"
@@ -220,8 +221,12 @@ void TestCanvasIdeaNodeInput::aDroppedPictureBecomesTheImageShape()
 void TestCanvasIdeaNodeInput::plusButtonEnlargesTheIdea()
 {
     MapEditFixture map;
-    IdeaNode *idea = map.idea("Grow", QPointF(1000, 1000));
+    IdeaNode *idea = map.idea("Growing", QPointF(1000, 1000));
+    // Too narrow for its title, so the button scales the idea itself rather than its font.
+    idea->setTitleLocation_p(Velto::Global::Enums::TitleUnderneath);
+    idea->setWMatrix_p(QMatrix(40, 0, 0, 40, 0, 0));
     CanvasIdeaNode *item = map.item(idea);
+    QVERIFY(!item->fitsTitleAtUnitScale());
     map.view.viewport()->repaint();
     hoverEnter(map.canvas, item);
     const QPointF plus = item->mapToScene(item->plusButtonRect().center());

@@ -1,4 +1,7 @@
 #include "document/ideas/ideanode.h"
+#include "document/styles/documentsettings.h"
+#include "document/styles/ideamapstyle.h"
+#include "foundation/kernel/enums.h"
 #include "mapeditfixture.h"
 #include "mapeditinput.h"
 
@@ -20,6 +23,8 @@ private slots:
     void frontAndBackUseTheAtLeastRule();
     void stackingNeedsExactlyOneSelectedIdea();
     void enlargeAndShrinkScaleTheSelectedIdeas();
+    void enlargeAndShrinkChangeTheFontOfAFittingTitle_data();
+    void enlargeAndShrinkChangeTheFontOfAFittingTitle();
 };
 
 void TestCanvasMoves::draggingOneSelectedIdeaMovesAllAndWritesOnceAtTheEnd()
@@ -114,16 +119,73 @@ void TestCanvasMoves::stackingNeedsExactlyOneSelectedIdea()
 void TestCanvasMoves::enlargeAndShrinkScaleTheSelectedIdeas()
 {
     MapEditFixture map;
-    IdeaNode *a = map.idea("A", QPointF(900, 1000));
+    IdeaNode *a = map.idea("A title far too long for the idea's shape", QPointF(900, 1000));
     IdeaNode *b = map.idea("B", QPointF(1100, 1000));
+    // Too narrow for the title's words, so the idea itself grows rather than its font.
+    a->setTitleLocation_p(Velto::Global::Enums::TitleUnderneath);
+    a->setWMatrix_p(QMatrix(20, 0, 0, 20, 0, 0));
+    QVERIFY(!map.item(a)->fitsTitleAtUnitScale());
     a->setSelected(true);
+    const QFont font = a->font();
     const double before = a->wMatrix().m11();
     const double untouched = b->wMatrix().m11();
     map.canvas.enlargeSelectedItems();
     QVERIFY(qFuzzyCompare(a->wMatrix().m11(), before * 1.1));
     map.canvas.shrinkSelectedItems();
     QVERIFY(qFuzzyCompare(a->wMatrix().m11(), before));
+    QCOMPARE(a->font(), font);
     QCOMPARE(b->wMatrix().m11(), untouched);
+}
+
+void TestCanvasMoves::enlargeAndShrinkChangeTheFontOfAFittingTitle_data()
+{
+    // The style's size for the idea's kind, 14, is the base; the idea was made with another font.
+    QTest::addColumn<bool>("enlarge");
+    QTest::addColumn<double>("size");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("enlarge") << true << 14.0 << 15.4;
+    QTest::newRow("shrink above the base") << false << 20.0 << 20 / 1.1;
+    QTest::newRow("shrink divides the whole size") << false << 20.4 << 20 / 1.1;
+    QTest::newRow("shrink stops at the base") << false << 15.0 << 14.0;
+    QTest::newRow("shrink at the base scales the idea") << false << 14.0 << 14.0;
+}
+
+void TestCanvasMoves::enlargeAndShrinkChangeTheFontOfAFittingTitle()
+{
+    QFETCH(bool, enlarge);
+    QFETCH(double, size);
+    QFETCH(double, expected);
+    MapEditFixture map;
+    map.document.documentSettings()->ideaMapStyle()->setDefaultIdeaFontSize(14);
+    IdeaNode *a = map.idea("Idea", QPointF(1000, 1000));
+    QVERIFY(a->font().pointSize() != 14);
+    a->setTitleLocation_p(Velto::Global::Enums::TitleUnderneath);
+    QFont font = a->font();
+    font.setPointSizeF(size);
+    a->setFont_p(font);
+    map.document.undoStack()->clear();
+    CanvasIdeaNode *item = map.item(a);
+    QVERIFY(item->fitsTitleAtUnitScale());
+    a->setSelected(true);
+    const QMatrix matrix = a->wMatrix();
+
+    if (enlarge)
+        map.canvas.enlargeSelectedItems();
+    else
+        map.canvas.shrinkSelectedItems();
+    QVERIFY(qFuzzyCompare(a->font().pointSizeF(), expected));
+    if (expected == size) {
+        QVERIFY(qFuzzyCompare(a->wMatrix().m11(), matrix.m11() / 1.1));
+    } else {
+        // The shape follows the new font, and the idea keeps the fitted matrix.
+        QVERIFY(item->fitsTitleAtUnitScale());
+        QCOMPARE(a->wMatrix(), item->Velto::ShapeLib::ShapeDrawData::matrix);
+        QCOMPARE(map.undoText(), enlarge ? QString("Expand items") : QString("Shrink items"));
+    }
+
+    map.document.undoStack()->undo();
+    QCOMPARE(a->font().pointSizeF(), size);
+    QCOMPARE(a->wMatrix(), matrix);
 }
 
 QTEST_MAIN(TestCanvasMoves)
