@@ -1,7 +1,9 @@
 // Times writing and reading native documents of 10 000, 20 000 and 50 000 ideas (made by the generator
 // beside it) and reports the memory the document takes and the process's peak. Each size runs in a
 // process of its own, so that the peak of one size does not hide the next. Write and read are each
-// the fastest of three; the read document's memory is the heap it holds once the reader is done.
+// the fastest of three; the read document's memory is the heap it holds once the reader is done. The
+// page faults of a read are its fresh memory pages: on a virtual machine each costs tens of
+// microseconds, and unlike the times they do not change with the load of a shared machine.
 //
 //   bench_native                      all sizes (BENCH_COUNTS, sizes separated by commas, replaces them)
 //   bench_native --size N             one size
@@ -25,6 +27,7 @@
 
 #include <cstdio>
 #include <malloc.h>
+#include <sys/resource.h>
 
 using Velto::Document::DocumentObj;
 
@@ -41,29 +44,43 @@ double heapInUse()
 
 constexpr double mebibyte = 1024.0 * 1024.0;
 
+// The minor page faults of the process so far: each is the first touch of a fresh page.
+long pageFaults()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 void deleteDocument(DocumentObj *document)
 {
     delete document;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// A wall and processor time taken from a stopwatch; the fastest of several runs is kept.
+// A wall and processor time taken from a stopwatch; the fastest of several runs is kept, and the
+// fewest page faults.
 struct Timing
 {
     double wall = -1;
     double cpu = 0;
-    void takeFaster(const Stopwatch &watch)
+    long faults = -1;
+    void takeFaster(const Stopwatch &watch, long faultsSince)
     {
         if (wall < 0 || watch.wallMs() < wall) {
             wall = watch.wallMs();
             cpu = watch.cpuMs();
         }
+        const long taken = pageFaults() - faultsSince;
+        if (faults < 0 || taken < faults)
+            faults = taken;
     }
     void report(const QByteArray &name, int count) const
     {
         Bench::report(name.constData(), wall, "ms");
         Bench::report((name + " cpu").constData(), cpu, "ms");
         Bench::report((name + " per 1000 ideas").constData(), wall * 1000 / count, "ms");
+        Bench::report((name + " page faults").constData(), double(faults), "faults");
     }
 };
 
@@ -71,6 +88,7 @@ struct Timing
 // the whole tree made live (`live`).
 DocumentObj *readDocument(const QString &path, Timing &read, Timing &live)
 {
+    const long faults = pageFaults();
     Stopwatch watch;
     auto *document = new DocumentObj;
     Velto::Persistence::XMLDocImporter importer;
@@ -81,10 +99,11 @@ DocumentObj *readDocument(const QString &path, Timing &read, Timing &live)
         deleteDocument(document);
         return nullptr;
     }
-    read.takeFaster(watch);
+    read.takeFaster(watch, faults);
+    const long liveFaults = pageFaults();
     watch.restart();
     document->setState(2);
-    live.takeFaster(watch);
+    live.takeFaster(watch, liveFaults);
     return document;
 }
 
@@ -102,12 +121,13 @@ int runSize(int count)
 
     Timing write;
     for (int run = 0; run < 3; ++run) {
+        const long faults = pageFaults();
         watch.restart();
         if (!Bench::writeNativeDocument(document, path)) {
             std::fprintf(stderr, "writing %s failed\n", qPrintable(path));
             return 1;
         }
-        write.takeFaster(watch);
+        write.takeFaster(watch, faults);
     }
     write.report("write" + suffix, count);
     report(("file size" + suffix).constData(), QFileInfo(path).size() / 1024.0, "KiB");
@@ -126,6 +146,7 @@ int runSize(int count)
     }
     read.report("read" + suffix, count);
     report(("make live" + suffix).constData(), live.wall, "ms");
+    report(("make live page faults" + suffix).constData(), double(live.faults), "faults");
     report(("document memory" + suffix).constData(), documentHeap / mebibyte, "MiB");
     report(("peak memory" + suffix).constData(), peakKiB() / 1024.0, "MiB");
     return 0;
@@ -184,6 +205,7 @@ int main(int argc, char **argv)
         }
         read.report("read", 1000);
         report("make live", live.wall, "ms");
+        report("make live page faults", double(live.faults), "faults");
         report("peak memory", peakKiB() / 1024.0, "MiB");
         deleteDocument(document);
         return 0;

@@ -156,7 +156,17 @@ bool needsClassicParser(const QByteArray &bytes)
 // the classic one; false when the file takes the classic parser or the stream parser fails.
 bool parseCurrentDom(QFile &file, QDomDocument &dom)
 {
-    if (needsClassicParser(file.readAll()))
+    // Scanned where the file lies mapped: a copy on the heap would take fresh pages as large as the
+    // file, only to give them back before the DOM wants them.
+    bool classic = true;
+    if (uchar *mapped = file.map(0, file.size())) {
+        classic = needsClassicParser(
+            QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), int(file.size())));
+        file.unmap(mapped);
+    } else {
+        classic = needsClassicParser(file.readAll());
+    }
+    if (classic)
         return false;
     // From the file again: the bytes held beside the growing DOM would add to the peak.
     file.seek(0);
