@@ -3,6 +3,7 @@
 // The application a document benchmark runs in.
 
 #include "foundation/features/featuremanager.h"
+#include "foundation/kernel/hugepageheap.h"
 
 #include <QApplication>
 #include <QFile>
@@ -16,7 +17,8 @@ class DocumentApp
 {
 public:
     DocumentApp(int &argc, char **argv)
-        : m_homeSet(useHome(m_home))
+        : m_heapChosen(chooseHeap(argv))
+        , m_homeSet(useHome(m_home))
         , m_app(argc, argv)
     {
         QCoreApplication::setOrganizationName(QStringLiteral("VeltoOrg"));
@@ -25,6 +27,13 @@ public:
     }
 
 private:
+    // Measures as the program runs: restarted once with its heap choice, before anything is made.
+    static bool chooseHeap(char **argv)
+    {
+        Velto::Util::restartWithHugePageHeap(argv);
+        return true;
+    }
+
     // Runs before the application object reads the environment.
     static bool useHome(const QTemporaryDir &home)
     {
@@ -35,6 +44,7 @@ private:
         return true;
     }
 
+    bool m_heapChosen;
     QTemporaryDir m_home;
     bool m_homeSet;
     QApplication m_app;

@@ -7,10 +7,10 @@
 #include "app/entry/productvariant.h"
 #include "app/entry/programentry.h"
 #include "docman/documentmanagersingleton.h"
+#include "foundation/kernel/hugepageheap.h"
 #include "main/container/containerfactoryimpl.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QProcess>
@@ -24,10 +24,20 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <time.h>
 
 namespace {
 
-QElapsedTimer sinceMain;
+// Nanoseconds on the monotonic clock when main() first ran; the program restarts itself once for its
+// heap choice (and the time of that restart counts), so the first start hands it on in the environment.
+qint64 mainStartNs = 0;
+
+qint64 monotonicNs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
 
 // Processor time of the process (all threads) since it started: on a busy machine the wall time also
 // holds the waits for a free core and for the X server.
@@ -49,7 +59,7 @@ protected:
             auto *window = qobject_cast<QWindow *>(watched);
             if (window && window->isExposed() && window->title().contains(QLatin1String(" - "))) {
                 m_done = true;
-                std::printf("mapped %.1f %ld %.1f\n", sinceMain.nsecsElapsed() / 1e6, peakKiB(), cpuMs());
+                std::printf("mapped %.1f %ld %.1f\n", (monotonicNs() - mainStartNs) / 1e6, peakKiB(), cpuMs());
                 std::fflush(stdout);
                 QTimer::singleShot(0, qApp, [] {
                     for (QWidget *top : QApplication::topLevelWidgets())
@@ -71,9 +81,13 @@ void installWatcher()
         qApp->installEventFilter(new MapWatcher);
 }
 
-int runChild()
+int runChild(char **argv)
 {
-    sinceMain.start();
+    if (!qEnvironmentVariableIsSet("VELTO_BENCH_T0")) {
+        qputenv("VELTO_BENCH_T0", QByteArray::number(monotonicNs()));
+        Velto::Util::restartWithHugePageHeap(argv);
+    }
+    mainStartNs = qgetenv("VELTO_BENCH_T0").toLongLong();
     char program[] = "magister";
     char noSingle[] = "/nosingleapp";
     char *arguments[] = { program, noSingle, nullptr };
@@ -93,7 +107,7 @@ Q_COREAPP_STARTUP_FUNCTION(installWatcher)
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsSet("VELTO_BENCH_CHILD"))
-        return runChild();
+        return runChild(argv);
 
     QCoreApplication app(argc, argv);
     constexpr int starts = 5;
