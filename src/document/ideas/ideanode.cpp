@@ -551,8 +551,8 @@ void IdeaNode::setPosition_p(int layer, const UIUtil::Vec2D &position, bool move
     stored.x = float(position.x);
     stored.y = float(position.y);
     if (!quiet) {
-        emit rectChanged(id(), layer, rect(layer), false);
-        emit movedTo(id(), layer, xy(layer));
+        announceRect(layer, rect(layer), false);
+        announcePosition(layer);
         emit movedBy(id(), layer, delta);
     }
     if (isLive())
@@ -862,7 +862,7 @@ int IdeaNode::emitExamPoints()
 
 int IdeaNode::emitRect(int layer)
 {
-    emit rectChanged(id(), layer, rect(layer), false);
+    announceRect(layer, rect(layer), false);
     return GeometryChanged;
 }
 
@@ -953,13 +953,15 @@ int IdeaNode::emitShowTitleInTextView(int layer)
 
 int IdeaNode::emitSubtreeLayout(int layer)
 {
-    emit subtreeLayoutChanged(id(), layer, subtreeLayout(layer));
+    const int layout = subtreeLayout(layer);
+    forEachEndLink([&](LinkNode *link) { link->handleSubtreeLayoutChanged(id(), layer, layout); });
+    emit subtreeLayoutChanged(id(), layer, layout);
     return TreeChanged;
 }
 
 int IdeaNode::emitPosition(int layer)
 {
-    emit movedTo(id(), layer, xy(layer));
+    announcePosition(layer);
     return GeometryChanged;
 }
 

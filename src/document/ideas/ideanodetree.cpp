@@ -660,7 +660,7 @@ void IdeaNode::moveLinkToEnd(int layer, LinkNode *link)
     if (!link || !links.contains(link))
         return;
     swapNeighbours(layer, link->id(), links.last()->id());
-    emit lastDownLinkNodeMoved(id(), layer);
+    emitLastDownLinkNodeMoved(layer);
 }
 
 void IdeaNode::setSubtreeCollapsed(int layer, bool collapse)
