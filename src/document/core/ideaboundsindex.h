@@ -3,13 +3,13 @@
 #include <QHash>
 #include <QRectF>
 
-#include <set>
-
 namespace Velto::Document {
 
 // The union of the rectangles of a set of ideas, kept up to date one idea at a time. The canvas holds
-// one per layer so that an idea that moves, hides or goes costs a logarithmic step instead of a walk
-// over every idea of the map. Ideas are keyed by address; the index never dereferences a key.
+// one per layer so that an idea that moves, hides or goes costs a constant step instead of a walk over
+// every idea of the map. Each side of the union counts the rectangles that touch it; only when the last
+// of them leaves that side is the union taken again from all rectangles, on the next question. Ideas are
+// keyed by address; the index never dereferences a key.
 class IdeaBoundsIndex
 {
 public:
@@ -34,12 +34,16 @@ private:
 
     void insertEdges(const Edges &edges);
     void eraseEdges(const Edges &edges);
+    void recompute() const;
 
     QHash<const void *, Edges> m_edges;
-    std::multiset<double> m_lefts;
-    std::multiset<double> m_tops;
-    std::multiset<double> m_rights;
-    std::multiset<double> m_bottoms;
+    // The union and how many rectangles touch each of its sides; valid unless stale.
+    mutable Edges m_union { 0, 0, 0, 0 };
+    mutable int m_atLeft = 0;
+    mutable int m_atTop = 0;
+    mutable int m_atRight = 0;
+    mutable int m_atBottom = 0;
+    mutable bool m_stale = true;
 };
 
 } // namespace Velto::Document
