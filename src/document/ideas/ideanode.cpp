@@ -66,7 +66,8 @@ int IdeaNode::subtypeOf(int typeCode)
 
 IdeaNode *IdeaNode::toIdeaNode(Node *node)
 {
-    return node && node->isOfClass(IdeaNodeType) ? dynamic_cast<IdeaNode *>(node) : nullptr;
+    // No other node class carries every bit of this class code, so the code decides.
+    return node && node->isOfClass(IdeaNodeType) ? static_cast<IdeaNode *>(node) : nullptr;
 }
 
 int IdeaNode::type() const

@@ -67,7 +67,8 @@ LinkNode::~LinkNode() = default;
 
 LinkNode *LinkNode::toLinkNode(Node *node)
 {
-    return node && node->isOfClass(LinkNodeType) ? dynamic_cast<LinkNode *>(node) : nullptr;
+    // No other node class carries every bit of this class code, so the code decides.
+    return node && node->isOfClass(LinkNodeType) ? static_cast<LinkNode *>(node) : nullptr;
 }
 
 int LinkNode::lineStyleForLayout(int layout)
