@@ -37,38 +37,53 @@ void IdeaBoundsIndex::set(const void *key, const QRectF &rect)
         remove(key);
         return;
     }
-    const auto it = m_edges.find(key);
-    if (it != m_edges.end()) {
-        const Edges &old = it.value();
+    const auto it = m_slots.constFind(key);
+    if (it != m_slots.constEnd()) {
+        Edges &old = m_edges[size_t(it.value())];
         if (old.left == edges.left && old.top == edges.top && old.right == edges.right
             && old.bottom == edges.bottom)
             return;
         eraseEdges(old);
-        it.value() = edges;
+        old = edges;
     } else {
-        m_edges.insert(key, edges);
+        m_slots.insert(key, int(m_edges.size()));
+        m_edges.push_back(edges);
+        m_keys.push_back(key);
     }
     insertEdges(edges);
 }
 
 void IdeaBoundsIndex::remove(const void *key)
 {
-    const auto it = m_edges.find(key);
-    if (it == m_edges.end())
+    const auto it = m_slots.find(key);
+    if (it == m_slots.end())
         return;
-    eraseEdges(it.value());
-    m_edges.erase(it);
+    const size_t slot = size_t(it.value());
+    m_slots.erase(it);
+    eraseEdges(m_edges[slot]);
+    // The last rectangle fills the gap.
+    const size_t last = m_edges.size() - 1;
+    if (slot != last) {
+        m_edges[slot] = m_edges[last];
+        m_keys[slot] = m_keys[last];
+        m_slots[m_keys[slot]] = int(slot);
+    }
+    m_edges.pop_back();
+    m_keys.pop_back();
 }
 
 void IdeaBoundsIndex::clear()
 {
-    m_edges.clear();
+    // Given back, not only emptied: a cleared index may stay unused for long.
+    std::vector<Edges>().swap(m_edges);
+    std::vector<const void *>().swap(m_keys);
+    m_slots.clear();
     m_stale = true;
 }
 
 QRectF IdeaBoundsIndex::bounds() const
 {
-    if (m_edges.isEmpty())
+    if (m_edges.empty())
         return QRectF();
     if (m_stale)
         recompute();
@@ -99,11 +114,10 @@ void IdeaBoundsIndex::eraseEdges(const Edges &edges)
 
 void IdeaBoundsIndex::recompute() const
 {
-    auto it = m_edges.constBegin();
-    m_union = it.value();
+    m_union = m_edges.front();
     m_atLeft = m_atTop = m_atRight = m_atBottom = 1;
-    for (++it; it != m_edges.constEnd(); ++it) {
-        const Edges &edges = it.value();
+    for (size_t i = 1; i < m_edges.size(); ++i) {
+        const Edges &edges = m_edges[i];
         widen(m_union.left, m_atLeft, edges.left, false);
         widen(m_union.top, m_atTop, edges.top, false);
         widen(m_union.right, m_atRight, edges.right, true);

@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QRectF>
 
+#include <vector>
+
 namespace Velto::Document {
 
 // The union of the rectangles of a set of ideas, kept up to date one idea at a time. The canvas holds
@@ -18,8 +20,8 @@ public:
     void set(const void *key, const QRectF &rect);
     void remove(const void *key);
     void clear();
-    bool isEmpty() const { return m_edges.isEmpty(); }
-    int size() const { return m_edges.size(); }
+    bool isEmpty() const { return m_edges.empty(); }
+    int size() const { return int(m_edges.size()); }
     // The united rectangle of every entry; null when there is none.
     QRectF bounds() const;
 
@@ -36,7 +38,11 @@ private:
     void eraseEdges(const Edges &edges);
     void recompute() const;
 
-    QHash<const void *, Edges> m_edges;
+    // The rectangles side by side, so that taking the union again is a short scan; the hash says
+    // where each key's rectangle is.
+    std::vector<Edges> m_edges;
+    std::vector<const void *> m_keys;
+    QHash<const void *, int> m_slots;
     // The union and how many rectangles touch each of its sides; valid unless stale.
     mutable Edges m_union { 0, 0, 0, 0 };
     mutable int m_atLeft = 0;
