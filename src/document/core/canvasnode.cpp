@@ -113,6 +113,8 @@ int CanvasNode::type() const
 void CanvasNode::setParent(Node *parent)
 {
     dropBounds();
+    if (Node *old = parentNode())
+        old->removeIdeaCanvas(this);
     LayeredNodeChild::setParent(parent);
 }
 
@@ -124,12 +126,14 @@ void CanvasNode::wireSiblings()
         return;
     connect_p(parent, SIGNAL(childRegistered(QUuid)), this, SLOT(handleSiblingRegistered(QUuid)));
     connect_p(parent, SIGNAL(childDeleted(QUuid)), this, SLOT(handleSiblingDeleted(QUuid)));
+    // The ideas call the canvas in place of connections.
+    parent->addIdeaCanvas(this);
     // Ideas read before the canvas are followed as well, whatever the order in a file.
     const QVector<Node *> children = parent->childNodes();
     for (Node *child : children) {
         IdeaNode *idea = IdeaNode::toIdeaNode(child);
         if (idea && idea->state() != Deleted)
-            connectIdea(idea);
+            followIdea(idea);
     }
 }
 
@@ -809,7 +813,7 @@ void CanvasNode::handleSiblingRegistered(const QUuid &id)
 {
     Node *parent = liveParent();
     if (IdeaNode *idea = parent ? IdeaNode::toIdeaNode(parent->childById(id)) : nullptr)
-        connectIdea(idea);
+        followIdea(idea);
 }
 
 void CanvasNode::handleSiblingDeleted(const QUuid &id)
@@ -834,16 +838,8 @@ Node *CanvasNode::liveParent() const
     return parent && parent->state() != Deleted ? parent : nullptr;
 }
 
-void CanvasNode::connectIdea(IdeaNode *idea)
+void CanvasNode::followIdea(IdeaNode *idea)
 {
-    connect_p(idea, SIGNAL(rectChanged(QUuid, int, QRectF, bool)), this,
-        SLOT(handleIdeaRectChanged(QUuid, int, QRectF, bool)));
-    connect_p(idea, SIGNAL(collapsedChanged(QUuid, int, bool)), this,
-        SLOT(handleIdeaCollapsedChanged(QUuid, int, bool)));
-    connect_p(idea, SIGNAL(visibilityChanged(QUuid, int, bool)), this,
-        SLOT(handleIdeaVisibilityChanged(QUuid, int, bool)));
-    connect_p(
-        idea, SIGNAL(setAsRotationCenter(QUuid, int)), this, SLOT(handleIdeaSetAsRotationCenter(QUuid, int)));
     m_ideaKeys.insert(idea->id(), idea);
     trackIdeaOnAllLayers(idea);
 }

@@ -208,7 +208,8 @@ private slots:
 private:
     // The live parent, or null.
     Node *liveParent() const;
-    void connectIdea(IdeaNode *idea);
+    // Keys and tracks a sibling idea; the idea itself calls the canvas of its changes.
+    void followIdea(IdeaNode *idea);
     // The sibling idea with the id, noted for when it goes.
     IdeaNode *ideaFor(const QUuid &id);
     // What the idea adds to the layer's union: its rectangle when it is shown and not collapsed there.

@@ -3,6 +3,7 @@
 #include "document/core/idpairlist.h"
 #include "document/core/nodeactor.h"
 #include "document/core/nodereader.h"
+#include "document/links/linknode.h"
 #include "document/undo/drawablenodeoperations.h"
 #include "foundation/kernel/clock.h"
 #include "foundation/kernel/enums.h"
@@ -11,6 +12,8 @@
 #include <QDomElement>
 #include <QDomNamedNodeMap>
 #include <QFontDatabase>
+#include <QSet>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -322,6 +325,7 @@ void DrawableNode::setVisible_p(int layer, bool visible)
     m_visible[layer] = visible;
     updateVisibleOnLayer();
     if (isLive()) {
+        tellVisibilityFollowers(layer, visible);
         emit visibilityChanged(id(), layer, visible);
         emit nodeChanged(LayerFlagsChanged);
     }
@@ -334,6 +338,7 @@ void DrawableNode::setCollapsed_p(int layer, bool collapsed)
     ensureLayers(layer + 1);
     m_collapsed[layer] = collapsed;
     if (isLive()) {
+        tellCollapsedFollowers(layer, collapsed);
         emit collapsedChanged(id(), layer, collapsed);
         emit nodeChanged(LayerFlagsChanged);
     }
@@ -495,12 +500,14 @@ void DrawableNode::emitTitleEditCloseAction()
 
 int DrawableNode::emitVisibilityChanged(int layer)
 {
+    tellVisibilityFollowers(layer, isVisible(layer));
     emit visibilityChanged(id(), layer, isVisible(layer));
     return LayerFlagsChanged;
 }
 
 int DrawableNode::emitCollapsedChanged(int layer)
 {
+    tellCollapsedFollowers(layer, isCollapsed(layer));
     emit collapsedChanged(id(), layer, isCollapsed(layer));
     return LayerFlagsChanged;
 }
@@ -651,6 +658,42 @@ bool DrawableNode::addNeighbour(int layer, DrawableNode *node, bool reuseDead)
     }
     list.append(node);
     return true;
+}
+
+void DrawableNode::forEachEndLink(const std::function<void(LinkNode *)> &f) const
+{
+    if (signalsBlocked())
+        return;
+    QVarLengthArray<LinkNode *, 8> links;
+    // A list holds a link once; only a link listed on several layers needs the set.
+    QSet<const LinkNode *> taken;
+    const bool severalLayers = m_neighbours.size() > 1;
+    for (int layer = 0; layer < m_neighbours.size(); ++layer) {
+        for (const DrawableNodePtr &entry : m_neighbours.at(layer)) {
+            LinkNode *link = LinkNode::toLinkNode(entry.data());
+            // A deleted link stops listening; one that does not list this node never did.
+            if (!link || link->state() == Deleted || !link->isNeighbour(layer, this))
+                continue;
+            if (severalLayers) {
+                if (taken.contains(link))
+                    continue;
+                taken.insert(link);
+            }
+            links.append(link);
+        }
+    }
+    for (LinkNode *link : links)
+        f(link);
+}
+
+void DrawableNode::tellVisibilityFollowers(int, bool)
+{
+    // A link takes no notice of its ends' visibility.
+}
+
+void DrawableNode::tellCollapsedFollowers(int layer, bool collapsed)
+{
+    forEachEndLink([&](LinkNode *link) { link->handleCollapsedChanged(id(), layer, collapsed); });
 }
 
 void DrawableNode::link_p(int layer, DrawableNode *node)
@@ -852,8 +895,10 @@ int DrawableNode::emitAllChanged(int aspects)
     const bool layerAspects = aspects & 0x140;
     if (layerAspects) {
         for (int layer = 0; layer < noOfLayers(); ++layer) {
+            tellVisibilityFollowers(layer, isVisible(layer));
             emit visibilityChanged(id(), layer, isVisible(layer));
             emit showInTextViewChanged(id(), layer, showInTextView(layer));
+            tellCollapsedFollowers(layer, isCollapsed(layer));
             emit collapsedChanged(id(), layer, isCollapsed(layer));
         }
         flags |= LayerFlagsChanged;

@@ -9,9 +9,12 @@
 #include <QPointer>
 #include <QVector>
 
+#include <functional>
+
 namespace Velto::Document {
 
 class DrawableNode;
+class LinkNode;
 
 using DrawableNodePtr = QPointer<DrawableNode>;
 
@@ -219,6 +222,14 @@ signals:
 protected:
     bool isLive() const { return state() == Live; }
     void report(int flags);
+    // Calls f once on each live link that has this node as an end, over a snapshot; nothing while this
+    // node's signals are blocked. Links hear of their ends this way instead of through five
+    // connections per end: a map holds many links.
+    void forEachEndLink(const std::function<void(LinkNode *)> &f) const;
+    // Tell the links (and, for an idea, the canvas) that follow this node of a changed layer flag,
+    // just before the signal goes to the toolkit's receivers.
+    virtual void tellVisibilityFollowers(int layer, bool visible);
+    virtual void tellCollapsedFollowers(int layer, bool collapsed);
 
 private:
     // Stores a single value; while live emits its signal with the node's id and reports the flags.

@@ -23,6 +23,7 @@
 #include <QMetaMethod>
 #include <QMetaObject>
 
+#include <algorithm>
 #include <memory>
 
 namespace Velto::Document {
@@ -569,6 +570,26 @@ QList<NodeConnection> Node::connections() const
         result.append(connection);
     }
     return result;
+}
+
+void Node::addIdeaCanvas(Node *canvas)
+{
+    if (!canvas)
+        return;
+    for (const NodePtr &entry : qAsConst(m_ideaCanvases)) {
+        if (entry.data() == canvas)
+            return;
+    }
+    // A destroyed canvas leaves a null entry; the new one takes its place.
+    removeIdeaCanvas(nullptr);
+    m_ideaCanvases.append(canvas);
+}
+
+void Node::removeIdeaCanvas(Node *canvas)
+{
+    m_ideaCanvases.erase(std::remove_if(m_ideaCanvases.begin(), m_ideaCanvases.end(),
+                             [canvas](const NodePtr &entry) { return entry.data() == canvas; }),
+        m_ideaCanvases.end());
 }
 
 void Node::connect_p(Node *sender, const char *signal, Node *receiver, const char *slot)

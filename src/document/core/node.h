@@ -247,6 +247,12 @@ public:
     // The records of connect_p, for inspection.
     QList<NodeConnection> connections() const;
 
+    // The canvases that follow this node's idea children. An idea calls them in place of four
+    // connections to each: a map holds many ideas, and a connection costs about a hundred bytes.
+    const NodePtrVector &ideaCanvases() const { return m_ideaCanvases; }
+    void addIdeaCanvas(Node *canvas);
+    void removeIdeaCanvas(Node *canvas);
+
 public slots:
     virtual void setTitle(const QString &title);
     virtual void setId(const QUuid &id);
@@ -307,6 +313,7 @@ private:
     QHash<QUuid, NodePtr> m_childMap;
     // Children whose wireToSibling does something.
     QVector<NodePtr> m_wiringChildren;
+    NodePtrVector m_ideaCanvases;
     NodePtr m_parent;
     QString m_title;
     QString m_previousTitle;

@@ -66,7 +66,8 @@ int IdeaNode::subtypeOf(int typeCode)
 
 IdeaNode *IdeaNode::toIdeaNode(Node *node)
 {
-    return node && node->isOfClass(IdeaNodeType) ? dynamic_cast<IdeaNode *>(node) : nullptr;
+    // No other node class carries every bit of this class code, so the code decides.
+    return node && node->isOfClass(IdeaNodeType) ? static_cast<IdeaNode *>(node) : nullptr;
 }
 
 int IdeaNode::type() const
@@ -551,8 +552,8 @@ void IdeaNode::setPosition_p(int layer, const UIUtil::Vec2D &position, bool move
     stored.x = float(position.x);
     stored.y = float(position.y);
     if (!quiet) {
-        emit rectChanged(id(), layer, rect(layer), false);
-        emit movedTo(id(), layer, xy(layer));
+        announceRect(layer, rect(layer), false);
+        announcePosition(layer);
         emit movedBy(id(), layer, delta);
     }
     if (isLive())
@@ -862,7 +863,7 @@ int IdeaNode::emitExamPoints()
 
 int IdeaNode::emitRect(int layer)
 {
-    emit rectChanged(id(), layer, rect(layer), false);
+    announceRect(layer, rect(layer), false);
     return GeometryChanged;
 }
 
@@ -953,13 +954,15 @@ int IdeaNode::emitShowTitleInTextView(int layer)
 
 int IdeaNode::emitSubtreeLayout(int layer)
 {
-    emit subtreeLayoutChanged(id(), layer, subtreeLayout(layer));
+    const int layout = subtreeLayout(layer);
+    forEachEndLink([&](LinkNode *link) { link->handleSubtreeLayoutChanged(id(), layer, layout); });
+    emit subtreeLayoutChanged(id(), layer, layout);
     return TreeChanged;
 }
 
 int IdeaNode::emitPosition(int layer)
 {
-    emit movedTo(id(), layer, xy(layer));
+    announcePosition(layer);
     return GeometryChanged;
 }
 

@@ -37,6 +37,7 @@ class BibStyle;
 class IdeaNodeNeighbourIterator;
 class IdeaNodeNeighbourConstIterator;
 class IdeaMapStyle;
+class CanvasNode;
 class ImageStyle;
 class LinkNode;
 class NumberingSet;
@@ -104,9 +105,8 @@ class IdeaNode : public DrawableNode
     Q_OBJECT
 
 signals:
-    // The signals the links and the canvas of every idea listen to come before any other signal of
-    // the class: the toolkit keeps, per sending object, a table up to the highest signal connected,
-    // and a map holds many ideas.
+    // The signals most listened to come before any other signal of the class: the toolkit keeps, per
+    // sending object, a table up to the highest signal connected, and a map holds many ideas.
     void movedTo(const QUuid &id, int layer, const UIUtil::Vec2D &position);
     void lastDownLinkNodeMoved(const QUuid &id, int layer);
     void setAsRotationCenter(const QUuid &id, int layer);
@@ -493,16 +493,22 @@ public:
     int emitSubtreeLayout(int layer);
     int emitPosition(int layer);
     int emitZ(int layer);
+    // Tells the links below that the last of this idea's child links changed place.
+    void emitLastDownLinkNodeMoved(int layer);
 
     // Relations with the nodes around the idea.
     void wireSiblings() override;
     void setSelected(bool on) override;
     void makePathsRelative(const QString &folder) override;
     int emitAllChanged(int aspects) override;
-    void link_p(int layer, DrawableNode *node) override;
-    void linkLoaded_p(int layer, DrawableNode *node) override;
     void unlink_p(int layer, DrawableNode *node) override;
     void onLinked(const QUuid &otherId, int layer) override;
+
+protected:
+    void tellVisibilityFollowers(int layer, bool visible) override;
+    void tellCollapsedFollowers(int layer, bool collapsed) override;
+
+public:
     // Undoable; mirroring and scaling, like rotating, leave a locked idea alone.
     void mirrorHorizontally();
     void mirrorVertically();
@@ -995,7 +1001,11 @@ private:
     void emitListChanged(void (IdeaNode::*signal)(const QUuid &, int));
     // What a list idea does when a sibling of the kind comes, goes or is retitled.
     void reactToSibling(int kind, bool retitled);
-    void listenToLink(int layer, DrawableNode *node);
+    // Calls f on each canvas that follows the parent's ideas; nothing while signals are blocked.
+    void forEachCanvas(const std::function<void(CanvasNode *)> &f) const;
+    // The canvas and the links hear of a moved idea, then the toolkit's receivers.
+    void announceRect(int layer, const QRectF &rect, bool isLocalMove);
+    void announcePosition(int layer);
     // Tables of contents and bibliographies follow their parent's changes.
     void listenToParent(Node *oldParent, Node *newParent);
     // The highest z among the parent's idea children on the layer (at least 0), from a kept index.

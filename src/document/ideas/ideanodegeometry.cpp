@@ -123,6 +123,7 @@ UIUtil::Vec2D IdeaNode::directionToParent(int layer) const
 
 void IdeaNode::emitSetAsRotationCenter(int layer)
 {
+    forEachCanvas([&](CanvasNode *canvas) { canvas->handleIdeaSetAsRotationCenter(id(), layer); });
     emit setAsRotationCenter(id(), layer);
 }
 

@@ -1,6 +1,7 @@
 // How an idea keeps in step with the nodes around it: its parent, its sibling ideas (for the list
 // kinds) and its links; its whole-node broadcast; and its own transformations.
 
+#include "document/core/canvasnode.h"
 #include "document/core/nodetypes.h"
 #include "document/ideas/ideanode.h"
 #include "document/links/linknode.h"
@@ -175,39 +176,14 @@ void IdeaNode::handleSiblingContentsChanged(const QUuid &)
 
 // Links.
 
-void IdeaNode::link_p(int layer, DrawableNode *node)
-{
-    DrawableNode::link_p(layer, node);
-    listenToLink(layer, node);
-}
-
-void IdeaNode::linkLoaded_p(int layer, DrawableNode *node)
-{
-    DrawableNode::linkLoaded_p(layer, node);
-    listenToLink(layer, node);
-}
-
-void IdeaNode::listenToLink(int layer, DrawableNode *node)
-{
-    LinkNode *link = LinkNode::toLinkNode(node);
-    if (!link || !isNeighbour(layer, link))
-        return;
-    connect_p(link, SIGNAL(moved(QUuid, int)), this, SLOT(handleLinkNodeMoved(QUuid, int)));
-    connect_p(link, SIGNAL(isReferenceChanged(QUuid, int, bool)), this,
-        SLOT(handleLinkNodeIsReferenceChanged(QUuid, int, bool)));
-}
-
 void IdeaNode::unlink_p(int layer, DrawableNode *node)
 {
     if (!node || !isNeighbour(layer, node))
         return;
     const bool wasLastDownLink = lastDownLink(layer) == node;
     DrawableNode::unlink_p(layer, node);
-    disconnect_p(node, SIGNAL(moved(QUuid, int)), this, SLOT(handleLinkNodeMoved(QUuid, int)));
-    disconnect_p(node, SIGNAL(isReferenceChanged(QUuid, int, bool)), this,
-        SLOT(handleLinkNodeIsReferenceChanged(QUuid, int, bool)));
     if (wasLastDownLink)
-        emit lastDownLinkNodeMoved(id(), layer);
+        emitLastDownLinkNodeMoved(layer);
     // A reference taken off the bibliography leaves its tree without a repair of this one.
     if (subtype() == BibliographyIdea)
         requestListUpkeep(layer, RefreshBibRefs);
@@ -221,11 +197,54 @@ void IdeaNode::onLinked(const QUuid &otherId, int layer)
         requestTreeUpkeep(layer, RepairTree);
 }
 
+void IdeaNode::emitLastDownLinkNodeMoved(int layer)
+{
+    forEachEndLink([&](LinkNode *link) { link->handleLastDownLinkNodeMoved(id(), layer); });
+    emit lastDownLinkNodeMoved(id(), layer);
+}
+
+void IdeaNode::forEachCanvas(const std::function<void(CanvasNode *)> &f) const
+{
+    const Node *parent = parentNode();
+    if (!parent || signalsBlocked())
+        return;
+    const NodePtrVector canvases = parent->ideaCanvases();
+    for (const NodePtr &canvas : canvases) {
+        if (CanvasNode *followed = asCanvasNode(canvas.data()))
+            f(followed);
+    }
+}
+
+void IdeaNode::announceRect(int layer, const QRectF &rect, bool isLocalMove)
+{
+    forEachCanvas([&](CanvasNode *canvas) { canvas->handleIdeaRectChanged(id(), layer, rect, isLocalMove); });
+    emit rectChanged(id(), layer, rect, isLocalMove);
+}
+
+void IdeaNode::announcePosition(int layer)
+{
+    const UIUtil::Vec2D position = xy(layer);
+    forEachEndLink([&](LinkNode *link) { link->handleNeighbourMovedTo(id(), layer, position); });
+    emit movedTo(id(), layer, position);
+}
+
+void IdeaNode::tellVisibilityFollowers(int layer, bool visible)
+{
+    forEachCanvas([&](CanvasNode *canvas) { canvas->handleIdeaVisibilityChanged(id(), layer, visible); });
+    DrawableNode::tellVisibilityFollowers(layer, visible);
+}
+
+void IdeaNode::tellCollapsedFollowers(int layer, bool collapsed)
+{
+    forEachCanvas([&](CanvasNode *canvas) { canvas->handleIdeaCollapsedChanged(id(), layer, collapsed); });
+    DrawableNode::tellCollapsedFollowers(layer, collapsed);
+}
+
 void IdeaNode::handleLinkNodeMoved(const QUuid &id, int layer)
 {
     const LinkNode *last = lastDownLink(layer);
     if (last && last->id() == id)
-        emit lastDownLinkNodeMoved(this->id(), layer);
+        emitLastDownLinkNodeMoved(layer);
 }
 
 void IdeaNode::handleLinkNodeIsReferenceChanged(const QUuid &, int layer, bool isReference)
@@ -239,7 +258,7 @@ void IdeaNode::handleLocalMovedTo(int layer, const UIUtil::Vec2D &position)
 {
     QRectF moved = rect(layer);
     moved.moveCenter(QPointF(position.x, position.y));
-    emit rectChanged(id(), layer, moved, true);
+    announceRect(layer, moved, true);
 }
 
 // Node interface.

@@ -8,6 +8,8 @@
 #include "document/undo/operationhandle.h"
 #include "foundation/kernel/enums.h"
 
+#include <algorithm>
+
 namespace Velto::Document {
 
 namespace {
@@ -218,7 +220,6 @@ public:
         , m_exceptLink(exceptLink)
     {
         order.append(const_cast<IdeaNode *>(start));
-        m_seen.insert(start);
     }
 
     // Takes the links of the next idea; false when every idea found has been taken.
@@ -233,21 +234,40 @@ public:
                 continue;
             for (const DrawableNodePtr &end : link->neighbourEntries(m_layer)) {
                 IdeaNode *next = IdeaNode::toIdeaNode(end.data());
-                if (next && !m_seen.contains(next)) {
-                    m_seen.insert(next);
-                    order.append(next);
-                }
+                if (next && !reached(next))
+                    add(next);
             }
         }
         return true;
     }
 
-    bool reached(const IdeaNode *idea) const { return m_seen.contains(idea); }
+    bool reached(const IdeaNode *idea) const
+    {
+        if (m_seen.isEmpty())
+            return std::find(order.cbegin(), order.cend(), idea) != order.cend();
+        return m_seen.contains(idea);
+    }
     int found() const { return order.size(); }
 
     QVector<IdeaNode *> order;
 
 private:
+    // A walk that stops after a few ideas (most checks before linking) searches them in order; a set
+    // is made only for a long walk.
+    static constexpr int maxUnindexed = 24;
+
+    void add(IdeaNode *idea)
+    {
+        order.append(idea);
+        if (!m_seen.isEmpty()) {
+            m_seen.insert(idea);
+        } else if (order.size() > maxUnindexed) {
+            m_seen.reserve(order.size() * 2);
+            for (const IdeaNode *found : qAsConst(order))
+                m_seen.insert(found);
+        }
+    }
+
     int m_layer;
     const LinkNode *m_exceptLink;
     QSet<const IdeaNode *> m_seen;
@@ -660,7 +680,7 @@ void IdeaNode::moveLinkToEnd(int layer, LinkNode *link)
     if (!link || !links.contains(link))
         return;
     swapNeighbours(layer, link->id(), links.last()->id());
-    emit lastDownLinkNodeMoved(id(), layer);
+    emitLastDownLinkNodeMoved(layer);
 }
 
 void IdeaNode::setSubtreeCollapsed(int layer, bool collapse)

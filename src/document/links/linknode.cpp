@@ -67,7 +67,8 @@ LinkNode::~LinkNode() = default;
 
 LinkNode *LinkNode::toLinkNode(Node *node)
 {
-    return node && node->isOfClass(LinkNodeType) ? dynamic_cast<LinkNode *>(node) : nullptr;
+    // No other node class carries every bit of this class code, so the code decides.
+    return node && node->isOfClass(LinkNodeType) ? static_cast<LinkNode *>(node) : nullptr;
 }
 
 int LinkNode::lineStyleForLayout(int layout)
@@ -344,8 +345,10 @@ void LinkNode::setIsReference_p(bool on)
     if (on == m_isReference)
         return;
     m_isReference = on;
-    if (isLive())
+    if (isLive()) {
+        tellEndsReference(layer(), on);
         emit isReferenceChanged(id(), layer(), on);
+    }
     announce(ReferenceChanged);
 }
 
@@ -788,35 +791,15 @@ void LinkNode::subtreeDragTransform(IdeaNode *movedIdea, const UIUtil::Vec2D &de
 
 // Neighbour slots.
 
-void LinkNode::connectEnd(DrawableNode *node)
+void LinkNode::tellEndsReference(int layer, bool on)
 {
-    connect_p(node, SIGNAL(visibilityChanged(QUuid, int, bool)), this,
-        SLOT(handleVisibilityChanged(QUuid, int, bool)));
-    connect_p(node, SIGNAL(collapsedChanged(QUuid, int, bool)), this,
-        SLOT(handleCollapsedChanged(QUuid, int, bool)));
-    if (IdeaNode::toIdeaNode(node)) {
-        connect_p(node, SIGNAL(movedTo(QUuid, int, UIUtil::Vec2D)), this,
-            SLOT(handleNeighbourMovedTo(QUuid, int, UIUtil::Vec2D)));
-        connect_p(node, SIGNAL(subtreeLayoutChanged(QUuid, int, int)), this,
-            SLOT(handleSubtreeLayoutChanged(QUuid, int, int)));
-        connect_p(node, SIGNAL(lastDownLinkNodeMoved(QUuid, int)), this,
-            SLOT(handleLastDownLinkNodeMoved(QUuid, int)));
-    }
-}
-
-void LinkNode::disconnectEnd(DrawableNode *node)
-{
-    disconnect_p(node, SIGNAL(visibilityChanged(QUuid, int, bool)), this,
-        SLOT(handleVisibilityChanged(QUuid, int, bool)));
-    disconnect_p(node, SIGNAL(collapsedChanged(QUuid, int, bool)), this,
-        SLOT(handleCollapsedChanged(QUuid, int, bool)));
-    if (IdeaNode::toIdeaNode(node)) {
-        disconnect_p(node, SIGNAL(movedTo(QUuid, int, UIUtil::Vec2D)), this,
-            SLOT(handleNeighbourMovedTo(QUuid, int, UIUtil::Vec2D)));
-        disconnect_p(node, SIGNAL(subtreeLayoutChanged(QUuid, int, int)), this,
-            SLOT(handleSubtreeLayoutChanged(QUuid, int, int)));
-        disconnect_p(node, SIGNAL(lastDownLinkNodeMoved(QUuid, int)), this,
-            SLOT(handleLastDownLinkNodeMoved(QUuid, int)));
+    if (signalsBlocked())
+        return;
+    const QVector<DrawableNode *> ends = neighbours(layer);
+    for (DrawableNode *end : ends) {
+        IdeaNode *idea = IdeaNode::toIdeaNode(end);
+        if (idea && idea->isNeighbour(layer, this))
+            idea->handleLinkNodeIsReferenceChanged(id(), layer, on);
     }
 }
 
@@ -825,20 +808,18 @@ void LinkNode::link_p(int layer, DrawableNode *node)
     if (!node || layer != this->layer())
         return;
     DrawableNode::link_p(layer, node);
-    connectEnd(node);
     if (noOfNeighbours(layer) < 2)
         return;
     refresh();
     IdeaNode *from = fromIdea();
     if (from && from->lastDownLink(layer) && Global::Enums::isSimpleListLayout(from->subtreeLayout(layer)))
-        emit from->lastDownLinkNodeMoved(from->id(), layer);
+        from->emitLastDownLinkNodeMoved(layer);
 }
 
 void LinkNode::unlink_p(int layer, DrawableNode *node)
 {
     if (!node || layer != this->layer() || !isNeighbour(layer, node))
         return;
-    disconnectEnd(node);
     DrawableNode::unlink_p(layer, node);
 }
 
@@ -847,7 +828,6 @@ void LinkNode::linkLoaded_p(int layer, DrawableNode *node)
     if (!node || layer != this->layer())
         return;
     DrawableNode::linkLoaded_p(layer, node);
-    connectEnd(node);
 }
 
 void LinkNode::swapNeighbours(int layer, const QUuid &idA, const QUuid &idB)
@@ -949,13 +929,9 @@ int LinkNode::emitAllChanged(int aspects)
         flags |= 0x5180;
     }
     if (aspects & 0x300) {
+        tellEndsReference(own, m_isReference);
         emit isReferenceChanged(id(), own, m_isReference);
         flags |= ReferenceChanged;
-    }
-    if (state() == Deleted) {
-        const QVector<DrawableNode *> ends = neighbours(own);
-        for (DrawableNode *end : ends)
-            disconnectEnd(end);
     }
     return flags;
 }

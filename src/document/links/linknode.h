@@ -135,7 +135,7 @@ public slots:
     void handleLastDownLinkNodeMoved(const QUuid &id, int layer);
 
 signals:
-    // First, as in IdeaNode: both ends of every link listen to these two.
+    // First, as in IdeaNode: the ones most listened to.
     void moved(const QUuid &id, int layer);
     void isReferenceChanged(const QUuid &id, int layer, bool on);
     void directionChanged(const QUuid &id, int layer, int direction);
@@ -150,8 +150,8 @@ signals:
     void resendSubtreeWordCount();
 
 private:
-    void connectEnd(DrawableNode *node);
-    void disconnectEnd(DrawableNode *node);
+    // The ends hear of the flag in place of a connection each; then the toolkit's receivers.
+    void tellEndsReference(int layer, bool on);
     void refresh();
     IdeaNode *ideaAt(int index) const;
     void announce(int flags);

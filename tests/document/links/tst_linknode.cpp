@@ -35,6 +35,7 @@ private slots:
     void reversingTheDirection_data();
     void reversingTheDirection();
     void subtreeLayoutDecidesLineStyleAndPoints();
+    void linkFollowsTheCollapseOfItsEnds();
     void cloneCopiesValuesNotEnds();
 
 private:
@@ -358,6 +359,31 @@ void TestLinkNode::subtreeLayoutDecidesLineStyleAndPoints()
     QCOMPARE(links.at(0)->points().count(), 3);
     root->setSubtreeLayout(0, 0, true);
     QVERIFY(links.at(0)->points().isEmpty());
+}
+
+void TestLinkNode::linkFollowsTheCollapseOfItsEnds()
+{
+    LiveDocument doc;
+    Node *parent = doc.documentNode();
+    IdeaNode *root = central(doc);
+    IdeaNode *child = doc.addIdea();
+    LinkNode *link = LinkNode::addLinkBetween(parent, 0, root->id(), child->id());
+    QVERIFY(link);
+    child->setCollapsed_p(0, true);
+    QVERIFY(link->isCollapsed(0));
+    child->setCollapsed_p(0, false);
+    QVERIFY(!link->isCollapsed(0));
+    // An end whose signals are blocked tells nobody, the link included.
+    child->blockSignals(true);
+    child->setCollapsed_p(0, true);
+    child->blockSignals(false);
+    QVERIFY(!link->isCollapsed(0));
+    child->setCollapsed_p(0, false);
+    // A former end is no longer heard.
+    link->unlink(0, child);
+    QVERIFY(!child->isNeighbour(0, link));
+    child->setCollapsed_p(0, true);
+    QVERIFY(!link->isCollapsed(0));
 }
 
 void TestLinkNode::cloneCopiesValuesNotEnds()
