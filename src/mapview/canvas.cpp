@@ -29,6 +29,13 @@ using Velto::Document::Node;
 
 namespace Velto::MMView {
 
+namespace {
+
+// About a thousand cells: a window at 100 % still looks at a few of them.
+constexpr int MapIndexDepth = 10;
+
+} // namespace
+
 // Item lists
 
 void Canvas::ItemList::append(CanvasItem *item, const Node *node)
@@ -116,6 +123,9 @@ Canvas::Canvas(QObject *parent, Node *documentNode, VeltoBase::Container *owner,
     : QGraphicsScene(parent)
     , CanvasStateRoot(owner, viewId)
 {
+    // A tree index of fixed depth: the depth the toolkit picks for a map of many thousand items makes
+    // tens of thousands of cells, and every long link is filed in hundreds of them.
+    setBspTreeDepth(MapIndexDepth);
     setBackgroundBrush(Qt::white);
     m_documentNode = documentNode;
     m_canvasNode = findCanvasNode();
