@@ -256,8 +256,12 @@ void Canvas::visitChildren()
     }
 }
 
-void Canvas::connectItem(CanvasItem *item)
+void Canvas::followItem(CanvasItem *item)
 {
+    // Only items of this canvas: another scene's item is that scene's. Unique connections make a
+    // second call cost a look at the item's few connections.
+    if (!item || item->canvas() != this)
+        return;
     connect(item, &CanvasItem::showSelectionContextMenu, this, &Canvas::showSelectionContextMenu,
         Qt::UniqueConnection);
     connect(item, &CanvasItem::titleEditClosed, this,
@@ -276,7 +280,6 @@ void Canvas::visitMutableIdea(IdeaNode *idea)
     addItem(item);
     item->setVisible(idea->isVisible(layer()));
     m_ideaItems.append(item, idea);
-    connectItem(item);
 }
 
 void Canvas::visitMutableLink(LinkNode *link)
@@ -301,7 +304,6 @@ void Canvas::visitMutableLink(LinkNode *link)
     addItem(item);
     item->setVisible(link->isVisible(layer()) && from && to);
     m_linkItems.append(item, link);
-    connectItem(item);
 }
 
 void Canvas::handleNodeAdded(const QUuid &id)

@@ -550,6 +550,8 @@ void CanvasItem::hideTitleEdit(bool returnHit)
         n->setTitle(text);
     disconnect(edit, nullptr, this, nullptr);
     edit->close();
+    if (m_canvas)
+        m_canvas->followItem(this);
     if (returnHit)
         emit titleEditClosedByReturn(this);
     else
@@ -642,6 +644,8 @@ void CanvasItem::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
             m_canvas->deselectAll();
         setSelected(true);
     }
+    if (m_canvas)
+        m_canvas->followItem(this);
     emit showSelectionContextMenu(event->screenPos());
     event->accept();
 }
