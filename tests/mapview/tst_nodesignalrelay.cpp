@@ -38,6 +38,17 @@ private:
     QString m_name;
 };
 
+// An idea of a live document with a scene to show it in.
+struct RelayFixture
+{
+    LoggingItem *add(const QString &name) { return scene.add(new LoggingItem(&scene, idea, &log, name)); }
+
+    LiveDocument doc;
+    IdeaNode *idea = doc.addIdea();
+    ItemScene scene;
+    QStringList log;
+};
+
 } // namespace
 
 class TestNodeSignalRelay : public QObject
@@ -71,42 +82,36 @@ void TestNodeSignalRelay::itemsOfOneIdeaHearItsSignalsInTheOrderTheyWereMade()
 
 void TestNodeSignalRelay::anItemDeletedByAnEarlierOneHearsNothingMore()
 {
-    LiveDocument doc;
-    IdeaNode *idea = doc.addIdea();
-    ItemScene scene;
-    QStringList log;
-    auto *first = scene.add(new LoggingItem(&scene, idea, &log, QStringLiteral("a")));
-    auto *second = scene.add(new LoggingItem(&scene, idea, &log, QStringLiteral("b")));
+    RelayFixture f;
+    auto *first = f.add(QStringLiteral("a"));
+    auto *second = f.add(QStringLiteral("b"));
     first->onTitle = [&second] {
         delete second;
         second = nullptr;
     };
 
-    idea->setTitle(QStringLiteral("Lakes"));
+    f.idea->setTitle(QStringLiteral("Lakes"));
 
-    QCOMPARE(log, QStringList({ QStringLiteral("a:Lakes") }));
-    QCOMPARE(NodeSignalRelay::instance()->attachedCount(idea), 1);
+    QCOMPARE(f.log, QStringList({ QStringLiteral("a:Lakes") }));
+    QCOMPARE(NodeSignalRelay::instance()->attachedCount(f.idea), 1);
     first->onTitle = nullptr;
-    idea->setTitle(QStringLiteral("Seas"));
-    QCOMPARE(log.last(), QStringLiteral("a:Seas"));
+    f.idea->setTitle(QStringLiteral("Seas"));
+    QCOMPARE(f.log.last(), QStringLiteral("a:Seas"));
 }
 
 void TestNodeSignalRelay::aDetachedItemHearsNothingAndTheIdeaKeepsNoEntry()
 {
-    LiveDocument doc;
-    IdeaNode *idea = doc.addIdea();
-    ItemScene scene;
-    QStringList log;
-    auto *item = scene.add(new LoggingItem(&scene, idea, &log, QStringLiteral("a")));
+    RelayFixture f;
+    auto *item = f.add(QStringLiteral("a"));
 
     item->disconnectFromNode();
-    idea->setTitle(QStringLiteral("Hills"));
+    f.idea->setTitle(QStringLiteral("Hills"));
 
-    QVERIFY(log.isEmpty());
-    QCOMPARE(NodeSignalRelay::instance()->attachedCount(idea), 0);
+    QVERIFY(f.log.isEmpty());
+    QCOMPARE(NodeSignalRelay::instance()->attachedCount(f.idea), 0);
     item->connectToNode();
-    idea->setTitle(QStringLiteral("Valleys"));
-    QCOMPARE(log, QStringList({ QStringLiteral("a:Valleys") }));
+    f.idea->setTitle(QStringLiteral("Valleys"));
+    QCOMPARE(f.log, QStringList({ QStringLiteral("a:Valleys") }));
 }
 
 void TestNodeSignalRelay::anIdeaDestroyedBeforeItsItemsLeavesNoEntryBehind()
