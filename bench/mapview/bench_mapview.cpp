@@ -31,6 +31,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <malloc.h>
+
 using Velto::Document::DocumentObj;
 using Velto::MMView::MindmapViewImpl;
 
@@ -47,15 +49,33 @@ void settle()
     loop.exec();
 }
 
-// One synchronous paint of the view, in ms.
-double paintFrame(QGraphicsView *view)
+// The bytes the heap has handed out and not taken back, in MiB.
+double heapMiB()
+{
+    return mallinfo2().uordblks / 1048576.0;
+}
+
+// The frame times of a run, wall and processor time: on a shared machine the second shows the work.
+struct Frames
+{
+    QVector<double> wall;
+    QVector<double> cpu;
+    void add(const Stopwatch &watch)
+    {
+        wall.append(watch.wallMs());
+        cpu.append(watch.cpuMs());
+    }
+};
+
+// One synchronous paint of the view.
+void paintFrame(QGraphicsView *view, Frames *frames)
 {
     Stopwatch watch;
     view->viewport()->repaint();
-    return watch.wallMs();
+    frames->add(watch);
 }
 
-void reportFrames(const char *name, QVector<double> frames)
+void reportFrames(const QByteArray &base, QVector<double> frames)
 {
     if (frames.isEmpty())
         return;
@@ -63,7 +83,6 @@ void reportFrames(const char *name, QVector<double> frames)
     double sum = 0;
     for (double frame : frames)
         sum += frame;
-    const QByteArray base(name);
     report((base + " frame mean").constData(), sum / frames.size(), "ms");
     report((base + " frame p95").constData(), frames.at(int(frames.size() * 0.95)), "ms");
     report((base + " frame max").constData(), frames.last(), "ms");
@@ -82,6 +101,8 @@ int openFile(const QString &path, bool frames)
     }
     document->setState(2);
     const double readMs = watch.wallMs();
+    const double readPeakMiB = peakKiB() / 1024.0;
+    const double readHeapMiB = heapMiB();
 
     Stopwatch viewWatch;
     MindmapViewImpl frame(nullptr, "mmview", Qt::WindowFlags(), nullptr, document);
@@ -89,32 +110,37 @@ int openFile(const QString &path, bool frames)
     frame.show();
     settle();
     QGraphicsView *view = frame.graphicsView();
-    paintFrame(view);
+    view->viewport()->repaint();
     settle();
     const QByteArray suffix = ' ' + QByteArray::number(frame.canvas()->ideaItems().size()) + " ideas";
     report(("read" + suffix).constData(), readMs, "ms");
     report(("view ready" + suffix).constData(), viewWatch.wallMs(), "ms");
+    report(("view ready cpu" + suffix).constData(), viewWatch.cpuMs(), "ms");
     report(("time to ready" + suffix).constData(), watch.wallMs(), "ms");
     report(("time to ready cpu" + suffix).constData(), watch.cpuMs(), "ms");
     report(("peak memory" + suffix).constData(), peakKiB() / 1024.0, "MiB");
+    // The map's own share: what the view added to the heap and to the peak after the document was read.
+    report(("peak memory after read" + suffix).constData(), readPeakMiB, "MiB");
+    report(("heap added by view" + suffix).constData(), heapMiB() - readHeapMiB, "MiB");
 
     if (frames) {
         // The view showed the whole map when it was first shown; scrolling is measured at 100 %.
         frame.canvas()->setZoom(1.0);
         // Across the whole map and back, in steps of a tenth of the window.
-        QVector<double> scrolling;
+        Frames scrolling;
         for (QScrollBar *bar : { view->horizontalScrollBar(), view->verticalScrollBar() }) {
             const int step = qMax(1, bar->pageStep() / 10);
-            for (int value = bar->minimum(); value <= bar->maximum() && scrolling.size() < 400;
+            for (int value = bar->minimum(); value <= bar->maximum() && scrolling.wall.size() < 400;
                  value += step) {
                 bar->setValue(value);
-                scrolling.append(paintFrame(view));
+                paintFrame(view, &scrolling);
             }
         }
-        reportFrames(("scroll" + suffix).constData(), scrolling);
+        reportFrames("scroll" + suffix, scrolling.wall);
+        reportFrames("scroll" + suffix + " cpu", scrolling.cpu);
 
         // Zoom steps of 10 % out to the whole map and back in; the view takes its scale from the view state.
-        QVector<double> zooming;
+        Frames zooming;
         view->centerOn(frame.canvas()->sceneRect().center());
         double zoom = 1.0;
         for (int step = 0; step < 60; ++step) {
@@ -122,9 +148,10 @@ int openFile(const QString &path, bool frames)
             Stopwatch zoomWatch;
             frame.canvas()->setZoom(zoom);
             view->viewport()->repaint();
-            zooming.append(zoomWatch.wallMs());
+            zooming.add(zoomWatch);
         }
-        reportFrames(("zoom" + suffix).constData(), zooming);
+        reportFrames("zoom" + suffix, zooming.wall);
+        reportFrames("zoom" + suffix + " cpu", zooming.cpu);
     }
     return 0;
 }

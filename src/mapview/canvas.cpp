@@ -29,6 +29,13 @@ using Velto::Document::Node;
 
 namespace Velto::MMView {
 
+namespace {
+
+// About a thousand cells: a window at 100 % still looks at a few of them.
+constexpr int MapIndexDepth = 10;
+
+} // namespace
+
 // Item lists
 
 void Canvas::ItemList::append(CanvasItem *item, const Node *node)
@@ -116,6 +123,9 @@ Canvas::Canvas(QObject *parent, Node *documentNode, VeltoBase::Container *owner,
     : QGraphicsScene(parent)
     , CanvasStateRoot(owner, viewId)
 {
+    // A tree index of fixed depth: the depth the toolkit picks for a map of many thousand items makes
+    // tens of thousands of cells, and every long link is filed in hundreds of them.
+    setBspTreeDepth(MapIndexDepth);
     setBackgroundBrush(Qt::white);
     m_documentNode = documentNode;
     m_canvasNode = findCanvasNode();
@@ -246,8 +256,12 @@ void Canvas::visitChildren()
     }
 }
 
-void Canvas::connectItem(CanvasItem *item)
+void Canvas::followItem(CanvasItem *item)
 {
+    // Only items of this canvas: another scene's item is that scene's. Unique connections make a
+    // second call cost a look at the item's few connections.
+    if (!item || item->canvas() != this)
+        return;
     connect(item, &CanvasItem::showSelectionContextMenu, this, &Canvas::showSelectionContextMenu,
         Qt::UniqueConnection);
     connect(item, &CanvasItem::titleEditClosed, this,
@@ -266,7 +280,6 @@ void Canvas::visitMutableIdea(IdeaNode *idea)
     addItem(item);
     item->setVisible(idea->isVisible(layer()));
     m_ideaItems.append(item, idea);
-    connectItem(item);
 }
 
 void Canvas::visitMutableLink(LinkNode *link)
@@ -291,7 +304,6 @@ void Canvas::visitMutableLink(LinkNode *link)
     addItem(item);
     item->setVisible(link->isVisible(layer()) && from && to);
     m_linkItems.append(item, link);
-    connectItem(item);
 }
 
 void Canvas::handleNodeAdded(const QUuid &id)

@@ -176,6 +176,8 @@ public:
     // Closes open title editors, then clears the document's selection in one bracket.
     void deselectAll() override;
     CanvasIdeaNode *ideaItem(const QUuid &id) const override;
+    // Connects to the signals of the item that the canvas forwards or handles, once.
+    void followItem(CanvasItem *item) override;
 
     // CanvasStateRoot: the canvas observes its own state.
     void stateChanged(int mask) override;
@@ -401,7 +403,6 @@ private:
     // The canvas child of the document node: title "canvas", class code 41 exactly.
     Document::CanvasNode *findCanvasNode() const;
     void disconnectDocument();
-    void connectItem(CanvasItem *item);
     // Visits of the document's children, deleted ones skipped.
     void visitChildren();
 

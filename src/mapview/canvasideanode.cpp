@@ -975,45 +975,44 @@ void CanvasIdeaNode::displayChanged(int mask)
 
 void CanvasIdeaNode::connectToNode()
 {
-    IdeaNode *n = idea();
-    const Qt::ConnectionType unique = Qt::UniqueConnection;
-    // The toolkit keeps a table per sender up to the highest signal connected: the last declared one
-    // first makes it once instead of growing it with every connection.
-    if (n)
-        connect(n, &IdeaNode::imageChanged, this, &CanvasIdeaNode::handleImageChanged, unique);
     CanvasItem::connectToNode();
-    if (!n)
-        return;
-    // Connections by member pointers: a map connects tens of thousands of these, and looking a
-    // signature up by its text costs far more. The item's slots stay overridable.
-    connect(n, &QObject::destroyed, this, &CanvasIdeaNode::handleDestruction, unique);
-    connect(n, &IdeaNode::movedTo, this, &CanvasIdeaNode::handleXYChanged, unique);
-    connect(n, &IdeaNode::shapeIdChanged, this, &CanvasIdeaNode::handleShapeIDChanged, unique);
-    connect(n, &IdeaNode::titleLocationChanged, this, &CanvasIdeaNode::handleTitleLocationChanged, unique);
-    connect(n, &IdeaNode::levelChanged, this, &CanvasIdeaNode::handleLevelChanged, unique);
-    connect(n, &IdeaNode::priorityChanged, this, &CanvasIdeaNode::handlePriorityChanged, unique);
-    connect(n, &IdeaNode::examPointsChanged, this, &CanvasIdeaNode::handleExamPointsChanged, unique);
-    connect(n, &IdeaNode::wordCountChanged, this, &CanvasIdeaNode::handleWordCountChanged, unique);
-    connect(
-        n, &IdeaNode::subtreeWordCountChanged, this, &CanvasIdeaNode::handleSubtreeWordCountChanged, unique);
-    connect(n, &IdeaNode::requiredWordCountChanged, this, &CanvasIdeaNode::handleRequiredWordCountChanged,
-        unique);
-    connect(n, &IdeaNode::isCentralChanged, this, &CanvasIdeaNode::handleisCentralChanged, unique);
-    connect(n, &IdeaNode::showInTOCChanged, this, &CanvasIdeaNode::handleShowInTOCChanged, unique);
-    connect(n, &IdeaNode::showTitleInTextViewChanged, this, &CanvasIdeaNode::handleShowTitleInTextViewChanged,
-        unique);
-    connect(n, &IdeaNode::taskDoneChanged, this, &CanvasIdeaNode::handleTaskDoneChanged, unique);
-    connect(n, &IdeaNode::statusChanged, this, &CanvasIdeaNode::handleStatusChanged, unique);
-    connect(n, &IdeaNode::orientationChanged, this, &CanvasIdeaNode::handleOrientationChanged, unique);
-    connect(n, &IdeaNode::wMatrixChanged, this, &CanvasIdeaNode::handleWMatrixChanged, unique);
-    connect(
-        n, &IdeaNode::subtreeCollapsedChanged, this, &CanvasIdeaNode::handleSubtreeCollapsedChanged, unique);
-    connect(n, &IdeaNode::headingIdChanged, this, &CanvasIdeaNode::handleHeadingIdChanged);
-    connect(n, &IdeaNode::typeConverted, this, &CanvasIdeaNode::handleTypeConverted, unique);
-    connect(n, &IdeaNode::doActionSignal, this, &CanvasIdeaNode::handleDoAction, unique);
-    connect(n, &IdeaNode::editActionSignal, this, &CanvasIdeaNode::handleEditAction, unique);
-    connect(n, &IdeaNode::closeActionSignal, this, &CanvasIdeaNode::handleCloseAction, unique);
-    connect(this, &CanvasIdeaNode::localMovedToDocCoords, n, &IdeaNode::handleLocalMovedTo, unique);
+    if (IdeaNode *n = idea())
+        connect(this, &CanvasIdeaNode::localMovedToDocCoords, n, &IdeaNode::handleLocalMovedTo,
+            Qt::UniqueConnection);
+}
+
+const NodeSignalRelay::Table *CanvasIdeaNode::nodeSignalTable() const
+{
+    static const NodeSignalRelay::Table table = [] {
+        NodeSignalRelay::Table t;
+        addNodeSignals(t);
+        using Item = CanvasIdeaNode;
+        t.add<&IdeaNode::imageChanged, &Item::handleImageChanged>()
+            .add<&IdeaNode::movedTo, &Item::handleXYChanged>()
+            .add<&IdeaNode::shapeIdChanged, &Item::handleShapeIDChanged>()
+            .add<&IdeaNode::titleLocationChanged, &Item::handleTitleLocationChanged>()
+            .add<&IdeaNode::levelChanged, &Item::handleLevelChanged>()
+            .add<&IdeaNode::priorityChanged, &Item::handlePriorityChanged>()
+            .add<&IdeaNode::examPointsChanged, &Item::handleExamPointsChanged>()
+            .add<&IdeaNode::wordCountChanged, &Item::handleWordCountChanged>()
+            .add<&IdeaNode::subtreeWordCountChanged, &Item::handleSubtreeWordCountChanged>()
+            .add<&IdeaNode::requiredWordCountChanged, &Item::handleRequiredWordCountChanged>()
+            .add<&IdeaNode::isCentralChanged, &Item::handleisCentralChanged>()
+            .add<&IdeaNode::showInTOCChanged, &Item::handleShowInTOCChanged>()
+            .add<&IdeaNode::showTitleInTextViewChanged, &Item::handleShowTitleInTextViewChanged>()
+            .add<&IdeaNode::taskDoneChanged, &Item::handleTaskDoneChanged>()
+            .add<&IdeaNode::statusChanged, &Item::handleStatusChanged>()
+            .add<&IdeaNode::orientationChanged, &Item::handleOrientationChanged>()
+            .add<&IdeaNode::wMatrixChanged, &Item::handleWMatrixChanged>()
+            .add<&IdeaNode::subtreeCollapsedChanged, &Item::handleSubtreeCollapsedChanged>()
+            .add<&IdeaNode::headingIdChanged, &Item::handleHeadingIdChanged>()
+            .add<&IdeaNode::typeConverted, &Item::handleTypeConverted>()
+            .add<&IdeaNode::doActionSignal, &Item::handleDoAction>()
+            .add<&IdeaNode::editActionSignal, &Item::handleEditAction>()
+            .add<&IdeaNode::closeActionSignal, &Item::handleCloseAction>();
+        return t;
+    }();
+    return &table;
 }
 
 void CanvasIdeaNode::disconnectFromNode()

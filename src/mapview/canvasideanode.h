@@ -205,6 +205,7 @@ private slots:
     void handleHoverToLinkDo();
 
 protected:
+    const NodeSignalRelay::Table *nodeSignalTable() const override;
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
     void dragEnterEvent(QGraphicsSceneDragDropEvent *event) override;
     void dragMoveEvent(QGraphicsSceneDragDropEvent *event) override;

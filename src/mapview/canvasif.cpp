@@ -9,4 +9,6 @@ CanvasIdeaNode *CanvasIF::ideaItem(const QUuid &) const
     return nullptr;
 }
 
+void CanvasIF::followItem(CanvasItem *) { }
+
 } // namespace Velto::MMView

@@ -5,6 +5,7 @@ class QUuid;
 namespace Velto::MMView {
 
 class CanvasIdeaNode;
+class CanvasItem;
 class CanvasStateRoot;
 
 // What a canvas item needs of the scene that made it: the map's shared view state and clearing the
@@ -22,6 +23,10 @@ public:
     // What the idea and link items ask of the scene; a plain test scene may keep the defaults.
     // The scene's item of the idea with this id; null by default.
     virtual CanvasIdeaNode *ideaItem(const QUuid &id) const;
+    // Called by an item before it first emits a signal the scene follows (title editor closed,
+    // selection menu asked for): the scene connects to an item only when it has something to say,
+    // not to each of many thousand items. Nothing by default.
+    virtual void followItem(CanvasItem *item);
 };
 
 } // namespace Velto::MMView

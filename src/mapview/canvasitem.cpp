@@ -72,6 +72,8 @@ CanvasItem::CanvasItem(CanvasIF *canvas, DrawableNode *node, QGraphicsItem *pare
 
 CanvasItem::~CanvasItem()
 {
+    // Subclasses detach in their destructors; this catches one that did not.
+    NodeSignalRelay::instance()->detach(m_relayedNode, this);
     // The fades die with the QObject part, after this part is gone.
     for (UIUtil::VariantAnimation *fade : { m_fadeIn, m_fadeOut }) {
         if (fade)
@@ -178,29 +180,12 @@ void CanvasItem::connectToNode()
     DrawableNode *n = liveNode();
     if (!n)
         return;
-    // Typed connections: a map of many thousand items makes them by the hundred thousand, and the
-    // slots are virtual, so subclasses still take their part.
-    const Qt::ConnectionType unique = Qt::UniqueConnection;
-    using Document::Node;
-    connect(n, &Node::stateChanged, this, &CanvasItem::handleNodeStateChanged, unique);
-    connect(n, qOverload<const QUuid &, const QString &>(&Node::titleChanged), this,
-        &CanvasItem::handleTitleChanged, unique);
-    connect(n, &DrawableNode::visibilityChanged, this, &CanvasItem::handleVisibilityChanged, unique);
-    connect(n, &DrawableNode::collapsedChanged, this, &CanvasItem::handleCollapsedChanged, unique);
-    connect(n, &DrawableNode::fontChanged, this, &CanvasItem::handleFontChanged, unique);
-    connect(n, &DrawableNode::fillColorChanged, this, &CanvasItem::handleFillColorChanged, unique);
-    connect(n, &DrawableNode::useAutomaticFillColorChanged, this,
-        &CanvasItem::handleUseAutomaticFillColorChanged, unique);
-    connect(n, &DrawableNode::textColorChanged, this, &CanvasItem::handleTextColorChanged, unique);
-    connect(n, &DrawableNode::lineColorChanged, this, &CanvasItem::handleLineColorChanged, unique);
-    connect(n, &DrawableNode::lineWidthChanged, this, &CanvasItem::handleLineWidthChanged, unique);
-    connect(n, &DrawableNode::fillStyleChanged, this, &CanvasItem::handleFillStyleChanged, unique);
-    connect(n, &Node::isSelectedChanged, this, &CanvasItem::handleIsSelectedChanged, unique);
-    connect(n, &DrawableNode::isLockedChanged, this, &CanvasItem::handleIsLockedChanged, unique);
-    connect(n, &DrawableNode::isStyleChanged, this, &CanvasItem::handleIsStyleChanged, unique);
-    connect(n, &DrawableNode::dateModifiedChanged, this, &CanvasItem::handleDateModifiedChanged, unique);
-    connect(n, &DrawableNode::titleEditActionSignal, this, &CanvasItem::onTitleEditAction, unique);
-    connect(n, &DrawableNode::titleEditCloseActionSignal, this, &CanvasItem::onTitleEditCloseAction, unique);
+    // Through the relay: one connection per node instead of one per signal and item.
+    if (m_relayedNode != n) {
+        NodeSignalRelay::instance()->detach(m_relayedNode, this);
+        m_relayedNode = n;
+    }
+    NodeSignalRelay::instance()->attach(n, this, nodeSignalTable());
 
     Document::DocumentSettings *settings = n->documentSettings();
     Document::IdeaMapStyle *style = settings ? settings->ideaMapStyle() : nullptr;
@@ -222,8 +207,45 @@ void CanvasItem::connectToNode()
 
 void CanvasItem::disconnectFromNode()
 {
+    NodeSignalRelay::instance()->detach(m_relayedNode, this);
+    m_relayedNode = nullptr;
     if (DrawableNode *n = m_node.data())
         disconnect(n, nullptr, this, nullptr);
+}
+
+const NodeSignalRelay::Table *CanvasItem::nodeSignalTable() const
+{
+    static const NodeSignalRelay::Table table = [] {
+        NodeSignalRelay::Table t;
+        addNodeSignals(t);
+        return t;
+    }();
+    return &table;
+}
+
+void CanvasItem::addNodeSignals(NodeSignalRelay::Table &table)
+{
+    // The slots are virtual, so subclasses still take their part.
+    using Document::Node;
+    using Item = CanvasItem;
+    table.add<&Node::stateChanged, &Item::handleNodeStateChanged>()
+        .add<static_cast<void (Node::*)(const QUuid &, const QString &)>(&Node::titleChanged),
+            &Item::handleTitleChanged>()
+        .add<&DrawableNode::visibilityChanged, &Item::handleVisibilityChanged>()
+        .add<&DrawableNode::collapsedChanged, &Item::handleCollapsedChanged>()
+        .add<&DrawableNode::fontChanged, &Item::handleFontChanged>()
+        .add<&DrawableNode::fillColorChanged, &Item::handleFillColorChanged>()
+        .add<&DrawableNode::useAutomaticFillColorChanged, &Item::handleUseAutomaticFillColorChanged>()
+        .add<&DrawableNode::textColorChanged, &Item::handleTextColorChanged>()
+        .add<&DrawableNode::lineColorChanged, &Item::handleLineColorChanged>()
+        .add<&DrawableNode::lineWidthChanged, &Item::handleLineWidthChanged>()
+        .add<&DrawableNode::fillStyleChanged, &Item::handleFillStyleChanged>()
+        .add<&Node::isSelectedChanged, &Item::handleIsSelectedChanged>()
+        .add<&DrawableNode::isLockedChanged, &Item::handleIsLockedChanged>()
+        .add<&DrawableNode::isStyleChanged, &Item::handleIsStyleChanged>()
+        .add<&DrawableNode::dateModifiedChanged, &Item::handleDateModifiedChanged>()
+        .add<&DrawableNode::titleEditActionSignal, &Item::onTitleEditAction>()
+        .add<&DrawableNode::titleEditCloseActionSignal, &Item::onTitleEditCloseAction>();
 }
 
 void CanvasItem::handleNodeStateChanged(int state)
@@ -528,6 +550,8 @@ void CanvasItem::hideTitleEdit(bool returnHit)
         n->setTitle(text);
     disconnect(edit, nullptr, this, nullptr);
     edit->close();
+    if (m_canvas)
+        m_canvas->followItem(this);
     if (returnHit)
         emit titleEditClosedByReturn(this);
     else
@@ -620,6 +644,8 @@ void CanvasItem::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
             m_canvas->deselectAll();
         setSelected(true);
     }
+    if (m_canvas)
+        m_canvas->followItem(this);
     emit showSelectionContextMenu(event->screenPos());
     event->accept();
 }

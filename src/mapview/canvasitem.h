@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mapview/canvasstate.h"
+#include "mapview/nodesignalrelay.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -155,6 +156,10 @@ public slots:
     void hideTitleEdit(bool returnHit);
 
 protected:
+    // Which of the node's signals reach which slots of the item; subclasses add theirs to the base's.
+    virtual const NodeSignalRelay::Table *nodeSignalTable() const;
+    static void addNodeSignals(NodeSignalRelay::Table &table);
+
     // The durations (ms) and easing curves (QEasingCurve::Type) of the two fades.
     void setFades(int inMs, int inCurve, int outMs, int outCurve);
     // The node while it exists and is not deleted from its document, else null.
@@ -209,6 +214,8 @@ private:
     bool m_locked = false;
     bool m_isStyle = false;
     QPointer<Document::DrawableNode> m_node;
+    // The node the item is attached to in the signal relay; only compared, never followed.
+    QObject *m_relayedNode = nullptr;
     // The style whose age colours the item follows.
     QPointer<QObject> m_ageStyle;
     QDateTime m_dateModified;

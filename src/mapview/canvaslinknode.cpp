@@ -282,6 +282,13 @@ void CanvasLinkNode::updateLinePolygon()
 
 void CanvasLinkNode::updateHitArea()
 {
+    buildHitPolygon();
+    // Asked for every item in every paint: worked out here, once per change.
+    m_hitBounds = m_hitPolygon.boundingRect();
+}
+
+void CanvasLinkNode::buildHitPolygon()
+{
     m_hitPolygon.clear();
     const int n = m_linePolygon.size();
     if (n == 0)
@@ -344,7 +351,7 @@ void CanvasLinkNode::updateHitArea()
 
 QRectF CanvasLinkNode::boundingRect() const
 {
-    return m_hitPolygon.boundingRect();
+    return m_hitBounds;
 }
 
 QPainterPath CanvasLinkNode::shape() const
@@ -726,23 +733,27 @@ QVariant CanvasLinkNode::itemChange(GraphicsItemChange change, const QVariant &v
 void CanvasLinkNode::connectToNode()
 {
     CanvasItem::connectToNode();
-    LinkNode *n = link();
-    if (!n)
-        return;
-    // Member-pointer connections: a map makes them by the ten thousand, and looking a signature up by
-    // its text costs far more.
-    const Qt::ConnectionType unique = Qt::UniqueConnection;
-    connect(n, &QObject::destroyed, this, &CanvasLinkNode::handleDestruction, unique);
-    connect(n, &LinkNode::directionChanged, this, &CanvasLinkNode::handleDirectionChanged, unique);
-    connect(n, &LinkNode::isReferenceChanged, this, &CanvasLinkNode::handleIsReferenceChanged, unique);
-    connect(n, &LinkNode::arrowStyleChanged, this, &CanvasLinkNode::handleArrowStyleChanged, unique);
-    connect(n, &LinkNode::lineStyleChanged, this, &CanvasLinkNode::handleLineStyleChanged, unique);
-    connect(n, &LinkNode::pointsChanged, this, &CanvasLinkNode::handlePointsChanged, unique);
-    connect(n, &LinkNode::subtreeLayoutChanged, this, &CanvasLinkNode::handleSubtreeLayoutChanged, unique);
-    connect(n, &LinkNode::neighbourOrderChanged, this, &CanvasLinkNode::handleNeighbourOrderChanged, unique);
-    connect(n, &LinkNode::linkedToNode, this, &CanvasLinkNode::handleLinkedToNode, unique);
-    connect(n, &LinkNode::moved, this, &CanvasLinkNode::handleMoved, unique);
-    connect(n, &LinkNode::neighbourMoved, this, &CanvasLinkNode::handleMoved, unique);
+}
+
+const NodeSignalRelay::Table *CanvasLinkNode::nodeSignalTable() const
+{
+    static const NodeSignalRelay::Table table = [] {
+        NodeSignalRelay::Table t;
+        addNodeSignals(t);
+        using Item = CanvasLinkNode;
+        t.add<&LinkNode::directionChanged, &Item::handleDirectionChanged>()
+            .add<&LinkNode::isReferenceChanged, &Item::handleIsReferenceChanged>()
+            .add<&LinkNode::arrowStyleChanged, &Item::handleArrowStyleChanged>()
+            .add<&LinkNode::lineStyleChanged, &Item::handleLineStyleChanged>()
+            .add<&LinkNode::pointsChanged, &Item::handlePointsChanged>()
+            .add<&LinkNode::subtreeLayoutChanged, &Item::handleSubtreeLayoutChanged>()
+            .add<&LinkNode::neighbourOrderChanged, &Item::handleNeighbourOrderChanged>()
+            .add<&LinkNode::linkedToNode, &Item::handleLinkedToNode>()
+            .add<&LinkNode::moved, &Item::handleMoved>()
+            .add<&LinkNode::neighbourMoved, &Item::handleMoved>();
+        return t;
+    }();
+    return &table;
 }
 
 void CanvasLinkNode::disconnectFromNode()

@@ -112,6 +112,7 @@ public slots:
     void handleToMovedTo(int layer, const QPointF &position);
 
 protected:
+    const NodeSignalRelay::Table *nodeSignalTable() const override;
     // A selected link is clickable all over the rectangle around its route and handles.
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 
@@ -122,6 +123,7 @@ private:
     void connectEnd(CanvasIdeaNode *item, bool first);
     void disconnectEnd(CanvasIdeaNode *item);
     void flowchartRoute(bool horizontal);
+    void buildHitPolygon();
     // The drawn line, cut at the ideas' outlines, and the arrow heads as tip and the point they point
     // away from: worked out once per change, not in every paint.
     void updateStrokes();
@@ -145,6 +147,7 @@ private:
     QPolygonF m_route;
     QPolygonF m_linePolygon;
     QPolygonF m_hitPolygon;
+    QRectF m_hitBounds;
     double m_handleSize = 0.0;
     QColor m_selectedColor { Qt::black };
     QVector<QLineF> m_strokes;

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QHash>
+#include <QMetaMethod>
+#include <QObject>
+#include <QSet>
+#include <QVarLengthArray>
+#include <QVector>
+
+#include <type_traits>
+
+namespace Velto::MMView {
+
+class CanvasItem;
+
+// Carries the change signals of document nodes to the map items that show them. A map of many
+// thousand ideas would otherwise hold some forty connections per item, and give every node a
+// connection table as long as its class's list of signals: one connection per node, made to this
+// relay, replaces them all. The relay then calls the items' slots directly, in the order the items
+// were attached, with the signal's own arguments, just as a connection of the signal to the slot
+// would.
+//
+// GUI thread only. An item attaches itself to its node and detaches itself before it goes.
+class NodeSignalRelay : public QObject
+{
+public:
+    using Call = void (*)(CanvasItem *item, void **args);
+
+    // Which slot each signal of a sender class reaches, for one class of item. Built once per class.
+    class Table
+    {
+    public:
+        // Signal and slot as member pointers, checked as a connection of the two would be.
+        template <auto Signal, auto Slot> Table &add()
+        {
+            using SignalType = QtPrivate::FunctionPointer<decltype(Signal)>;
+            using SlotType = QtPrivate::FunctionPointer<decltype(Slot)>;
+            static_assert(int(SignalType::ArgumentCount) >= int(SlotType::ArgumentCount),
+                "The slot requires more arguments than the signal provides.");
+            static_assert(QtPrivate::CheckCompatibleArguments<typename SignalType::Arguments,
+                              typename SlotType::Arguments>::value,
+                "Signal and slot arguments are not compatible.");
+            static_assert(std::is_base_of<CanvasItem, typename SlotType::Object>::value,
+                "The slot must be an item's.");
+            addCall(QMetaMethod::fromSignal(Signal).methodIndex(), &invoke<Signal, Slot>);
+            return *this;
+        }
+
+        // The calls of one signal by its method index; empty when the signal reaches no slot.
+        const QVector<Call> &calls(int methodIndex) const;
+
+    private:
+        template <auto Signal, auto Slot> static void invoke(CanvasItem *item, void **args)
+        {
+            using SignalType = QtPrivate::FunctionPointer<decltype(Signal)>;
+            using SlotType = QtPrivate::FunctionPointer<decltype(Slot)>;
+            using Args = typename QtPrivate::List_Left<typename SignalType::Arguments,
+                SlotType::ArgumentCount>::Value;
+            SlotType::template call<Args, void>(
+                Slot, static_cast<typename SlotType::Object *>(item), args);
+        }
+        void addCall(int methodIndex, Call call);
+
+        QVector<QVector<Call>> m_calls;
+    };
+
+    static NodeSignalRelay *instance();
+
+    // The item hears sender's signals as the table says; nothing when it already does.
+    void attach(QObject *sender, CanvasItem *item, const Table *table);
+    // The item hears nothing more from sender.
+    void detach(QObject *sender, CanvasItem *item);
+    // The number of items attached to sender.
+    int attachedCount(const QObject *sender) const;
+
+    int qt_metacall(QMetaObject::Call call, int id, void **args) override;
+
+private:
+    NodeSignalRelay() = default;
+    struct Receiver
+    {
+        CanvasItem *item;
+        const Table *table;
+    };
+    using Receivers = QVarLengthArray<Receiver, 1>;
+
+    void deliver(QObject *sender, int methodIndex, void **args);
+
+    QHash<QObject *, Receivers> m_receivers;
+    // Items detached while a signal is delivered: the rest of that delivery passes them by.
+    QSet<CanvasItem *> m_detachedWhileDelivering;
+    int m_delivering = 0;
+};
+
+} // namespace Velto::MMView
