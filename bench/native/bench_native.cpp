@@ -79,7 +79,9 @@ struct Timing
     {
         Bench::report(name.constData(), wall, "ms");
         Bench::report((name + " cpu").constData(), cpu, "ms");
-        Bench::report((name + " per 1000 ideas").constData(), wall * 1000 / count, "ms");
+        // A file read by name has no known count.
+        if (count > 0)
+            Bench::report((name + " per 1000 ideas").constData(), wall * 1000 / count, "ms");
         Bench::report((name + " page faults").constData(), double(faults), "faults");
     }
 };
@@ -203,7 +205,7 @@ int main(int argc, char **argv)
             deleteDocument(document);
             return written ? 0 : 1;
         }
-        read.report("read", 1000);
+        read.report("read", 0);
         report("make live", live.wall, "ms");
         report("make live page faults", double(live.faults), "faults");
         report("peak memory", peakKiB() / 1024.0, "MiB");
