@@ -43,13 +43,16 @@ void IdeaBoundsIndex::set(const void *key, const QRectF &rect)
         if (old.left == edges.left && old.top == edges.top && old.right == edges.right
             && old.bottom == edges.bottom)
             return;
+        // The new place is counted before the old one goes: an idea dragged outward past the
+        // union keeps it valid, so only a side left by its last rectangle is taken again.
+        insertEdges(edges);
         eraseEdges(old);
         old = edges;
-    } else {
-        m_slots.insert(key, int(m_edges.size()));
-        m_edges.push_back(edges);
-        m_keys.push_back(key);
+        return;
     }
+    m_slots.insert(key, int(m_edges.size()));
+    m_edges.push_back(edges);
+    m_keys.push_back(key);
     insertEdges(edges);
 }
 
