@@ -1,0 +1,419 @@
+#include "foundation/io/xmltree.h"
+
+#include <QDomDocument>
+#include <QHash>
+#include <QXmlStreamReader>
+
+namespace Velto::Util {
+
+namespace {
+
+// As the DOM built from the stream: text and CDATA sections of nothing but white space, in the sense
+// of QString::trimmed, are no nodes.
+bool isBlank(const QStringRef &text)
+{
+    for (const QChar c : text) {
+        if (!c.isSpace())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// XmlNode
+
+bool XmlNode::isElement() const
+{
+    return m_tree && m_tree->m_nodes.at(m_index).kind == XmlTree::Element;
+}
+
+bool XmlNode::isText() const
+{
+    return m_tree && m_tree->m_nodes.at(m_index).kind == XmlTree::Text;
+}
+
+bool XmlNode::isCDATASection() const
+{
+    return m_tree && m_tree->m_nodes.at(m_index).kind == XmlTree::CDATASection;
+}
+
+QStringRef XmlNode::tagName() const
+{
+    if (!isElement())
+        return QStringRef();
+    const XmlTree::NodeRecord &node = m_tree->m_nodes.at(m_index);
+    return m_tree->ref(node.nameAt, node.nameSize);
+}
+
+bool XmlNode::tagIs(QLatin1String lowerCaseTag) const
+{
+    const QStringRef tag = tagName();
+    for (const QChar c : tag) {
+        // Beyond ASCII a letter may lower to more than one character.
+        if (c.unicode() >= 0x80)
+            return tag.toString().toLower() == lowerCaseTag;
+    }
+    if (tag.size() != lowerCaseTag.size())
+        return false;
+    for (int i = 0; i < tag.size(); ++i) {
+        const ushort c = tag.at(i).unicode();
+        const char lower = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c);
+        if (lower != lowerCaseTag.at(i))
+            return false;
+    }
+    return true;
+}
+
+QStringRef XmlNode::data() const
+{
+    if (!m_tree)
+        return QStringRef();
+    const XmlTree::NodeRecord &node = m_tree->m_nodes.at(m_index);
+    return m_tree->ref(node.dataAt, node.dataSize);
+}
+
+int XmlNode::attributeCount() const
+{
+    return m_tree ? m_tree->m_nodes.at(m_index).attributeCount : 0;
+}
+
+QStringRef XmlNode::attributeName(int index) const
+{
+    const XmlTree::AttributeRecord &attribute
+        = m_tree->m_attributes.at(m_tree->m_nodes.at(m_index).firstAttribute + index);
+    return m_tree->ref(attribute.nameAt, attribute.nameSize);
+}
+
+QStringRef XmlNode::attributeValue(int index) const
+{
+    const XmlTree::AttributeRecord &attribute
+        = m_tree->m_attributes.at(m_tree->m_nodes.at(m_index).firstAttribute + index);
+    return m_tree->ref(attribute.valueAt, attribute.valueSize);
+}
+
+template <typename Name> int XmlNode::attributeIndex(const Name &name) const
+{
+    const int count = attributeCount();
+    for (int i = 0; i < count; ++i) {
+        if (attributeName(i) == name)
+            return i;
+    }
+    return -1;
+}
+
+bool XmlNode::hasAttribute(QLatin1String name) const
+{
+    return attributeIndex(name) >= 0;
+}
+
+bool XmlNode::hasAttribute(const QString &name) const
+{
+    return attributeIndex(name) >= 0;
+}
+
+QString XmlNode::attribute(QLatin1String name, const QString &defaultValue) const
+{
+    const int index = attributeIndex(name);
+    return index < 0 ? defaultValue : attributeValue(index).toString();
+}
+
+QString XmlNode::attribute(const QString &name, const QString &defaultValue) const
+{
+    const int index = attributeIndex(name);
+    return index < 0 ? defaultValue : attributeValue(index).toString();
+}
+
+XmlNode XmlNode::firstChild() const
+{
+    const int child = m_tree ? m_tree->m_nodes.at(m_index).firstChild : -1;
+    return child < 0 ? XmlNode() : XmlNode(m_tree, child);
+}
+
+XmlNode XmlNode::nextSibling() const
+{
+    const int next = m_tree ? m_tree->m_nodes.at(m_index).nextSibling : -1;
+    return next < 0 ? XmlNode() : XmlNode(m_tree, next);
+}
+
+XmlNode XmlNode::firstChildElement() const
+{
+    XmlNode child = firstChild();
+    while (!child.isNull() && !child.isElement())
+        child = child.nextSibling();
+    return child;
+}
+
+XmlNode XmlNode::nextSiblingElement() const
+{
+    XmlNode next = nextSibling();
+    while (!next.isNull() && !next.isElement())
+        next = next.nextSibling();
+    return next;
+}
+
+QString XmlNode::text() const
+{
+    QString out;
+    if (m_tree)
+        m_tree->appendText(m_index, out);
+    return out;
+}
+
+QString XmlNode::cdataText() const
+{
+    XmlNode child = firstChild();
+    if (!child.isCDATASection())
+        return QString();
+    QString text = child.data().toString();
+    for (child = child.nextSibling(); child.isCDATASection(); child = child.nextSibling())
+        text += child.data();
+    return text;
+}
+
+QDomNode XmlNode::toDom(QDomDocument &document) const
+{
+    if (!m_tree)
+        return QDomNode();
+    const XmlTree::NodeRecord &node = m_tree->m_nodes.at(m_index);
+    switch (node.kind) {
+    case XmlTree::Element: {
+        QDomElement element = document.createElement(tagName().toString());
+        for (int i = 0; i < node.attributeCount; ++i)
+            element.setAttribute(attributeName(i).toString(), attributeValue(i).toString());
+        for (XmlNode child = firstChild(); !child.isNull(); child = child.nextSibling())
+            element.appendChild(child.toDom(document));
+        return element;
+    }
+    case XmlTree::Text:
+        return document.createTextNode(data().toString());
+    case XmlTree::CDATASection:
+        return document.createCDATASection(data().toString());
+    case XmlTree::Comment:
+        return document.createComment(data().toString());
+    case XmlTree::ProcessingInstruction:
+        return document.createProcessingInstruction(
+            m_tree->ref(node.nameAt, node.nameSize).toString(), data().toString());
+    case XmlTree::Document:
+        break;
+    }
+    QDomDocumentFragment fragment = document.createDocumentFragment();
+    for (XmlNode child = firstChild(); !child.isNull(); child = child.nextSibling())
+        fragment.appendChild(child.toDom(document));
+    return fragment;
+}
+
+// XmlTree
+
+XmlTree::XmlTree()
+{
+    m_nodes.append(NodeRecord { Document, -1, -1, -1, 0, 0, 0, 0, 0, 0 });
+    m_open.append(0);
+    m_lastChild.append(-1);
+}
+
+void XmlTree::reserveFor(qint64 inputSize)
+{
+    // Markup takes at least a few characters per node and attribute.
+    const int size = int(qBound(qint64(0), inputSize, qint64(1) << 29));
+    m_text.reserve(size);
+    m_nodes.reserve(size / 32);
+    m_attributes.reserve(size / 16);
+}
+
+int XmlTree::storeText(const QStringRef &text)
+{
+    const int at = m_text.size();
+    m_text.append(text);
+    return at;
+}
+
+int XmlTree::storeName(const QStringRef &name)
+{
+    if (m_nameCount * 2 >= m_names.size()) {
+        const QVector<NameSlot> old = m_names;
+        m_names = QVector<NameSlot>(qMax(64, old.size() * 2), NameSlot { 0, -1, 0 });
+        m_nameCount = 0;
+        for (const NameSlot &slot : old) {
+            if (slot.at < 0)
+                continue;
+            int place = int(slot.hash & uint(m_names.size() - 1));
+            while (m_names.at(place).at >= 0)
+                place = (place + 1) & (m_names.size() - 1);
+            m_names[place] = slot;
+            ++m_nameCount;
+        }
+    }
+    const uint hash = qHash(name);
+    int place = int(hash & uint(m_names.size() - 1));
+    for (;; place = (place + 1) & (m_names.size() - 1)) {
+        const NameSlot &slot = m_names.at(place);
+        if (slot.at < 0)
+            break;
+        if (slot.hash == hash && ref(slot.at, slot.size) == name)
+            return slot.at;
+    }
+    const int at = storeText(name);
+    m_names[place] = NameSlot { hash, at, name.size() };
+    ++m_nameCount;
+    return at;
+}
+
+int XmlTree::appendNode(Kind kind, const QStringRef &name, const QStringRef &data)
+{
+    const int index = m_nodes.size();
+    const int parent = m_open.last();
+    NodeRecord node { kind, parent, -1, -1, 0, 0, 0, 0, m_attributes.size(), 0 };
+    if (!name.isEmpty()) {
+        node.nameAt = storeName(name);
+        node.nameSize = name.size();
+    }
+    if (!data.isEmpty()) {
+        node.dataAt = storeText(data);
+        node.dataSize = data.size();
+    }
+    m_nodes.append(node);
+    int &last = m_lastChild.last();
+    if (last < 0)
+        m_nodes[parent].firstChild = index;
+    else
+        m_nodes[last].nextSibling = index;
+    last = index;
+    return index;
+}
+
+void XmlTree::addAttribute(const QStringRef &name, const QStringRef &value)
+{
+    const int nameAt = storeName(name);
+    const int valueAt = value.isEmpty() ? 0 : storeText(value);
+    m_attributes.append(AttributeRecord { nameAt, name.size(), valueAt, value.size() });
+    ++m_nodes.last().attributeCount;
+}
+
+void XmlTree::closeElement()
+{
+    if (m_open.size() <= 1)
+        return;
+    m_open.removeLast();
+    m_lastChild.removeLast();
+}
+
+void XmlTree::addToken(const QXmlStreamReader &reader)
+{
+    switch (reader.tokenType()) {
+    case QXmlStreamReader::StartElement: {
+        const int index = appendNode(Element, reader.qualifiedName(), QStringRef());
+        const QXmlStreamAttributes attributes = reader.attributes();
+        for (const QXmlStreamAttribute &attribute : attributes)
+            addAttribute(attribute.qualifiedName(), attribute.value());
+        m_open.append(index);
+        m_lastChild.append(-1);
+        break;
+    }
+    case QXmlStreamReader::EndElement:
+        closeElement();
+        break;
+    case QXmlStreamReader::Characters:
+        if (!isBlank(reader.text()))
+            appendNode(reader.isCDATA() ? CDATASection : Text, QStringRef(), reader.text());
+        break;
+    case QXmlStreamReader::Comment:
+        appendNode(Comment, QStringRef(), reader.text());
+        break;
+    case QXmlStreamReader::ProcessingInstruction:
+        appendNode(
+            ProcessingInstruction, reader.processingInstructionTarget(), reader.processingInstructionData());
+        break;
+    default:
+        break;
+    }
+}
+
+void XmlTree::addDomNode(const QDomNode &node)
+{
+    switch (node.nodeType()) {
+    case QDomNode::ElementNode: {
+        const QString name = node.toElement().tagName();
+        const int index = appendNode(Element, QStringRef(&name), QStringRef());
+        const QDomNamedNodeMap attributes = node.attributes();
+        for (int i = 0; i < attributes.count(); ++i) {
+            const QDomAttr attribute = attributes.item(i).toAttr();
+            const QString attributeName = attribute.name();
+            const QString value = attribute.value();
+            addAttribute(QStringRef(&attributeName), QStringRef(&value));
+        }
+        m_open.append(index);
+        m_lastChild.append(-1);
+        addDomChildren(node);
+        closeElement();
+        break;
+    }
+    case QDomNode::TextNode:
+    case QDomNode::CDATASectionNode:
+    case QDomNode::CommentNode: {
+        const QString text = node.nodeValue();
+        const Kind kind = node.isCDATASection() ? CDATASection : node.isComment() ? Comment : Text;
+        appendNode(kind, QStringRef(), QStringRef(&text));
+        break;
+    }
+    case QDomNode::ProcessingInstructionNode: {
+        const QDomProcessingInstruction instruction = node.toProcessingInstruction();
+        const QString target = instruction.target();
+        // The XML declaration, which a DOM keeps as one; the stream reads no node of it.
+        if (target == QLatin1String("xml"))
+            break;
+        const QString data = instruction.data();
+        appendNode(ProcessingInstruction, QStringRef(&target), QStringRef(&data));
+        break;
+    }
+    case QDomNode::DocumentNode:
+    case QDomNode::DocumentFragmentNode:
+        addDomChildren(node);
+        break;
+    case QDomNode::EntityReferenceNode:
+        // What an entity stands for reads as if it were written in its place.
+        addDomChildren(node);
+        break;
+    default:
+        break;
+    }
+}
+
+void XmlTree::addDomChildren(const QDomNode &parent)
+{
+    for (QDomNode child = parent.firstChild(); !child.isNull(); child = child.nextSibling())
+        addDomNode(child);
+}
+
+XmlTree XmlTree::fromDom(const QDomNode &node)
+{
+    XmlTree tree;
+    tree.addDomNode(node);
+    return tree;
+}
+
+XmlTree XmlTree::parse(const QString &text)
+{
+    XmlTree tree;
+    QXmlStreamReader reader(text);
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.hasError())
+            return XmlTree();
+        tree.addToken(reader);
+    }
+    return tree;
+}
+
+void XmlTree::appendText(int index, QString &out) const
+{
+    for (int child = m_nodes.at(index).firstChild; child >= 0; child = m_nodes.at(child).nextSibling) {
+        const NodeRecord &node = m_nodes.at(child);
+        if (node.kind == Text || node.kind == CDATASection)
+            out += ref(node.dataAt, node.dataSize);
+        else if (node.kind == Element)
+            appendText(child, out);
+    }
+}
+
+} // namespace Velto::Util
