@@ -4,11 +4,11 @@
 #include "document/core/nodeactor.h"
 #include "document/undo/blobnodeoperations.h"
 #include "document/undo/operationhandle.h"
+#include "foundation/io/xmltree.h"
 #include "foundation/text/valuetext.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QDomElement>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -27,13 +27,14 @@ int BlobNode::type() const
     return BlobNodeType;
 }
 
-void BlobNode::readXml(const QDomElement &element, IdPairList &idPairs, int optionA, int optionB, int optionC)
+void BlobNode::readXml(
+    const Util::XmlNode &element, IdPairList &idPairs, int optionA, int optionB, int optionC)
 {
     Node::readXml(element, idPairs, optionA, optionB, optionC);
-    for (QDomElement child = element.firstChildElement(); !child.isNull();
+    for (Util::XmlNode child = element.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement()) {
-        if (child.tagName().toLower() == QLatin1String("blobz64"))
-            setBlob_p(UIUtil::compressedBase64ToByteArray(UIUtil::cdataText(child)));
+        if (child.tagIs("blobz64"))
+            setBlob_p(UIUtil::compressedBase64ToByteArray(child.cdataText()));
     }
 }
 

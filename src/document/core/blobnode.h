@@ -22,7 +22,7 @@ public:
     int type() const override;
     // The base, then the "blobz64" children (Base64 of compressed bytes).
     void readXml(
-        const QDomElement &element, IdPairList &idPairs, int optionA, int optionB, int optionC) override;
+        const Util::XmlNode &element, IdPairList &idPairs, int optionA, int optionB, int optionC) override;
     void setDocument(DocLib::Doc *document) override;
     void appendRebuildOps(NodeOpVector &ops) override;
     void accept(NodeActor &actor) override;

@@ -75,7 +75,7 @@ public:
     // Reads the per-layer lists and background images (with optionB), else the single-layer values
     // into layer 0 (canvasnodereader.cpp).
     void readXml(
-        const QDomElement &element, IdPairList &idPairs, int optionA, int optionB, int optionC) override;
+        const Util::XmlNode &element, IdPairList &idPairs, int optionA, int optionB, int optionC) override;
     // Translates the rotation-centre ids this canvas read from the data.
     void remapIds(const IdPairList &idPairs) override;
     // A new unattached canvas with a fresh id and this one's values.

@@ -1,14 +1,12 @@
 // Reading the canvas from its element: CanvasNode::readXml and remapIds.
 
 #include "document/core/canvasnode.h"
+#include "foundation/io/xmltree.h"
 
 #include "document/core/idpairlist.h"
 #include "document/core/nodereader.h"
 #include "foundation/kernel/enums.h"
 #include "foundation/text/valuetext.h"
-
-#include <QDomElement>
-#include <QDomNamedNodeMap>
 
 namespace Velto::Document {
 
@@ -39,17 +37,15 @@ QVector<QRectF> readRects(const QString &text)
 } // namespace
 
 void CanvasNode::readXml(
-    const QDomElement &element, IdPairList &idPairs, int optionA, int optionB, int optionC)
+    const Util::XmlNode &element, IdPairList &idPairs, int optionA, int optionB, int optionC)
 {
     LayeredNodeChild::readXml(element, idPairs, optionA, optionB, optionC);
-    const QDomNamedNodeMap attributes = element.attributes();
     bool perLayerSeen = false;
     bool layerImageSeen = false;
     if (optionB) {
-        for (int i = 0; i < attributes.count(); ++i) {
-            const QDomAttr attribute = attributes.item(i).toAttr();
-            const QString name = attribute.name();
-            const QString value = NodeReadUnit::layerListText(attribute.value());
+        for (int i = 0; i < element.attributeCount(); ++i) {
+            const QStringRef name = element.attributeName(i);
+            const QString value = NodeReadUnit::layerListText(element.attributeValue(i).toString());
             if (name == QLatin1String("rectv"))
                 setRects(readRects(value));
             else if (name == QLatin1String("colorv"))
@@ -73,16 +69,14 @@ void CanvasNode::readXml(
 
         QVector<QImage> images = m_images;
         qint64 pixels = 0;
-        for (QDomElement child = element.firstChildElement(); !child.isNull();
+        for (Util::XmlNode child = element.firstChildElement(); !child.isNull();
              child = child.nextSiblingElement()) {
-            if (child.tagName().toLower() != QLatin1String("pngimagez64")
-                || !child.hasAttribute(QStringLiteral("layer")))
+            if (!child.tagIs("pngimagez64") || !child.hasAttribute(QStringLiteral("layer")))
                 continue;
             const int layer = child.attribute(QStringLiteral("layer")).toInt();
             if (layer < 0 || layer >= noOfLayerSlots())
                 continue;
-            const QImage image
-                = UIUtil::compressedBase64ToImage(UIUtil::cdataText(child), QStringLiteral("PNG"));
+            const QImage image = UIUtil::compressedBase64ToImage(child.cdataText(), QStringLiteral("PNG"));
             pixels += qint64(image.width()) * image.height();
             if (pixels > maxCanvasImagePixels) {
                 qWarning("Skipped a canvas background image: the images are too large together");
@@ -99,13 +93,11 @@ void CanvasNode::readXml(
     // The image of the written layer also stands without "layer": the only background a file
     // written without layer lists has, and layer 0's when the layer images were not read.
     if (!layerImageSeen) {
-        for (QDomElement child = element.firstChildElement(); !child.isNull();
+        for (Util::XmlNode child = element.firstChildElement(); !child.isNull();
              child = child.nextSiblingElement()) {
-            if (child.tagName().toLower() != QLatin1String("pngimagez64")
-                || child.hasAttribute(QStringLiteral("layer")))
+            if (!child.tagIs("pngimagez64") || child.hasAttribute(QStringLiteral("layer")))
                 continue;
-            const QImage image
-                = UIUtil::compressedBase64ToImage(UIUtil::cdataText(child), QStringLiteral("PNG"));
+            const QImage image = UIUtil::compressedBase64ToImage(child.cdataText(), QStringLiteral("PNG"));
             if (!image.isNull())
                 setImage_p(0, image);
             break;
@@ -114,10 +106,9 @@ void CanvasNode::readXml(
 
     QSizeF size;
     QPointF origin;
-    for (int i = 0; i < attributes.count(); ++i) {
-        const QDomAttr attribute = attributes.item(i).toAttr();
-        const QString name = attribute.name();
-        const QString value = attribute.value();
+    for (int i = 0; i < element.attributeCount(); ++i) {
+        const QStringRef name = element.attributeName(i);
+        const QString value = element.attributeValue(i).toString();
         if (name == QLatin1String("size")) {
             const QSizeF read = UIUtil::stringToSizeF(value);
             size = qIsFinite(read.width()) && qIsFinite(read.height()) ? read : QSizeF();

@@ -9,6 +9,10 @@
 
 class QDomNode;
 
+namespace Velto::Util {
+class XmlNode;
+}
+
 namespace Velto::Document {
 
 class CanvasNode;
@@ -56,13 +60,15 @@ public:
     // The skeleton on a clean document with an empty undo stack and version 0.0.0.
     void initNewDocument();
     CanvasNode *createCanvas();
-    // Reads the document from a DOM: the attributes of the top element (not with optionC), the root
+    // Reads the document from its parsed file: the attributes of the top element (not with optionC), the root
     // and "resources" node elements and the settings element; then the nodes take the ids of their
     // elements where no other node has them, the references read are remapped, the nodes complete
     // themselves and the consistency pass runs. The elements are checked before
     // anything changes; a failure is thrown as Util::Exception and leaves the document as it was.
     // The options go to the node readers.
-    virtual void readXml(const QDomNode &document, int optionA, int optionB, int optionC);
+    virtual void readXml(const Util::XmlNode &document, int optionA, int optionB, int optionC);
+    // The same read of a DOM, taken into a tree first; for callers that hold one.
+    void readXml(const QDomNode &document, int optionA, int optionB, int optionC);
     void initCanvas();
     bool hasCanvas() const;
 

@@ -7,11 +7,11 @@
 #include "document/styles/documentsettings.h"
 #include "document/styles/stylebase.h"
 #include "document/undo/documentundostack.h"
+#include "foundation/io/xmltree.h"
 #include "foundation/kernel/exception.h"
 #include "foundation/text/valuetext.h"
 
-#include <QDomElement>
-#include <QDomNamedNodeMap>
+#include <QDomDocument>
 #include <QHash>
 #include <QPointer>
 
@@ -20,11 +20,6 @@
 namespace Velto::Document {
 
 namespace {
-
-bool isElementTag(const QDomElement &element, const char *lowerCaseTag)
-{
-    return element.tagName().toLower() == QLatin1String(lowerCaseTag);
-}
 
 // What the top element's attributes and the read write on the document, to be put back when a read
 // fails midway.
@@ -131,11 +126,19 @@ IdPairList adoptReadIds(RootNode *root, const IdPairList &idPairs)
 
 void DocumentObj::readXml(const QDomNode &document, int optionA, int optionB, int optionC)
 {
+    const Util::XmlTree tree = Util::XmlTree::fromDom(document);
+    // A DOM node other than a document is itself what the read starts with.
+    readXml(
+        document.isDocument() ? tree.document() : tree.document().firstChild(), optionA, optionB, optionC);
+}
+
+void DocumentObj::readXml(const Util::XmlNode &document, int optionA, int optionB, int optionC)
+{
     // Looked for first, so that a DOM of something else changes nothing.
     bool hasTopElement = false;
-    for (QDomElement top = document.firstChildElement(); !top.isNull() && !hasTopElement;
+    for (Util::XmlNode top = document.firstChildElement(); !top.isNull() && !hasTopElement;
          top = top.nextSiblingElement())
-        hasTopElement = top.nodeName() == QLatin1String("Velto");
+        hasTopElement = top.tagName() == QLatin1String("Velto");
     if (!hasTopElement)
         throw Util::Exception(tr("Failed to find 'Velto' node when parsing XML"));
 
@@ -146,8 +149,8 @@ void DocumentObj::readXml(const QDomNode &document, int optionA, int optionB, in
         throw Util::Exception(tr("Failed to find 'root' node in existing document."));
 
     // The node that reads a "node" element of the top element; throws for a missing "resources".
-    auto readerOf = [this, root](const QDomElement &element) -> Node * {
-        const QString title = element.attribute(QStringLiteral("title"));
+    auto readerOf = [this, root](const Util::XmlNode &element) -> Node * {
+        const QString title = element.attribute(QLatin1String("title"));
         if (title == QLatin1String("root"))
             return root;
         if (title != QLatin1String("resources"))
@@ -161,10 +164,10 @@ void DocumentObj::readXml(const QDomNode &document, int optionA, int optionB, in
     std::optional<ReaderUndoPause> undoPause(std::in_place, opStack());
     IdPairList idPairs;
     NodeReadUnit unit(idPairs);
-    for (QDomElement top = document.firstChildElement(); !top.isNull(); top = top.nextSiblingElement()) {
-        for (QDomElement child = top.firstChildElement(); !child.isNull();
+    for (Util::XmlNode top = document.firstChildElement(); !top.isNull(); top = top.nextSiblingElement()) {
+        for (Util::XmlNode child = top.firstChildElement(); !child.isNull();
              child = child.nextSiblingElement()) {
-            if (!isElementTag(child, "node"))
+            if (!child.tagIs("node"))
                 continue;
             if (Node *reader = readerOf(child))
                 unit.check(reader, child);
@@ -173,13 +176,12 @@ void DocumentObj::readXml(const QDomNode &document, int optionA, int optionB, in
 
     const DocumentReadFields before(*this);
     try {
-        for (QDomElement top = document.firstChildElement(); !top.isNull(); top = top.nextSiblingElement()) {
+        for (Util::XmlNode top = document.firstChildElement(); !top.isNull();
+             top = top.nextSiblingElement()) {
             if (!optionC) {
-                const QDomNamedNodeMap attributes = top.attributes();
-                for (int i = 0; i < attributes.count(); ++i) {
-                    const QDomAttr attribute = attributes.item(i).toAttr();
-                    const QString name = attribute.name();
-                    const QString value = attribute.value();
+                for (int i = 0; i < top.attributeCount(); ++i) {
+                    const QStringRef name = top.attributeName(i);
+                    const QString value = top.attributeValue(i).toString();
                     // "id" is not taken: the document keeps the id it was made with.
                     if (name == QLatin1String("contentver"))
                         setContentVersion(Util::VersionId(value));
@@ -196,14 +198,18 @@ void DocumentObj::readXml(const QDomNode &document, int optionA, int optionB, in
                 }
             }
             root->setState(Node::Loading);
-            for (QDomElement child = top.firstChildElement(); !child.isNull();
+            for (Util::XmlNode child = top.firstChildElement(); !child.isNull();
                  child = child.nextSiblingElement()) {
-                if (isElementTag(child, "node")) {
+                if (child.tagIs("node")) {
                     if (Node *reader = readerOf(child))
                         reader->readXml(child, idPairs, optionA, optionB, optionC);
-                } else if (isElementTag(child, "documentsettings")) {
-                    if (DocumentSettings *settings = documentSettings())
-                        settings->readXml(child, StyleBase::AllStylesMask);
+                } else if (child.tagIs("documentsettings")) {
+                    if (DocumentSettings *settings = documentSettings()) {
+                        // The settings read themselves from a DOM; theirs is a small part of a file.
+                        QDomDocument settingsDom;
+                        settings->readXml(
+                            settingsDom.appendChild(child.toDom(settingsDom)), StyleBase::AllStylesMask);
+                    }
                 }
             }
         }

@@ -5,12 +5,11 @@
 #include "document/core/nodereader.h"
 #include "document/links/linknode.h"
 #include "document/undo/drawablenodeoperations.h"
+#include "foundation/io/xmltree.h"
 #include "foundation/kernel/clock.h"
 #include "foundation/kernel/enums.h"
 #include "foundation/text/valuetext.h"
 
-#include <QDomElement>
-#include <QDomNamedNodeMap>
 #include <QFontDatabase>
 #include <QSet>
 #include <QVarLengthArray>
@@ -1004,16 +1003,14 @@ QList<int> DrawableNode::visibleLayers() const
 // Reading.
 
 void DrawableNode::readXml(
-    const QDomElement &element, IdPairList &idPairs, int optionA, int optionB, int optionC)
+    const Util::XmlNode &element, IdPairList &idPairs, int optionA, int optionB, int optionC)
 {
     LayeredNodeChild::readXml(element, idPairs, optionA, optionB, optionC);
-    const QDomNamedNodeMap attributes = element.attributes();
     bool hasVectors = false;
     if (optionB) {
-        for (int i = 0; i < attributes.count(); ++i) {
-            const QDomAttr attribute = attributes.item(i).toAttr();
-            const QString name = attribute.name();
-            const QString value = NodeReadUnit::layerListText(attribute.value());
+        for (int i = 0; i < element.attributeCount(); ++i) {
+            const QStringRef name = element.attributeName(i);
+            const QString value = NodeReadUnit::layerListText(element.attributeValue(i).toString());
             if (name == QLatin1String("visibleonlayerv")) {
                 setVisibleVector(UIUtil::stringToBoolVector(value));
             } else if (name == QLatin1String("visiblev")) {
@@ -1031,10 +1028,9 @@ void DrawableNode::readXml(
             hasVectors = true;
         }
     }
-    for (int i = 0; i < attributes.count(); ++i) {
-        const QDomAttr attribute = attributes.item(i).toAttr();
-        const QString name = attribute.name();
-        const QString value = attribute.value();
+    for (int i = 0; i < element.attributeCount(); ++i) {
+        const QStringRef name = element.attributeName(i);
+        const QString value = element.attributeValue(i).toString();
         if (name == QLatin1String("linecolor")) {
             setLineColor_p(UIUtil::stringToColor(value));
         } else if (name == QLatin1String("textcolor")) {

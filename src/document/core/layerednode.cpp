@@ -5,10 +5,9 @@
 #include "document/core/nodevectoriterator.h"
 #include "document/undo/layerednodeoperations.h"
 #include "document/undo/operationhandle.h"
+#include "foundation/io/xmltree.h"
 
 #include <QCoreApplication>
-#include <QDomElement>
-#include <QDomNamedNodeMap>
 
 namespace Velto::Document {
 
@@ -41,14 +40,12 @@ int LayeredNode::type() const
 }
 
 void LayeredNode::readXml(
-    const QDomElement &element, IdPairList &idPairs, int optionA, int optionB, int optionC)
+    const Util::XmlNode &element, IdPairList &idPairs, int optionA, int optionB, int optionC)
 {
     if (optionB) {
-        const QDomNamedNodeMap attributes = element.attributes();
-        for (int i = 0; i < attributes.count(); ++i) {
-            const QDomAttr attribute = attributes.item(i).toAttr();
-            if (attribute.name() == QLatin1String("layernames"))
-                m_layerNames = attribute.value().split(QLatin1Char(';'));
+        for (int i = 0; i < element.attributeCount(); ++i) {
+            if (element.attributeName(i) == QLatin1String("layernames"))
+                m_layerNames = element.attributeValue(i).toString().split(QLatin1Char(';'));
         }
     }
     Node::readXml(element, idPairs, optionA, optionB, optionC);

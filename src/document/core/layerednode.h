@@ -24,7 +24,7 @@ public:
     // With optionB set, "layernames" replaces the names (split at ";", empty parts kept) before the
     // children are read.
     void readXml(
-        const QDomElement &element, IdPairList &idPairs, int optionA, int optionB, int optionC) override;
+        const Util::XmlNode &element, IdPairList &idPairs, int optionA, int optionB, int optionC) override;
     void setParent(Node *parent) override;
     void accept(NodeActor &actor) override;
     void acceptMutable(NodeActor &actor) override;

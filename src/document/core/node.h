@@ -27,7 +27,9 @@ class OperationHandle;
 class OperationStack;
 } // namespace Velto::VeltoUtil
 
-class QDomElement;
+namespace Velto::Util {
+class XmlNode;
+}
 
 namespace Velto::Document {
 
@@ -161,7 +163,7 @@ public:
     virtual void fetchSettings(Node *node);
     // Reads one element into this node; subclasses read the base first, then what is theirs.
     virtual void readXml(
-        const QDomElement &element, IdPairList &idPairs, int optionA, int optionB, int optionC);
+        const Util::XmlNode &element, IdPairList &idPairs, int optionA, int optionB, int optionC);
     // Translates the ids read from the data that this subtree stores as references; the base asks
     // every live child.
     virtual void remapIds(const IdPairList &idPairs);

@@ -3,18 +3,16 @@
 #include "document/core/idpairlist.h"
 #include "document/core/node.h"
 #include "document/ideas/ideanode.h"
+#include "foundation/io/xmltree.h"
 #include "foundation/kernel/exception.h"
 
 #include <QCoreApplication>
-#include <QDomElement>
 
 namespace Velto::Document {
 
 namespace {
 
 NodeReadUnit *openReadUnit = nullptr;
-// Set by NodeReadUnit::ReleaseScope.
-bool nodeReadReleasesElements = false;
 
 // What the base reader does with a child element.
 enum class ElementRole
@@ -55,22 +53,22 @@ const NewNodeTag newNodeTags[] = {
     { "lot", IdeaNode::ListOfTablesIdea, true },
 };
 
-ElementPlan planOf(const QDomElement &element)
+ElementPlan planOf(const Util::XmlNode &element)
 {
     ElementPlan plan;
-    const QString tag = element.tagName().toLower();
-    if (tag == QLatin1String("nodes")) {
+    const auto is = [&element](const char *lowerCaseTag) { return element.tagIs(lowerCaseTag); };
+    if (is("nodes")) {
         plan.role = ElementRole::Group;
-    } else if (tag == QLatin1String("node")) {
-        plan.title = element.attribute(QStringLiteral("title"));
+    } else if (is("node")) {
+        plan.title = element.attribute(QLatin1String("title"));
         if (plan.title == QLatin1String("document") || plan.title == QLatin1String("resources"))
             plan.role = ElementRole::Existing;
-    } else if (tag == QLatin1String("canvas")) {
+    } else if (is("canvas")) {
         plan.role = ElementRole::Canvas;
         plan.typeCode = Node::CanvasNodeType;
     } else {
         for (const NewNodeTag &entry : newNodeTags) {
-            if (tag == QLatin1String(entry.tag)) {
+            if (is(entry.tag)) {
                 plan.role = ElementRole::New;
                 plan.typeCode = entry.idea ? IdeaNode::typeCodeOf(entry.code) : entry.code;
                 break;
@@ -151,17 +149,6 @@ NodeReadUnit::~NodeReadUnit()
     openReadUnit = m_outer;
 }
 
-NodeReadUnit::ReleaseScope::ReleaseScope()
-    : m_outer(nodeReadReleasesElements)
-{
-    nodeReadReleasesElements = true;
-}
-
-NodeReadUnit::ReleaseScope::~ReleaseScope()
-{
-    nodeReadReleasesElements = m_outer;
-}
-
 NodeReadUnit *NodeReadUnit::openFor(const IdPairList &idPairs)
 {
     for (NodeReadUnit *unit = openReadUnit; unit; unit = unit->m_outer) {
@@ -182,26 +169,26 @@ QString NodeReadUnit::layerListText(const QString &text)
     return text.left(at);
 }
 
-void NodeReadUnit::check(const Node *target, const QDomElement &element)
+void NodeReadUnit::check(const Node *target, const Util::XmlNode &element)
 {
     checkElement(target, target ? target->type() : 0, element, 0);
 }
 
 // Follows the reader's walk without building: `existing` is the node that would read the element,
 // null for one the read would create (which has no children to find).
-void NodeReadUnit::checkElement(const Node *existing, int typeCode, const QDomElement &element, int depth)
+void NodeReadUnit::checkElement(const Node *existing, int typeCode, const Util::XmlNode &element, int depth)
 {
     if (depth > maxDepth)
         throw tooDeepError();
-    if (element.hasAttribute(QStringLiteral("id"))) {
-        const QUuid id(element.attribute(QStringLiteral("id")));
+    if (element.hasAttribute(QLatin1String("id"))) {
+        const QUuid id(element.attribute(QLatin1String("id")));
         if (!id.isNull()) {
             if (m_idPairs.contains(id) || m_checkedIds.contains(id))
                 throw duplicateIdError(id, Node::typeName(typeCode));
             m_checkedIds.insert(id);
         }
     }
-    for (QDomElement child = element.firstChildElement(); !child.isNull();
+    for (Util::XmlNode child = element.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement()) {
         const ElementPlan plan = planOf(child);
         switch (plan.role) {
@@ -227,24 +214,23 @@ void NodeReadUnit::checkElement(const Node *existing, int typeCode, const QDomEl
     }
 }
 
-void NodeReadUnit::readElement(Node *node, const QDomElement &element, int optionA, int optionB, int optionC)
+void NodeReadUnit::readElement(
+    Node *node, const Util::XmlNode &element, int optionA, int optionB, int optionC)
 {
-    // Looked up by name: walking the attribute map by index costs the walk up to each index.
-    const QString titleName = QStringLiteral("title");
+    const QLatin1String titleName("title");
     // The skeleton is found by its titles: data that renamed it would cut the document off.
     if (element.hasAttribute(titleName) && !isSkeletonNode(node))
         node->setTitle_p(element.attribute(titleName));
     // A value that is no QUuid is not paired: as the null id it would translate every empty
     // reference to this node.
-    const QUuid id(element.attribute(QStringLiteral("id")));
+    const QUuid id(element.attribute(QLatin1String("id")));
     if (!id.isNull()) {
         if (m_idPairs.contains(id))
             throw duplicateIdError(id, node->typeName());
         m_idPairs.append(id, node->id());
     }
-    QDomElement next;
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = next) {
-        next = child.nextSiblingElement();
+    for (Util::XmlNode child = element.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
         const ElementPlan plan = planOf(child);
         Node *reader = nullptr;
         switch (plan.role) {
@@ -271,12 +257,6 @@ void NodeReadUnit::readElement(Node *node, const QDomElement &element, int optio
         }
         if (reader)
             reader->readXml(child, m_idPairs, optionA, optionB, optionC);
-        // The last handle of the element's subtree goes with `child`. Only below the skeleton: the
-        // reader of any other node may look at its child elements again once they are read.
-        if (nodeReadReleasesElements && plan.role == ElementRole::New && isSkeletonNode(node)) {
-            QDomElement parent = element;
-            parent.removeChild(child);
-        }
     }
 }
 
@@ -322,7 +302,7 @@ void NodeReadUnit::completeTree(Node *top)
 }
 
 // The base reader of every node class.
-void Node::readXml(const QDomElement &element, IdPairList &idPairs, int optionA, int optionB, int optionC)
+void Node::readXml(const Util::XmlNode &element, IdPairList &idPairs, int optionA, int optionB, int optionC)
 {
     if (NodeReadUnit *unit = NodeReadUnit::openFor(idPairs)) {
         unit->readElement(this, element, optionA, optionB, optionC);

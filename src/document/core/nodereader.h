@@ -6,7 +6,9 @@
 #include <QUuid>
 #include <QVector>
 
-class QDomElement;
+namespace Velto::Util {
+class XmlNode;
+}
 
 namespace Velto::Document {
 
@@ -45,10 +47,10 @@ public:
 
     // Throws what reading `element` into `target` would throw, changing nothing. Ids seen by earlier
     // checks of this unit count as read.
-    void check(const Node *target, const QDomElement &element);
+    void check(const Node *target, const Util::XmlNode &element);
     // The base reading of one element into `node`: its title and id pair, then its child elements,
     // each read by its node's own readXml.
-    void readElement(Node *node, const QDomElement &element, int optionA, int optionB, int optionC);
+    void readElement(Node *node, const Util::XmlNode &element, int optionA, int optionB, int optionC);
     void rollBack();
 
     // Lets every node of the subtree that is not deleted complete itself after a read (postLoad),
@@ -56,23 +58,8 @@ public:
     // child does not visit all of its siblings.
     static void completeTree(Node *top);
 
-    // While one lives, the reads started in its scope let go of each element of a node they created
-    // once it is read, so that the DOM of a large document shrinks as its nodes grow. For a reader
-    // that drops the DOM after the read; the elements read are gone from it then.
-    class ReleaseScope
-    {
-    public:
-        ReleaseScope();
-        ~ReleaseScope();
-        ReleaseScope(const ReleaseScope &) = delete;
-        ReleaseScope &operator=(const ReleaseScope &) = delete;
-
-    private:
-        bool m_outer;
-    };
-
 private:
-    void checkElement(const Node *existing, int typeCode, const QDomElement &element, int depth);
+    void checkElement(const Node *existing, int typeCode, const Util::XmlNode &element, int depth);
     Node *createForRead(Node *parent, int typeCode);
 
     IdPairList &m_idPairs;

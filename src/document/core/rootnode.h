@@ -29,7 +29,7 @@ public:
     RootNode *clone() const;
     // The base reading, then the document variables from the "Variable" elements.
     void readXml(
-        const QDomElement &element, IdPairList &idPairs, int optionA, int optionB, int optionC) override;
+        const Util::XmlNode &element, IdPairList &idPairs, int optionA, int optionB, int optionC) override;
 
     using Util::VariableContainer::addValue;
     using Util::VariableContainer::contains;

@@ -5,6 +5,7 @@
 #include "document/core/nodevectoriterator.h"
 #include "document/undo/operationhandle.h"
 #include "document/undo/shapenodeoperations.h"
+#include "foundation/io/xmltree.h"
 #include "shapes/outlineshape.h"
 #include "shapes/shapeimage.h"
 #include "shapes/shapeimagedummy.h"
@@ -15,7 +16,7 @@
 #include "shapes/shapetext.h"
 
 #include <QCoreApplication>
-#include <QDomElement>
+#include <QDomDocument>
 
 #include <memory>
 
@@ -207,15 +208,17 @@ void ShapeNode::appendRebuildOps(NodeOpVector &ops)
 }
 
 void ShapeNode::readXml(
-    const QDomElement &element, IdPairList &idPairs, int optionA, int optionB, int optionC)
+    const Util::XmlNode &element, IdPairList &idPairs, int optionA, int optionB, int optionC)
 {
     Node::readXml(element, idPairs, optionA, optionB, optionC);
-    for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
+    for (Util::XmlNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
         // A child that is no element has no tag name and is read as a circle, like any unknown tag.
-        const QString tag = child.isElement() ? child.toElement().tagName().toLower() : QString();
+        const QString tag = child.tagName().toString().toLower();
         Shape *blank = shapeOfClass(tag);
         const std::unique_ptr<Shape> shape(blank ? blank : new ShapeLib::ShapeCircle(QUuid()));
-        shape->readAttributes(child);
+        // Shapes read themselves from a DOM of their own small element.
+        QDomDocument shapeDom;
+        shape->readAttributes(child.toDom(shapeDom));
         makeShapeFromShape(shape.get());
     }
 }

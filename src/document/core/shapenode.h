@@ -34,7 +34,7 @@ public:
     void appendRebuildOps(NodeOpVector &ops) override;
     // The base, then one shape per child element (by tag, a circle for an unknown one); the last stays.
     void readXml(
-        const QDomElement &element, IdPairList &idPairs, int optionA, int optionB, int optionC) override;
+        const Util::XmlNode &element, IdPairList &idPairs, int optionA, int optionB, int optionC) override;
 
     ShapeLib::Shape *shape() const;
     // The factory's serialised form (class name first); empty without a shape.

@@ -890,7 +890,7 @@ public:
     // Reading from XML (ideanodereader.cpp). Per-layer lists only with optionB; every value is stored
     // directly, nothing is recorded for undo.
     void readXml(
-        const QDomElement &element, IdPairList &idPairs, int optionA, int optionB, int optionC) override;
+        const Util::XmlNode &element, IdPairList &idPairs, int optionA, int optionB, int optionC) override;
     // Translates the shape node, the links of the text and the URL's idea ids, each in one pass; a live
     // idea keeps its ids, which are not the data's.
     void remapIds(const IdPairList &idPairs) override;

@@ -2,6 +2,7 @@
 // the reader stores.
 
 #include "document/ideas/ideanode.h"
+#include "foundation/io/xmltree.h"
 
 #include "document/core/idpairlist.h"
 #include "document/core/nodereader.h"
@@ -10,8 +11,7 @@
 #include "references/model/bibutils.h"
 #include "richtext/htmlsearch.h"
 
-#include <QDomElement>
-#include <QDomNamedNodeMap>
+#include <QDomDocument>
 #include <QTextStream>
 
 #include <cmath>
@@ -52,27 +52,27 @@ QMatrix readMatrix(const QString &text)
     return matrix;
 }
 
-QString elementXml(const QDomElement &element)
+QString elementXml(const Util::XmlNode &element)
 {
+    QDomDocument dom;
     QString xml;
     QTextStream stream(&xml);
-    element.save(stream, -1);
+    dom.appendChild(element.toDom(dom)).save(stream, -1);
     return xml;
 }
 
 } // namespace
 
-void IdeaNode::readXml(const QDomElement &element, IdPairList &idPairs, int optionA, int optionB, int optionC)
+void IdeaNode::readXml(
+    const Util::XmlNode &element, IdPairList &idPairs, int optionA, int optionB, int optionC)
 {
     DrawableNode::readXml(element, idPairs, optionA, optionB, optionC);
-    const QDomNamedNodeMap attributes = element.attributes();
 
     bool perLayerSeen = false;
     if (optionB) {
-        for (int i = 0; i < attributes.count(); ++i) {
-            const QDomAttr attribute = attributes.item(i).toAttr();
-            const QString name = attribute.name();
-            const QString value = NodeReadUnit::layerListText(attribute.value());
+        for (int i = 0; i < element.attributeCount(); ++i) {
+            const QStringRef name = element.attributeName(i);
+            const QString value = NodeReadUnit::layerListText(element.attributeValue(i).toString());
             if (name == QLatin1String("xyzv"))
                 setXyzVector(readPositions(value));
             else if (name == QLatin1String("iscentralv"))
@@ -99,10 +99,9 @@ void IdeaNode::readXml(const QDomElement &element, IdPairList &idPairs, int opti
     double y = 0;
     bool xSeen = false;
     bool ySeen = false;
-    for (int i = 0; i < attributes.count(); ++i) {
-        const QDomAttr attribute = attributes.item(i).toAttr();
-        const QString name = attribute.name();
-        const QString value = attribute.value();
+    for (int i = 0; i < element.attributeCount(); ++i) {
+        const QStringRef name = element.attributeName(i);
+        const QString value = element.attributeValue(i).toString();
         // Converted only for the attributes that want it: most want none of the three.
         const auto number = [&value] { return value.toInt(); };
         const auto real = [&value] { return finiteOr0(value.toDouble()); };
@@ -188,9 +187,9 @@ void IdeaNode::readXml(const QDomElement &element, IdPairList &idPairs, int opti
         }
     }
 
-    for (QDomElement child = element.firstChildElement(); !child.isNull();
+    for (Util::XmlNode child = element.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement()) {
-        const QString tag = child.tagName().toLower();
+        const QString tag = child.tagName().toString().toLower();
         if (tag == QLatin1String("spreadsheet")) {
             setTableXML_p(elementXml(child));
             continue;
@@ -198,13 +197,14 @@ void IdeaNode::readXml(const QDomElement &element, IdPairList &idPairs, int opti
         if (tag == QLatin1String("reffield")) {
             // The record's own field reader converts the value; an unknown name reads nothing.
             BibRefLib::BibRefStruct field;
-            if (field.readRefField(child)) {
-                const int key = BibRefLib::BibUtils::fieldFromName(child.attribute(QStringLiteral("name")));
+            QDomDocument fieldDom;
+            if (field.readRefField(fieldDom.appendChild(child.toDom(fieldDom)).toElement())) {
+                const int key = BibRefLib::BibUtils::fieldFromName(child.attribute(QLatin1String("name")));
                 setRefFieldValue_p(key, field.fieldValue(key));
             }
             continue;
         }
-        const QString text = UIUtil::cdataText(child);
+        const QString text = child.cdataText();
         if (tag == QLatin1String("blobz64"))
             setFileBlob_p(UIUtil::compressedBase64ToByteArray(text));
         else if (tag == QLatin1String("previewpngimagez64"))

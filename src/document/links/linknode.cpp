@@ -9,12 +9,11 @@
 #include "document/styles/ideamapstyle.h"
 #include "document/undo/operationhandle.h"
 #include "foundation/geometry/intersections.h"
+#include "foundation/io/xmltree.h"
 #include "foundation/kernel/enums.h"
 #include "foundation/text/valuetext.h"
 
 #include <QCoreApplication>
-#include <QDomElement>
-#include <QDomNamedNodeMap>
 
 #include <cmath>
 
@@ -869,14 +868,13 @@ void LinkNode::handleLastDownLinkNodeMoved(const QUuid &, int layer)
 
 // Node interface.
 
-void LinkNode::readXml(const QDomElement &element, IdPairList &idPairs, int optionA, int optionB, int optionC)
+void LinkNode::readXml(
+    const Util::XmlNode &element, IdPairList &idPairs, int optionA, int optionB, int optionC)
 {
     DrawableNode::readXml(element, idPairs, optionA, optionB, optionC);
-    const QDomNamedNodeMap attributes = element.attributes();
-    for (int i = 0; i < attributes.count(); ++i) {
-        const QDomAttr attribute = attributes.item(i).toAttr();
-        const QString name = attribute.name();
-        const QString value = attribute.value();
+    for (int i = 0; i < element.attributeCount(); ++i) {
+        const QStringRef name = element.attributeName(i);
+        const QString value = element.attributeValue(i).toString();
         if (name == QLatin1String("direction")) {
             if (!value.isEmpty())
                 setDirection_p(Global::Enums::directionFromKey(value));
@@ -900,10 +898,10 @@ void LinkNode::readXml(const QDomElement &element, IdPairList &idPairs, int opti
         }
     }
     // The writer gives links the tip element of every drawable.
-    for (QDomElement child = element.firstChildElement(); !child.isNull();
+    for (Util::XmlNode child = element.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement()) {
-        if (child.tagName().toLower() == QLatin1String("rtftip"))
-            setTip_p(UIUtil::cdataText(child));
+        if (child.tagIs("rtftip"))
+            setTip_p(child.cdataText());
     }
 }
 

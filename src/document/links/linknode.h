@@ -35,7 +35,7 @@ public:
 
     int type() const override;
     void readXml(
-        const QDomElement &element, IdPairList &idPairs, int optionA, int optionB, int optionC) override;
+        const Util::XmlNode &element, IdPairList &idPairs, int optionA, int optionB, int optionC) override;
     void appendRebuildOps(NodeOpVector &ops) override;
     void accept(NodeActor &actor) override;
     void acceptMutable(NodeActor &actor) override;

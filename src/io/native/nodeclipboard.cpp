@@ -4,6 +4,7 @@
 #include "document/core/node.h"
 #include "document/core/nodereader.h"
 #include "foundation/features/featuremanager.h"
+#include "foundation/io/xmltree.h"
 #include "foundation/kernel/exception.h"
 #include "foundation/text/valuetext.h"
 #include "io/native/nativefilelimits.h"
@@ -183,8 +184,10 @@ bool readNodes(const QMimeData *mimeData, Node *target, IdPairList *idPairs)
     stripClipboardGroup(nodesElement);
     // The target reads an element of its own that holds "Nodes" as a grouping element, so that no
     // attribute of the data lands on the target itself.
-    QDomElement holder = dom.createElement(QStringLiteral("clipboard"));
-    holder.appendChild(nodesElement);
+    QDomElement holderElement = dom.createElement(QStringLiteral("clipboard"));
+    holderElement.appendChild(nodesElement);
+    const Util::XmlTree tree = Util::XmlTree::fromDom(holderElement);
+    const Util::XmlNode holder = tree.document().firstChild();
 
     QSet<const Node *> before;
     for (Node *child : target->childNodes())

@@ -1,7 +1,7 @@
 #include "io/native/xmldocimporter.h"
 
 #include "document/core/documentobj.h"
-#include "document/core/nodereader.h"
+#include "foundation/io/xmltree.h"
 #include "foundation/kernel/exception.h"
 #include "foundation/kernel/versionid.h"
 #include "foundation/text/valuetext.h"
@@ -152,29 +152,20 @@ bool needsClassicParser(const QByteArray &bytes)
     return false;
 }
 
-// The DOM of a file of the current version built by the stream parser, several times faster than
-// the classic one; false when the file takes the classic parser or the stream parser fails.
-bool parseCurrentDom(QFile &file, QDomDocument &dom)
+// Whether a file must be read by the classic parser; scanned where the file lies mapped, so that the
+// bytes take no fresh pages on the heap. A file that cannot be opened is left to the readers to report.
+bool fileNeedsClassicParser(const QString &fileName)
 {
-    // Scanned where the file lies mapped: a copy on the heap would take fresh pages as large as the
-    // file, only to give them back before the DOM wants them.
-    bool classic = true;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return true;
     if (uchar *mapped = file.map(0, file.size())) {
-        classic = needsClassicParser(
+        const bool classic = needsClassicParser(
             QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), int(file.size())));
         file.unmap(mapped);
-    } else {
-        classic = needsClassicParser(file.readAll());
+        return classic;
     }
-    if (classic)
-        return false;
-    // From the file again: the bytes held beside the growing DOM would add to the peak.
-    file.seek(0);
-    QXmlStreamReader reader(&file);
-    if (dom.setContent(&reader, false))
-        return true;
-    dom.clear();
-    return false;
+    return needsClassicParser(file.readAll());
 }
 
 // Opens the importer's operation in its log window and ends it however the read ends.
@@ -258,10 +249,15 @@ void XMLDocImporter::readInto(const QString &fileName, Document::DocumentObj *do
     if (info.exists() && info.isFile() && info.size() == 0)
         throw Util::Exception(tr("The file %1 is empty.").arg(fileName));
 
+    // A file the stream parser reads as the classic one would is built into the tree by the probe's
+    // own pass; any other is parsed again below, once its version is known.
+    const bool buildWhileProbing
+        = info.isFile() && info.size() <= NativeFileLimits::maxFileSize && !fileNeedsClassicParser(fileName);
+    Util::XmlTree tree;
     XMLDocVersionReader probe;
     Util::VersionId found;
     try {
-        found = probe.read(fileName);
+        found = probe.read(fileName, buildWhileProbing ? &tree : nullptr);
     } catch (const Util::Exception &error) {
         if (probe.limitBroken())
             throw;
@@ -285,31 +281,29 @@ void XMLDocImporter::readInto(const QString &fileName, Document::DocumentObj *do
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw Util::Exception(tr("Failed to open file %1 for reading.").arg(fileName));
-    QDomDocument dom;
     // Older files are read as they always were, for their conversion; the classic parser also words
     // any error the user sees.
-    if (found < readerVersion() || !parseCurrentDom(file, dom)) {
-        file.seek(0);
+    if (found < readerVersion() || !buildWhileProbing) {
+        tree = Util::XmlTree();
+        QDomDocument dom;
         QString parseError;
         int line = 0;
         int column = 0;
         if (!dom.setContent(&file, false, &parseError, &line, &column))
             throw Util::Exception(tr("%1, line %2, column %3").arg(parseError).arg(line).arg(column));
+        if (found < readerVersion())
+            convert(fileName, dom, found);
+        tree = Util::XmlTree::fromDom(dom);
     }
     file.seek(0);
     const QString encoding = readXmlEncoding(QString::fromUtf8(file.readLine(4096)));
     file.close();
 
-    if (found < readerVersion())
-        convert(fileName, dom, found);
-
     emit message(tr("Parsing %1...").arg(fileName), 0);
     try {
-        // The DOM is dropped after the read: its node elements go as they are read, and the nodes
-        // take their place in memory.
-        const Document::NodeReadUnit::ReleaseScope releaseDom;
         // The reader ends with the document's consistency pass; a second one would find nothing to do.
-        document->readXml(dom, m_readingTemplate ? 1 : 0, m_readLayers ? 1 : 0, keepProperties ? 1 : 0);
+        document->readXml(
+            tree.document(), m_readingTemplate ? 1 : 0, m_readLayers ? 1 : 0, keepProperties ? 1 : 0);
     } catch (const Util::Exception &error) {
         throw Util::Exception::withContext(error, tr("Failed to read '%1'<br>").arg(fileName));
     }

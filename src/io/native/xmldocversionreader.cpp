@@ -1,5 +1,6 @@
 #include "io/native/xmldocversionreader.h"
 
+#include "foundation/io/xmltree.h"
 #include "foundation/kernel/exception.h"
 #include "io/native/nativefilelimits.h"
 
@@ -54,7 +55,7 @@ XMLDocVersionReader::XMLDocVersionReader()
     : m_version(0, 0, 0)
 { }
 
-Util::VersionId XMLDocVersionReader::read(const QString &fileName)
+Util::VersionId XMLDocVersionReader::read(const QString &fileName, Util::XmlTree *tree)
 {
     m_limitBroken = false;
     QFile file(fileName);
@@ -66,6 +67,8 @@ Util::VersionId XMLDocVersionReader::read(const QString &fileName)
     if (!file.open(QIODevice::ReadOnly))
         throw Util::Exception(versionReaderText("Failed to parse file."));
 
+    if (tree)
+        tree->reserveFor(file.size());
     XMLDocVersionParser parser;
     NativeFileLimits limits(fileName);
     QXmlStreamReader reader(&file);
@@ -80,6 +83,8 @@ Util::VersionId XMLDocVersionReader::read(const QString &fileName)
         m_limitBroken = false;
         if (reader.isStartElement())
             parser.startElement(reader);
+        if (tree)
+            tree->addToken(reader);
     }
     m_version = parser.version;
     m_foundVelto = parser.found;

@@ -4,11 +4,15 @@
 
 #include <QString>
 
+namespace Velto::Util {
+class XmlTree;
+}
+
 namespace Velto::Persistence {
 
-// Finds the format version of a native file without building it: one streaming pass over the whole
-// file that takes the "version" attribute of every "Velto" element (the last one wins), so that a
-// file that is not well-formed anywhere fails here, before the DOM is parsed. The same pass keeps
+// Finds the format version of a native file: one streaming pass over the whole file that takes the
+// "version" attribute of every "Velto" element (the last one wins), so that a file that is not
+// well-formed anywhere fails here, before anything is read from it. The same pass keeps
 // the file within the bounds of NativeFileLimits, so that nothing reads a hostile file further.
 class XMLDocVersionReader
 {
@@ -16,8 +20,10 @@ public:
     XMLDocVersionReader();
 
     // The version found, 0.0.0 when the file has no "Velto" element or that has no "version". Throws
-    // Util::Exception when the file is missing, breaks a bound or does not parse.
-    Util::VersionId read(const QString &fileName);
+    // Util::Exception when the file is missing, breaks a bound or does not parse. Given a tree, the
+    // same pass builds the file into it, each token once it has kept the bounds, so that a file of
+    // the current version is parsed only once.
+    Util::VersionId read(const QString &fileName, Util::XmlTree *tree = nullptr);
 
     Util::VersionId version() const { return m_version; }
     // Whether the parse met a "Velto" element at all.

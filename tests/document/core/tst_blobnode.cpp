@@ -1,5 +1,6 @@
 #include "document/livedocument.h"
 #include "document/testdocument.h"
+#include "foundation/io/xmltree.h"
 
 #include "document/core/blobnode.h"
 #include "document/core/canvasnode.h"
@@ -203,7 +204,7 @@ void TestBlobNode::readsCompressedBase64()
     BlobNode *blob = BlobNode::createBlob(doc.resourcesNode());
     blob->setTitle(QStringLiteral("footer.jpg"));
     IdPairList pairs;
-    blob->readXml(dom.documentElement(), pairs, 0, 0, 0);
+    blob->readXml(Velto::Util::XmlTree::fromDom(dom).documentElement(), pairs, 0, 0, 0);
     QCOMPARE(blob->blob(), readFixture("footer.jpg"));
     QVERIFY(doc.hasImage(QStringLiteral("footer.jpg")));
 
@@ -211,7 +212,7 @@ void TestBlobNode::readsCompressedBase64()
     QDomDocument damaged;
     QVERIFY(damaged.setContent(QByteArrayLiteral("<blob><blobz64><![CDATA[/////w==]]></blobz64></blob>")));
     BlobNode other;
-    other.readXml(damaged.documentElement(), pairs, 0, 0, 0);
+    other.readXml(Velto::Util::XmlTree::fromDom(damaged).documentElement(), pairs, 0, 0, 0);
     QVERIFY(other.blob().isEmpty());
 }
 

@@ -1,5 +1,6 @@
 #include "document/livedocument.h"
 #include "document/testdocument.h"
+#include "foundation/io/xmltree.h"
 
 #include "document/core/canvasnode.h"
 #include "document/core/idpairlist.h"
@@ -15,19 +16,19 @@ using namespace Velto::Document;
 
 namespace {
 
-QDomElement parse(QDomDocument &dom, const QString &xml)
+Velto::Util::XmlTree parse(const QString &xml)
 {
+    QDomDocument dom;
     if (!dom.setContent(xml))
         qFatal("test XML does not parse: %s", qPrintable(xml));
-    return dom.documentElement();
+    return Velto::Util::XmlTree::fromDom(dom);
 }
 
 // Reads the element into a canvas of its own (one layer, constructor values).
 void readInto(CanvasNode &canvas, const QString &xml, int optionB = 1)
 {
-    QDomDocument dom;
     IdPairList pairs;
-    canvas.readXml(parse(dom, xml), pairs, 0, optionB, 1);
+    canvas.readXml(parse(xml).documentElement(), pairs, 0, optionB, 1);
 }
 
 QImage smallImage(const QColor &color)

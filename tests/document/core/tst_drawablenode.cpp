@@ -1,5 +1,6 @@
 #include "document/livedocument.h"
 #include "document/testdocument.h"
+#include "foundation/io/xmltree.h"
 
 #include "document/core/drawablenode.h"
 #include "document/ideas/ideanode.h"
@@ -81,7 +82,7 @@ void readInto(IdeaNode &idea, const QString &attributes, bool perLayer)
     QDomDocument dom;
     QVERIFY(dom.setContent(QStringLiteral("<node %1/>").arg(attributes)));
     IdPairList pairs;
-    idea.readXml(dom.documentElement(), pairs, 0, perLayer ? 1 : 0, 0);
+    idea.readXml(Velto::Util::XmlTree::fromDom(dom).documentElement(), pairs, 0, perLayer ? 1 : 0, 0);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "document/livedocument.h"
 #include "document/testdocument.h"
+#include "foundation/io/xmltree.h"
 
 #include "document/core/canvasnode.h"
 #include "document/core/documentobj.h"
@@ -183,13 +184,13 @@ void TestLayeredNode::readingLayerNames()
     QVERIFY(dom.setContent(QByteArrayLiteral("<node layernames=\"a;;c\" LayerNames=\"x\"/>")));
     IdPairList pairs;
     LayeredNode node;
-    node.readXml(dom.documentElement(), pairs, 0, 0, 0);
+    node.readXml(Velto::Util::XmlTree::fromDom(dom).documentElement(), pairs, 0, 0, 0);
     QCOMPARE(node.noOfLayers(), 1);
-    node.readXml(dom.documentElement(), pairs, 0, 1, 0);
+    node.readXml(Velto::Util::XmlTree::fromDom(dom).documentElement(), pairs, 0, 1, 0);
     QCOMPARE(node.layerNames(), QStringList({ QStringLiteral("a"), QString(), QStringLiteral("c") }));
 
     QVERIFY(dom.setContent(QByteArrayLiteral("<node layernames=\"\"/>")));
-    node.readXml(dom.documentElement(), pairs, 0, 1, 0);
+    node.readXml(Velto::Util::XmlTree::fromDom(dom).documentElement(), pairs, 0, 1, 0);
     QCOMPARE(node.layerNames(), QStringList { QString() });
 }
 

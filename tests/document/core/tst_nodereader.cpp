@@ -1,5 +1,6 @@
 #include "document/livedocument.h"
 #include "document/testdocument.h"
+#include "foundation/io/xmltree.h"
 
 #include "document/core/blobnode.h"
 #include "document/core/idpairlist.h"
@@ -14,12 +15,12 @@ using namespace Velto::Document;
 
 namespace {
 
-QDomElement parse(const QString &xml)
+Velto::Util::XmlTree parse(const QString &xml)
 {
     QDomDocument dom;
     if (!dom.setContent(xml))
         qFatal("test XML does not parse: %s", qPrintable(xml));
-    return dom.documentElement();
+    return Velto::Util::XmlTree::fromDom(dom);
 }
 
 QString uuidText(int n)
@@ -31,7 +32,7 @@ QString uuidText(int n)
 QString readError(Node *target, const QString &xml, IdPairList &pairs)
 {
     try {
-        target->readXml(parse(xml), pairs, 0, 1, 0);
+        target->readXml(parse(xml).documentElement(), pairs, 0, 1, 0);
     } catch (const Velto::Util::Exception &error) {
         return error.message();
     }
@@ -106,7 +107,8 @@ void TestNodeReader::elementTagsMakeNodesOfTheirClass()
     LayeredNode *target = doc.documentNode();
     const int before = target->childNodes().size();
     IdPairList pairs;
-    target->readXml(parse(QString("<Nodes><%1 id=\"%2\"/></Nodes>").arg(tag, uuidText(1))), pairs, 0, 1, 0);
+    target->readXml(parse(QString("<Nodes><%1 id=\"%2\"/></Nodes>").arg(tag, uuidText(1))).documentElement(),
+        pairs, 0, 1, 0);
 
     const QVector<Node *> children = target->childNodes();
     if (!typeCode) {
@@ -129,7 +131,8 @@ void TestNodeReader::attributeNamesAreExact()
     LiveDocument doc;
     IdPairList pairs;
     doc.resourcesNode()->readXml(
-        parse("<Nodes><blob Title=\"Big\"/><blob title=\"small\" ID=\"" + uuidText(1) + "\"/></Nodes>"),
+        parse("<Nodes><blob Title=\"Big\"/><blob title=\"small\" ID=\"" + uuidText(1) + "\"/></Nodes>")
+            .documentElement(),
         pairs, 0, 1, 0);
     const QVector<Node *> blobs = doc.resourcesNode()->childrenOfType(Node::BlobNodeType);
     QCOMPARE(blobs.size(), 2);
@@ -148,7 +151,8 @@ void TestNodeReader::structuralElementsReadIntoExistingNodes()
                       "<node title=\"document\" id=\"%2\"><canvas id=\"%3\"/><text/></node>"
                       "<node title=\"resources\" id=\"%4\"><blob/></node>"
                       "</node>")
-                  .arg(uuidText(1), uuidText(2), uuidText(3), uuidText(4))),
+                  .arg(uuidText(1), uuidText(2), uuidText(3), uuidText(4)))
+            .documentElement(),
         pairs, 0, 1, 0);
 
     // The skeleton keeps its nodes and their ids; the data's ids lead to them.
@@ -165,7 +169,8 @@ void TestNodeReader::structuralElementsReadIntoExistingNodes()
 
     // Without a canvas, a "canvas" element makes one.
     TestDocument plain;
-    plain.rootNode()->readXml(parse("<Nodes><canvas title=\"canvas\"/></Nodes>"), pairs, 0, 1, 0);
+    plain.rootNode()->readXml(
+        parse("<Nodes><canvas title=\"canvas\"/></Nodes>").documentElement(), pairs, 0, 1, 0);
     QCOMPARE(plain.rootNode()->childrenOfType(Node::CanvasNodeType).size(), 1);
 }
 
@@ -174,7 +179,8 @@ void TestNodeReader::groupsAddToTheSameNode()
     LiveDocument doc;
     IdPairList pairs;
     doc.documentNode()->readXml(
-        parse("<Nodes><nodes><text/><NODES><link/></NODES></nodes></Nodes>"), pairs, 0, 1, 0);
+        parse("<Nodes><nodes><text/><NODES><link/></NODES></nodes></Nodes>").documentElement(), pairs, 0, 1,
+        0);
     QCOMPARE(doc.documentNode()->childrenOfType(Node::IdeaNodeType).size(), 1);
     QCOMPARE(doc.documentNode()->childrenOfType(Node::LinkNodeType).size(), 1);
 }
@@ -287,7 +293,8 @@ void TestNodeReader::rollBackRemovesWhatTheReadMade()
         doc.rootNode()->readXml(
             parse(QString("<Nodes><node title=\"document\"><text id=\"%1\"><link/></text>"
                           "</node><node title=\"resources\"><blob id=\"%2\"/></node></Nodes>")
-                      .arg(uuidText(1), uuidText(2))),
+                      .arg(uuidText(1), uuidText(2)))
+                .documentElement(),
             pairs, 0, 1, 0);
         QCOMPARE(pairs.size(), 3);
         unit.rollBack();
@@ -330,7 +337,7 @@ void TestNodeReader::neighboursFollowTheirNodesAfterReading()
         = QString("<Nodes><text id=\"%1\"/><text id=\"%2\"/><link id=\"%3\" neighbours=\"%1,%2\"/></Nodes>")
               .arg(uuidText(1), uuidText(2), uuidText(3));
     Node *target = doc.documentNode();
-    target->readXml(parse(xml), pairs, 0, 0, 0);
+    target->readXml(parse(xml).documentElement(), pairs, 0, 0, 0);
     target->remapIds(pairs);
     NodeReadUnit::completeTree(target);
 

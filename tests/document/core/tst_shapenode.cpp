@@ -1,5 +1,6 @@
 #include "document/livedocument.h"
 #include "document/testdocument.h"
+#include "foundation/io/xmltree.h"
 
 #include "document/core/shapenode.h"
 #include "shapes/shape.h"
@@ -86,7 +87,7 @@ void TestShapeNode::readingPicksTheClassByTag()
     QVERIFY(dom.setContent(xml));
     ShapeNode node(QUuid::createUuid());
     IdPairList pairs;
-    node.readXml(dom.documentElement(), pairs, 0, 0, 0);
+    node.readXml(Velto::Util::XmlTree::fromDom(dom).documentElement(), pairs, 0, 0, 0);
     QCOMPARE(node.shapeStringList().value(0), typeName);
 }
 

@@ -1,5 +1,6 @@
 #include "document/livedocument.h"
 #include "document/testdocument.h"
+#include "foundation/io/xmltree.h"
 
 #include "document/core/canvasnode.h"
 #include "document/core/idpairlist.h"
@@ -22,18 +23,18 @@ namespace BibUtils = Velto::BibRefLib::BibUtils;
 
 namespace {
 
-QDomElement parse(QDomDocument &dom, const QString &xml)
+Velto::Util::XmlTree parse(const QString &xml)
 {
+    QDomDocument dom;
     if (!dom.setContent(xml))
         qFatal("test XML does not parse: %s", qPrintable(xml.left(200)));
-    return dom.documentElement();
+    return Velto::Util::XmlTree::fromDom(dom);
 }
 
 // Reads the element into a standalone idea (one layer).
 void readInto(IdeaNode &idea, const QString &xml, IdPairList &pairs, int optionB = 1)
 {
-    QDomDocument dom;
-    idea.readXml(parse(dom, xml), pairs, 0, optionB, 1);
+    idea.readXml(parse(xml).documentElement(), pairs, 0, optionB, 1);
 }
 
 void readInto(IdeaNode &idea, const QString &xml, int optionB = 1)
@@ -50,9 +51,8 @@ struct TwoLayers
     // The idea the document node makes from the element.
     IdeaNode *read(const QString &ideaXml)
     {
-        QDomDocument dom;
         IdPairList pairs;
-        doc.documentNode()->readXml(parse(dom, "<node>" + ideaXml + "</node>"), pairs, 0, 1, 1);
+        doc.documentNode()->readXml(parse("<node>" + ideaXml + "</node>").documentElement(), pairs, 0, 1, 1);
         const QVector<Node *> ideas = doc.documentNode()->childrenOfType(Node::IdeaNodeType);
         return ideas.isEmpty() ? nullptr : IdeaNode::toIdeaNode(ideas.last());
     }
@@ -222,9 +222,9 @@ void TestIdeaReader::centralIdeaDemotesNoOther()
     LiveDocument doc;
     IdeaNode *first = doc.addIdea();
     first->setCentralIdea_p(0, true, false);
-    QDomDocument dom;
     IdPairList pairs;
-    doc.documentNode()->readXml(parse(dom, "<node><text iscentralidea=\"true\"/></node>"), pairs, 0, 1, 1);
+    doc.documentNode()->readXml(
+        parse("<node><text iscentralidea=\"true\"/></node>").documentElement(), pairs, 0, 1, 1);
     const QVector<Node *> ideas = doc.documentNode()->childrenOfType(Node::IdeaNodeType);
     QCOMPARE(ideas.size(), 2);
     QVERIFY(first->isCentralIdea(0));
@@ -449,17 +449,18 @@ void TestIdeaReader::mutatedElementsReadWithoutHarm()
         if (!dom.setContent(xml))
             continue;
         ++read;
+        const Velto::Util::XmlTree tree = Velto::Util::XmlTree::fromDom(dom);
         IdPairList ideaPairs { { QUuid(uuidText(2)), QUuid::createUuid() } };
         IdPairList canvasPairs = ideaPairs;
         IdeaNode ideaNode;
         CanvasNode canvasNode;
         // A clear error is a fair answer too (an id that is also in the pairs).
         try {
-            ideaNode.readXml(dom.documentElement(), ideaPairs, 0, 1, 1);
+            ideaNode.readXml(tree.documentElement(), ideaPairs, 0, 1, 1);
             ideaNode.remapIds(ideaPairs);
         } catch (const Velto::Util::Exception &) { }
         try {
-            canvasNode.readXml(dom.documentElement(), canvasPairs, 0, 1, 1);
+            canvasNode.readXml(tree.documentElement(), canvasPairs, 0, 1, 1);
             canvasNode.remapIds(canvasPairs);
         } catch (const Velto::Util::Exception &) { }
         QVERIFY(ideaNode.ideaLayerSlots() <= NodeReadUnit::maxLayerEntries);

@@ -1,5 +1,6 @@
 #include "document/livedocument.h"
 #include "document/testdocument.h"
+#include "foundation/io/xmltree.h"
 
 #include "document/ideas/ideanode.h"
 #include "document/links/linknode.h"
@@ -301,7 +302,7 @@ void TestLinkNode::reading()
     QVERIFY(dom.setContent(QStringLiteral("<link %1/>").arg(attributes)));
     LinkNode link;
     IdPairList pairs;
-    link.readXml(dom.documentElement(), pairs, 0, 0, 0);
+    link.readXml(Velto::Util::XmlTree::fromDom(dom).documentElement(), pairs, 0, 0, 0);
     QCOMPARE(link.direction(), direction);
     QCOMPARE(link.arrowStyle(), arrowStyle);
     QCOMPARE(link.storedLineStyle(), lineStyle);
