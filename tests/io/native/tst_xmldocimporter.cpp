@@ -5,6 +5,7 @@
 #include "document/styles/documentsettings.h"
 #include "document/styles/ideamapstyle.h"
 #include "document/styles/textviewstyle.h"
+#include "foundation/io/xmltree.h"
 #include "foundation/kernel/exception.h"
 #include "foundation/settingssandbox.h"
 #include "foundation/text/valuetext.h"
@@ -12,6 +13,7 @@
 #include "io/iofactory.h"
 #include "io/native/nativefilelimits.h"
 #include "io/native/xmldocimporter.h"
+#include "io/native/xmldocversionreader.h"
 #include "references/model/bibutils.h"
 
 #include <QDomDocument>
@@ -23,6 +25,7 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtTest/QTest>
 
 #include <memory>
@@ -97,6 +100,26 @@ ImportResult importBytes(const QByteArray &bytes, bool readLayers = true, bool r
 }
 
 // A native file of the version whose document holds one idea.
+// Whether two trees hold the same nodes; attributes may come in any order.
+bool sameTree(const Velto::Util::XmlNode &a, const Velto::Util::XmlNode &b)
+{
+    if (a.isElement() != b.isElement() || a.isText() != b.isText() || a.isCDATASection() != b.isCDATASection()
+        || a.tagName() != b.tagName() || a.data() != b.data() || a.attributeCount() != b.attributeCount())
+        return false;
+    for (int i = 0; i < a.attributeCount(); ++i) {
+        const QString name = a.attributeName(i).toString();
+        if (!b.hasAttribute(name) || b.attribute(name) != a.attributeValue(i))
+            return false;
+    }
+    Velto::Util::XmlNode x = a.firstChild();
+    Velto::Util::XmlNode y = b.firstChild();
+    for (; !x.isNull() && !y.isNull(); x = x.nextSibling(), y = y.nextSibling()) {
+        if (!sameTree(x, y))
+            return false;
+    }
+    return x.isNull() && y.isNull();
+}
+
 QByteArray fileOfVersion(const QString &version)
 {
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Velto version=\"%1\" author=\"Ann\">"
@@ -222,6 +245,7 @@ private slots:
     void hostileFilesAreRefused_data();
     void hostileFilesAreRefused();
     void oversizedFileIsRefused();
+    void probeBuildsTheTreeWithinTheBounds();
     void failedReadLeavesTheDocumentAsMade();
     void setDocumentVersionStampsMajorAndMinor();
     void readXmlEncodingTakesTheDeclaration();
@@ -477,6 +501,34 @@ void TestXMLDocImporter::oversizedFileIsRefused()
     QCOMPARE(read.error, QStringLiteral("The file %1 is larger than 512 MiB and is not read.").arg(path));
     QVERIFY(!isNativeDocument(path));
     QVERIFY(readPreviewImage(path).isNull());
+}
+
+void TestXMLDocImporter::probeBuildsTheTreeWithinTheBounds()
+{
+    QTemporaryDir dir;
+    // The probe builds the tree the stream parser's DOM held.
+    const QString small = dataDir + QStringLiteral("small.vtd");
+    Velto::Util::XmlTree built;
+    QCOMPARE(XMLDocVersionReader().read(small, &built).minor(), 19);
+    QFile file(small);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader reader(&file);
+    QDomDocument dom;
+    QVERIFY(dom.setContent(&reader, false));
+    QVERIFY(sameTree(built.document(), Velto::Util::XmlTree::fromDom(dom).document()));
+
+    // Refused at the bound: nothing below it was built.
+    const QString deep = fileWith(dir, QStringLiteral("deep.vtd"),
+        "<Velto version=\"1.19\">" + QByteArray("<a>").repeated(300) + QByteArray("</a>").repeated(300)
+            + "</Velto>");
+    Velto::Util::XmlTree partial;
+    XMLDocVersionReader probe;
+    QVERIFY_EXCEPTION_THROWN(probe.read(deep, &partial), Velto::Util::Exception);
+    QVERIFY(probe.limitBroken());
+    int depth = 0;
+    for (Velto::Util::XmlNode at = partial.documentElement(); !at.isNull(); at = at.firstChildElement())
+        ++depth;
+    QCOMPARE(depth, NativeFileLimits::maxDepth);
 }
 
 void TestXMLDocImporter::failedReadLeavesTheDocumentAsMade()
