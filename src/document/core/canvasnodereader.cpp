@@ -45,6 +45,9 @@ void CanvasNode::readXml(
     if (optionB) {
         for (int i = 0; i < element.attributeCount(); ++i) {
             const QStringRef name = element.attributeName(i);
+            // Every per-layer list's name ends in "v"; the other attributes are not copied here.
+            if (!name.endsWith(QLatin1Char('v')))
+                continue;
             const QString value = NodeReadUnit::layerListText(element.attributeValue(i).toString());
             if (name == QLatin1String("rectv"))
                 setRects(readRects(value));

@@ -134,7 +134,7 @@ void DocumentObj::readXml(const QDomNode &document, int optionA, int optionB, in
 
 void DocumentObj::readXml(const Util::XmlNode &document, int optionA, int optionB, int optionC)
 {
-    // Looked for first, so that a DOM of something else changes nothing.
+    // Looked for first, so that a file of something else changes nothing.
     bool hasTopElement = false;
     for (Util::XmlNode top = document.firstChildElement(); !top.isNull() && !hasTopElement;
          top = top.nextSiblingElement())
