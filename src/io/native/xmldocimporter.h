@@ -14,8 +14,9 @@ class VersionId;
 namespace Velto::Persistence {
 
 // Reads a native document or template file into a document object (importer type 1): the version
-// probe, the refusal of newer files, the DOM, the conversion of older versions step by step and the
-// document's own reader. A failed read throws Util::Exception and leaves the caller's document as
+// probe, which builds a file of the current version into the read tree on its own pass, the refusal
+// of newer files, the DOM and conversion of older versions step by step, and the document's own
+// reader of the tree. A failed read throws Util::Exception and leaves the caller's document as
 // it was made.
 class XMLDocImporter : public DocImporter
 {
