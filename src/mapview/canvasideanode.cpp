@@ -144,11 +144,14 @@ CanvasIdeaNode::CanvasIdeaNode(CanvasIF *canvas, IdeaNode *idea, QGraphicsItem *
                 }
                 m_autoAlgorithm = style->autoIdeaFillTextColorAlgorithm();
                 m_autoPalette = style->autoIdeaFillTextColorPalette();
-                // Made once here; a unique connection would search every other item's connection.
-                connect(style, SIGNAL(autoIdeaFillTextColorPaletteChanged(QVector<QPair<QColor, QColor>>)),
-                    this, SLOT(handleAutoFillTextColorPaletteChanged(QVector<QPair<QColor, QColor>>)));
-                connect(style, SIGNAL(autoIdeaFillTextColorAlgorithmChanged(int)), this,
-                    SLOT(handleAutoFillTextColorAlgorithmChanged(int)));
+                // Made once here unless the scene relays the style; a unique connection would search
+                // every other item's connection.
+                if (!canvas || !canvas->relaysStyle(style)) {
+                    connect(style, &Document::IdeaMapStyle::autoIdeaFillTextColorPaletteChanged, this,
+                        &CanvasIdeaNode::handleAutoFillTextColorPaletteChanged);
+                    connect(style, &Document::IdeaMapStyle::autoIdeaFillTextColorAlgorithmChanged, this,
+                        &CanvasIdeaNode::handleAutoFillTextColorAlgorithmChanged);
+                }
             }
             if (Document::PresentationStyle *presentation = settings->presentationStyle()) {
                 setPresentationHighlightColor(presentation->presentationHighlightCurrentIdeaColor());
