@@ -124,12 +124,15 @@ void CanvasLinkNode::disconnectEnd(CanvasIdeaNode *item)
 void CanvasLinkNode::setEndItems(CanvasIdeaNode *from, CanvasIdeaNode *to, bool rebuildRoute)
 {
     beginChange();
-    disconnectEnd(m_fromItem.data());
-    disconnectEnd(m_toItem.data());
-    m_fromItem = from;
-    m_toItem = to;
-    connectEnd(from, true);
-    connectEnd(to, false);
+    // The same ends again (the canvas's refresh) keep their connections.
+    if (from != m_fromItem.data() || to != m_toItem.data()) {
+        disconnectEnd(m_fromItem.data());
+        disconnectEnd(m_toItem.data());
+        m_fromItem = from;
+        m_toItem = to;
+        connectEnd(from, true);
+        connectEnd(to, false);
+    }
     updateEnds(rebuildRoute);
     endChange();
 }
