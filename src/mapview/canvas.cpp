@@ -368,12 +368,15 @@ void Canvas::clearItems()
     dropLink();
     if (m_grid)
         m_grid->deleteLines();
-    // Links first: they hold their end items.
+    // Links first: they hold their end items. All go, so none is taken out of the scene's index on
+    // its own.
     for (ItemList *list : { &m_linkItems, &m_ideaItems }) {
         const QVector<CanvasItem *> items = list->live();
         list->clear();
-        for (CanvasItem *item : items)
+        for (CanvasItem *item : items) {
+            item->setDeletedWithAllItems();
             delete item;
+        }
     }
     clear();
 }

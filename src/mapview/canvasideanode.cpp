@@ -174,8 +174,7 @@ CanvasIdeaNode::~CanvasIdeaNode()
     CanvasCreationFade::instance()->remove(this);
     if (m_editorWindow)
         m_editorWindow->deleteLater();
-    if (scene())
-        scene()->removeItem(this);
+    leaveScene();
     disconnectFromNode();
 }
 

@@ -10,6 +10,7 @@
 #include "widgets/animation/variantanimation.h"
 
 #include <QCursor>
+#include <QGraphicsScene>
 #include <QEasingCurve>
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneHoverEvent>
@@ -149,6 +150,12 @@ DrawableNode *CanvasItem::liveNode() const
 {
     DrawableNode *n = m_node.data();
     return n && n->state() != Document::Node::Deleted ? n : nullptr;
+}
+
+void CanvasItem::leaveScene()
+{
+    if (QGraphicsScene *s = scene(); s && !m_deletedWithAllItems)
+        s->removeItem(this);
 }
 
 int CanvasItem::currentLayer() const

@@ -78,8 +78,7 @@ CanvasLinkNode::CanvasLinkNode(CanvasIF *canvas, LinkNode *link, QGraphicsItem *
 
 CanvasLinkNode::~CanvasLinkNode()
 {
-    if (scene())
-        scene()->removeItem(this);
+    leaveScene();
     disconnectFromNode();
 }
 
