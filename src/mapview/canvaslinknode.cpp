@@ -80,6 +80,8 @@ CanvasLinkNode::~CanvasLinkNode()
 {
     leaveScene();
     disconnectFromNode();
+    disconnectEnd(m_fromItem.data());
+    disconnectEnd(m_toItem.data());
 }
 
 LinkNode *CanvasLinkNode::link() const
@@ -107,17 +109,14 @@ bool CanvasLinkNode::isOwnLayer(int layer) const
 
 void CanvasLinkNode::connectEnd(CanvasIdeaNode *item, bool first)
 {
-    if (!item)
-        return;
-    const auto slot = first ? &CanvasLinkNode::handleFromMovedTo : &CanvasLinkNode::handleToMovedTo;
-    connect(item, &CanvasIdeaNode::movedTo, this, slot, Qt::UniqueConnection);
-    connect(item, &CanvasIdeaNode::localMovedTo, this, slot, Qt::UniqueConnection);
+    if (item)
+        item->addLinkEnd(this, first);
 }
 
 void CanvasLinkNode::disconnectEnd(CanvasIdeaNode *item)
 {
     if (item)
-        disconnect(item, nullptr, this, nullptr);
+        item->removeLinkEnd(this);
 }
 
 void CanvasLinkNode::setEndItems(CanvasIdeaNode *from, CanvasIdeaNode *to, bool rebuildRoute)
