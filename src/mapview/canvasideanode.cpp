@@ -137,8 +137,10 @@ CanvasIdeaNode::CanvasIdeaNode(CanvasIF *canvas, IdeaNode *idea, QGraphicsItem *
                 ShapeClient::setSelectedItemColor(style->selectedItemColor());
                 ShapeClient::setSelectedItemLineWidth(style->selectedItemLineWidth());
                 IdeaNodePixmaps &pixmaps = ideaNodePixmaps();
-                const QStringList markers = style->ideaStatusMarkerFileNameList();
-                if (!pixmaps.markersBuilt && !markers.isEmpty()) {
+                // The list is asked for only until the pixmaps are built.
+                const QStringList markers
+                    = pixmaps.markersBuilt ? QStringList() : style->ideaStatusMarkerFileNameList();
+                if (!markers.isEmpty()) {
                     pixmaps.markersBuilt = true;
                     IconDB::MarkerDatabase *db = IconDB::MarkerDatabaseImpl::Instance();
                     for (const QString &name : markers)
