@@ -10,8 +10,8 @@
 #include "widgets/animation/variantanimation.h"
 
 #include <QCursor>
-#include <QGraphicsScene>
 #include <QEasingCurve>
+#include <QGraphicsScene>
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
