@@ -2,7 +2,7 @@
 // generator) in the idea-map view, and the frames of scrolling across and zooming the 10 000-idea map.
 // Each size runs in a process of its own, so that the peak memory of one size does not hide the next.
 // Ready means: document read and live, view shown and fitted to the map, map painted once and the event
-// loop idle.
+// loop idle. Closing is the view frame's deletion with all its items, the document left.
 //
 //   bench_mapview                    all sizes (BENCH_COUNTS, sizes separated by commas, replaces them)
 //   bench_mapview --write N FILE     writes a generated document of N ideas to FILE
@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include <malloc.h>
 
@@ -105,7 +106,8 @@ int openFile(const QString &path, bool frames)
     const double readHeapMiB = heapMiB();
 
     Stopwatch viewWatch;
-    MindmapViewImpl frame(nullptr, "mmview", Qt::WindowFlags(), nullptr, document);
+    auto owned = std::make_unique<MindmapViewImpl>(nullptr, "mmview", Qt::WindowFlags(), nullptr, document);
+    MindmapViewImpl &frame = *owned;
     frame.resize(1280, 800);
     frame.show();
     settle();
@@ -153,6 +155,11 @@ int openFile(const QString &path, bool frames)
         reportFrames("zoom" + suffix, zooming.wall);
         reportFrames("zoom" + suffix + " cpu", zooming.cpu);
     }
+    // Closing the map: the view and its items go, the document stays.
+    Stopwatch closeWatch;
+    owned.reset();
+    report(("close view" + suffix).constData(), closeWatch.wallMs(), "ms");
+    report(("close view cpu" + suffix).constData(), closeWatch.cpuMs(), "ms");
     return 0;
 }
 

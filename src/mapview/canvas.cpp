@@ -232,6 +232,12 @@ void Canvas::setDocumentNode(Node *documentNode)
             &Canvas::handleSelectedItemColorChanged);
         connect(m_ideaMapStyle, &IdeaMapStyle::selectedItemLineWidthChanged, this,
             &Canvas::handleSelectedItemLineWidthChanged);
+        connect(m_ideaMapStyle, &IdeaMapStyle::ageColorsChanged, this, &Canvas::relayAgeColors);
+        connect(m_ideaMapStyle, &IdeaMapStyle::ageNoOfMinsChanged, this, &Canvas::relayAgeNoOfMins);
+        connect(m_ideaMapStyle, &IdeaMapStyle::autoIdeaFillTextColorPaletteChanged, this,
+            &Canvas::relayAutoFillTextColorPalette);
+        connect(m_ideaMapStyle, &IdeaMapStyle::autoIdeaFillTextColorAlgorithmChanged, this,
+            &Canvas::relayAutoFillTextColorAlgorithm);
     }
 
     buildItems();
@@ -264,10 +270,43 @@ void Canvas::followItem(CanvasItem *item)
         return;
     connect(item, &CanvasItem::showSelectionContextMenu, this, &Canvas::showSelectionContextMenu,
         Qt::UniqueConnection);
-    connect(item, &CanvasItem::titleEditClosed, this,
-        qOverload<CanvasItem *>(&Canvas::handleTitleEditClosed), Qt::UniqueConnection);
+    connect(item, &CanvasItem::titleEditClosed, this, qOverload<CanvasItem *>(&Canvas::handleTitleEditClosed),
+        Qt::UniqueConnection);
     connect(item, &CanvasItem::titleEditClosedByReturn, this, &Canvas::handleTitleEditClosedByReturn,
         Qt::UniqueConnection);
+}
+
+bool Canvas::relaysStyle(const QObject *style) const
+{
+    return style && style == m_ideaMapStyle.data();
+}
+
+void Canvas::relayAgeColors(const QColor &first, const QColor &second)
+{
+    for (ItemList *list : { &m_ideaItems, &m_linkItems }) {
+        for (CanvasItem *item : list->live())
+            item->setModifiedAgeColors(first, second);
+    }
+}
+
+void Canvas::relayAgeNoOfMins(int minutes)
+{
+    for (ItemList *list : { &m_ideaItems, &m_linkItems }) {
+        for (CanvasItem *item : list->live())
+            item->setModifiedAgeNoMins(minutes);
+    }
+}
+
+void Canvas::relayAutoFillTextColorPalette(const QVector<QPair<QColor, QColor>> &palette)
+{
+    for (CanvasItem *item : m_ideaItems.live())
+        item->toIdeaItem()->handleAutoFillTextColorPaletteChanged(palette);
+}
+
+void Canvas::relayAutoFillTextColorAlgorithm(int algorithm)
+{
+    for (CanvasItem *item : m_ideaItems.live())
+        item->toIdeaItem()->handleAutoFillTextColorAlgorithmChanged(algorithm);
 }
 
 void Canvas::visitMutableIdea(IdeaNode *idea)
@@ -329,12 +368,15 @@ void Canvas::clearItems()
     dropLink();
     if (m_grid)
         m_grid->deleteLines();
-    // Links first: they hold their end items.
+    // Links first: they hold their end items. All go, so none is taken out of the scene's index on
+    // its own.
     for (ItemList *list : { &m_linkItems, &m_ideaItems }) {
         const QVector<CanvasItem *> items = list->live();
         list->clear();
-        for (CanvasItem *item : items)
+        for (CanvasItem *item : items) {
+            item->setDeletedWithAllItems();
             delete item;
+        }
     }
     clear();
 }

@@ -178,6 +178,9 @@ public:
     CanvasIdeaNode *ideaItem(const QUuid &id) const override;
     // Connects to the signals of the item that the canvas forwards or handles, once.
     void followItem(CanvasItem *item) override;
+    // The idea-map style of the bound document: its age colours and automatic colours reach the items
+    // through the canvas.
+    bool relaysStyle(const QObject *style) const override;
 
     // CanvasStateRoot: the canvas observes its own state.
     void stateChanged(int mask) override;
@@ -403,6 +406,11 @@ private:
     // The canvas child of the document node: title "canvas", class code 41 exactly.
     Document::CanvasNode *findCanvasNode() const;
     void disconnectDocument();
+    // The style's changes that every item follows, passed on to the live items.
+    void relayAgeColors(const QColor &first, const QColor &second);
+    void relayAgeNoOfMins(int minutes);
+    void relayAutoFillTextColorPalette(const QVector<QPair<QColor, QColor>> &palette);
+    void relayAutoFillTextColorAlgorithm(int algorithm);
     // Visits of the document's children, deleted ones skipped.
     void visitChildren();
 

@@ -13,6 +13,7 @@
 #include "icons/markerdatabase.h"
 #include "mapview/canvascreationfade.h"
 #include "mapview/canvasif.h"
+#include "mapview/canvaslinknode.h"
 #include "mapview/canvasstateroot.h"
 #include "shapes/shape.h"
 #include "widgets/animation/coloranimation.h"
@@ -25,6 +26,7 @@
 #include <QPixmap>
 #include <QStyleOptionGraphicsItem>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -135,8 +137,10 @@ CanvasIdeaNode::CanvasIdeaNode(CanvasIF *canvas, IdeaNode *idea, QGraphicsItem *
                 ShapeClient::setSelectedItemColor(style->selectedItemColor());
                 ShapeClient::setSelectedItemLineWidth(style->selectedItemLineWidth());
                 IdeaNodePixmaps &pixmaps = ideaNodePixmaps();
-                const QStringList markers = style->ideaStatusMarkerFileNameList();
-                if (!pixmaps.markersBuilt && !markers.isEmpty()) {
+                // The list is asked for only until the pixmaps are built.
+                const QStringList markers
+                    = pixmaps.markersBuilt ? QStringList() : style->ideaStatusMarkerFileNameList();
+                if (!markers.isEmpty()) {
                     pixmaps.markersBuilt = true;
                     IconDB::MarkerDatabase *db = IconDB::MarkerDatabaseImpl::Instance();
                     for (const QString &name : markers)
@@ -144,11 +148,14 @@ CanvasIdeaNode::CanvasIdeaNode(CanvasIF *canvas, IdeaNode *idea, QGraphicsItem *
                 }
                 m_autoAlgorithm = style->autoIdeaFillTextColorAlgorithm();
                 m_autoPalette = style->autoIdeaFillTextColorPalette();
-                // Made once here; a unique connection would search every other item's connection.
-                connect(style, SIGNAL(autoIdeaFillTextColorPaletteChanged(QVector<QPair<QColor, QColor>>)),
-                    this, SLOT(handleAutoFillTextColorPaletteChanged(QVector<QPair<QColor, QColor>>)));
-                connect(style, SIGNAL(autoIdeaFillTextColorAlgorithmChanged(int)), this,
-                    SLOT(handleAutoFillTextColorAlgorithmChanged(int)));
+                // Made once here unless the scene relays the style; a unique connection would search
+                // every other item's connection.
+                if (!canvas || !canvas->relaysStyle(style)) {
+                    connect(style, &Document::IdeaMapStyle::autoIdeaFillTextColorPaletteChanged, this,
+                        &CanvasIdeaNode::handleAutoFillTextColorPaletteChanged);
+                    connect(style, &Document::IdeaMapStyle::autoIdeaFillTextColorAlgorithmChanged, this,
+                        &CanvasIdeaNode::handleAutoFillTextColorAlgorithmChanged);
+                }
             }
             if (Document::PresentationStyle *presentation = settings->presentationStyle()) {
                 setPresentationHighlightColor(presentation->presentationHighlightCurrentIdeaColor());
@@ -171,8 +178,7 @@ CanvasIdeaNode::~CanvasIdeaNode()
     CanvasCreationFade::instance()->remove(this);
     if (m_editorWindow)
         m_editorWindow->deleteLater();
-    if (scene())
-        scene()->removeItem(this);
+    leaveScene();
     disconnectFromNode();
 }
 
@@ -342,7 +348,7 @@ void CanvasIdeaNode::placeAtIdeaPosition(bool animate)
         setPos(target);
         // Links follow their ends through this signal, whichever way the item got there.
         if (n && !m_localMove)
-            emit movedTo(layer, target);
+            announceMovedTo(layer, target);
         return;
     }
     UIUtil::VariantAnimation *animation = ensureMoveAnimation();
@@ -378,7 +384,7 @@ void CanvasIdeaNode::handleMoveAnimationValueChanged(const QVariant &value)
         return;
     const QPointF p = value.toPointF();
     setPos(p);
-    emit movedTo(currentLayer(), p);
+    announceMovedTo(currentLayer(), p);
 }
 
 void CanvasIdeaNode::updatePosition()
@@ -908,7 +914,7 @@ void CanvasIdeaNode::handleCollapsedAnimationChanged(const QVariant &value)
         const QPointF p = root() ? root()->project(own.x, own.y) : QPointF(own.x, own.y);
         const QPointF placed = p + (target->pos() - p) * v;
         setPos(placed);
-        emit localMovedTo(layer, placed);
+        announceLocalMovedTo(layer, placed);
     }
     endChange();
 }
@@ -976,9 +982,60 @@ void CanvasIdeaNode::displayChanged(int mask)
 void CanvasIdeaNode::connectToNode()
 {
     CanvasItem::connectToNode();
-    if (IdeaNode *n = idea())
-        connect(this, &CanvasIdeaNode::localMovedToDocCoords, n, &IdeaNode::handleLocalMovedTo,
-            Qt::UniqueConnection);
+    // Told directly rather than connected: a connection costs every item a signal table of its own.
+    if (idea())
+        m_tellsIdeaOfLocalMoves = true;
+}
+
+void CanvasIdeaNode::addLinkEnd(CanvasLinkNode *link, bool first)
+{
+    if (!link)
+        return;
+    for (const LinkEnd &end : qAsConst(m_linkEnds)) {
+        if (end.link == link && end.first == first)
+            return;
+    }
+    m_linkEnds.append({ link, first });
+}
+
+void CanvasIdeaNode::removeLinkEnd(CanvasLinkNode *link)
+{
+    m_linkEnds.erase(std::remove_if(m_linkEnds.begin(), m_linkEnds.end(),
+                         [link](const LinkEnd &end) { return end.link.isNull() || end.link == link; }),
+        m_linkEnds.end());
+}
+
+void CanvasIdeaNode::tellLinkEnds(int layer, const QPointF &position)
+{
+    // A link may take other ends or go while it is told: the walk runs on a copy.
+    const QVector<LinkEnd> ends = m_linkEnds;
+    for (const LinkEnd &end : ends) {
+        if (CanvasLinkNode *link = end.link.data()) {
+            if (end.first)
+                link->handleFromMovedTo(layer, position);
+            else
+                link->handleToMovedTo(layer, position);
+        }
+    }
+}
+
+void CanvasIdeaNode::announceMovedTo(int layer, const QPointF &position)
+{
+    emit movedTo(layer, position);
+    tellLinkEnds(layer, position);
+}
+
+void CanvasIdeaNode::announceLocalMovedTo(int layer, const QPointF &position)
+{
+    emit localMovedTo(layer, position);
+    tellLinkEnds(layer, position);
+}
+
+void CanvasIdeaNode::announceLocalMovedToDocCoords(int layer, const UIUtil::Vec2D &position)
+{
+    emit localMovedToDocCoords(layer, position);
+    if (IdeaNode *n = m_idea.data(); n && m_tellsIdeaOfLocalMoves)
+        n->handleLocalMovedTo(layer, position);
 }
 
 const NodeSignalRelay::Table *CanvasIdeaNode::nodeSignalTable() const
@@ -1018,6 +1075,7 @@ const NodeSignalRelay::Table *CanvasIdeaNode::nodeSignalTable() const
 void CanvasIdeaNode::disconnectFromNode()
 {
     CanvasItem::disconnectFromNode();
+    m_tellsIdeaOfLocalMoves = false;
     if (IdeaNode *n = m_idea.data()) {
         // Everything between the two but the base's connections, which it cut itself.
         disconnect(n, nullptr, this, nullptr);

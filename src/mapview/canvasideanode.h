@@ -112,6 +112,20 @@ public:
     // The projection scale of the idea's position (1 without a view state).
     double projectionScale() const { return m_projectionScale; }
 
+    // The link items ending here hear of the item's moves through their end handlers
+    // (handleFromMovedTo for a first end, handleToMovedTo otherwise), called when the item announces a
+    // move: a map of many thousand links would otherwise hold four connections per link. Adding the
+    // same end twice keeps one.
+    void addLinkEnd(CanvasLinkNode *link, bool first);
+    // Every end of the link goes.
+    void removeLinkEnd(CanvasLinkNode *link);
+    // Emit movedTo (localMovedTo) and tell the links ending here.
+    void announceMovedTo(int layer, const QPointF &position);
+    void announceLocalMovedTo(int layer, const QPointF &position);
+    // Emits localMovedToDocCoords and, while the item follows its idea, tells the idea of the place it is
+    // dragged to.
+    void announceLocalMovedToDocCoords(int layer, const UIUtil::Vec2D &position);
+
     // Null until first used.
     UIUtil::ColorAnimation *fillColorAnimation() const { return m_fillAnimation; }
     UIUtil::ColorAnimation *textColorAnimation() const { return m_textAnimation; }
@@ -250,8 +264,18 @@ private:
     // Opens, or brings back, the editor of the idea's kind (canvasideaeditors.cpp).
     void openIdeaEditor();
     void showIdeaEditorWindow();
+    void tellLinkEnds(int layer, const QPointF &position);
+
+    struct LinkEnd
+    {
+        QPointer<CanvasLinkNode> link;
+        bool first;
+    };
 
     QPointer<Document::IdeaNode> m_idea;
+    QVector<LinkEnd> m_linkEnds;
+    // Set while the idea hears of local moves: from connectToNode to disconnectFromNode.
+    bool m_tellsIdeaOfLocalMoves = false;
     QPointer<CanvasIdeaTitleEdit> m_titleEdit;
     QPointer<QWidget> m_editorWindow;
     bool m_localMove = false;

@@ -9,6 +9,12 @@ CanvasIdeaNode *CanvasIF::ideaItem(const QUuid &) const
     return nullptr;
 }
 
-void CanvasIF::followItem(CanvasItem *) { }
+void CanvasIF::followItem(CanvasItem *)
+{ }
+
+bool CanvasIF::relaysStyle(const QObject *) const
+{
+    return false;
+}
 
 } // namespace Velto::MMView

@@ -1,5 +1,6 @@
 #pragma once
 
+class QObject;
 class QUuid;
 
 namespace Velto::MMView {
@@ -27,6 +28,10 @@ public:
     // selection menu asked for): the scene connects to an item only when it has something to say,
     // not to each of many thousand items. Nothing by default.
     virtual void followItem(CanvasItem *item);
+    // Whether the scene passes the changes of this idea-map style on to its items itself: then an item
+    // does not connect to the style, and a map holds a few connections to it instead of several per
+    // item. False by default.
+    virtual bool relaysStyle(const QObject *style) const;
 };
 
 } // namespace Velto::MMView

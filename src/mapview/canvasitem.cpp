@@ -11,6 +11,7 @@
 
 #include <QCursor>
 #include <QEasingCurve>
+#include <QGraphicsScene>
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
@@ -151,6 +152,12 @@ DrawableNode *CanvasItem::liveNode() const
     return n && n->state() != Document::Node::Deleted ? n : nullptr;
 }
 
+void CanvasItem::leaveScene()
+{
+    if (QGraphicsScene *s = scene(); s && !m_deletedWithAllItems)
+        s->removeItem(this);
+}
+
 int CanvasItem::currentLayer() const
 {
     return root() ? root()->layer() : 0;
@@ -192,15 +199,20 @@ void CanvasItem::connectToNode()
     if (style) {
         setModifiedAgeColors(style->ageColors().first, style->ageColors().second);
         setModifiedAgeNoMins(style->ageNoOfMins());
-        // Connected once by hand: a unique connection would search the style's connections to every
+        // A scene that relays the style's changes spares the item its own connections. Otherwise they
+        // are made once by hand: a unique connection would search the style's connections to every
         // other item of the map, which makes building a large map quadratic.
-        if (m_ageStyle != style) {
+        Document::IdeaMapStyle *follow = m_canvas && m_canvas->relaysStyle(style) ? nullptr : style;
+        if (m_ageStyle != follow) {
             if (m_ageStyle)
                 disconnect(m_ageStyle, nullptr, this, nullptr);
-            m_ageStyle = style;
-            connect(style, SIGNAL(ageColorsChanged(const QColor &, const QColor &)), this,
-                SLOT(setModifiedAgeColors(const QColor &, const QColor &)));
-            connect(style, SIGNAL(ageNoOfMinsChanged(int)), this, SLOT(setModifiedAgeNoMins(int)));
+            m_ageStyle = follow;
+            if (follow) {
+                connect(follow, &Document::IdeaMapStyle::ageColorsChanged, this,
+                    &CanvasItem::setModifiedAgeColors);
+                connect(follow, &Document::IdeaMapStyle::ageNoOfMinsChanged, this,
+                    &CanvasItem::setModifiedAgeNoMins);
+            }
         }
     }
 }

@@ -84,6 +84,10 @@ public:
     virtual void createTitleEdit() = 0;
 
     bool isTitleEditOpen() const;
+    // Set by a scene that is about to delete all its items: the item then leaves the scene as the
+    // toolkit removes any item it destroys, which files it for one sweep of the scene's index after
+    // the last item instead of searching the index for each item.
+    void setDeletedWithAllItems() { m_deletedWithAllItems = true; }
 
     QUuid id() const { return m_id; }
     CanvasIF *canvas() const { return m_canvas; }
@@ -164,6 +168,9 @@ protected:
     void setFades(int inMs, int inCurve, int outMs, int outCurve);
     // The node while it exists and is not deleted from its document, else null.
     Document::DrawableNode *liveNode() const;
+    // For the subclasses' destructors: out of the scene now, or as the item is destroyed when the
+    // scene deletes all its items.
+    void leaveScene();
 
     void contextMenuEvent(QGraphicsSceneContextMenuEvent *event) override;
     void hoverEnterEvent(QGraphicsSceneHoverEvent *event) override;
@@ -211,6 +218,7 @@ private:
     int m_fillStyle = 0;
     bool m_collapsedHidden = false;
     bool m_ready = false;
+    bool m_deletedWithAllItems = false;
     bool m_locked = false;
     bool m_isStyle = false;
     QPointer<Document::DrawableNode> m_node;

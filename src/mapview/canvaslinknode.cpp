@@ -78,9 +78,10 @@ CanvasLinkNode::CanvasLinkNode(CanvasIF *canvas, LinkNode *link, QGraphicsItem *
 
 CanvasLinkNode::~CanvasLinkNode()
 {
-    if (scene())
-        scene()->removeItem(this);
+    leaveScene();
     disconnectFromNode();
+    disconnectEnd(m_fromItem.data());
+    disconnectEnd(m_toItem.data());
 }
 
 LinkNode *CanvasLinkNode::link() const
@@ -108,28 +109,28 @@ bool CanvasLinkNode::isOwnLayer(int layer) const
 
 void CanvasLinkNode::connectEnd(CanvasIdeaNode *item, bool first)
 {
-    if (!item)
-        return;
-    const auto slot = first ? &CanvasLinkNode::handleFromMovedTo : &CanvasLinkNode::handleToMovedTo;
-    connect(item, &CanvasIdeaNode::movedTo, this, slot, Qt::UniqueConnection);
-    connect(item, &CanvasIdeaNode::localMovedTo, this, slot, Qt::UniqueConnection);
+    if (item)
+        item->addLinkEnd(this, first);
 }
 
 void CanvasLinkNode::disconnectEnd(CanvasIdeaNode *item)
 {
     if (item)
-        disconnect(item, nullptr, this, nullptr);
+        item->removeLinkEnd(this);
 }
 
 void CanvasLinkNode::setEndItems(CanvasIdeaNode *from, CanvasIdeaNode *to, bool rebuildRoute)
 {
     beginChange();
-    disconnectEnd(m_fromItem.data());
-    disconnectEnd(m_toItem.data());
-    m_fromItem = from;
-    m_toItem = to;
-    connectEnd(from, true);
-    connectEnd(to, false);
+    // The same ends again (the canvas's refresh) keep their connections.
+    if (from != m_fromItem.data() || to != m_toItem.data()) {
+        disconnectEnd(m_fromItem.data());
+        disconnectEnd(m_toItem.data());
+        m_fromItem = from;
+        m_toItem = to;
+        connectEnd(from, true);
+        connectEnd(to, false);
+    }
     updateEnds(rebuildRoute);
     endChange();
 }

@@ -120,6 +120,7 @@ private:
     // The link's own layer while the node lives, else -1.
     int linkLayer() const;
     bool isOwnLayer(int layer) const;
+    // The end item tells the link of its moves (CanvasIdeaNode::addLinkEnd), or no longer.
     void connectEnd(CanvasIdeaNode *item, bool first);
     void disconnectEnd(CanvasIdeaNode *item);
     void flowchartRoute(bool horizontal);

@@ -21,8 +21,8 @@ void Canvas::localMoveBy(CanvasIdeaNode *item, const UIUtil::Vec2D &delta)
         return;
     item->setLocalMove(true);
     item->setPos(item->pos() + delta.toPointF());
-    emit item->localMovedTo(layer(), item->pos());
-    emit item->localMovedToDocCoords(layer(), UIUtil::Vec2D(unprojectPoint(item->pos())));
+    item->announceLocalMovedTo(layer(), item->pos());
+    item->announceLocalMovedToDocCoords(layer(), UIUtil::Vec2D(unprojectPoint(item->pos())));
 }
 
 void Canvas::setLocalMoving(CanvasIdeaNode *item, bool moving)

@@ -15,8 +15,8 @@
 #include <QRegularExpression>
 #include <QTextLayout>
 
-#include <algorithm>
 #include <QCoreApplication>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -466,44 +466,44 @@ double widestWordWidth(const QFontMetrics &metrics, const QString &text)
 
 // --- Title layout ---
 
+void Shape::measureTitle(double scale, const ShapeDrawData &drawData, QSizeF *totalSize, QPointF *shapeCentre,
+    QSizeF *shapeSize) const
+{
+    const double ratio = usableRatio(aspectRatio(&drawData));
+    const QRectF reference(0, 0, 1000, truncatedWhole(1000 / ratio));
+    const QSizeF unit = drawData.matrix.mapRect(reference).size() * 0.001;
+    const QSizeF size = unit * scale;
+    *shapeSize = size;
+    *totalSize = size;
+    if (drawData.titleLocation == Enums::TitleUnderneath || drawData.titleLocation == Enums::TitleAbove) {
+        const QRect room(0, 0, clampedInt(size.width()), clampedInt(size.height() * 100));
+        const double t
+            = QFontMetrics(drawData.scaledFont)
+                  .boundingRect(room, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap, drawData.text)
+                  .height();
+        *totalSize = QSizeF(size.width(), truncatedWhole(size.height() + t));
+        *shapeCentre = QPointF(0, drawData.titleLocation == Enums::TitleUnderneath ? -t / 2 : t / 2);
+    }
+}
+
 bool Shape::layoutTitle(double scale, const ShapeDrawData *drawData, QSizeF *totalSize, QPointF *shapeCentre,
     QSizeF *shapeSize) const
 {
     if (!drawData)
         return false;
-    const double ratio = usableRatio(aspectRatio(drawData));
-    const QRectF reference(0, 0, 1000, truncatedWhole(1000 / ratio));
-    const QSizeF unit = drawData->matrix.mapRect(reference).size() * 0.001;
-    const QSizeF size = unit * scale;
+    QSizeF total, size;
+    QPointF centre = shapeCentre ? *shapeCentre : QPointF();
+    measureTitle(scale, *drawData, &total, &centre, &size);
     if (shapeSize)
         *shapeSize = size;
-
-    const QFontMetrics metrics(drawData->scaledFont);
-    bool fits = widestWordWidth(metrics, drawData->text) <= size.width();
-    QSizeF total = size;
-    switch (drawData->titleLocation) {
-    case Enums::TitleOnTop:
-        fits = layoutTextInArea(drawData->text, QRectF(0, 0, size.width(), size.height()),
-            drawData->titleAlignment(), drawData->scaledFont, nullptr);
-        break;
-    case Enums::TitleUnderneath:
-    case Enums::TitleAbove: {
-        const QRect room(0, 0, clampedInt(size.width()), clampedInt(size.height() * 100));
-        const double t
-            = metrics
-                  .boundingRect(room, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap, drawData->text)
-                  .height();
-        total = QSizeF(size.width(), truncatedWhole(size.height() + t));
-        if (shapeCentre)
-            *shapeCentre = QPointF(0, drawData->titleLocation == Enums::TitleUnderneath ? -t / 2 : t / 2);
-        break;
-    }
-    default:
-        break;
-    }
     if (totalSize)
         *totalSize = total;
-    return fits;
+    if (shapeCentre)
+        *shapeCentre = centre;
+    if (drawData->titleLocation == Enums::TitleOnTop)
+        return layoutTextInArea(drawData->text, QRectF(0, 0, size.width(), size.height()),
+            drawData->titleAlignment(), drawData->scaledFont, nullptr);
+    return widestWordWidth(QFontMetrics(drawData->scaledFont), drawData->text) <= size.width();
 }
 
 bool Shape::titleFits(double scale, const ShapeDrawData *drawData) const
@@ -526,9 +526,10 @@ void Shape::applyTitleLayout(double scale, ShapeDrawData *drawData) const
 {
     if (!drawData)
         return;
+    // Placing needs the measures only: the fit test's text layout is the costly part and is not used.
     QSizeF total, size;
     QPointF centre(0, 0);
-    layoutTitle(scale, drawData, &total, &centre, &size);
+    measureTitle(scale, *drawData, &total, &centre, &size);
     drawData->setSize(total);
     drawData->setCentre(centre);
     drawData->setShapeSize(size);

@@ -118,6 +118,11 @@ signals:
     void changed();
 
 protected:
+    // The measures of layoutTitle without its fit test: the shape size, the total size with the title
+    // and, above or underneath, the shape's centre (left as it is otherwise).
+    void measureTitle(double scale, const ShapeDrawData &drawData, QSizeF *totalSize, QPointF *shapeCentre,
+        QSizeF *shapeSize) const;
+
     enum BodyFlag
     {
         WithShadow = 1,

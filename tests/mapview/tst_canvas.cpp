@@ -1,5 +1,7 @@
 #include "document/core/layerednode.h"
 #include "document/livedocument.h"
+#include "document/styles/documentsettings.h"
+#include "document/styles/ideamapstyle.h"
 #include "mapview/canvas.h"
 #include "mapview/canvasgrid.h"
 #include "mapview/canvasideanode.h"
@@ -61,6 +63,7 @@ private slots:
     void aLinkWithoutEndsIsHiddenUntilJoined();
     void lookupsAndSelection();
     void rebindingDropsTheOldItems();
+    void itemsFollowTheStyleThroughTheCanvas();
     void refusesEdits_data();
     void refusesEdits();
     void updateBrackets();
@@ -219,6 +222,38 @@ void TestCanvas::rebindingDropsTheOldItems()
     canvas.setDocumentNode(nullptr);
     QVERIFY(canvas.items().isEmpty());
     QVERIFY(!canvas.canvasNode());
+}
+
+void TestCanvas::itemsFollowTheStyleThroughTheCanvas()
+{
+    SmallMap map;
+    Canvas canvas(nullptr, nullptr, nullptr, QUuid::createUuid());
+    canvas.setDocumentNode(map.document.documentNode());
+    Velto::Document::IdeaMapStyle *style = map.document.documentSettings()->ideaMapStyle();
+    QVERIFY(canvas.relaysStyle(style));
+    QVERIFY(!canvas.relaysStyle(nullptr));
+
+    style->setAgeColors(qMakePair(QColor(Qt::gray), QColor(Qt::yellow)));
+    style->setAgeNoOfMins(90);
+    // Items made later follow as well.
+    map.document.addIdea();
+    const QVector<CanvasItem *> items = canvas.ideaItems() + canvas.linkItems();
+    QCOMPARE(items.size(), 6);
+    style->setAgeNoOfMins(45);
+    for (CanvasItem *item : items) {
+        QCOMPARE(item->modifiedAgeFromColor(), QColor(Qt::gray));
+        QCOMPARE(item->modifiedAgeToColor(), QColor(Qt::yellow));
+        QCOMPARE(item->modifiedAgeMinutes(), 45);
+    }
+
+    // After rebinding, the old style reaches no item of the canvas.
+    LiveDocument other;
+    other.addIdea();
+    canvas.setDocumentNode(other.documentNode());
+    QVERIFY(!canvas.relaysStyle(style));
+    style->setAgeNoOfMins(30);
+    QCOMPARE(canvas.ideaItems().constFirst()->modifiedAgeMinutes(),
+        other.documentSettings()->ideaMapStyle()->ageNoOfMins());
 }
 
 void TestCanvas::refusesEdits_data()

@@ -86,6 +86,7 @@ private slots:
     void newEndOrderSwapsTheEnds();
     void routePointThatIsNotANumberDrawsStraight();
     void zoomLeavesTheRouteAlone();
+    void followsItsEndsUntilItGoes();
 };
 
 void TestCanvasLinkNode::isTheLinkItemType()
@@ -301,6 +302,34 @@ void TestCanvasLinkNode::zoomLeavesTheRouteAlone()
     QCOMPARE(f.item->endPoint(), QPointF(250, 0));
     f.scene.state.setRotation(100);
     QVERIFY(f.item->endPoint() != QPointF(250, 0));
+}
+
+void TestCanvasLinkNode::followsItsEndsUntilItGoes()
+{
+    LinkFixture f;
+    // Given the same ends again, the link still follows them.
+    f.item->setEndItems(f.from, f.to, true);
+    f.to->setPos(QPointF(0, 300));
+    f.to->announceLocalMovedTo(0, f.to->pos());
+    QCOMPARE(f.item->startPoint(), QPointF(0, 30));
+    QCOMPARE(f.item->endPoint(), QPointF(0, 270));
+
+    // New ends: the old one no longer moves the link.
+    CanvasIdeaNode *third = f.scene.add(new CanvasIdeaNode(&f.scene, f.doc.addIdea()));
+    third->setSize(QSizeF(100, 60));
+    third->setShapeSize(QSizeF(100, 60));
+    third->setPos(QPointF(300, 0));
+    f.item->setEndItems(f.from, third, true);
+    const QPointF end = f.item->endPoint();
+    f.to->setPos(QPointF(0, -300));
+    f.to->announceMovedTo(0, f.to->pos());
+    QCOMPARE(f.item->endPoint(), end);
+
+    // A link that is gone is told nothing more.
+    delete f.item;
+    f.item = nullptr;
+    f.from->announceMovedTo(0, QPointF(10, 10));
+    third->announceLocalMovedTo(0, QPointF(20, 20));
 }
 
 DOCUMENT_TEST_MAIN(TestCanvasLinkNode)

@@ -40,10 +40,14 @@ void TestCanvasMoves::draggingOneSelectedIdeaMovesAllAndWritesOnceAtTheEnd()
         before.append(idea->xy(0));
     std::vector<std::unique_ptr<QSignalSpy>> owned;
     QList<QSignalSpy *> spies;
+    QList<QSignalSpy *> rectSpies;
     for (IdeaNode *idea : ideas) {
         owned.push_back(std::make_unique<QSignalSpy>(idea, &IdeaNode::movedTo));
         spies.append(owned.back().get());
+        owned.push_back(std::make_unique<QSignalSpy>(idea, &IdeaNode::rectChanged));
+        rectSpies.append(owned.back().get());
     }
+    QSignalSpy otherRect(other, &IdeaNode::rectChanged);
 
     mapEditDrag(map.view, QPointF(800, 900), QPointF(840, 930));
     const QPointF moved = map.item(ideas.at(0))->pos() - QPointF(800, 900);
@@ -54,6 +58,12 @@ void TestCanvasMoves::draggingOneSelectedIdeaMovesAllAndWritesOnceAtTheEnd()
     }
     for (QSignalSpy *spy : spies)
         QCOMPARE(spy->size(), 0);
+    // While dragged, each idea tells where it is dragged to as a local move.
+    for (QSignalSpy *spy : rectSpies) {
+        QVERIFY(!spy->isEmpty());
+        QCOMPARE(spy->constLast().at(3).toBool(), true);
+    }
+    QCOMPARE(otherRect.size(), 0);
 
     mapEditMouse(map.view, QEvent::MouseButtonRelease, QPointF(840, 930), Qt::LeftButton, Qt::NoButton);
     for (int i = 0; i < ideas.size(); ++i) {

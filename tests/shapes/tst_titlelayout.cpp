@@ -163,23 +163,33 @@ private slots:
     void measuringAroundTheTitle_data()
     {
         QTest::addColumn<int>("location");
-        QTest::newRow("ontop") << 0;
-        QTest::newRow("underneath") << 1;
-        QTest::newRow("above") << 2;
-        QTest::newRow("left") << 3;
-        QTest::newRow("invisible") << 5;
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("fits");
+        const QString wrapping = QStringLiteral("Several words that wrap here");
+        // A title that does not fit is measured the same way: placing does not depend on the fit.
+        const QString tooWide = QStringLiteral("Supercalifragilisticexpialidocious overflowing");
+        QTest::newRow("ontop") << 0 << wrapping << true;
+        QTest::newRow("underneath") << 1 << wrapping << true;
+        QTest::newRow("above") << 2 << wrapping << true;
+        QTest::newRow("left") << 3 << wrapping << true;
+        QTest::newRow("invisible") << 5 << wrapping << true;
+        QTest::newRow("ontop, too wide") << 0 << tooWide << false;
+        QTest::newRow("underneath, too wide") << 1 << tooWide << false;
+        QTest::newRow("left, too wide") << 3 << tooWide << false;
     }
 
     void measuringAroundTheTitle()
     {
         QFETCH(int, location);
+        QFETCH(QString, title);
+        QFETCH(bool, fits);
         ShapeRectangle rectangle;
         const QFontMetrics fm(titleFont());
         // A matrix of 75: the shape is 150 by 75 at scale 2, too narrow for the title on one line.
-        ShapeDrawData d(QMatrix(75, 0, 0, 75, 0, 0), "Several words that wrap here", titleFont(), location);
+        ShapeDrawData d(QMatrix(75, 0, 0, 75, 0, 0), title, titleFont(), location);
         QSizeF total, size;
         QPointF centre(0, 0);
-        QVERIFY(rectangle.layoutTitle(2.0, &d, &total, &centre, &size));
+        QCOMPARE(rectangle.layoutTitle(2.0, &d, &total, &centre, &size), fits);
         QCOMPARE(size, QSizeF(150, 75));
         QVERIFY(fm.horizontalAdvance(d.text) > 150);
         if (location == 1 || location == 2) {
