@@ -159,6 +159,8 @@ void DocumentObj::readXml(const QDomNode &document, int optionA, int optionB, in
     };
 
     std::optional<ReaderUndoPause> undoPause(std::in_place, opStack());
+    // Ideas made or changed together carry the same dates.
+    const UIUtil::DateTimeTextMemo dates;
     IdPairList idPairs;
     NodeReadUnit unit(idPairs);
     for (QDomElement top = document.firstChildElement(); !top.isNull(); top = top.nextSiblingElement()) {
