@@ -1028,6 +1028,16 @@ private:
     int m_status = 0;
     int m_examPoints = 0;
     int m_wordCount = 0;
+    // What m_wordCount was counted from: a text idea whose text and title are the same counts the
+    // same again, and a read document is counted while it is read and again by its repairs.
+    struct WordCountInput
+    {
+        QString html;
+        QString title; // the separate title; null when the title is the text's first sentence
+        bool separateTitle = false;
+        bool counted = false;
+    };
+    WordCountInput m_wordCountInput;
     double m_vx = 0;
     double m_vy = 0;
     QMatrix m_wMatrix { 100, 0, 0, 100, 0, 0 };
