@@ -398,8 +398,9 @@ void DocumentObj::checkConsistency(bool force)
     if (!document)
         return;
     m_treeRepairs->settle();
-    QSet<QUuid> seen;
     const QVector<Node *> children = document->childNodes();
+    QSet<QUuid> seen;
+    seen.reserve(children.size());
     for (Node *child : children) {
         if (seen.contains(child->id()))
             child->setId(QUuid::createUuid());
@@ -419,10 +420,10 @@ namespace {
 
 int liveNeighbourCount(const DrawableNode *node, int layer)
 {
+    // Over the entries themselves: a copy of the list per link would cost an allocation each.
     int count = 0;
-    const QVector<DrawableNode *> ends = node->neighbours(layer);
-    for (const DrawableNode *end : ends)
-        count += end->state() != Node::Deleted ? 1 : 0;
+    for (const DrawableNodePtr &end : node->neighbourEntries(layer))
+        count += end && end->state() != Node::Deleted ? 1 : 0;
     return count;
 }
 
