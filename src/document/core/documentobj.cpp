@@ -398,8 +398,9 @@ void DocumentObj::checkConsistency(bool force)
     if (!document)
         return;
     m_treeRepairs->settle();
-    QSet<QUuid> seen;
     const QVector<Node *> children = document->childNodes();
+    QSet<QUuid> seen;
+    seen.reserve(children.size());
     for (Node *child : children) {
         if (seen.contains(child->id()))
             child->setId(QUuid::createUuid());
@@ -419,10 +420,10 @@ namespace {
 
 int liveNeighbourCount(const DrawableNode *node, int layer)
 {
+    // Over the entries themselves: a copy of the list per link would cost an allocation each.
     int count = 0;
-    const QVector<DrawableNode *> ends = node->neighbours(layer);
-    for (const DrawableNode *end : ends)
-        count += end->state() != Node::Deleted ? 1 : 0;
+    for (const DrawableNodePtr &end : node->neighbourEntries(layer))
+        count += end && end->state() != Node::Deleted ? 1 : 0;
     return count;
 }
 
@@ -512,11 +513,17 @@ void DocumentObj::checkLayerConsistency(LayeredNode *document, int layer)
     // One central idea per tree: a tree without one makes its first idea central, a tree with several
     // keeps the first.
     children = document->childNodes();
+    // Where each idea sits among the children; only a tree with several central ideas asks.
     QHash<const IdeaNode *, int> childOrder;
-    for (int i = 0; i < children.size(); ++i) {
-        if (const IdeaNode *idea = IdeaNode::toIdeaNode(children.at(i)))
-            childOrder.insert(idea, i);
-    }
+    const auto orderOf = [&](const IdeaNode *central) {
+        if (childOrder.isEmpty()) {
+            for (int i = 0; i < children.size(); ++i) {
+                if (const IdeaNode *idea = IdeaNode::toIdeaNode(children.at(i)))
+                    childOrder.insert(idea, i);
+            }
+        }
+        return childOrder.value(central, INT_MAX);
+    };
     QSet<const IdeaNode *> placed;
     for (Node *child : qAsConst(children)) {
         IdeaNode *idea = IdeaNode::toIdeaNode(child);
@@ -535,7 +542,7 @@ void DocumentObj::checkLayerConsistency(LayeredNode *document, int layer)
         }
         IdeaNode *kept = centrals.first();
         for (IdeaNode *central : qAsConst(centrals)) {
-            if (childOrder.value(central, INT_MAX) < childOrder.value(kept, INT_MAX))
+            if (central != kept && orderOf(central) < orderOf(kept))
                 kept = central;
         }
         for (IdeaNode *central : qAsConst(centrals)) {
@@ -545,8 +552,12 @@ void DocumentObj::checkLayerConsistency(LayeredNode *document, int layer)
     }
 
     const QVector<IdeaNode *> centrals = IdeaNode::centralIdeasOnLayer(document, layer);
+    // The lists among the document's children follow all trees at once rather than after each.
+    bool sequenced = false;
     for (IdeaNode *central : centrals)
-        central->updateNeighbourSequenceRecursive(layer, true);
+        sequenced |= central->updateNeighbourSequenceRecursive(layer, true, false) != 0;
+    if (sequenced)
+        IdeaNode::refreshListsOf(document, layer);
     for (IdeaNode *central : centrals)
         central->recalculateTreeWordCount(layer);
 }

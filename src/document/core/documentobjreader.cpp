@@ -96,12 +96,17 @@ void collectNodesById(Node *node, QHash<QUuid, Node *> &byId)
 // A document keeps the ids its file gives its nodes: saving what was read writes the same ids
 // again, and references to its ideas from outside stay valid. An id that another node of the tree
 // already has stays with that node; the node that read it keeps the fresh id the reader gave it.
-// Answers the pairs from each read id to the id its node ends with.
+// Answers the pairs from each read id to a different id its node ends with: a read id its node took
+// translates to itself, as an id no pair names does, so those pairs are left out and the references
+// of a document whose ids all stayed need no lookups.
 IdPairList adoptReadIds(RootNode *root, const IdPairList &idPairs)
 {
     QHash<QUuid, Node *> byId;
+    byId.reserve(idPairs.size() + 16);
     collectNodesById(root, byId);
     IdPairList adopted;
+    // A read id listed twice translates to its first node: then every pair stays.
+    const bool repeatedIds = idPairs.distinctReadIds() != idPairs.size();
     for (const IdPairList::Pair &pair : idPairs) {
         QUuid finalId = pair.second;
         Node *node = byId.value(pair.second);
@@ -117,7 +122,8 @@ IdPairList adoptReadIds(RootNode *root, const IdPairList &idPairs)
                 finalId = pair.first;
             }
         }
-        adopted.append(pair.first, finalId);
+        if (repeatedIds || finalId != pair.first)
+            adopted.append(pair.first, finalId);
     }
     return adopted;
 }
@@ -162,6 +168,8 @@ void DocumentObj::readXml(const Util::XmlNode &document, int optionA, int option
     };
 
     std::optional<ReaderUndoPause> undoPause(std::in_place, opStack());
+    // Ideas made or changed together carry the same dates.
+    const UIUtil::DateTimeTextMemo dates;
     IdPairList idPairs;
     NodeReadUnit unit(idPairs);
     for (Util::XmlNode top = document.firstChildElement(); !top.isNull(); top = top.nextSiblingElement()) {

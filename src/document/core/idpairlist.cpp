@@ -5,8 +5,11 @@ namespace Velto::Document {
 void IdPairList::append(const QUuid &readId, const QUuid &nodeId)
 {
     m_pairs.append(Pair(readId, nodeId));
-    if (!m_index.contains(readId))
-        m_index.insert(readId, nodeId);
+    // One lookup: a new entry is made with a null id and takes the node's id.
+    const int before = m_index.size();
+    QUuid &indexed = m_index[readId];
+    if (m_index.size() != before)
+        indexed = nodeId;
 }
 
 QUuid IdPairList::translated(const QUuid &id) const

@@ -36,6 +36,8 @@ public:
     bool translate(QUuid &id) const;
 
     int size() const { return m_pairs.size(); }
+    // How many different read ids the pairs name.
+    int distinctReadIds() const { return m_index.size(); }
     bool isEmpty() const { return m_pairs.isEmpty(); }
     const Pair &at(int i) const { return m_pairs.at(i); }
     const_iterator begin() const { return m_pairs.cbegin(); }

@@ -648,14 +648,22 @@ void Node::animate(double elapsedMs)
 
 void Node::noteChildIdTaken(const QUuid &id, const Node *child)
 {
-    const Node *holder = m_childMap.value(id).data();
+    const Node *holder = indexedChild(id);
     if (holder && holder != child)
         m_childIdsShared = true;
 }
 
+Node *Node::indexedChild(const QUuid &id) const
+{
+    // Read in place: a copy of the guarded pointer would count a reference up and down per lookup,
+    // and a read looks up every link end.
+    const auto found = m_childMap.constFind(id);
+    return found != m_childMap.constEnd() ? found.value().data() : nullptr;
+}
+
 Node *Node::childById(const QUuid &id) const
 {
-    Node *child = m_childMap.value(id).data();
+    Node *child = indexedChild(id);
     return child && child->m_state != Deleted ? child : nullptr;
 }
 

@@ -300,6 +300,8 @@ private:
     void setIdBase(const QUuid &id);
     // Notes that `child` is about to be indexed under `id`, which another child may hold already.
     void noteChildIdTaken(const QUuid &id, const Node *child);
+    // The child indexed under `id`, whatever its state; null when there is none.
+    Node *indexedChild(const QUuid &id) const;
 
     QPointer<QObject> m_document;
     NodePtrVector m_selectedChildren;

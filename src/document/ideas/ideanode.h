@@ -337,7 +337,12 @@ public:
     // The repair of the tree the idea belongs to: links pointing away from the central idea, parent
     // links first, children in the order their positions give, priorities, levels and image and table
     // numbers. Answers SequenceFlag bits; 0, with a warning, when the tree is corrupt (a loop).
-    int updateNeighbourSequenceRecursive(int layer, bool force);
+    // Without refreshLists the lists of images and tables beside the idea are left for the caller to
+    // refresh (refreshListsOf), as the repair of a whole layer does once for all its trees.
+    int updateNeighbourSequenceRecursive(int layer, bool force, bool refreshLists = true);
+    // Asks the lists of images, then the lists of tables, among the parent's children to follow a new
+    // order of their trees.
+    static void refreshListsOf(const Node *parent, int layer);
     // Climbs to the central idea and repairs from there; throws on a loop.
     int updateNeighbourSequence(int layer, QSet<const IdeaNode *> &visited);
     // Parent link first and every other tree link pointing away, recursively; throws on a loop.
@@ -1028,6 +1033,16 @@ private:
     int m_status = 0;
     int m_examPoints = 0;
     int m_wordCount = 0;
+    // What m_wordCount was counted from: a text idea whose text and title are the same counts the
+    // same again, and a read document is counted while it is read and again by its repairs.
+    struct WordCountInput
+    {
+        QString html;
+        QString title; // the separate title; null when the title is the text's first sentence
+        bool separateTitle = false;
+        bool counted = false;
+    };
+    WordCountInput m_wordCountInput;
     double m_vx = 0;
     double m_vy = 0;
     QMatrix m_wMatrix { 100, 0, 0, 100, 0, 0 };

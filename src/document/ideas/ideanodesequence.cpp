@@ -22,8 +22,9 @@ namespace {
         Util::Exception::GeneralFailure);
 }
 
-// The lists of images, then the lists of tables, beside the idea follow a new order of its tree.
-void sequenceRefreshListCaches(const Node *parent, int layer)
+} // namespace
+
+void IdeaNode::refreshListsOf(const Node *parent, int layer)
 {
     if (!parent)
         return;
@@ -39,6 +40,8 @@ void sequenceRefreshListCaches(const Node *parent, int layer)
     for (IdeaNode *list : qAsConst(tableLists))
         list->requestListUpkeep(layer, IdeaNode::RefreshTables);
 }
+
+namespace {
 
 // The non-reference links of an idea on a layer, in list order.
 QVector<LinkNode *> sequenceLinks(const IdeaNode *idea, int layer)
@@ -97,7 +100,7 @@ int nextNumber(QHash<int, int> &counters, int set)
 
 } // namespace
 
-int IdeaNode::updateNeighbourSequenceRecursive(int layer, bool force)
+int IdeaNode::updateNeighbourSequenceRecursive(int layer, bool force, bool refreshLists)
 {
     // Repairs asked for earlier in the macro come first, so this one sees its tree in order.
     if (DocumentObj *document = documentObj())
@@ -115,7 +118,8 @@ int IdeaNode::updateNeighbourSequenceRecursive(int layer, bool force)
     if (flags & SequenceChanged) {
         if (IdeaNode *central = centralIdea(layer))
             central->invalidateSubtreeHeadingIds(layer);
-        sequenceRefreshListCaches(parentNode(), layer);
+        if (refreshLists)
+            refreshListsOf(parentNode(), layer);
     }
     return flags;
 }

@@ -13,6 +13,8 @@
 #include <QSet>
 #include <QTextDocument>
 
+#include <vector>
+
 namespace Velto::Document {
 
 namespace {
@@ -23,6 +25,43 @@ const QRegularExpression &wordEnd()
     static const QRegularExpression expression(
         QStringLiteral("\\w\\b"), QRegularExpression::UseUnicodePropertiesOption);
     return expression;
+}
+
+// Which characters of the Basic Multilingual Plane the expression's "\w" takes for word characters,
+// asked of the expression itself once (all of them in one string, read as runs of word characters),
+// so that counting a text needs no match per word and says exactly what the expression says.
+class WordCharacters
+{
+public:
+    WordCharacters()
+        : m_bits(0x10000 / 64, 0)
+    {
+        // The surrogates stand for no character alone; a blank holds their places.
+        QString all(0x10000, Qt::Uninitialized);
+        for (int code = 0; code < 0x10000; ++code) {
+            const auto unit = ushort(code);
+            all[code] = QChar::isSurrogate(unit) ? QChar(QLatin1Char(' ')) : QChar(unit);
+        }
+        static const QRegularExpression runs(
+            QStringLiteral("\\w+"), QRegularExpression::UseUnicodePropertiesOption);
+        for (QRegularExpressionMatchIterator it = runs.globalMatch(all); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            const int end = match.capturedEnd();
+            for (int code = match.capturedStart(); code < end; ++code)
+                m_bits[size_t(code) / 64] |= quint64(1) << (code % 64);
+        }
+    }
+
+    bool contains(ushort unit) const { return (m_bits[unit / 64] >> (unit % 64)) & 1; }
+
+private:
+    std::vector<quint64> m_bits;
+};
+
+const WordCharacters &wordCharacters()
+{
+    static const WordCharacters table;
+    return table;
 }
 
 [[noreturn]] void throwStructureCorrupt()
@@ -190,13 +229,30 @@ int IdeaNode::countWords(const QString &plainText)
 {
     if (plainText.isEmpty())
         return 0;
+    // A word ends where a word character is followed by another character or by the end.
+    const WordCharacters &words = wordCharacters();
+    const ushort *units = plainText.utf16();
+    const int size = plainText.size();
     int count = 0;
-    QRegularExpressionMatchIterator it = wordEnd().globalMatch(plainText);
-    while (it.hasNext()) {
-        it.next();
-        ++count;
+    bool inWord = false;
+    for (int i = 0; i < size; ++i) {
+        const ushort unit = units[i];
+        // Characters beyond the plane (and broken pairs) are left to the expression.
+        if (QChar::isSurrogate(unit)) {
+            count = 0;
+            QRegularExpressionMatchIterator it = wordEnd().globalMatch(plainText);
+            while (it.hasNext()) {
+                it.next();
+                ++count;
+            }
+            return count;
+        }
+        const bool isWord = words.contains(unit);
+        if (inWord && !isWord)
+            ++count;
+        inWord = isWord;
     }
-    return count;
+    return inWord ? count + 1 : count;
 }
 
 void IdeaNode::recalcWordCount(bool propagate)
@@ -205,6 +261,14 @@ void IdeaNode::recalcWordCount(bool propagate)
     int count = 0;
     if (subtype() == TextIdea) {
         const QString html = text();
+        // The title counted is the idea's own, else the first sentence of the text.
+        const QString ownTitle = m_hasSeparateTitle ? Node::title() : QString();
+        WordCountInput &input = m_wordCountInput;
+        if (input.counted && input.separateTitle == m_hasSeparateTitle && input.html == html
+            && input.title == ownTitle) {
+            // The count of these words is the one stored.
+            return;
+        }
         if (!html.isEmpty()) {
             QString plain;
             if (!wordCountsHtmlText(html, plain)) {
@@ -215,6 +279,9 @@ void IdeaNode::recalcWordCount(bool propagate)
             count = countWords(plain);
         }
         count += countWords(title());
+        input = { html, ownTitle, m_hasSeparateTitle, true };
+    } else {
+        m_wordCountInput = WordCountInput();
     }
     if (count == old)
         return;

@@ -94,9 +94,38 @@ QString dateTimeToString(const QDateTime &value)
     return text;
 }
 
+namespace {
+
+thread_local DateTimeTextMemo *openDateTimeMemo = nullptr;
+// Texts of distinct moments kept by one memo at most: enough for the dates of a large document.
+constexpr int maxRememberedDateTimes = 4096;
+
+} // namespace
+
+DateTimeTextMemo::DateTimeTextMemo()
+    : m_outer(openDateTimeMemo)
+{
+    openDateTimeMemo = this;
+}
+
+DateTimeTextMemo::~DateTimeTextMemo()
+{
+    openDateTimeMemo = m_outer;
+}
+
 QDateTime stringToDateTime(const QString &text)
 {
-    return QDateTime::fromString(text, Qt::ISODate);
+    DateTimeTextMemo *memo = openDateTimeMemo;
+    if (!memo)
+        return QDateTime::fromString(text, Qt::ISODate);
+    const auto known = memo->m_known.constFind(text);
+    if (known != memo->m_known.constEnd())
+        return known.value();
+    const QDateTime value = QDateTime::fromString(text, Qt::ISODate);
+    if (memo->m_known.size() >= maxRememberedDateTimes)
+        memo->m_known.clear();
+    memo->m_known.insert(text, value);
+    return value;
 }
 
 QString uuidToString(const QUuid &value)

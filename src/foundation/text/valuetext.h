@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QPair>
@@ -40,6 +41,7 @@ QString doubleToString(double value);
 QString realToString(double value);
 double stringToDouble(const QString &text);
 QString dateTimeToString(const QDateTime &value);
+// The ISO form (QDateTime::fromString(text, Qt::ISODate)): an invalid QDateTime for any other text.
 QDateTime stringToDateTime(const QString &text);
 QString uuidToString(const QUuid &value);
 QString uuidToBracedString(const QUuid &value);
@@ -64,6 +66,23 @@ QString colorToString(const QColor &value);
 QColor stringToColor(const QString &text);
 QString colorPairToString(const QPair<QColor, QColor> &value);
 QPair<QColor, QColor> stringToColorPair(const QString &text);
+
+// While one lives, stringToDateTime on its thread answers a text it has read before without reading
+// it again: a document names the same moments many times, and every local time read asks the
+// system's time zone. Opened around one read, so that a later change of the zone is seen.
+class DateTimeTextMemo
+{
+public:
+    DateTimeTextMemo();
+    ~DateTimeTextMemo();
+    DateTimeTextMemo(const DateTimeTextMemo &) = delete;
+    DateTimeTextMemo &operator=(const DateTimeTextMemo &) = delete;
+
+private:
+    friend QDateTime stringToDateTime(const QString &text);
+    DateTimeTextMemo *m_outer;
+    QHash<QString, QDateTime> m_known;
+};
 
 // Vectors and lists
 QString boolVectorToString(const QVector<bool> &value);

@@ -7,6 +7,7 @@
 #include "foundation/kernel/exception.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTextDocument>
 #include <QUndoCommand>
@@ -60,6 +61,10 @@ private slots:
     void textWordsAsTheTextDocumentReadsThem_data();
     void textWordsAsTheTextDocumentReadsThem();
     void otherKindsCountNothing();
+    void countsAsTheExpression_data();
+    void countsAsTheExpression();
+    void everyCharacterOfThePlaneAsTheExpression();
+    void titleKindChangeRecounts();
     void licenceTextCountsAsPythonDoes();
     void raisingACountClimbsToTheCentralIdea();
     void loopAbortsTheTreeWalk();
@@ -139,6 +144,76 @@ void TestIdeaWordCounts::otherKindsCountNothing()
     link->setTitle(QStringLiteral("three little words"));
     link->recalcWordCount(true);
     QCOMPARE(link->wordCount(), 0);
+}
+
+namespace {
+
+// The rule of an idea's words: the ends of words, with Unicode properties.
+int expressionWordCount(const QString &text)
+{
+    static const QRegularExpression wordEnd(
+        QStringLiteral("\\w\\b"), QRegularExpression::UseUnicodePropertiesOption);
+    int count = 0;
+    for (QRegularExpressionMatchIterator it = wordEnd.globalMatch(text); it.hasNext(); it.next())
+        ++count;
+    return count;
+}
+
+} // namespace
+
+void TestIdeaWordCounts::countsAsTheExpression_data()
+{
+    QTest::addColumn<QString>("text");
+    const char16_t *texts[] = { u"", u" ", u"...!?", u"word", u" two  words ", u"don't stop-gap",
+        u"3.14 1,000 42", u"__init__ _ a_b", u"x² ½ ³", u"中文字符 日本語のテキスト", u"한국어 문장",
+        u"naïve café", u"e\u0301te\u0301", u"नमस्ते दुनिया", u"مرحبا بالعالم", u"a\u00a0b\u2003c",
+        u"ＡＢＣ１２３", u"&amp; &lt;x&gt;", u"line\nbreak\ttab", u"\U0001d4b3 \U0001d7d9 \U0001f600 a",
+        u"\U00020000\U00020001 b" };
+    int row = 0;
+    for (const char16_t *text : texts) {
+        const QString value = QString::fromUtf16(text);
+        QTest::addRow("%d", row++) << value;
+    }
+    QTest::addRow("nul inside") << QString::fromUtf16(u"a\u0000b", 3);
+    QTest::addRow("lone high surrogate") << QLatin1String("a") + QChar(0xd800) + QLatin1String("b");
+    QTest::addRow("lone low surrogate") << QChar(0xdc00) + QLatin1String("a");
+    QTest::addRow("cut pair at the end") << QLatin1String("end") + QChar(0xd83d);
+}
+
+void TestIdeaWordCounts::countsAsTheExpression()
+{
+    QFETCH(QString, text);
+    QCOMPARE(IdeaNode::countWords(text), expressionWordCount(text));
+}
+
+// Each character alone, and between letters, is a word character exactly when the expression says so.
+void TestIdeaWordCounts::everyCharacterOfThePlaneAsTheExpression()
+{
+    for (uint code = 0; code < 0x10000; ++code) {
+        if (QChar::isSurrogate(code))
+            continue;
+        const QString alone = QString(QChar(ushort(code)));
+        const QString between = QLatin1String("a") + alone + QLatin1String("b");
+        if (IdeaNode::countWords(alone) != expressionWordCount(alone)
+            || IdeaNode::countWords(between) != expressionWordCount(between))
+            QFAIL(qPrintable(QStringLiteral("U+%1").arg(code, 4, 16, QLatin1Char('0'))));
+    }
+}
+
+// The words of an idea counted again when its title becomes the text's first sentence.
+void TestIdeaWordCounts::titleKindChangeRecounts()
+{
+    LiveDocument doc;
+    IdeaNode *idea = newIdea(doc);
+    idea->setTitle(QStringLiteral("x"));
+    idea->setText(QStringLiteral("One two. Three"));
+    QCOMPARE(idea->wordCount(), 4);
+    idea->setHasSeparateTitle_p(false);
+    idea->recalcWordCount(false);
+    QCOMPARE(idea->wordCount(), 5);
+    idea->setHasSeparateTitle_p(true);
+    idea->recalcWordCount(false);
+    QCOMPARE(idea->wordCount(), 4);
 }
 
 void TestIdeaWordCounts::licenceTextCountsAsPythonDoes()

@@ -11,6 +11,8 @@
 #include <QtTest>
 #include <zlib.h>
 
+#include <ctime>
+
 using namespace Velto::UIUtil;
 
 class TestValueText : public QObject
@@ -20,6 +22,8 @@ private slots:
     void numbersUseCLocale();
     void numbersAndDatesAsQtWritesThem_data();
     void numbersAndDatesAsQtWritesThem();
+    void datesAsQtReadsThem_data();
+    void datesAsQtReadsThem();
     void boolReader_data();
     void boolReader();
     void pointsSizesRects();
@@ -72,6 +76,62 @@ void TestValueText::numbersAndDatesAsQtWritesThem()
     QFETCH(QDateTime, date);
     QCOMPARE(doubleToString(number), QString::fromLatin1("%1").arg(number, 0, 'g', -1, QLatin1Char(' ')));
     QCOMPARE(dateTimeToString(date), date.toString(Qt::ISODate));
+}
+
+void TestValueText::datesAsQtReadsThem_data()
+{
+    QTest::addColumn<QString>("text");
+    const char *texts[] = { "2024-03-05T07:08:09", "2024-03-05T07:08:09Z", "2024-03-05t07:08:09z",
+        "2024-03-05T07:08:09+02:00", "2024-03-05T07:08:09-0530", "2024-03-05T07:08:09+14:00",
+        "2024-03-05T07:08:09+25:00", "2024-03-05T07:08:09.123", "2024-03-05T07:08:09,5Z",
+        "2024-03-05 07:08:09", "2024-03-05T07:08", "2024-03-05T24:00:00", "2024-03-05T24:00:01",
+        "2024-02-29T12:00:00", "2023-02-29T12:00:00", "2024-13-01T00:00:00", "0000-01-01T00:00:00",
+        "9999-12-31T23:59:59", "2024-03-05", "2024-03-05T", "2024/03/05T07:08:09", "+2024-03-05T07:08:09",
+        "2024-03-05T7:8:9", "2024-03-05T07:08:60", "2021-03-28T02:30:00", "2021-10-31T02:30:00",
+        "2021-03-28T01:59:59Z", "yesterday", "", " 2024-03-05T07:08:09" };
+    for (const char *text : texts)
+        QTest::newRow(text) << QString::fromLatin1(text);
+}
+
+// Read with and without the memo, twice each, under a zone with summer time, the result is Qt's.
+void TestValueText::datesAsQtReadsThem()
+{
+    QFETCH(QString, text);
+    struct ZoneScope
+    {
+        ZoneScope()
+            : zone(qgetenv("TZ"))
+        {
+            qputenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
+            tzset();
+        }
+        ~ZoneScope()
+        {
+            if (zone.isNull())
+                qunsetenv("TZ");
+            else
+                qputenv("TZ", zone);
+            tzset();
+        }
+        const QByteArray zone;
+    } zoneScope;
+    const QDateTime expected = QDateTime::fromString(text, Qt::ISODate);
+    QVector<QDateTime> read { stringToDateTime(text), stringToDateTime(text) };
+    {
+        const DateTimeTextMemo memo;
+        read << stringToDateTime(text);
+        stringToDateTime(QStringLiteral("2001-01-01T00:00:00"));
+        read << stringToDateTime(text);
+    }
+    for (const QDateTime &value : read) {
+        QCOMPARE(value.isValid(), expected.isValid());
+        QCOMPARE(value.timeSpec(), expected.timeSpec());
+        QCOMPARE(value.date(), expected.date());
+        QCOMPARE(value.time(), expected.time());
+        QCOMPARE(value.offsetFromUtc(), expected.offsetFromUtc());
+        QCOMPARE(value.toMSecsSinceEpoch(), expected.toMSecsSinceEpoch());
+        QCOMPARE(value.toString(Qt::ISODate), expected.toString(Qt::ISODate));
+    }
 }
 
 void TestValueText::numbersUseCLocale()
