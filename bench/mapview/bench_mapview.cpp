@@ -163,6 +163,8 @@ int openFile(const QString &path, bool frames)
         }
         reportFrames("zoom" + suffix, zooming.wall);
         reportFrames("zoom" + suffix + " cpu", zooming.cpu);
+        // Whatever the frames keep (glyph caches, recorded pictures) counts against the map's memory too.
+        report(("peak memory after frames" + suffix).constData(), peakKiB() / 1024.0, "MiB");
     }
     return 0;
 }
