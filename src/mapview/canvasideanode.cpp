@@ -36,8 +36,9 @@ namespace {
 
 constexpr int IdeaNodeSubtreeButtonsFeature = 81;
 constexpr int IdeaNodeMoveBounceFeature = 140;
-// Below these sizes on screen (pixels) a title or a decoration cannot be read and is not drawn.
-constexpr double IdeaNodeSmallestTitlePixels = 3.0;
+// Below these sizes on screen (pixels) a title or a decoration cannot be read and is not drawn. A title
+// below about six pixels (4.5 points) is a grey smudge whose shaping costs most of a zoomed-out frame.
+constexpr double IdeaNodeSmallestTitlePixels = 4.5;
 constexpr double IdeaNodeSmallestDecorationPixels = 4.0;
 constexpr double IdeaNodeSmallestShapePixels = 12.0;
 
