@@ -127,7 +127,12 @@ int openFile(const QString &path, bool frames)
 
     if (frames) {
         // The view showed the whole map when it was first shown; scrolling is measured at 100 %.
-        frame.canvas()->setZoom(1.0);
+        // A zoom frame is one step of the view's zoom animation: the steps are applied as the animation
+        // applies them, since the animation itself would only run in the event loop.
+        Velto::MMView::Canvas *canvas = frame.canvas();
+        canvas->handleZoomAnimationChanged(1.0);
+        // BENCH_FRAME_TRACE lists every frame with its scroll value or zoom, to find the costly ones.
+        const bool trace = qEnvironmentVariableIsSet("BENCH_FRAME_TRACE");
         // Across the whole map and back, in steps of a tenth of the window.
         Frames scrolling;
         for (QScrollBar *bar : { view->horizontalScrollBar(), view->verticalScrollBar() }) {
@@ -136,24 +141,32 @@ int openFile(const QString &path, bool frames)
                  value += step) {
                 bar->setValue(value);
                 paintFrame(view, &scrolling);
+                if (trace)
+                    std::fprintf(stderr, "scroll %d: %.1f ms\n", value, scrolling.wall.last());
             }
         }
         reportFrames("scroll" + suffix, scrolling.wall);
         reportFrames("scroll" + suffix + " cpu", scrolling.cpu);
 
-        // Zoom steps of 10 % out to the whole map and back in; the view takes its scale from the view state.
+        // Zoom steps of 10 % out to 6 % (near the whole 10 000-idea map) and back in, about the map's centre
+        // as the animation zooms about the view's centre.
         Frames zooming;
-        view->centerOn(frame.canvas()->sceneRect().center());
+        const QPointF centre = canvas->sceneRect().center();
         double zoom = 1.0;
         for (int step = 0; step < 60; ++step) {
             zoom *= step < 30 ? 1 / 1.1 : 1.1;
             Stopwatch zoomWatch;
-            frame.canvas()->setZoom(zoom);
+            canvas->handleZoomAnimationChanged(zoom);
+            view->centerOn(centre);
             view->viewport()->repaint();
             zooming.add(zoomWatch);
+            if (trace)
+                std::fprintf(stderr, "zoom %.4f: %.1f ms\n", view->transform().m11(), zooming.wall.last());
         }
         reportFrames("zoom" + suffix, zooming.wall);
         reportFrames("zoom" + suffix + " cpu", zooming.cpu);
+        // Whatever the frames keep (glyph caches, recorded pictures) counts against the map's memory too.
+        report(("peak memory after frames" + suffix).constData(), peakKiB() / 1024.0, "MiB");
     }
     // Closing the map: the view and its items go, the document stays.
     Stopwatch closeWatch;

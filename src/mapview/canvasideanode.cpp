@@ -38,8 +38,9 @@ namespace {
 
 constexpr int IdeaNodeSubtreeButtonsFeature = 81;
 constexpr int IdeaNodeMoveBounceFeature = 140;
-// Below these sizes on screen (pixels) a title or a decoration cannot be read and is not drawn.
-constexpr double IdeaNodeSmallestTitlePixels = 3.0;
+// Below these sizes on screen (pixels) a title or a decoration cannot be read and is not drawn. A title
+// below about six pixels (4.5 points) is a grey smudge whose shaping costs most of a zoomed-out frame.
+constexpr double IdeaNodeSmallestTitlePixels = 4.5;
 constexpr double IdeaNodeSmallestDecorationPixels = 4.0;
 constexpr double IdeaNodeSmallestShapePixels = 12.0;
 
@@ -1194,7 +1195,7 @@ void CanvasIdeaNode::paintDecorations(QPainter *painter, const QSizeF &d)
 
     const int ageMinutes = modifiedAgeMinutes();
     if (state && state->showModifiedAge() && dateModified().isValid() && ageMinutes > 0) {
-        const qint64 m = dateModified().secsTo(Util::Clock::currentDateTime()) / 60;
+        const qint64 m = minutesSinceModified();
         const double weight = 1.0 - double(m) / ageMinutes;
         QColor color = modifiedAgeFromColor();
         if (weight >= 0 && weight <= 1)
@@ -1233,6 +1234,17 @@ void CanvasIdeaNode::paintDecorations(QPainter *painter, const QSizeF &d)
         drawDimmed(bl, pixmaps.lock);
     if (kindLabelShown && isStyle())
         drawDimmed(bl, pixmaps.ideaStyle);
+}
+
+qint64 CanvasIdeaNode::minutesSinceModified()
+{
+    const QDateTime date = dateModified();
+    if (date != m_ageDate || !m_ageDate.isValid()) {
+        m_ageDate = date;
+        m_ageDateMSecs = date.toMSecsSinceEpoch();
+    }
+    // As whole seconds first, the way the dates themselves count the seconds between them.
+    return (Util::Clock::currentMSecsSinceEpoch() - m_ageDateMSecs) / 1000 / 60;
 }
 
 void CanvasIdeaNode::paintWordCount(QPainter *painter, const QSizeF &d)

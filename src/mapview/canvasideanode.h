@@ -243,6 +243,8 @@ private:
     UIUtil::VariantAnimation *ensureMoveAnimation();
     UIUtil::VariantAnimation *ensureCollapseAnimation();
     void paintDecorations(QPainter *painter, const QSizeF &d);
+    // Whole minutes from the idea's modification to now; the date's moment is kept between paints.
+    qint64 minutesSinceModified();
     void paintWordCount(QPainter *painter, const QSizeF &d);
     void applyZoom(double zoom);
     // The font size shrinking stops at: the style's default for the idea's kind.
@@ -325,6 +327,10 @@ private:
     bool m_shapePictureValid = false;
     int m_shapePictureFlags = 0;
     double m_shapePictureFlatten = 1.0;
+    // The modification date as last seen by the age marker and its moment: turning a local date into a
+    // moment asks the system's zone each time.
+    QDateTime m_ageDate;
+    qint64 m_ageDateMSecs = 0;
 };
 
 } // namespace Velto::MMView

@@ -95,6 +95,8 @@ private slots:
     void longWordCountsWidenTheBadge();
     void statusOutsideTheMarkersDrawsNone();
     void decorationsTooSmallToReadAreSkipped();
+    void titlesTooSmallToReadAreSkipped_data();
+    void titlesTooSmallToReadAreSkipped();
     void repaintsReplayTheShapeUntilItChanges();
     void numberLabelsPrefixAllButCentralIdeas();
     void coloursFadeFromBlackAfterCreation();
@@ -240,6 +242,31 @@ void TestCanvasIdeaNode::decorationsTooSmallToReadAreSkipped()
     const QPointF corner = f.item->pos() - QPointF(45, 60);
     QVERIFY(!extentOf(renderItem(f.item, QSize(40, 40), corner, 0.25), isBlue).isEmpty());
     QVERIFY(extentOf(renderItem(f.item, QSize(10, 10), corner, 0.1), isBlue).isEmpty());
+}
+
+void TestCanvasIdeaNode::titlesTooSmallToReadAreSkipped_data()
+{
+    QTest::addColumn<double>("points");
+    QTest::addColumn<bool>("drawn");
+    // The title's point size as it reaches the screen.
+    QTest::newRow("4 points") << 4.0 << false;
+    QTest::newRow("4.6 points") << 4.6 << true;
+    QTest::newRow("6 points") << 6.0 << true;
+}
+
+void TestCanvasIdeaNode::titlesTooSmallToReadAreSkipped()
+{
+    QFETCH(double, points);
+    QFETCH(bool, drawn);
+    IdeaFixture f;
+    const double scale = points / f.item->scaledFont.pointSizeF();
+    const QPointF corner = f.item->pos() - QPointF(45, 60);
+    const QSize size = (QSizeF(92, 122) * scale).toSize();
+    const QImage untitled = renderItem(f.item, size, corner, scale);
+    f.idea->setTitle_p("Rivers");
+    f.item->handleTitleChanged(f.idea->id(), "Rivers");
+    f.item->setSize(QSizeF(90, 120));
+    QCOMPARE(renderItem(f.item, size, corner, scale) != untitled, drawn);
 }
 
 void TestCanvasIdeaNode::repaintsReplayTheShapeUntilItChanges()

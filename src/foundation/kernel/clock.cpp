@@ -38,6 +38,9 @@ QDate Clock::currentDate()
 
 qint64 Clock::currentMSecsSinceEpoch()
 {
+    // The real moment needs no zone; only a local date turned back into a moment would ask for it.
+    if (!source())
+        return QDateTime::currentMSecsSinceEpoch();
     return currentDateTime().toMSecsSinceEpoch();
 }
 
