@@ -731,11 +731,6 @@ QVariant CanvasLinkNode::itemChange(GraphicsItemChange change, const QVariant &v
 
 // Connections.
 
-void CanvasLinkNode::connectToNode()
-{
-    CanvasItem::connectToNode();
-}
-
 const NodeSignalRelay::Table *CanvasLinkNode::nodeSignalTable() const
 {
     static const NodeSignalRelay::Table table = [] {

@@ -67,7 +67,6 @@ public:
     void endChange() override;
     bool isLinkItem() const override { return true; }
     CanvasLinkNode *toLinkItem() override { return this; }
-    void connectToNode() override;
     void disconnectFromNode() override;
     int lineStyle() const override { return m_lineStyle; }
     int arrowStyle() const override { return m_arrowStyle; }
