@@ -23,6 +23,7 @@
 
 #include <QEventLoop>
 #include <QGraphicsView>
+#include <QPaintEvent>
 #include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -68,11 +69,33 @@ struct Frames
     }
 };
 
-// One synchronous paint of the view.
-void paintFrame(QGraphicsView *view, Frames *frames)
+// Counts the pixels the viewport paints: a scroll that keeps what it painted repaints only a strip.
+class PaintedArea : public QObject
+{
+public:
+    explicit PaintedArea(QWidget *viewport)
+    {
+        viewport->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            for (const QRect &rect : static_cast<QPaintEvent *>(event)->region())
+                pixels += qint64(rect.width()) * rect.height();
+        }
+        return false;
+    }
+    qint64 pixels = 0;
+};
+
+// One scroll step as the user sees it: the scroll bar moves, and the view paints what that asked for
+// before the next event would be read.
+void scrollFrame(QScrollBar *bar, int value, Frames *frames)
 {
     Stopwatch watch;
-    view->viewport()->repaint();
+    bar->setValue(value);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     frames->add(watch);
 }
 
@@ -135,18 +158,24 @@ int openFile(const QString &path, bool frames)
         const bool trace = qEnvironmentVariableIsSet("BENCH_FRAME_TRACE");
         // Across the whole map and back, in steps of a tenth of the window.
         Frames scrolling;
+        settle();
+        const PaintedArea painted(view->viewport());
         for (QScrollBar *bar : { view->horizontalScrollBar(), view->verticalScrollBar() }) {
             const int step = qMax(1, bar->pageStep() / 10);
             for (int value = bar->minimum(); value <= bar->maximum() && scrolling.wall.size() < 400;
                  value += step) {
-                bar->setValue(value);
-                paintFrame(view, &scrolling);
+                scrollFrame(bar, value, &scrolling);
                 if (trace)
                     std::fprintf(stderr, "scroll %d: %.1f ms\n", value, scrolling.wall.last());
             }
         }
         reportFrames("scroll" + suffix, scrolling.wall);
         reportFrames("scroll" + suffix + " cpu", scrolling.cpu);
+        const QSize viewport = view->viewport()->size();
+        if (!scrolling.wall.isEmpty() && !viewport.isEmpty())
+            report(("scroll repainted share" + suffix).constData(),
+                100.0 * painted.pixels / (double(scrolling.wall.size()) * viewport.width() * viewport.height()),
+                "%");
 
         // Zoom steps of 10 % out to 6 % (near the whole 10 000-idea map) and back in, about the map's centre
         // as the animation zooms about the view's centre.
