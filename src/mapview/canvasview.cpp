@@ -436,6 +436,21 @@ void CanvasView::paintEvent(QPaintEvent *event)
         painter.drawEllipse(point.pos(), 25.0, 25.0);
 }
 
+void CanvasView::scrollContentsBy(int dx, int dy)
+{
+    // Changes of items repaint the whole viewport, since some items paint a little beyond their bounds.
+    // A scroll changes no item: what was painted stays right, only shifted, so the toolkit's scroll of
+    // the viewport keeps it and repaints only the uncovered strip. Touch circles are drawn over the
+    // viewport itself and would be shifted with it: then the whole viewport is repainted.
+    const bool blit = viewportUpdateMode() == QGraphicsView::FullViewportUpdate
+        && !(m_showTouchPoints && !m_touchPoints.isEmpty());
+    if (blit)
+        setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
+    QGraphicsView::scrollContentsBy(dx, dy);
+    if (blit)
+        setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+}
+
 void CanvasView::showEvent(QShowEvent *event)
 {
     QGraphicsView::showEvent(event);
