@@ -50,6 +50,25 @@ bool linkNodeIsSimpleList(int layout)
     return layout == 5 || layout == 6 || layout == 7;
 }
 
+// Whether the segment touches the rectangle: neither both ends beyond one of its sides, nor all four
+// corners on one side of the segment's line.
+bool linkNodeSegmentMeetsRect(const QLineF &line, const QRectF &rect)
+{
+    const QPointF a = line.p1();
+    const QPointF b = line.p2();
+    if ((a.x() < rect.left() && b.x() < rect.left()) || (a.x() > rect.right() && b.x() > rect.right())
+        || (a.y() < rect.top() && b.y() < rect.top()) || (a.y() > rect.bottom() && b.y() > rect.bottom()))
+        return false;
+    const QPointF d = b - a;
+    const auto side = [&](const QPointF &p) {
+        const double cross = d.x() * (p.y() - a.y()) - d.y() * (p.x() - a.x());
+        return cross > 0 ? 1 : cross < 0 ? -1 : 0;
+    };
+    const int s1 = side(rect.topLeft());
+    return s1 == 0 || side(rect.topRight()) != s1 || side(rect.bottomLeft()) != s1
+        || side(rect.bottomRight()) != s1;
+}
+
 } // namespace
 
 CanvasLinkNode::CanvasLinkNode(CanvasIF *canvas, LinkNode *link, QGraphicsItem *parent)
@@ -57,6 +76,9 @@ CanvasLinkNode::CanvasLinkNode(CanvasIF *canvas, LinkNode *link, QGraphicsItem *
     , m_link(link)
 {
     setFades(500, QEasingCurve::InOutQuad, 100, QEasingCurve::InOutQuad);
+    // The part of the item to repaint comes with each paint: a long link whose bounds reach into the
+    // repainted part often has no stroke there.
+    setFlag(QGraphicsItem::ItemUsesExtendedStyleOption, true);
     if (LinkNode *n = this->link()) {
         m_direction = n->direction();
         m_arrowStyle = n->arrowStyle();
@@ -527,7 +549,7 @@ void CanvasLinkNode::updateStrokes()
     }
 }
 
-void CanvasLinkNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+void CanvasLinkNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
 {
     LinkNode *n = link();
     if (!n || !n->isVisible(currentLayer()) || isCollapsedHidden() || opacity() < 0.5)
@@ -542,10 +564,32 @@ void CanvasLinkNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *, 
 
     if (!m_strokesValid)
         updateStrokes();
-    painter->drawLines(m_strokes);
+    // What lies outside the repainted part would be clipped away pixel by pixel: it is left out whole.
+    // The margin holds the pen's width with its square caps, and the smoothing's pixel; an arrow head
+    // reaches no further from its tip than its size and a half.
+    QRectF exposed = option ? option->exposedRect : QRectF();
+    if (!exposed.isNull()) {
+        const double margin = lineWidth() + 2.0 / std::max(lod, 0.001);
+        exposed.adjust(-margin, -margin, margin, margin);
+    }
+    const auto shown = [&exposed](const QLineF &line) {
+        return exposed.isNull() || linkNodeSegmentMeetsRect(line, exposed);
+    };
+    if (std::all_of(m_strokes.cbegin(), m_strokes.cend(), shown)) {
+        painter->drawLines(m_strokes);
+    } else {
+        for (const QLineF &line : qAsConst(m_strokes)) {
+            if (shown(line))
+                painter->drawLine(line);
+        }
+    }
     if (m_arrowSize * lod >= LinkNodeSmallestArrowPixels) {
-        for (const QPair<QPointF, QPointF> &head : qAsConst(m_arrowHeads))
-            drawArrowHead(painter, head.first, head.second, m_arrowSize, m_arrowStyle, lineColor());
+        const double reach = 1.5 * m_arrowSize;
+        for (const QPair<QPointF, QPointF> &head : qAsConst(m_arrowHeads)) {
+            if (exposed.isNull()
+                || exposed.adjusted(-reach, -reach, reach, reach).contains(head.first))
+                drawArrowHead(painter, head.first, head.second, m_arrowSize, m_arrowStyle, lineColor());
+        }
     }
 
     if (!title().isEmpty() && m_labelText && m_labelBackground) {
