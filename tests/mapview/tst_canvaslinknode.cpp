@@ -63,6 +63,24 @@ bool isDark(const QImage &image, const QPointF &scenePoint)
     return qGray(image.pixel((scenePoint + QPointF(100, 100)).toPoint())) < 128;
 }
 
+// The link painted as a view paints a part of the scene: clipped to the part and, when told, given
+// it as the exposed rectangle. Scene rectangle (-100, -100, 500, 200) at the given scale.
+QImage renderPart(CanvasLinkNode *item, const QRectF &part, double scale, bool told)
+{
+    QImage image(QSize(500, 200) * scale, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    painter.translate(100, 100);
+    painter.setClipRect(part);
+    QStyleOptionGraphicsItem option;
+    if (told)
+        option.exposedRect = part;
+    item->paint(&painter, &option, nullptr);
+    painter.end();
+    return image;
+}
+
 } // namespace
 
 class TestCanvasLinkNode : public QObject
@@ -83,6 +101,8 @@ private slots:
     void hitMarginGrowsWithAnArrow();
     void referenceLinksAreDotted();
     void fadedLinkIsNotDrawn();
+    void partRepaintedLooksAsInTheWhole_data();
+    void partRepaintedLooksAsInTheWhole();
     void newEndOrderSwapsTheEnds();
     void routePointThatIsNotANumberDrawsStraight();
     void zoomLeavesTheRouteAlone();
@@ -263,6 +283,45 @@ void TestCanvasLinkNode::fadedLinkIsNotDrawn()
     QVERIFY(f.render() != blank);
     f.item->setOpacity(0.49);
     QCOMPARE(f.render(), blank);
+}
+
+void TestCanvasLinkNode::partRepaintedLooksAsInTheWhole_data()
+{
+    QTest::addColumn<QRectF>("part");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<bool>("reference");
+    QTest::addColumn<bool>("drawn");
+    // The route bends at (150, -75) and leaves the ideas' outlines at (50, -25) and (250, -25).
+    QTest::newRow("around the bend") << QRectF(130, -90, 40, 30) << 1.0 << false << true;
+    QTest::newRow("within the bounds, off the line") << QRectF(140, -40, 20, 20) << 1.0 << false << false;
+    QTest::newRow("a wing of an arrow head") << QRectF(58, -26, 5, 3) << 1.0 << false << true;
+    QTest::newRow("just beyond an end") << QRectF(251, -28, 6, 6) << 1.0 << false << true;
+    QTest::newRow("across one segment, dotted") << QRectF(80, -60, 30, 40) << 1.0 << true << true;
+    QTest::newRow("zoomed out") << QRectF(140, -70, 30, 20) << 0.2 << false << true;
+    QTest::newRow("zoomed in") << QRectF(95, -50, 10, 10) << 3.0 << false << true;
+}
+
+void TestCanvasLinkNode::partRepaintedLooksAsInTheWhole()
+{
+    QFETCH(QRectF, part);
+    QFETCH(double, scale);
+    QFETCH(bool, reference);
+    QFETCH(bool, drawn);
+    LinkFixture f;
+    Vec2DList points;
+    points.append(Vec2D(0, 0));
+    points.append(Vec2D(0.25, 0.5));
+    points.append(Vec2D(0, 1));
+    f.link->setPoints_p(points);
+    f.link->setArrowStyle_p(3);
+    f.link->setDirection_p(3);
+    f.link->setIsReference_p(reference);
+    QVERIFY(f.item->boundingRect().contains(part));
+    const QImage told = renderPart(f.item, part, scale, true);
+    QCOMPARE(told, renderPart(f.item, part, scale, false));
+    QImage blank(told.size(), QImage::Format_ARGB32);
+    blank.fill(Qt::white);
+    QCOMPARE(told != blank, drawn);
 }
 
 void TestCanvasLinkNode::newEndOrderSwapsTheEnds()

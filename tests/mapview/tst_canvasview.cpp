@@ -19,6 +19,8 @@
 #include <QGestureRecognizer>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QWheelEvent>
@@ -105,6 +107,31 @@ struct ViewFixture
     CanvasIdeaNode *item = nullptr;
 };
 
+// The region a widget painted since it was watched.
+class PaintedRegion : public QObject
+{
+public:
+    explicit PaintedRegion(QWidget *widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+    QRegion region;
+};
+
+// What the view's window shows of the viewport: the pixels kept in the window's store, not a fresh
+// painting of them.
+QImage shownViewport(QGraphicsView &view)
+{
+    const QPoint at = view.viewport()->mapTo(view.window(), QPoint(0, 0));
+    const QSize size = view.viewport()->size();
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(view.window()->winId(), at.x(), at.y(), size.width(), size.height())
+        .toImage();
+}
+
 } // namespace
 
 class TestCanvasView : public QObject
@@ -142,6 +169,8 @@ private slots:
     void backgroundImageDialog();
     void eachGridSettingsRequestOpensAWindow();
     void focusGoesToTheOpenEditorOfTheSelection();
+    void scrollRepaintsOnlyTheUncoveredStrip_data();
+    void scrollRepaintsOnlyTheUncoveredStrip();
 
 private:
     QTouchDevice *m_touch = nullptr;
@@ -657,6 +686,41 @@ void TestCanvasView::focusGoesToTheOpenEditorOfTheSelection()
     f.view.clearFocus();
     f.view.setFocus(Qt::MouseFocusReason);
     QCOMPARE(f.canvas.focusItem(), f.item->titleEdit());
+}
+
+void TestCanvasView::scrollRepaintsOnlyTheUncoveredStrip_data()
+{
+    QTest::addColumn<bool>("touchPointsShown");
+    QTest::newRow("plain") << false;
+    // The circles are drawn over the viewport, not in the scene: a kept picture would move them.
+    QTest::newRow("touch points shown") << true;
+}
+
+void TestCanvasView::scrollRepaintsOnlyTheUncoveredStrip()
+{
+    QFETCH(bool, touchPointsShown);
+    ViewFixture f;
+    f.view.setSceneRect(-1000, -1000, 4000, 3000);
+    f.canvas.addLine(QLineF(-200, -300, 900, 700), QPen(Qt::darkBlue, 3));
+    f.canvas.addRect(QRectF(100, 50, 80, 40), QPen(Qt::red), QBrush(Qt::yellow));
+    if (touchPointsShown) {
+        f.view.setShowTouchPoints(true);
+        QTest::touchEvent(f.view.viewport(), m_touch).press(0, QPoint(300, 200), f.view.viewport());
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(&f.view));
+    QApplication::processEvents();
+    const QRect whole = f.view.viewport()->rect();
+
+    const PaintedRegion painted(f.view.viewport());
+    QScrollBar *bar = f.view.horizontalScrollBar();
+    bar->setValue(bar->value() + 40);
+    QApplication::processEvents();
+    QCOMPARE(painted.region.boundingRect(),
+        touchPointsShown ? whole : QRect(whole.right() - 39, 0, 40, whole.height()));
+    // What the scroll kept is what painting everything anew shows.
+    const QImage scrolled = shownViewport(f.view);
+    f.view.viewport()->repaint();
+    QCOMPARE(shownViewport(f.view), scrolled);
 }
 
 int main(int argc, char **argv)
