@@ -708,13 +708,20 @@ void TestCanvasView::scrollRepaintsOnlyTheUncoveredStrip()
         QTest::touchEvent(f.view.viewport(), m_touch).press(0, QPoint(300, 200), f.view.viewport());
     }
     QVERIFY(QTest::qWaitForWindowExposed(&f.view));
+    // Everything asked for so far is painted; no timer (the new idea's fade) runs while the scroll's
+    // paint is delivered, so that the scroll's paint is all that is watched.
+    const auto paintPending = [] {
+        for (int i = 0; i < 2; ++i)
+            QApplication::sendPostedEvents();
+    };
     QApplication::processEvents();
+    paintPending();
     const QRect whole = f.view.viewport()->rect();
 
     const PaintedRegion painted(f.view.viewport());
     QScrollBar *bar = f.view.horizontalScrollBar();
     bar->setValue(bar->value() + 40);
-    QApplication::processEvents();
+    paintPending();
     QCOMPARE(painted.region.boundingRect(),
         touchPointsShown ? whole : QRect(whole.right() - 39, 0, 40, whole.height()));
     // What the scroll kept is what painting everything anew shows.
