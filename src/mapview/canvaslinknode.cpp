@@ -504,6 +504,8 @@ void CanvasLinkNode::updateStrokes()
     m_strokes.clear();
     m_arrowHeads.clear();
     m_strokesValid = true;
+    m_pen = QPen(QBrush(lineColor(), Qt::SolidPattern), lineWidth(), m_isReference ? Qt::DotLine : Qt::SolidLine,
+        Qt::SquareCap, Qt::BevelJoin);
     CanvasIdeaNode *from = m_fromItem.data();
     CanvasIdeaNode *to = m_toItem.data();
     const bool atFirst = m_direction == 1 || m_direction == 3;
@@ -558,12 +560,10 @@ void CanvasLinkNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *op
     // Far out, smoothing lines a pixel or less wide and arrow heads too small to see cost most of a frame.
     painter->setRenderHint(QPainter::Antialiasing, lod * lineWidth() > LinkNodeSmoothedLinePixels);
     painter->setOpacity(opacity());
-    painter->setPen(QPen(QBrush(lineColor(), Qt::SolidPattern), lineWidth(),
-        m_isReference ? Qt::DotLine : Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-    painter->setBrush(Qt::NoBrush);
-
     if (!m_strokesValid)
         updateStrokes();
+    painter->setPen(m_pen);
+    painter->setBrush(Qt::NoBrush);
     // What lies outside the repainted part would be clipped away pixel by pixel: it is left out whole.
     // The margin holds the pen's width with its square caps, and the smoothing's pixel; an arrow head
     // reaches no further from its tip than its size and a half.

@@ -5,6 +5,7 @@
 
 #include <QLineF>
 #include <QPair>
+#include <QPen>
 #include <QPointer>
 #include <QPolygonF>
 #include <QVector>
@@ -124,8 +125,8 @@ private:
     void disconnectEnd(CanvasIdeaNode *item);
     void flowchartRoute(bool horizontal);
     void buildHitPolygon();
-    // The drawn line, cut at the ideas' outlines, and the arrow heads as tip and the point they point
-    // away from: worked out once per change, not in every paint.
+    // The drawn line, cut at the ideas' outlines, the arrow heads as tip and the point they point away
+    // from, and the line's pen: worked out once per change, not in every paint.
     void updateStrokes();
 
     QPointF m_startPoint;
@@ -152,6 +153,7 @@ private:
     QColor m_selectedColor { Qt::black };
     QVector<QLineF> m_strokes;
     QVector<QPair<QPointF, QPointF>> m_arrowHeads;
+    QPen m_pen;
     bool m_strokesValid = false;
 };
 

@@ -100,6 +100,7 @@ private slots:
     void arrowHeadsSitOnTheOutlinesByDirection();
     void hitMarginGrowsWithAnArrow();
     void referenceLinksAreDotted();
+    void newColourAndWidthShowAtTheNextPaint();
     void fadedLinkIsNotDrawn();
     void partRepaintedLooksAsInTheWhole_data();
     void partRepaintedLooksAsInTheWhole();
@@ -272,6 +273,17 @@ void TestCanvasLinkNode::referenceLinksAreDotted()
     QCOMPARE(gaps(), 0);
     f.link->setIsReference_p(true);
     QVERIFY(gaps() > 20);
+}
+
+void TestCanvasLinkNode::newColourAndWidthShowAtTheNextPaint()
+{
+    LinkFixture f;
+    QVERIFY(!isDark(f.render(), QPointF(150, 3)));
+    f.link->setLineColor_p(Qt::red);
+    f.link->setLineWidth_p(8);
+    const QImage image = f.render();
+    QCOMPARE(QColor(image.pixel(250, 103)), QColor(Qt::red));
+    QCOMPARE(QColor(image.pixel(250, 97)), QColor(Qt::red));
 }
 
 void TestCanvasLinkNode::fadedLinkIsNotDrawn()
