@@ -564,9 +564,9 @@ void CanvasLinkNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *op
         updateStrokes();
     painter->setPen(m_pen);
     painter->setBrush(Qt::NoBrush);
-    // What lies outside the repainted part would be clipped away pixel by pixel: it is left out whole.
-    // The margin holds the pen's width with its square caps, and the smoothing's pixel; an arrow head
-    // reaches no further from its tip than its size and a half.
+    // Strokes and heads that miss the repainted part are not handed to the painter at all. The margin
+    // holds the pen's width with its square caps and the smoothing's pixel; an arrow head reaches no
+    // further from its tip than its size and a half.
     QRectF exposed = option ? option->exposedRect : QRectF();
     if (!exposed.isNull()) {
         const double margin = lineWidth() + 2.0 / std::max(lod, 0.001);
