@@ -1,11 +1,51 @@
 #include "shapes/paintrecording.h"
 
 #include <QPaintDevice>
+#include <QHash>
 #include <QPaintEngine>
 
 #include <climits>
 
 namespace Velto::ShapeLib {
+
+namespace {
+
+bool samePath(const QPainterPath &a, const QPainterPath &b)
+{
+    if (a.elementCount() != b.elementCount() || a.fillRule() != b.fillRule())
+        return false;
+    for (int i = 0; i < a.elementCount(); ++i) {
+        const QPainterPath::Element &p = a.elementAt(i);
+        const QPainterPath::Element &q = b.elementAt(i);
+        if (p.x != q.x || p.y != q.y || p.type != q.type)
+            return false;
+    }
+    return true;
+}
+
+// One shared copy of each outline recently recorded. Ideas of one shape and size draw the same path,
+// and a path keeps what the raster engine made of it when drawn (a few kilobytes): shared, that is kept
+// once for all of them, not once per idea. Only exact copies are shared.
+QPainterPath sharedPath(const QPainterPath &path)
+{
+    thread_local QMultiHash<uint, QPainterPath> pool;
+    uint h = qHash(int(path.fillRule()));
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element &e = path.elementAt(i);
+        h = 31 * h + (qHash(e.x) ^ (qHash(e.y) * 7) ^ uint(e.type));
+    }
+    for (auto it = pool.constFind(h); it != pool.constEnd() && it.key() == h; ++it) {
+        if (samePath(it.value(), path))
+            return it.value();
+    }
+    // The pool only finds copies; paths in use stay with their recordings when it is emptied.
+    if (pool.size() >= 256)
+        pool.clear();
+    pool.insert(h, path);
+    return path;
+}
+
+} // namespace
 
 // The engine behind the recording device: it keeps each painter call with the state it was made in.
 class RecordingEngine : public QPaintEngine
@@ -56,7 +96,7 @@ public:
 
     void drawPath(const QPainterPath &path) override
     {
-        add(PaintRecording::Kind::Path).path = path;
+        add(PaintRecording::Kind::Path).path = sharedPath(path);
     }
     void drawPolygon(const QPointF *points, int count, PolygonDrawMode mode) override
     {
