@@ -4,6 +4,7 @@
 #include "shapes/paintrecording.h"
 #include "shapes/shapeclient.h"
 #include "shapes/shapeimagedummy.h"
+#include "shapes/shapepicture.h"
 #include "shapes/shapepolygon.h"
 
 #include "shapetesthelpers.h"
@@ -68,6 +69,7 @@ private slots:
             QTest::newRow("polygon" + at) << "polygon" << int(Enums::FillDense3) << 1.0 << scale << 1.0;
             QTest::newRow("picture with its shadow" + at)
                 << "picture" << int(Enums::FillSolid) << 0.7 << scale << 1.0;
+            QTest::newRow("drawing" + at) << "svg" << int(Enums::FillSolid) << 1.0 << scale << 1.0;
         }
     }
 
@@ -90,6 +92,14 @@ private slots:
             star->setPoints(Velto::UIUtil::Vec2DList(
                 QStringLiteral("0,-0.5 0.294,0.405 -0.476,-0.155 0.476,-0.155 -0.294,0.405")));
             shape = std::move(star);
+        } else if (kind == QLatin1String("svg")) {
+            auto drawing = std::make_unique<ShapePicture>();
+            drawing->setSvg(QStringLiteral(
+                "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'><defs><linearGradient id='g'>"
+                "<stop offset='0' stop-color='#ff00ff'/><stop offset='1' stop-color='#204080'/></linearGradient>"
+                "</defs><circle cx='5' cy='5' r='4' fill='url(#g)' stroke='black' stroke-width='0.5'/>"
+                "<rect x='1' y='6' width='4' height='3' fill='#ff00ff' opacity='0.5'/></svg>"));
+            shape = std::move(drawing);
         } else {
             shape = std::make_unique<ShapeImageDummy>();
         }
