@@ -15,6 +15,7 @@
 #include "mapview/canvasif.h"
 #include "mapview/canvaslinknode.h"
 #include "mapview/canvasstateroot.h"
+#include "shapes/paintrecording.h"
 #include "shapes/shape.h"
 #include "widgets/animation/coloranimation.h"
 #include "widgets/animation/variantanimation.h"
@@ -22,7 +23,6 @@
 #include <QDateTime>
 #include <QEasingCurve>
 #include <QPainter>
-#include <QPicture>
 #include <QPixmap>
 #include <QStyleOptionGraphicsItem>
 
@@ -261,7 +261,7 @@ void CanvasIdeaNode::refresh()
 
 void CanvasIdeaNode::endChange()
 {
-    m_shapePictureValid = false;
+    m_shapeRecordingValid = false;
     CanvasItem::endChange();
 }
 
@@ -326,7 +326,7 @@ void CanvasIdeaNode::applyZoom(double zoom)
     // Laying the title out again costs; a paint at an unchanged projection reuses the layout.
     if (zoom > 0 && std::isfinite(zoom) && zoom != ShapeClient::zoom()) {
         setZoom(zoom);
-        m_shapePictureValid = false;
+        m_shapeRecordingValid = false;
     }
 }
 
@@ -1101,38 +1101,43 @@ void CanvasIdeaNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *, 
     }
     const bool presentation = root() && root()->mode() == CanvasStateRoot::PresentationMode;
     const double flatten = root() ? root()->tiltCos() : 1.0;
-    // A title too small to read is not laid into the picture at all.
+    const bool selected = isSelected();
+    // A title too small to read is not drawn at all.
     const double titlePixels
         = scaledFont.pointSizeF() > 0 ? scaledFont.pointSizeF() * lod : scaledFont.pixelSize() * lod;
     const bool titleShown = titlePixels >= IdeaNodeSmallestTitlePixels;
-    const int flags = (isSelected() ? 1 : 0) | (presentation ? 2 : 0) | (titleShown ? 4 : 0);
-    auto paintShape = [&](QPainter *target) {
-        target->setBrush(brush());
-        target->setPen(outlinePen());
-        QString shown;
-        if (!titleShown)
-            std::swap(shown, text);
-        ShapeClient::paint(target, isSelected(), presentation, flatten, m_rendering ? 1 : 0);
-        if (!titleShown)
-            std::swap(shown, text);
-    };
     if (m_rendering) {
         // A picture of the map is drawn from scratch, as the shape draws itself for it.
-        paintShape(painter);
+        painter->setBrush(brush());
+        painter->setPen(outlinePen());
+        paintShape(painter, selected, flatten, 1);
+        if (titleShown)
+            paintTitle(painter);
+        paintSelectionFrame(painter, selected, presentation);
     } else {
-        if (!m_shapePictureValid || flags != m_shapePictureFlags || flatten != m_shapePictureFlatten) {
-            if (!m_shapePicture)
-                m_shapePicture = std::make_unique<QPicture>();
-            *m_shapePicture = QPicture();
-            QPainter recorder(m_shapePicture.get());
-            recorder.setRenderHints(painter->renderHints());
-            paintShape(&recorder);
-            recorder.end();
-            m_shapePictureValid = true;
-            m_shapePictureFlags = flags;
-            m_shapePictureFlatten = flatten;
+        auto paintBody = [&](QPainter *target) {
+            target->setBrush(brush());
+            target->setPen(outlinePen());
+            paintShape(target, selected, flatten, 0);
+        };
+        if (!m_shapeRecordingValid || selected != m_shapeRecordingSelected
+            || flatten != m_shapeRecordingFlatten) {
+            if (!m_shapeRecording)
+                m_shapeRecording = std::make_unique<ShapeLib::PaintRecording>();
+            m_shapeRecorded = m_shapeRecording->record(paintBody, painter->renderHints());
+            m_shapeRecordingValid = true;
+            m_shapeRecordingSelected = selected;
+            m_shapeRecordingFlatten = flatten;
         }
-        painter->drawPicture(QPointF(0, 0), *m_shapePicture);
+        painter->save();
+        if (m_shapeRecorded)
+            m_shapeRecording->replay(painter);
+        else
+            paintBody(painter);
+        if (titleShown)
+            paintTitle(painter);
+        paintSelectionFrame(painter, selected, presentation);
+        painter->restore();
     }
 
     const QSizeF d = decorationSize();

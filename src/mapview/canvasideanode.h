@@ -11,12 +11,14 @@
 
 #include <memory>
 
-class QPicture;
 class QMimeData;
 class QWidget;
 
 namespace Velto::Document {
 class IdeaNode;
+}
+namespace Velto::ShapeLib {
+class PaintRecording;
 }
 namespace Velto::UIUtil {
 class ColorAnimation;
@@ -321,12 +323,14 @@ private:
     QPointer<CanvasLinkNode> m_hoverTargetLink;
     QPointF m_hoverPosition;
     UIUtil::CountdownMouseCursor *m_hoverCountdown = nullptr;
-    // The shape and title as last drawn, replayed while nothing they show has changed: laying out a
-    // title and building a shape's outline cost far more than replaying them.
-    std::unique_ptr<QPicture> m_shapePicture;
-    bool m_shapePictureValid = false;
-    int m_shapePictureFlags = 0;
-    double m_shapePictureFlatten = 1.0;
+    // The shape as last drawn, replayed while nothing it shows has changed: building a shape's outline
+    // costs far more than filling it. Not kept when the shape draws text or clips; the title keeps its
+    // own layout (ShapeClient::paintTitle).
+    std::unique_ptr<ShapeLib::PaintRecording> m_shapeRecording;
+    bool m_shapeRecordingValid = false;
+    bool m_shapeRecorded = false;
+    bool m_shapeRecordingSelected = false;
+    double m_shapeRecordingFlatten = 1.0;
     // The modification date as last seen by the age marker and its moment: turning a local date into a
     // moment asks the system's zone each time.
     QDateTime m_ageDate;

@@ -3,6 +3,7 @@
 #include "foundation/geometry/intersections.h"
 #include "foundation/kernel/enums.h"
 #include "foundation/text/valuetext.h"
+#include "shapes/laidouttitle.h"
 #include "shapes/shapedrawdata.h"
 
 #include <QDomNamedNodeMap>
@@ -567,23 +568,46 @@ bool Shape::fitToTitle(ShapeDrawData *drawData) const
 bool Shape::layoutTextInArea(
     const QString &text, const QRectF &rect, int flags, const QFont &font, QPainter *painter) const
 {
+    std::unique_ptr<LaidOutTitle> title;
+    const bool fits = placeTextInArea(
+        text, rect, flags, font, painter ? painter->layoutDirection() : Qt::LeftToRight, painter ? &title : nullptr);
+    if (painter && title) {
+        painter->save();
+        painter->setFont(font);
+        painter->setRenderHint(QPainter::TextAntialiasing, true);
+        title->draw(painter);
+        painter->restore();
+    }
+    return fits;
+}
+
+std::unique_ptr<LaidOutTitle> Shape::layOutTextInArea(const QString &text, const QRectF &rect, int flags,
+    const QFont &font, Qt::LayoutDirection direction) const
+{
+    std::unique_ptr<LaidOutTitle> title;
+    placeTextInArea(text, rect, flags, font, direction, &title);
+    // No room for a line draws nothing.
+    return title ? std::move(title) : std::make_unique<LaidOutTitle>(nullptr, 0);
+}
+
+bool Shape::placeTextInArea(const QString &text, const QRectF &rect, int flags, const QFont &font,
+    Qt::LayoutDirection direction, std::unique_ptr<LaidOutTitle> *title) const
+{
     const QPainterPath area = titleArea(rect);
     if (area.isEmpty()) {
-        if (painter) {
-            painter->save();
-            painter->setFont(font);
-            painter->setRenderHint(QPainter::TextAntialiasing, true);
-            painter->drawText(rect, flags, text);
-            painter->restore();
-        }
+        if (title)
+            *title = std::make_unique<LaidOutTitle>(text, rect, flags, font, direction);
         return true;
     }
 
     QString layoutText = text;
-    QTextLayout layout(layoutText, font);
+    auto layoutHolder = std::make_unique<QTextLayout>(layoutText, font);
+    QTextLayout &layout = *layoutHolder;
     QTextOption option(Qt::AlignHCenter | Qt::AlignVCenter);
     option.setWrapMode(QTextOption::WordWrap);
     layout.setTextOption(option);
+    // A title kept for drawing keeps its shaped glyphs too.
+    layout.setCacheEnabled(title != nullptr);
     const double lh = QFontMetricsF(font).height();
     const QPolygonF polygon = area.toFillPolygon();
     const QRectF bounds = polygon.boundingRect();
@@ -707,14 +731,8 @@ bool Shape::layoutTextInArea(
         anotherPass = true;
     }
 
-    if (painter) {
-        painter->save();
-        painter->setFont(font);
-        painter->setRenderHint(QPainter::TextAntialiasing, true);
-        for (int i = 0; i < placed && i < layout.lineCount(); ++i)
-            layout.lineAt(i).draw(painter, QPointF(0, 0));
-        painter->restore();
-    }
+    if (title)
+        *title = std::make_unique<LaidOutTitle>(std::move(layoutHolder), placed);
     return fits && !elided;
 }
 

@@ -15,6 +15,7 @@
 #include <QTransform>
 
 #include <functional>
+#include <memory>
 
 class QDomNode;
 class QFont;
@@ -24,6 +25,7 @@ class QPixmap;
 
 namespace Velto::ShapeLib {
 
+class LaidOutTitle;
 class ShapeActor;
 class ShapeDrawData;
 
@@ -108,6 +110,10 @@ public:
     // text fits without being shortened.
     bool layoutTextInArea(
         const QString &text, const QRectF &rect, int flags, const QFont &font, QPainter *painter) const;
+    // The text as layoutTextInArea draws it, laid out once to be drawn as often as needed; the direction
+    // is the painter's.
+    std::unique_ptr<LaidOutTitle> layOutTextInArea(const QString &text, const QRectF &rect, int flags,
+        const QFont &font, Qt::LayoutDirection direction) const;
 
     // Growing a shape around its title stops at this factor of its matrix, shrinking at the inverse;
     // an outline that never makes room for a word would otherwise grow without end.
@@ -118,6 +124,9 @@ signals:
     void changed();
 
 protected:
+    // Lays the text out in the title area and, when title is given, keeps what is to be drawn there.
+    bool placeTextInArea(const QString &text, const QRectF &rect, int flags, const QFont &font,
+        Qt::LayoutDirection direction, std::unique_ptr<LaidOutTitle> *title) const;
     // The measures of layoutTitle without its fit test: the shape size, the total size with the title
     // and, above or underneath, the shape's centre (left as it is otherwise).
     void measureTitle(double scale, const ShapeDrawData &drawData, QSizeF *totalSize, QPointF *shapeCentre,

@@ -1,9 +1,11 @@
 #include "shapes/shapeclient.h"
 
 #include "foundation/kernel/enums.h"
+#include "shapes/laidouttitle.h"
 #include "shapes/shape.h"
 #include "shapes/shapeimagedummy.h"
 
+#include <QPaintDevice>
 #include <QPainter>
 
 #include <cmath>
@@ -88,6 +90,8 @@ void ShapeClient::setZoom(const double &zoom)
 
 void ShapeClient::setShape(Shape *shape)
 {
+    // A shape may have changed its title area in place.
+    m_title.reset();
     // Binding the shape it already draws must not delete it as a replaced placeholder.
     if (shape && shape == m_shape.data()) {
         updateLayout();
@@ -136,21 +140,54 @@ void ShapeClient::paint(QPainter *painter, bool selected, bool highlight, double
 {
     if (!m_shape || !painter)
         return;
+    paintShape(painter, selected, flatten, canvasFlag);
+    paintTitle(painter);
+    paintSelectionFrame(painter, selected, highlight);
+}
+
+void ShapeClient::paintShape(QPainter *painter, bool selected, double flatten, int canvasFlag)
+{
+    if (!m_shape || !painter)
+        return;
     painter->setFont(scaledFont);
-    const int flags = titleAlignment();
     m_shape->paintScaled(painter, this, m_zoom, selected, false, true, m_passThrough, flatten, canvasFlag);
+}
 
-    if (titleLocation != Enums::TitleInvisible) {
-        painter->setBrush(Qt::NoBrush);
-        painter->setPen(textPen());
-        if (titleLocation == Enums::TitleOnTop) {
-            m_shape->layoutTextInArea(text, titleRect(), flags, painter->font(), painter);
-        } else {
-            painter->setRenderHint(QPainter::TextAntialiasing, true);
-            painter->drawText(titleRect(), flags, text);
-        }
+void ShapeClient::paintTitle(QPainter *painter)
+{
+    if (!m_shape || !painter || titleLocation == Enums::TitleInvisible)
+        return;
+    painter->setFont(scaledFont);
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(textPen());
+    const QRectF rect = titleRect();
+    const int dpi = painter->device() ? painter->device()->logicalDpiY() : 0;
+    const Qt::LayoutDirection direction = painter->layoutDirection();
+    const TitleKey &k = m_titleKey;
+    if (!m_title || k.text != text || k.font != scaledFont || k.rect != rect || k.location != titleLocation
+        || k.shape != m_shape.data() || k.dpi != dpi || k.direction != direction) {
+        // The painter's font is the title font resolved for the device.
+        if (titleLocation == Enums::TitleOnTop)
+            m_title = m_shape->layOutTextInArea(text, rect, titleAlignment(), painter->font(), direction);
+        else
+            m_title = std::make_unique<LaidOutTitle>(text, rect, titleAlignment(), painter->font(), direction);
+        m_titleKey = TitleKey{ text, scaledFont, rect, m_shape.data(), titleLocation, dpi, direction };
     }
+    if (titleLocation == Enums::TitleOnTop) {
+        painter->save();
+        painter->setRenderHint(QPainter::TextAntialiasing, true);
+        m_title->draw(painter);
+        painter->restore();
+    } else {
+        painter->setRenderHint(QPainter::TextAntialiasing, true);
+        m_title->draw(painter);
+    }
+}
 
+void ShapeClient::paintSelectionFrame(QPainter *painter, bool selected, bool highlight)
+{
+    if (!m_shape || !painter)
+        return;
     if (selected && (!m_shape->reservedQuery() || highlight)) {
         const int w = int(std::trunc(totalSize.width()));
         const int h = int(std::trunc(totalSize.height()));

@@ -5,11 +5,16 @@
 #include <QColor>
 #include <QFont>
 #include <QPointer>
+#include <QRectF>
+#include <QString>
+
+#include <memory>
 
 class QPainter;
 
 namespace Velto::ShapeLib {
 
+class LaidOutTitle;
 class Shape;
 
 // The draw data of one drawn idea, bound to the shape that draws it: zoom, title font, title layout,
@@ -55,6 +60,12 @@ public:
     // Shape, title (unless invisible) and, when selected, the selection frame or, with highlight, the
     // presentation highlight frame. The caller has set the pen and brush from this draw data.
     void paint(QPainter *painter, bool selected, bool highlight, double flatten, int canvasFlag);
+    // The three parts of paint, in its order, for a caller that keeps what one of them draws.
+    void paintShape(QPainter *painter, bool selected, double flatten, int canvasFlag);
+    // The title is laid out once for its text, font, place and the painter's device and direction, and
+    // drawn from that layout until one of them changes.
+    void paintTitle(QPainter *painter);
+    void paintSelectionFrame(QPainter *painter, bool selected, bool highlight);
     // The total size centred on the origin.
     QRectF titleRect() const;
     bool outlineCrossing(const QPointF &from, const QPointF &to, const QPointF &origin, QPointF *crossing);
@@ -78,6 +89,19 @@ private:
     QColor m_presentationHighlightColor;
     qint32 m_presentationHighlightLineWidth = 1;
     bool m_passThrough = false;
+    // The title as last laid out, with what it was laid out for.
+    struct TitleKey
+    {
+        QString text;
+        QFont font;
+        QRectF rect;
+        const Shape *shape = nullptr;
+        int location = 0;
+        int dpi = 0;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+    };
+    std::unique_ptr<LaidOutTitle> m_title;
+    TitleKey m_titleKey;
 };
 
 } // namespace Velto::ShapeLib

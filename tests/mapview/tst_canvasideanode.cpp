@@ -98,6 +98,8 @@ private slots:
     void titlesTooSmallToReadAreSkipped_data();
     void titlesTooSmallToReadAreSkipped();
     void repaintsReplayTheShapeUntilItChanges();
+    void zoomedRepaintsDrawAsTheShapeDoes_data();
+    void zoomedRepaintsDrawAsTheShapeDoes();
     void numberLabelsPrefixAllButCentralIdeas();
     void coloursFadeFromBlackAfterCreation();
     void laterColourChangesFadeFromTheDrawnColour();
@@ -291,6 +293,34 @@ void TestCanvasIdeaNode::repaintsReplayTheShapeUntilItChanges()
     f.item->setRendering(false);
     f.idea->setSelected(true);
     QVERIFY(f.render() != retitled);
+}
+
+void TestCanvasIdeaNode::zoomedRepaintsDrawAsTheShapeDoes_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<bool>("selected");
+    QTest::newRow("200 %") << 2.0 << false;
+    QTest::newRow("75 %") << 0.75 << false;
+    QTest::newRow("200 %, selected") << 2.0 << true;
+}
+
+// A zoom step draws what the item kept at another zoom: the same pixels as the shape and title drawn
+// afresh at the new zoom.
+void TestCanvasIdeaNode::zoomedRepaintsDrawAsTheShapeDoes()
+{
+    QFETCH(double, scale);
+    QFETCH(bool, selected);
+    IdeaFixture f;
+    f.idea->setTitle_p("Rivers and lakes of the north");
+    f.item->handleTitleChanged(f.idea->id(), "Rivers and lakes of the north");
+    f.item->setSize(QSizeF(90, 120));
+    f.idea->setSelected(selected);
+    const QPointF corner = f.item->pos() - QPointF(46.3, 61.7);
+    const QSize size = (QSizeF(94, 124) * scale).toSize();
+    QVERIFY(!f.render().isNull()); // what is kept is made at 100 %
+    const QImage zoomed = renderItem(f.item, size, corner, scale);
+    f.item->setRendering(true);
+    QCOMPARE(zoomed, renderItem(f.item, size, corner, scale));
 }
 
 void TestCanvasIdeaNode::numberLabelsPrefixAllButCentralIdeas()
