@@ -213,9 +213,9 @@ void IdeaNode::readXml(
         else if (tag == QLatin1String("previewpngimagez64"))
             setPreview_p(UIUtil::compressedBase64ToImage(text, QStringLiteral("PNG")));
         else if (tag == QLatin1String("imagepngimagez64"))
-            setImage_p(UIUtil::compressedBase64ToImage(text, QStringLiteral("PNG")));
+            setImage_p(UIUtil::DeferredImage::fromEncoded(UIUtil::compressedBase64ToByteArray(text), "PNG"));
         else if (tag == QLatin1String("jpegimagez64"))
-            setImage_p(UIUtil::compressedBase64ToImage(text, QStringLiteral("JPEG")));
+            setImage_p(UIUtil::DeferredImage::fromEncoded(UIUtil::compressedBase64ToByteArray(text), "JPEG"));
         else if (tag == QLatin1String("pngimage64"))
             setImage_p(UIUtil::base64ToImage(text, QStringLiteral("PNG")));
         else if (tag == QLatin1String("jpegimage64"))
