@@ -441,12 +441,18 @@ void DocumentObj::checkConsistency(bool force)
         return;
     m_treeRepairs->settle();
     const QVector<Node *> children = document->childNodes();
-    QSet<QUuid> seen;
-    seen.reserve(children.size());
-    for (Node *child : children) {
-        if (seen.contains(child->id()))
-            child->setId(QUuid::createUuid());
-        seen.insert(child->id());
+    // The child index names one child per id: when it names every child, no two share one, and no
+    // set of ids need be built.
+    const bool distinct = std::all_of(children.cbegin(), children.cend(),
+        [document](const Node *child) { return document->childById(child->id()) == child; });
+    if (!distinct) {
+        QSet<QUuid> seen;
+        seen.reserve(children.size());
+        for (Node *child : children) {
+            if (seen.contains(child->id()))
+                child->setId(QUuid::createUuid());
+            seen.insert(child->id());
+        }
     }
     document->propagateNoOfLayers();
     CanvasNode *canvas = canvasNode();
