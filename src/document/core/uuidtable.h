@@ -3,6 +3,7 @@
 #include <QHashFunctions>
 #include <QUuid>
 
+#include <algorithm>
 #include <vector>
 
 namespace Velto::Document {
@@ -33,9 +34,10 @@ public:
             ++m_size;
             return true;
         }
-        // At most three quarters full, so that probes stay short.
+        // At most three quarters full, so that probes stay short; grown by half, so that a large
+        // table does not stand mostly empty.
         if (std::size_t(m_size + 1) * 4 > m_slots.size() * 3)
-            rehash(m_slots.empty() ? 16 : m_slots.size() * 2);
+            rehash(std::max<std::size_t>(16, m_slots.size() * 3 / 2));
         Slot &slot = m_slots[probe(id)];
         if (!slot.id.isNull())
             return false;
@@ -68,11 +70,13 @@ private:
     // The slot holding `id`, or the free slot where it would go.
     std::size_t probe(const QUuid &id) const
     {
-        const std::size_t mask = m_slots.size() - 1;
-        // Spread over all bits: ids made in sequence differ in few bits.
-        std::size_t i = std::size_t(quint64(qHash(id)) * 0x9E3779B97F4A7C15ull >> 17) & mask;
-        while (!m_slots[i].id.isNull() && m_slots[i].id != id)
-            i = (i + 1) & mask;
+        // Mixed over all bits (ids made in sequence differ in few), then scaled to the table's size.
+        const quint64 mixed = (quint64(qHash(id)) * 0x9E3779B97F4A7C15ull) >> 32;
+        std::size_t i = std::size_t((mixed * m_slots.size()) >> 32);
+        while (!m_slots[i].id.isNull() && m_slots[i].id != id) {
+            if (++i == m_slots.size())
+                i = 0;
+        }
         return i;
     }
 
