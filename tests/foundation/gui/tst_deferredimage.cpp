@@ -10,10 +10,8 @@ namespace {
 QImage pattern()
 {
     QImage image(16, 8, QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
-            image.setPixel(x, y, qRgb(x * 16, y * 32, 128));
-    }
+    image.fill(qRgb(10, 200, 30));
+    image.setPixel(3, 2, qRgb(255, 0, 0));
     return image;
 }
 
