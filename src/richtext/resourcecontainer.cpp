@@ -115,7 +115,7 @@ bool ResourceContainer::hasData(const QString &name)
     return hasResource(DataType, name);
 }
 
-void ResourceContainer::copyResourcesTo(QTextDocument *document, const QSize &maxImageSize) const
+void ResourceContainer::copyResourcesTo(QTextDocument *document, const QSize &maxImageSize)
 {
     if (!document)
         return;

@@ -46,7 +46,7 @@ public:
 
     // Hands every entry of this store's own map to document; images larger than a valid maxImageSize
     // are scaled down to fit it, keeping their aspect ratio.
-    void copyResourcesTo(QTextDocument *document, const QSize &maxImageSize) const;
+    virtual void copyResourcesTo(QTextDocument *document, const QSize &maxImageSize);
 
     static QString resourceKey(int type, const QString &name);
 

@@ -349,6 +349,48 @@ void DocumentObj::addImageToCache(const QString &name, const QImage &image)
     ResourceContainer::addImage(name, image);
 }
 
+void DocumentObj::addImageToCacheLater(const QString &name, std::function<QImage()> make)
+{
+    m_imagesToDraw.insert(name, std::move(make));
+}
+
+void DocumentObj::settleImage(const QString &name)
+{
+    const auto found = m_imagesToDraw.find(name);
+    if (found == m_imagesToDraw.end())
+        return;
+    const std::function<QImage()> make = found.value();
+    m_imagesToDraw.erase(found);
+    ResourceContainer::addImage(name, make());
+}
+
+QVariant DocumentObj::resource(int type, const QString &name)
+{
+    if (type == ImageType)
+        settleImage(name);
+    return ResourceContainer::resource(type, name);
+}
+
+void DocumentObj::addResource(int type, const QString &name, const QVariant &value)
+{
+    if (type == ImageType)
+        m_imagesToDraw.remove(name);
+    ResourceContainer::addResource(type, name, value);
+}
+
+bool DocumentObj::hasResource(int type, const QString &name)
+{
+    return (type == ImageType && m_imagesToDraw.contains(name)) || ResourceContainer::hasResource(type, name);
+}
+
+void DocumentObj::copyResourcesTo(QTextDocument *document, const QSize &maxImageSize)
+{
+    const QStringList names = m_imagesToDraw.keys();
+    for (const QString &name : names)
+        settleImage(name);
+    ResourceContainer::copyResourcesTo(document, maxImageSize);
+}
+
 void DocumentObj::addDataToCache(const QString &name, const QByteArray &bytes)
 {
     ResourceContainer::addData(name, bytes);
@@ -399,12 +441,18 @@ void DocumentObj::checkConsistency(bool force)
         return;
     m_treeRepairs->settle();
     const QVector<Node *> children = document->childNodes();
-    QSet<QUuid> seen;
-    seen.reserve(children.size());
-    for (Node *child : children) {
-        if (seen.contains(child->id()))
-            child->setId(QUuid::createUuid());
-        seen.insert(child->id());
+    // The child index names one child per id: when it names every child, no two share one, and no
+    // set of ids need be built.
+    const bool distinct = std::all_of(children.cbegin(), children.cend(),
+        [document](const Node *child) { return document->childById(child->id()) == child; });
+    if (!distinct) {
+        QSet<QUuid> seen;
+        seen.reserve(children.size());
+        for (Node *child : children) {
+            if (seen.contains(child->id()))
+                child->setId(QUuid::createUuid());
+            seen.insert(child->id());
+        }
     }
     document->propagateNoOfLayers();
     CanvasNode *canvas = canvasNode();

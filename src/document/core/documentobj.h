@@ -5,7 +5,10 @@
 #include "document/undo/opstackcontainer.h"
 #include "richtext/resourcecontainer.h"
 
+#include <QHash>
 #include <QPointer>
+
+#include <functional>
 
 class QDomNode;
 
@@ -104,6 +107,16 @@ public:
     QString addData(const QString &name, const QByteArray &bytes) override;
     virtual void addImageToCache(const QString &name, const QImage &image);
     virtual void addDataToCache(const QString &name, const QByteArray &bytes);
+    // An image entry whose picture make() draws when the name is first looked up (or the store is
+    // copied): a read publishes every picture, and most are never shown as text. An entry added
+    // under the name later replaces it.
+    void addImageToCacheLater(const QString &name, std::function<QImage()> make);
+    using ResourceContainer::hasResource;
+    using ResourceContainer::resource;
+    QVariant resource(int type, const QString &name) override;
+    void addResource(int type, const QString &name, const QVariant &value) override;
+    bool hasResource(int type, const QString &name) override;
+    void copyResourcesTo(QTextDocument *document, const QSize &maxImageSize) override;
 
     VeltoUtil::OperationStack *opStack() override;
     DocumentUndoStack *undoStack() const;
@@ -145,6 +158,8 @@ private:
     // Raises (or, while undoing, lowers) the content version for the first change bit of the flags.
     void countChange(int flags);
     void checkLayerConsistency(LayeredNode *document, int layer);
+    void settleImage(const QString &name);
+
 
     QPointer<DocumentSettingsWatcher> m_settingsWatcher;
     QPointer<DocumentSettings> m_documentSettings;
@@ -156,6 +171,7 @@ private:
     QPointer<DocumentUndoStack> m_undoStack;
     QPointer<RootNode> m_rootNode;
     TreeRepairQueue *m_treeRepairs;
+    QHash<QString, std::function<QImage()>> m_imagesToDraw;
 };
 
 } // namespace Velto::Document

@@ -1033,44 +1033,46 @@ void DrawableNode::readXml(
     }
     for (int i = 0; i < element.attributeCount(); ++i) {
         const QStringRef name = element.attributeName(i);
-        const QString value = element.attributeValue(i).toString();
+        // Made only for the attributes read here: an element carries many this class does not read.
+        const QStringRef text = element.attributeValue(i);
+        const auto value = [&text] { return text.toString(); };
         if (name == QLatin1String("linecolor")) {
-            setLineColor_p(UIUtil::stringToColor(value));
+            setLineColor_p(UIUtil::stringToColor(value()));
         } else if (name == QLatin1String("textcolor")) {
-            setTextColor_p(UIUtil::stringToColor(value));
+            setTextColor_p(UIUtil::stringToColor(value()));
         } else if (name == QLatin1String("fillcolor")) {
-            setFillColor_p(UIUtil::stringToColor(value));
+            setFillColor_p(UIUtil::stringToColor(value()));
         } else if (name == QLatin1String("useautomaticfillcolor")) {
-            setAutomaticFillColor_p(UIUtil::stringToBool(value));
+            setAutomaticFillColor_p(UIUtil::stringToBool(value()));
         } else if (name == QLatin1String("font")) {
             QFont font;
-            font.fromString(value);
+            font.fromString(value());
             setFont_p(font);
         } else if (name == QLatin1String("linewidth")) {
-            setLineWidth_p(qBound(minReadLineWidth, value.toInt(), maxReadLineWidth));
+            setLineWidth_p(qBound(minReadLineWidth, value().toInt(), maxReadLineWidth));
         } else if (name == QLatin1String("fillstyle")) {
-            if (!value.isEmpty())
-                setFillStyle_p(Global::Enums::fillStyleFromKey(value));
+            if (!text.isEmpty())
+                setFillStyle_p(Global::Enums::fillStyleFromKey(value()));
         } else if (name == QLatin1String("isstyle")) {
-            setIsStyle_p(UIUtil::stringToBool(value));
+            setIsStyle_p(UIUtil::stringToBool(value()));
         } else if (name == QLatin1String("islocked")) {
-            setIsLocked_p(UIUtil::stringToBool(value));
+            setIsLocked_p(UIUtil::stringToBool(value()));
         } else if (name == QLatin1String("dateadded")) {
-            setDateAdded_p(UIUtil::stringToDateTime(value));
+            setDateAdded_p(UIUtil::stringToDateTime(value()));
         } else if (name == QLatin1String("datemodified")) {
-            setDateModified_p(UIUtil::stringToDateTime(value));
+            setDateModified_p(UIUtil::stringToDateTime(value()));
         } else if (name == QLatin1String("datevisited")) {
-            setDateVisited_p(UIUtil::stringToDateTime(value));
+            setDateVisited_p(UIUtil::stringToDateTime(value()));
         } else if (hasVectors) {
             continue;
         } else if (name == QLatin1String("visibleonlayer")) {
-            setVisible_p(0, UIUtil::stringToBool(value));
+            setVisible_p(0, UIUtil::stringToBool(value()));
         } else if (name == QLatin1String("visible")) {
-            setCollapsed_p(0, !UIUtil::stringToBool(value));
+            setCollapsed_p(0, !UIUtil::stringToBool(value()));
         } else if (name == QLatin1String("showtext")) {
-            setShowInTextView_p(0, UIUtil::stringToBool(value));
+            setShowInTextView_p(0, UIUtil::stringToBool(value()));
         } else if (name == QLatin1String("neighbours")) {
-            setNeighbourList(0, UIUtil::stringToUuidList(value));
+            setNeighbourList(0, UIUtil::stringToUuidList(value()));
         }
     }
 }

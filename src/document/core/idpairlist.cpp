@@ -5,24 +5,21 @@ namespace Velto::Document {
 void IdPairList::append(const QUuid &readId, const QUuid &nodeId)
 {
     m_pairs.append(Pair(readId, nodeId));
-    // One lookup: a new entry is made with a null id and takes the node's id.
-    const int before = m_index.size();
-    QUuid &indexed = m_index[readId];
-    if (m_index.size() != before)
-        indexed = nodeId;
+    m_index.insertNew(readId, nodeId);
 }
 
 QUuid IdPairList::translated(const QUuid &id) const
 {
-    return m_index.value(id, id);
+    const QUuid *found = m_index.find(id);
+    return found ? *found : id;
 }
 
 bool IdPairList::translate(QUuid &id) const
 {
-    const auto found = m_index.constFind(id);
-    if (found == m_index.cend() || found.value() == id)
+    const QUuid *found = m_index.find(id);
+    if (!found || *found == id)
         return false;
-    id = found.value();
+    id = *found;
     return true;
 }
 
@@ -33,10 +30,8 @@ void IdPairList::truncate(int count)
     m_pairs.resize(count);
     // Rebuilt from the pairs that stay, so that each read id keeps translating to its first node.
     m_index.clear();
-    for (const Pair &pair : qAsConst(m_pairs)) {
-        if (!m_index.contains(pair.first))
-            m_index.insert(pair.first, pair.second);
-    }
+    for (const Pair &pair : qAsConst(m_pairs))
+        m_index.insertNew(pair.first, pair.second);
 }
 
 } // namespace Velto::Document

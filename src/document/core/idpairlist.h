@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QHash>
+#include "document/core/uuidtable.h"
+
 #include <QPair>
 #include <QUuid>
 #include <QVector>
@@ -47,7 +48,7 @@ public:
 
 private:
     QVector<Pair> m_pairs;
-    QHash<QUuid, QUuid> m_index;
+    UuidTable<QUuid> m_index;
 };
 
 } // namespace Velto::Document

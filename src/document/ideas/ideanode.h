@@ -2,6 +2,7 @@
 
 #include "document/core/drawablenode.h"
 #include "foundation/geometry/vec2d.h"
+#include "foundation/gui/deferredimage.h"
 #include "foundation/kernel/headingid.h"
 #include "references/model/bibrefstruct.h"
 #include "richtext/uuidanchortag.h"
@@ -641,6 +642,8 @@ public:
     void setCaption_p(const QString &caption);
     void setPrintSize_p(const QSize &size);
     void setImage_p(const QImage &image);
+    // A read picture: on an idea not yet live it stays undecoded until it is first used.
+    void setImage_p(const UIUtil::DeferredImage &image);
     void setMovie_p(const QByteArray &movie);
     void setFrameWidth_p(int width);
     int emitCaption();
@@ -1089,7 +1092,7 @@ private:
     QPointer<TableLib::Table> m_table;
     int m_tableSet = 0;
     QString m_caption;
-    QImage m_image;
+    UIUtil::DeferredImage m_image;
     QByteArray m_movie;
     QSize m_printSize;
     int m_imageSet = 0;

@@ -13,13 +13,15 @@
 #include "references/model/bibcitation.h"
 #include "shapes/shapeimagedummy.h"
 
+#include <QMetaMethod>
 #include <QPainter>
+#include <QPointer>
 
 namespace Velto::Document {
 
 QImage IdeaNode::image() const
 {
-    return m_movie.isEmpty() ? m_image : UIUtil::firstMovieFrame(m_movie, QString());
+    return m_movie.isEmpty() ? m_image.image() : UIUtil::firstMovieFrame(m_movie, QString());
 }
 
 QString IdeaNode::imageFileName() const
@@ -49,8 +51,17 @@ QImage IdeaNode::framedImage() const
 
 void IdeaNode::publishImage()
 {
-    if (DocumentObj *doc = documentObj())
-        doc->addImageToCache(imageFileName(), framedImage());
+    DocumentObj *doc = documentObj();
+    if (!doc)
+        return;
+    if (m_movie.isEmpty() && m_image.isPending()) {
+        // Framed when a text first shows it, so that the read does not decode it for the store.
+        doc->addImageToCacheLater(imageFileName(), [idea = QPointer<const IdeaNode>(this)] {
+            return idea ? idea->framedImage() : QImage();
+        });
+        return;
+    }
+    doc->addImageToCache(imageFileName(), framedImage());
 }
 
 void IdeaNode::publishMovie()
@@ -99,7 +110,7 @@ void IdeaNode::setMovie(const QByteArray &movie)
 
 void IdeaNode::setImage(const QImage &image)
 {
-    if (image != m_image)
+    if (image != m_image.image())
         pushOp(new ImageNodeImageOp(this, image));
 }
 
@@ -118,14 +129,24 @@ void IdeaNode::setCaption_p(const QString &caption)
 
 void IdeaNode::setImage_p(const QImage &image)
 {
-    if (image == m_image)
+    if (image == m_image.image())
         return;
-    m_image = image;
+    m_image = UIUtil::DeferredImage(image);
     publishImage();
     if (!isLive())
         return;
     emit nodeChanged(emitImage());
     markDateModified();
+}
+
+void IdeaNode::setImage_p(const UIUtil::DeferredImage &image)
+{
+    if (!image.isPending() || isLive()) {
+        setImage_p(image.image());
+        return;
+    }
+    m_image = image;
+    publishImage();
 }
 
 void IdeaNode::setMovie_p(const QByteArray &movie)
@@ -182,7 +203,10 @@ int IdeaNode::emitFrameWidth()
 
 int IdeaNode::emitImage()
 {
-    emit imageChanged(id(), image());
+    // Every idea announces its picture as it turns live; with no one listening it is not decoded.
+    static const QMetaMethod signal = QMetaMethod::fromSignal(&IdeaNode::imageChanged);
+    if (isSignalConnected(signal))
+        emit imageChanged(id(), image());
     return ContentChanged;
 }
 

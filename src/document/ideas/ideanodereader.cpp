@@ -104,19 +104,20 @@ void IdeaNode::readXml(
     bool ySeen = false;
     for (int i = 0; i < element.attributeCount(); ++i) {
         const QStringRef name = element.attributeName(i);
-        const QString value = element.attributeValue(i).toString();
-        // Converted only for the attributes that want it: most want none of the three.
-        const auto number = [&value] { return value.toInt(); };
-        const auto real = [&value] { return finiteOr0(value.toDouble()); };
-        const auto on = [&value] { return UIUtil::stringToBool(value); };
+        const QStringRef text = element.attributeValue(i);
+        // Converted only for the attributes that want it: most are read by the base classes.
+        const auto value = [&text] { return text.toString(); };
+        const auto number = [&text] { return text.toInt(); };
+        const auto real = [&text] { return finiteOr0(text.toDouble()); };
+        const auto on = [&value] { return UIUtil::stringToBool(value()); };
         if (!perLayerSeen) {
             if (name == QLatin1String("iscentralidea")) {
                 setCentralIdea_p(0, on(), false);
                 continue;
             }
             if (name == QLatin1String("subtreestyle")) {
-                if (!value.isEmpty())
-                    setSubtreeLayout_p(0, Enums::subtreeLayoutFromKey(value));
+                if (!text.isEmpty())
+                    setSubtreeLayout_p(0, Enums::subtreeLayoutFromKey(value()));
                 continue;
             }
             if (name == QLatin1String("requiredwordcount")) {
@@ -148,19 +149,19 @@ void IdeaNode::readXml(
             }
         }
         if (name == QLatin1String("shapeid")) {
-            setShapeName_p(value);
+            setShapeName_p(value());
         } else if (name == QLatin1String("exampoints")) {
             setExamPoints_p(number());
         } else if (name == QLatin1String("shapenodeid")) {
-            setShapeNodeId_p(QUuid(value), false);
+            setShapeNodeId_p(QUuid(value()), false);
         } else if (name == QLatin1String("titlelocation")) {
-            if (!value.isEmpty())
-                setTitleLocation_p(Enums::titleLocationFromKey(value));
+            if (!text.isEmpty())
+                setTitleLocation_p(Enums::titleLocationFromKey(value()));
         } else if (name == QLatin1String("orientation")) {
-            if (!value.isEmpty())
-                setOrientation_p(0, Enums::orientationFromKey(value));
+            if (!text.isEmpty())
+                setOrientation_p(0, Enums::orientationFromKey(value()));
         } else if (name == QLatin1String("matrix")) {
-            setWMatrix_p(readMatrix(value));
+            setWMatrix_p(readMatrix(value()));
         } else if (name == QLatin1String("showintoc")) {
             setShowInTOC_p(on());
         } else if (name == QLatin1String("hasseparatetitle")) {
@@ -170,17 +171,17 @@ void IdeaNode::readXml(
         } else if (name == QLatin1String("status")) {
             setStatus_p(number());
         } else if (name == QLatin1String("phrasecontext")) {
-            setPhrasePath_p(value);
+            setPhrasePath_p(value());
         } else if (name == QLatin1String("url")) {
-            setURL_p(QUrl(value, QUrl::TolerantMode));
+            setURL_p(QUrl(value(), QUrl::TolerantMode));
         } else if (name == QLatin1String("contained")) {
             setFileContained_p(on());
         } else if (name == QLatin1String("reftype")) {
-            setRefType_p(BibRefLib::BibUtils::refTypeFromName(value));
+            setRefType_p(BibRefLib::BibUtils::refTypeFromName(value()));
         } else if (name == QLatin1String("caption")) {
-            setCaption_p(value);
+            setCaption_p(value());
         } else if (name == QLatin1String("printsize")) {
-            setPrintSize_p(UIUtil::stringToSize(value));
+            setPrintSize_p(UIUtil::stringToSize(value()));
         } else if (name == QLatin1String("imageset")) {
             setImageSet_p(number());
         } else if (name == QLatin1String("framewidth")) {
@@ -192,12 +193,11 @@ void IdeaNode::readXml(
 
     for (Util::XmlNode child = element.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement()) {
-        const QString tag = child.tagName().toString().toLower();
-        if (tag == QLatin1String("spreadsheet")) {
+        if (child.tagIs("spreadsheet")) {
             setTableXML_p(elementXml(child));
             continue;
         }
-        if (tag == QLatin1String("reffield")) {
+        if (child.tagIs("reffield")) {
             // The record's own field reader converts the value; an unknown name reads nothing.
             BibRefLib::BibRefStruct field;
             QDomDocument fieldDom;
@@ -208,29 +208,29 @@ void IdeaNode::readXml(
             continue;
         }
         const QString text = child.cdataText();
-        if (tag == QLatin1String("blobz64"))
+        if (child.tagIs("blobz64"))
             setFileBlob_p(UIUtil::compressedBase64ToByteArray(text));
-        else if (tag == QLatin1String("previewpngimagez64"))
+        else if (child.tagIs("previewpngimagez64"))
             setPreview_p(UIUtil::compressedBase64ToImage(text, QStringLiteral("PNG")));
-        else if (tag == QLatin1String("imagepngimagez64"))
-            setImage_p(UIUtil::compressedBase64ToImage(text, QStringLiteral("PNG")));
-        else if (tag == QLatin1String("jpegimagez64"))
-            setImage_p(UIUtil::compressedBase64ToImage(text, QStringLiteral("JPEG")));
-        else if (tag == QLatin1String("pngimage64"))
+        else if (child.tagIs("imagepngimagez64"))
+            setImage_p(UIUtil::DeferredImage::fromEncoded(UIUtil::compressedBase64ToByteArray(text), "PNG"));
+        else if (child.tagIs("jpegimagez64"))
+            setImage_p(UIUtil::DeferredImage::fromEncoded(UIUtil::compressedBase64ToByteArray(text), "JPEG"));
+        else if (child.tagIs("pngimage64"))
             setImage_p(UIUtil::base64ToImage(text, QStringLiteral("PNG")));
-        else if (tag == QLatin1String("jpegimage64"))
+        else if (child.tagIs("jpegimage64"))
             setImage_p(UIUtil::base64ToImage(text, QStringLiteral("JPEG")));
-        else if (tag == QLatin1String("pngimage"))
+        else if (child.tagIs("pngimage"))
             setImage_p(UIUtil::byteListToImage(text, QStringLiteral("PNG")));
-        else if (tag == QLatin1String("jpegimage"))
+        else if (child.tagIs("jpegimage"))
             setImage_p(UIUtil::byteListToImage(text, QStringLiteral("JPEG")));
-        else if (tag == QLatin1String("xpmimage"))
+        else if (child.tagIs("xpmimage"))
             setImage_p(UIUtil::byteListToImage(text, QStringLiteral("XPM")));
-        else if (tag == QLatin1String("moviez64"))
+        else if (child.tagIs("moviez64"))
             setMovie_p(UIUtil::compressedBase64ToByteArray(text));
-        else if (tag == QLatin1String("rtftext"))
+        else if (child.tagIs("rtftext"))
             setText_p(text);
-        else if (tag == QLatin1String("rtftip"))
+        else if (child.tagIs("rtftip"))
             setTip_p(text);
     }
 }

@@ -874,20 +874,22 @@ void LinkNode::readXml(
     DrawableNode::readXml(element, idPairs, optionA, optionB, optionC);
     for (int i = 0; i < element.attributeCount(); ++i) {
         const QStringRef name = element.attributeName(i);
-        const QString value = element.attributeValue(i).toString();
+        // Made only for the attributes read here.
+        const QStringRef text = element.attributeValue(i);
+        const auto value = [&text] { return text.toString(); };
         if (name == QLatin1String("direction")) {
-            if (!value.isEmpty())
-                setDirection_p(Global::Enums::directionFromKey(value));
+            if (!text.isEmpty())
+                setDirection_p(Global::Enums::directionFromKey(value()));
         } else if (name == QLatin1String("arrowstyle")) {
-            if (!value.isEmpty())
-                setArrowStyle_p(Global::Enums::arrowStyleFromKey(value));
+            if (!text.isEmpty())
+                setArrowStyle_p(Global::Enums::arrowStyleFromKey(value()));
         } else if (name == QLatin1String("linestyle")) {
-            if (!value.isEmpty())
-                setLineStyle_p(Global::Enums::lineStyleFromKey(value));
+            if (!text.isEmpty())
+                setLineStyle_p(Global::Enums::lineStyleFromKey(value()));
         } else if (name == QLatin1String("isref")) {
-            setIsReference_p(UIUtil::stringToBool(value));
+            setIsReference_p(UIUtil::stringToBool(value()));
         } else if (name == QLatin1String("points")) {
-            UIUtil::Vec2DList points(value);
+            UIUtil::Vec2DList points(value());
             // Two points are just the ends.
             if (points.count() == 2) {
                 points.clear();

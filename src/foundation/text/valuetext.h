@@ -135,6 +135,8 @@ QByteArray uncompressBytes(const QByteArray &bytes);
 void imageToByteArray(const QImage &image, const QString &format, QByteArray &out);
 QString imageToCompressedBase64(const QImage &image, const QString &format);
 QString imageToCompressedBase64(const QImage *image, const QString &format);
+// The bytes of an image file; null when they do not decode or claim more than maxImagePixels.
+QImage bytesToImage(const QByteArray &bytes, const QString &format);
 QImage base64ToImage(const QString &text, const QString &format);
 QImage compressedBase64ToImage(const QString &text, const QString &format);
 QImage byteListToImage(const QString &text, const QString &format);

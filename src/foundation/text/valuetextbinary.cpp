@@ -75,7 +75,9 @@ QByteArray inflateFramed(const QByteArray &data)
     return out;
 }
 
-QImage readImage(const QByteArray &bytes, const QString &format)
+} // namespace
+
+QImage bytesToImage(const QByteArray &bytes, const QString &format)
 {
     if (bytes.isEmpty())
         return QImage();
@@ -93,8 +95,6 @@ QImage readImage(const QByteArray &bytes, const QString &format)
     }
     return reader.read();
 }
-
-} // namespace
 
 QString bytesToBase36List(const QByteArray &bytes)
 {
@@ -215,18 +215,18 @@ QString imageToCompressedBase64(const QImage *image, const QString &format)
 
 QImage base64ToImage(const QString &text, const QString &format)
 {
-    return readImage(QByteArray::fromBase64(text.toLatin1()), format);
+    return bytesToImage(QByteArray::fromBase64(text.toLatin1()), format);
 }
 
 QImage compressedBase64ToImage(const QString &text, const QString &format)
 {
-    return readImage(compressedBase64ToByteArray(text), format);
+    return bytesToImage(compressedBase64ToByteArray(text), format);
 }
 
 QImage byteListToImage(const QString &text, const QString &format)
 {
     const QByteArray bytes = format == QLatin1String("XPM") ? text.toLatin1() : base36ListToBytes(text);
-    return readImage(bytes, format);
+    return bytesToImage(bytes, format);
 }
 
 } // namespace Velto::UIUtil

@@ -13,6 +13,8 @@
 
 #include <QImage>
 #include <QSignalSpy>
+#include <QTextDocument>
+#include <QUrl>
 #include <QtTest/QTest>
 
 using namespace Velto::Document;
@@ -53,6 +55,7 @@ private slots:
     void unchangedNeedsACleanDocument();
     void embeddedImagesCountAnyCaseOfSuffix();
     void addImageAndDataEnterTheStore();
+    void laterImagesAreDrawnOnceWhenFirstWanted();
     void settingsDirtyMakesTheDocumentDirty();
 };
 
@@ -342,6 +345,43 @@ void TestDocumentObj::addImageAndDataEnterTheStore()
     doc.addDataToCache(QStringLiteral("cached"), QByteArrayLiteral("x"));
     QCOMPARE(doc.resourcesNode()->childNodes().size(), children);
     QCOMPARE(doc.data(QStringLiteral("cached")), QByteArrayLiteral("x"));
+}
+
+void TestDocumentObj::laterImagesAreDrawnOnceWhenFirstWanted()
+{
+    LiveDocument doc;
+    int drawn = 0;
+    const auto draw = [&drawn](const QColor &colour) {
+        return [&drawn, colour] {
+            ++drawn;
+            QImage image(2, 2, QImage::Format_RGB32);
+            image.fill(colour);
+            return image;
+        };
+    };
+    doc.addImageToCacheLater(QStringLiteral("a.png"), draw(Qt::red));
+    doc.addImageToCacheLater(QStringLiteral("b.png"), draw(Qt::blue));
+    doc.addImageToCacheLater(QStringLiteral("c.png"), draw(Qt::blue));
+    QVERIFY(doc.hasImage(QStringLiteral("a.png")));
+    QVERIFY(doc.hasImage(QUrl(QStringLiteral("b.png"))));
+    QCOMPARE(drawn, 0);
+
+    QCOMPARE(doc.image(QStringLiteral("a.png")).pixel(0, 0), qRgb(255, 0, 0));
+    QCOMPARE(doc.image(QUrl(QStringLiteral("a.png"))).pixel(0, 0), qRgb(255, 0, 0));
+    QCOMPARE(drawn, 1);
+    // An image added under the name takes the place of the one not yet drawn.
+    QImage green(1, 1, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    doc.addImageToCache(QStringLiteral("b.png"), green);
+    QCOMPARE(doc.image(QStringLiteral("b.png")).pixel(0, 0), qRgb(0, 255, 0));
+    QCOMPARE(drawn, 1);
+
+    // A copy of the store holds every image, drawn or not.
+    QTextDocument text;
+    doc.copyResourcesTo(&text, QSize());
+    QCOMPARE(drawn, 2);
+    for (const char *name : { "a.png", "b.png", "c.png" })
+        QVERIFY(!text.resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>().isNull());
 }
 
 void TestDocumentObj::settingsDirtyMakesTheDocumentDirty()

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QHashFunctions>
+#include <QUuid>
+
+#include <algorithm>
+#include <vector>
+
+namespace Velto::Document {
+
+// A map from ids to small values in one flat array (open addressing, linear probing): one
+// allocation however many ids it holds, and a lookup reads one or two neighbouring slots instead of
+// a chain of nodes allocated one by one, which a read of many thousand nodes feels as cache misses.
+// Entries are only added; the table is cleared as a whole.
+template <typename T> class UuidTable
+{
+public:
+    int size() const { return m_size; }
+    void clear()
+    {
+        m_slots.clear();
+        m_size = 0;
+        m_hasNull = false;
+    }
+
+    // Adds the entry unless `id` has one; answers whether it was added.
+    bool insertNew(const QUuid &id, const T &value)
+    {
+        if (id.isNull()) {
+            if (m_hasNull)
+                return false;
+            m_hasNull = true;
+            m_nullValue = value;
+            ++m_size;
+            return true;
+        }
+        // At most three quarters full, so that probes stay short; grown by half, so that a large
+        // table does not stand mostly empty.
+        if (std::size_t(m_size + 1) * 4 > m_slots.size() * 3)
+            rehash(std::max<std::size_t>(16, m_slots.size() * 3 / 2));
+        Slot &slot = m_slots[probe(id)];
+        if (!slot.id.isNull())
+            return false;
+        slot.id = id;
+        slot.value = value;
+        ++m_size;
+        return true;
+    }
+
+    // Null when `id` has no entry.
+    const T *find(const QUuid &id) const
+    {
+        if (id.isNull())
+            return m_hasNull ? &m_nullValue : nullptr;
+        if (m_slots.empty())
+            return nullptr;
+        const Slot &slot = m_slots[probe(id)];
+        return slot.id.isNull() ? nullptr : &slot.value;
+    }
+    bool contains(const QUuid &id) const { return find(id) != nullptr; }
+
+private:
+    // A null id marks a free slot; the null id's own entry is kept beside the array.
+    struct Slot
+    {
+        QUuid id;
+        T value {};
+    };
+
+    // The slot holding `id`, or the free slot where it would go.
+    std::size_t probe(const QUuid &id) const
+    {
+        // Mixed over all bits (ids made in sequence differ in few), then scaled to the table's size.
+        const quint64 mixed = (quint64(qHash(id)) * 0x9E3779B97F4A7C15ull) >> 32;
+        std::size_t i = std::size_t((mixed * m_slots.size()) >> 32);
+        while (!m_slots[i].id.isNull() && m_slots[i].id != id) {
+            if (++i == m_slots.size())
+                i = 0;
+        }
+        return i;
+    }
+
+    void rehash(std::size_t capacity)
+    {
+        std::vector<Slot> old(capacity);
+        old.swap(m_slots);
+        for (const Slot &slot : old) {
+            if (!slot.id.isNull())
+                m_slots[probe(slot.id)] = slot;
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    int m_size = 0;
+    bool m_hasNull = false;
+    T m_nullValue {};
+};
+
+} // namespace Velto::Document

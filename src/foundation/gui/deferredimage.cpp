@@ -1,0 +1,38 @@
+#include "foundation/gui/deferredimage.h"
+
+#include "foundation/text/valuetext.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+namespace Velto::UIUtil {
+
+DeferredImage DeferredImage::fromEncoded(const QByteArray &bytes, const QByteArray &format)
+{
+    DeferredImage result;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!bytes.isEmpty() && buffer.open(QIODevice::ReadOnly)) {
+        // The header alone: reading it costs little next to the pixels.
+        const QSize size = QImageReader(&buffer, format).size();
+        if (!size.isEmpty() && qint64(size.width()) * size.height() <= maxImagePixels) {
+            result.m_encoded = bytes;
+            result.m_format = format;
+            return result;
+        }
+    }
+    result.m_image = bytesToImage(bytes, QString::fromLatin1(format));
+    return result;
+}
+
+QImage DeferredImage::image() const
+{
+    if (!m_encoded.isEmpty()) {
+        m_image = bytesToImage(m_encoded, QString::fromLatin1(m_format));
+        m_encoded = QByteArray();
+        m_format = QByteArray();
+    }
+    return m_image;
+}
+
+} // namespace Velto::UIUtil

@@ -1,0 +1,94 @@
+#include "foundation/gui/deferredimage.h"
+
+#include <QBuffer>
+#include <QtTest>
+
+using namespace Velto::UIUtil;
+
+namespace {
+
+QImage pattern()
+{
+    QImage image(16, 8, QImage::Format_RGB32);
+    image.fill(qRgb(10, 200, 30));
+    image.setPixel(3, 2, qRgb(255, 0, 0));
+    return image;
+}
+
+QByteArray encoded(const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    pattern().save(&buffer, format);
+    return bytes;
+}
+
+} // namespace
+
+class TestDeferredImage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readBytes_data();
+    void readBytes();
+    void decodedOnceAndKept();
+};
+
+void TestDeferredImage::readBytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<bool>("waits");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("warning");
+
+    const QByteArray png = encoded("PNG");
+    QTest::newRow("png") << png << QByteArray("PNG") << true << QSize(16, 8) << QString();
+    QTest::newRow("jpeg") << encoded("JPEG") << QByteArray("JPEG") << true << QSize(16, 8) << QString();
+    // A header that reads but pixels that do not: the failure shows when the picture is first used.
+    QTest::newRow("cut short") << png.left(png.size() - 20) << QByteArray("PNG") << true << QSize()
+                               << QString();
+    QTest::newRow("no picture") << QByteArray("not a picture") << QByteArray("PNG") << false << QSize()
+                                << QString();
+    QTest::newRow("empty") << QByteArray() << QByteArray("PNG") << false << QSize() << QString();
+    // Refused while it is read, with the same warning as any picture read from a document.
+    QTest::newRow("too large") << QByteArray("P6\n20000 20000\n255\n") + QByteArray(64, '\0')
+                               << QByteArray("PPM") << false << QSize()
+                               << QStringLiteral("Refused an embedded image of 20000x20000 pixels");
+}
+
+void TestDeferredImage::readBytes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, format);
+    QFETCH(bool, waits);
+    QFETCH(QSize, size);
+    QFETCH(QString, warning);
+
+    if (!warning.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
+    const DeferredImage image = DeferredImage::fromEncoded(bytes, format);
+    QCOMPARE(image.isPending(), waits);
+    if (size.isEmpty()) {
+        QVERIFY(image.image().isNull());
+    } else {
+        QCOMPARE(image.image().size(), size);
+        if (format == "PNG")
+            QCOMPARE(image.image().convertToFormat(QImage::Format_RGB32), pattern());
+    }
+    QVERIFY(!image.isPending());
+}
+
+void TestDeferredImage::decodedOnceAndKept()
+{
+    const DeferredImage image = DeferredImage::fromEncoded(encoded("PNG"), "PNG");
+    // The same decoded image each time: what draws it or writes it may key caches on it.
+    QCOMPARE(image.image().cacheKey(), image.image().cacheKey());
+    QVERIFY(DeferredImage(pattern()).image() == pattern());
+    QVERIFY(!DeferredImage(pattern()).isPending());
+}
+
+QTEST_MAIN(TestDeferredImage)
+#include "tst_deferredimage.moc"
