@@ -1,9 +1,10 @@
 #include "document/core/nodeconnectionset.h"
 
-#include <QHash>
 #include <QVector>
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 namespace Velto::Document {
 
@@ -24,10 +25,11 @@ uint64_t mix(uint64_t value)
 
 namespace {
 
-// The signatures are a few dozen texts used by every node; never freed.
+// The signatures are a few dozen texts used by every node; never freed. Looked up by their bytes
+// without making a QByteArray: even a raw-data one allocates, and every connection asks twice.
 struct Signatures
 {
-    QHash<QByteArray, quint16> numbers;
+    std::unordered_map<std::string_view, quint16> numbers;
     QVector<QByteArray> texts;
 };
 
@@ -42,15 +44,16 @@ Signatures &signatures()
 quint16 NodeConnectionSet::intern(const char *text)
 {
     Signatures &known = signatures();
-    const char *safe = text ? text : "";
-    const QByteArray probe = QByteArray::fromRawData(safe, int(qstrlen(safe)));
-    const auto found = known.numbers.constFind(probe);
-    if (found != known.numbers.constEnd())
-        return found.value();
+    const std::string_view probe(text ? text : "");
+    const auto found = known.numbers.find(probe);
+    if (found != known.numbers.end())
+        return found->second;
     Q_ASSERT(known.texts.size() < 0xffff);
     const auto number = quint16(known.texts.size());
-    known.texts.append(QByteArray(safe));
-    known.numbers.insert(known.texts.constLast(), number);
+    known.texts.append(QByteArray(probe.data(), int(probe.size())));
+    // The key views the stored text, whose bytes stay where they are while the list grows.
+    const QByteArray &stored = known.texts.constLast();
+    known.numbers.emplace(std::string_view(stored.constData(), size_t(stored.size())), number);
     return number;
 }
 
@@ -89,9 +92,11 @@ bool NodeConnectionSet::insert(const Record &record)
 {
     if (contains(record))
         return false;
-    // Grown by half instead of doubled: most nodes keep a few dozen records for their whole life.
-    if (m_records.size() == m_records.capacity())
-        m_records.reserve(std::max<size_t>(4, m_records.capacity() + m_records.capacity() / 2));
+    // Most nodes keep one record (their parent's relay), some a few dozen for their whole life:
+    // the first is given room alone, small lists double and longer ones grow by half.
+    const size_t capacity = m_records.capacity();
+    if (m_records.size() == capacity)
+        m_records.reserve(capacity == 0 ? 1 : capacity < 8 ? capacity * 2 : capacity + capacity / 2);
     m_records.push_back(record);
     const size_t count = m_records.size();
     if (count > maxUnindexed) {
