@@ -104,26 +104,29 @@ Node::Node(const QUuid &id)
 
 Node::~Node()
 {
-    const NodePtrVector selected = m_selectedChildren;
-    for (const NodePtr &child : selected) {
-        if (child)
-            child->setSelected(false);
+    if (m_selection) {
+        const NodePtrVector selected = m_selection->children;
+        for (const NodePtr &child : selected) {
+            if (child)
+                child->setSelected(false);
+        }
     }
+    // Each child takes itself out of the index as it goes.
     const NodePtrVector children = m_children;
-    for (const NodePtr &child : children) {
-        if (!child)
-            continue;
-        if (m_childMap.value(child->id()).data() == child.data())
-            m_childMap.remove(child->id());
+    for (const NodePtr &child : children)
         delete child.data();
+    if (Node *parent = m_parent.data()) {
+        parent->removeSelectedChild(this);
+        parent->m_childIndex.remove(id(), this);
     }
-    if (m_parent)
-        m_parent->removeSelectedChild(this);
     // The partners forget the records of this node, so that their lists do not grow with every node
-    // that ever connected to them.
+    // that ever connected to them, and stop relaying to it.
     for (const NodeConnectionSet::Record &record : m_connections.records()) {
-        if (record.other && record.other != this)
+        if (record.other && record.other != this) {
             record.other->m_connections.remove({ this, record.signal, record.slot, !record.outgoing });
+            if (record.other->m_changeRelay == this)
+                record.other->m_changeRelay = nullptr;
+        }
     }
     unschedule();
 }
@@ -193,7 +196,7 @@ void Node::setTitle_p(const QString &title)
     if (m_state == Live) {
         emit titleChanged(this->title());
         emit titleChanged(id(), this->title());
-        emit nodeChanged(TitleChanged);
+        emitNodeChanged(TitleChanged);
     }
 }
 
@@ -204,7 +207,7 @@ void Node::setId_p(const QUuid &id)
     setUuid(id);
     if (id == this->id() && m_state == Live) {
         emit idChanged(id);
-        emit nodeChanged(IdChanged);
+        emitNodeChanged(IdChanged);
     }
 }
 
@@ -214,20 +217,20 @@ void Node::setUuid(const QUuid &id)
     if (!parent || id == uuid())
         return;
     const QUuid old = uuid();
+    const bool wasIndexed = parent->m_childIndex.remove(old, this);
     IDItem::setUuid(id);
-    if (parent->m_childMap.value(old).data() == this) {
-        parent->m_childMap.remove(old);
+    if (wasIndexed) {
         // A sibling that shared the old id (as read from a damaged file) stays reachable by it.
         for (int i = 0; parent->m_childIdsShared && i < parent->m_children.size(); ++i) {
-            const NodePtr &sibling = parent->m_children.at(i);
+            Node *sibling = parent->m_children.at(i).data();
             if (sibling && sibling->uuid() == old) {
-                parent->m_childMap.insert(old, sibling);
+                parent->m_childIndex.insert(old, sibling);
                 break;
             }
         }
     }
     parent->noteChildIdTaken(id, this);
-    parent->m_childMap.insert(id, this);
+    parent->m_childIndex.insert(id, this);
 }
 
 void Node::setChildPositions(int layer, const PositionMap &positions, const QRectF &rect)
@@ -241,7 +244,7 @@ void Node::setChildPositions(int layer, const PositionMap &positions, const QRec
     if (CanvasNode *canvas = firstCanvasChild(this))
         canvas->setRect(layer, rect);
     if (m_state == Live)
-        emit nodeChanged(PositionsChanged);
+        emitNodeChanged(PositionsChanged);
 }
 
 void Node::replaceInTitle(const QString &before, const QString &after)
@@ -255,21 +258,20 @@ void Node::replaceChild(Node *old, Node *replacement)
 {
     if (!old || old == replacement)
         return;
-    const int selectedSlot = m_selectedSlots.value(old, -1);
-    if (selectedSlot >= 0 && m_selectedChildren.at(selectedSlot).data() == old) {
-        m_selectedChildren[selectedSlot] = replacement;
-        m_selectedSlots.remove(old);
-        if (replacement)
-            m_selectedSlots.insert(replacement, selectedSlot);
+    if (Selection *selection = m_selection.get()) {
+        const int selectedSlot = selection->positions.value(old, -1);
+        if (selectedSlot >= 0 && selection->children.at(selectedSlot).data() == old) {
+            selection->children[selectedSlot] = replacement;
+            selection->positions.remove(old);
+            if (replacement)
+                selection->positions.insert(replacement, selectedSlot);
+        }
     }
     forEachChild([&](Node *child) { child->replaceChild(old, replacement); });
-    const int childSlot = m_childSlots.value(old, -1);
-    if (childSlot >= 0 && m_children.at(childSlot).data() == old) {
+    // The replacement is found there by a scan: its own slot number belongs to its own parent.
+    const int childSlot = childPosition(old);
+    if (childSlot >= 0)
         m_children[childSlot] = replacement;
-        m_childSlots.remove(old);
-        if (replacement)
-            m_childSlots.insert(replacement, childSlot);
-    }
 }
 
 void Node::setParent(Node *parent)
@@ -285,16 +287,14 @@ void Node::setParent(Node *parent)
 
 void Node::detachChild(Node *child)
 {
-    const int slot = m_childSlots.value(child, -1);
-    if (slot >= 0 && m_children.at(slot).data() == child)
+    const int slot = childPosition(child);
+    if (slot >= 0)
         m_children[slot] = nullptr;
-    m_childSlots.remove(child);
     child->QObject::setParent(nullptr);
-    if (m_childMap.value(child->id()).data() == child)
-        m_childMap.remove(child->id());
+    m_childIndex.remove(child->id(), child);
     m_wiringChildren.removeAll(child);
     if (m_state == Live)
-        emit nodeChanged(ChildRemoved);
+        emitNodeChanged(ChildRemoved);
 }
 
 void Node::wireSiblings()
@@ -343,21 +343,31 @@ VeltoUtil::OperationStack *Node::opStack() const
     return container ? container->opStack() : nullptr;
 }
 
+Node::OpRoute Node::opRoute() const
+{
+    VeltoUtil::OperationStack *stack = opStack();
+    if (stack && !stack->isBusy())
+        return OpRoute::Record;
+    const auto *undoStack = dynamic_cast<OpMan::UndoStack *>(stack);
+    return undoStack && undoStack->dropsJoinedEdits() ? OpRoute::Drop : OpRoute::Apply;
+}
+
 void Node::pushOp(NodeOp *op, bool)
 {
     if (!op)
         return;
-    VeltoUtil::OperationStack *stack = opStack();
-    if (stack && !stack->isBusy()) {
-        stack->push(op);
-        return;
-    }
     // Not recorded: applied at once and deleted, whatever the caller asked for, so nothing leaks.
     std::unique_ptr<NodeOp> owned(op);
-    const auto *undoStack = dynamic_cast<OpMan::UndoStack *>(stack);
-    if (undoStack && undoStack->dropsJoinedEdits())
-        return;
-    owned->redo();
+    switch (opRoute()) {
+    case OpRoute::Record:
+        opStack()->push(owned.release());
+        break;
+    case OpRoute::Apply:
+        owned->redo();
+        break;
+    case OpRoute::Drop:
+        break;
+    }
 }
 
 void Node::beginMacro(const QString &text)
@@ -422,63 +432,70 @@ void Node::addSelectedChild(Node *node)
 {
     if (!node)
         return;
-    const int existing = m_selectedSlots.value(node, -1);
-    if (existing >= 0 && m_selectedChildren.at(existing).data() == node)
+    if (!m_selection)
+        m_selection = std::make_unique<Selection>();
+    Selection &selection = *m_selection;
+    const int existing = selection.positions.value(node, -1);
+    if (existing >= 0 && selection.children.at(existing).data() == node)
         return;
     int slot;
-    if (m_freeSelectedSlots.empty()) {
-        slot = m_selectedChildren.size();
-        m_selectedChildren.append(node);
+    if (selection.freePositions.empty()) {
+        slot = selection.children.size();
+        selection.children.append(node);
     } else {
-        slot = *m_freeSelectedSlots.begin();
-        m_freeSelectedSlots.erase(m_freeSelectedSlots.begin());
-        m_selectedChildren[slot] = node;
+        slot = *selection.freePositions.begin();
+        selection.freePositions.erase(selection.freePositions.begin());
+        selection.children[slot] = node;
     }
-    m_selectedSlots.insert(node, slot);
+    selection.positions.insert(node, slot);
     ++m_selectedCount;
     emit selectionChanged();
 }
 
 void Node::removeSelectedChild(Node *node)
 {
-    const int slot = m_selectedSlots.value(node, -1);
+    if (!m_selection)
+        return;
+    Selection &selection = *m_selection;
+    const int slot = selection.positions.value(node, -1);
     if (slot < 0)
         return;
-    m_selectedSlots.remove(node);
-    if (m_selectedChildren.at(slot).data() != node && m_selectedChildren.at(slot))
+    selection.positions.remove(node);
+    if (selection.children.at(slot).data() != node && selection.children.at(slot))
         return;
-    m_selectedChildren[slot] = nullptr;
-    m_freeSelectedSlots.insert(slot);
+    selection.children[slot] = nullptr;
+    selection.freePositions.insert(slot);
     --m_selectedCount;
     emit selectionChanged();
 }
 
 void Node::clearSelection()
 {
-    if (m_selectedCount == 0)
+    if (m_selectedCount == 0 || !m_selection)
         return;
+    Selection &selection = *m_selection;
     // Restored afterwards, so that a node whose signals were blocked on purpose stays blocked.
     const bool wasBlocked = blockSignals(true);
     int position = 0;
     for (int round = 0; round < maxClearSelectionRounds && m_selectedCount != 0; ++round) {
-        while (position < m_selectedChildren.size() && !m_selectedChildren.at(position))
+        while (position < selection.children.size() && !selection.children.at(position))
             ++position;
-        if (position >= m_selectedChildren.size())
+        if (position >= selection.children.size())
             break;
-        Node *child = m_selectedChildren.at(position).data();
+        Node *child = selection.children.at(position).data();
         child->setSelected(false);
         // A child that stays selected is not asked again.
-        if (m_selectedChildren.at(position).data() == child)
+        if (selection.children.at(position).data() == child)
             ++position;
     }
     if (m_selectedCount != 0) {
-        for (int i = 0; i < m_selectedChildren.size(); ++i) {
-            if (m_selectedChildren.at(i)) {
-                m_selectedChildren[i] = nullptr;
-                m_freeSelectedSlots.insert(i);
+        for (int i = 0; i < selection.children.size(); ++i) {
+            if (selection.children.at(i)) {
+                selection.children[i] = nullptr;
+                selection.freePositions.insert(i);
             }
         }
-        m_selectedSlots.clear();
+        selection.positions.clear();
     }
     m_selectedCount = 0;
     blockSignals(wasBlocked);
@@ -501,7 +518,7 @@ void Node::selectChildren(const QVector<QUuid> &ids, bool clearFirst)
 void Node::onStateChanged(int oldState, int newState)
 {
     if (newState != oldState && newState == Live)
-        emit nodeChanged(emitAllChanged(AllChangedHint));
+        emitNodeChanged(emitAllChanged(AllChangedHint));
 }
 
 int Node::emitAllChanged(int)
@@ -602,10 +619,17 @@ void Node::connect_p(Node *sender, const char *signal, Node *receiver, const cha
         return;
     int signalIndex = -1;
     int slotIndex = -1;
-    if (nodeConnectIndexes(sender, signal, signalNumber, receiver, slot, slotNumber, signalIndex, slotIndex))
-        QMetaObject::connect(sender, signalIndex, receiver, slotIndex, Qt::UniqueConnection);
-    else
+    if (nodeConnectIndexes(
+            sender, signal, signalNumber, receiver, slot, slotNumber, signalIndex, slotIndex)) {
+        // A node relays to one node without a connection; a second relay target is rare enough to
+        // take a connection.
+        if (isChangeRelay(signalIndex, slotIndex) && sender != receiver && !sender->m_changeRelay)
+            sender->m_changeRelay = receiver;
+        else
+            QMetaObject::connect(sender, signalIndex, receiver, slotIndex, Qt::UniqueConnection);
+    } else {
         QObject::connect(sender, signal, receiver, slot, Qt::UniqueConnection);
+    }
     storeConnectionRecord(sender, signalNumber, receiver, slotNumber, true);
 }
 
@@ -623,10 +647,30 @@ void Node::disconnect_p(Node *sender, const char *signal, Node *receiver, const 
         return;
     int signalIndex = -1;
     int slotIndex = -1;
-    if (nodeConnectIndexes(sender, signal, signalNumber, receiver, slot, slotNumber, signalIndex, slotIndex))
-        QMetaObject::disconnect(sender, signalIndex, receiver, slotIndex);
-    else
+    if (nodeConnectIndexes(
+            sender, signal, signalNumber, receiver, slot, slotNumber, signalIndex, slotIndex)) {
+        if (isChangeRelay(signalIndex, slotIndex) && sender->m_changeRelay == receiver)
+            sender->m_changeRelay = nullptr;
+        else
+            QMetaObject::disconnect(sender, signalIndex, receiver, slotIndex);
+    } else {
         QObject::disconnect(sender, signal, receiver, slot);
+    }
+}
+
+bool Node::isChangeRelay(int signalIndex, int slotIndex)
+{
+    static const int changedSignal = staticMetaObject.indexOfSignal("nodeChanged(int)");
+    static const int relaySlot = staticMetaObject.indexOfSlot("handleNodeChanged(int)");
+    return signalIndex == changedSignal && slotIndex == relaySlot;
+}
+
+void Node::reserveChildren(int count)
+{
+    if (count <= 0)
+        return;
+    m_children.reserve(m_children.size() + count);
+    m_childIndex.reserve(m_childIndex.size() + count);
 }
 
 void Node::start(QObject *owner)
@@ -655,10 +699,7 @@ void Node::noteChildIdTaken(const QUuid &id, const Node *child)
 
 Node *Node::indexedChild(const QUuid &id) const
 {
-    // Read in place: a copy of the guarded pointer would count a reference up and down per lookup,
-    // and a read looks up every link end.
-    const auto found = m_childMap.constFind(id);
-    return found != m_childMap.constEnd() ? found.value().data() : nullptr;
+    return m_childIndex.value(id);
 }
 
 Node *Node::childById(const QUuid &id) const
@@ -794,8 +835,18 @@ int Node::countDescendantsOfType(int code) const
 
 int Node::childPosition(const Node *child) const
 {
-    const int slot = m_childSlots.value(child, -1);
-    return slot >= 0 && m_children.at(slot).data() == child ? slot : -1;
+    if (!child)
+        return -1;
+    const int slot = child->m_slotInParent;
+    if (child->m_parent.data() == this && slot >= 0 && slot < m_children.size()
+        && m_children.at(slot).data() == child)
+        return slot;
+    // Not where it was registered: a node replaced into this list, or none of its children.
+    for (int i = 0; i < m_children.size(); ++i) {
+        if (m_children.at(i).data() == child)
+            return i;
+    }
+    return -1;
 }
 
 NodeVectorIterator Node::childIterator() const
@@ -805,12 +856,14 @@ NodeVectorIterator Node::childIterator() const
 
 NodeVectorIterator Node::selectedChildIterator() const
 {
-    return NodeVectorIterator(m_selectedChildren);
+    return NodeVectorIterator(m_selection ? m_selection->children : NodePtrVector());
 }
 
 Node *Node::firstSelectedChild() const
 {
-    for (const NodePtr &child : m_selectedChildren) {
+    if (!m_selection)
+        return nullptr;
+    for (const NodePtr &child : m_selection->children) {
         if (child)
             return child;
     }
@@ -939,10 +992,10 @@ Node *Node::createChild_p(int code, const QUuid &id)
         qWarning("Node::createChild_p(): unknown node type %d", code);
         return nullptr;
     }
-    m_childSlots.insert(child, m_children.size());
+    child->m_slotInParent = m_children.size();
     m_children.append(child);
     noteChildIdTaken(child->id(), child);
-    m_childMap.insert(child->id(), child);
+    m_childIndex.insert(child->id(), child);
     child->setParent(this);
     if (child->wiresToSiblings())
         m_wiringChildren.append(child);
@@ -950,7 +1003,7 @@ Node *Node::createChild_p(int code, const QUuid &id)
     child->wireSiblings();
     emit childRegistered(child->id());
     if (m_state == Live)
-        emit nodeChanged(ChildRegistered);
+        emitNodeChanged(ChildRegistered);
     return child;
 }
 
@@ -987,8 +1040,7 @@ void Node::removeChild_p(Node *child)
 {
     if (!child)
         return;
-    const int slot = m_childSlots.value(child, -1);
-    if (slot < 0 || m_children.at(slot).data() != child)
+    if (childPosition(child) < 0)
         return;
     const QUuid childId = child->id();
     child->setParent(nullptr);
@@ -996,7 +1048,7 @@ void Node::removeChild_p(Node *child)
     child->deleteLater();
     emit childDeleted(childId);
     if (m_state == Live)
-        emit nodeChanged(ChildRemoved);
+        emitNodeChanged(ChildRemoved);
 }
 
 void Node::setState(int state)
@@ -1056,13 +1108,13 @@ void Node::requestValuesFromClients()
 void Node::beginChangeBatch()
 {
     if (m_state == Live)
-        emit nodeChanged(BeginBatch);
+        emitNodeChanged(BeginBatch);
 }
 
 void Node::endChangeBatch()
 {
     if (m_state == Live)
-        emit nodeChanged(EndBatch);
+        emitNodeChanged(EndBatch);
 }
 
 void Node::copyFrom(Node *other)
@@ -1076,6 +1128,18 @@ void Node::copyFrom(Node *other)
 
 void Node::handleNodeChanged(int flags)
 {
+    emitNodeChanged(flags);
+}
+
+void Node::emitNodeChanged(int flags)
+{
+    // A blocked node is silent to its relay as to its connections.
+    if (signalsBlocked())
+        return;
+    // The relay was wired when the node was registered, before any connection could be made to
+    // the signal, so it hears the change first, as that connection would have.
+    if (Node *relay = m_changeRelay)
+        relay->handleNodeChanged(flags);
     emit nodeChanged(flags);
 }
 

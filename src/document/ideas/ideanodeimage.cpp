@@ -111,7 +111,7 @@ void IdeaNode::setCaption_p(const QString &caption)
     if (!isLive())
         return;
     emitContentsChanged();
-    emit nodeChanged(emitCaption());
+    emitNodeChanged(emitCaption());
     markDateModified();
     recalcWordCount(true);
 }
@@ -124,7 +124,7 @@ void IdeaNode::setImage_p(const QImage &image)
     publishImage();
     if (!isLive())
         return;
-    emit nodeChanged(emitImage());
+    emitNodeChanged(emitImage());
     markDateModified();
 }
 
@@ -139,7 +139,7 @@ void IdeaNode::setMovie_p(const QByteArray &movie)
     if (!isLive())
         return;
     emitImage();
-    emit nodeChanged(emitMovie());
+    emitNodeChanged(emitMovie());
     markDateModified();
 }
 
@@ -153,7 +153,7 @@ void IdeaNode::setFrameWidth_p(int width)
     publishImage();
     emitContentsChanged();
     emitFrameWidth();
-    emit nodeChanged(emitImage());
+    emitNodeChanged(emitImage());
     markDateModified();
 }
 
@@ -165,7 +165,7 @@ void IdeaNode::setPrintSize_p(const QSize &size)
     if (!isLive())
         return;
     emitContentsChanged();
-    emit nodeChanged(emitPrintSize());
+    emitNodeChanged(emitPrintSize());
 }
 
 int IdeaNode::emitCaption()
