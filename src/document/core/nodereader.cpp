@@ -229,6 +229,7 @@ void NodeReadUnit::readElement(
             throw duplicateIdError(id, node->typeName());
         m_idPairs.append(id, node->id());
     }
+    reserveFor(node, element);
     for (Util::XmlNode child = element.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement()) {
         const ElementPlan plan = planOf(child);
@@ -251,8 +252,13 @@ void NodeReadUnit::readElement(
             break;
         case ElementRole::New:
             reader = createForRead(node, plan.typeCode);
-            if (reader)
-                reader->setState(Node::Loading);
+            if (reader) {
+                // Unrecorded, the state operation would only be applied and deleted.
+                if (reader->opRoute() == Node::OpRoute::Apply)
+                    reader->setState_p(Node::Loading);
+                else
+                    reader->setState(Node::Loading);
+            }
             break;
         }
         if (reader)
@@ -260,30 +266,54 @@ void NodeReadUnit::readElement(
     }
 }
 
+void NodeReadUnit::reserveFor(Node *node, const Util::XmlNode &element)
+{
+    // Only a long list is worth the count; most elements hold a few values and no nodes.
+    constexpr int worthReserving = 64;
+    int count = 0;
+    for (Util::XmlNode child = element.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement())
+        ++count;
+    if (count >= worthReserving)
+        node->reserveChildren(count);
+}
+
 Node *NodeReadUnit::createForRead(Node *parent, int typeCode)
 {
     const QUuid id = QUuid::createUuid();
-    parent->createChild(typeCode, id);
-    Node *child = parent->childById(id);
+    Node *child = nullptr;
+    // Unrecorded, the creation operation would only be applied and deleted: the child is made
+    // directly, and needs no lookup.
+    if (parent->opRoute() == Node::OpRoute::Apply) {
+        child = parent->createChild_p(typeCode, id);
+    } else {
+        parent->createChild(typeCode, id);
+        child = parent->childById(id);
+    }
     if (!child) {
         qWarning("failed to find node by id %s", qPrintable(id.toString()));
         return nullptr;
     }
-    if (!m_createdSet.contains(parent))
-        m_created.append(child);
-    m_createdSet.insert(child);
+    m_created.append(child);
     return child;
 }
 
 void NodeReadUnit::rollBack()
 {
+    // Only the nodes whose parent the read did not create are deleted: that removes the rest.
+    QSet<const Node *> created;
+    created.reserve(m_created.size());
+    for (const QPointer<Node> &node : qAsConst(m_created)) {
+        if (node)
+            created.insert(node.data());
+    }
     for (int i = m_created.size() - 1; i >= 0; --i) {
         Node *child = m_created.at(i).data();
-        if (child && child->parentNode() && child->state() != Node::Deleted)
+        if (child && child->parentNode() && child->state() != Node::Deleted
+            && !created.contains(child->parentNode()))
             child->parentNode()->pushDeleteChild(child);
     }
     m_created.clear();
-    m_createdSet.clear();
     m_idPairs.truncate(m_pairsBefore);
 }
 
