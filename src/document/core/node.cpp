@@ -30,40 +30,69 @@ namespace Velto::Document {
 
 namespace {
 
-// The method index of a SIGNAL() or SLOT() text in a class, looked up once per class and text: the
-// lookup by name walks every method of the class's hierarchy, and a read document makes thousands of
-// connections of a handful of kinds. -1 when the class has no such method.
-int nodeConnectMethodIndex(const QMetaObject *meta, quint16 number, const char *text)
+// The method index of a SIGNAL() or SLOT() text in a class; -1 when the class has no such method.
+int nodeConnectMethodIndex(const QMetaObject *meta, const char *text)
 {
-    thread_local QHash<QPair<const QMetaObject *, quint16>, int> known;
-    const QPair<const QMetaObject *, quint16> key(meta, number);
-    const auto found = known.constFind(key);
-    if (found != known.constEnd())
-        return found.value();
-    int index = -1;
-    if (text[0] != 0) {
-        const QByteArray normalized = QMetaObject::normalizedSignature(text + 1);
-        if (text[0] == '2')
-            index = meta->indexOfSignal(normalized.constData());
-        else if (text[0] == '1')
-            index = meta->indexOfSlot(normalized.constData());
-    }
-    known.insert(key, index);
-    return index;
+    if (text[0] == 0)
+        return -1;
+    const QByteArray normalized = QMetaObject::normalizedSignature(text + 1);
+    if (text[0] == '2')
+        return meta->indexOfSignal(normalized.constData());
+    if (text[0] == '1')
+        return meta->indexOfSlot(normalized.constData());
+    return -1;
 }
 
+// A kind of connection: the two classes and the numbers of the two texts.
+struct ConnectionKind
+{
+    const QMetaObject *sender;
+    const QMetaObject *receiver;
+    quint16 signal;
+    quint16 slot;
+
+    bool operator==(const ConnectionKind &other) const
+    {
+        return sender == other.sender && receiver == other.receiver && signal == other.signal
+            && slot == other.slot;
+    }
+};
+
+uint qHash(const ConnectionKind &kind, uint seed = 0)
+{
+    return ::qHash(quintptr(kind.sender), seed) ^ ::qHash(quintptr(kind.receiver), seed + 1)
+        ^ ::qHash(uint(kind.signal) << 16 | kind.slot, seed + 2);
+}
+
+struct ConnectionEnds
+{
+    int signalIndex;
+    int slotIndex;
+    bool usable;
+};
+
 // The indexes of a connection's two ends, or false when Qt's own lookup by name must decide (and warn).
+// The answer is kept per kind: the lookup by name walks every method of the class's hierarchy, and a
+// read document makes thousands of connections of a handful of kinds.
 bool nodeConnectIndexes(QObject *sender, const char *signal, quint16 signalNumber, QObject *receiver,
     const char *slot, quint16 slotNumber, int &signalIndex, int &slotIndex)
 {
     if (signal[0] != '2')
         return false;
-    signalIndex = nodeConnectMethodIndex(sender->metaObject(), signalNumber, signal);
-    slotIndex = nodeConnectMethodIndex(receiver->metaObject(), slotNumber, slot);
-    if (signalIndex < 0 || slotIndex < 0)
-        return false;
-    return QMetaObject::checkConnectArgs(
-        sender->metaObject()->method(signalIndex), receiver->metaObject()->method(slotIndex));
+    thread_local QHash<ConnectionKind, ConnectionEnds> known;
+    const ConnectionKind kind { sender->metaObject(), receiver->metaObject(), signalNumber, slotNumber };
+    auto found = known.constFind(kind);
+    if (found == known.constEnd()) {
+        ConnectionEnds ends { nodeConnectMethodIndex(kind.sender, signal),
+            nodeConnectMethodIndex(kind.receiver, slot), false };
+        ends.usable = ends.signalIndex >= 0 && ends.slotIndex >= 0
+            && QMetaObject::checkConnectArgs(
+                kind.sender->method(ends.signalIndex), kind.receiver->method(ends.slotIndex));
+        found = known.insert(kind, ends);
+    }
+    signalIndex = found->signalIndex;
+    slotIndex = found->slotIndex;
+    return found->usable;
 }
 
 // The most rounds clearSelection() takes, in case a child refuses to be deselected.

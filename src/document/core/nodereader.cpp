@@ -250,16 +250,19 @@ void NodeReadUnit::readElement(
             if (!reader)
                 reader = createForRead(node, plan.typeCode);
             break;
-        case ElementRole::New:
-            reader = createForRead(node, plan.typeCode);
+        case ElementRole::New: {
+            Node::OpRoute route = Node::OpRoute::Record;
+            reader = createForRead(node, plan.typeCode, &route);
             if (reader) {
-                // Unrecorded, the state operation would only be applied and deleted.
-                if (reader->opRoute() == Node::OpRoute::Apply)
+                // The child reaches the stack through its parent, so the route is the same; an
+                // unrecorded state operation would only be applied and deleted.
+                if (route == Node::OpRoute::Apply)
                     reader->setState_p(Node::Loading);
                 else
                     reader->setState(Node::Loading);
             }
             break;
+        }
         }
         if (reader)
             reader->readXml(child, m_idPairs, optionA, optionB, optionC);
@@ -278,13 +281,16 @@ void NodeReadUnit::reserveFor(Node *node, const Util::XmlNode &element)
         node->reserveChildren(count);
 }
 
-Node *NodeReadUnit::createForRead(Node *parent, int typeCode)
+Node *NodeReadUnit::createForRead(Node *parent, int typeCode, Node::OpRoute *route)
 {
     const QUuid id = QUuid::createUuid();
     Node *child = nullptr;
+    const Node::OpRoute parentRoute = parent->opRoute();
+    if (route)
+        *route = parentRoute;
     // Unrecorded, the creation operation would only be applied and deleted: the child is made
     // directly, and needs no lookup.
-    if (parent->opRoute() == Node::OpRoute::Apply) {
+    if (parentRoute == Node::OpRoute::Apply) {
         child = parent->createChild_p(typeCode, id);
     } else {
         parent->createChild(typeCode, id);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/core/node.h"
+
 #include <QPointer>
 #include <QSet>
 #include <QString>
@@ -60,7 +62,8 @@ public:
 
 private:
     void checkElement(const Node *existing, int typeCode, const Util::XmlNode &element, int depth);
-    Node *createForRead(Node *parent, int typeCode);
+    // A new child of `parent` for an element; `route` receives how the parent's operations go.
+    Node *createForRead(Node *parent, int typeCode, Node::OpRoute *route = nullptr);
     // Makes room in `node` for the children of a long element.
     static void reserveFor(Node *node, const Util::XmlNode &element);
 
