@@ -134,7 +134,7 @@ Node::Node(const QUuid &id)
 Node::~Node()
 {
     if (m_selection) {
-        const NodePtrVector selected = m_selection->children;
+        const NodePtrVector selected = m_selection->selectedChildren;
         for (const NodePtr &child : selected) {
             if (child)
                 child->setSelected(false);
@@ -146,7 +146,7 @@ Node::~Node()
         delete child.data();
     if (Node *parent = m_parent.data()) {
         parent->removeSelectedChild(this);
-        parent->m_childIndex.remove(id(), this);
+        parent->m_childMap.remove(id(), this);
     }
     // The partners forget the records of this node, so that their lists do not grow with every node
     // that ever connected to them, and stop relaying to it.
@@ -246,20 +246,20 @@ void Node::setUuid(const QUuid &id)
     if (!parent || id == uuid())
         return;
     const QUuid old = uuid();
-    const bool wasIndexed = parent->m_childIndex.remove(old, this);
+    const bool wasIndexed = parent->m_childMap.remove(old, this);
     IDItem::setUuid(id);
     if (wasIndexed) {
         // A sibling that shared the old id (as read from a damaged file) stays reachable by it.
         for (int i = 0; parent->m_childIdsShared && i < parent->m_children.size(); ++i) {
             Node *sibling = parent->m_children.at(i).data();
             if (sibling && sibling->uuid() == old) {
-                parent->m_childIndex.insert(old, sibling);
+                parent->m_childMap.insert(old, sibling);
                 break;
             }
         }
     }
     parent->noteChildIdTaken(id, this);
-    parent->m_childIndex.insert(id, this);
+    parent->m_childMap.insert(id, this);
 }
 
 void Node::setChildPositions(int layer, const PositionMap &positions, const QRectF &rect)
@@ -289,8 +289,8 @@ void Node::replaceChild(Node *old, Node *replacement)
         return;
     if (Selection *selection = m_selection.get()) {
         const int selectedSlot = selection->positions.value(old, -1);
-        if (selectedSlot >= 0 && selection->children.at(selectedSlot).data() == old) {
-            selection->children[selectedSlot] = replacement;
+        if (selectedSlot >= 0 && selection->selectedChildren.at(selectedSlot).data() == old) {
+            selection->selectedChildren[selectedSlot] = replacement;
             selection->positions.remove(old);
             if (replacement)
                 selection->positions.insert(replacement, selectedSlot);
@@ -320,7 +320,7 @@ void Node::detachChild(Node *child)
     if (slot >= 0)
         m_children[slot] = nullptr;
     child->QObject::setParent(nullptr);
-    m_childIndex.remove(child->id(), child);
+    m_childMap.remove(child->id(), child);
     m_wiringChildren.removeAll(child);
     if (m_state == Live)
         emitNodeChanged(ChildRemoved);
@@ -465,16 +465,16 @@ void Node::addSelectedChild(Node *node)
         m_selection = std::make_unique<Selection>();
     Selection &selection = *m_selection;
     const int existing = selection.positions.value(node, -1);
-    if (existing >= 0 && selection.children.at(existing).data() == node)
+    if (existing >= 0 && selection.selectedChildren.at(existing).data() == node)
         return;
     int slot;
     if (selection.freePositions.empty()) {
-        slot = selection.children.size();
-        selection.children.append(node);
+        slot = selection.selectedChildren.size();
+        selection.selectedChildren.append(node);
     } else {
         slot = *selection.freePositions.begin();
         selection.freePositions.erase(selection.freePositions.begin());
-        selection.children[slot] = node;
+        selection.selectedChildren[slot] = node;
     }
     selection.positions.insert(node, slot);
     ++m_selectedCount;
@@ -490,9 +490,9 @@ void Node::removeSelectedChild(Node *node)
     if (slot < 0)
         return;
     selection.positions.remove(node);
-    if (selection.children.at(slot).data() != node && selection.children.at(slot))
+    if (selection.selectedChildren.at(slot).data() != node && selection.selectedChildren.at(slot))
         return;
-    selection.children[slot] = nullptr;
+    selection.selectedChildren[slot] = nullptr;
     selection.freePositions.insert(slot);
     --m_selectedCount;
     emit selectionChanged();
@@ -507,20 +507,20 @@ void Node::clearSelection()
     const bool wasBlocked = blockSignals(true);
     int position = 0;
     for (int round = 0; round < maxClearSelectionRounds && m_selectedCount != 0; ++round) {
-        while (position < selection.children.size() && !selection.children.at(position))
+        while (position < selection.selectedChildren.size() && !selection.selectedChildren.at(position))
             ++position;
-        if (position >= selection.children.size())
+        if (position >= selection.selectedChildren.size())
             break;
-        Node *child = selection.children.at(position).data();
+        Node *child = selection.selectedChildren.at(position).data();
         child->setSelected(false);
         // A child that stays selected is not asked again.
-        if (selection.children.at(position).data() == child)
+        if (selection.selectedChildren.at(position).data() == child)
             ++position;
     }
     if (m_selectedCount != 0) {
-        for (int i = 0; i < selection.children.size(); ++i) {
-            if (selection.children.at(i)) {
-                selection.children[i] = nullptr;
+        for (int i = 0; i < selection.selectedChildren.size(); ++i) {
+            if (selection.selectedChildren.at(i)) {
+                selection.selectedChildren[i] = nullptr;
                 selection.freePositions.insert(i);
             }
         }
@@ -699,7 +699,7 @@ void Node::reserveChildren(int count)
     if (count <= 0)
         return;
     m_children.reserve(m_children.size() + count);
-    m_childIndex.reserve(m_childIndex.size() + count);
+    m_childMap.reserve(m_childMap.size() + count);
 }
 
 void Node::start(QObject *owner)
@@ -728,7 +728,7 @@ void Node::noteChildIdTaken(const QUuid &id, const Node *child)
 
 Node *Node::indexedChild(const QUuid &id) const
 {
-    return m_childIndex.value(id);
+    return m_childMap.value(id);
 }
 
 Node *Node::childById(const QUuid &id) const
@@ -885,14 +885,14 @@ NodeVectorIterator Node::childIterator() const
 
 NodeVectorIterator Node::selectedChildIterator() const
 {
-    return NodeVectorIterator(m_selection ? m_selection->children : NodePtrVector());
+    return NodeVectorIterator(m_selection ? m_selection->selectedChildren : NodePtrVector());
 }
 
 Node *Node::firstSelectedChild() const
 {
     if (!m_selection)
         return nullptr;
-    for (const NodePtr &child : m_selection->children) {
+    for (const NodePtr &child : m_selection->selectedChildren) {
         if (child)
             return child;
     }
@@ -1024,7 +1024,7 @@ Node *Node::createChild_p(int code, const QUuid &id)
     child->m_slotInParent = m_children.size();
     m_children.append(child);
     noteChildIdTaken(child->id(), child);
-    m_childIndex.insert(child->id(), child);
+    m_childMap.insert(child->id(), child);
     child->setParent(this);
     if (child->wiresToSiblings())
         m_wiringChildren.append(child);

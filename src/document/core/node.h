@@ -326,8 +326,8 @@ private:
     // The selected children; made with the first selection, as most nodes never have one.
     struct Selection
     {
-        NodePtrVector children;
-        // Where each selected child sits in `children`, and the free entries, lowest first.
+        NodePtrVector selectedChildren;
+        // Where each selected child sits in `selectedChildren`, and the free entries, lowest first.
         QHash<const Node *, int> positions;
         std::set<int> freePositions;
     };
@@ -340,7 +340,7 @@ private:
     NodePtrVector m_children;
     // The children by id. A child takes itself out when it is destroyed, so the index holds no
     // guarded pointers.
-    NodeIdIndex m_childIndex;
+    NodeIdIndex m_childMap;
     // Children whose wireToSibling does something.
     QVector<NodePtr> m_wiringChildren;
     NodePtrVector m_ideaCanvases;
