@@ -93,7 +93,7 @@ void BlobNode::setBlob_p(const QByteArray &bytes)
     if (state() == Live) {
         emit blobChanged(m_blob);
         emit blobChanged(id(), m_blob);
-        emit nodeChanged(0x2040);
+        emitNodeChanged(0x2040);
     }
 }
 

@@ -453,49 +453,49 @@ void CanvasNode::setRect_p(int layer, const QRectF &value)
 void CanvasNode::setColor_p(int layer, const QColor &value)
 {
     if (storeCanvasValue(this, m_colors, layer, value, color(layer)))
-        emit nodeChanged(emitColorChanged(layer));
+        emitNodeChanged(emitColorChanged(layer));
 }
 
 void CanvasNode::setImageAlignment_p(int layer, int value)
 {
     if (storeCanvasValue(this, m_imageAlignments, layer, value, imageAlignment(layer)))
-        emit nodeChanged(emitImageAlignmentChanged(layer));
+        emitNodeChanged(emitImageAlignmentChanged(layer));
 }
 
 void CanvasNode::setImage_p(int layer, const QImage &value)
 {
     if (storeCanvasValue(this, m_images, layer, value, image(layer)))
-        emit nodeChanged(emitImageChanged(layer));
+        emitNodeChanged(emitImageChanged(layer));
 }
 
 void CanvasNode::setGridVisibility_p(int layer, int value)
 {
     if (storeCanvasValue(this, m_gridVisibilities, layer, value, gridVisibility(layer)))
-        emit nodeChanged(emitGridVisibilityChanged(layer));
+        emitNodeChanged(emitGridVisibilityChanged(layer));
 }
 
 void CanvasNode::setGridColor_p(int layer, const QColor &value)
 {
     if (storeCanvasValue(this, m_gridColors, layer, value, gridColor(layer)))
-        emit nodeChanged(emitGridColorChanged(layer));
+        emitNodeChanged(emitGridColorChanged(layer));
 }
 
 void CanvasNode::setGridLineDistance_p(int layer, int value)
 {
     if (storeCanvasValue(this, m_gridLineDistances, layer, value, gridLineDistance(layer)))
-        emit nodeChanged(emitGridLineDistanceChanged(layer));
+        emitNodeChanged(emitGridLineDistanceChanged(layer));
 }
 
 void CanvasNode::setGridLineWidth_p(int layer, int value)
 {
     if (storeCanvasValue(this, m_gridLineWidths, layer, value, gridLineWidth(layer)))
-        emit nodeChanged(emitGridLineWidthChanged(layer));
+        emitNodeChanged(emitGridLineWidthChanged(layer));
 }
 
 void CanvasNode::setRotationCenterIdeaId_p(int layer, const QUuid &value)
 {
     if (storeCanvasValue(this, m_rotationCenterIdeaIds, layer, value, rotationCenterIdeaId(layer)))
-        emit nodeChanged(emitRotationCenterIdeaIdChanged(layer));
+        emitNodeChanged(emitRotationCenterIdeaIdChanged(layer));
 }
 
 // Wholesale setters.

@@ -64,7 +64,7 @@ Node *DrawableNode::treeRoot(Node *node)
 void DrawableNode::report(int flags)
 {
     if (isLive())
-        emit nodeChanged(flags);
+        emitNodeChanged(flags);
 }
 
 bool DrawableNode::isVisible(int layer) const
@@ -276,7 +276,7 @@ template <class T, class Signal> void DrawableNode::store(T &field, const T &val
     field = value;
     if (isLive()) {
         emit(this->*signal)(id(), field);
-        emit nodeChanged(flags);
+        emitNodeChanged(flags);
     }
 }
 
@@ -326,7 +326,7 @@ void DrawableNode::setVisible_p(int layer, bool visible)
     if (isLive()) {
         tellVisibilityFollowers(layer, visible);
         emit visibilityChanged(id(), layer, visible);
-        emit nodeChanged(LayerFlagsChanged);
+        emitNodeChanged(LayerFlagsChanged);
     }
 }
 
@@ -339,7 +339,7 @@ void DrawableNode::setCollapsed_p(int layer, bool collapsed)
     if (isLive()) {
         tellCollapsedFollowers(layer, collapsed);
         emit collapsedChanged(id(), layer, collapsed);
-        emit nodeChanged(LayerFlagsChanged);
+        emitNodeChanged(LayerFlagsChanged);
     }
 }
 
@@ -356,7 +356,7 @@ void DrawableNode::setShowInTextView_p(int layer, bool show)
     m_showInTextView[layer] = show;
     if (isLive()) {
         emit showInTextViewChanged(id(), layer, show);
-        emit nodeChanged(LayerFlagsChanged);
+        emitNodeChanged(LayerFlagsChanged);
     }
 }
 
@@ -374,7 +374,7 @@ void DrawableNode::setIsLocked_p(bool on)
         // Sent twice: views connected for the lock and for the editor both listen to this one signal.
         emit isLockedChanged(id(), on);
         emit isLockedChanged(id(), on);
-        emit nodeChanged(LayerFlagsChanged);
+        emitNodeChanged(LayerFlagsChanged);
     }
 }
 

@@ -30,40 +30,69 @@ namespace Velto::Document {
 
 namespace {
 
-// The method index of a SIGNAL() or SLOT() text in a class, looked up once per class and text: the
-// lookup by name walks every method of the class's hierarchy, and a read document makes thousands of
-// connections of a handful of kinds. -1 when the class has no such method.
-int nodeConnectMethodIndex(const QMetaObject *meta, quint16 number, const char *text)
+// The method index of a SIGNAL() or SLOT() text in a class; -1 when the class has no such method.
+int nodeConnectMethodIndex(const QMetaObject *meta, const char *text)
 {
-    thread_local QHash<QPair<const QMetaObject *, quint16>, int> known;
-    const QPair<const QMetaObject *, quint16> key(meta, number);
-    const auto found = known.constFind(key);
-    if (found != known.constEnd())
-        return found.value();
-    int index = -1;
-    if (text[0] != 0) {
-        const QByteArray normalized = QMetaObject::normalizedSignature(text + 1);
-        if (text[0] == '2')
-            index = meta->indexOfSignal(normalized.constData());
-        else if (text[0] == '1')
-            index = meta->indexOfSlot(normalized.constData());
-    }
-    known.insert(key, index);
-    return index;
+    if (text[0] == 0)
+        return -1;
+    const QByteArray normalized = QMetaObject::normalizedSignature(text + 1);
+    if (text[0] == '2')
+        return meta->indexOfSignal(normalized.constData());
+    if (text[0] == '1')
+        return meta->indexOfSlot(normalized.constData());
+    return -1;
 }
 
+// A kind of connection: the two classes and the numbers of the two texts.
+struct ConnectionKind
+{
+    const QMetaObject *sender;
+    const QMetaObject *receiver;
+    quint16 signal;
+    quint16 slot;
+
+    bool operator==(const ConnectionKind &other) const
+    {
+        return sender == other.sender && receiver == other.receiver && signal == other.signal
+            && slot == other.slot;
+    }
+};
+
+uint qHash(const ConnectionKind &kind, uint seed = 0)
+{
+    return ::qHash(quintptr(kind.sender), seed) ^ ::qHash(quintptr(kind.receiver), seed + 1)
+        ^ ::qHash(uint(kind.signal) << 16 | kind.slot, seed + 2);
+}
+
+struct ConnectionEnds
+{
+    int signalIndex;
+    int slotIndex;
+    bool usable;
+};
+
 // The indexes of a connection's two ends, or false when Qt's own lookup by name must decide (and warn).
+// The answer is kept per kind: the lookup by name walks every method of the class's hierarchy, and a
+// read document makes thousands of connections of a handful of kinds.
 bool nodeConnectIndexes(QObject *sender, const char *signal, quint16 signalNumber, QObject *receiver,
     const char *slot, quint16 slotNumber, int &signalIndex, int &slotIndex)
 {
     if (signal[0] != '2')
         return false;
-    signalIndex = nodeConnectMethodIndex(sender->metaObject(), signalNumber, signal);
-    slotIndex = nodeConnectMethodIndex(receiver->metaObject(), slotNumber, slot);
-    if (signalIndex < 0 || slotIndex < 0)
-        return false;
-    return QMetaObject::checkConnectArgs(
-        sender->metaObject()->method(signalIndex), receiver->metaObject()->method(slotIndex));
+    thread_local QHash<ConnectionKind, ConnectionEnds> known;
+    const ConnectionKind kind { sender->metaObject(), receiver->metaObject(), signalNumber, slotNumber };
+    auto found = known.constFind(kind);
+    if (found == known.constEnd()) {
+        ConnectionEnds ends { nodeConnectMethodIndex(kind.sender, signal),
+            nodeConnectMethodIndex(kind.receiver, slot), false };
+        ends.usable = ends.signalIndex >= 0 && ends.slotIndex >= 0
+            && QMetaObject::checkConnectArgs(
+                kind.sender->method(ends.signalIndex), kind.receiver->method(ends.slotIndex));
+        found = known.insert(kind, ends);
+    }
+    signalIndex = found->signalIndex;
+    slotIndex = found->slotIndex;
+    return found->usable;
 }
 
 // The most rounds clearSelection() takes, in case a child refuses to be deselected.
@@ -104,26 +133,29 @@ Node::Node(const QUuid &id)
 
 Node::~Node()
 {
-    const NodePtrVector selected = m_selectedChildren;
-    for (const NodePtr &child : selected) {
-        if (child)
-            child->setSelected(false);
+    if (m_selection) {
+        const NodePtrVector selected = m_selection->selectedChildren;
+        for (const NodePtr &child : selected) {
+            if (child)
+                child->setSelected(false);
+        }
     }
+    // Each child takes itself out of the index as it goes.
     const NodePtrVector children = m_children;
-    for (const NodePtr &child : children) {
-        if (!child)
-            continue;
-        if (m_childMap.value(child->id()).data() == child.data())
-            m_childMap.remove(child->id());
+    for (const NodePtr &child : children)
         delete child.data();
+    if (Node *parent = m_parent.data()) {
+        parent->removeSelectedChild(this);
+        parent->m_childMap.remove(id(), this);
     }
-    if (m_parent)
-        m_parent->removeSelectedChild(this);
     // The partners forget the records of this node, so that their lists do not grow with every node
-    // that ever connected to them.
+    // that ever connected to them, and stop relaying to it.
     for (const NodeConnectionSet::Record &record : m_connections.records()) {
-        if (record.other && record.other != this)
+        if (record.other && record.other != this) {
             record.other->m_connections.remove({ this, record.signal, record.slot, !record.outgoing });
+            if (record.other->m_changeRelay == this)
+                record.other->m_changeRelay = nullptr;
+        }
     }
     unschedule();
 }
@@ -193,7 +225,7 @@ void Node::setTitle_p(const QString &title)
     if (m_state == Live) {
         emit titleChanged(this->title());
         emit titleChanged(id(), this->title());
-        emit nodeChanged(TitleChanged);
+        emitNodeChanged(TitleChanged);
     }
 }
 
@@ -204,7 +236,7 @@ void Node::setId_p(const QUuid &id)
     setUuid(id);
     if (id == this->id() && m_state == Live) {
         emit idChanged(id);
-        emit nodeChanged(IdChanged);
+        emitNodeChanged(IdChanged);
     }
 }
 
@@ -214,12 +246,12 @@ void Node::setUuid(const QUuid &id)
     if (!parent || id == uuid())
         return;
     const QUuid old = uuid();
+    const bool wasIndexed = parent->m_childMap.remove(old, this);
     IDItem::setUuid(id);
-    if (parent->m_childMap.value(old).data() == this) {
-        parent->m_childMap.remove(old);
+    if (wasIndexed) {
         // A sibling that shared the old id (as read from a damaged file) stays reachable by it.
         for (int i = 0; parent->m_childIdsShared && i < parent->m_children.size(); ++i) {
-            const NodePtr &sibling = parent->m_children.at(i);
+            Node *sibling = parent->m_children.at(i).data();
             if (sibling && sibling->uuid() == old) {
                 parent->m_childMap.insert(old, sibling);
                 break;
@@ -241,7 +273,7 @@ void Node::setChildPositions(int layer, const PositionMap &positions, const QRec
     if (CanvasNode *canvas = firstCanvasChild(this))
         canvas->setRect(layer, rect);
     if (m_state == Live)
-        emit nodeChanged(PositionsChanged);
+        emitNodeChanged(PositionsChanged);
 }
 
 void Node::replaceInTitle(const QString &before, const QString &after)
@@ -255,21 +287,20 @@ void Node::replaceChild(Node *old, Node *replacement)
 {
     if (!old || old == replacement)
         return;
-    const int selectedSlot = m_selectedSlots.value(old, -1);
-    if (selectedSlot >= 0 && m_selectedChildren.at(selectedSlot).data() == old) {
-        m_selectedChildren[selectedSlot] = replacement;
-        m_selectedSlots.remove(old);
-        if (replacement)
-            m_selectedSlots.insert(replacement, selectedSlot);
+    if (Selection *selection = m_selection.get()) {
+        const int selectedSlot = selection->positions.value(old, -1);
+        if (selectedSlot >= 0 && selection->selectedChildren.at(selectedSlot).data() == old) {
+            selection->selectedChildren[selectedSlot] = replacement;
+            selection->positions.remove(old);
+            if (replacement)
+                selection->positions.insert(replacement, selectedSlot);
+        }
     }
     forEachChild([&](Node *child) { child->replaceChild(old, replacement); });
-    const int childSlot = m_childSlots.value(old, -1);
-    if (childSlot >= 0 && m_children.at(childSlot).data() == old) {
+    // The replacement is found there by a scan: its own slot number belongs to its own parent.
+    const int childSlot = childPosition(old);
+    if (childSlot >= 0)
         m_children[childSlot] = replacement;
-        m_childSlots.remove(old);
-        if (replacement)
-            m_childSlots.insert(replacement, childSlot);
-    }
 }
 
 void Node::setParent(Node *parent)
@@ -285,16 +316,14 @@ void Node::setParent(Node *parent)
 
 void Node::detachChild(Node *child)
 {
-    const int slot = m_childSlots.value(child, -1);
-    if (slot >= 0 && m_children.at(slot).data() == child)
+    const int slot = childPosition(child);
+    if (slot >= 0)
         m_children[slot] = nullptr;
-    m_childSlots.remove(child);
     child->QObject::setParent(nullptr);
-    if (m_childMap.value(child->id()).data() == child)
-        m_childMap.remove(child->id());
+    m_childMap.remove(child->id(), child);
     m_wiringChildren.removeAll(child);
     if (m_state == Live)
-        emit nodeChanged(ChildRemoved);
+        emitNodeChanged(ChildRemoved);
 }
 
 void Node::wireSiblings()
@@ -343,21 +372,31 @@ VeltoUtil::OperationStack *Node::opStack() const
     return container ? container->opStack() : nullptr;
 }
 
+Node::OpRoute Node::opRoute() const
+{
+    VeltoUtil::OperationStack *stack = opStack();
+    if (stack && !stack->isBusy())
+        return OpRoute::Record;
+    const auto *undoStack = dynamic_cast<OpMan::UndoStack *>(stack);
+    return undoStack && undoStack->dropsJoinedEdits() ? OpRoute::Drop : OpRoute::Apply;
+}
+
 void Node::pushOp(NodeOp *op, bool)
 {
     if (!op)
         return;
-    VeltoUtil::OperationStack *stack = opStack();
-    if (stack && !stack->isBusy()) {
-        stack->push(op);
-        return;
-    }
     // Not recorded: applied at once and deleted, whatever the caller asked for, so nothing leaks.
     std::unique_ptr<NodeOp> owned(op);
-    const auto *undoStack = dynamic_cast<OpMan::UndoStack *>(stack);
-    if (undoStack && undoStack->dropsJoinedEdits())
-        return;
-    owned->redo();
+    switch (opRoute()) {
+    case OpRoute::Record:
+        opStack()->push(owned.release());
+        break;
+    case OpRoute::Apply:
+        owned->redo();
+        break;
+    case OpRoute::Drop:
+        break;
+    }
 }
 
 void Node::beginMacro(const QString &text)
@@ -422,63 +461,70 @@ void Node::addSelectedChild(Node *node)
 {
     if (!node)
         return;
-    const int existing = m_selectedSlots.value(node, -1);
-    if (existing >= 0 && m_selectedChildren.at(existing).data() == node)
+    if (!m_selection)
+        m_selection = std::make_unique<Selection>();
+    Selection &selection = *m_selection;
+    const int existing = selection.positions.value(node, -1);
+    if (existing >= 0 && selection.selectedChildren.at(existing).data() == node)
         return;
     int slot;
-    if (m_freeSelectedSlots.empty()) {
-        slot = m_selectedChildren.size();
-        m_selectedChildren.append(node);
+    if (selection.freePositions.empty()) {
+        slot = selection.selectedChildren.size();
+        selection.selectedChildren.append(node);
     } else {
-        slot = *m_freeSelectedSlots.begin();
-        m_freeSelectedSlots.erase(m_freeSelectedSlots.begin());
-        m_selectedChildren[slot] = node;
+        slot = *selection.freePositions.begin();
+        selection.freePositions.erase(selection.freePositions.begin());
+        selection.selectedChildren[slot] = node;
     }
-    m_selectedSlots.insert(node, slot);
+    selection.positions.insert(node, slot);
     ++m_selectedCount;
     emit selectionChanged();
 }
 
 void Node::removeSelectedChild(Node *node)
 {
-    const int slot = m_selectedSlots.value(node, -1);
+    if (!m_selection)
+        return;
+    Selection &selection = *m_selection;
+    const int slot = selection.positions.value(node, -1);
     if (slot < 0)
         return;
-    m_selectedSlots.remove(node);
-    if (m_selectedChildren.at(slot).data() != node && m_selectedChildren.at(slot))
+    selection.positions.remove(node);
+    if (selection.selectedChildren.at(slot).data() != node && selection.selectedChildren.at(slot))
         return;
-    m_selectedChildren[slot] = nullptr;
-    m_freeSelectedSlots.insert(slot);
+    selection.selectedChildren[slot] = nullptr;
+    selection.freePositions.insert(slot);
     --m_selectedCount;
     emit selectionChanged();
 }
 
 void Node::clearSelection()
 {
-    if (m_selectedCount == 0)
+    if (m_selectedCount == 0 || !m_selection)
         return;
+    Selection &selection = *m_selection;
     // Restored afterwards, so that a node whose signals were blocked on purpose stays blocked.
     const bool wasBlocked = blockSignals(true);
     int position = 0;
     for (int round = 0; round < maxClearSelectionRounds && m_selectedCount != 0; ++round) {
-        while (position < m_selectedChildren.size() && !m_selectedChildren.at(position))
+        while (position < selection.selectedChildren.size() && !selection.selectedChildren.at(position))
             ++position;
-        if (position >= m_selectedChildren.size())
+        if (position >= selection.selectedChildren.size())
             break;
-        Node *child = m_selectedChildren.at(position).data();
+        Node *child = selection.selectedChildren.at(position).data();
         child->setSelected(false);
         // A child that stays selected is not asked again.
-        if (m_selectedChildren.at(position).data() == child)
+        if (selection.selectedChildren.at(position).data() == child)
             ++position;
     }
     if (m_selectedCount != 0) {
-        for (int i = 0; i < m_selectedChildren.size(); ++i) {
-            if (m_selectedChildren.at(i)) {
-                m_selectedChildren[i] = nullptr;
-                m_freeSelectedSlots.insert(i);
+        for (int i = 0; i < selection.selectedChildren.size(); ++i) {
+            if (selection.selectedChildren.at(i)) {
+                selection.selectedChildren[i] = nullptr;
+                selection.freePositions.insert(i);
             }
         }
-        m_selectedSlots.clear();
+        selection.positions.clear();
     }
     m_selectedCount = 0;
     blockSignals(wasBlocked);
@@ -501,7 +547,7 @@ void Node::selectChildren(const QVector<QUuid> &ids, bool clearFirst)
 void Node::onStateChanged(int oldState, int newState)
 {
     if (newState != oldState && newState == Live)
-        emit nodeChanged(emitAllChanged(AllChangedHint));
+        emitNodeChanged(emitAllChanged(AllChangedHint));
 }
 
 int Node::emitAllChanged(int)
@@ -602,10 +648,17 @@ void Node::connect_p(Node *sender, const char *signal, Node *receiver, const cha
         return;
     int signalIndex = -1;
     int slotIndex = -1;
-    if (nodeConnectIndexes(sender, signal, signalNumber, receiver, slot, slotNumber, signalIndex, slotIndex))
-        QMetaObject::connect(sender, signalIndex, receiver, slotIndex, Qt::UniqueConnection);
-    else
+    if (nodeConnectIndexes(
+            sender, signal, signalNumber, receiver, slot, slotNumber, signalIndex, slotIndex)) {
+        // A node relays to one node without a connection; a second relay target is rare enough to
+        // take a connection.
+        if (isChangeRelay(signalIndex, slotIndex) && sender != receiver && !sender->m_changeRelay)
+            sender->m_changeRelay = receiver;
+        else
+            QMetaObject::connect(sender, signalIndex, receiver, slotIndex, Qt::UniqueConnection);
+    } else {
         QObject::connect(sender, signal, receiver, slot, Qt::UniqueConnection);
+    }
     storeConnectionRecord(sender, signalNumber, receiver, slotNumber, true);
 }
 
@@ -623,10 +676,30 @@ void Node::disconnect_p(Node *sender, const char *signal, Node *receiver, const 
         return;
     int signalIndex = -1;
     int slotIndex = -1;
-    if (nodeConnectIndexes(sender, signal, signalNumber, receiver, slot, slotNumber, signalIndex, slotIndex))
-        QMetaObject::disconnect(sender, signalIndex, receiver, slotIndex);
-    else
+    if (nodeConnectIndexes(
+            sender, signal, signalNumber, receiver, slot, slotNumber, signalIndex, slotIndex)) {
+        if (isChangeRelay(signalIndex, slotIndex) && sender->m_changeRelay == receiver)
+            sender->m_changeRelay = nullptr;
+        else
+            QMetaObject::disconnect(sender, signalIndex, receiver, slotIndex);
+    } else {
         QObject::disconnect(sender, signal, receiver, slot);
+    }
+}
+
+bool Node::isChangeRelay(int signalIndex, int slotIndex)
+{
+    static const int changedSignal = staticMetaObject.indexOfSignal("nodeChanged(int)");
+    static const int relaySlot = staticMetaObject.indexOfSlot("handleNodeChanged(int)");
+    return signalIndex == changedSignal && slotIndex == relaySlot;
+}
+
+void Node::reserveChildren(int count)
+{
+    if (count <= 0)
+        return;
+    m_children.reserve(m_children.size() + count);
+    m_childMap.reserve(m_childMap.size() + count);
 }
 
 void Node::start(QObject *owner)
@@ -655,10 +728,7 @@ void Node::noteChildIdTaken(const QUuid &id, const Node *child)
 
 Node *Node::indexedChild(const QUuid &id) const
 {
-    // Read in place: a copy of the guarded pointer would count a reference up and down per lookup,
-    // and a read looks up every link end.
-    const auto found = m_childMap.constFind(id);
-    return found != m_childMap.constEnd() ? found.value().data() : nullptr;
+    return m_childMap.value(id);
 }
 
 Node *Node::childById(const QUuid &id) const
@@ -794,8 +864,18 @@ int Node::countDescendantsOfType(int code) const
 
 int Node::childPosition(const Node *child) const
 {
-    const int slot = m_childSlots.value(child, -1);
-    return slot >= 0 && m_children.at(slot).data() == child ? slot : -1;
+    if (!child)
+        return -1;
+    const int slot = child->m_slotInParent;
+    if (child->m_parent.data() == this && slot >= 0 && slot < m_children.size()
+        && m_children.at(slot).data() == child)
+        return slot;
+    // Not where it was registered: a node replaced into this list, or none of its children.
+    for (int i = 0; i < m_children.size(); ++i) {
+        if (m_children.at(i).data() == child)
+            return i;
+    }
+    return -1;
 }
 
 NodeVectorIterator Node::childIterator() const
@@ -805,12 +885,14 @@ NodeVectorIterator Node::childIterator() const
 
 NodeVectorIterator Node::selectedChildIterator() const
 {
-    return NodeVectorIterator(m_selectedChildren);
+    return NodeVectorIterator(m_selection ? m_selection->selectedChildren : NodePtrVector());
 }
 
 Node *Node::firstSelectedChild() const
 {
-    for (const NodePtr &child : m_selectedChildren) {
+    if (!m_selection)
+        return nullptr;
+    for (const NodePtr &child : m_selection->selectedChildren) {
         if (child)
             return child;
     }
@@ -939,7 +1021,7 @@ Node *Node::createChild_p(int code, const QUuid &id)
         qWarning("Node::createChild_p(): unknown node type %d", code);
         return nullptr;
     }
-    m_childSlots.insert(child, m_children.size());
+    child->m_slotInParent = m_children.size();
     m_children.append(child);
     noteChildIdTaken(child->id(), child);
     m_childMap.insert(child->id(), child);
@@ -950,7 +1032,7 @@ Node *Node::createChild_p(int code, const QUuid &id)
     child->wireSiblings();
     emit childRegistered(child->id());
     if (m_state == Live)
-        emit nodeChanged(ChildRegistered);
+        emitNodeChanged(ChildRegistered);
     return child;
 }
 
@@ -987,8 +1069,7 @@ void Node::removeChild_p(Node *child)
 {
     if (!child)
         return;
-    const int slot = m_childSlots.value(child, -1);
-    if (slot < 0 || m_children.at(slot).data() != child)
+    if (childPosition(child) < 0)
         return;
     const QUuid childId = child->id();
     child->setParent(nullptr);
@@ -996,7 +1077,7 @@ void Node::removeChild_p(Node *child)
     child->deleteLater();
     emit childDeleted(childId);
     if (m_state == Live)
-        emit nodeChanged(ChildRemoved);
+        emitNodeChanged(ChildRemoved);
 }
 
 void Node::setState(int state)
@@ -1056,13 +1137,13 @@ void Node::requestValuesFromClients()
 void Node::beginChangeBatch()
 {
     if (m_state == Live)
-        emit nodeChanged(BeginBatch);
+        emitNodeChanged(BeginBatch);
 }
 
 void Node::endChangeBatch()
 {
     if (m_state == Live)
-        emit nodeChanged(EndBatch);
+        emitNodeChanged(EndBatch);
 }
 
 void Node::copyFrom(Node *other)
@@ -1076,6 +1157,18 @@ void Node::copyFrom(Node *other)
 
 void Node::handleNodeChanged(int flags)
 {
+    emitNodeChanged(flags);
+}
+
+void Node::emitNodeChanged(int flags)
+{
+    // A blocked node is silent to its relay as to its connections.
+    if (signalsBlocked())
+        return;
+    // The relay was wired when the node was registered, before any connection could be made to
+    // the signal, so it hears the change first, as that connection would have.
+    if (Node *relay = m_changeRelay)
+        relay->handleNodeChanged(flags);
     emit nodeChanged(flags);
 }
 

@@ -2,6 +2,7 @@
 
 #include "document/core/idpairlist.h"
 #include "document/core/nodeconnectionset.h"
+#include "document/core/nodeidindex.h"
 #include "foundation/animation/task.h"
 #include "foundation/geometry/vec2d.h"
 #include "foundation/kernel/iditem.h"
@@ -14,6 +15,7 @@
 #include <QSet>
 #include <QVector>
 
+#include <memory>
 #include <set>
 
 class QUndoCommand;
@@ -148,6 +150,15 @@ public:
     // The node's interface to its document's undo stack.
     // With push false an operation that cannot be recorded is applied and deleted all the same.
     virtual void pushOp(NodeOp *op, bool push = true);
+    // What pushOp does with an operation now: records it on the stack, applies it at once, or
+    // drops it (while a joined step replays). A caller that would only apply may skip the operation.
+    enum class OpRoute
+    {
+        Record,
+        Apply,
+        Drop,
+    };
+    OpRoute opRoute() const;
     virtual void beginMacro(const QString &text);
     virtual void endMacro();
     virtual VeltoUtil::OperationHandle operationHandle(const QString &text);
@@ -249,6 +260,9 @@ public:
     // The records of connect_p, for inspection.
     QList<NodeConnection> connections() const;
 
+    // Room for `count` more children, for a reader that knows how many follow.
+    void reserveChildren(int count);
+
     // The canvases that follow this node's idea children. An idea calls them in place of four
     // connections to each: a map holds many ideas, and a connection costs about a hundred bytes.
     const NodePtrVector &ideaCanvases() const { return m_ideaCanvases; }
@@ -277,6 +291,10 @@ signals:
 protected:
     // Constructs the node of a class code, or null for a code of no node class.
     static Node *makeNode(int code, const QUuid &id);
+    // Emits nodeChanged(flags) after the node that relays this node's changes (its parent) has
+    // re-emitted them: the relay stands in for a connection to that node's handleNodeChanged, which
+    // every child would otherwise hold at the cost of a connection block per node.
+    void emitNodeChanged(int flags);
     void addSelectedChild(Node *node);
     void removeSelectedChild(Node *node);
 
@@ -302,25 +320,38 @@ private:
     void noteChildIdTaken(const QUuid &id, const Node *child);
     // The child indexed under `id`, whatever its state; null when there is none.
     Node *indexedChild(const QUuid &id) const;
+    // Whether a connect_p or disconnect_p of these method indexes is the change relay.
+    static bool isChangeRelay(int signalIndex, int slotIndex);
+
+    // The selected children; made with the first selection, as most nodes never have one.
+    struct Selection
+    {
+        NodePtrVector selectedChildren;
+        // Where each selected child sits in `selectedChildren`, and the free entries, lowest first.
+        QHash<const Node *, int> positions;
+        std::set<int> freePositions;
+    };
 
     QPointer<QObject> m_document;
-    NodePtrVector m_selectedChildren;
-    // Where each selected child sits in m_selectedChildren, and the free slots, lowest first.
-    QHash<const Node *, int> m_selectedSlots;
-    std::set<int> m_freeSelectedSlots;
+    std::unique_ptr<Selection> m_selection;
     int m_selectedCount = 0;
     int m_state = Constructed;
     NodeConnectionSet m_connections;
     NodePtrVector m_children;
-    // Where each registered child sits in m_children, so that detaching needs no scan.
-    QHash<const Node *, int> m_childSlots;
-    QHash<QUuid, NodePtr> m_childMap;
+    // The children by id. A child takes itself out when it is destroyed, so the index holds no
+    // guarded pointers.
+    NodeIdIndex m_childMap;
     // Children whose wireToSibling does something.
     QVector<NodePtr> m_wiringChildren;
     NodePtrVector m_ideaCanvases;
     NodePtr m_parent;
+    // The node whose handleNodeChanged hears this node's nodeChanged (see emitNodeChanged); it
+    // clears this when it is destroyed.
+    Node *m_changeRelay = nullptr;
     QString m_title;
     QString m_previousTitle;
+    // Where this node sits in its parent's children, so that finding it there needs no scan.
+    int m_slotInParent = -1;
     bool m_selected = false;
     // Whether two children ever shared an id (a damaged file): only then does re-keying a child
     // look for a sibling that still answers to its old id.

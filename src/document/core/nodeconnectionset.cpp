@@ -1,9 +1,10 @@
 #include "document/core/nodeconnectionset.h"
 
-#include <QHash>
 #include <QVector>
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 namespace Velto::Document {
 
@@ -24,10 +25,11 @@ uint64_t mix(uint64_t value)
 
 namespace {
 
-// The signatures are a few dozen texts used by every node; never freed.
+// The signatures are a few dozen texts used by every node; never freed. Looked up by their bytes
+// without making a QByteArray: even a raw-data one allocates, and every connection asks twice.
 struct Signatures
 {
-    QHash<QByteArray, quint16> numbers;
+    std::unordered_map<std::string_view, quint16> numbers;
     QVector<QByteArray> texts;
 };
 
@@ -42,15 +44,16 @@ Signatures &signatures()
 quint16 NodeConnectionSet::intern(const char *text)
 {
     Signatures &known = signatures();
-    const char *safe = text ? text : "";
-    const QByteArray probe = QByteArray::fromRawData(safe, int(qstrlen(safe)));
-    const auto found = known.numbers.constFind(probe);
-    if (found != known.numbers.constEnd())
-        return found.value();
+    const std::string_view probe(text ? text : "");
+    const auto found = known.numbers.find(probe);
+    if (found != known.numbers.end())
+        return found->second;
     Q_ASSERT(known.texts.size() < 0xffff);
     const auto number = quint16(known.texts.size());
-    known.texts.append(QByteArray(safe));
-    known.numbers.insert(known.texts.constLast(), number);
+    known.texts.append(QByteArray(probe.data(), int(probe.size())));
+    // The key views the stored text, whose bytes stay where they are while the list grows.
+    const QByteArray &stored = known.texts.constLast();
+    known.numbers.emplace(std::string_view(stored.constData(), size_t(stored.size())), number);
     return number;
 }
 
@@ -68,16 +71,17 @@ uint32_t NodeConnectionSet::hashOf(const Record &record)
 
 int NodeConnectionSet::find(const Record &record) const
 {
-    if (m_index.empty()) {
-        for (size_t i = 0; i < m_records.size(); ++i) {
+    if (!m_index) {
+        for (int i = 0; i < m_records.size(); ++i) {
             if (m_records[i] == record)
-                return int(i);
+                return i;
         }
         return -1;
     }
-    const size_t mask = m_index.size() - 1;
+    const std::vector<uint32_t> &index = *m_index;
+    const size_t mask = index.size() - 1;
     for (size_t slot = hashOf(record) & mask;; slot = (slot + 1) & mask) {
-        const uint32_t entry = m_index[slot];
+        const uint32_t entry = index[slot];
         if (entry == 0)
             return -1;
         if (m_records[entry - 1] == record)
@@ -89,15 +93,18 @@ bool NodeConnectionSet::insert(const Record &record)
 {
     if (contains(record))
         return false;
-    // Grown by half instead of doubled: most nodes keep a few dozen records for their whole life.
-    if (m_records.size() == m_records.capacity())
-        m_records.reserve(std::max<size_t>(4, m_records.capacity() + m_records.capacity() / 2));
-    m_records.push_back(record);
-    const size_t count = m_records.size();
+    // Most nodes keep one record (their parent's relay), some a few dozen for their whole life:
+    // the first is given room alone, small lists double and longer ones grow by half.
+    const int capacity = m_records.capacity();
+    if (m_records.size() == capacity)
+        m_records.reserve(capacity < 8 ? capacity * 2 : capacity + capacity / 2);
+    m_records.append(record);
+    const size_t count = size_t(m_records.size());
     if (count > maxUnindexed) {
         // Kept at most half full, so that probes stay short.
-        if (m_index.size() < count * 2)
-            rebuildIndex(m_index.empty() ? 128 : m_index.size() * 2);
+        const size_t indexSize = m_index ? m_index->size() : 0;
+        if (indexSize < count * 2)
+            rebuildIndex(indexSize == 0 ? 128 : indexSize * 2);
         else
             indexInsert(uint32_t(count - 1));
     }
@@ -111,46 +118,48 @@ bool NodeConnectionSet::remove(const Record &record)
         return false;
     const auto position = uint32_t(found);
     const auto last = uint32_t(m_records.size() - 1);
-    if (!m_index.empty()) {
+    if (m_index) {
         indexErase(indexSlotOf(position));
         // The last record moves into the gap: its index entry follows it.
         if (position != last)
-            m_index[indexSlotOf(last)] = position + 1;
+            (*m_index)[indexSlotOf(last)] = position + 1;
     }
     if (position != last)
-        m_records[position] = m_records[last];
-    m_records.pop_back();
-    if (m_records.size() <= maxUnindexed / 2 && !m_index.empty()) {
-        m_index.clear();
-        m_index.shrink_to_fit();
-    }
+        m_records[int(position)] = m_records[int(last)];
+    m_records.removeLast();
+    if (size_t(m_records.size()) <= maxUnindexed / 2)
+        m_index.reset();
     // A node that lost most of its records gives the memory back.
     if (m_records.capacity() > 64 && m_records.size() < m_records.capacity() / 4)
-        m_records.shrink_to_fit();
+        m_records.squeeze();
     return true;
 }
 
 void NodeConnectionSet::rebuildIndex(size_t capacity)
 {
-    m_index.assign(capacity, 0);
-    for (size_t i = 0; i < m_records.size(); ++i)
+    if (!m_index)
+        m_index = std::make_unique<std::vector<uint32_t>>();
+    m_index->assign(capacity, 0);
+    for (int i = 0; i < m_records.size(); ++i)
         indexInsert(uint32_t(i));
 }
 
 void NodeConnectionSet::indexInsert(uint32_t position)
 {
-    const size_t mask = m_index.size() - 1;
-    size_t slot = hashOf(m_records[position]) & mask;
-    while (m_index[slot] != 0)
+    std::vector<uint32_t> &index = *m_index;
+    const size_t mask = index.size() - 1;
+    size_t slot = hashOf(m_records[int(position)]) & mask;
+    while (index[slot] != 0)
         slot = (slot + 1) & mask;
-    m_index[slot] = position + 1;
+    index[slot] = position + 1;
 }
 
 size_t NodeConnectionSet::indexSlotOf(uint32_t position) const
 {
-    const size_t mask = m_index.size() - 1;
-    size_t slot = hashOf(m_records[position]) & mask;
-    while (m_index[slot] != position + 1)
+    const std::vector<uint32_t> &index = *m_index;
+    const size_t mask = index.size() - 1;
+    size_t slot = hashOf(m_records[int(position)]) & mask;
+    while (index[slot] != position + 1)
         slot = (slot + 1) & mask;
     return slot;
 }
@@ -158,18 +167,19 @@ size_t NodeConnectionSet::indexSlotOf(uint32_t position) const
 void NodeConnectionSet::indexErase(size_t slot)
 {
     // Backward-shift deletion: later entries of the same probe run move up, so no tombstones remain.
-    const size_t mask = m_index.size() - 1;
+    std::vector<uint32_t> &index = *m_index;
+    const size_t mask = index.size() - 1;
     size_t hole = slot;
-    for (size_t next = (hole + 1) & mask; m_index[next] != 0; next = (next + 1) & mask) {
-        const size_t home = hashOf(m_records[m_index[next] - 1]) & mask;
+    for (size_t next = (hole + 1) & mask; index[next] != 0; next = (next + 1) & mask) {
+        const size_t home = hashOf(m_records[int(index[next] - 1)]) & mask;
         // The entry may move into the hole when its home is not in the cyclic range (hole, next].
         const bool between = hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);
         if (!between) {
-            m_index[hole] = m_index[next];
+            index[hole] = index[next];
             hole = next;
         }
     }
-    m_index[hole] = 0;
+    index[hole] = 0;
 }
 
 } // namespace Velto::Document

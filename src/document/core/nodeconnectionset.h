@@ -1,36 +1,50 @@
 #pragma once
 
 #include <QByteArray>
+#include <QVarLengthArray>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Velto::Document {
 
 class Node;
 
+// One record of a node's connections; see NodeConnectionSet.
+struct NodeConnectionRecord
+{
+    Node *other;
+    quint16 signal;
+    quint16 slot;
+    // This node is the sender (also for a node connected to itself, which is kept once).
+    bool outgoing;
+
+    bool operator==(const NodeConnectionRecord &other_) const
+    {
+        return other == other_.other && signal == other_.signal && slot == other_.slot
+            && outgoing == other_.outgoing;
+    }
+};
+
+} // namespace Velto::Document
+
+Q_DECLARE_TYPEINFO(Velto::Document::NodeConnectionRecord, Q_PRIMITIVE_TYPE);
+
+namespace Velto::Document {
+
 // The records of the signal connections a node takes part in, kept compactly: a map of many ideas
 // holds several hundred thousand of them. A node is always one end of its records, so a record keeps
 // the other end, whether this node sends, and the numbers of the two signature texts: 16 bytes. Few
 // records are searched in order; many get an open-addressing index, so that a node every idea
-// connects to stays linear.
+// connects to stays linear. Most nodes hold a single record (their parent's relay), which is kept in
+// place without an allocation.
 class NodeConnectionSet
 {
 public:
-    struct Record
-    {
-        Node *other;
-        quint16 signal;
-        quint16 slot;
-        // This node is the sender (also for a node connected to itself, which is kept once).
-        bool outgoing;
+    using Record = NodeConnectionRecord;
 
-        bool operator==(const Record &other_) const
-        {
-            return other == other_.other && signal == other_.signal && slot == other_.slot
-                && outgoing == other_.outgoing;
-        }
-    };
+    using Records = QVarLengthArray<Record, 1>;
 
     // The number of a signature text, the same for equal texts; a null text counts as the empty one.
     static quint16 intern(const char *text);
@@ -41,9 +55,9 @@ public:
     bool insert(const Record &record);
     // Answers false when the record was not there.
     bool remove(const Record &record);
-    int size() const { return int(m_records.size()); }
-    bool isEmpty() const { return m_records.empty(); }
-    const std::vector<Record> &records() const { return m_records; }
+    int size() const { return m_records.size(); }
+    bool isEmpty() const { return m_records.isEmpty(); }
+    const Records &records() const { return m_records; }
 
 private:
     static uint32_t hashOf(const Record &record);
@@ -54,9 +68,9 @@ private:
     size_t indexSlotOf(uint32_t position) const;
     void indexErase(size_t slot);
 
-    std::vector<Record> m_records;
-    // Positions in m_records plus one, 0 for a free slot; empty while the records are few.
-    std::vector<uint32_t> m_index;
+    Records m_records;
+    // Positions in m_records plus one, 0 for a free slot; none while the records are few.
+    std::unique_ptr<std::vector<uint32_t>> m_index;
 };
 
 } // namespace Velto::Document

@@ -229,6 +229,7 @@ void NodeReadUnit::readElement(
             throw duplicateIdError(id, node->typeName());
         m_idPairs.append(id, node->id());
     }
+    reserveFor(node, element);
     for (Util::XmlNode child = element.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement()) {
         const ElementPlan plan = planOf(child);
@@ -249,41 +250,76 @@ void NodeReadUnit::readElement(
             if (!reader)
                 reader = createForRead(node, plan.typeCode);
             break;
-        case ElementRole::New:
-            reader = createForRead(node, plan.typeCode);
-            if (reader)
-                reader->setState(Node::Loading);
+        case ElementRole::New: {
+            Node::OpRoute route = Node::OpRoute::Record;
+            reader = createForRead(node, plan.typeCode, &route);
+            if (reader) {
+                // The child reaches the stack through its parent, so the route is the same; an
+                // unrecorded state operation would only be applied and deleted.
+                if (route == Node::OpRoute::Apply)
+                    reader->setState_p(Node::Loading);
+                else
+                    reader->setState(Node::Loading);
+            }
             break;
+        }
         }
         if (reader)
             reader->readXml(child, m_idPairs, optionA, optionB, optionC);
     }
 }
 
-Node *NodeReadUnit::createForRead(Node *parent, int typeCode)
+void NodeReadUnit::reserveFor(Node *node, const Util::XmlNode &element)
+{
+    // Only a long list is worth the count; most elements hold a few values and no nodes.
+    constexpr int worthReserving = 64;
+    int count = 0;
+    for (Util::XmlNode child = element.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement())
+        ++count;
+    if (count >= worthReserving)
+        node->reserveChildren(count);
+}
+
+Node *NodeReadUnit::createForRead(Node *parent, int typeCode, Node::OpRoute *route)
 {
     const QUuid id = QUuid::createUuid();
-    parent->createChild(typeCode, id);
-    Node *child = parent->childById(id);
+    Node *child = nullptr;
+    const Node::OpRoute parentRoute = parent->opRoute();
+    if (route)
+        *route = parentRoute;
+    // Unrecorded, the creation operation would only be applied and deleted: the child is made
+    // directly, and needs no lookup.
+    if (parentRoute == Node::OpRoute::Apply) {
+        child = parent->createChild_p(typeCode, id);
+    } else {
+        parent->createChild(typeCode, id);
+        child = parent->childById(id);
+    }
     if (!child) {
         qWarning("failed to find node by id %s", qPrintable(id.toString()));
         return nullptr;
     }
-    if (!m_createdSet.contains(parent))
-        m_created.append(child);
-    m_createdSet.insert(child);
+    m_created.append(child);
     return child;
 }
 
 void NodeReadUnit::rollBack()
 {
+    // Only the nodes whose parent the read did not create are deleted: that removes the rest.
+    QSet<const Node *> created;
+    created.reserve(m_created.size());
+    for (const QPointer<Node> &node : qAsConst(m_created)) {
+        if (node)
+            created.insert(node.data());
+    }
     for (int i = m_created.size() - 1; i >= 0; --i) {
         Node *child = m_created.at(i).data();
-        if (child && child->parentNode() && child->state() != Node::Deleted)
+        if (child && child->parentNode() && child->state() != Node::Deleted
+            && !created.contains(child->parentNode()))
             child->parentNode()->pushDeleteChild(child);
     }
     m_created.clear();
-    m_createdSet.clear();
     m_idPairs.truncate(m_pairsBefore);
 }
 

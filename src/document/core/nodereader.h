@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/core/node.h"
+
 #include <QPointer>
 #include <QSet>
 #include <QString>
@@ -60,15 +62,17 @@ public:
 
 private:
     void checkElement(const Node *existing, int typeCode, const Util::XmlNode &element, int depth);
-    Node *createForRead(Node *parent, int typeCode);
+    // A new child of `parent` for an element; `route` receives how the parent's operations go.
+    Node *createForRead(Node *parent, int typeCode, Node::OpRoute *route = nullptr);
+    // Makes room in `node` for the children of a long element.
+    static void reserveFor(Node *node, const Util::XmlNode &element);
 
     IdPairList &m_idPairs;
     const int m_pairsBefore;
     NodeReadUnit *m_outer;
     QSet<QUuid> m_checkedIds;
-    // Nodes the read created whose parent was there before; removing them removes the rest.
+    // Every node the read created, in order of creation.
     QVector<QPointer<Node>> m_created;
-    QSet<const Node *> m_createdSet;
 };
 
 } // namespace Velto::Document

@@ -134,7 +134,7 @@ void RootNode::emitVariableChanged(const QString &name, const QString &changedNa
     emit variableChanged(containerId);
     emit variableChanged(containerId, changedName);
     if (state() == Live)
-        emit nodeChanged(0x5040);
+        emitNodeChanged(0x5040);
 }
 
 void RootNode::addVariable_p(const QString &name, const QString &changedName, const QVariant &value)
@@ -192,7 +192,7 @@ void RootNode::removeVariable_p(const QString &name, const QString &changedName)
         return;
     emit variableRemoved(changedName);
     if (state() == Live)
-        emit nodeChanged(0x5040);
+        emitNodeChanged(0x5040);
 }
 
 void RootNode::deleteRoot(RootNode *root)

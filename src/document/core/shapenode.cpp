@@ -175,13 +175,13 @@ void ShapeNode::adopt(Shape *shape)
     m_shape = shape;
     connect(shape, &Shape::changed, this, &ShapeNode::handleShapeChanged, Qt::UniqueConnection);
     if (state() == Live)
-        emit nodeChanged(0x2040);
+        emitNodeChanged(0x2040);
 }
 
 void ShapeNode::handleShapeChanged()
 {
     if (state() == Live)
-        emit nodeChanged(ShapeChanged);
+        emitNodeChanged(ShapeChanged);
 }
 
 void ShapeNode::copyFrom(ShapeNode *other)

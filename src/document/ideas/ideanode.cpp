@@ -263,7 +263,7 @@ void IdeaNode::setImageSet_p(int set)
     if (isLive()) {
         emitContentsChanged();
         emit imageSetChanged(id(), set);
-        emit nodeChanged(ContentChanged);
+        emitNodeChanged(ContentChanged);
         markDateModified();
     }
     // A list of the set lists other ideas now.
@@ -278,7 +278,7 @@ void IdeaNode::setTableSet_p(int set)
     if (isLive()) {
         emitContentsChanged();
         emit tableSetChanged(id(), set);
-        emit nodeChanged(ContentChanged);
+        emitNodeChanged(ContentChanged);
         markDateModified();
     }
     // A list of the set lists other ideas now.
@@ -438,7 +438,7 @@ void IdeaNode::setHasSeparateTitle_p(bool on)
         return;
     m_hasSeparateTitle = on;
     if (isLive()) {
-        emit nodeChanged(emitHasSeparateTitle());
+        emitNodeChanged(emitHasSeparateTitle());
         markDateModified();
     }
 }
@@ -451,7 +451,7 @@ void IdeaNode::setCentralIdea_p(int layer, bool on, bool exclusive)
     layerData(layer).isCentral = on;
     if (isLive()) {
         emit isCentralChanged(id(), layer, on);
-        emit nodeChanged(CentralChanged);
+        emitNodeChanged(CentralChanged);
         markDateModified();
     }
     if (!exclusive || !on || noOfNeighbours(layer) == 0)
@@ -480,7 +480,7 @@ void IdeaNode::setPriority_p(int layer, int priority)
     stored.priority = priority;
     stored.headingIdStale = true;
     if (isLive()) {
-        emit nodeChanged(emitPriority(layer));
+        emitNodeChanged(emitPriority(layer));
         markDateModified();
     }
 }
@@ -494,7 +494,7 @@ void IdeaNode::setLevel_p(int layer, int level)
     stored.level = level;
     stored.headingIdStale = true;
     if (isLive()) {
-        emit nodeChanged(emitLevel(layer));
+        emitNodeChanged(emitLevel(layer));
         markDateModified();
     }
 }
@@ -507,7 +507,7 @@ void IdeaNode::setOrientation_p(int layer, int orientation)
     layerData(layer).orientation = orientation;
     requestTreeUpkeep(layer, UpdateSequence);
     if (isLive()) {
-        emit nodeChanged(emitOrientation(layer));
+        emitNodeChanged(emitOrientation(layer));
         markDateModified();
     }
 }
@@ -518,7 +518,7 @@ void IdeaNode::setSubtreeLayout_p(int layer, int layout)
         return;
     layerData(layer).subtreeLayout = layout;
     if (isLive())
-        emit nodeChanged(emitSubtreeLayout(layer));
+        emitNodeChanged(emitSubtreeLayout(layer));
 }
 
 void IdeaNode::setShowTitleInTextView_p(int layer, bool show)
@@ -527,7 +527,7 @@ void IdeaNode::setShowTitleInTextView_p(int layer, bool show)
         return;
     layerData(layer).showTitleInTextView = show;
     if (isLive()) {
-        emit nodeChanged(emitShowTitleInTextView(layer));
+        emitNodeChanged(emitShowTitleInTextView(layer));
         markDateModified();
     }
 }
@@ -557,7 +557,7 @@ void IdeaNode::setPosition_p(int layer, const UIUtil::Vec2D &position, bool move
         emit movedBy(id(), layer, delta);
     }
     if (isLive())
-        emit nodeChanged(GeometryChanged);
+        emitNodeChanged(GeometryChanged);
     if (!moveSubtree)
         return;
     // The subtrees below follow: turned about the old position, then moved along.
@@ -589,7 +589,7 @@ void IdeaNode::setZ_p(int layer, double z)
     layerData(layer).z = float(z);
     noteChildZ(layer, old, z);
     if (isLive())
-        emit nodeChanged(emitZ(layer));
+        emitNodeChanged(emitZ(layer));
 }
 
 // Undoable setters.
@@ -740,7 +740,7 @@ void IdeaNode::convert_p(int subtype)
     listenToParent(parentNode(), parentNode());
     emit typeConverted();
     if (isLive())
-        emit nodeChanged(0x2020);
+        emitNodeChanged(0x2020);
     if (subtype == TocIdea || subtype == BibliographyIdea)
         emitContentsChanged();
 }
@@ -755,7 +755,7 @@ void IdeaNode::setShapeNodeId_p(const QUuid &id, bool resolve)
     if (resolve)
         resolveShape();
     if (isLive())
-        emit nodeChanged(emitShapeNodeId());
+        emitNodeChanged(emitShapeNodeId());
 }
 
 void IdeaNode::setShapeName_p(const QString &name)
@@ -765,7 +765,7 @@ void IdeaNode::setShapeName_p(const QString &name)
     m_shapeName = name;
     if (isLive()) {
         emit shapeNameChanged(id(), m_shapeName);
-        emit nodeChanged(ShapeChanged);
+        emitNodeChanged(ShapeChanged);
     }
 }
 
@@ -775,7 +775,7 @@ void IdeaNode::setExamPoints_p(int points)
         return;
     m_examPoints = points;
     if (isLive()) {
-        emit nodeChanged(emitExamPoints());
+        emitNodeChanged(emitExamPoints());
         markDateModified();
     }
 }
@@ -787,7 +787,7 @@ void IdeaNode::setRequiredWordCount_p(int layer, int count)
     layerData(layer).requiredWordCount = count;
     recalcWordCount(true);
     if (isLive()) {
-        emit nodeChanged(emitRequiredWordCount(layer));
+        emitNodeChanged(emitRequiredWordCount(layer));
         markDateModified();
     }
 }
@@ -798,7 +798,7 @@ void IdeaNode::setTitleLocation_p(int location)
         return;
     m_titleLocation = location;
     if (isLive())
-        emit nodeChanged(emitTitleLocation());
+        emitNodeChanged(emitTitleLocation());
 }
 
 void IdeaNode::setShowInTOC_p(bool on)
@@ -807,7 +807,7 @@ void IdeaNode::setShowInTOC_p(bool on)
         return;
     m_showInTOC = on;
     if (isLive()) {
-        emit nodeChanged(emitShowInTOC());
+        emitNodeChanged(emitShowInTOC());
         markDateModified();
     }
 }
@@ -818,7 +818,7 @@ void IdeaNode::setTaskDone_p(bool done)
         return;
     m_taskDone = done;
     if (isLive()) {
-        emit nodeChanged(emitTaskDone());
+        emitNodeChanged(emitTaskDone());
         markDateModified();
     }
 }
@@ -829,7 +829,7 @@ void IdeaNode::setStatus_p(int status)
         return;
     m_status = status;
     if (isLive()) {
-        emit nodeChanged(emitStatus());
+        emitNodeChanged(emitStatus());
         markDateModified();
     }
 }
@@ -840,7 +840,7 @@ void IdeaNode::setWMatrix_p(const QMatrix &matrix)
         return;
     m_wMatrix = matrix;
     if (isLive())
-        emit nodeChanged(emitWMatrix());
+        emitNodeChanged(emitWMatrix());
 }
 
 void IdeaNode::setVxy_p(double vx, double vy)
@@ -850,7 +850,7 @@ void IdeaNode::setVxy_p(double vx, double vy)
     m_vx = vx;
     m_vy = vy;
     if (isLive())
-        emit nodeChanged(emitVxy());
+        emitNodeChanged(emitVxy());
 }
 
 // Re-emitters.

@@ -49,7 +49,7 @@ void IdeaNode::setURL_p(const QUrl &url)
     clearLabelCache();
     emitContentsChanged();
     if (isLive()) {
-        emit nodeChanged(emitUrlChanged());
+        emitNodeChanged(emitUrlChanged());
         markDateModified();
     }
 }
@@ -61,7 +61,7 @@ void IdeaNode::setFileContained_p(bool contained)
     m_fileContained = contained;
     emitContentsChanged();
     if (isLive()) {
-        emit nodeChanged(emitFileContainedChanged());
+        emitNodeChanged(emitFileContainedChanged());
         markDateModified();
     }
 }
@@ -73,7 +73,7 @@ void IdeaNode::setFileBlob_p(const QByteArray &blob)
     m_fileBlob = blob;
     emitContentsChanged();
     if (isLive()) {
-        emit nodeChanged(emitFileBlobChanged());
+        emitNodeChanged(emitFileBlobChanged());
         markDateModified();
     }
 }
@@ -85,7 +85,7 @@ void IdeaNode::setPreview_p(const QImage &preview)
     m_preview = preview;
     emitContentsChanged();
     if (isLive()) {
-        emit nodeChanged(emitPreviewChanged());
+        emitNodeChanged(emitPreviewChanged());
         markDateModified();
     }
 }

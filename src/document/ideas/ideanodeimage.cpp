@@ -122,7 +122,7 @@ void IdeaNode::setCaption_p(const QString &caption)
     if (!isLive())
         return;
     emitContentsChanged();
-    emit nodeChanged(emitCaption());
+    emitNodeChanged(emitCaption());
     markDateModified();
     recalcWordCount(true);
 }
@@ -135,7 +135,7 @@ void IdeaNode::setImage_p(const QImage &image)
     publishImage();
     if (!isLive())
         return;
-    emit nodeChanged(emitImage());
+    emitNodeChanged(emitImage());
     markDateModified();
 }
 
@@ -160,7 +160,7 @@ void IdeaNode::setMovie_p(const QByteArray &movie)
     if (!isLive())
         return;
     emitImage();
-    emit nodeChanged(emitMovie());
+    emitNodeChanged(emitMovie());
     markDateModified();
 }
 
@@ -174,7 +174,7 @@ void IdeaNode::setFrameWidth_p(int width)
     publishImage();
     emitContentsChanged();
     emitFrameWidth();
-    emit nodeChanged(emitImage());
+    emitNodeChanged(emitImage());
     markDateModified();
 }
 
@@ -186,7 +186,7 @@ void IdeaNode::setPrintSize_p(const QSize &size)
     if (!isLive())
         return;
     emitContentsChanged();
-    emit nodeChanged(emitPrintSize());
+    emitNodeChanged(emitPrintSize());
 }
 
 int IdeaNode::emitCaption()

@@ -40,7 +40,7 @@ void IdeaNode::setRefType_p(int type)
     if (!isLive())
         return;
     emitContentsChanged();
-    emit nodeChanged(emitRefType());
+    emitNodeChanged(emitRefType());
     markDateModified();
 }
 
@@ -53,7 +53,7 @@ void IdeaNode::setRefFieldValue_p(int field, const QVariant &value)
     if (!isLive())
         return;
     emit refFieldValueChanged(id(), field, refFieldValue(field));
-    emit nodeChanged(ContentChanged);
+    emitNodeChanged(ContentChanged);
     markDateModified();
 }
 

@@ -95,7 +95,7 @@ void IdeaNode::handleTableContentsChanged()
         return;
     emitContentsChanged();
     emit tableChanged();
-    emit nodeChanged(ContentChanged);
+    emitNodeChanged(ContentChanged);
     if (!m_hasSeparateTitle)
         emit titleChanged(title());
     recalcWordCount(true);
@@ -107,7 +107,7 @@ void IdeaNode::handleTableDecorationChanged()
     if (!isLive())
         return;
     emitContentsChanged();
-    emit nodeChanged(ContentChanged);
+    emitNodeChanged(ContentChanged);
     emit tableChanged();
     if (!m_hasSeparateTitle)
         emit titleChanged(title());

@@ -124,14 +124,14 @@ void IdeaNode::setPhrasePath_p(const QString &path)
     if (!isLive())
         return;
     emit phrasePathChanged(path);
-    emit nodeChanged(ContentChanged);
+    emitNodeChanged(ContentChanged);
     markDateModified();
 }
 
 void IdeaNode::announceTextChange(int flags, bool bothTitleForms)
 {
     emitContentsChanged();
-    emit nodeChanged(flags);
+    emitNodeChanged(flags);
     emit textChanged(text());
     if (m_hasSeparateTitle)
         return;

@@ -306,7 +306,7 @@ void LinkNode::setPoints(const UIUtil::Vec2DList &points)
 void LinkNode::announce(int flags)
 {
     if (isLive())
-        emit nodeChanged(flags);
+        emitNodeChanged(flags);
 }
 
 void LinkNode::setDirection_p(int direction)

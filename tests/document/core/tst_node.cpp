@@ -26,6 +26,9 @@ private slots:
     void deselectedSlotIsReused();
     void clearSelectionKeepsPurposefullyBlockedSignals();
     void connectingTwiceConnectsOnce();
+    void changesClimbThroughTheRecordedConnection();
+    void childOutlivingItsParentReportsToNobody();
+    void deletedChildLeavesItsParent();
     void typeNames_data();
     void typeNames();
     void manyChildrenStayIndexed();
@@ -326,6 +329,68 @@ void TestNode::connectingTwiceConnectsOnce()
     // A missing end connects nothing.
     a.connect_p(nullptr, SIGNAL(titleChanged(QString)), &a, SLOT(setTitle(QString)));
     QVERIFY(a.connections().isEmpty());
+}
+
+void TestNode::changesClimbThroughTheRecordedConnection()
+{
+    Node root;
+    Node *child = root.createChild_p(Node::NodeType, QUuid::createUuid());
+    child->setState_p(Node::Live);
+    QSignalSpy atRoot(&root, SIGNAL(nodeChanged(int)));
+
+    root.disconnect_p(child, SIGNAL(nodeChanged(int)), &root, SLOT(handleNodeChanged(int)));
+    QVERIFY(child->connections().isEmpty());
+    child->setTitle_p(QStringLiteral("unheard"));
+    QCOMPARE(atRoot.count(), 0);
+
+    root.connect_p(child, SIGNAL(nodeChanged(int)), &root, SLOT(handleNodeChanged(int)));
+    child->setTitle_p(QStringLiteral("heard"));
+    QCOMPARE(atRoot.count(), 1);
+
+    // A second node connected the same way hears the same changes.
+    Node other;
+    QSignalSpy atOther(&other, SIGNAL(nodeChanged(int)));
+    root.connect_p(child, SIGNAL(nodeChanged(int)), &other, SLOT(handleNodeChanged(int)));
+    QCOMPARE(child->connections().size(), 2);
+    child->setTitle_p(QStringLiteral("both"));
+    QCOMPARE(atRoot.count(), 2);
+    QCOMPARE(atOther.count(), 1);
+    QCOMPARE(atOther.at(0).at(0).toInt(), 0x2840);
+}
+
+void TestNode::childOutlivingItsParentReportsToNobody()
+{
+    auto *parent = new Node;
+    Node *child = parent->createChild_p(Node::NodeType, QUuid::createUuid());
+    QPointer<Node> guard(child);
+    // Removed, the child waits for the event loop; its parent goes first.
+    parent->removeChild_p(child);
+    delete parent;
+    QVERIFY(guard);
+    QVERIFY(child->connections().isEmpty());
+    QSignalSpy changed(child, SIGNAL(nodeChanged(int)));
+    child->setState_p(Node::Live);
+    child->setTitle_p(QStringLiteral("alone"));
+    QCOMPARE(changed.count(), 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!guard);
+}
+
+void TestNode::deletedChildLeavesItsParent()
+{
+    Node parent;
+    Node *first = parent.createChild_p(Node::NodeType, QUuid::createUuid());
+    Node *second = parent.createChild_p(Node::NodeType, QUuid::createUuid());
+    const QUuid firstId = first->id();
+    first->setSelected(true);
+    delete first;
+    QVERIFY(!parent.childById(firstId));
+    QVERIFY(!parent.findNode(firstId));
+    QCOMPARE(parent.childNodes(), QVector<Node *> { second });
+    QCOMPARE(parent.selectedCount(), 0);
+    QCOMPARE(parent.connections().size(), 1);
+    QCOMPARE(parent.childPosition(second), 1);
+    QCOMPARE(parent.childById(second->id()), second);
 }
 
 void TestNode::typeNames_data()
