@@ -17,6 +17,8 @@
 #include <QImage>
 #include <QXmlStreamReader>
 
+#include <cstring>
+
 namespace Velto::Persistence {
 
 namespace {
@@ -70,15 +72,40 @@ QString previewCData(const QString &fileName)
     return data;
 }
 
+// Where the byte first lies in [from, end), or null. The scans below walk files of many megabytes,
+// so they search with the C library rather than byte by byte.
+const char *findByte(const char *from, const char *end, char c)
+{
+    if (from >= end)
+        return nullptr;
+    return static_cast<const char *>(memchr(from, c, size_t(end - from)));
+}
+
+// Where the needle first lies in [from, end), or null. The needles are short and their first byte
+// is rare in the long runs of text and pictures, so a jump to each first byte beats a general
+// substring search.
+const char *findBytes(const char *from, const char *end, const char *needle, size_t length)
+{
+    for (const char *at = findByte(from, end, needle[0]); at; at = findByte(at + 1, end, needle[0])) {
+        if (size_t(end - at) < length)
+            return nullptr;
+        if (memcmp(at, needle, length) == 0)
+            return at;
+    }
+    return nullptr;
+}
+
 // A character reference beyond the first 65 536 characters: the classic parser keeps only its low
 // 16 bits, the stream parser the whole character.
 bool hasWideCharacterReference(const QByteArray &bytes)
 {
-    for (int at = bytes.indexOf("&#"); at >= 0; at = bytes.indexOf("&#", at + 2)) {
-        const int end = bytes.indexOf(';', at + 2);
-        if (end < 0)
+    const char *begin = bytes.constData();
+    const char *end = begin + bytes.size();
+    for (const char *at = findBytes(begin, end, "&#", 2); at; at = findBytes(at + 2, end, "&#", 2)) {
+        const char *close = findByte(at + 2, end, ';');
+        if (!close)
             return true;
-        const QByteArray digits = bytes.mid(at + 2, end - at - 2);
+        const QByteArray digits = QByteArray::fromRawData(at + 2, int(close - at - 2));
         const bool hex = digits.startsWith('x');
         bool ok = false;
         const qulonglong code = hex ? digits.mid(1).toULongLong(&ok, 16) : digits.toULongLong(&ok, 10);
@@ -96,58 +123,56 @@ bool hasWideCharacterReference(const QByteArray &bytes)
 // ASCII-compatible or not closed takes the classic one too.
 bool needsClassicParser(const QByteArray &bytes)
 {
-    const int size = bytes.size();
-    if (size >= 2 && (bytes.at(0) == '\0' || bytes.at(1) == '\0'))
+    const char *const begin = bytes.constData();
+    const char *const end = begin + bytes.size();
+    if (bytes.size() >= 2 && (begin[0] == '\0' || begin[1] == '\0'))
         return true;
-    if (bytes.contains('\r') || hasWideCharacterReference(bytes))
+    if (findByte(begin, end, '\r') || hasWideCharacterReference(bytes))
         return true;
     const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    int at = 0;
-    while ((at = bytes.indexOf('<', at)) >= 0) {
-        const char *data = bytes.constData() + at;
-        const int left = size - at;
-        const auto startsWith = [&](const char *text, int length) {
-            return left >= length && qstrncmp(data, text, uint(length)) == 0;
-        };
-        int end = -1;
-        if (startsWith("<!--", 4)) {
-            end = bytes.indexOf("-->", at + 4);
-            at = end < 0 ? -1 : end + 3;
-        } else if (startsWith("<![CDATA[", 9)) {
-            end = bytes.indexOf("]]>", at + 9);
-            if (end < 0)
+    const auto startsWith = [end](const char *at, const char *text, size_t length) {
+        return size_t(end - at) >= length && memcmp(at, text, length) == 0;
+    };
+    for (const char *at = findByte(begin, end, '<'); at; at = findByte(at, end, '<')) {
+        if (startsWith(at, "<!--", 4)) {
+            const char *close = findBytes(at + 4, end, "-->", 3);
+            if (!close)
                 return true;
-            int i = at + 9;
-            while (i < end && isSpace(bytes.at(i)))
+            at = close + 3;
+        } else if (startsWith(at, "<![CDATA[", 9)) {
+            const char *close = findBytes(at + 9, end, "]]>", 3);
+            if (!close)
+                return true;
+            const char *i = at + 9;
+            while (i < close && isSpace(*i))
                 ++i;
-            if (i == end)
+            if (i == close)
                 return true;
-            at = end + 3;
-        } else if (startsWith("<?", 2)) {
-            end = bytes.indexOf("?>", at + 2);
-            at = end < 0 ? -1 : end + 2;
-        } else if (startsWith("<!", 2)) {
+            at = close + 3;
+        } else if (startsWith(at, "<?", 2)) {
+            const char *close = findBytes(at + 2, end, "?>", 2);
+            if (!close)
+                return true;
+            at = close + 2;
+        } else if (startsWith(at, "<!", 2)) {
             at += 2;
         } else {
-            int i = at + 1;
-            for (; i < size && bytes.at(i) != '>'; ++i) {
-                const char quote = bytes.at(i);
+            const char *i = at + 1;
+            for (; i < end && *i != '>'; ++i) {
+                const char quote = *i;
                 if (quote != '"' && quote != '\'')
                     continue;
-                const int close = bytes.indexOf(quote, i + 1);
-                if (close < 0)
+                const char *close = findByte(i + 1, end, quote);
+                if (!close)
                     return true;
-                for (int j = i + 1; j < close; ++j) {
-                    const char c = bytes.at(j);
-                    if (c == '\t' || c == '\n')
-                        return true;
-                }
+                if (findByte(i + 1, close, '\t') || findByte(i + 1, close, '\n'))
+                    return true;
                 i = close;
             }
-            at = i < size ? i + 1 : -1;
+            if (i >= end)
+                return true;
+            at = i + 1;
         }
-        if (at < 0)
-            return true;
     }
     return false;
 }

@@ -235,6 +235,8 @@ private slots:
     void writeReadWriteGivesTheSameBytes();
     void writtenContentReadsBackWithoutLayers();
     void handMadeFileReads();
+    void charactersWrittenAsTheyAreReadBack_data();
+    void charactersWrittenAsTheyAreReadBack();
     void repeatedIdIsRefused();
     void versions_data();
     void versions();
@@ -329,6 +331,49 @@ void TestXMLDocImporter::handMadeFileReads()
             tipSeen = link->tip() == QLatin1String("a <b>tip</b>");
     }
     QVERIFY(tipSeen);
+}
+
+void TestXMLDocImporter::charactersWrittenAsTheyAreReadBack_data()
+{
+    QTest::addColumn<QByteArray>("title");
+    QTest::addColumn<QByteArray>("tip");
+    QTest::addColumn<QString>("expectedTitle");
+    QTest::addColumn<QString>("expectedTip");
+    const QByteArray tip = "<![CDATA[a <b>tip</b>]]>";
+    const QString tipText = QStringLiteral("a <b>tip</b>");
+    QTest::newRow("plain") << QByteArray("title=\"child\"") << tip << "child" << tipText;
+    QTest::newRow("tab") << QByteArray("title=\"ch\tild\"") << tip << "ch\tild" << tipText;
+    QTest::newRow("line break") << QByteArray("title=\"ch\nild\"") << tip << "ch\nild" << tipText;
+    QTest::newRow("single quotes") << QByteArray("title='ch\tild'") << tip << "ch\tild" << tipText;
+    QTest::newRow("tab behind a closing bracket")
+        << QByteArray("title=\"a>b\tc\"") << tip << "a>b\tc" << tipText;
+    QTest::newRow("white space section") << QByteArray("title=\"child\"") << QByteArray("<![CDATA[ \t ]]>")
+                                         << "child" << " \t ";
+    QTest::newRow("wide reference") << QByteArray("title=\"&#x1F600;\"") << tip << QString(QChar(0xF600))
+                                    << tipText;
+}
+
+// Characters the writer never writes as they are, read as the file holds them.
+void TestXMLDocImporter::charactersWrittenAsTheyAreReadBack()
+{
+    QFETCH(QByteArray, title);
+    QFETCH(QByteArray, tip);
+    QFETCH(QString, expectedTitle);
+    QFETCH(QString, expectedTip);
+    QFile file(dataDir + QStringLiteral("small.vtd"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    bytes.replace("title=\"child\"", title);
+    bytes.replace("<![CDATA[a <b>tip</b>]]>", tip);
+    const ImportResult read = importBytes(bytes, false);
+    QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+    QVERIFY(findIdea(*read.document, expectedTitle));
+    QString tipRead;
+    for (Node *node : read.document->documentNode()->childNodes()) {
+        if (LinkNode *link = LinkNode::toLinkNode(node))
+            tipRead = link->tip();
+    }
+    QCOMPARE(tipRead, expectedTip);
 }
 
 void TestXMLDocImporter::repeatedIdIsRefused()
