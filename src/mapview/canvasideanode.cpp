@@ -111,6 +111,33 @@ void ideaNodeDim(QPainter *painter)
     painter->setOpacity(painter->opacity() * 0.7);
 }
 
+// Dims the painter for one decoration and puts back the two settings dimming changes. Cheaper than a
+// full save and restore, which the painter pays for with every later pen and brush set anew; the
+// decorations set their own pen and brush.
+class IdeaNodeDimmed
+{
+public:
+    explicit IdeaNodeDimmed(QPainter *painter)
+        : m_painter(painter)
+        , m_opacity(painter->opacity())
+        , m_smooth(painter->testRenderHint(QPainter::Antialiasing))
+    {
+        ideaNodeDim(painter);
+    }
+    ~IdeaNodeDimmed()
+    {
+        m_painter->setOpacity(m_opacity);
+        m_painter->setRenderHint(QPainter::Antialiasing, m_smooth);
+    }
+    IdeaNodeDimmed(const IdeaNodeDimmed &) = delete;
+    IdeaNodeDimmed &operator=(const IdeaNodeDimmed &) = delete;
+
+private:
+    QPainter *m_painter;
+    double m_opacity;
+    bool m_smooth;
+};
+
 } // namespace
 
 CanvasIdeaNode::CanvasIdeaNode(CanvasIF *canvas, IdeaNode *idea, QGraphicsItem *parent)
@@ -1129,15 +1156,23 @@ void CanvasIdeaNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *, 
             m_shapeRecordingSelected = selected;
             m_shapeRecordingFlatten = flatten;
         }
-        painter->save();
-        if (m_shapeRecorded)
+        // A replay keeps the painter's state itself and the title and frame only set pen, brush, font
+        // and text smoothing, which the decorations set for themselves: no full save is needed then. A
+        // shape drawn directly may leave a clip on the title and frame, so it keeps the full save.
+        const bool textSmooth = painter->testRenderHint(QPainter::TextAntialiasing);
+        if (m_shapeRecorded) {
             m_shapeRecording->replay(painter);
-        else
+        } else {
+            painter->save();
             paintBody(painter);
+        }
         if (titleShown)
             paintTitle(painter);
         paintSelectionFrame(painter, selected, presentation);
-        painter->restore();
+        if (m_shapeRecorded)
+            painter->setRenderHint(QPainter::TextAntialiasing, textSmooth);
+        else
+            painter->restore();
     }
 
     const QSizeF d = decorationSize();
@@ -1151,10 +1186,8 @@ void CanvasIdeaNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *, 
     IdeaNode *n = idea();
     const int layer = currentLayer();
     if (m_subtreeButtonsEnabled && n->hasCollapsedChild(layer)) {
-        painter->save();
-        ideaNodeDim(painter);
+        IdeaNodeDimmed dimmed(painter);
         painter->drawPixmap(m_subtreeButtonRect, pixmaps.showSubtree, pixmaps.showSubtree.rect());
-        painter->restore();
         m_showSubtreeActive = true;
     }
     if (m_branchControlsShown) {
@@ -1192,25 +1225,26 @@ void CanvasIdeaNode::paintDecorations(QPainter *painter, const QSizeF &d)
     const QPointF bl(-w / 2, h / 2 - d.height());
     const QPointF under(-w / 2, h / 2);
     auto drawDimmed = [painter, &d](const QPointF &corner, const QPixmap &pixmap) {
-        painter->save();
-        ideaNodeDim(painter);
+        IdeaNodeDimmed dimmed(painter);
         painter->drawPixmap(QRectF(corner, d), pixmap, pixmap.rect());
-        painter->restore();
     };
 
     const int ageMinutes = modifiedAgeMinutes();
     if (state && state->showModifiedAge() && dateModified().isValid() && ageMinutes > 0) {
         const qint64 m = minutesSinceModified();
-        const double weight = 1.0 - double(m) / ageMinutes;
-        QColor color = modifiedAgeFromColor();
-        if (weight >= 0 && weight <= 1)
-            color = ideaNodeHslMix(modifiedAgeFromColor(), modifiedAgeToColor(), weight);
-        painter->save();
-        ideaNodeDim(painter);
+        const QColor from = modifiedAgeFromColor();
+        const QColor to = modifiedAgeToColor();
+        // The mix changes once a minute at most: kept between paints.
+        if (m != m_ageColorKey.minutes || ageMinutes != m_ageColorKey.span || from != m_ageColorKey.from
+            || to != m_ageColorKey.to) {
+            const double weight = 1.0 - double(m) / ageMinutes;
+            m_ageColor = weight >= 0 && weight <= 1 ? ideaNodeHslMix(from, to, weight) : from;
+            m_ageColorKey = { m, ageMinutes, from, to };
+        }
+        IdeaNodeDimmed dimmed(painter);
         painter->setPen(Qt::NoPen);
-        painter->setBrush(color);
+        painter->setBrush(m_ageColor);
         painter->drawEllipse(QRectF(tl, d / 2));
-        painter->restore();
     }
     const bool kindLabelShown
         = state && state->ideaTypeLabels().contains(Document::IdeaNodeTypes::IdeaNodeType(m_kind));

@@ -335,6 +335,16 @@ private:
     // moment asks the system's zone each time.
     QDateTime m_ageDate;
     qint64 m_ageDateMSecs = 0;
+    // The age marker's colour and what it was mixed from.
+    struct AgeColorKey
+    {
+        qint64 minutes = -1;
+        int span = 0;
+        QColor from;
+        QColor to;
+    };
+    AgeColorKey m_ageColorKey;
+    QColor m_ageColor;
 };
 
 } // namespace Velto::MMView

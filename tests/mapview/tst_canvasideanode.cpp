@@ -95,6 +95,8 @@ private slots:
     void longWordCountsWidenTheBadge();
     void statusOutsideTheMarkersDrawsNone();
     void decorationsTooSmallToReadAreSkipped();
+    void ageMarkerFollowsTheAgeColours();
+    void dimmedDecorationsLeaveLaterOnesUndimmed();
     void titlesTooSmallToReadAreSkipped_data();
     void titlesTooSmallToReadAreSkipped();
     void repaintsReplayTheShapeUntilItChanges();
@@ -244,6 +246,36 @@ void TestCanvasIdeaNode::decorationsTooSmallToReadAreSkipped()
     const QPointF corner = f.item->pos() - QPointF(45, 60);
     QVERIFY(!extentOf(renderItem(f.item, QSize(40, 40), corner, 0.25), isBlue).isEmpty());
     QVERIFY(extentOf(renderItem(f.item, QSize(10, 10), corner, 0.1), isBlue).isEmpty());
+}
+
+void TestCanvasIdeaNode::ageMarkerFollowsTheAgeColours()
+{
+    IdeaFixture f;
+    f.scene.state.setShowModifiedAge(true);
+    f.item->handleDateModifiedChanged(f.idea->id(), QDateTime::currentDateTime());
+    // Equal ends: the marker has that colour at any age.
+    // The marker is a circle in the top-left quarter of the decoration square.
+    const QPoint centre = (QPointF(1, 1) * f.item->decorationSize().width() / 4).toPoint();
+    f.item->setModifiedAgeColors(Qt::green, Qt::green);
+    QVERIFY(isGreen(f.render().pixel(centre)));
+    f.item->setModifiedAgeColors(Qt::blue, Qt::blue);
+    QVERIFY(isBlue(f.render().pixel(centre)));
+}
+
+void TestCanvasIdeaNode::dimmedDecorationsLeaveLaterOnesUndimmed()
+{
+    IdeaFixture f;
+    f.scene.state.setShowCheckMarks(true);
+    f.item->handleTaskDoneChanged(f.idea->id(), true);
+    // The age marker sits in the upper half, the check mark in the lower.
+    const QRect upperHalf(0, 0, 92, 61);
+    const QRect lowerHalf(0, 61, 92, 61);
+    const QImage alone = f.render();
+    f.scene.state.setShowModifiedAge(true);
+    f.item->handleDateModifiedChanged(f.idea->id(), QDateTime::currentDateTime());
+    const QImage withAge = f.render();
+    QVERIFY(withAge.copy(upperHalf) != alone.copy(upperHalf));
+    QCOMPARE(withAge.copy(lowerHalf), alone.copy(lowerHalf));
 }
 
 void TestCanvasIdeaNode::titlesTooSmallToReadAreSkipped_data()
