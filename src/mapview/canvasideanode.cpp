@@ -43,6 +43,9 @@ constexpr int IdeaNodeMoveBounceFeature = 140;
 constexpr double IdeaNodeSmallestTitlePixels = 4.5;
 constexpr double IdeaNodeSmallestDecorationPixels = 4.0;
 constexpr double IdeaNodeSmallestShapePixels = 12.0;
+// Up to this size on screen the shape is blitted from a picture shared by all ideas that look alike:
+// filling its smoothed outline anew for thousands of ideas far out costs most of a frame.
+constexpr int IdeaNodeLargestStampPixels = 128;
 
 // The pixmaps every idea item shares, fetched once per process.
 struct IdeaNodePixmaps
@@ -1161,7 +1164,8 @@ void CanvasIdeaNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *, 
         // shape drawn directly may leave a clip on the title and frame, so it keeps the full save.
         const bool textSmooth = painter->testRenderHint(QPainter::TextAntialiasing);
         if (m_shapeRecorded) {
-            m_shapeRecording->replay(painter);
+            if (!m_shapeRecording->replayStamped(painter, IdeaNodeLargestStampPixels))
+                m_shapeRecording->replay(painter);
         } else {
             painter->save();
             paintBody(painter);

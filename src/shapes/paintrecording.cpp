@@ -1,10 +1,13 @@
 #include "shapes/paintrecording.h"
 
+#include <QCache>
 #include <QPaintDevice>
 #include <QHash>
 #include <QPaintEngine>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace Velto::ShapeLib {
 
@@ -23,17 +26,23 @@ bool samePath(const QPainterPath &a, const QPainterPath &b)
     return true;
 }
 
+uint pathHash(const QPainterPath &path)
+{
+    uint h = qHash(int(path.fillRule()));
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element &e = path.elementAt(i);
+        h = 31 * h + (qHash(e.x) ^ (qHash(e.y) * 7) ^ uint(e.type));
+    }
+    return h;
+}
+
 // One shared copy of each outline recently recorded. Ideas of one shape and size draw the same path,
 // and a path keeps what the raster engine made of it when drawn (a few kilobytes): shared, that is kept
 // once for all of them, not once per idea. Only exact copies are shared.
 QPainterPath sharedPath(const QPainterPath &path)
 {
     thread_local QMultiHash<uint, QPainterPath> pool;
-    uint h = qHash(int(path.fillRule()));
-    for (int i = 0; i < path.elementCount(); ++i) {
-        const QPainterPath::Element &e = path.elementAt(i);
-        h = 31 * h + (qHash(e.x) ^ (qHash(e.y) * 7) ^ uint(e.type));
-    }
+    const uint h = pathHash(path);
     for (auto it = pool.constFind(h); it != pool.constEnd() && it.key() == h; ++it) {
         if (samePath(it.value(), path))
             return it.value();
@@ -234,6 +243,7 @@ bool PaintRecording::record(const std::function<void(QPainter *)> &draw, QPainte
     }
     m_states.squeeze();
     m_ops.squeeze();
+    measure();
     return true;
 }
 
@@ -241,6 +251,228 @@ void PaintRecording::clear()
 {
     m_states.clear();
     m_ops.clear();
+    m_bounds = QRectF();
+    m_deviceMargin = 0.0;
+    m_lookHash = 0;
+    m_stampable = false;
+}
+
+namespace {
+
+uint mixHash(uint h, uint value)
+{
+    return 31 * h + value;
+}
+
+uint rectHash(const QRectF &r)
+{
+    return qHash(r.x()) ^ (qHash(r.y()) * 3) ^ (qHash(r.width()) * 5) ^ (qHash(r.height()) * 7);
+}
+
+uint pointsHash(const QPolygonF &points)
+{
+    uint h = uint(points.size());
+    for (const QPointF &p : points)
+        h = mixHash(h, qHash(p.x()) ^ (qHash(p.y()) * 7));
+    return h;
+}
+
+// Brushes whose pixels follow the device's grid rather than the drawing: a picture of them moved
+// elsewhere would show them shifted.
+bool gridBound(const QBrush &brush)
+{
+    const Qt::BrushStyle style = brush.style();
+    return (style >= Qt::Dense1Pattern && style <= Qt::DiagCrossPattern) || style == Qt::TexturePattern;
+}
+
+// What marks a stamp apart besides its look: the painter's scale, the quarter pixel it was drawn at
+// and the painter's own hints.
+struct StampKey
+{
+    uint look;
+    double scaleX;
+    double scaleY;
+    int phase;
+    int hints;
+    bool operator==(const StampKey &o) const
+    {
+        return look == o.look && scaleX == o.scaleX && scaleY == o.scaleY && phase == o.phase
+            && hints == o.hints;
+    }
+    friend uint qHash(const StampKey &key)
+    {
+        return key.look ^ (::qHash(key.scaleX) * 3) ^ (::qHash(key.scaleY) * 5) ^ uint(key.phase * 131)
+            ^ (uint(key.hints) << 20);
+    }
+};
+
+} // namespace
+
+struct PaintRecordingStamp
+{
+    PaintRecording drawing;
+    QImage image;
+};
+
+void PaintRecording::measure()
+{
+    m_bounds = QRectF();
+    m_deviceMargin = 0.0;
+    m_stampable = true;
+    uint h = uint(m_ops.size());
+    for (const State &s : qAsConst(m_states)) {
+        if (gridBound(s.brush) || gridBound(s.pen.brush())
+            || (s.backgroundMode == Qt::OpaqueMode && gridBound(s.background))
+            || s.composition != QPainter::CompositionMode_SourceOver)
+            m_stampable = false;
+        h = mixHash(h, qHash(s.pen.widthF()) ^ uint(s.pen.style()) ^ (s.pen.color().rgba() * 3));
+        h = mixHash(h, uint(s.brush.style()) ^ (s.brush.color().rgba() * 3));
+        h = mixHash(h, qHash(s.transform.m11()) ^ qHash(s.transform.m22()) ^ qHash(s.transform.dx())
+                ^ qHash(s.transform.dy()) ^ qHash(s.transform.m12()));
+        h = mixHash(h, uint(s.hints) ^ qHash(s.opacity));
+    }
+    for (const Op &op : qAsConst(m_ops)) {
+        QRectF r;
+        bool stroked = m_states.at(op.state).pen.style() != Qt::NoPen;
+        uint oh = uint(op.kind) ^ (uint(op.state) << 4) ^ (uint(op.fillRule) << 12);
+        switch (op.kind) {
+        case Kind::Path:
+            r = op.path.controlPointRect();
+            oh ^= pathHash(op.path);
+            break;
+        case Kind::Polygon:
+        case Kind::Polyline:
+        case Kind::Points:
+            r = op.points.boundingRect();
+            oh ^= pointsHash(op.points);
+            break;
+        case Kind::Rects:
+            for (const QRectF &rect : op.rects) {
+                r |= rect.normalized();
+                oh = mixHash(oh, rectHash(rect));
+            }
+            break;
+        case Kind::Lines:
+            for (const QLineF &line : op.lines) {
+                r |= QRectF(line.p1(), line.p2()).normalized();
+                oh = mixHash(oh, rectHash(QRectF(line.p1(), line.p2())));
+            }
+            break;
+        case Kind::Ellipse:
+            r = op.rect.normalized();
+            oh ^= rectHash(op.rect);
+            break;
+        case Kind::Image:
+        case Kind::Pixmap:
+        case Kind::TiledPixmap:
+            r = op.rect.normalized();
+            stroked = false;
+            oh ^= rectHash(op.rect) ^ qHash(op.image.cacheKey()) ^ qHash(op.pixmap.cacheKey());
+            break;
+        }
+        const State &s = m_states.at(op.state);
+        if (stroked) {
+            if (s.pen.isCosmetic()) {
+                m_deviceMargin = std::max(m_deviceMargin, std::max(1.0, s.pen.widthF()));
+            } else {
+                // Half the width, as far again for square caps and mitred corners.
+                const bool mitred = s.pen.joinStyle() == Qt::MiterJoin || s.pen.joinStyle() == Qt::SvgMiterJoin;
+                const double reach = s.pen.widthF() * (mitred ? std::max(1.0, s.pen.miterLimit()) : 1.0);
+                r.adjust(-reach, -reach, reach, reach);
+            }
+        }
+        m_bounds |= s.transform.mapRect(r);
+        h = mixHash(h, oh);
+    }
+    m_lookHash = h;
+}
+
+bool PaintRecording::sameDrawing(const PaintRecording &other) const
+{
+    if (m_lookHash != other.m_lookHash || m_states.size() != other.m_states.size()
+        || m_ops.size() != other.m_ops.size() || m_bounds != other.m_bounds)
+        return false;
+    for (int i = 0; i < m_states.size(); ++i) {
+        const State &a = m_states.at(i);
+        const State &b = other.m_states.at(i);
+        if (a.pen != b.pen || a.brush != b.brush || a.brushOrigin != b.brushOrigin || a.transform != b.transform
+            || a.hints != b.hints || a.opacity != b.opacity || a.composition != b.composition
+            || a.background != b.background || a.backgroundMode != b.backgroundMode)
+            return false;
+    }
+    for (int i = 0; i < m_ops.size(); ++i) {
+        const Op &a = m_ops.at(i);
+        const Op &b = other.m_ops.at(i);
+        if (a.kind != b.kind || a.state != b.state || a.fillRule != b.fillRule || a.rect != b.rect
+            || a.source != b.source || !samePath(a.path, b.path) || a.points != b.points || a.rects != b.rects
+            || a.lines != b.lines || a.image.cacheKey() != b.image.cacheKey()
+            || a.pixmap.cacheKey() != b.pixmap.cacheKey() || a.imageFlags != b.imageFlags)
+            return false;
+    }
+    return true;
+}
+
+bool PaintRecording::replayStamped(QPainter *painter, int maxPixels) const
+{
+    if (!painter || !painter->isActive() || !m_stampable || m_ops.isEmpty())
+        return false;
+    const QPaintEngine *engine = painter->paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || painter->opacity() != 1.0
+        || painter->compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    // Turned, sheared, tilted or mirrored views, a window mapping and high-density screens draw
+    // directly. A widget painted into its window's buffer is moved there by whole pixels.
+    const QTransform world = painter->worldTransform();
+    const QTransform device = painter->deviceTransform();
+    const QPointF shift(device.dx() - world.dx(), device.dy() - world.dy());
+    if (device.type() > QTransform::TxScale || device.m11() <= 0 || device.m22() <= 0
+        || device.m11() != world.m11() || device.m22() != world.m22() || shift.x() != std::round(shift.x())
+        || shift.y() != std::round(shift.y()))
+        return false;
+    const double margin = m_deviceMargin + 1.0;
+    const double width = device.m11() * m_bounds.width() + 2 * margin;
+    const double height = device.m22() * m_bounds.height() + 2 * margin;
+    if (!(width <= maxPixels && height <= maxPixels))
+        return false;
+    // The stamp is drawn at the quarter pixel nearest to where the recording would be.
+    const QPointF corner = device.map(m_bounds.topLeft()) - QPointF(margin, margin);
+    const double qx = std::round(corner.x() * 4) / 4;
+    const double qy = std::round(corner.y() * 4) / 4;
+    if (std::abs(qx) > 1e9 || std::abs(qy) > 1e9)
+        return false;
+    const int ix = int(std::floor(qx));
+    const int iy = int(std::floor(qy));
+    const int phaseX = int(std::lround((qx - ix) * 4)) & 3;
+    const int phaseY = int(std::lround((qy - iy) * 4)) & 3;
+    const StampKey key { m_lookHash, world.m11(), world.m22(), phaseX | (phaseY << 2), int(painter->renderHints()) };
+
+    // A few megabytes of the most recently used stamps; a zoom makes new ones and the old ones age out.
+    thread_local QCache<StampKey, PaintRecordingStamp> stamps(4 << 20);
+    PaintRecordingStamp *stamp = stamps.object(key);
+    if (stamp && !stamp->drawing.sameDrawing(*this))
+        return false;
+    if (!stamp) {
+        QImage image(int(std::ceil(width)) + 1, int(std::ceil(height)) + 1, QImage::Format_ARGB32_Premultiplied);
+        if (image.isNull())
+            return false;
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            p.setRenderHints(painter->renderHints());
+            p.setWorldTransform(QTransform::fromTranslate(-m_bounds.left(), -m_bounds.top())
+                * QTransform::fromScale(world.m11(), world.m22())
+                * QTransform::fromTranslate(margin + phaseX / 4.0, margin + phaseY / 4.0));
+            replay(&p);
+        }
+        const int cost = int(std::min<qsizetype>(image.sizeInBytes(), INT_MAX));
+        stamp = new PaintRecordingStamp { *this, image };
+        if (!stamps.insert(key, stamp, cost))
+            return false;
+    }
+    painter->setWorldTransform(QTransform());
+    painter->drawImage(QPointF(ix - shift.x(), iy - shift.y()), stamp->image);
+    painter->setWorldTransform(world);
+    return true;
 }
 
 void PaintRecording::replay(QPainter *painter) const

@@ -31,6 +31,12 @@ public:
     // transformation, and in its opacity unless the drawing set its own. The painter's state is left as
     // it was.
     void replay(QPainter *painter) const;
+    // Paints the recording as replay would, but from a picture of it kept for all recordings that draw
+    // the same: made once per look, device scale and quarter-pixel position, blitted after that. Used
+    // only where the result cannot be told apart from a replay: a raster painter at full opacity that
+    // only scales and moves, and a recording at most maxPixels across there. False, with nothing
+    // painted, when the painter or the recording do not allow it.
+    bool replayStamped(QPainter *painter, int maxPixels) const;
     void clear();
     bool isEmpty() const { return m_ops.isEmpty(); }
 
@@ -78,8 +84,21 @@ private:
         Qt::ImageConversionFlags imageFlags = Qt::AutoColor;
     };
 
+    // Whether two recordings draw exactly the same.
+    bool sameDrawing(const PaintRecording &other) const;
+    // Works out what replayStamped needs once, after recording.
+    void measure();
+
     QVector<State> m_states;
     QVector<Op> m_ops;
+    // What the ops cover in the recording's coordinates with their pens, and the widest cosmetic pen in
+    // device pixels on top of that.
+    QRectF m_bounds;
+    double m_deviceMargin = 0.0;
+    // Equal for recordings that draw the same (sameDrawing decides).
+    uint m_lookHash = 0;
+    // No stamp stands for it: a brush pattern or texture is laid out on the device's own grid.
+    bool m_stampable = false;
 };
 
 } // namespace Velto::ShapeLib

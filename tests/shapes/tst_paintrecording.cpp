@@ -10,6 +10,7 @@
 #include "shapetesthelpers.h"
 
 #include <QPainter>
+#include <QPicture>
 #include <QtTest>
 
 #include <functional>
@@ -40,6 +41,33 @@ QImage halfTransparent()
         for (int x = 0; x < image.width(); ++x)
             image.setPixelColor(x, y, QColor(x * 15, 90, y * 20, 60 + x * 12));
     return image;
+}
+
+// A bubble of the colour and width, centred on the origin, as an idea's shape draws it.
+std::function<void(QPainter *)> bubble(const QColor &colour, double width)
+{
+    return [colour, width](QPainter *p) {
+        p->setRenderHint(QPainter::Antialiasing, true);
+        p->setPen(QPen(QColor(20, 20, 90), 2));
+        p->setBrush(colour);
+        p->drawRoundedRect(QRectF(-width / 2, -25, width, 50), 14, 14);
+    };
+}
+
+// Where the two images differ by more than the tolerance in any channel.
+int differingPixels(const QImage &a, const QImage &b, int tolerance)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > tolerance || std::abs(qGreen(p) - qGreen(q)) > tolerance
+                || std::abs(qBlue(p) - qBlue(q)) > tolerance || std::abs(qAlpha(p) - qAlpha(q)) > tolerance)
+                ++count;
+        }
+    }
+    return count;
 }
 
 } // namespace
@@ -132,6 +160,86 @@ private slots:
                          QCOMPARE(p->opacity(), opacity);
                      }),
             expected);
+    }
+
+    // A stamp is a picture made once per look and scale: a later recording of another colour or size at
+    // the same scale must show its own look, and any stamp must look like the replay it stands for.
+    void stampsShowTheirOwnLook_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::newRow("far out") << 0.25;
+        QTest::newRow("half") << 0.5;
+        QTest::newRow("near") << 1.0;
+    }
+
+    void stampsShowTheirOwnLook()
+    {
+        QFETCH(double, scale);
+        const struct
+        {
+            QColor colour;
+            double width;
+        } looks[] = { { QColor(200, 40, 40), 100 }, { QColor(40, 40, 200), 100 }, { QColor(200, 40, 40), 116 } };
+        for (const auto &look : looks) {
+            PaintRecording recording;
+            QVERIFY(recording.record(bubble(look.colour, look.width), {}));
+            const QImage replayed = painted(scale, 1.0, [&](QPainter *p) { recording.replay(p); });
+            // Twice: the second is blitted from the stamp the first made.
+            for (int round = 0; round < 2; ++round) {
+                const QImage stamped = painted(scale, 1.0, [&](QPainter *p) {
+                    QVERIFY(recording.replayStamped(p, 128));
+                    QCOMPARE(p->worldTransform(), QTransform(scale, 0, 0, scale, 150.4, 149.7));
+                });
+                QCOMPARE(stamped.pixelColor(150, 150), look.colour);
+                // Only edge pixels differ, by the stamp's quarter-pixel placement.
+                const QRect inside = ShapeTest::colourRect(replayed, look.colour);
+                const QRect stampedInside = ShapeTest::colourRect(stamped, look.colour);
+                QVERIFY(inside.adjusted(-1, -1, 1, 1).contains(stampedInside));
+                QVERIFY(stampedInside.contains(inside.adjusted(1, 1, -1, -1)));
+                QVERIFY(differingPixels(stamped, replayed, 64) == 0);
+            }
+        }
+    }
+
+    // Where a stamp could not look like the replay, none is drawn and nothing is painted.
+    void stampsOnlyWhereTheyLookTheSame_data()
+    {
+        QTest::addColumn<int>("what");
+        QTest::newRow("turned view") << 0;
+        QTest::newRow("tilted view") << 1;
+        QTest::newRow("faded item") << 2;
+        QTest::newRow("too large on screen") << 3;
+        QTest::newRow("pattern on the device grid") << 4;
+        QTest::newRow("not a raster device") << 5;
+    }
+
+    void stampsOnlyWhereTheyLookTheSame()
+    {
+        QFETCH(int, what);
+        PaintRecording recording;
+        QVERIFY(recording.record(
+            [what](QPainter *p) {
+                bubble(QColor(200, 40, 40), 100)(p);
+                if (what == 4) {
+                    p->setBrush(Qt::Dense4Pattern);
+                    p->drawEllipse(QRectF(-10, -10, 20, 20));
+                }
+            },
+            {}));
+        if (what == 5) {
+            QPicture picture;
+            QPainter painter(&picture);
+            QVERIFY(!recording.replayStamped(&painter, 128));
+            return;
+        }
+        const QImage image = painted(what == 3 ? 2.0 : 0.5, what == 2 ? 0.5 : 1.0, [&](QPainter *p) {
+            if (what == 0)
+                p->rotate(10);
+            if (what == 1)
+                p->setTransform(QTransform(1, 0, 0.001, 0, 1, 0.0005, 0, 0, 1), true);
+            QVERIFY(!recording.replayStamped(p, 128));
+        });
+        QVERIFY(ShapeTest::paintedRect(image).isNull());
     }
 
     void textAndClipsAreRefused_data()
