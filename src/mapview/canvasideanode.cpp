@@ -22,6 +22,7 @@
 
 #include <QDateTime>
 #include <QEasingCurve>
+#include <QHash>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyleOptionGraphicsItem>
@@ -112,6 +113,30 @@ void ideaNodeDim(QPainter *painter)
 {
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setOpacity(painter->opacity() * 0.7);
+}
+
+// The modified-age marker of one colour and size, recorded once for all ideas that show it, so that
+// far out it is blitted from a stamp rather than filled as a smoothed ellipse for every idea.
+const ShapeLib::PaintRecording &ideaNodeAgeMarker(const QColor &colour, const QSizeF &size)
+{
+    using Key = QPair<quint64, QPair<double, double>>;
+    thread_local QHash<Key, ShapeLib::PaintRecording> markers;
+    const Key key(colour.rgba64(), qMakePair(size.width(), size.height()));
+    auto it = markers.find(key);
+    if (it == markers.end()) {
+        if (markers.size() >= 64)
+            markers.clear();
+        it = markers.insert(key, ShapeLib::PaintRecording());
+        it->record(
+            [&](QPainter *p) {
+                ideaNodeDim(p);
+                p->setPen(Qt::NoPen);
+                p->setBrush(colour);
+                p->drawEllipse(QRectF(QPointF(0, 0), size));
+            },
+            {});
+    }
+    return *it;
 }
 
 // Dims the painter for one decoration and puts back the two settings dimming changes. Cheaper than a
@@ -1245,10 +1270,17 @@ void CanvasIdeaNode::paintDecorations(QPainter *painter, const QSizeF &d)
             m_ageColor = weight >= 0 && weight <= 1 ? ideaNodeHslMix(from, to, weight) : from;
             m_ageColorKey = { m, ageMinutes, from, to };
         }
-        IdeaNodeDimmed dimmed(painter);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(m_ageColor);
-        painter->drawEllipse(QRectF(tl, d / 2));
+        const QTransform world = painter->worldTransform();
+        painter->translate(tl);
+        const bool stamped
+            = ideaNodeAgeMarker(m_ageColor, d / 2).replayStamped(painter, IdeaNodeLargestStampPixels);
+        painter->setWorldTransform(world);
+        if (!stamped) {
+            IdeaNodeDimmed dimmed(painter);
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(m_ageColor);
+            painter->drawEllipse(QRectF(tl, d / 2));
+        }
     }
     const bool kindLabelShown
         = state && state->ideaTypeLabels().contains(Document::IdeaNodeTypes::IdeaNodeType(m_kind));
