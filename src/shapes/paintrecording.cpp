@@ -325,8 +325,8 @@ void PaintRecording::measure()
             || (s.backgroundMode == Qt::OpaqueMode && gridBound(s.background))
             || s.composition != QPainter::CompositionMode_SourceOver)
             m_stampable = false;
-        h = mixHash(h, qHash(s.pen.widthF()) ^ uint(s.pen.style()) ^ (s.pen.color().rgba() * 3));
-        h = mixHash(h, uint(s.brush.style()) ^ (s.brush.color().rgba() * 3));
+        h = mixHash(h, qHash(s.pen.widthF()) ^ uint(s.pen.style()) ^ (qHash(quint64(s.pen.color().rgba64())) * 3));
+        h = mixHash(h, uint(s.brush.style()) ^ (qHash(quint64(s.brush.color().rgba64())) * 3));
         h = mixHash(h, qHash(s.transform.m11()) ^ qHash(s.transform.m22()) ^ qHash(s.transform.dx())
                 ^ qHash(s.transform.dy()) ^ qHash(s.transform.m12()));
         h = mixHash(h, uint(s.hints) ^ qHash(s.opacity));
@@ -449,9 +449,8 @@ bool PaintRecording::replayStamped(QPainter *painter, int maxPixels) const
     // A few megabytes of the most recently used stamps; a zoom makes new ones and the old ones age out.
     thread_local QCache<StampKey, PaintRecordingStamp> stamps(4 << 20);
     PaintRecordingStamp *stamp = stamps.object(key);
-    if (stamp && !stamp->drawing.sameDrawing(*this))
-        return false;
-    if (!stamp) {
+    // A look that only hashes alike gets the place: the one in use now is the likelier to come again.
+    if (!stamp || !stamp->drawing.sameDrawing(*this)) {
         QImage image(int(std::ceil(width)) + 1, int(std::ceil(height)) + 1, QImage::Format_ARGB32_Premultiplied);
         if (image.isNull())
             return false;
