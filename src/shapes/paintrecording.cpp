@@ -244,6 +244,18 @@ bool PaintRecording::record(const std::function<void(QPainter *)> &draw, QPainte
     m_states.squeeze();
     m_ops.squeeze();
     measure();
+    // Ideas that look alike share one copy of what they draw, and a stamp knows them at a glance.
+    thread_local QMultiHash<uint, PaintRecording> pool;
+    for (auto it = pool.constFind(m_lookHash); it != pool.constEnd() && it.key() == m_lookHash; ++it) {
+        if (it->sameDrawing(*this)) {
+            m_states = it->m_states;
+            m_ops = it->m_ops;
+            return true;
+        }
+    }
+    if (pool.size() >= 256)
+        pool.clear();
+    pool.insert(m_lookHash, *this);
     return true;
 }
 
@@ -389,6 +401,8 @@ void PaintRecording::measure()
 
 bool PaintRecording::sameDrawing(const PaintRecording &other) const
 {
+    if (m_ops.constData() == other.m_ops.constData() && m_states.constData() == other.m_states.constData())
+        return true;
     if (m_lookHash != other.m_lookHash || m_states.size() != other.m_states.size()
         || m_ops.size() != other.m_ops.size() || m_bounds != other.m_bounds)
         return false;
