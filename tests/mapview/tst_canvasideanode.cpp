@@ -7,10 +7,13 @@
 #include "foundation/geometry/vec2d.h"
 #include "mapview/canvascreationfade.h"
 #include "mapview/canvasideanode.h"
+#include "shapes/outlineshape.h"
 #include "widgets/animation/coloranimation.h"
 #include "widgets/animation/variantanimation.h"
 
 #include <QGraphicsView>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
 #include <QtTest>
 
 #include <limits>
@@ -51,6 +54,15 @@ struct IdeaFixture
     ItemScene scene;
     CanvasIdeaNode *item = nullptr;
 };
+
+// A drawn outline instead of the placeholder, which draws text and so is never kept, filled blue.
+void showAsBlueBubble(IdeaFixture &f, Velto::ShapeLib::Shape *bubble)
+{
+    f.item->setShape(bubble);
+    f.item->setSize(QSizeF(90, 120));
+    f.idea->setFillColor_p(QColor(Qt::blue));
+    f.item->fillColorAnimation()->setCurrentTime(200);
+}
 
 bool isBlue(QRgb c)
 {
@@ -102,6 +114,10 @@ private slots:
     void repaintsReplayTheShapeUntilItChanges();
     void zoomedRepaintsDrawAsTheShapeDoes_data();
     void zoomedRepaintsDrawAsTheShapeDoes();
+    void smallIdeasShowTheirNewLook_data();
+    void smallIdeasShowTheirNewLook();
+    void turnedViewsDrawTheShapeItself_data();
+    void turnedViewsDrawTheShapeItself();
     void numberLabelsPrefixAllButCentralIdeas();
     void coloursFadeFromBlackAfterCreation();
     void laterColourChangesFadeFromTheDrawnColour();
@@ -353,6 +369,78 @@ void TestCanvasIdeaNode::zoomedRepaintsDrawAsTheShapeDoes()
     const QImage zoomed = renderItem(f.item, size, corner, scale);
     f.item->setRendering(true);
     QCOMPARE(zoomed, renderItem(f.item, size, corner, scale));
+}
+
+void TestCanvasIdeaNode::smallIdeasShowTheirNewLook_data()
+{
+    QTest::addColumn<bool>("recolour");
+    QTest::newRow("fill colour") << true;
+    QTest::newRow("size") << false;
+}
+
+// Far out an idea is blitted from a picture shared by the ideas that look alike: a change made after
+// that picture was made shows at once, and the picture looks like the shape drawn afresh.
+void TestCanvasIdeaNode::smallIdeasShowTheirNewLook()
+{
+    QFETCH(bool, recolour);
+    IdeaFixture f;
+    Velto::ShapeLib::ShapeRoundedSquare bubble;
+    showAsBlueBubble(f, &bubble);
+    const double scale = 0.3;
+    const QPointF corner = f.item->pos() - QPointF(70.2, 70.9);
+    const QSize size(60, 60);
+    const QImage before = renderItem(f.item, size, corner, scale);
+    if (recolour) {
+        f.idea->setFillColor_p(QColor(Qt::red));
+        f.item->fillColorAnimation()->setCurrentTime(200);
+    } else {
+        f.item->handleWMatrixChanged(f.idea->id(), QMatrix(60, 0, 0, 80, 0, 0));
+    }
+    const QImage after = renderItem(f.item, size, corner, scale);
+    QVERIFY(after != before);
+    if (recolour)
+        QVERIFY(isRed(after.pixel(21, 21)));
+    f.item->setRendering(true);
+    const QImage direct = renderItem(f.item, size, corner, scale);
+    // Edges may differ a little: the picture is placed to the nearest quarter pixel.
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            const QRgb a = after.pixel(x, y);
+            const QRgb b = direct.pixel(x, y);
+            QVERIFY2(std::abs(qRed(a) - qRed(b)) <= 64 && std::abs(qGreen(a) - qGreen(b)) <= 64
+                    && std::abs(qBlue(a) - qBlue(b)) <= 64,
+                qPrintable(QString("pixel %1, %2").arg(x).arg(y)));
+        }
+    }
+}
+
+void TestCanvasIdeaNode::turnedViewsDrawTheShapeItself_data()
+{
+    QTest::addColumn<QTransform>("view");
+    QTest::newRow("turned") << QTransform().rotate(20).scale(0.3, 0.3);
+    QTest::newRow("tilted") << QTransform().rotate(30, Qt::XAxis).scale(0.3, 0.3);
+}
+
+// A picture made for a straight view would not fit a turned or tilted one: there the shape is drawn.
+void TestCanvasIdeaNode::turnedViewsDrawTheShapeItself()
+{
+    QFETCH(QTransform, view);
+    IdeaFixture f;
+    Velto::ShapeLib::ShapeRoundedSquare bubble;
+    showAsBlueBubble(f, &bubble);
+    const auto render = [&] {
+        QImage image(80, 80, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.translate(40.3, 40.6);
+        painter.setTransform(view, true);
+        QStyleOptionGraphicsItem option;
+        f.item->paint(&painter, &option, nullptr);
+        return image;
+    };
+    const QImage shown = render();
+    f.item->setRendering(true);
+    QCOMPARE(shown, render());
 }
 
 void TestCanvasIdeaNode::numberLabelsPrefixAllButCentralIdeas()
