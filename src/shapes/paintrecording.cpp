@@ -1,8 +1,8 @@
 #include "shapes/paintrecording.h"
 
 #include <QCache>
-#include <QPaintDevice>
 #include <QHash>
+#include <QPaintDevice>
 #include <QPaintEngine>
 
 #include <algorithm>
@@ -289,12 +289,14 @@ uint pointsHash(const QPolygonF &points)
     return h;
 }
 
-// Brushes whose pixels follow the device's grid rather than the drawing: a picture of them moved
-// elsewhere would show them shifted.
+// Brushes whose pixels follow the device rather than the drawing: a picture of them moved elsewhere
+// would show them shifted or stretched.
 bool gridBound(const QBrush &brush)
 {
     const Qt::BrushStyle style = brush.style();
-    return (style >= Qt::Dense1Pattern && style <= Qt::DiagCrossPattern) || style == Qt::TexturePattern;
+    const QGradient *gradient = brush.gradient();
+    return (style >= Qt::Dense1Pattern && style <= Qt::DiagCrossPattern) || style == Qt::TexturePattern
+        || (gradient && gradient->coordinateMode() == QGradient::StretchToDeviceMode);
 }
 
 // What marks a stamp apart besides its look: the painter's scale, the quarter pixel it was drawn at
@@ -337,9 +339,11 @@ void PaintRecording::measure()
             || (s.backgroundMode == Qt::OpaqueMode && gridBound(s.background))
             || s.composition != QPainter::CompositionMode_SourceOver)
             m_stampable = false;
-        h = mixHash(h, qHash(s.pen.widthF()) ^ uint(s.pen.style()) ^ (qHash(quint64(s.pen.color().rgba64())) * 3));
+        h = mixHash(
+            h, qHash(s.pen.widthF()) ^ uint(s.pen.style()) ^ (qHash(quint64(s.pen.color().rgba64())) * 3));
         h = mixHash(h, uint(s.brush.style()) ^ (qHash(quint64(s.brush.color().rgba64())) * 3));
-        h = mixHash(h, qHash(s.transform.m11()) ^ qHash(s.transform.m22()) ^ qHash(s.transform.dx())
+        h = mixHash(h,
+            qHash(s.transform.m11()) ^ qHash(s.transform.m22()) ^ qHash(s.transform.dx())
                 ^ qHash(s.transform.dy()) ^ qHash(s.transform.m12()));
         h = mixHash(h, uint(s.hints) ^ qHash(s.opacity));
     }
@@ -388,7 +392,8 @@ void PaintRecording::measure()
                 m_deviceMargin = std::max(m_deviceMargin, std::max(1.0, s.pen.widthF()));
             } else {
                 // Half the width, as far again for square caps and mitred corners.
-                const bool mitred = s.pen.joinStyle() == Qt::MiterJoin || s.pen.joinStyle() == Qt::SvgMiterJoin;
+                const bool mitred
+                    = s.pen.joinStyle() == Qt::MiterJoin || s.pen.joinStyle() == Qt::SvgMiterJoin;
                 const double reach = s.pen.widthF() * (mitred ? std::max(1.0, s.pen.miterLimit()) : 1.0);
                 r.adjust(-reach, -reach, reach, reach);
             }
@@ -409,9 +414,10 @@ bool PaintRecording::sameDrawing(const PaintRecording &other) const
     for (int i = 0; i < m_states.size(); ++i) {
         const State &a = m_states.at(i);
         const State &b = other.m_states.at(i);
-        if (a.pen != b.pen || a.brush != b.brush || a.brushOrigin != b.brushOrigin || a.transform != b.transform
-            || a.hints != b.hints || a.opacity != b.opacity || a.composition != b.composition
-            || a.background != b.background || a.backgroundMode != b.backgroundMode)
+        if (a.pen != b.pen || a.brush != b.brush || a.brushOrigin != b.brushOrigin
+            || a.transform != b.transform || a.hints != b.hints || a.opacity != b.opacity
+            || a.composition != b.composition || a.background != b.background
+            || a.backgroundMode != b.backgroundMode)
             return false;
     }
     for (int i = 0; i < m_ops.size(); ++i) {
@@ -458,14 +464,16 @@ bool PaintRecording::replayStamped(QPainter *painter, int maxPixels) const
     const int iy = int(std::floor(qy));
     const int phaseX = int(std::lround((qx - ix) * 4)) & 3;
     const int phaseY = int(std::lround((qy - iy) * 4)) & 3;
-    const StampKey key { m_lookHash, world.m11(), world.m22(), phaseX | (phaseY << 2), int(painter->renderHints()) };
+    const StampKey key { m_lookHash, world.m11(), world.m22(), phaseX | (phaseY << 2),
+        int(painter->renderHints()) };
 
     // A few megabytes of the most recently used stamps; a zoom makes new ones and the old ones age out.
     thread_local QCache<StampKey, PaintRecordingStamp> stamps(4 << 20);
     PaintRecordingStamp *stamp = stamps.object(key);
     // A look that only hashes alike gets the place: the one in use now is the likelier to come again.
     if (!stamp || !stamp->drawing.sameDrawing(*this)) {
-        QImage image(int(std::ceil(width)) + 1, int(std::ceil(height)) + 1, QImage::Format_ARGB32_Premultiplied);
+        QImage image(
+            int(std::ceil(width)) + 1, int(std::ceil(height)) + 1, QImage::Format_ARGB32_Premultiplied);
         if (image.isNull())
             return false;
         image.fill(Qt::transparent);

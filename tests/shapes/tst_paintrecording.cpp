@@ -179,7 +179,8 @@ private slots:
         {
             QColor colour;
             double width;
-        } looks[] = { { QColor(200, 40, 40), 100 }, { QColor(40, 40, 200), 100 }, { QColor(200, 40, 40), 116 } };
+        } looks[]
+            = { { QColor(200, 40, 40), 100 }, { QColor(40, 40, 200), 100 }, { QColor(200, 40, 40), 116 } };
         for (const auto &look : looks) {
             PaintRecording recording;
             QVERIFY(recording.record(bubble(look.colour, look.width), {}));
