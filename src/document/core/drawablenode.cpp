@@ -614,8 +614,20 @@ QList<QUuid> DrawableNode::storedNeighbourIds(int layer) const
 
 void DrawableNode::setNeighbourList(int layer, const QList<QUuid> &ids)
 {
-    if (ids != neighbourIds(layer))
+    if (ids == neighbourIds(layer))
+        return;
+    // Every drawable of a read document sets its lists: an operation that would only be applied
+    // and deleted is not made.
+    switch (opRoute()) {
+    case OpRoute::Record:
         pushOp(new DrawableNodeNeighbourListOp(this, layer, ids));
+        break;
+    case OpRoute::Apply:
+        setStoredNeighbourIds_p(layer, ids);
+        break;
+    case OpRoute::Drop:
+        break;
+    }
 }
 
 void DrawableNode::setStoredNeighbourIds_p(int layer, const QList<QUuid> &ids)
@@ -892,6 +904,16 @@ int DrawableNode::emitAllChanged(int aspects)
 {
     int flags = Node::emitAllChanged(aspects);
     const bool layerAspects = aspects & 0x140;
+    if (!hasSignalListeners()) {
+        // The followers are all there is to tell.
+        if (layerAspects) {
+            for (int layer = 0; layer < noOfLayers(); ++layer) {
+                tellVisibilityFollowers(layer, isVisible(layer));
+                tellCollapsedFollowers(layer, isCollapsed(layer));
+            }
+        }
+        return flags | (layerAspects ? LayerFlagsChanged : 0) | (aspects & 0x100 ? AppearanceChanged : 0);
+    }
     if (layerAspects) {
         for (int layer = 0; layer < noOfLayers(); ++layer) {
             tellVisibilityFollowers(layer, isVisible(layer));

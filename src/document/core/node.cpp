@@ -368,7 +368,12 @@ void Node::postLoad()
 
 VeltoUtil::OperationStack *Node::opStack() const
 {
-    auto *container = dynamic_cast<OpMan::OpStackContainer *>(document());
+    DocLib::Doc *doc = document();
+    // The document object through its meta-object first: the cross-cast below searches the whole
+    // class graph, and a read asks this for nearly every node it makes.
+    if (auto *object = qobject_cast<DocumentObj *>(doc))
+        return object->opStack();
+    auto *container = dynamic_cast<OpMan::OpStackContainer *>(doc);
     return container ? container->opStack() : nullptr;
 }
 
@@ -552,9 +557,17 @@ void Node::onStateChanged(int oldState, int newState)
 
 int Node::emitAllChanged(int)
 {
-    emit titleChanged(title());
-    emit titleChanged(id(), title());
+    if (hasSignalListeners()) {
+        emit titleChanged(title());
+        emit titleChanged(id(), title());
+    }
     return TitleChanged;
+}
+
+void Node::connectNotify(const QMetaMethod &signal)
+{
+    m_hasSignalListeners = true;
+    QObject::connectNotify(signal);
 }
 
 void Node::fetchSettings(Node *)
@@ -922,7 +935,7 @@ void Node::setDocument(DocLib::Doc *document)
 
 DocumentObj *Node::documentObj() const
 {
-    return dynamic_cast<DocumentObj *>(document());
+    return qobject_cast<DocumentObj *>(document());
 }
 
 DocumentSettings *Node::documentSettings() const

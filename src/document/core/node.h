@@ -295,6 +295,12 @@ protected:
     // re-emitted them: the relay stands in for a connection to that node's handleNodeChanged, which
     // every child would otherwise hold at the cost of a connection block per node.
     void emitNodeChanged(int flags);
+    // Whether anything was ever connected to one of this node's signals. While a document is read
+    // nothing is, and announcing every value of every node would only build arguments for no one:
+    // the announcements ask this first. The relay above and the followers are no connections and
+    // hear every change regardless.
+    bool hasSignalListeners() const { return m_hasSignalListeners; }
+    void connectNotify(const QMetaMethod &signal) override;
     void addSelectedChild(Node *node);
     void removeSelectedChild(Node *node);
 
@@ -353,6 +359,8 @@ private:
     // Where this node sits in its parent's children, so that finding it there needs no scan.
     int m_slotInParent = -1;
     bool m_selected = false;
+    // Set by the first connection to any signal of the node, and kept: a stale true costs time only.
+    bool m_hasSignalListeners = false;
     // Whether two children ever shared an id (a damaged file): only then does re-keying a child
     // look for a sibling that still answers to its old id.
     bool m_childIdsShared = false;

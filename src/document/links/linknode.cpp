@@ -922,15 +922,18 @@ int LinkNode::emitAllChanged(int aspects)
     int flags = DrawableNode::emitAllChanged(aspects);
     const int own = layer();
     if (aspects & 0x180) {
-        emit directionChanged(id(), own, m_direction);
-        emit arrowStyleChanged(id(), own, m_arrowStyle);
-        emit lineStyleChanged(id(), own, lineStyle());
-        emit pointsChanged(id(), own);
+        if (hasSignalListeners()) {
+            emit directionChanged(id(), own, m_direction);
+            emit arrowStyleChanged(id(), own, m_arrowStyle);
+            emit lineStyleChanged(id(), own, lineStyle());
+            emit pointsChanged(id(), own);
+        }
         flags |= 0x5180;
     }
     if (aspects & 0x300) {
         tellEndsReference(own, m_isReference);
-        emit isReferenceChanged(id(), own, m_isReference);
+        if (hasSignalListeners())
+            emit isReferenceChanged(id(), own, m_isReference);
         flags |= ReferenceChanged;
     }
     return flags;
