@@ -1,6 +1,7 @@
 // Word counts: the words of a text idea, the words of every subtree on every layer, and the spreading of
 // the required shares of a central idea's main branches.
 
+#include "document/core/uuidtable.h"
 #include "document/ideas/ideanode.h"
 #include "document/ideas/ideanodeiterators.h"
 #include "document/undo/operationhandle.h"
@@ -72,18 +73,19 @@ const WordCharacters &wordCharacters()
         "Velto::Document::IdeaNode", "Document structure corrupt, cannot continue."));
 }
 
-// computeSubtreeWordCount that keeps the count of every idea it passes.
-int collectSubtreeWordCounts(IdeaNode *idea, int layer, QSet<QUuid> &visited, QHash<IdeaNode *, int> &counts)
+// computeSubtreeWordCount that keeps the count of every idea it passes, each once (an id met twice
+// is a loop), children before their parent.
+int collectSubtreeWordCounts(
+    IdeaNode *idea, int layer, UuidTable<bool> &visited, QVector<QPair<IdeaNode *, int>> &counts)
 {
-    if (visited.contains(idea->id()))
+    if (!visited.insertNew(idea->id(), true))
         throwStructureCorrupt();
-    visited.insert(idea->id());
     int count = idea->wordCount();
     for (IdeaNodeNeighbourIterator it = idea->neighbourIterator(layer); !it.atEnd(); it.next()) {
         if (IdeaNode *child = it.current())
             count += collectSubtreeWordCounts(child, layer, visited, counts);
     }
-    counts.insert(idea, count);
+    counts.append({ idea, count });
     return count;
 }
 
@@ -374,19 +376,19 @@ void IdeaNode::recalculateTreeWordCount(int layer)
     for (IdeaNodeSubtreeIterator it(this, layer); !it.atEnd(); it.next())
         it.current()->recalcWordCount(false);
     // Every subtree's count in one walk; storing them all leaves no parent to recompute.
-    QHash<IdeaNode *, int> counts;
+    QVector<QPair<IdeaNode *, int>> counts;
     try {
-        QSet<QUuid> visited;
+        UuidTable<bool> visited;
         collectSubtreeWordCounts(this, layer, visited, counts);
     } catch (const Util::Exception &) {
         qWarning("recalculateTreeWordCount aborted");
         return;
     }
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        IdeaNode *idea = it.key();
-        if (layer < idea->m_layers.size() && idea->m_layers[layer].subtreeWordCount != it.value()) {
-            idea->m_layers[layer].subtreeWordCount = it.value();
-            emit idea->subtreeWordCountChanged(idea->id(), layer, it.value());
+    for (const QPair<IdeaNode *, int> &entry : qAsConst(counts)) {
+        IdeaNode *idea = entry.first;
+        if (layer < idea->m_layers.size() && idea->m_layers[layer].subtreeWordCount != entry.second) {
+            idea->m_layers[layer].subtreeWordCount = entry.second;
+            emit idea->subtreeWordCountChanged(idea->id(), layer, entry.second);
         }
     }
 }
