@@ -707,6 +707,12 @@ void DrawableNode::tellCollapsedFollowers(int layer, bool collapsed)
     forEachEndLink([&](LinkNode *link) { link->handleCollapsedChanged(id(), layer, collapsed); });
 }
 
+void DrawableNode::tellLayerFlagFollowers(int layer, bool visible, bool collapsed)
+{
+    tellVisibilityFollowers(layer, visible);
+    tellCollapsedFollowers(layer, collapsed);
+}
+
 void DrawableNode::link_p(int layer, DrawableNode *node)
 {
     if (!addNeighbour(layer, node, true))
@@ -907,10 +913,8 @@ int DrawableNode::emitAllChanged(int aspects)
     if (!hasSignalListeners()) {
         // The followers are all there is to tell.
         if (layerAspects) {
-            for (int layer = 0; layer < noOfLayers(); ++layer) {
-                tellVisibilityFollowers(layer, isVisible(layer));
-                tellCollapsedFollowers(layer, isCollapsed(layer));
-            }
+            for (int layer = 0; layer < noOfLayers(); ++layer)
+                tellLayerFlagFollowers(layer, isVisible(layer), isCollapsed(layer));
         }
         return flags | (layerAspects ? LayerFlagsChanged : 0) | (aspects & 0x100 ? AppearanceChanged : 0);
     }

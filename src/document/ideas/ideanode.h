@@ -513,6 +513,8 @@ public:
 protected:
     void tellVisibilityFollowers(int layer, bool visible) override;
     void tellCollapsedFollowers(int layer, bool collapsed) override;
+    // The canvas takes either flag the same way, reading the idea's state afresh: it is told once.
+    void tellLayerFlagFollowers(int layer, bool visible, bool collapsed) override;
 
 public:
     // Undoable; mirroring and scaling, like rotating, leave a locked idea alone.

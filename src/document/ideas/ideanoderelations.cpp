@@ -242,6 +242,12 @@ void IdeaNode::tellCollapsedFollowers(int layer, bool collapsed)
     DrawableNode::tellCollapsedFollowers(layer, collapsed);
 }
 
+void IdeaNode::tellLayerFlagFollowers(int layer, bool visible, bool collapsed)
+{
+    tellVisibilityFollowers(layer, visible);
+    DrawableNode::tellCollapsedFollowers(layer, collapsed);
+}
+
 void IdeaNode::handleLinkNodeMoved(const QUuid &id, int layer)
 {
     const LinkNode *last = lastDownLink(layer);
