@@ -399,6 +399,14 @@ void TestValueText::uuidForms()
     QCOMPARE(uuidListToString({ a, QUuid(), b }), uuidToString(a) + QLatin1Char(',') + uuidToString(b));
     QCOMPARE(stringToUuidList(uuidListToString({ a, b })), QList<QUuid>({ a, b }));
     QCOMPARE(stringToUuidList(uuidToString(a) + QStringLiteral(",bad")), QList<QUuid>({ a, QUuid() }));
+    // Empty parts are no ids; a part with blanks or braces reads as a QUuid reads it.
+    QCOMPARE(stringToUuidList(QStringLiteral(",,") + uuidToString(a) + QStringLiteral(",,")
+                 + uuidToBracedString(b) + QStringLiteral(",")),
+        QList<QUuid>({ a, b }));
+    QCOMPARE(
+        stringToUuidList(QStringLiteral(" ") + uuidToString(a) + QStringLiteral(", ,") + uuidToString(b)),
+        QList<QUuid>({ QUuid(QStringLiteral(" ") + uuidToString(a)), QUuid(), b }));
+    QCOMPARE(stringToUuidList(QStringLiteral(",")), QList<QUuid>());
 
     QCOMPARE(stringToUuidVector(uuidVectorToString({ a, b })), QVector<QUuid>({ a, b }));
     QVERIFY(uuidVectorToString({ a }).startsWith(QLatin1Char('{')));
