@@ -50,7 +50,8 @@ int DrawableNode::type() const
 
 DrawableNode *DrawableNode::toDrawableNode(Node *node)
 {
-    return node && node->isOfClass(DrawableNodeType) ? dynamic_cast<DrawableNode *>(node) : nullptr;
+    // Only drawables (ideas and links among them) carry every bit of this class code.
+    return node && node->isOfClass(DrawableNodeType) ? static_cast<DrawableNode *>(node) : nullptr;
 }
 
 Node *DrawableNode::treeRoot(Node *node)
