@@ -382,8 +382,7 @@ Node::OpRoute Node::opRoute() const
     VeltoUtil::OperationStack *stack = opStack();
     if (stack && !stack->isBusy())
         return OpRoute::Record;
-    const auto *undoStack = dynamic_cast<OpMan::UndoStack *>(stack);
-    return undoStack && undoStack->dropsJoinedEdits() ? OpRoute::Drop : OpRoute::Apply;
+    return stack && stack->dropsJoinedEdits() ? OpRoute::Drop : OpRoute::Apply;
 }
 
 void Node::pushOp(NodeOp *op, bool)

@@ -17,6 +17,8 @@
 #include <QUrl>
 #include <QVector3D>
 
+#include <optional>
+
 namespace Velto::ShapeLib {
 class Shape;
 }
@@ -1060,7 +1062,9 @@ private:
     {
         const void *shape = nullptr;
         QString title;
-        QFont font;
+        // Empty until the first layout: a default font asks the application for its font, and
+        // every idea made holds a memo.
+        std::optional<QFont> font;
         QMatrix matrix;
         int location = -1;
         QSizeF size;
