@@ -551,7 +551,19 @@ void Node::selectChildren(const QVector<QUuid> &ids, bool clearFirst)
 void Node::onStateChanged(int oldState, int newState)
 {
     if (newState != oldState && newState == Live)
-        emitNodeChanged(emitAllChanged(AllChangedHint));
+        emitNodeChanged(announceAllChanged(AllChangedHint));
+}
+
+int Node::announceAllChanged(int aspects)
+{
+    // connectNotify hears of no connection to every signal at once (as the map view's relay makes);
+    // such a connection shows as a connection of any one signal.
+    static const QMetaMethod anySignal = QMetaMethod::fromSignal(&Node::stateChanged);
+    const bool outer = m_announcingUnheard;
+    m_announcingUnheard = !m_hasSignalListeners && !isSignalConnected(anySignal);
+    const int flags = emitAllChanged(aspects);
+    m_announcingUnheard = outer;
+    return flags;
 }
 
 int Node::emitAllChanged(int)
@@ -566,6 +578,7 @@ int Node::emitAllChanged(int)
 void Node::connectNotify(const QMetaMethod &signal)
 {
     m_hasSignalListeners = true;
+    m_announcingUnheard = false;
     QObject::connectNotify(signal);
 }
 
@@ -1124,7 +1137,7 @@ void Node::setBlockSignals_p(bool on, int hint)
         return;
     blockSignals(on);
     if (!on)
-        emitAllChanged(hint);
+        announceAllChanged(hint);
 }
 
 void Node::setBlockSignalsRecursive(bool on, int hint)

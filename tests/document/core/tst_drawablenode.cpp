@@ -382,6 +382,22 @@ void TestDrawableNode::turningLiveAnnouncesToListenersAndRelaysWithoutThem()
     unheard->setState_p(Node::Live);
     QCOMPARE(relayed.count(), 2);
     QCOMPARE(relayed.at(1).at(0).toInt(), relayed.at(0).at(0).toInt());
+
+    // A connection to every signal at once is heard as well.
+    struct AllSignals : QObject
+    {
+        int calls = 0;
+        int qt_metacall(QMetaObject::Call, int, void **) override
+        {
+            ++calls;
+            return -1;
+        }
+    } all;
+    IdeaNode *wildcard = doc.addIdea();
+    wildcard->setState_p(Node::Loading);
+    QMetaObject::connect(wildcard, -1, &all, QObject::staticMetaObject.methodCount(), Qt::DirectConnection);
+    wildcard->setState_p(Node::Live);
+    QVERIFY(all.calls > 20);
 }
 
 void TestDrawableNode::readingAttributes_data()
