@@ -50,7 +50,8 @@ int DrawableNode::type() const
 
 DrawableNode *DrawableNode::toDrawableNode(Node *node)
 {
-    return node && node->isOfClass(DrawableNodeType) ? dynamic_cast<DrawableNode *>(node) : nullptr;
+    // Only drawables (ideas and links among them) carry every bit of this class code.
+    return node && node->isOfClass(DrawableNodeType) ? static_cast<DrawableNode *>(node) : nullptr;
 }
 
 Node *DrawableNode::treeRoot(Node *node)
@@ -614,8 +615,20 @@ QList<QUuid> DrawableNode::storedNeighbourIds(int layer) const
 
 void DrawableNode::setNeighbourList(int layer, const QList<QUuid> &ids)
 {
-    if (ids != neighbourIds(layer))
+    if (ids == neighbourIds(layer))
+        return;
+    // Every drawable of a read document sets its lists: an operation that would only be applied
+    // and deleted is not made.
+    switch (opRoute()) {
+    case OpRoute::Record:
         pushOp(new DrawableNodeNeighbourListOp(this, layer, ids));
+        break;
+    case OpRoute::Apply:
+        setStoredNeighbourIds_p(layer, ids);
+        break;
+    case OpRoute::Drop:
+        break;
+    }
 }
 
 void DrawableNode::setStoredNeighbourIds_p(int layer, const QList<QUuid> &ids)
@@ -693,6 +706,12 @@ void DrawableNode::tellVisibilityFollowers(int, bool)
 void DrawableNode::tellCollapsedFollowers(int layer, bool collapsed)
 {
     forEachEndLink([&](LinkNode *link) { link->handleCollapsedChanged(id(), layer, collapsed); });
+}
+
+void DrawableNode::tellLayerFlagFollowers(int layer, bool visible, bool collapsed)
+{
+    tellVisibilityFollowers(layer, visible);
+    tellCollapsedFollowers(layer, collapsed);
 }
 
 void DrawableNode::link_p(int layer, DrawableNode *node)
@@ -892,6 +911,14 @@ int DrawableNode::emitAllChanged(int aspects)
 {
     int flags = Node::emitAllChanged(aspects);
     const bool layerAspects = aspects & 0x140;
+    if (!hasSignalListeners()) {
+        // The followers are all there is to tell.
+        if (layerAspects) {
+            for (int layer = 0; layer < noOfLayers(); ++layer)
+                tellLayerFlagFollowers(layer, isVisible(layer), isCollapsed(layer));
+        }
+        return flags | (layerAspects ? LayerFlagsChanged : 0) | (aspects & 0x100 ? AppearanceChanged : 0);
+    }
     if (layerAspects) {
         for (int layer = 0; layer < noOfLayers(); ++layer) {
             tellVisibilityFollowers(layer, isVisible(layer));
@@ -1014,14 +1041,15 @@ void DrawableNode::readXml(
             if (!name.endsWith(QLatin1Char('v')))
                 continue;
             const QString value = NodeReadUnit::layerListText(element.attributeValue(i).toString());
-            if (name == QLatin1String("visibleonlayerv")) {
+            if (NodeReadUnit::nameIs(name, QLatin1String("visibleonlayerv"))) {
                 setVisibleVector(UIUtil::stringToBoolVector(value));
-            } else if (name == QLatin1String("visiblev")) {
+            } else if (NodeReadUnit::nameIs(name, QLatin1String("visiblev"))) {
                 setExpandedVector(UIUtil::stringToBoolVector(value));
-            } else if (name == QLatin1String("showtextv") || name == QLatin1String("showintextviewv")) {
+            } else if (NodeReadUnit::nameIs(name, QLatin1String("showtextv"))
+                || NodeReadUnit::nameIs(name, QLatin1String("showintextviewv"))) {
                 // Both names have been written for the same flags.
                 setShowInTextViewVector(UIUtil::stringToBoolVector(value));
-            } else if (name == QLatin1String("neighboursv")) {
+            } else if (NodeReadUnit::nameIs(name, QLatin1String("neighboursv"))) {
                 const QVector<QList<QUuid>> lists = UIUtil::stringToUuidListVector(value);
                 for (int layer = 0; layer < lists.size(); ++layer)
                     setNeighbourList(layer, lists.at(layer));
@@ -1036,42 +1064,42 @@ void DrawableNode::readXml(
         // Made only for the attributes read here: an element carries many this class does not read.
         const QStringRef text = element.attributeValue(i);
         const auto value = [&text] { return text.toString(); };
-        if (name == QLatin1String("linecolor")) {
+        if (NodeReadUnit::nameIs(name, QLatin1String("linecolor"))) {
             setLineColor_p(UIUtil::stringToColor(value()));
-        } else if (name == QLatin1String("textcolor")) {
+        } else if (NodeReadUnit::nameIs(name, QLatin1String("textcolor"))) {
             setTextColor_p(UIUtil::stringToColor(value()));
-        } else if (name == QLatin1String("fillcolor")) {
+        } else if (NodeReadUnit::nameIs(name, QLatin1String("fillcolor"))) {
             setFillColor_p(UIUtil::stringToColor(value()));
-        } else if (name == QLatin1String("useautomaticfillcolor")) {
+        } else if (NodeReadUnit::nameIs(name, QLatin1String("useautomaticfillcolor"))) {
             setAutomaticFillColor_p(UIUtil::stringToBool(value()));
-        } else if (name == QLatin1String("font")) {
+        } else if (NodeReadUnit::nameIs(name, QLatin1String("font"))) {
             QFont font;
             font.fromString(value());
             setFont_p(font);
-        } else if (name == QLatin1String("linewidth")) {
+        } else if (NodeReadUnit::nameIs(name, QLatin1String("linewidth"))) {
             setLineWidth_p(qBound(minReadLineWidth, value().toInt(), maxReadLineWidth));
-        } else if (name == QLatin1String("fillstyle")) {
+        } else if (NodeReadUnit::nameIs(name, QLatin1String("fillstyle"))) {
             if (!text.isEmpty())
                 setFillStyle_p(Global::Enums::fillStyleFromKey(value()));
-        } else if (name == QLatin1String("isstyle")) {
+        } else if (NodeReadUnit::nameIs(name, QLatin1String("isstyle"))) {
             setIsStyle_p(UIUtil::stringToBool(value()));
-        } else if (name == QLatin1String("islocked")) {
+        } else if (NodeReadUnit::nameIs(name, QLatin1String("islocked"))) {
             setIsLocked_p(UIUtil::stringToBool(value()));
-        } else if (name == QLatin1String("dateadded")) {
+        } else if (NodeReadUnit::nameIs(name, QLatin1String("dateadded"))) {
             setDateAdded_p(UIUtil::stringToDateTime(value()));
-        } else if (name == QLatin1String("datemodified")) {
+        } else if (NodeReadUnit::nameIs(name, QLatin1String("datemodified"))) {
             setDateModified_p(UIUtil::stringToDateTime(value()));
-        } else if (name == QLatin1String("datevisited")) {
+        } else if (NodeReadUnit::nameIs(name, QLatin1String("datevisited"))) {
             setDateVisited_p(UIUtil::stringToDateTime(value()));
         } else if (hasVectors) {
             continue;
-        } else if (name == QLatin1String("visibleonlayer")) {
+        } else if (NodeReadUnit::nameIs(name, QLatin1String("visibleonlayer"))) {
             setVisible_p(0, UIUtil::stringToBool(value()));
-        } else if (name == QLatin1String("visible")) {
+        } else if (NodeReadUnit::nameIs(name, QLatin1String("visible"))) {
             setCollapsed_p(0, !UIUtil::stringToBool(value()));
-        } else if (name == QLatin1String("showtext")) {
+        } else if (NodeReadUnit::nameIs(name, QLatin1String("showtext"))) {
             setShowInTextView_p(0, UIUtil::stringToBool(value()));
-        } else if (name == QLatin1String("neighbours")) {
+        } else if (NodeReadUnit::nameIs(name, QLatin1String("neighbours"))) {
             setNeighbourList(0, UIUtil::stringToUuidList(value()));
         }
     }

@@ -230,6 +230,8 @@ protected:
     // just before the signal goes to the toolkit's receivers.
     virtual void tellVisibilityFollowers(int layer, bool visible);
     virtual void tellCollapsedFollowers(int layer, bool collapsed);
+    // Both at once, for an announcement of every value that no receiver hears in between.
+    virtual void tellLayerFlagFollowers(int layer, bool visible, bool collapsed);
 
 private:
     // Stores a single value; while live emits its signal with the node's id and reports the flags.

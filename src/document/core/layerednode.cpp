@@ -18,10 +18,9 @@ template <class F> void forEachLayeredChild(const Node *node, F f)
 {
     const QVector<Node *> children = node->childNodes();
     for (Node *child : children) {
-        if (child->state() == Node::Deleted || !child->isOfClass(Node::LayeredNodeChildType))
-            continue;
-        if (auto *layered = dynamic_cast<LayeredNodeChild *>(child))
-            f(layered);
+        // Only layered children (canvases and drawables) carry every bit of the class code.
+        if (child->state() != Node::Deleted && child->isOfClass(Node::LayeredNodeChildType))
+            f(static_cast<LayeredNodeChild *>(child));
     }
 }
 
@@ -100,8 +99,7 @@ void LayeredNode::propagateNoOfLayers(int count)
             static_cast<LayeredNode *>(child)->propagateNoOfLayers(count);
         else if (child->state() != Deleted && child->isOfClass(LayeredNodeChildType)) {
             // Children keep at least one entry per layer.
-            if (auto *layered = dynamic_cast<LayeredNodeChild *>(child))
-                layered->ensureLayers(count);
+            static_cast<LayeredNodeChild *>(child)->ensureLayers(count);
         }
     }
 }

@@ -368,7 +368,12 @@ void Node::postLoad()
 
 VeltoUtil::OperationStack *Node::opStack() const
 {
-    auto *container = dynamic_cast<OpMan::OpStackContainer *>(document());
+    DocLib::Doc *doc = document();
+    // The document object through its meta-object first: the cross-cast below searches the whole
+    // class graph, and a read asks this for nearly every node it makes.
+    if (auto *object = qobject_cast<DocumentObj *>(doc))
+        return object->opStack();
+    auto *container = dynamic_cast<OpMan::OpStackContainer *>(doc);
     return container ? container->opStack() : nullptr;
 }
 
@@ -377,8 +382,7 @@ Node::OpRoute Node::opRoute() const
     VeltoUtil::OperationStack *stack = opStack();
     if (stack && !stack->isBusy())
         return OpRoute::Record;
-    const auto *undoStack = dynamic_cast<OpMan::UndoStack *>(stack);
-    return undoStack && undoStack->dropsJoinedEdits() ? OpRoute::Drop : OpRoute::Apply;
+    return stack && stack->dropsJoinedEdits() ? OpRoute::Drop : OpRoute::Apply;
 }
 
 void Node::pushOp(NodeOp *op, bool)
@@ -547,14 +551,35 @@ void Node::selectChildren(const QVector<QUuid> &ids, bool clearFirst)
 void Node::onStateChanged(int oldState, int newState)
 {
     if (newState != oldState && newState == Live)
-        emitNodeChanged(emitAllChanged(AllChangedHint));
+        emitNodeChanged(announceAllChanged(AllChangedHint));
+}
+
+int Node::announceAllChanged(int aspects)
+{
+    // connectNotify hears of no connection to every signal at once (as the map view's relay makes);
+    // such a connection shows as a connection of any one signal.
+    static const QMetaMethod anySignal = QMetaMethod::fromSignal(&Node::stateChanged);
+    const bool outer = m_announcingUnheard;
+    m_announcingUnheard = !m_hasSignalListeners && !isSignalConnected(anySignal);
+    const int flags = emitAllChanged(aspects);
+    m_announcingUnheard = outer;
+    return flags;
 }
 
 int Node::emitAllChanged(int)
 {
-    emit titleChanged(title());
-    emit titleChanged(id(), title());
+    if (hasSignalListeners()) {
+        emit titleChanged(title());
+        emit titleChanged(id(), title());
+    }
     return TitleChanged;
+}
+
+void Node::connectNotify(const QMetaMethod &signal)
+{
+    m_hasSignalListeners = true;
+    m_announcingUnheard = false;
+    QObject::connectNotify(signal);
 }
 
 void Node::fetchSettings(Node *)
@@ -922,7 +947,7 @@ void Node::setDocument(DocLib::Doc *document)
 
 DocumentObj *Node::documentObj() const
 {
-    return dynamic_cast<DocumentObj *>(document());
+    return qobject_cast<DocumentObj *>(document());
 }
 
 DocumentSettings *Node::documentSettings() const
@@ -1112,7 +1137,7 @@ void Node::setBlockSignals_p(bool on, int hint)
         return;
     blockSignals(on);
     if (!on)
-        emitAllChanged(hint);
+        announceAllChanged(hint);
 }
 
 void Node::setBlockSignalsRecursive(bool on, int hint)

@@ -295,6 +295,13 @@ protected:
     // re-emitted them: the relay stands in for a connection to that node's handleNodeChanged, which
     // every child would otherwise hold at the cost of a connection block per node.
     void emitNodeChanged(int flags);
+    // False only within an announcement of every value (emitAllChanged as the node turns live or is
+    // unblocked) that nothing connected to this node can hear. While a document is read nothing is
+    // connected, and announcing every value of every node would only build arguments for no one:
+    // the announcing code asks this before each signal. The relay above and the followers are no
+    // connections and hear every change regardless.
+    bool hasSignalListeners() const { return !m_announcingUnheard; }
+    void connectNotify(const QMetaMethod &signal) override;
     void addSelectedChild(Node *node);
     void removeSelectedChild(Node *node);
 
@@ -322,6 +329,8 @@ private:
     Node *indexedChild(const QUuid &id) const;
     // Whether a connect_p or disconnect_p of these method indexes is the change relay.
     static bool isChangeRelay(int signalIndex, int slotIndex);
+    // emitAllChanged, with hasSignalListeners answering whether anything listens.
+    int announceAllChanged(int aspects);
 
     // The selected children; made with the first selection, as most nodes never have one.
     struct Selection
@@ -353,6 +362,10 @@ private:
     // Where this node sits in its parent's children, so that finding it there needs no scan.
     int m_slotInParent = -1;
     bool m_selected = false;
+    // Set by the first connection to any signal of the node, and kept: a stale true costs time only.
+    bool m_hasSignalListeners = false;
+    // See hasSignalListeners.
+    bool m_announcingUnheard = false;
     // Whether two children ever shared an id (a damaged file): only then does re-keying a child
     // look for a sibling that still answers to its old id.
     bool m_childIdsShared = false;

@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 
+#include <string_view>
+
 namespace Velto::Document {
 
 namespace {
@@ -56,7 +58,20 @@ const NewNodeTag newNodeTags[] = {
 ElementPlan planOf(const Util::XmlNode &element)
 {
     ElementPlan plan;
-    const auto is = [&element](const char *lowerCaseTag) { return element.tagIs(lowerCaseTag); };
+    // The tag lower-cased once, as a read asks this of every element twice; a tag beyond ASCII
+    // goes to tagIs, which knows how such letters lower.
+    char buffer[16];
+    const QStringRef tag = element.tagName();
+    bool ascii = tag.size() <= int(sizeof buffer);
+    for (int i = 0; ascii && i < tag.size(); ++i) {
+        const ushort c = tag.at(i).unicode();
+        ascii = c < 0x80;
+        buffer[i] = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c);
+    }
+    const std::string_view lower(buffer, ascii ? size_t(tag.size()) : 0);
+    const auto is = [&](const char *lowerCaseTag) {
+        return ascii ? lower == lowerCaseTag : element.tagIs(lowerCaseTag);
+    };
     if (is("nodes")) {
         plan.role = ElementRole::Group;
     } else if (is("node")) {

@@ -38,6 +38,12 @@ public:
 
     // The text of a ";"-separated per-layer list cut after its first maxLayerEntries parts.
     static QString layerListText(const QString &text);
+    // Whether an attribute has the name. The lengths are compared here first: a reader tries each
+    // attribute against dozens of names, nearly all of them of another length.
+    static bool nameIs(const QStringRef &name, QLatin1String expected)
+    {
+        return name.size() == expected.size() && name == expected;
+    }
 
     explicit NodeReadUnit(IdPairList &idPairs);
     ~NodeReadUnit();

@@ -857,7 +857,8 @@ void IdeaNode::setVxy_p(double vx, double vy)
 
 int IdeaNode::emitExamPoints()
 {
-    emit examPointsChanged(id(), m_examPoints);
+    if (hasSignalListeners())
+        emit examPointsChanged(id(), m_examPoints);
     return LookChanged;
 }
 
@@ -869,86 +870,100 @@ int IdeaNode::emitRect(int layer)
 
 int IdeaNode::emitRequiredWordCount(int layer)
 {
-    emit requiredWordCountChanged(id(), layer, requiredWordCount(layer));
+    if (hasSignalListeners())
+        emit requiredWordCountChanged(id(), layer, requiredWordCount(layer));
     return LookChanged;
 }
 
 int IdeaNode::emitShapeNodeId()
 {
-    emit shapeIdChanged(id(), m_shapeNodeId);
+    if (hasSignalListeners())
+        emit shapeIdChanged(id(), m_shapeNodeId);
     return ShapeChanged;
 }
 
 int IdeaNode::emitShowInTOC()
 {
     // What tables of contents use: only an idea with its own title is listed.
-    emit showInTOCChanged(id(), m_hasSeparateTitle && m_showInTOC);
+    if (hasSignalListeners())
+        emit showInTOCChanged(id(), m_hasSeparateTitle && m_showInTOC);
     return MarksChanged;
 }
 
 int IdeaNode::emitStatus()
 {
-    emit statusChanged(id(), m_status);
+    if (hasSignalListeners())
+        emit statusChanged(id(), m_status);
     return ContentChanged;
 }
 
 int IdeaNode::emitTaskDone()
 {
-    emit taskDoneChanged(id(), m_taskDone);
+    if (hasSignalListeners())
+        emit taskDoneChanged(id(), m_taskDone);
     return ContentChanged;
 }
 
 int IdeaNode::emitTitleLocation()
 {
-    emit titleLocationChanged(id(), m_titleLocation);
+    if (hasSignalListeners())
+        emit titleLocationChanged(id(), m_titleLocation);
     return TreeChanged;
 }
 
 int IdeaNode::emitVxy()
 {
-    emit vxyChanged(id(), m_vx, m_vy);
+    if (hasSignalListeners())
+        emit vxyChanged(id(), m_vx, m_vy);
     return GeometryChanged;
 }
 
 int IdeaNode::emitWMatrix()
 {
-    emit wMatrixChanged(id(), m_wMatrix);
+    if (hasSignalListeners())
+        emit wMatrixChanged(id(), m_wMatrix);
     return LookChanged;
 }
 
 int IdeaNode::emitHasSeparateTitle()
 {
-    emit hasSeparateTitleChanged(id(), m_hasSeparateTitle);
+    if (hasSignalListeners())
+        emit hasSeparateTitleChanged(id(), m_hasSeparateTitle);
     return MarksChanged;
 }
 
 int IdeaNode::emitIsCentral(int layer)
 {
-    emit isCentralChanged(id(), layer, isCentralIdea(layer));
+    if (hasSignalListeners())
+        emit isCentralChanged(id(), layer, isCentralIdea(layer));
     return CentralChanged;
 }
 
 int IdeaNode::emitLevel(int layer)
 {
-    emit levelChanged(id(), layer, level(layer));
+    if (hasSignalListeners())
+        emit levelChanged(id(), layer, level(layer));
     return RankChanged;
 }
 
 int IdeaNode::emitOrientation(int layer)
 {
-    emit orientationChanged(id(), layer, orientation(layer));
+    if (hasSignalListeners())
+        emit orientationChanged(id(), layer, orientation(layer));
     return RankChanged;
 }
 
 int IdeaNode::emitPriority(int layer)
 {
-    emit priorityChanged(id(), layer, priority(layer));
+    if (hasSignalListeners())
+        emit priorityChanged(id(), layer, priority(layer));
     return RankChanged;
 }
 
 int IdeaNode::emitShowTitleInTextView(int layer)
 {
-    emit showTitleInTextViewChanged(id(), layer, showTitleInTextView(layer));
+    if (hasSignalListeners())
+        emit showTitleInTextViewChanged(id(), layer, showTitleInTextView(layer));
     return MarksChanged;
 }
 
@@ -956,7 +971,8 @@ int IdeaNode::emitSubtreeLayout(int layer)
 {
     const int layout = subtreeLayout(layer);
     forEachEndLink([&](LinkNode *link) { link->handleSubtreeLayoutChanged(id(), layer, layout); });
-    emit subtreeLayoutChanged(id(), layer, layout);
+    if (hasSignalListeners())
+        emit subtreeLayoutChanged(id(), layer, layout);
     return TreeChanged;
 }
 
@@ -968,7 +984,8 @@ int IdeaNode::emitPosition(int layer)
 
 int IdeaNode::emitZ(int layer)
 {
-    emit zChanged(id(), layer, z(layer));
+    if (hasSignalListeners())
+        emit zChanged(id(), layer, z(layer));
     return GeometryChanged;
 }
 

@@ -17,6 +17,8 @@
 #include <QUrl>
 #include <QVector3D>
 
+#include <optional>
+
 namespace Velto::ShapeLib {
 class Shape;
 }
@@ -513,6 +515,8 @@ public:
 protected:
     void tellVisibilityFollowers(int layer, bool visible) override;
     void tellCollapsedFollowers(int layer, bool collapsed) override;
+    // The canvas takes either flag the same way, reading the idea's state afresh: it is told once.
+    void tellLayerFlagFollowers(int layer, bool visible, bool collapsed) override;
 
 public:
     // Undoable; mirroring and scaling, like rotating, leave a locked idea alone.
@@ -1058,7 +1062,9 @@ private:
     {
         const void *shape = nullptr;
         QString title;
-        QFont font;
+        // Empty until the first layout: a default font asks the application for its font, and
+        // every idea made holds a memo.
+        std::optional<QFont> font;
         QMatrix matrix;
         int location = -1;
         QSizeF size;

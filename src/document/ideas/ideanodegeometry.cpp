@@ -54,7 +54,7 @@ QSizeF IdeaNode::size(bool recompute) const
     const QFont titleFont = font();
     TitleLayoutMemo &memo = m_titleLayoutMemo;
     if (!recompute && memo.shape == outline && memo.location == m_titleLocation && memo.matrix == m_wMatrix
-        && memo.title == text && memo.font == titleFont)
+        && memo.title == text && memo.font && *memo.font == titleFont)
         return memo.size;
     ShapeLib::ShapeDrawData data(m_wMatrix, text, titleFont, m_titleLocation);
     outline->applyTitleLayout(1.0, &data);

@@ -92,25 +92,29 @@ void IdeaNode::setPreview_p(const QImage &preview)
 
 int IdeaNode::emitUrlChanged()
 {
-    emit urlChanged(m_url);
+    if (hasSignalListeners())
+        emit urlChanged(m_url);
     return ContentChanged;
 }
 
 int IdeaNode::emitFileContainedChanged()
 {
-    emit fileContainedChanged(m_fileContained);
+    if (hasSignalListeners())
+        emit fileContainedChanged(m_fileContained);
     return ContentChanged;
 }
 
 int IdeaNode::emitFileBlobChanged()
 {
-    emit fileBlobChanged(m_fileBlob);
+    if (hasSignalListeners())
+        emit fileBlobChanged(m_fileBlob);
     return ContentChanged;
 }
 
 int IdeaNode::emitPreviewChanged()
 {
-    emit previewChanged(m_preview);
+    if (hasSignalListeners())
+        emit previewChanged(m_preview);
     return ContentChanged;
 }
 

@@ -191,13 +191,15 @@ void IdeaNode::setPrintSize_p(const QSize &size)
 
 int IdeaNode::emitCaption()
 {
-    emit captionChanged(id(), m_caption);
+    if (hasSignalListeners())
+        emit captionChanged(id(), m_caption);
     return ContentChanged;
 }
 
 int IdeaNode::emitFrameWidth()
 {
-    emit frameWidthChanged(id(), m_frameWidth);
+    if (hasSignalListeners())
+        emit frameWidthChanged(id(), m_frameWidth);
     return ContentChanged;
 }
 
@@ -218,19 +220,22 @@ int IdeaNode::emitImageNo(int layer)
 
 int IdeaNode::emitImageSet()
 {
-    emit imageSetChanged(id(), m_imageSet);
+    if (hasSignalListeners())
+        emit imageSetChanged(id(), m_imageSet);
     return ContentChanged;
 }
 
 int IdeaNode::emitMovie()
 {
-    emit movieChanged(id(), m_movie);
+    if (hasSignalListeners())
+        emit movieChanged(id(), m_movie);
     return ContentChanged;
 }
 
 int IdeaNode::emitPrintSize()
 {
-    emit printSizeChanged(id(), m_printSize);
+    if (hasSignalListeners())
+        emit printSizeChanged(id(), m_printSize);
     return ContentChanged;
 }
 

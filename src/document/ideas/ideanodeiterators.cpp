@@ -20,7 +20,7 @@ IdeaNode *subtreeStep(int layer, const IdeaNode *start, const IdeaNode *current)
         return nullptr;
     LinkNode *link = current->parentLink(layer);
     IdeaNode *parent = current->parentIdea(layer);
-    QSet<const IdeaNode *> climbed;
+    VisitedSet<IdeaNode> climbed;
     while (link && parent && !climbed.contains(parent)) {
         climbed.insert(parent);
         if (LinkNode *sibling = parent->nextSiblingLink(layer, link, true)) {

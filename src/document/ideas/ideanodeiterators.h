@@ -3,7 +3,10 @@
 #include <QPointer>
 #include <QSet>
 #include <QUuid>
+#include <QVarLengthArray>
 #include <QVector>
+
+#include <algorithm>
 
 // Walks over the idea graph of one layer that hold no ownership: guarded pointers read as absent once
 // a node is destroyed. Every walk remembers what it visited, so a damaged file whose links form a
@@ -14,6 +17,43 @@ namespace Velto::Document {
 class DrawableNode;
 class IdeaNode;
 class LinkNode;
+
+// The pointers a walk has visited. Most walks pass a handful of nodes: those are kept in place and
+// searched in turn, and only a long walk moves on to a hash set (a walk is made for every idea in
+// some passes over a whole document, and a hash set allocates for every entry).
+template <typename T> class VisitedSet
+{
+public:
+    bool contains(const T *item) const
+    {
+        if (!m_many.isEmpty())
+            return m_many.contains(item);
+        return std::find(m_few.cbegin(), m_few.cend(), item) != m_few.cend();
+    }
+    void insert(const T *item)
+    {
+        if (!m_many.isEmpty()) {
+            m_many.insert(item);
+        } else if (std::find(m_few.cbegin(), m_few.cend(), item) == m_few.cend()) {
+            if (m_few.size() < fewest) {
+                m_few.append(item);
+            } else {
+                m_many = QSet<const T *>(m_few.cbegin(), m_few.cend());
+                m_many.insert(item);
+            }
+        }
+    }
+    void clear()
+    {
+        m_few.clear();
+        m_many.clear();
+    }
+
+private:
+    static constexpr int fewest = 16;
+    QVarLengthArray<const T *, fewest> m_few;
+    QSet<const T *> m_many;
+};
 
 // An idea and its whole subtree, depth-first in neighbour order.
 class IdeaNodeSubtreeIterator
@@ -31,7 +71,7 @@ private:
     QPointer<IdeaNode> m_start;
     QPointer<IdeaNode> m_current;
     int m_layer;
-    QSet<const IdeaNode *> m_visited;
+    VisitedSet<IdeaNode> m_visited;
 };
 
 class IdeaNodeConstSubtreeIterator
@@ -49,7 +89,7 @@ private:
     const IdeaNode *m_start;
     const IdeaNode *m_current;
     int m_layer;
-    QSet<const IdeaNode *> m_visited;
+    VisitedSet<IdeaNode> m_visited;
 };
 
 // A snapshot of ideas, one id left out.
@@ -104,7 +144,7 @@ private:
     QPointer<IdeaNode> m_idea;
     QPointer<LinkNode> m_link;
     int m_layer;
-    QSet<const LinkNode *> m_visited;
+    VisitedSet<LinkNode> m_visited;
 };
 
 class IdeaNodeNeighbourConstIterator

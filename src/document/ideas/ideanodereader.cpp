@@ -76,21 +76,21 @@ void IdeaNode::readXml(
             if (!name.endsWith(QLatin1Char('v')))
                 continue;
             const QString value = NodeReadUnit::layerListText(element.attributeValue(i).toString());
-            if (name == QLatin1String("xyzv"))
+            if (NodeReadUnit::nameIs(name, QLatin1String("xyzv")))
                 setXyzVector(readPositions(value));
-            else if (name == QLatin1String("iscentralv"))
+            else if (NodeReadUnit::nameIs(name, QLatin1String("iscentralv")))
                 setIsCentralVector(UIUtil::stringToBoolVector(value));
-            else if (name == QLatin1String("priorityv"))
+            else if (NodeReadUnit::nameIs(name, QLatin1String("priorityv")))
                 setPriorityVector(UIUtil::stringToIntVector(value));
-            else if (name == QLatin1String("levelv"))
+            else if (NodeReadUnit::nameIs(name, QLatin1String("levelv")))
                 setLevelVector(UIUtil::stringToIntVector(value));
-            else if (name == QLatin1String("orientationv"))
+            else if (NodeReadUnit::nameIs(name, QLatin1String("orientationv")))
                 setOrientationVector(Enums::orientationListFromKeys(value).toVector());
-            else if (name == QLatin1String("showtitleintextviewv"))
+            else if (NodeReadUnit::nameIs(name, QLatin1String("showtitleintextviewv")))
                 setShowTitleInTextViewVector(UIUtil::stringToBoolVector(value));
-            else if (name == QLatin1String("subtreestylev"))
+            else if (NodeReadUnit::nameIs(name, QLatin1String("subtreestylev")))
                 setSubtreeLayoutVector(Enums::subtreeLayoutListFromKeys(value).toVector());
-            else if (name == QLatin1String("requiredwordcountv"))
+            else if (NodeReadUnit::nameIs(name, QLatin1String("requiredwordcountv")))
                 setRequiredWordCountVector(UIUtil::stringToIntVector(value));
             else
                 continue;
@@ -111,82 +111,83 @@ void IdeaNode::readXml(
         const auto real = [&text] { return finiteOr0(text.toDouble()); };
         const auto on = [&value] { return UIUtil::stringToBool(value()); };
         if (!perLayerSeen) {
-            if (name == QLatin1String("iscentralidea")) {
+            if (NodeReadUnit::nameIs(name, QLatin1String("iscentralidea"))) {
                 setCentralIdea_p(0, on(), false);
                 continue;
             }
-            if (name == QLatin1String("subtreestyle")) {
+            if (NodeReadUnit::nameIs(name, QLatin1String("subtreestyle"))) {
                 if (!text.isEmpty())
                     setSubtreeLayout_p(0, Enums::subtreeLayoutFromKey(value()));
                 continue;
             }
-            if (name == QLatin1String("requiredwordcount")) {
+            if (NodeReadUnit::nameIs(name, QLatin1String("requiredwordcount"))) {
                 setRequiredWordCount_p(0, number());
                 continue;
             }
-            if (name == QLatin1String("x") || name == QLatin1String("y")) {
-                (name == QLatin1String("x") ? x : y) = real();
-                (name == QLatin1String("x") ? xSeen : ySeen) = true;
+            if (NodeReadUnit::nameIs(name, QLatin1String("x"))
+                || NodeReadUnit::nameIs(name, QLatin1String("y"))) {
+                (NodeReadUnit::nameIs(name, QLatin1String("x")) ? x : y) = real();
+                (NodeReadUnit::nameIs(name, QLatin1String("x")) ? xSeen : ySeen) = true;
                 if (xSeen && ySeen)
                     setPosition_p(0, UIUtil::Vec2D(x, y), false, false);
                 continue;
             }
-            if (name == QLatin1String("z")) {
+            if (NodeReadUnit::nameIs(name, QLatin1String("z"))) {
                 setZ_p(0, real());
                 continue;
             }
-            if (name == QLatin1String("showtitleintextview")) {
+            if (NodeReadUnit::nameIs(name, QLatin1String("showtitleintextview"))) {
                 setShowTitleInTextView_p(0, on());
                 continue;
             }
-            if (name == QLatin1String("priority")) {
+            if (NodeReadUnit::nameIs(name, QLatin1String("priority"))) {
                 setPriority_p(0, number());
                 continue;
             }
-            if (name == QLatin1String("level")) {
+            if (NodeReadUnit::nameIs(name, QLatin1String("level"))) {
                 setLevel_p(0, number());
                 continue;
             }
         }
-        if (name == QLatin1String("shapeid")) {
+        if (NodeReadUnit::nameIs(name, QLatin1String("shapeid"))) {
             setShapeName_p(value());
-        } else if (name == QLatin1String("exampoints")) {
+        } else if (NodeReadUnit::nameIs(name, QLatin1String("exampoints"))) {
             setExamPoints_p(number());
-        } else if (name == QLatin1String("shapenodeid")) {
+        } else if (NodeReadUnit::nameIs(name, QLatin1String("shapenodeid"))) {
             setShapeNodeId_p(QUuid(value()), false);
-        } else if (name == QLatin1String("titlelocation")) {
+        } else if (NodeReadUnit::nameIs(name, QLatin1String("titlelocation"))) {
             if (!text.isEmpty())
                 setTitleLocation_p(Enums::titleLocationFromKey(value()));
-        } else if (name == QLatin1String("orientation")) {
+        } else if (NodeReadUnit::nameIs(name, QLatin1String("orientation"))) {
             if (!text.isEmpty())
                 setOrientation_p(0, Enums::orientationFromKey(value()));
-        } else if (name == QLatin1String("matrix")) {
+        } else if (NodeReadUnit::nameIs(name, QLatin1String("matrix"))) {
             setWMatrix_p(readMatrix(value()));
-        } else if (name == QLatin1String("showintoc")) {
+        } else if (NodeReadUnit::nameIs(name, QLatin1String("showintoc"))) {
             setShowInTOC_p(on());
-        } else if (name == QLatin1String("hasseparatetitle")) {
+        } else if (NodeReadUnit::nameIs(name, QLatin1String("hasseparatetitle"))) {
             setHasSeparateTitle_p(on());
-        } else if (name == QLatin1String("taskdone")) {
+        } else if (NodeReadUnit::nameIs(name, QLatin1String("taskdone"))) {
             setTaskDone_p(on());
-        } else if (name == QLatin1String("status")) {
+        } else if (NodeReadUnit::nameIs(name, QLatin1String("status"))) {
             setStatus_p(number());
-        } else if (name == QLatin1String("phrasecontext")) {
+        } else if (NodeReadUnit::nameIs(name, QLatin1String("phrasecontext"))) {
             setPhrasePath_p(value());
-        } else if (name == QLatin1String("url")) {
+        } else if (NodeReadUnit::nameIs(name, QLatin1String("url"))) {
             setURL_p(QUrl(value(), QUrl::TolerantMode));
-        } else if (name == QLatin1String("contained")) {
+        } else if (NodeReadUnit::nameIs(name, QLatin1String("contained"))) {
             setFileContained_p(on());
-        } else if (name == QLatin1String("reftype")) {
+        } else if (NodeReadUnit::nameIs(name, QLatin1String("reftype"))) {
             setRefType_p(BibRefLib::BibUtils::refTypeFromName(value()));
-        } else if (name == QLatin1String("caption")) {
+        } else if (NodeReadUnit::nameIs(name, QLatin1String("caption"))) {
             setCaption_p(value());
-        } else if (name == QLatin1String("printsize")) {
+        } else if (NodeReadUnit::nameIs(name, QLatin1String("printsize"))) {
             setPrintSize_p(UIUtil::stringToSize(value()));
-        } else if (name == QLatin1String("imageset")) {
+        } else if (NodeReadUnit::nameIs(name, QLatin1String("imageset"))) {
             setImageSet_p(number());
-        } else if (name == QLatin1String("framewidth")) {
+        } else if (NodeReadUnit::nameIs(name, QLatin1String("framewidth"))) {
             setFrameWidth_p(number());
-        } else if (name == QLatin1String("tableset")) {
+        } else if (NodeReadUnit::nameIs(name, QLatin1String("tableset"))) {
             setTableSet_p(number());
         }
     }

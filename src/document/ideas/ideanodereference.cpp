@@ -59,15 +59,18 @@ void IdeaNode::setRefFieldValue_p(int field, const QVariant &value)
 
 int IdeaNode::emitRefType()
 {
-    emit refTypeChanged(id(), refType());
+    if (hasSignalListeners())
+        emit refTypeChanged(id(), refType());
     return ContentChanged;
 }
 
 int IdeaNode::emitRefFieldValues()
 {
     const QList<int> fields = m_bibRef.fieldKeys();
-    for (int field : fields)
-        emit refFieldValueChanged(id(), field, refFieldValue(field));
+    if (hasSignalListeners()) {
+        for (int field : fields)
+            emit refFieldValueChanged(id(), field, refFieldValue(field));
+    }
     return fields.isEmpty() ? 0 : int(ContentChanged);
 }
 

@@ -218,14 +218,16 @@ void IdeaNode::forEachCanvas(const std::function<void(CanvasNode *)> &f) const
 void IdeaNode::announceRect(int layer, const QRectF &rect, bool isLocalMove)
 {
     forEachCanvas([&](CanvasNode *canvas) { canvas->handleIdeaRectChanged(id(), layer, rect, isLocalMove); });
-    emit rectChanged(id(), layer, rect, isLocalMove);
+    if (hasSignalListeners())
+        emit rectChanged(id(), layer, rect, isLocalMove);
 }
 
 void IdeaNode::announcePosition(int layer)
 {
     const UIUtil::Vec2D position = xy(layer);
     forEachEndLink([&](LinkNode *link) { link->handleNeighbourMovedTo(id(), layer, position); });
-    emit movedTo(id(), layer, position);
+    if (hasSignalListeners())
+        emit movedTo(id(), layer, position);
 }
 
 void IdeaNode::tellVisibilityFollowers(int layer, bool visible)
@@ -237,6 +239,12 @@ void IdeaNode::tellVisibilityFollowers(int layer, bool visible)
 void IdeaNode::tellCollapsedFollowers(int layer, bool collapsed)
 {
     forEachCanvas([&](CanvasNode *canvas) { canvas->handleIdeaCollapsedChanged(id(), layer, collapsed); });
+    DrawableNode::tellCollapsedFollowers(layer, collapsed);
+}
+
+void IdeaNode::tellLayerFlagFollowers(int layer, bool visible, bool collapsed)
+{
+    tellVisibilityFollowers(layer, visible);
     DrawableNode::tellCollapsedFollowers(layer, collapsed);
 }
 
@@ -297,11 +305,14 @@ int IdeaNode::emitAllChanged(int aspects)
         emitFileContainedChanged();
         emitFileBlobChanged();
         emitPreviewChanged();
-        emit textChanged(text());
-        emit phrasePathChanged(m_phrasePath);
+        if (hasSignalListeners()) {
+            emit textChanged(text());
+            emit phrasePathChanged(m_phrasePath);
+        }
         emitRefType();
         emitRefFieldValues();
-        emit tableChanged();
+        if (hasSignalListeners())
+            emit tableChanged();
         emitCaption();
         emitPrintSize();
         emitMovie();
@@ -313,7 +324,8 @@ int IdeaNode::emitAllChanged(int aspects)
     if (aspects & 0x340)
         flags |= emitHasSeparateTitle();
     if (aspects & 0x240) {
-        emit tableSetChanged(self, m_tableSet);
+        if (hasSignalListeners())
+            emit tableSetChanged(self, m_tableSet);
         emitImageSet();
         flags |= ContentChanged;
     }
@@ -332,8 +344,10 @@ int IdeaNode::emitAllChanged(int aspects)
             emitPriority(layer);
             emitLevel(layer);
             flags |= emitOrientation(layer);
-            emit tableNoChanged(self, layer, tableNo(layer));
-            emit imageNoChanged(self, layer, imageNo(layer));
+            if (hasSignalListeners()) {
+                emit tableNoChanged(self, layer, tableNo(layer));
+                emit imageNoChanged(self, layer, imageNo(layer));
+            }
             flags |= ContentChanged;
         }
         if (aspects & 0x140)

@@ -1,6 +1,7 @@
 // Word counts: the words of a text idea, the words of every subtree on every layer, and the spreading of
 // the required shares of a central idea's main branches.
 
+#include "document/core/uuidtable.h"
 #include "document/ideas/ideanode.h"
 #include "document/ideas/ideanodeiterators.h"
 #include "document/undo/operationhandle.h"
@@ -13,6 +14,8 @@
 #include <QSet>
 #include <QTextDocument>
 
+#include <algorithm>
+#include <string_view>
 #include <vector>
 
 namespace Velto::Document {
@@ -70,18 +73,19 @@ const WordCharacters &wordCharacters()
         "Velto::Document::IdeaNode", "Document structure corrupt, cannot continue."));
 }
 
-// computeSubtreeWordCount that keeps the count of every idea it passes.
-int collectSubtreeWordCounts(IdeaNode *idea, int layer, QSet<QUuid> &visited, QHash<IdeaNode *, int> &counts)
+// computeSubtreeWordCount that keeps the count of every idea it passes, each once (an id met twice
+// is a loop), children before their parent.
+int collectSubtreeWordCounts(
+    IdeaNode *idea, int layer, UuidTable<bool> &visited, QVector<QPair<IdeaNode *, int>> &counts)
 {
-    if (visited.contains(idea->id()))
+    if (!visited.insertNew(idea->id(), true))
         throwStructureCorrupt();
-    visited.insert(idea->id());
     int count = idea->wordCount();
     for (IdeaNodeNeighbourIterator it = idea->neighbourIterator(layer); !it.atEnd(); it.next()) {
         if (IdeaNode *child = it.current())
             count += collectSubtreeWordCounts(child, layer, visited, counts);
     }
-    counts.insert(idea, count);
+    counts.append({ idea, count });
     return count;
 }
 
@@ -101,50 +105,81 @@ int sumSubtreeWordCounts(const IdeaNode *idea, int layer, QSet<QUuid> &seen, QLi
     return count;
 }
 
+// What a tag does to the words around it.
+enum class TagEffect
+{
+    Unknown,
+    Joins, // inline: the words on both sides run together
+    Separates, // a block or a break
+    HidesContent, // head, style and title: everything up to the closing tag is left out
+};
+
+// The effect of the tag with the lower-case name; one sorted table, looked up without building a
+// string per tag (a read counts the words of every text idea).
+TagEffect tagEffect(std::string_view name)
+{
+    struct Entry
+    {
+        std::string_view name;
+        TagEffect effect;
+    };
+    static constexpr Entry table[] = { { "a", TagEffect::Joins }, { "address", TagEffect::Separates },
+        { "b", TagEffect::Joins }, { "big", TagEffect::Joins }, { "blockquote", TagEffect::Separates },
+        { "body", TagEffect::Separates }, { "br", TagEffect::Separates }, { "center", TagEffect::Separates },
+        { "cite", TagEffect::Joins }, { "code", TagEffect::Joins }, { "dd", TagEffect::Separates },
+        { "dfn", TagEffect::Joins }, { "div", TagEffect::Separates }, { "dl", TagEffect::Separates },
+        { "dt", TagEffect::Separates }, { "em", TagEffect::Joins }, { "font", TagEffect::Joins },
+        { "h1", TagEffect::Separates }, { "h2", TagEffect::Separates }, { "h3", TagEffect::Separates },
+        { "h4", TagEffect::Separates }, { "h5", TagEffect::Separates }, { "h6", TagEffect::Separates },
+        { "head", TagEffect::HidesContent }, { "hr", TagEffect::Separates }, { "html", TagEffect::Separates },
+        { "i", TagEffect::Joins }, { "img", TagEffect::Separates }, { "kbd", TagEffect::Joins },
+        { "li", TagEffect::Separates }, { "meta", TagEffect::Joins }, { "nobr", TagEffect::Joins },
+        { "ol", TagEffect::Separates }, { "p", TagEffect::Separates }, { "pre", TagEffect::Separates },
+        { "qt", TagEffect::Separates }, { "s", TagEffect::Joins }, { "samp", TagEffect::Joins },
+        { "small", TagEffect::Joins }, { "span", TagEffect::Joins }, { "strong", TagEffect::Joins },
+        { "style", TagEffect::HidesContent }, { "sub", TagEffect::Joins }, { "sup", TagEffect::Joins },
+        { "table", TagEffect::Separates }, { "tbody", TagEffect::Separates }, { "td", TagEffect::Separates },
+        { "tfoot", TagEffect::Separates }, { "th", TagEffect::Separates }, { "thead", TagEffect::Separates },
+        { "title", TagEffect::HidesContent }, { "tr", TagEffect::Separates }, { "tt", TagEffect::Joins },
+        { "u", TagEffect::Joins }, { "ul", TagEffect::Separates }, { "var", TagEffect::Joins } };
+    const auto found = std::lower_bound(std::begin(table), std::end(table), name,
+        [](const Entry &entry, std::string_view key) { return entry.name < key; });
+    return found != std::end(table) && found->name == name ? found->effect : TagEffect::Unknown;
+}
+
 // The text of rich text as far as words go, without building a QTextDocument (the costliest part of
 // reading a large document): inline tags join what they split, every other known tag separates, the
 // head and style sheets hold no words. False for anything whose reading is not plainly the same as
 // QTextDocument's (comments, unknown tags or entities, CSS display changes); the caller asks the
-// QTextDocument then.
+// QTextDocument then, and `out` holds nothing of use.
 bool wordCountsHtmlText(const QString &html, QString &out)
 {
-    static const QSet<QString> joining { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("i"),
-        QStringLiteral("u"), QStringLiteral("s"), QStringLiteral("em"), QStringLiteral("strong"),
-        QStringLiteral("span"), QStringLiteral("font"), QStringLiteral("sub"), QStringLiteral("sup"),
-        QStringLiteral("small"), QStringLiteral("big"), QStringLiteral("code"), QStringLiteral("tt"),
-        QStringLiteral("kbd"), QStringLiteral("samp"), QStringLiteral("var"), QStringLiteral("cite"),
-        QStringLiteral("dfn"), QStringLiteral("nobr"), QStringLiteral("meta") };
-    static const QSet<QString> separating { QStringLiteral("p"), QStringLiteral("div"), QStringLiteral("br"),
-        QStringLiteral("li"), QStringLiteral("ul"), QStringLiteral("ol"), QStringLiteral("h1"),
-        QStringLiteral("h2"), QStringLiteral("h3"), QStringLiteral("h4"), QStringLiteral("h5"),
-        QStringLiteral("h6"), QStringLiteral("table"), QStringLiteral("tr"), QStringLiteral("td"),
-        QStringLiteral("th"), QStringLiteral("tbody"), QStringLiteral("thead"), QStringLiteral("tfoot"),
-        QStringLiteral("blockquote"), QStringLiteral("center"), QStringLiteral("pre"), QStringLiteral("hr"),
-        QStringLiteral("dl"), QStringLiteral("dt"), QStringLiteral("dd"), QStringLiteral("address"),
-        QStringLiteral("body"), QStringLiteral("html"), QStringLiteral("img"), QStringLiteral("qt") };
     const int size = html.size();
-    out.clear();
-    out.reserve(size);
+    const QChar *in = html.constData();
+    // The text is never longer than its markup, so it is written straight into place.
+    out.resize(size);
+    QChar *const first = out.data();
+    QChar *put = first;
     int i = 0;
     while (i < size) {
-        const QChar c = html.at(i);
+        const QChar c = in[i];
         if (c == QLatin1Char('&')) {
             const int end = html.indexOf(QLatin1Char(';'), i + 1);
             if (end < 0 || end - i > 10)
                 return false;
             const QStringRef name = html.midRef(i + 1, end - i - 1);
             if (name == QLatin1String("amp"))
-                out += QLatin1Char('&');
+                *put++ = QLatin1Char('&');
             else if (name == QLatin1String("lt"))
-                out += QLatin1Char('<');
+                *put++ = QLatin1Char('<');
             else if (name == QLatin1String("gt"))
-                out += QLatin1Char('>');
+                *put++ = QLatin1Char('>');
             else if (name == QLatin1String("quot"))
-                out += QLatin1Char('"');
+                *put++ = QLatin1Char('"');
             else if (name == QLatin1String("apos"))
-                out += QLatin1Char('\'');
+                *put++ = QLatin1Char('\'');
             else if (name == QLatin1String("nbsp"))
-                out += QChar(0xa0);
+                *put++ = QChar(0xa0);
             else if (name.startsWith(QLatin1Char('#')) && name.size() > 1) {
                 bool ok = false;
                 const uint code = name.at(1) == QLatin1Char('x') || name.at(1) == QLatin1Char('X')
@@ -152,7 +187,10 @@ bool wordCountsHtmlText(const QString &html, QString &out)
                     : name.mid(1).toUInt(&ok, 10);
                 if (!ok || code < 0x20 || (code >= 0xd800 && code < 0xe000) || code > 0x10ffff)
                     return false;
-                out += QString::fromUcs4(&code, 1);
+                // Through the decoder, which has its own view of a byte order mark.
+                const QString decoded = QString::fromUcs4(&code, 1);
+                for (const QChar unit : decoded)
+                    *put++ = unit;
             } else {
                 return false;
             }
@@ -160,11 +198,12 @@ bool wordCountsHtmlText(const QString &html, QString &out)
             continue;
         }
         if (c != QLatin1Char('<')) {
-            out += c;
+            *put++ = c;
             ++i;
             continue;
         }
-        if (html.midRef(i, 9).compare(QLatin1String("<!doctype"), Qt::CaseInsensitive) == 0) {
+        if (i + 1 < size && in[i + 1] == QLatin1Char('!')
+            && html.midRef(i, 9).compare(QLatin1String("<!doctype"), Qt::CaseInsensitive) == 0) {
             const int end = html.indexOf(QLatin1Char('>'), i);
             if (end < 0)
                 return false;
@@ -172,22 +211,33 @@ bool wordCountsHtmlText(const QString &html, QString &out)
             continue;
         }
         int at = i + 1;
-        const bool closing = at < size && html.at(at) == QLatin1Char('/');
+        const bool closing = at < size && in[at] == QLatin1Char('/');
         if (closing)
             ++at;
         const int nameStart = at;
-        while (at < size && html.at(at).unicode() < 128 && html.at(at).isLetterOrNumber())
+        // ASCII letters and digits, lower-cased; no known name is longer than the buffer.
+        char lower[12];
+        int nameLength = 0;
+        while (at < size && in[at].unicode() < 128 && in[at].isLetterOrNumber()) {
+            if (nameLength < int(sizeof lower))
+                lower[nameLength] = char(in[at].toLower().unicode());
+            ++nameLength;
             ++at;
-        if (at == nameStart || !html.at(nameStart).isLetter() || at >= size)
+        }
+        if (at == nameStart || !in[nameStart].isLetter() || at >= size)
             return false;
-        const QChar after = html.at(at);
+        const QChar after = in[at];
         if (after != QLatin1Char('>') && after != QLatin1Char('/') && !after.isSpace())
             return false;
-        const QString name = html.mid(nameStart, at - nameStart).toLower();
+        const TagEffect effect = nameLength <= int(sizeof lower)
+            ? tagEffect(std::string_view(lower, size_t(nameLength)))
+            : TagEffect::Unknown;
+        if (effect == TagEffect::Unknown)
+            return false;
         // The end of the tag, past quoted attribute values.
         QChar quote;
         while (at < size) {
-            const QChar t = html.at(at);
+            const QChar t = in[at];
             if (!quote.isNull()) {
                 if (t == quote)
                     quote = QChar();
@@ -203,23 +253,22 @@ bool wordCountsHtmlText(const QString &html, QString &out)
         if (html.midRef(i, at - i).contains(QLatin1String("display"), Qt::CaseInsensitive))
             return false;
         i = at + 1;
-        if (name == QLatin1String("head") || name == QLatin1String("style")
-            || name == QLatin1String("title")) {
+        if (effect == TagEffect::HidesContent) {
             if (closing)
                 continue;
-            const int end = html.indexOf(QLatin1String("</") + name, i, Qt::CaseInsensitive);
+            const QString name = QLatin1String("</") + QLatin1String(lower, nameLength);
+            const int end = html.indexOf(name, i, Qt::CaseInsensitive);
             if (end < 0)
                 return false;
             const int close = html.indexOf(QLatin1Char('>'), end);
             if (close < 0)
                 return false;
             i = close + 1;
-        } else if (separating.contains(name)) {
-            out += QLatin1Char(' ');
-        } else if (!joining.contains(name)) {
-            return false;
+        } else if (effect == TagEffect::Separates) {
+            *put++ = QLatin1Char(' ');
         }
     }
+    out.truncate(int(put - first));
     return true;
 }
 
@@ -327,19 +376,19 @@ void IdeaNode::recalculateTreeWordCount(int layer)
     for (IdeaNodeSubtreeIterator it(this, layer); !it.atEnd(); it.next())
         it.current()->recalcWordCount(false);
     // Every subtree's count in one walk; storing them all leaves no parent to recompute.
-    QHash<IdeaNode *, int> counts;
+    QVector<QPair<IdeaNode *, int>> counts;
     try {
-        QSet<QUuid> visited;
+        UuidTable<bool> visited;
         collectSubtreeWordCounts(this, layer, visited, counts);
     } catch (const Util::Exception &) {
         qWarning("recalculateTreeWordCount aborted");
         return;
     }
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        IdeaNode *idea = it.key();
-        if (layer < idea->m_layers.size() && idea->m_layers[layer].subtreeWordCount != it.value()) {
-            idea->m_layers[layer].subtreeWordCount = it.value();
-            emit idea->subtreeWordCountChanged(idea->id(), layer, it.value());
+    for (const QPair<IdeaNode *, int> &entry : qAsConst(counts)) {
+        IdeaNode *idea = entry.first;
+        if (layer < idea->m_layers.size() && idea->m_layers[layer].subtreeWordCount != entry.second) {
+            idea->m_layers[layer].subtreeWordCount = entry.second;
+            emit idea->subtreeWordCountChanged(idea->id(), layer, entry.second);
         }
     }
 }

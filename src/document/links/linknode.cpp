@@ -1,6 +1,7 @@
 #include "document/links/linknode.h"
 
 #include "document/core/nodeactor.h"
+#include "document/core/nodereader.h"
 #include "document/core/nodetypes.h"
 #include "document/ideas/ideanode.h"
 #include "document/ideas/ideanodeiterators.h"
@@ -877,18 +878,18 @@ void LinkNode::readXml(
         // Made only for the attributes read here.
         const QStringRef text = element.attributeValue(i);
         const auto value = [&text] { return text.toString(); };
-        if (name == QLatin1String("direction")) {
+        if (NodeReadUnit::nameIs(name, QLatin1String("direction"))) {
             if (!text.isEmpty())
                 setDirection_p(Global::Enums::directionFromKey(value()));
-        } else if (name == QLatin1String("arrowstyle")) {
+        } else if (NodeReadUnit::nameIs(name, QLatin1String("arrowstyle"))) {
             if (!text.isEmpty())
                 setArrowStyle_p(Global::Enums::arrowStyleFromKey(value()));
-        } else if (name == QLatin1String("linestyle")) {
+        } else if (NodeReadUnit::nameIs(name, QLatin1String("linestyle"))) {
             if (!text.isEmpty())
                 setLineStyle_p(Global::Enums::lineStyleFromKey(value()));
-        } else if (name == QLatin1String("isref")) {
+        } else if (NodeReadUnit::nameIs(name, QLatin1String("isref"))) {
             setIsReference_p(UIUtil::stringToBool(value()));
-        } else if (name == QLatin1String("points")) {
+        } else if (NodeReadUnit::nameIs(name, QLatin1String("points"))) {
             UIUtil::Vec2DList points(value());
             // Two points are just the ends.
             if (points.count() == 2) {
@@ -922,15 +923,18 @@ int LinkNode::emitAllChanged(int aspects)
     int flags = DrawableNode::emitAllChanged(aspects);
     const int own = layer();
     if (aspects & 0x180) {
-        emit directionChanged(id(), own, m_direction);
-        emit arrowStyleChanged(id(), own, m_arrowStyle);
-        emit lineStyleChanged(id(), own, lineStyle());
-        emit pointsChanged(id(), own);
+        if (hasSignalListeners()) {
+            emit directionChanged(id(), own, m_direction);
+            emit arrowStyleChanged(id(), own, m_arrowStyle);
+            emit lineStyleChanged(id(), own, lineStyle());
+            emit pointsChanged(id(), own);
+        }
         flags |= 0x5180;
     }
     if (aspects & 0x300) {
         tellEndsReference(own, m_isReference);
-        emit isReferenceChanged(id(), own, m_isReference);
+        if (hasSignalListeners())
+            emit isReferenceChanged(id(), own, m_isReference);
         flags |= ReferenceChanged;
     }
     return flags;

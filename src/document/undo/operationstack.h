@@ -43,6 +43,8 @@ public:
     int redoDepth() const { return m_redoDepth; }
     int undoDepth() const { return m_undoDepth; }
     bool isBusy() const { return m_running != 0 || m_redoDepth != 0 || m_undoDepth != 0; }
+    // Whether edits that commands make through setters are dropped just now instead of applied.
+    virtual bool dropsJoinedEdits() const { return false; }
 
 signals:
     void canRedoChanged(bool canRedo);

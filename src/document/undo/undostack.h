@@ -45,7 +45,7 @@ public:
     QUndoStack *qtStack() const { return m_stack; }
     // True while a joined step replays its first command: the edits that command makes through
     // setters are dropped, as its joined commands replay them.
-    bool dropsJoinedEdits() const { return m_replaying != 0; }
+    bool dropsJoinedEdits() const override { return m_replaying != 0; }
     // Whether a macro is open, opened on the Qt stack or waiting for its first command.
     bool isInMacro() const { return m_openMacros != 0 || !m_pendingMacros.isEmpty(); }
     // How many macros are open, opened on the Qt stack or waiting.

@@ -5,6 +5,7 @@
 
 #include <QMatrix>
 
+#include <charconv>
 #include <cstdio>
 
 namespace Velto::UIUtil {
@@ -239,20 +240,63 @@ QString matrixToString(const QMatrix &value)
     return s;
 }
 
+namespace {
+
+// QString::toDouble of one number, without building a string for it: plain decimal text (what
+// the writer gives) is converted directly, with the same correct rounding; a leading plus, blanks, words
+// and anything out of range go to toDouble itself.
+double readDouble(QStringView text)
+{
+    char buffer[64];
+    const qsizetype size = text.size();
+    if (size > 0 && size < qsizetype(sizeof buffer)) {
+        bool plain = true;
+        for (qsizetype i = 0; i < size && plain; ++i) {
+            const ushort u = text[i].unicode();
+            plain = (u >= '0' && u <= '9') || u == '.' || u == 'e' || u == 'E' || u == '-'
+                || (u == '+' && i > 0);
+            buffer[i] = char(u);
+        }
+        double value = 0;
+        if (plain) {
+            const std::from_chars_result result = std::from_chars(buffer, buffer + size, value);
+            if (result.ec == std::errc() && result.ptr == buffer + size)
+                return value;
+        }
+    }
+    return text.toString().toDouble();
+}
+
+} // namespace
+
 QMatrix stringToMatrix(const QString &text)
 {
     if (text.isEmpty() || text == QLatin1String("id"))
         return QMatrix();
-    const QStringList parts = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (parts.size() < 4)
+    // The numbers between blanks; seven stand for "more than six", which reads as four.
+    QStringView parts[7];
+    int count = 0;
+    const QStringView all(text);
+    for (qsizetype at = 0; at < all.size() && count < 7;) {
+        if (all[at] == QLatin1Char(' ')) {
+            ++at;
+            continue;
+        }
+        qsizetype end = at;
+        while (end < all.size() && all[end] != QLatin1Char(' '))
+            ++end;
+        parts[count++] = all.mid(at, end - at);
+        at = end;
+    }
+    if (count < 4)
         return QMatrix();
     double dx = 0, dy = 0;
-    if (parts.size() == 6) {
-        dx = parts.at(4).toDouble();
-        dy = parts.at(5).toDouble();
+    if (count == 6) {
+        dx = readDouble(parts[4]);
+        dy = readDouble(parts[5]);
     }
-    return QMatrix(parts.at(0).toDouble(), parts.at(1).toDouble(), parts.at(2).toDouble(),
-        parts.at(3).toDouble(), dx, dy);
+    return QMatrix(
+        readDouble(parts[0]), readDouble(parts[1]), readDouble(parts[2]), readDouble(parts[3]), dx, dy);
 }
 
 } // namespace Velto::UIUtil

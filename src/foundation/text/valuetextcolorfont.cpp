@@ -42,8 +42,47 @@ QString colorToString(const QColor &value)
     return text;
 }
 
+namespace {
+
+// The value of one hexadecimal digit; -1 for any other character.
+int hexDigit(QChar c)
+{
+    const ushort u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    const ushort lower = u | 0x20;
+    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
+}
+
+// Reads `count` bytes written as pairs of hexadecimal digits that fill `text` exactly; false for
+// anything else.
+bool readHexBytes(QStringView text, int count, int *bytes)
+{
+    if (text.size() != 2 * count)
+        return false;
+    for (int i = 0; i < count; ++i) {
+        const int high = hexDigit(text[2 * i]);
+        const int low = hexDigit(text[2 * i + 1]);
+        if (high < 0 || low < 0)
+            return false;
+        bytes[i] = high * 16 + low;
+    }
+    return true;
+}
+
+} // namespace
+
 QColor stringToColor(const QString &text)
 {
+    // Documents store a colour for every idea, nearly always as "#rrggbb": read plain digits
+    // directly, and leave every other text to the scanner below, which settles its odd cases.
+    const QStringView digits = QStringView(text).mid(text.startsWith(QLatin1Char('#')) ? 1 : 0);
+    int channels[4];
+    if (readHexBytes(digits, 3, channels))
+        return QColor(channels[0], channels[1], channels[2]);
+    if (readHexBytes(digits, 4, channels))
+        return QColor(channels[1], channels[2], channels[3], channels[0]);
+
     QString rest = text;
     if (rest.startsWith(QLatin1Char('#')))
         rest.remove(0, 1);

@@ -165,9 +165,18 @@ QList<QUuid> stringToUuidList(const QString &text)
     QList<QUuid> result;
     if (text.isEmpty())
         return result;
-    const QStringList parts = text.split(comma, Qt::SkipEmptyParts);
-    for (const QString &part : parts)
-        result.append(QUuid(part));
+    // Every drawable of a document stores its neighbours so: the ids are read in place, with no
+    // string made per id.
+    const QStringView all(text);
+    result.reserve(text.count(comma) + 1);
+    for (qsizetype start = 0; start <= all.size();) {
+        qsizetype end = all.indexOf(comma, start);
+        if (end < 0)
+            end = all.size();
+        if (end > start)
+            result.append(QUuid::fromString(all.mid(start, end - start)));
+        start = end + 1;
+    }
     return result;
 }
 

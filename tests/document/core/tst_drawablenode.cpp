@@ -104,6 +104,7 @@ private slots:
     void perLayerWritesGrowTheSlots();
     void visibleOnLayerFollowsTheFlags();
     void markingDatesNeedsALiveNode();
+    void turningLiveAnnouncesToListenersAndRelaysWithoutThem();
     void readingAttributes_data();
     void readingAttributes();
     void readingPerLayerVectors();
@@ -349,6 +350,54 @@ void TestDrawableNode::markingDatesNeedsALiveNode()
     QCOMPARE(idea->dateModified(), now);
     QCOMPARE(doc.undoStack()->count(), 1);
     QCOMPARE(doc.undoStack()->undoText(), QStringLiteral("change modified date"));
+}
+
+// Turning live announces every value to whoever connected while the node loaded, and a node that
+// nobody connected to still reports the same flags up the tree.
+void TestDrawableNode::turningLiveAnnouncesToListenersAndRelaysWithoutThem()
+{
+    LiveDocument doc;
+    IdeaNode *heard = doc.addIdea();
+    IdeaNode *unheard = doc.addIdea();
+    for (IdeaNode *idea : { heard, unheard }) {
+        idea->setState_p(Node::Loading);
+        idea->setFillColor_p(QColor(1, 2, 3));
+        idea->setLevel_p(0, 3);
+    }
+    QSignalSpy relayed(doc.documentNode(), SIGNAL(nodeChanged(int)));
+    QSignalSpy fill(heard, SIGNAL(fillColorChanged(QUuid, QColor)));
+    QSignalSpy visible(heard, SIGNAL(visibilityChanged(QUuid, int, bool)));
+    QSignalSpy level(heard, SIGNAL(levelChanged(QUuid, int, int)));
+    QSignalSpy titles(heard, SIGNAL(titleChanged(QUuid, QString)));
+
+    heard->setState_p(Node::Live);
+    QCOMPARE(fill.count(), 1);
+    QCOMPARE(fill.at(0).at(1).value<QColor>(), QColor(1, 2, 3));
+    QCOMPARE(visible.count(), heard->noOfLayers());
+    QCOMPARE(level.count(), heard->noOfLayers());
+    QCOMPARE(level.at(0).at(2).toInt(), 3);
+    QCOMPARE(titles.count(), 1);
+    QCOMPARE(relayed.count(), 1);
+
+    unheard->setState_p(Node::Live);
+    QCOMPARE(relayed.count(), 2);
+    QCOMPARE(relayed.at(1).at(0).toInt(), relayed.at(0).at(0).toInt());
+
+    // A connection to every signal at once is heard as well.
+    struct AllSignals : QObject
+    {
+        int calls = 0;
+        int qt_metacall(QMetaObject::Call, int, void **) override
+        {
+            ++calls;
+            return -1;
+        }
+    } all;
+    IdeaNode *wildcard = doc.addIdea();
+    wildcard->setState_p(Node::Loading);
+    QMetaObject::connect(wildcard, -1, &all, QObject::staticMetaObject.methodCount(), Qt::DirectConnection);
+    wildcard->setState_p(Node::Live);
+    QVERIFY(all.calls > 20);
 }
 
 void TestDrawableNode::readingAttributes_data()

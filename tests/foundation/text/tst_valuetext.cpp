@@ -11,6 +11,7 @@
 #include <QtTest>
 #include <zlib.h>
 
+#include <cstring>
 #include <ctime>
 
 using namespace Velto::UIUtil;
@@ -31,6 +32,8 @@ private slots:
     void sizeFScan();
     void matrixText_data();
     void matrixText();
+    void matrixNumbersReadAsToDouble_data();
+    void matrixNumbersReadAsToDouble();
     void colorWriter();
     void colorReader_data();
     void colorReader();
@@ -243,6 +246,34 @@ void TestValueText::matrixText()
     QCOMPARE(matrixToString(QMatrix(0.5, 0.25, 0, 1.5, 0, -2.5)), QStringLiteral("0.5 0.25 0 1.5 0 -2.5"));
 }
 
+void TestValueText::matrixNumbersReadAsToDouble_data()
+{
+    QTest::addColumn<QString>("number");
+    for (const char *number : { "0", "-0", "007", "1.", ".5", "-.5", "1.e5", "1e+5", "1E5", "+2", "1e-400",
+             "1e400", "--1", "1-", "1e5e5", "1e", ".", "-", "0.1", "0.30000000000000004", "4.9e-324",
+             "-1e-320", "2.2250738585072011e-308", "123456789012345678901234567890", "\t3", "3\n", "inf",
+             "-nan", "0x10", "1,5", "abc" })
+        QTest::newRow(number) << QString::fromLatin1(number);
+}
+
+// Every number of a matrix reads as QString::toDouble reads it, to the bit, refusals included.
+void TestValueText::matrixNumbersReadAsToDouble()
+{
+    QFETCH(QString, number);
+    const double expected = number.toDouble();
+    const QString text
+        = QStringList { number, number, number, number, QStringLiteral("1"), number }.join(QLatin1Char(' '));
+    const QMatrix matrix = stringToMatrix(text);
+    for (const double value : { matrix.m11(), matrix.m12(), matrix.m21(), matrix.m22(), matrix.dy() }) {
+        if (qIsNaN(expected))
+            QVERIFY(qIsNaN(value));
+        else
+            QVERIFY2(std::memcmp(&value, &expected, sizeof value) == 0,
+                qPrintable(QString::number(value, 'g', 17)));
+    }
+    QCOMPARE(matrix.dx(), 1.0);
+}
+
 void TestValueText::colorWriter()
 {
     QCOMPARE(colorToString(QColor(255, 0, 0)), QStringLiteral("#ff0000"));
@@ -269,6 +300,16 @@ void TestValueText::colorReader_data()
     QTest::newRow("hash transparent") << "#transparent" << QColor(Qt::transparent);
     QTest::newRow("empty") << "" << QColor(0, 0, 0);
     QTest::newRow("sign") << "-1ff00" << QColor(255, 255, 0);
+    QTest::newRow("mixed case") << "#aBcDeF" << QColor(0xab, 0xcd, 0xef);
+    QTest::newRow("alpha with hash") << "#00123456" << QColor(0x12, 0x34, 0x56, 0);
+    QTest::newRow("seven digits") << "#1234567" << QColor(0x12, 0x34, 0x56);
+    QTest::newRow("nine digits") << "123456789" << QColor(0x12, 0x34, 0x56);
+    QTest::newRow("blank inside") << "12 3456" << QColor(0x12, 0x34, 0x56);
+    QTest::newRow("leading blank") << " 123456" << QColor(0x12, 0x34, 0x56);
+    QTest::newRow("bad digit late") << "1234zz" << QColor(0x12, 0x34, 0);
+    QTest::newRow("bad alpha digit") << "g0ff8000" << QColor(0, 0, 0);
+    QTest::newRow("two hashes") << "##123456" << QColor(0, 0, 0);
+    QTest::newRow("wide character") << QString::fromUtf8("12345\u00e9") << QColor(0x12, 0x34, 0x05);
 }
 
 void TestValueText::colorReader()
@@ -358,6 +399,14 @@ void TestValueText::uuidForms()
     QCOMPARE(uuidListToString({ a, QUuid(), b }), uuidToString(a) + QLatin1Char(',') + uuidToString(b));
     QCOMPARE(stringToUuidList(uuidListToString({ a, b })), QList<QUuid>({ a, b }));
     QCOMPARE(stringToUuidList(uuidToString(a) + QStringLiteral(",bad")), QList<QUuid>({ a, QUuid() }));
+    // Empty parts are no ids; a part with blanks or braces reads as a QUuid reads it.
+    QCOMPARE(stringToUuidList(QStringLiteral(",,") + uuidToString(a) + QStringLiteral(",,")
+                 + uuidToBracedString(b) + QStringLiteral(",")),
+        QList<QUuid>({ a, b }));
+    QCOMPARE(
+        stringToUuidList(QStringLiteral(" ") + uuidToString(a) + QStringLiteral(", ,") + uuidToString(b)),
+        QList<QUuid>({ QUuid(QStringLiteral(" ") + uuidToString(a)), QUuid(), b }));
+    QCOMPARE(stringToUuidList(QStringLiteral(",")), QList<QUuid>());
 
     QCOMPARE(stringToUuidVector(uuidVectorToString({ a, b })), QVector<QUuid>({ a, b }));
     QVERIFY(uuidVectorToString({ a }).startsWith(QLatin1Char('{')));
