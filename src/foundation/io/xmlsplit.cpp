@@ -11,6 +11,19 @@ bool bytesStartWith(const char *at, const char *end, const char *text, size_t le
     return size_t(end - at) >= length && memcmp(at, text, length) == 0;
 }
 
+// The bytes a start tag is scanned for: its end, the quotes around attribute values (which may hold
+// '>') and the first letter of a namespace declaration.
+struct TagStops
+{
+    constexpr TagStops()
+        : stop()
+    {
+        stop[uchar('>')] = stop[uchar('"')] = stop[uchar('\'')] = stop[uchar('x')] = true;
+    }
+    bool stop[256];
+};
+constexpr TagStops tagStops;
+
 enum class TagKind
 {
     Start,
@@ -50,18 +63,27 @@ template <typename Visit> bool scanTags(const char *begin, const char *end, Visi
             at = close + 1;
         } else {
             const char *i = at + 1;
-            for (; i < end && *i != '>'; ++i) {
-                const char c = *i;
-                if (c == '"' || c == '\'') {
-                    i = findByte(i + 1, end, c);
-                    if (!i)
-                        return false;
-                } else if (c == 'x' && bytesStartWith(i, end, "xmlns", 5)) {
-                    // A prefix declared here would be unknown to the runs read apart.
+            for (;;) {
+                while (i < end && !tagStops.stop[uchar(*i)])
+                    ++i;
+                if (i >= end)
                     return false;
+                const char c = *i;
+                if (c == '>')
+                    break;
+                if (c == 'x') {
+                    // A prefix declared here would be unknown to the runs read apart.
+                    if (bytesStartWith(i, end, "xmlns", 5))
+                        return false;
+                    ++i;
+                    continue;
                 }
+                i = findByte(i + 1, end, c);
+                if (!i)
+                    return false;
+                ++i;
             }
-            if (i >= end || !visit(i[-1] == '/' ? TagKind::Empty : TagKind::Start, at, i + 1))
+            if (!visit(i[-1] == '/' ? TagKind::Empty : TagKind::Start, at, i + 1))
                 return false;
             at = i + 1;
         }
@@ -119,43 +141,57 @@ XmlSplit XmlSplit::find(const char *data, qint64 size, int runs)
         return split;
 
     // The deepest element whose content holds at least half of the text; there is one such chain.
-    QVector<qint64> contentStarts;
+    // Its cuts are chosen among its child elements, of which one pass keeps a few: for each open
+    // element, the first child past each line of a grid some times finer than the runs. An element
+    // keeps its candidates after those of the elements it lies in, so they stack as the elements do.
+    struct Open
+    {
+        qint64 contentStart;
+        int firstCandidate;
+        qint64 lastLine;
+    };
+    const qint64 grid = qMax(qint64(1), size / (4 * qint64(runs)));
+    QVector<Open> open;
+    QVector<qint64> candidates;
+    QVector<qint64> bestCandidates;
     qint64 bestStart = 0;
     qint64 bestEnd = 0;
     int bestDepth = 0;
     const bool closed = scanTags(data, end, [&](TagKind kind, const char *tagStart, const char *tagEnd) {
-        if (kind == TagKind::Start)
-            contentStarts.append(tagEnd - data);
-        if (kind != TagKind::End)
+        if (kind != TagKind::End) {
+            const qint64 at = tagStart - data;
+            if (!open.isEmpty() && at / grid > open.last().lastLine) {
+                candidates.append(at);
+                open.last().lastLine = at / grid;
+            }
+            if (kind == TagKind::Start)
+                open.append(Open { tagEnd - data, int(candidates.size()), -1 });
             return true;
-        if (contentStarts.isEmpty())
+        }
+        if (open.isEmpty())
             return false;
-        const qint64 contentStart = contentStarts.takeLast();
+        const Open element = open.takeLast();
         const qint64 contentEnd = tagStart - data;
-        const int depth = int(contentStarts.size()) + 1;
-        if ((contentEnd - contentStart) * 2 >= size && depth > bestDepth) {
-            bestStart = contentStart;
+        const int depth = int(open.size()) + 1;
+        if ((contentEnd - element.contentStart) * 2 >= size && depth > bestDepth) {
+            bestStart = element.contentStart;
             bestEnd = contentEnd;
             bestDepth = depth;
+            bestCandidates = candidates.mid(element.firstCandidate);
         }
+        candidates.resize(element.firstCandidate);
         return true;
     });
-    if (!closed || !contentStarts.isEmpty() || bestDepth == 0)
+    if (!closed || !open.isEmpty() || bestDepth == 0)
         return split;
 
-    // Cuts at the first child elements past equal shares of the content.
+    // Cuts at the first candidates past equal shares of the content.
     const qint64 length = bestEnd - bestStart;
     QVector<qint64> cuts { bestStart };
-    int level = 0;
-    scanTags(data + bestStart, data + bestEnd, [&](TagKind kind, const char *tagStart, const char *) {
-        const qint64 at = tagStart - data;
-        if (level == 0 && kind != TagKind::End && at > cuts.last()
-            && at - bestStart >= length * cuts.size() / runs) {
+    for (const qint64 at : qAsConst(bestCandidates)) {
+        if (cuts.size() < runs && at > cuts.last() && at - bestStart >= length * cuts.size() / runs)
             cuts.append(at);
-        }
-        level += kind == TagKind::Start ? 1 : kind == TagKind::End ? -1 : 0;
-        return cuts.size() < runs;
-    });
+    }
     cuts.append(bestEnd);
     if (cuts.size() < 3)
         return split;

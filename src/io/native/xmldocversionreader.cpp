@@ -242,15 +242,12 @@ Util::VersionId XMLDocVersionReader::read(const QString &fileName, Util::XmlTree
         throw Util::Exception(versionReaderText("Failed to parse file."));
 
     if (tree && file.size() >= m_partedMinFileSize) {
-        // The parts are read straight from the mapped file; a file they do not read cleanly is read
-        // again below, in one pass that words its errors as always.
-        if (uchar *mapped = file.map(0, file.size())) {
-            const bool built
-                = readInParts(reinterpret_cast<const char *>(mapped), file.size(), fileName, *tree);
-            file.unmap(mapped);
-            if (built)
-                return m_version;
-        }
+        // The parts are read from the file's bytes in memory; a file they do not read cleanly is
+        // read again below, in one pass that words its errors as always.
+        const QByteArray bytes = file.readAll();
+        if (bytes.size() == file.size() && readInParts(bytes.constData(), bytes.size(), fileName, *tree))
+            return m_version;
+        file.seek(0);
     }
     if (tree)
         tree->reserveFor(file.size());
