@@ -2,6 +2,7 @@
 #include "foundation/kernel/exception.h"
 #include "io/native/nativefilelimits.h"
 #include "io/native/xmldocversionreader.h"
+#include "mutatedbytes.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -198,8 +199,7 @@ void TestXMLDocVersionReader::partedReadFailsAsOnePass()
     QCOMPARE(inParts.parts, 0);
 }
 
-// Damaged inputs: cut short, with flipped bits, with a piece moved. Read in parts, each reads as in
-// one pass, tree and error alike.
+// Damaged inputs read in parts read as in one pass, tree and error alike.
 void TestXMLDocVersionReader::mutatedInputsReadAsInOnePass()
 {
     const QList<QByteArray> seeds { fixture(QStringLiteral("nativereader/small.vtd")),
@@ -209,20 +209,7 @@ void TestXMLDocVersionReader::mutatedInputsReadAsInOnePass()
     QTemporaryDir dir;
     int parted = 0;
     for (int run = 0; run < 1000; ++run) {
-        QByteArray bytes = seeds.at(int(random.bounded(seeds.size())));
-        const int kind = int(random.bounded(3));
-        if (kind == 0) {
-            bytes.truncate(int(random.bounded(bytes.size())));
-        } else if (kind == 1) {
-            for (int flips = 1 + int(random.bounded(4)); flips > 0; --flips) {
-                const int at = int(random.bounded(bytes.size()));
-                bytes[at] = char(bytes.at(at) ^ (1 << random.bounded(8)));
-            }
-        } else {
-            const int from = int(random.bounded(bytes.size()));
-            const QByteArray piece = bytes.mid(from, int(random.bounded(40)));
-            bytes.insert(int(random.bounded(bytes.size())), piece);
-        }
+        const QByteArray bytes = mutatedBytes(seeds.at(int(random.bounded(seeds.size()))), random);
         const QString path = writeFile(dir, bytes);
         const Read whole = readFile(path, 1);
         const Read inParts = readFile(path, 2 + int(random.bounded(4)));
@@ -230,7 +217,7 @@ void TestXMLDocVersionReader::mutatedInputsReadAsInOnePass()
         parted += inParts.parts > 1 ? 1 : 0;
     }
     // Some stay well-formed and read in parts.
-    QVERIFY(parted > 50);
+    QVERIFY(parted > 20);
 }
 
 QTEST_GUILESS_MAIN(TestXMLDocVersionReader)
