@@ -142,7 +142,7 @@ XmlSplit XmlSplit::find(const char *data, qint64 size, int runs)
 
     // The deepest element whose content holds at least half of the text; there is one such chain.
     // Its cuts are chosen among its child elements, of which one pass keeps a few: for each open
-    // element, the first child past each line of a grid some times finer than the runs. An element
+    // element, the first child past each line of a grid sixteen times finer than the runs. An element
     // keeps its candidates after those of the elements it lies in, so they stack as the elements do.
     struct Open
     {
@@ -150,7 +150,7 @@ XmlSplit XmlSplit::find(const char *data, qint64 size, int runs)
         int firstCandidate;
         qint64 lastLine;
     };
-    const qint64 grid = qMax(qint64(1), size / (4 * qint64(runs)));
+    const qint64 grid = qMax(qint64(1), size / (16 * qint64(runs)));
     QVector<Open> open;
     QVector<qint64> candidates;
     QVector<qint64> bestCandidates;
