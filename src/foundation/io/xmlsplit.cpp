@@ -32,9 +32,10 @@ enum class TagKind
 };
 
 // Walks the markup of [begin, end) and hands every start, empty and end tag to `visit` (kind, first
-// byte, byte after). Comments, CDATA sections and processing instructions are passed over whole, a
-// quoted attribute value may hold '>'. False when the visitor says so, or when the bytes hold what no
-// split may cut through (a document type, a namespace declaration) or leave something open.
+// byte, byte after, bytes of quoted attribute values in it). Comments, CDATA sections and processing
+// instructions are passed over whole, a quoted attribute value may hold '>'. False when the visitor says so,
+// or when the bytes hold what no split may cut through (a document type, a namespace declaration) or leave
+// something open.
 template <typename Visit> bool scanTags(const char *begin, const char *end, Visit &&visit)
 {
     for (const char *at = findByte(begin, end, '<'); at; at = findByte(at, end, '<')) {
@@ -58,11 +59,12 @@ template <typename Visit> bool scanTags(const char *begin, const char *end, Visi
             return false;
         } else if (bytesStartWith(at, end, "</", 2)) {
             close = findByte(at + 2, end, '>');
-            if (!close || !visit(TagKind::End, at, close + 1))
+            if (!close || !visit(TagKind::End, at, close + 1, 0))
                 return false;
             at = close + 1;
         } else {
             const char *i = at + 1;
+            qint64 quoted = 0;
             for (;;) {
                 while (i < end && !tagStops.stop[uchar(*i)])
                     ++i;
@@ -78,12 +80,13 @@ template <typename Visit> bool scanTags(const char *begin, const char *end, Visi
                     ++i;
                     continue;
                 }
-                i = findByte(i + 1, end, c);
-                if (!i)
+                const char *close = findByte(i + 1, end, c);
+                if (!close)
                     return false;
-                ++i;
+                quoted += close - i - 1;
+                i = close + 1;
             }
-            if (!visit(i[-1] == '/' ? TagKind::Empty : TagKind::Start, at, i + 1))
+            if (!visit(i[-1] == '/' ? TagKind::Empty : TagKind::Start, at, i + 1, quoted))
                 return false;
             at = i + 1;
         }
@@ -144,59 +147,75 @@ XmlSplit XmlSplit::find(const char *data, qint64 size, int runs)
     // Its cuts are chosen among its child elements, of which one pass keeps a few: for each open
     // element, the first child past each line of a grid sixteen times finer than the runs. An element
     // keeps its candidates after those of the elements it lies in, so they stack as the elements do.
+    // Along with each place goes the count of markup bytes before it, for the text of each run.
+    struct Place
+    {
+        qint64 at;
+        qint64 markupBefore;
+    };
     struct Open
     {
-        qint64 contentStart;
+        Place content;
         int firstCandidate;
         qint64 lastLine;
     };
     const qint64 grid = qMax(qint64(1), size / (16 * qint64(runs)));
     QVector<Open> open;
-    QVector<qint64> candidates;
-    QVector<qint64> bestCandidates;
-    qint64 bestStart = 0;
-    qint64 bestEnd = 0;
+    QVector<Place> candidates;
+    QVector<Place> bestCandidates;
+    Place bestStart { 0, 0 };
+    Place bestEnd { 0, 0 };
     int bestDepth = 0;
-    const bool closed = scanTags(data, end, [&](TagKind kind, const char *tagStart, const char *tagEnd) {
-        if (kind != TagKind::End) {
-            const qint64 at = tagStart - data;
-            if (!open.isEmpty() && at / grid > open.last().lastLine) {
-                candidates.append(at);
-                open.last().lastLine = at / grid;
-            }
-            if (kind == TagKind::Start)
-                open.append(Open { tagEnd - data, int(candidates.size()), -1 });
-            return true;
-        }
-        if (open.isEmpty())
-            return false;
-        const Open element = open.takeLast();
-        const qint64 contentEnd = tagStart - data;
-        const int depth = int(open.size()) + 1;
-        if ((contentEnd - element.contentStart) * 2 >= size && depth > bestDepth) {
-            bestStart = element.contentStart;
-            bestEnd = contentEnd;
-            bestDepth = depth;
-            bestCandidates = candidates.mid(element.firstCandidate);
-        }
-        candidates.resize(element.firstCandidate);
-        return true;
-    });
+    qint64 markup = 0;
+    const bool closed
+        = scanTags(data, end, [&](TagKind kind, const char *tagStart, const char *tagEnd, qint64 quoted) {
+              const Place place { tagStart - data, markup };
+              markup += tagEnd - tagStart - quoted;
+              if (kind != TagKind::End) {
+                  if (!open.isEmpty() && place.at / grid > open.last().lastLine) {
+                      candidates.append(place);
+                      open.last().lastLine = place.at / grid;
+                  }
+                  if (kind == TagKind::Start)
+                      open.append(Open { Place { tagEnd - data, markup }, int(candidates.size()), -1 });
+                  return true;
+              }
+              if (open.isEmpty())
+                  return false;
+              const Open element = open.takeLast();
+              const int depth = int(open.size()) + 1;
+              if ((place.at - element.content.at) * 2 >= size && depth > bestDepth) {
+                  bestStart = element.content;
+                  bestEnd = place;
+                  bestDepth = depth;
+                  bestCandidates = candidates.mid(element.firstCandidate);
+              }
+              candidates.resize(element.firstCandidate);
+              return true;
+          });
     if (!closed || !open.isEmpty() || bestDepth == 0)
         return split;
 
     // Cuts at the first candidates past equal shares of the content.
-    const qint64 length = bestEnd - bestStart;
-    QVector<qint64> cuts { bestStart };
-    for (const qint64 at : qAsConst(bestCandidates)) {
-        if (cuts.size() < runs && at > cuts.last() && at - bestStart >= length * cuts.size() / runs)
-            cuts.append(at);
+    const qint64 length = bestEnd.at - bestStart.at;
+    QVector<Place> cuts { bestStart };
+    for (const Place &place : qAsConst(bestCandidates)) {
+        if (cuts.size() < runs && place.at > cuts.last().at
+            && place.at - bestStart.at >= length * cuts.size() / runs) {
+            cuts.append(place);
+        }
     }
     cuts.append(bestEnd);
     if (cuts.size() < 3)
         return split;
+    for (int i = 0; i < cuts.size(); ++i) {
+        split.cuts.append(cuts.at(i).at);
+        if (i > 0) {
+            const qint64 bytes = cuts.at(i).at - cuts.at(i - 1).at;
+            split.textSizes.append(bytes - (cuts.at(i).markupBefore - cuts.at(i - 1).markupBefore));
+        }
+    }
     split.depth = bestDepth;
-    split.cuts = cuts;
     return split;
 }
 

@@ -27,6 +27,9 @@ struct XmlSplit
     // Run i is the bytes [cuts[i], cuts[i + 1]). The first cut is the end of the element's start tag,
     // the last the start of its end tag; the others are starts of its child elements.
     QVector<qint64> cuts;
+    // The bytes of run i that are no markup: all but its tags, save their quoted values. A parser
+    // stores no more text than these and the names the tags use.
+    QVector<qint64> textSizes;
 
     int runCount() const { return qMax(0, int(cuts.size()) - 1); }
 

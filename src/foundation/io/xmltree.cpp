@@ -345,29 +345,26 @@ void XmlTree::addToken(const QXmlStreamReader &reader)
     }
 }
 
-std::vector<XmlTree> XmlTree::makeParts(const QVector<qint64> &inputSizes)
+std::vector<XmlTree> XmlTree::makeParts(const QVector<qint64> &textSizes)
 {
-    // A character of text takes at least one byte of input, so a part's texts fit in as many
-    // characters as its input has bytes.
     qint64 total = 0;
-    for (const qint64 size : inputSizes)
+    for (const qint64 size : textSizes)
         total += qMax(qint64(0), size);
     if (total > (qint64(1) << 29) || m_partTexts.size() >= std::numeric_limits<quint16>::max())
         return {};
     // Left unwritten: the room the parts do not use takes no memory.
     m_partTexts.append(QString(int(total), Qt::Uninitialized));
     QChar *text = m_partTexts.last().data();
-    std::vector<XmlTree> parts(size_t(inputSizes.size()));
+    std::vector<XmlTree> parts(size_t(textSizes.size()));
     int at = 0;
-    for (int i = 0; i < inputSizes.size(); ++i) {
+    for (int i = 0; i < textSizes.size(); ++i) {
         XmlTree &part = parts[size_t(i)];
         part.m_regionOwner = this;
         part.m_region = text;
         part.m_regionBlock = m_partTexts.size();
         part.m_regionUsed = at;
-        at += int(qMax(qint64(0), inputSizes.at(i)));
+        at += int(qMax(qint64(0), textSizes.at(i)));
         part.m_regionEnd = at;
-        part.reserveFor(inputSizes.at(i));
     }
     return parts;
 }

@@ -108,11 +108,12 @@ public:
     // input itself (and checks it on the way). Tokens after an error add nothing.
     void addToken(const QXmlStreamReader &reader);
     // Trees for parts of the input to be built at the same time, on other threads, and then appended
-    // here, each a run of sibling nodes of `inputSizes[i]` characters at most. The parts store their
-    // texts straight into one text of this tree, so that appending them copies no text and the text
-    // takes its memory in one piece. A part reads as nothing until it is appended. None when the
-    // sizes are too large for one text.
-    std::vector<XmlTree> makeParts(const QVector<qint64> &inputSizes);
+    // here: runs of sibling nodes whose texts (names, values, text) take at most `textSizes[i]`
+    // characters. The parts store their texts straight into one text of this tree, so that appending
+    // them copies no text and the text takes its memory in one piece; a part that needs more is
+    // refused when appended. A part reads as nothing until it is appended. None when the sizes are
+    // too large for one text.
+    std::vector<XmlTree> makeParts(const QVector<qint64> &textSizes);
     // Adds the top-level nodes of `part` with their subtrees after the children of the element now
     // open, as if their tokens had come here. A tree built apart gives its texts over rather than
     // have them copied. False, and nothing added, when the part is not complete (an element left

@@ -145,15 +145,21 @@ bool XMLDocVersionReader::readInParts(
     // The tree is built here from the part before the runs, the runs, and the part after them.
     Util::XmlTree built;
     built.reserveFor(size);
-    QVector<qint64> runSizes;
-    for (int i = 0; i < runCount; ++i)
-        runSizes.append(split.cuts.at(i + 1) - split.cuts.at(i));
-    std::vector<Util::XmlTree> parts = built.makeParts(runSizes);
+    // A run stores no more text than its bytes outside markup and the names of its tags; names are
+    // few, and a run with more than this room reads the file in one pass.
+    constexpr qint64 roomForNames = 64 * 1024;
+    QVector<qint64> textSizes;
+    for (int i = 0; i < runCount; ++i) {
+        textSizes.append(qMin(split.cuts.at(i + 1) - split.cuts.at(i), split.textSizes.at(i) + roomForNames));
+    }
+    std::vector<Util::XmlTree> parts = built.makeParts(textSizes);
     if (parts.empty())
         return false;
     std::vector<XMLDocRunReader> runs(static_cast<size_t>(runCount));
-    for (int i = 0; i < runCount; ++i)
+    for (int i = 0; i < runCount; ++i) {
         runs[size_t(i)].tree = std::move(parts[size_t(i)]);
+        runs[size_t(i)].tree.reserveFor(split.cuts.at(i + 1) - split.cuts.at(i));
+    }
 
     // Helpers take the runs in turn; this thread joins them once it has read the part before the
     // runs, so that on a busy machine the work goes on however few helpers get to run.

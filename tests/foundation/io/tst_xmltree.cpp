@@ -112,6 +112,7 @@ private slots:
     void partsThatDoNotFitAreRefused();
     void splitCutsBetweenWholeChildren_data();
     void splitCutsBetweenWholeChildren();
+    void splitCountsTheBytesOutsideMarkup();
 };
 
 void TestXmlTree::streamTreeMatchesTheDomOfTheStream_data()
@@ -348,6 +349,16 @@ void TestXmlTree::splitCutsBetweenWholeChildren()
         found << xml.mid(int(split.cuts.at(i)), int(split.cuts.at(i + 1) - split.cuts.at(i)));
     QCOMPARE(found, expected);
     QCOMPARE(split.depth, depth);
+}
+
+void TestXmlTree::splitCountsTheBytesOutsideMarkup()
+{
+    const QByteArray xml = "<r><a t='x>y'>text<!--c--></a>\n<b/></r>";
+    const XmlSplit split = XmlSplit::find(xml.constData(), xml.size(), 2);
+    QCOMPARE(split.runCount(), 2);
+    QCOMPARE(xml.mid(int(split.cuts.at(1)), 4), QByteArray("<b/>"));
+    // The quoted value, the text, the comment and the line break; the second run is all markup.
+    QCOMPARE(split.textSizes, (QVector<qint64> { 3 + 4 + 8 + 1, 0 }));
 }
 
 QTEST_GUILESS_MAIN(TestXmlTree)
