@@ -111,8 +111,8 @@ public:
     // here: runs of sibling nodes whose texts (names, values, text) take at most `textSizes[i]`
     // characters. The parts store their texts straight into one text of this tree, so that appending
     // them copies no text and the text takes its memory in one piece; a part that needs more is
-    // refused when appended. A part reads as nothing until it is appended. None when the sizes are
-    // too large for one text.
+    // refused when appended. Until it is appended a part's names and texts read empty. None when
+    // the sizes are too large for one text.
     std::vector<XmlTree> makeParts(const QVector<qint64> &textSizes);
     // Adds the top-level nodes of `part` with their subtrees after the children of the element now
     // open, as if their tokens had come here. A tree built apart gives its texts over rather than
@@ -172,7 +172,10 @@ private:
     QStringRef ref(int at, int size) const { return QStringRef(&m_text, at, size); }
     QStringRef ref(const NodeRecord &node, int at, int size) const
     {
-        return QStringRef(node.textBlock == 0 ? &m_text : &m_partTexts.at(node.textBlock - 1), at, size);
+        if (node.textBlock > 0)
+            return QStringRef(&m_partTexts.at(node.textBlock - 1), at, size);
+        // A part not yet appended has its texts in its owner's.
+        return m_region ? QStringRef() : QStringRef(&m_text, at, size);
     }
     void appendText(int index, QString &out) const;
 

@@ -282,9 +282,11 @@ void TestXmlTree::partsThatDoNotFitAreRefused()
     // More text than the room given.
     buildPart(parts[0], QStringLiteral("<bb>text</bb>"));
     QVERIFY(!tree.appendChildren(std::move(parts[0])));
-    // A part of another tree.
+    // A part of another tree; before it is appended its texts lie in its owner's.
     XmlTree other;
     buildPart(parts[1], QStringLiteral("<b/>"));
+    QVERIFY(parts[1].documentElement().isElement());
+    QVERIFY(parts[1].documentElement().tagName().isEmpty());
     QVERIFY(!other.appendChildren(std::move(parts[1])));
     // An element left open.
     XmlTree open;
