@@ -126,7 +126,6 @@ struct XMLDocRunThreads
 XMLDocVersionReader::XMLDocVersionReader()
     : m_version(0, 0, 0)
     , m_partedMinFileSize(1024 * 1024)
-    , m_partedMaxRuns(qBound(1, QThread::idealThreadCount(), 8))
 { }
 
 void XMLDocVersionReader::setPartedBuild(qint64 minFileSize, int maxRuns)
@@ -138,7 +137,8 @@ void XMLDocVersionReader::setPartedBuild(qint64 minFileSize, int maxRuns)
 bool XMLDocVersionReader::readInParts(
     const char *data, qint64 size, const QString &fileName, Util::XmlTree &tree)
 {
-    const Util::XmlSplit split = Util::XmlSplit::find(data, size, m_partedMaxRuns);
+    const int maxRuns = m_partedMaxRuns > 0 ? m_partedMaxRuns : qBound(1, QThread::idealThreadCount(), 8);
+    const Util::XmlSplit split = Util::XmlSplit::find(data, size, maxRuns);
     const int runCount = split.runCount();
     if (runCount < 2)
         return false;

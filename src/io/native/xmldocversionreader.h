@@ -47,7 +47,8 @@ private:
     bool m_foundVelto = false;
     bool m_limitBroken = false;
     qint64 m_partedMinFileSize;
-    int m_partedMaxRuns;
+    // 0 for as many as the machine has threads.
+    int m_partedMaxRuns = 0;
     int m_partCount = 0;
 };
 
