@@ -4,6 +4,9 @@
 #include <QHash>
 #include <QXmlStreamReader>
 
+#include <cstring>
+#include <limits>
+
 namespace Velto::Util {
 
 namespace {
@@ -43,7 +46,7 @@ QStringRef XmlNode::tagName() const
     if (!isElement())
         return QStringRef();
     const XmlTree::NodeRecord &node = m_tree->m_nodes.at(m_index);
-    return m_tree->ref(node.nameAt, node.nameSize);
+    return m_tree->ref(node, node.nameAt, node.nameSize);
 }
 
 bool XmlNode::tagIs(QLatin1String lowerCaseTag) const
@@ -70,7 +73,7 @@ QStringRef XmlNode::data() const
     if (!m_tree)
         return QStringRef();
     const XmlTree::NodeRecord &node = m_tree->m_nodes.at(m_index);
-    return m_tree->ref(node.dataAt, node.dataSize);
+    return m_tree->ref(node, node.dataAt, node.dataSize);
 }
 
 int XmlNode::attributeCount() const
@@ -80,16 +83,16 @@ int XmlNode::attributeCount() const
 
 QStringRef XmlNode::attributeName(int index) const
 {
-    const XmlTree::AttributeRecord &attribute
-        = m_tree->m_attributes.at(m_tree->m_nodes.at(m_index).firstAttribute + index);
-    return m_tree->ref(attribute.nameAt, attribute.nameSize);
+    const XmlTree::NodeRecord &node = m_tree->m_nodes.at(m_index);
+    const XmlTree::AttributeRecord &attribute = m_tree->m_attributes.at(node.firstAttribute + index);
+    return m_tree->ref(node, attribute.nameAt, attribute.nameSize);
 }
 
 QStringRef XmlNode::attributeValue(int index) const
 {
-    const XmlTree::AttributeRecord &attribute
-        = m_tree->m_attributes.at(m_tree->m_nodes.at(m_index).firstAttribute + index);
-    return m_tree->ref(attribute.valueAt, attribute.valueSize);
+    const XmlTree::NodeRecord &node = m_tree->m_nodes.at(m_index);
+    const XmlTree::AttributeRecord &attribute = m_tree->m_attributes.at(node.firstAttribute + index);
+    return m_tree->ref(node, attribute.valueAt, attribute.valueSize);
 }
 
 template <typename Name> int XmlNode::attributeIndex(const Name &name) const
@@ -193,7 +196,7 @@ QDomNode XmlNode::toDom(QDomDocument &document) const
         return document.createComment(data().toString());
     case XmlTree::ProcessingInstruction:
         return document.createProcessingInstruction(
-            m_tree->ref(node.nameAt, node.nameSize).toString(), data().toString());
+            m_tree->ref(node, node.nameAt, node.nameSize).toString(), data().toString());
     case XmlTree::Document:
         break;
     }
@@ -207,7 +210,7 @@ QDomNode XmlNode::toDom(QDomDocument &document) const
 
 XmlTree::XmlTree()
 {
-    m_nodes.append(NodeRecord { Document, -1, -1, -1, 0, 0, 0, 0, 0, 0 });
+    m_nodes.append(NodeRecord { Document, 0, -1, -1, -1, 0, 0, 0, 0, 0, 0 });
     m_open.append(0);
     m_lastChild.append(-1);
 }
@@ -216,13 +219,24 @@ void XmlTree::reserveFor(qint64 inputSize)
 {
     // Markup takes at least a few characters per node and attribute.
     const int size = int(qBound(qint64(0), inputSize, qint64(1) << 29));
-    m_text.reserve(size);
+    if (!m_region)
+        m_text.reserve(size);
     m_nodes.reserve(size / 32);
     m_attributes.reserve(size / 16);
 }
 
 int XmlTree::storeText(const QStringRef &text)
 {
+    if (m_region) {
+        const int at = m_regionUsed;
+        if (text.size() > m_regionEnd - at) {
+            m_regionFull = true;
+            return at;
+        }
+        memcpy(m_region + at, text.unicode(), size_t(text.size()) * sizeof(QChar));
+        m_regionUsed += text.size();
+        return at;
+    }
     const int at = m_text.size();
     m_text.append(text);
     return at;
@@ -250,8 +264,10 @@ int XmlTree::storeName(const QStringRef &name)
         const NameSlot &slot = m_names.at(place);
         if (slot.at < 0)
             break;
-        if (slot.hash == hash && ref(slot.at, slot.size) == name)
+        if (slot.hash == hash && slot.size == name.size()
+            && memcmp(builtText() + slot.at, name.unicode(), size_t(slot.size) * sizeof(QChar)) == 0) {
             return slot.at;
+        }
     }
     const int at = storeText(name);
     m_names[place] = NameSlot { hash, at, name.size() };
@@ -263,7 +279,7 @@ int XmlTree::appendNode(Kind kind, const QStringRef &name, const QStringRef &dat
 {
     const int index = m_nodes.size();
     const int parent = m_open.last();
-    NodeRecord node { kind, parent, -1, -1, 0, 0, 0, 0, m_attributes.size(), 0 };
+    NodeRecord node { kind, 0, parent, -1, -1, 0, 0, 0, 0, m_attributes.size(), 0 };
     if (!name.isEmpty()) {
         node.nameAt = storeName(name);
         node.nameSize = name.size();
@@ -327,6 +343,78 @@ void XmlTree::addToken(const QXmlStreamReader &reader)
     default:
         break;
     }
+}
+
+std::vector<XmlTree> XmlTree::makeParts(const QVector<qint64> &textSizes)
+{
+    qint64 total = 0;
+    for (const qint64 size : textSizes)
+        total += qMax(qint64(0), size);
+    if (total > (qint64(1) << 29) || m_partTexts.size() >= std::numeric_limits<quint16>::max())
+        return {};
+    // Left unwritten: the room the parts do not use takes no memory.
+    m_partTexts.append(QString(int(total), Qt::Uninitialized));
+    QChar *text = m_partTexts.last().data();
+    std::vector<XmlTree> parts(size_t(textSizes.size()));
+    int at = 0;
+    for (int i = 0; i < textSizes.size(); ++i) {
+        XmlTree &part = parts[size_t(i)];
+        part.m_regionOwner = this;
+        part.m_region = text;
+        part.m_regionBlock = m_partTexts.size();
+        part.m_regionUsed = at;
+        at += int(qMax(qint64(0), textSizes.at(i)));
+        part.m_regionEnd = at;
+    }
+    return parts;
+}
+
+bool XmlTree::appendChildren(XmlTree &&part)
+{
+    const int partFirst = part.m_nodes.at(0).firstChild;
+    if (part.m_open.size() > 1 || (part.m_region && (part.m_regionOwner != this || part.m_regionFull)))
+        return false;
+    if (partFirst < 0)
+        return true;
+    if (m_partTexts.size() + 1 + part.m_partTexts.size() > std::numeric_limits<quint16>::max())
+        return false;
+    // The part's text 0 is the range of ours it was built in, or becomes a text of ours; its other
+    // texts follow ours. Offsets within them stay as they are.
+    int ownText = part.m_regionBlock;
+    if (!part.m_region) {
+        m_partTexts.append(std::move(part.m_text));
+        ownText = m_partTexts.size();
+    }
+    const int textBase = m_partTexts.size();
+    for (QString &text : part.m_partTexts)
+        m_partTexts.append(std::move(text));
+    // The part's document node is not copied: its node i becomes node nodeBase + i.
+    const int nodeBase = m_nodes.size() - 1;
+    const int attributeBase = m_attributes.size();
+    const int parent = m_open.last();
+    const int nodeCount = m_nodes.size() + part.m_nodes.size() - 1;
+    if (nodeCount > m_nodes.capacity())
+        m_nodes.reserve(qMax(nodeCount, m_nodes.capacity() * 2));
+    for (int i = 1; i < part.m_nodes.size(); ++i) {
+        NodeRecord node = part.m_nodes.at(i);
+        node.textBlock = quint16(node.textBlock == 0 ? ownText : node.textBlock + textBase);
+        node.parent = node.parent == 0 ? parent : node.parent + nodeBase;
+        if (node.firstChild >= 0)
+            node.firstChild += nodeBase;
+        if (node.nextSibling >= 0)
+            node.nextSibling += nodeBase;
+        node.firstAttribute += attributeBase;
+        m_nodes.append(node);
+    }
+    m_attributes.append(part.m_attributes);
+    int &last = m_lastChild.last();
+    if (last < 0)
+        m_nodes[parent].firstChild = partFirst + nodeBase;
+    else
+        m_nodes[last].nextSibling = partFirst + nodeBase;
+    last = part.m_lastChild.at(0) + nodeBase;
+    part = XmlTree();
+    return true;
 }
 
 void XmlTree::addDomNode(const QDomNode &node)
@@ -410,7 +498,7 @@ void XmlTree::appendText(int index, QString &out) const
     for (int child = m_nodes.at(index).firstChild; child >= 0; child = m_nodes.at(child).nextSibling) {
         const NodeRecord &node = m_nodes.at(child);
         if (node.kind == Text || node.kind == CDATASection)
-            out += ref(node.dataAt, node.dataSize);
+            out += ref(node, node.dataAt, node.dataSize);
         else if (node.kind == Element)
             appendText(child, out);
     }

@@ -4,6 +4,8 @@
 #include <QStringRef>
 #include <QVector>
 
+#include <vector>
+
 class QDomDocument;
 class QDomNode;
 class QXmlStreamReader;
@@ -105,6 +107,18 @@ public:
     // Adds what the token the reader stands on adds to the document; for a caller that streams the
     // input itself (and checks it on the way). Tokens after an error add nothing.
     void addToken(const QXmlStreamReader &reader);
+    // Trees for parts of the input to be built at the same time, on other threads, and then appended
+    // here: runs of sibling nodes whose texts (names, values, text) take at most `textSizes[i]`
+    // characters. The parts store their texts straight into one text of this tree, so that appending
+    // them copies no text and the text takes its memory in one piece; a part that needs more is
+    // refused when appended. Until it is appended a part's names and texts read empty. None when
+    // the sizes are too large for one text.
+    std::vector<XmlTree> makeParts(const QVector<qint64> &textSizes);
+    // Adds the top-level nodes of `part` with their subtrees after the children of the element now
+    // open, as if their tokens had come here. A tree built apart gives its texts over rather than
+    // have them copied. False, and nothing added, when the part is not complete (an element left
+    // open), is a part of another tree or outgrew its room, or this tree cannot take that many parts.
+    bool appendChildren(XmlTree &&part);
 
     // The tree of a DOM node's subtree; a DOM document gives a tree of its top-level nodes, any
     // other node a tree whose document node holds a copy of it.
@@ -118,6 +132,9 @@ private:
     struct NodeRecord
     {
         Kind kind;
+        // Which text holds the node's and its attributes' names and values: 0 for m_text, i for
+        // m_partTexts[i - 1].
+        quint16 textBlock;
         int parent;
         int firstChild;
         int nextSibling;
@@ -148,12 +165,23 @@ private:
     // The place in m_text of a name stored once for all its uses.
     int storeName(const QStringRef &name);
     int storeText(const QStringRef &text);
+    // Where the texts being built lie: m_text, or the range of another tree's text of a part.
+    const QChar *builtText() const { return m_region ? m_region : m_text.constData(); }
     void addDomChildren(const QDomNode &parent);
     void addDomNode(const QDomNode &node);
     QStringRef ref(int at, int size) const { return QStringRef(&m_text, at, size); }
+    QStringRef ref(const NodeRecord &node, int at, int size) const
+    {
+        if (node.textBlock > 0)
+            return QStringRef(&m_partTexts.at(node.textBlock - 1), at, size);
+        // A part not yet appended has its texts in its owner's.
+        return m_region ? QStringRef() : QStringRef(&m_text, at, size);
+    }
     void appendText(int index, QString &out) const;
 
     QString m_text;
+    // The texts of the parts appended.
+    QVector<QString> m_partTexts;
     QVector<NodeRecord> m_nodes;
     QVector<AttributeRecord> m_attributes;
     // Open-addressed, a power of two in size; -1 marks a free slot.
@@ -162,6 +190,14 @@ private:
     // While building: the open elements and the last child of each.
     QVector<int> m_open;
     QVector<int> m_lastChild;
+    // A part made by makeParts: the text of the tree it belongs to and the range of it that is its
+    // own; its nodes' offsets are offsets in that text.
+    const XmlTree *m_regionOwner = nullptr;
+    QChar *m_region = nullptr;
+    int m_regionBlock = 0;
+    int m_regionUsed = 0;
+    int m_regionEnd = 0;
+    bool m_regionFull = false;
 };
 
 } // namespace Velto::Util

@@ -22,6 +22,11 @@ NativeFileLimits::NativeFileLimits(const QString &fileName)
     : m_fileName(fileName)
 { }
 
+NativeFileLimits::NativeFileLimits(const QString &fileName, int depth)
+    : m_fileName(fileName)
+    , m_depth(depth)
+{ }
+
 void NativeFileLimits::checkSize(const QString &fileName)
 {
     const QFileInfo info(fileName);
@@ -58,11 +63,8 @@ void NativeFileLimits::check(const QXmlStreamReader &reader)
                     .arg(m_fileName)
                     .arg(maxDepth));
         }
-        if (++m_elements > maxElements) {
-            throw Util::Exception(limitsText("The file %1 holds more than %2 elements and is not read.")
-                                      .arg(m_fileName)
-                                      .arg(maxElements));
-        }
+        ++m_elements;
+        checkElementCount();
         break;
     case QXmlStreamReader::EndElement:
         --m_depth;
@@ -75,6 +77,21 @@ void NativeFileLimits::check(const QXmlStreamReader &reader)
                 .arg(m_fileName));
     default:
         break;
+    }
+}
+
+void NativeFileLimits::addElements(int count)
+{
+    m_elements += qMin(count, maxElements + 1);
+    checkElementCount();
+}
+
+void NativeFileLimits::checkElementCount() const
+{
+    if (m_elements > maxElements) {
+        throw Util::Exception(limitsText("The file %1 holds more than %2 elements and is not read.")
+                                  .arg(m_fileName)
+                                  .arg(maxElements));
     }
 }
 

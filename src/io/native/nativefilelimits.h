@@ -19,6 +19,8 @@ public:
     static constexpr int maxElements = 5000000;
 
     explicit NativeFileLimits(const QString &fileName);
+    // The bounds of a part of the file read apart, which starts inside elements open `depth` deep.
+    NativeFileLimits(const QString &fileName, int depth);
 
     // Throws Util::Exception when the file is larger than maxFileSize. A missing file passes: its
     // readers report it.
@@ -30,8 +32,15 @@ public:
     // Throws when the token the reader just read breaks a bound; for readers that stream the file
     // themselves.
     void check(const QXmlStreamReader &reader);
+    // The elements counted so far.
+    int elementCount() const { return m_elements; }
+    // Counts the elements of a part of the file that another reader checked; throws when the sum
+    // breaks the bound.
+    void addElements(int count);
 
 private:
+    void checkElementCount() const;
+
     QString m_fileName;
     int m_depth = 0;
     int m_elements = 0;

@@ -1,6 +1,7 @@
 #include "io/native/xmldocimporter.h"
 
 #include "document/core/documentobj.h"
+#include "foundation/io/xmlsplit.h"
 #include "foundation/io/xmltree.h"
 #include "foundation/kernel/exception.h"
 #include "foundation/kernel/versionid.h"
@@ -22,6 +23,9 @@
 namespace Velto::Persistence {
 
 namespace {
+
+using Util::findByte;
+using Util::findBytes;
 
 // The format version this reader reads; older files are converted up to it, newer ones refused.
 const Util::VersionId &readerVersion()
@@ -70,29 +74,6 @@ QString previewCData(const QString &fileName)
         }
     }
     return data;
-}
-
-// Where the byte first lies in [from, end), or null. The scans below walk files of many megabytes,
-// so they search with the C library rather than byte by byte.
-const char *findByte(const char *from, const char *end, char c)
-{
-    if (from >= end)
-        return nullptr;
-    return static_cast<const char *>(memchr(from, c, size_t(end - from)));
-}
-
-// Where the needle first lies in [from, end), or null. The needles are short and their first byte
-// is rare in the long runs of text and pictures, so a jump to each first byte beats a general
-// substring search.
-const char *findBytes(const char *from, const char *end, const char *needle, size_t length)
-{
-    for (const char *at = findByte(from, end, needle[0]); at; at = findByte(at + 1, end, needle[0])) {
-        if (size_t(end - at) < length)
-            return nullptr;
-        if (memcmp(at, needle, length) == 0)
-            return at;
-    }
-    return nullptr;
 }
 
 // A character reference beyond the first 65 536 characters: the classic parser keeps only its low

@@ -1,12 +1,19 @@
 #include "io/native/xmldocversionreader.h"
 
+#include "foundation/io/spandevice.h"
+#include "foundation/io/xmlsplit.h"
 #include "foundation/io/xmltree.h"
 #include "foundation/kernel/exception.h"
 #include "io/native/nativefilelimits.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QThread>
 #include <QXmlStreamReader>
+
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace Velto::Persistence {
 
@@ -49,15 +56,188 @@ public:
     }
 };
 
+// One run of sibling nodes of a file read apart, inside a made-up element, into a tree of its own.
+// The run fails on anything the single pass would treat otherwise than the run alone: a parse error, a
+// broken bound, a "Velto" element (whose version must be taken in file order).
+class XMLDocRunReader
+{
+public:
+    void read(const char *data, qint64 size, int depth, const QString &fileName)
+    {
+        try {
+            Util::SpanDevice device;
+            device.append(wrapperStart, qstrlen(wrapperStart));
+            device.append(data, size);
+            device.append(wrapperEnd, qstrlen(wrapperEnd));
+            device.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+            QXmlStreamReader reader(&device);
+            // The wrapper stands in for the element the run lies in.
+            NativeFileLimits limits(fileName, depth - 1);
+            XMLDocVersionParser parser;
+            int level = 0;
+            while (!reader.atEnd()) {
+                reader.readNext();
+                if (reader.hasError())
+                    return;
+                limits.check(reader);
+                if (reader.isStartElement()) {
+                    parser.startElement(reader);
+                    if (parser.found)
+                        return;
+                    if (++level == 1)
+                        continue;
+                } else if (reader.isEndElement() && --level == 0) {
+                    continue;
+                }
+                tree.addToken(reader);
+            }
+            elements = limits.elementCount() - 1;
+            ok = true;
+        } catch (...) {
+            // Read again in one pass, which words the failure.
+        }
+    }
+
+    Util::XmlTree tree;
+    int elements = 0;
+    bool ok = false;
+
+private:
+    static constexpr const char *wrapperStart = "<run>";
+    static constexpr const char *wrapperEnd = "</run>";
+};
+
+// Threads that are waited for however their starter leaves.
+struct XMLDocRunThreads
+{
+    ~XMLDocRunThreads() { join(); }
+    void join()
+    {
+        for (std::thread &thread : threads) {
+            if (thread.joinable())
+                thread.join();
+        }
+    }
+    std::vector<std::thread> threads;
+};
+
 } // namespace
 
 XMLDocVersionReader::XMLDocVersionReader()
     : m_version(0, 0, 0)
+    , m_partedMinFileSize(1024 * 1024)
 { }
+
+void XMLDocVersionReader::setPartedBuild(qint64 minFileSize, int maxRuns)
+{
+    m_partedMinFileSize = minFileSize;
+    m_partedMaxRuns = maxRuns;
+}
+
+bool XMLDocVersionReader::readInParts(
+    const char *data, qint64 size, const QString &fileName, Util::XmlTree &tree)
+{
+    const int maxRuns = m_partedMaxRuns > 0 ? m_partedMaxRuns : qBound(1, QThread::idealThreadCount(), 8);
+    const Util::XmlSplit split = Util::XmlSplit::find(data, size, maxRuns);
+    const int runCount = split.runCount();
+    if (runCount < 2)
+        return false;
+    // The tree is built here from the part before the runs, the runs, and the part after them.
+    Util::XmlTree built;
+    built.reserveFor(size);
+    // A run stores no more text than its bytes outside markup and the names of its tags; names are
+    // few, and a run with more than this room reads the file in one pass.
+    constexpr qint64 roomForNames = 64 * 1024;
+    QVector<qint64> textSizes;
+    for (int i = 0; i < runCount; ++i) {
+        textSizes.append(qMin(split.cuts.at(i + 1) - split.cuts.at(i), split.textSizes.at(i) + roomForNames));
+    }
+    std::vector<Util::XmlTree> parts = built.makeParts(textSizes);
+    if (parts.empty())
+        return false;
+    std::vector<XMLDocRunReader> runs(static_cast<size_t>(runCount));
+    for (int i = 0; i < runCount; ++i) {
+        runs[size_t(i)].tree = std::move(parts[size_t(i)]);
+        runs[size_t(i)].tree.reserveFor(split.cuts.at(i + 1) - split.cuts.at(i));
+    }
+
+    // Helpers take the runs in turn; this thread joins them once it has read the part before the
+    // runs, so that on a busy machine the work goes on however few helpers get to run.
+    std::atomic<int> next { 0 };
+    const auto takeRuns = [&] {
+        for (int i = next++; i < runCount; i = next++) {
+            const qint64 from = split.cuts.at(i);
+            runs[size_t(i)].read(data + from, split.cuts.at(i + 1) - from, split.depth, fileName);
+        }
+    };
+    XMLDocRunThreads helpers;
+    try {
+        for (int i = 1; i < runCount; ++i)
+            helpers.threads.emplace_back(takeRuns);
+    } catch (...) {
+        // Fewer helpers: the runs are shared among those there are.
+    }
+
+    XMLDocVersionParser parser;
+    try {
+        Util::SpanDevice device;
+        device.append(data, split.cuts.first());
+        device.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        QXmlStreamReader reader(&device);
+        NativeFileLimits limits(fileName);
+        int depth = 0;
+        bool lastWasStart = false;
+        const auto readOn = [&] {
+            while (!reader.atEnd()) {
+                reader.readNext();
+                if (reader.hasError())
+                    return;
+                limits.check(reader);
+                lastWasStart = reader.isStartElement();
+                if (lastWasStart) {
+                    parser.startElement(reader);
+                    ++depth;
+                } else if (reader.isEndElement()) {
+                    --depth;
+                }
+                built.addToken(reader);
+            }
+        };
+        readOn();
+        // The parser must stand just past the start tag of the element the runs lie in.
+        if (reader.error() != QXmlStreamReader::PrematureEndOfDocumentError || !lastWasStart
+            || depth != split.depth) {
+            next = runCount;
+            return false;
+        }
+        takeRuns();
+        helpers.join();
+        for (XMLDocRunReader &run : runs) {
+            if (!run.ok)
+                return false;
+            limits.addElements(run.elements);
+            if (!built.appendChildren(std::move(run.tree)))
+                return false;
+        }
+        device.append(data + split.cuts.last(), size - split.cuts.last());
+        readOn();
+        if (reader.hasError())
+            return false;
+    } catch (...) {
+        next = runCount;
+        return false;
+    }
+    tree = std::move(built);
+    m_version = parser.version;
+    m_foundVelto = parser.found;
+    m_partCount = runCount;
+    return true;
+}
 
 Util::VersionId XMLDocVersionReader::read(const QString &fileName, Util::XmlTree *tree)
 {
     m_limitBroken = false;
+    m_partCount = 0;
     QFile file(fileName);
     if (!file.exists())
         throw Util::Exception(versionReaderText("Failed to find file %1").arg(fileName));
@@ -67,6 +247,14 @@ Util::VersionId XMLDocVersionReader::read(const QString &fileName, Util::XmlTree
     if (!file.open(QIODevice::ReadOnly))
         throw Util::Exception(versionReaderText("Failed to parse file."));
 
+    if (tree && file.size() >= m_partedMinFileSize) {
+        // The parts are read from the file's bytes in memory; a file they do not read cleanly is
+        // read again below, in one pass that words its errors as always.
+        const QByteArray bytes = file.readAll();
+        if (bytes.size() == file.size() && readInParts(bytes.constData(), bytes.size(), fileName, *tree))
+            return m_version;
+        file.seek(0);
+    }
     if (tree)
         tree->reserveFor(file.size());
     XMLDocVersionParser parser;

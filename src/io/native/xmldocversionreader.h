@@ -3,6 +3,7 @@
 #include "foundation/kernel/versionid.h"
 
 #include <QString>
+#include <QtGlobal>
 
 namespace Velto::Util {
 class XmlTree;
@@ -31,10 +32,24 @@ public:
     // Whether the last read failed on a bound rather than on the file's syntax.
     bool limitBroken() const { return m_limitBroken; }
 
+    // A tree of a file of at least `minFileSize` bytes is built in up to `maxRuns` parts at once, on
+    // threads of their own, and joined; by default from 1 MiB in as many parts as the machine has
+    // threads, at most 8. Errors and bounds stay those of the single pass: a file the parts do not
+    // read cleanly is read again in one pass.
+    void setPartedBuild(qint64 minFileSize, int maxRuns);
+    // The parts the last read built its tree from; 0 when it read the file in one pass.
+    int partCount() const { return m_partCount; }
+
 private:
+    bool readInParts(const char *data, qint64 size, const QString &fileName, Util::XmlTree &tree);
+
     Util::VersionId m_version;
     bool m_foundVelto = false;
     bool m_limitBroken = false;
+    qint64 m_partedMinFileSize;
+    // 0 for as many as the machine has threads.
+    int m_partedMaxRuns = 0;
+    int m_partCount = 0;
 };
 
 } // namespace Velto::Persistence

@@ -1,9 +1,11 @@
+#include "foundation/io/xmlsplit.h"
 #include "foundation/io/xmltree.h"
 
 #include <QDomDocument>
 #include <QtTest>
 
 using Velto::Util::XmlNode;
+using Velto::Util::XmlSplit;
 using Velto::Util::XmlTree;
 
 namespace {
@@ -46,6 +48,49 @@ QString saved(const QDomNode &node)
     return xml;
 }
 
+// Builds the nodes of a run of sibling nodes into `part`, as a reader that reads the run apart would.
+void buildPart(XmlTree &part, const QString &run)
+{
+    QXmlStreamReader reader(QStringLiteral("<wrapper>%1</wrapper>").arg(run));
+    int level = 0;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && ++level == 1)
+            continue;
+        if (reader.isEndElement() && --level == 0)
+            continue;
+        part.addToken(reader);
+    }
+}
+
+// The tree of `head`, the runs (each built apart when `apart`, else in one of `tree`'s parts) and
+// `tail`, joined.
+QStringList joined(const QString &head, const QStringList &runs, const QString &tail, bool apart)
+{
+    XmlTree tree;
+    QXmlStreamReader reader;
+    reader.addData(head);
+    while (!reader.atEnd()) {
+        reader.readNext();
+        tree.addToken(reader);
+    }
+    QVector<qint64> sizes;
+    for (const QString &run : runs)
+        sizes.append(run.toUtf8().size());
+    std::vector<XmlTree> parts = apart ? std::vector<XmlTree>(size_t(runs.size())) : tree.makeParts(sizes);
+    for (int i = 0; i < runs.size(); ++i) {
+        buildPart(parts[size_t(i)], runs.at(i));
+        if (!tree.appendChildren(std::move(parts[size_t(i)])))
+            return { QStringLiteral("refused") };
+    }
+    reader.addData(tail);
+    while (!reader.atEnd()) {
+        reader.readNext();
+        tree.addToken(reader);
+    }
+    return dump(tree);
+}
+
 } // namespace
 
 class TestXmlTree : public QObject
@@ -63,6 +108,11 @@ private slots:
     void tagIsIgnoresCaseAsLowerCasingDoes();
     void domCopyOfASubtreeSavesAsTheOriginal();
     void malformedTextGivesAnEmptyTree();
+    void partsAppendedReadAsTheWhole();
+    void partsThatDoNotFitAreRefused();
+    void splitCutsBetweenWholeChildren_data();
+    void splitCutsBetweenWholeChildren();
+    void splitCountsTheBytesOutsideMarkup();
 };
 
 void TestXmlTree::streamTreeMatchesTheDomOfTheStream_data()
@@ -70,7 +120,8 @@ void TestXmlTree::streamTreeMatchesTheDomOfTheStream_data()
     QTest::addColumn<QString>("xml");
     QTest::newRow("blank text and blank CDATA are dropped")
         << "<a>\n  <b x='1'/>  text &amp; more <![CDATA[ ]]><![CDATA[]]><![CDATA[c1]]><![CDATA[c2]]>t2\n</a>";
-    QTest::newRow("blank in the wider sense") << QString::fromUtf8("<a><b>\u00a0</b><![CDATA[ \u2003 ]]><c>&#32;</c></a>");
+    QTest::newRow("blank in the wider sense")
+        << QString::fromUtf8("<a><b>\u00a0</b><![CDATA[ \u2003 ]]><c>&#32;</c></a>");
     QTest::newRow("comments and instructions")
         << "<?xml version='1.0'?><!-- top --><a><!-- in --><?pi some data?><b/></a><!-- after -->";
     QTest::newRow("namespace declarations are no attributes")
@@ -208,6 +259,108 @@ void TestXmlTree::malformedTextGivesAnEmptyTree()
     QVERIFY(XmlTree::parse("<a><b></a>").isEmpty());
     QVERIFY(XmlTree::parse("").isEmpty());
     QVERIFY(XmlTree::parse("<a/>").documentElement().isElement());
+}
+
+void TestXmlTree::partsAppendedReadAsTheWhole()
+{
+    const QString head = QStringLiteral("<?xml version='1.0'?><a x='1'>");
+    const QStringList runs { QStringLiteral("t0<b y='2'>one<c/></b>tail &amp; text "),
+        QStringLiteral("<![CDATA[cd]]><!--c--><?p q?><b y='3' z=''/>"), QString(),
+        QString::fromUtf8("<b>\u00e4\u20ac\U0001D11E</b>\n ") };
+    const QString tail = QStringLiteral("<d/></a><!--end-->");
+    const QStringList whole = dump(XmlTree::parse(head + runs.join(QString()) + tail));
+    QVERIFY(whole.size() > 10);
+    QCOMPARE(joined(head, runs, tail, false), whole);
+    QCOMPARE(joined(head, runs, tail, true), whole);
+}
+
+void TestXmlTree::partsThatDoNotFitAreRefused()
+{
+    XmlTree tree = XmlTree::parse(QStringLiteral("<a/>"));
+    std::vector<XmlTree> parts = tree.makeParts({ 3, 20 });
+    QCOMPARE(parts.size(), size_t(2));
+    // More text than the room given.
+    buildPart(parts[0], QStringLiteral("<bb>text</bb>"));
+    QVERIFY(!tree.appendChildren(std::move(parts[0])));
+    // A part of another tree; before it is appended its texts lie in its owner's.
+    XmlTree other;
+    buildPart(parts[1], QStringLiteral("<b/>"));
+    QVERIFY(parts[1].documentElement().isElement());
+    QVERIFY(parts[1].documentElement().tagName().isEmpty());
+    QVERIFY(!other.appendChildren(std::move(parts[1])));
+    // An element left open.
+    XmlTree open;
+    QXmlStreamReader reader(QStringLiteral("<b><c>"));
+    while (!reader.atEnd()) {
+        reader.readNext();
+        open.addToken(reader);
+    }
+    QVERIFY(!tree.appendChildren(std::move(open)));
+}
+
+void TestXmlTree::splitCutsBetweenWholeChildren_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<int>("runs");
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<QByteArrayList>("expected");
+    QTest::newRow("even halves") << QByteArray("<r><a/><b/><c/><d/></r>") << 2 << 1
+                                 << QByteArrayList { "<a/><b/>", "<c/><d/>" };
+    QTest::newRow("as many runs as children")
+        << QByteArray("<?xml version='1.0' encoding='utf-8'?><x><r> <a>aaaaaaaaaaaa</a> <b>bbbbbbbbbbbb</b> "
+                      "<c>cccccccccccc</c> </r></x>")
+        << 8 << 2
+        << QByteArrayList { " <a>aaaaaaaaaaaa</a> ", "<b>bbbbbbbbbbbb</b> ", "<c>cccccccccccc</c> " };
+    QTest::newRow("a child element stays whole") << QByteArray("<r><a><b/><b/><b/><b/></a><c/></r>") << 2 << 1
+                                                 << QByteArrayList { "<a><b/><b/><b/><b/></a>", "<c/>" };
+    for (const char *hiding :
+        { "<!--<b/><b/><b/><b/>-->", "<![CDATA[<b/><b/></r><b/>]]>", "<?p <b/><b/><b/>?>" }) {
+        QTest::newRow(hiding) << "<r><a/>" + QByteArray(hiding) + "<c/></r>" << 2 << 1
+                              << QByteArrayList { "<a/>" + QByteArray(hiding), "<c/>" };
+    }
+    QTest::newRow("quoted markup") << QByteArray("<r><a t='>>' u=\"</r><b>\"/><c/></r>") << 2 << 1
+                                   << QByteArrayList { "<a t='>>' u=\"</r><b>\"/>", "<c/>" };
+    QTest::newRow("one run") << QByteArray("<r><a/><b/></r>") << 1 << 0 << QByteArrayList();
+    QTest::newRow("the deepest large element")
+        << QByteArray("<r><a><b>bbbbbbbbbb</b><b>bbbbbbbbbb</b></a></r>") << 2 << 2
+        << QByteArrayList { "<b>bbbbbbbbbb</b>", "<b>bbbbbbbbbb</b>" };
+    QTest::newRow("one child") << QByteArray("<r><a><b/><b/></a></r>") << 2 << 0 << QByteArrayList();
+    QTest::newRow("text only") << QByteArray("<r>some text</r>") << 2 << 0 << QByteArrayList();
+    QTest::newRow("not closed") << QByteArray("<r><a/><b/>") << 2 << 0 << QByteArrayList();
+    QTest::newRow("end tag too many") << QByteArray("<r><a/><b/></r></r>") << 2 << 0 << QByteArrayList();
+    QTest::newRow("comment not closed") << QByteArray("<r><a/><!--<b/></r>") << 2 << 0 << QByteArrayList();
+    QTest::newRow("document type") << QByteArray("<!DOCTYPE r><r><a/><b/></r>") << 2 << 0 << QByteArrayList();
+    QTest::newRow("namespace") << QByteArray("<r xmlns:p='u'><a/><b/></r>") << 2 << 0 << QByteArrayList();
+    QTest::newRow("other encoding") << QByteArray("<?xml version='1.0' encoding='latin1'?><r><a/><b/></r>")
+                                    << 2 << 0 << QByteArrayList();
+    QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbf<r><a/><b/></r>") << 2 << 0
+                                     << QByteArrayList();
+    QTest::newRow("two bytes a character")
+        << QByteArray("<\0r\0>\0<\0a\0/\0>\0<\0b\0/\0>\0<\0/\0r\0>\0", 26) << 2 << 0 << QByteArrayList();
+}
+
+void TestXmlTree::splitCutsBetweenWholeChildren()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(int, runs);
+    QFETCH(int, depth);
+    QFETCH(QByteArrayList, expected);
+    const XmlSplit split = XmlSplit::find(xml.constData(), xml.size(), runs);
+    QByteArrayList found;
+    for (int i = 0; i < split.runCount(); ++i)
+        found << xml.mid(int(split.cuts.at(i)), int(split.cuts.at(i + 1) - split.cuts.at(i)));
+    QCOMPARE(found, expected);
+    QCOMPARE(split.depth, depth);
+}
+
+void TestXmlTree::splitCountsTheBytesOutsideMarkup()
+{
+    const QByteArray xml = "<r><a t='x>y'>text<!--c--></a>\n<b/></r>";
+    const XmlSplit split = XmlSplit::find(xml.constData(), xml.size(), 2);
+    QCOMPARE(split.runCount(), 2);
+    QCOMPARE(xml.mid(int(split.cuts.at(1)), 4), QByteArray("<b/>"));
+    // The quoted value, the text, the comment and the line break; the second run is all markup.
+    QCOMPARE(split.textSizes, (QVector<qint64> { 3 + 4 + 8 + 1, 0 }));
 }
 
 QTEST_GUILESS_MAIN(TestXmlTree)

@@ -14,6 +14,7 @@
 #include "io/native/nativefilelimits.h"
 #include "io/native/xmldocimporter.h"
 #include "io/native/xmldocversionreader.h"
+#include "mutatedbytes.h"
 #include "references/model/bibutils.h"
 
 #include <QDomDocument>
@@ -347,8 +348,9 @@ void TestXMLDocImporter::charactersWrittenAsTheyAreReadBack_data()
     QTest::newRow("single quotes") << QByteArray("title='ch\tild'") << tip << "ch\tild" << tipText;
     QTest::newRow("tab behind a closing bracket")
         << QByteArray("title=\"a>b\tc\"") << tip << "a>b\tc" << tipText;
-    QTest::newRow("white space section") << QByteArray("title=\"child\"") << QByteArray("<![CDATA[ \t ]]>")
-                                         << "child" << " \t ";
+    QTest::newRow("white space section")
+        << QByteArray("title=\"child\"") << QByteArray("<![CDATA[ \t ]]>") << "child"
+        << " \t ";
     QTest::newRow("wide reference") << QByteArray("title=\"&#x1F600;\"") << tip << QString(QChar(0xF600))
                                     << tipText;
 }
@@ -725,26 +727,7 @@ void TestXMLDocImporter::mutatedFilesNeverCrash()
     // search sets VELTO_FUZZ_SECONDS.
     const qint64 milliseconds = 1000 * qEnvironmentVariableIntValue("VELTO_FUZZ_SECONDS");
     while (timer.elapsed() < qMax<qint64>(4000, milliseconds)) {
-        QByteArray bytes = seeds.at(int(random.bounded(seeds.size())));
-        const int kind = int(random.bounded(3));
-        if (kind == 0) {
-            bytes.truncate(int(random.bounded(bytes.size())));
-        } else if (kind == 1) {
-            for (int flips = 1 + int(random.bounded(8)); flips > 0; --flips) {
-                const int at = int(random.bounded(bytes.size()));
-                bytes[at] = char(bytes.at(at) ^ (1 << random.bounded(8)));
-            }
-        } else {
-            // An element cut out at one "<" and put in at another.
-            const int from = bytes.indexOf('<', int(random.bounded(bytes.size())));
-            const int to = from < 0 ? -1 : bytes.indexOf('>', from);
-            const int into = bytes.indexOf('<', int(random.bounded(bytes.size())));
-            if (from >= 0 && to >= 0 && into >= 0) {
-                const QByteArray piece
-                    = bytes.mid(from, qMin(to - from + 1 + int(random.bounded(2000)), 20000));
-                bytes.insert(into, piece);
-            }
-        }
+        const QByteArray bytes = mutatedBytes(seeds.at(int(random.bounded(seeds.size()))), random);
         const ImportResult read
             = importFile(fileWith(dir, QStringLiteral("mutated.vtd"), bytes), random.bounded(2) == 0);
         QVERIFY(read.document);
