@@ -19,6 +19,8 @@
 #include <QXmlStreamReader>
 
 #include <cstring>
+#include <future>
+#include <system_error>
 
 namespace Velto::Persistence {
 
@@ -256,19 +258,31 @@ void XMLDocImporter::readInto(const QString &fileName, Document::DocumentObj *do
         throw Util::Exception(tr("The file %1 is empty.").arg(fileName));
 
     // A file the stream parser reads as the classic one would is built into the tree by the probe's
-    // own pass; any other is parsed again below, once its version is known.
-    const bool buildWhileProbing
-        = info.isFile() && info.size() <= NativeFileLimits::maxFileSize && !fileNeedsClassicParser(fileName);
+    // own pass; any other is parsed again below, once its version is known. The scan that tells them
+    // apart runs beside the probe, which builds the tree meanwhile and drops it if the scan says so.
+    const bool mayBuildWhileProbing = info.isFile() && info.size() <= NativeFileLimits::maxFileSize;
+    std::future<bool> classicScan;
+    if (mayBuildWhileProbing) {
+        try {
+            classicScan = std::async(std::launch::async, fileNeedsClassicParser, fileName);
+        } catch (const std::system_error &) {
+            // No thread to spare: the scan runs below, after the probe.
+        }
+    }
     Util::XmlTree tree;
     XMLDocVersionReader probe;
     Util::VersionId found;
     try {
-        found = probe.read(fileName, buildWhileProbing ? &tree : nullptr);
+        found = probe.read(fileName, mayBuildWhileProbing ? &tree : nullptr);
     } catch (const Util::Exception &error) {
         if (probe.limitBroken())
             throw;
         throw Util::Exception::withContext(error, tr("Failed to determine file version '%1'").arg(fileName));
     }
+    const bool buildWhileProbing = mayBuildWhileProbing
+        && !(classicScan.valid() ? classicScan.get() : fileNeedsClassicParser(fileName));
+    if (!buildWhileProbing)
+        tree = Util::XmlTree();
     if (readerVersion() < found) {
         throw Util::Exception(tr(
             "This file has been written with a program that is newer than this one.<br>(Program document "
