@@ -160,7 +160,11 @@ int openFile(const QString &path, bool frames)
         Frames scrolling;
         settle();
         const PaintedArea painted(view->viewport());
+        // BENCH_ZOOM_ONLY leaves the scrolling out, to profile the zoom frames alone.
+        const bool zoomOnly = qEnvironmentVariableIsSet("BENCH_ZOOM_ONLY");
         for (QScrollBar *bar : { view->horizontalScrollBar(), view->verticalScrollBar() }) {
+            if (zoomOnly)
+                break;
             const int step = qMax(1, bar->pageStep() / 10);
             for (int value = bar->minimum(); value <= bar->maximum() && scrolling.wall.size() < 400;
                  value += step) {

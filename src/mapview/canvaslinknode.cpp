@@ -33,6 +33,9 @@ namespace {
 constexpr int LinkNodeFlowchart = 2;
 constexpr int LinkNodeCurve = 1;
 constexpr double LinkNodeSmoothedLinePixels = 1.0;
+// Solid lines up to this width on screen are drawn as smoothed one-pixel hairlines: the painter draws those
+// several times faster than a smoothed wide line, and the difference is hard to see.
+constexpr double LinkNodeHairlinePixels = 1.5;
 constexpr double LinkNodeSmallestArrowPixels = 3.0;
 
 bool linkNodeFinite(const QPointF &p)
@@ -557,12 +560,22 @@ void CanvasLinkNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *op
     if (!n || !n->isVisible(currentLayer()) || isCollapsedHidden() || opacity() < 0.5)
         return;
     const double lod = QStyleOptionGraphicsItem::levelOfDetailFromTransform(painter->worldTransform());
+    const double pixels = lod * lineWidth();
+    // The view does not save the painter around each item: the smoothing is put back below.
+    const bool smoothed = painter->testRenderHint(QPainter::Antialiasing);
     // Far out, smoothing lines a pixel or less wide and arrow heads too small to see cost most of a frame.
-    painter->setRenderHint(QPainter::Antialiasing, lod * lineWidth() > LinkNodeSmoothedLinePixels);
+    painter->setRenderHint(QPainter::Antialiasing, pixels > LinkNodeSmoothedLinePixels);
     painter->setOpacity(opacity());
     if (!m_strokesValid)
         updateStrokes();
-    painter->setPen(m_pen);
+    if (pixels > LinkNodeSmoothedLinePixels && pixels <= LinkNodeHairlinePixels && m_pen.style() == Qt::SolidLine) {
+        QPen hairline = m_pen;
+        hairline.setCosmetic(true);
+        hairline.setWidth(1);
+        painter->setPen(hairline);
+    } else {
+        painter->setPen(m_pen);
+    }
     painter->setBrush(Qt::NoBrush);
     // Strokes and heads that miss the repainted part are not handed to the painter at all. The margin
     // holds the pen's width with its square caps and the smoothing's pixel; an arrow head reaches no
@@ -615,6 +628,7 @@ void CanvasLinkNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *op
         for (const QPointF &p : qAsConst(m_route))
             painter->drawRect(int(p.x()) - half, int(p.y()) - half, side, side);
     }
+    painter->setRenderHint(QPainter::Antialiasing, smoothed);
 }
 
 // Change handlers.

@@ -75,6 +75,9 @@ CanvasView::CanvasView(Canvas *scene, QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    // The map's items set the pen, brush and font they draw with and put back any other state they change,
+    // so the view need not save and restore the painter around each of thousands of items.
+    setOptimizationFlag(QGraphicsView::DontSavePainterState, true);
 }
 
 CanvasView::~CanvasView()
@@ -434,6 +437,18 @@ void CanvasView::paintEvent(QPaintEvent *event)
     painter.setBrush(Qt::NoBrush);
     for (const QTouchEvent::TouchPoint &point : qAsConst(m_touchPoints))
         painter.drawEllipse(point.pos(), 25.0, 25.0);
+}
+
+void CanvasView::drawBackground(QPainter *painter, const QRectF &rect)
+{
+    QGraphicsView::drawBackground(painter, rect);
+    // The items are drawn inside an explicit clip of the whole viewport. The painter draws thin lines
+    // straight into the pixels only under a clip rectangle of its own: the clip of the paint event
+    // alone sends every pixel through its clipping span functions, which took most of a far-out frame.
+    const QTransform world = painter->worldTransform();
+    painter->resetTransform();
+    painter->setClipRect(QRect(0, 0, painter->device()->width(), painter->device()->height()), Qt::IntersectClip);
+    painter->setWorldTransform(world);
 }
 
 void CanvasView::scrollContentsBy(int dx, int dy)

@@ -102,6 +102,8 @@ private slots:
     void referenceLinksAreDotted();
     void newColourAndWidthShowAtTheNextPaint();
     void fadedLinkIsNotDrawn();
+    void paintLeavesTheSmoothingAsFound_data();
+    void paintLeavesTheSmoothingAsFound();
     void partRepaintedLooksAsInTheWhole_data();
     void partRepaintedLooksAsInTheWhole();
     void newEndOrderSwapsTheEnds();
@@ -284,6 +286,46 @@ void TestCanvasLinkNode::newColourAndWidthShowAtTheNextPaint()
     const QImage image = f.render();
     QCOMPARE(QColor(image.pixel(250, 103)), QColor(Qt::red));
     QCOMPARE(QColor(image.pixel(250, 97)), QColor(Qt::red));
+}
+
+void TestCanvasLinkNode::paintLeavesTheSmoothingAsFound_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<bool>("selected");
+    // A width of 2: under a pixel far out, a hairline at 0.6, a smoothed wide line at 1 and 3.
+    for (const double scale : { 0.2, 0.6, 1.0, 3.0 }) {
+        QTest::addRow("scale %g", scale) << scale << false;
+        QTest::addRow("scale %g, selected", scale) << scale << true;
+    }
+}
+
+void TestCanvasLinkNode::paintLeavesTheSmoothingAsFound()
+{
+    // The view paints its items without saving the painter around each: what a link leaves on the
+    // painter would reach the items after it.
+    QFETCH(double, scale);
+    QFETCH(bool, selected);
+    LinkFixture f;
+    f.link->setLineWidth_p(2);
+    f.link->setArrowStyle_p(3);
+    f.link->setDirection_p(3);
+    f.item->setFlag(QGraphicsItem::ItemIsSelectable, true);
+    f.item->setSelected(selected);
+    for (const bool smooth : { false, true }) {
+        QImage image(QSize(500, 200) * scale, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.scale(scale, scale);
+        painter.translate(100, 100);
+        painter.setRenderHint(QPainter::Antialiasing, smooth);
+        QStyleOptionGraphicsItem option;
+        f.item->paint(&painter, &option, nullptr);
+        QCOMPARE(painter.testRenderHint(QPainter::Antialiasing), smooth);
+        painter.end();
+        QImage blank(image.size(), QImage::Format_ARGB32);
+        blank.fill(Qt::white);
+        QVERIFY(image != blank);
+    }
 }
 
 void TestCanvasLinkNode::fadedLinkIsNotDrawn()
