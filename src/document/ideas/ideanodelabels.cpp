@@ -5,6 +5,7 @@
 #include "document/ideas/ideanode.h"
 
 #include <QBitmap>
+#include <QHash>
 #include <QPainter>
 
 namespace Velto::Document {
@@ -20,25 +21,40 @@ QPixmap IdeaNode::previewPixmap(const QSize &size)
 {
     if (!m_previewPixmap.isNull() && m_previewPixmap.size() == size)
         return m_previewPixmap;
-    m_previewPixmap = kindIcon();
-    if (m_previewPixmap.isNull()) {
-        if (size.isEmpty())
-            return m_previewPixmap;
-        QPixmap drawn(size);
-        drawn.fill(Qt::transparent);
+    const QPixmap icon = kindIcon();
+    if (icon.isNull() && size.isEmpty())
+        return m_previewPixmap = icon;
+    if (!icon.isNull() && icon.size() == size)
+        return m_previewPixmap = icon;
+    // A preview depends only on the kind's icon or label and the size: ideas of a kind share one
+    // picture rather than each drawing and keeping its own.
+    static QHash<QString, QPixmap> shared;
+    const QString key = (icon.isNull() ? QStringLiteral("label ") + typeLabel()
+                                       : QStringLiteral("icon ") + QString::number(icon.cacheKey()))
+        + QStringLiteral(" %1x%2").arg(size.width()).arg(size.height());
+    const auto found = shared.constFind(key);
+    if (found != shared.cend())
+        return m_previewPixmap = *found;
+    QPixmap made;
+    if (icon.isNull()) {
+        made = QPixmap(size);
+        made.fill(Qt::transparent);
         {
-            QPainter painter(&drawn);
+            QPainter painter(&made);
             painter.setBrush(QBrush(Qt::white, Qt::SolidPattern));
             const QRect area(QPoint(0, 0), size);
             painter.drawEllipse(area);
             painter.drawText(area, Qt::AlignCenter, typeLabel());
         }
-        drawn.setMask(drawn.createHeuristicMask(true));
-        m_previewPixmap = drawn;
-    } else if (m_previewPixmap.size() != size) {
-        m_previewPixmap = m_previewPixmap.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        made.setMask(made.createHeuristicMask(true));
+    } else {
+        made = icon.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     }
-    return m_previewPixmap;
+    // The kinds are few; a bound keeps icons that come and go from piling up.
+    if (shared.size() >= 256)
+        shared.clear();
+    shared.insert(key, made);
+    return m_previewPixmap = made;
 }
 
 void IdeaNode::doAction(int layer, const QUuid &originator)

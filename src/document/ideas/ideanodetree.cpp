@@ -169,6 +169,10 @@ bool IdeaNode::parentUsesSimpleList(int layer) const
 
 bool IdeaNode::hasCollapsedChild(int layer) const
 {
+    // Asked at every paint of every idea. Most ideas are leaves, whose one neighbour is the link to
+    // their parent, which the walk skips: they have no child to ask.
+    if (neighbourEntries(layer).size() <= (isCentralIdea(layer) ? 0 : 1))
+        return false;
     for (IdeaNodeNeighbourConstIterator it = neighbourConstIterator(layer); !it.atEnd(); it.next()) {
         if (it.current() && it.current()->isCollapsed(layer))
             return true;

@@ -42,6 +42,7 @@ private slots:
     void changedAddressRenewsTheIcon();
     void previewIsTheScaledIconAndKeepsOneSize();
     void previewWithoutIconIsADrawnEllipse();
+    void ideasOfAKindShareOnePreview();
     void actionsAreAnnounced();
     void hasContents_data();
     void hasContents();
@@ -179,6 +180,29 @@ void TestIdeaLabels::previewWithoutIconIsADrawnEllipse()
     QCOMPARE(done.count(), 0);
     QCOMPARE(odd.actionText(), QString());
     QVERIFY(!odd.hasContents());
+}
+
+void TestIdeaLabels::ideasOfAKindShareOnePreview()
+{
+    // A map of thousands of ideas keeps one preview picture per kind, not one per idea.
+    NodeTypes::setPixmapLookup(nullptr);
+    LiveDocument doc;
+    IdeaNode *first = doc.addIdea(4873);
+    IdeaNode *second = doc.addIdea(4873);
+    const QPixmap drawn = first->previewPixmap(QSize(24, 24));
+    QCOMPARE(second->previewPixmap(QSize(24, 24)).cacheKey(), drawn.cacheKey());
+    QVERIFY(second->previewPixmap(QSize(12, 12)).cacheKey() != drawn.cacheKey());
+    QCOMPARE(second->previewPixmap(QSize(12, 12)).size(), QSize(12, 12));
+
+    QPixmap icon(40, 20);
+    icon.fill(Qt::blue);
+    NodeTypes::setPixmapLookup([icon](const QString &) { return icon; });
+    IdeaNode *table = doc.addIdea(66313);
+    IdeaNode *other = doc.addIdea(66313);
+    const QPixmap scaled = table->previewPixmap(QSize(16, 16));
+    QCOMPARE(scaled.size(), QSize(16, 16));
+    QCOMPARE(other->previewPixmap(QSize(16, 16)).cacheKey(), scaled.cacheKey());
+    NodeTypes::setPixmapLookup(nullptr);
 }
 
 void TestIdeaLabels::actionsAreAnnounced()

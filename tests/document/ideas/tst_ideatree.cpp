@@ -54,6 +54,7 @@ private slots:
     void loopsInADamagedFileEnd();
     void folderTreeCounts();
     void joinedAndLargerWithoutCountingAll();
+    void collapsedChildrenAreFound();
 };
 
 void TestIdeaTree::structure()
@@ -283,3 +284,27 @@ void TestIdeaTree::folderTreeCounts()
 
 DOCUMENT_TEST_MAIN(TestIdeaTree)
 #include "tst_ideatree.moc"
+
+void TestIdeaTree::collapsedChildrenAreFound()
+{
+    LiveDocument doc;
+    SmallTree t(doc);
+    for (IdeaNode *idea : { t.c, t.a, t.b, t.a1, t.b1 })
+        QVERIFY(!idea->hasCollapsedChild(0));
+    t.b1->setCollapsed_p(0, true);
+    QVERIFY(t.b->hasCollapsedChild(0));
+    QVERIFY(!t.a->hasCollapsedChild(0));
+    QVERIFY(!t.b1->hasCollapsedChild(0));
+    // A central idea with one child: its only link leads down, not up.
+    LiveDocument other;
+    IdeaNode *central = other.addIdea();
+    central->setCentralIdea_p(0, true, false);
+    IdeaNode *child = other.addIdea();
+    LinkNode::addLinkBetween(other.documentNode(), 0, central->id(), child->id());
+    QVERIFY(!central->hasCollapsedChild(0));
+    child->setCollapsed_p(0, true);
+    QVERIFY(central->hasCollapsedChild(0));
+    // A leaf stays a leaf whether or not its parent is collapsed.
+    central->setCollapsed_p(0, true);
+    QVERIFY(!child->hasCollapsedChild(0));
+}
