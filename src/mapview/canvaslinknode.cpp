@@ -509,6 +509,9 @@ void CanvasLinkNode::updateStrokes()
     m_strokesValid = true;
     m_pen = QPen(QBrush(lineColor(), Qt::SolidPattern), lineWidth(), m_isReference ? Qt::DotLine : Qt::SolidLine,
         Qt::SquareCap, Qt::BevelJoin);
+    m_hairlinePen = m_pen;
+    m_hairlinePen.setCosmetic(true);
+    m_hairlinePen.setWidth(1);
     CanvasIdeaNode *from = m_fromItem.data();
     CanvasIdeaNode *to = m_toItem.data();
     const bool atFirst = m_direction == 1 || m_direction == 3;
@@ -568,14 +571,9 @@ void CanvasLinkNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *op
     painter->setOpacity(opacity());
     if (!m_strokesValid)
         updateStrokes();
-    if (pixels > LinkNodeSmoothedLinePixels && pixels <= LinkNodeHairlinePixels && m_pen.style() == Qt::SolidLine) {
-        QPen hairline = m_pen;
-        hairline.setCosmetic(true);
-        hairline.setWidth(1);
-        painter->setPen(hairline);
-    } else {
-        painter->setPen(m_pen);
-    }
+    const bool hairline
+        = pixels > LinkNodeSmoothedLinePixels && pixels <= LinkNodeHairlinePixels && m_pen.style() == Qt::SolidLine;
+    painter->setPen(hairline ? m_hairlinePen : m_pen);
     painter->setBrush(Qt::NoBrush);
     // Strokes and heads that miss the repainted part are not handed to the painter at all. The margin
     // holds the pen's width with its square caps and the smoothing's pixel; an arrow head reaches no

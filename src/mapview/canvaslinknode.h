@@ -154,6 +154,8 @@ private:
     QVector<QLineF> m_strokes;
     QVector<QPair<QPointF, QPointF>> m_arrowHeads;
     QPen m_pen;
+    // The pen as a one-pixel hairline, for lines barely wider on screen.
+    QPen m_hairlinePen;
     bool m_strokesValid = false;
 };
 

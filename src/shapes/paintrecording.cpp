@@ -370,8 +370,9 @@ void PaintRecording::measure()
             break;
         case Kind::Lines:
             for (const QLineF &line : op.lines) {
-                r |= QRectF(line.p1(), line.p2()).normalized();
-                oh = mixHash(oh, rectHash(QRectF(line.p1(), line.p2())));
+                const QRectF span(line.p1(), line.p2());
+                r |= span.normalized();
+                oh = mixHash(oh, rectHash(span));
             }
             break;
         case Kind::Ellipse:
