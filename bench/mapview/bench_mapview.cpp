@@ -15,6 +15,7 @@
 #include "foundation/kernel/exception.h"
 #include "io/native/xmldocimporter.h"
 #include "mapview/canvas.h"
+#include "mapview/canvasview.h"
 #include "mapview/mindmapviewimpl.h"
 
 #include "../documentapp.h"
@@ -193,8 +194,11 @@ int openFile(const QString &path, bool frames)
             view->centerOn(centre);
             view->viewport()->repaint();
             zooming.add(zoomWatch);
-            if (trace)
-                std::fprintf(stderr, "zoom %.4f: %.1f ms\n", view->transform().m11(), zooming.wall.last());
+            if (trace) {
+                const auto *canvasView = qobject_cast<const Velto::MMView::CanvasView *>(view);
+                std::fprintf(stderr, "zoom %.4f: %.1f ms%s\n", view->transform().m11(), zooming.wall.last(),
+                    canvasView && canvasView->paintsDirectly() ? " (painted directly)" : "");
+            }
         }
         reportFrames("zoom" + suffix, zooming.wall);
         reportFrames("zoom" + suffix + " cpu", zooming.cpu);

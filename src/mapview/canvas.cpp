@@ -281,6 +281,42 @@ bool Canvas::relaysStyle(const QObject *style) const
     return style && style == m_ideaMapStyle.data();
 }
 
+void Canvas::stackingChanged()
+{
+    m_stackingValid = false;
+    m_stacking.clear();
+}
+
+const QVector<CanvasItem *> &Canvas::stackingOrder()
+{
+    if (m_stackingValid)
+        return m_stacking;
+    m_stacking.reserve(itemCount());
+    for (const ItemList *list : { &m_ideaItems, &m_linkItems }) {
+        for (const QPointer<CanvasItem> &entry : list->order) {
+            if (entry && entry->scene() == this && !entry->parentItem())
+                m_stacking.append(entry.data());
+        }
+    }
+    std::sort(m_stacking.begin(), m_stacking.end(), [](const CanvasItem *a, const CanvasItem *b) {
+        const double za = a->zValue();
+        const double zb = b->zValue();
+        return za != zb ? za < zb : a->stackSequence() < b->stackSequence();
+    });
+    m_stackingValid = true;
+    return m_stacking;
+}
+
+int Canvas::itemCount() const
+{
+    return m_ideaItems.order.size() - m_ideaItems.holes + m_linkItems.order.size() - m_linkItems.holes;
+}
+
+bool Canvas::showsOtherItems() const
+{
+    return !m_rubberBand.isEmpty() || (m_grid && m_grid->isGridShown());
+}
+
 void Canvas::relayAgeColors(const QColor &first, const QColor &second)
 {
     for (ItemList *list : { &m_ideaItems, &m_linkItems }) {
@@ -378,6 +414,8 @@ void Canvas::clearItems()
             delete item;
         }
     }
+    // Deleted with all the others, the items did not leave the scene one by one.
+    stackingChanged();
     clear();
 }
 

@@ -181,6 +181,18 @@ public:
     // The idea-map style of the bound document: its age colours and automatic colours reach the items
     // through the canvas.
     bool relaysStyle(const QObject *style) const override;
+    // Called by an item when the order the scene stacks it in may have changed: it entered or left the
+    // scene or changed its z.
+    void stackingChanged();
+
+    // The map's items that the scene draws directly, in the order it stacks them: by z, then by when
+    // they entered the scene. Kept until an item enters or leaves or changes its z.
+    const QVector<CanvasItem *> &stackingOrder();
+    // The number of idea and link items.
+    int itemCount() const;
+    // Whether the scene shows items besides the ideas, links and their children: the grid, or the
+    // lines of a link being drawn.
+    bool showsOtherItems() const;
 
     // CanvasStateRoot: the canvas observes its own state.
     void stateChanged(int mask) override;
@@ -420,6 +432,8 @@ private:
     QPointer<Document::IdeaMapStyle> m_ideaMapStyle;
     ItemList m_ideaItems;
     ItemList m_linkItems;
+    QVector<CanvasItem *> m_stacking;
+    bool m_stackingValid = false;
     int m_updateNesting = 0;
     int m_linkLineWidth = 1;
     QColor m_linkLineColor { Qt::black };

@@ -4,6 +4,7 @@
 #include "document/styles/documentsettings.h"
 #include "document/styles/ideamapstyle.h"
 #include "foundation/kernel/singleshottimer.h"
+#include "mapview/canvas.h"
 #include "mapview/canvasif.h"
 #include "mapview/canvasstateroot.h"
 #include "mapview/canvastitleedit.h"
@@ -670,6 +671,15 @@ QVariant CanvasItem::itemChange(GraphicsItemChange change, const QVariant &value
         // Items hidden by their layer or a collapsed branch do not change what the document selects.
         if (n && !n->isCollapsed(layer) && n->isVisible(layer))
             n->setSelected(value.toBool());
+    } else if (change == QGraphicsItem::ItemSceneChange || change == QGraphicsItem::ItemSceneHasChanged
+        || change == QGraphicsItem::ItemZValueHasChanged || change == QGraphicsItem::ItemParentHasChanged) {
+        static quint64 sequence = 0;
+        if (change == QGraphicsItem::ItemSceneHasChanged && scene())
+            m_stackSequence = ++sequence;
+        // The scene left (before the change) and the scene entered (after it). A scene that is being
+        // destroyed is no map any more and is not told.
+        if (auto *map = qobject_cast<Canvas *>(scene()))
+            map->stackingChanged();
     }
     return QGraphicsObject::itemChange(change, value);
 }

@@ -91,6 +91,9 @@ public:
 
     QUuid id() const { return m_id; }
     CanvasIF *canvas() const { return m_canvas; }
+    // When the item last entered a scene, counted over all items: among items of one z, the scene
+    // stacks the later ones above.
+    quint64 stackSequence() const { return m_stackSequence; }
     QString title() const { return m_title; }
     QFont font() const { return m_font; }
     QColor lineColor() const { return m_lineColor; }
@@ -208,6 +211,7 @@ private:
     int m_fadeOutCurve = 0;
     bool m_targetVisible = true;
     CanvasIF *m_canvas = nullptr;
+    quint64 m_stackSequence = 0;
     QString m_title;
     QFont m_font;
     QColor m_textColor { Qt::black };

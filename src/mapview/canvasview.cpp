@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionGraphicsItem>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -28,6 +29,11 @@
 namespace Velto::MMView {
 
 namespace {
+
+// When the view paints the items itself (see DirectPainting): with this share of the scene in view at
+// least, since its walk visits every item of the map, and this many items in view.
+constexpr double DirectPaintingShareInView = 0.2;
+constexpr double DirectPaintingItemsInView = 1000;
 
 CanvasView::GridSettingsFactory &canvasViewGridSettingsFactory()
 {
@@ -429,7 +435,10 @@ void CanvasView::panTriggered(QPanGesture *gesture)
 
 void CanvasView::paintEvent(QPaintEvent *event)
 {
-    QGraphicsView::paintEvent(event);
+    if (paintsDirectly())
+        paintItemsDirectly(event);
+    else
+        QGraphicsView::paintEvent(event);
     if (!m_showTouchPoints || m_touchPoints.isEmpty())
         return;
     QPainter painter(viewport());
@@ -437,6 +446,96 @@ void CanvasView::paintEvent(QPaintEvent *event)
     painter.setBrush(Qt::NoBrush);
     for (const QTouchEvent::TouchPoint &point : qAsConst(m_touchPoints))
         painter.drawEllipse(point.pos(), 25.0, 25.0);
+}
+
+bool CanvasView::paintsDirectly() const
+{
+    if (!m_scene || m_directPainting == DirectPainting::Never || m_scene->showsOtherItems())
+        return false;
+    if (m_directPainting == DirectPainting::Always)
+        return true;
+    // The share of the items in view, estimated by the share of the scene. The view's walk visits every
+    // item of the map; the scene's costs more per item but queries only those in view.
+    const QRectF scene = m_scene->sceneRect();
+    const QRectF shown = mapToScene(viewport()->rect()).boundingRect() & scene;
+    const double sceneArea = scene.width() * scene.height();
+    if (!(sceneArea > 0) || shown.isEmpty())
+        return false;
+    const double share = shown.width() * shown.height() / sceneArea;
+    return share >= DirectPaintingShareInView && m_scene->itemCount() * share >= DirectPaintingItemsInView;
+}
+
+void CanvasView::paintItemsDirectly(QPaintEvent *event)
+{
+    const QTransform view = viewportTransform();
+    const QRectF exposed = mapToScene(event->region().boundingRect().adjusted(-1, -1, 1, 1)).boundingRect();
+    {
+        QPainter painter(viewport());
+        painter.setRenderHints(renderHints());
+        painter.setWorldTransform(view);
+        drawBackground(&painter, exposed);
+        QStyleOptionGraphicsItem option;
+        // A copy: an item that changes its z while it paints makes the scene sort anew.
+        const QVector<CanvasItem *> order = m_scene->stackingOrder();
+        for (CanvasItem *item : order)
+            paintItemDirectly(&painter, item, view, exposed, 1.0, &option);
+        painter.setWorldTransform(view);
+        painter.setOpacity(1.0);
+        drawForeground(&painter, exposed);
+    }
+    // The scene's own paint over a pixel outside the viewport: it paints nothing that shows but does
+    // what a paint must besides (it ends the scene's pending full update, without which later item
+    // changes would ask for no repaint) and draws the rubber band on top.
+    QPaintEvent outside(QRect(-2, -2, 1, 1));
+    QGraphicsView::paintEvent(&outside);
+}
+
+// As the scene paints an item and its children: children that stack behind it first, the rest after,
+// each with its scene transform, its opacity and a style option of its state and exposed part.
+void CanvasView::paintItemDirectly(QPainter *painter, QGraphicsItem *item, const QTransform &view,
+    const QRectF &exposed, double parentOpacity, QStyleOptionGraphicsItem *option)
+{
+    if (!item->isVisible())
+        return;
+    const double opacity = item->parentItem() && !(item->flags() & QGraphicsItem::ItemIgnoresParentOpacity)
+        ? parentOpacity * item->opacity()
+        : item->opacity();
+    // The scene skips what cannot be seen, with its children (none of the map's ignores its parent's
+    // opacity).
+    if (opacity < 0.001)
+        return;
+    const QTransform scene = item->sceneTransform();
+    const QRectF bounds = item->boundingRect();
+    const bool translateOnly = scene.type() <= QTransform::TxTranslate;
+    const QRectF sceneBounds = translateOnly ? bounds.translated(scene.dx(), scene.dy()) : scene.mapRect(bounds);
+    const bool shown = sceneBounds.intersects(exposed) && !(item->flags() & QGraphicsItem::ItemHasNoContents);
+    const QList<QGraphicsItem *> children = item->childItems();
+    if (!shown && children.isEmpty())
+        return;
+    int i = 0;
+    for (; i < children.size() && (children.at(i)->flags() & QGraphicsItem::ItemStacksBehindParent); ++i)
+        paintItemDirectly(painter, children.at(i), view, exposed, opacity, option);
+    if (shown) {
+        painter->setWorldTransform(scene * view);
+        painter->setOpacity(opacity);
+        option->state = QStyle::State_None;
+        if (item->isSelected())
+            option->state |= QStyle::State_Selected;
+        if (item->isEnabled())
+            option->state |= QStyle::State_Enabled;
+        if (item->hasFocus())
+            option->state |= QStyle::State_HasFocus;
+        option->rect = bounds.toRect();
+        option->exposedRect = bounds;
+        if (item->flags() & QGraphicsItem::ItemUsesExtendedStyleOption) {
+            option->exposedRect
+                = (translateOnly ? exposed.translated(-scene.dx(), -scene.dy()) : scene.inverted().mapRect(exposed))
+                & bounds;
+        }
+        item->paint(painter, option, viewport());
+    }
+    for (; i < children.size(); ++i)
+        paintItemDirectly(painter, children.at(i), view, exposed, opacity, option);
 }
 
 void CanvasView::drawBackground(QPainter *painter, const QRectF &rect)

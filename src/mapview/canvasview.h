@@ -10,6 +10,7 @@
 #include <functional>
 
 class QGestureEvent;
+class QStyleOptionGraphicsItem;
 class QPanGesture;
 class QPinchGesture;
 class QSwipeGesture;
@@ -64,6 +65,14 @@ public:
 
     static void setGridSettingsFactory(GridSettingsFactory factory);
 
+    // How the view paints its items. Far out, with thousands of items in view, the scene's own walk
+    // (an index query and a sort of every item in view, each frame) costs more than the painting: the
+    // view then paints the map's items itself, in the order the scene keeps for them. Tests choose.
+    enum class DirectPainting { Automatic, Always, Never };
+    void setDirectPainting(DirectPainting mode) { m_directPainting = mode; }
+    // Whether the next paint draws the items directly.
+    bool paintsDirectly() const;
+
     // CanvasState
     void stateChanged(int mask) override;
     void modeChanged() override;
@@ -113,6 +122,9 @@ private:
     void swipeTriggered(QSwipeGesture *gesture);
     void panTriggered(QPanGesture *gesture);
     void autoScroll(const QPoint &viewPos);
+    void paintItemsDirectly(QPaintEvent *event);
+    void paintItemDirectly(QPainter *painter, QGraphicsItem *item, const QTransform &view, const QRectF &exposed,
+        double parentOpacity, QStyleOptionGraphicsItem *option);
 
     bool m_mouseUsed = false;
     bool m_touchActive = false;
@@ -126,6 +138,7 @@ private:
     // Whether this view set the application's override cursor for a mode.
     bool m_modeCursorSet = false;
     bool m_fitPending = false;
+    DirectPainting m_directPainting = DirectPainting::Automatic;
 };
 
 } // namespace Velto::MMView

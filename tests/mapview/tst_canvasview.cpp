@@ -5,7 +5,9 @@
 #include "foundation/settingssandbox.h"
 #include "icons/cursordatabase.h"
 #include "mapview/canvas.h"
+#include "mapview/canvascreationfade.h"
 #include "mapview/canvasideanode.h"
+#include "mapview/canvaslinknode.h"
 #include "mapview/canvastitleedit.h"
 #include "mapview/canvasview.h"
 #include "canvassettle.h"
@@ -132,6 +134,39 @@ QImage shownViewport(QGraphicsView &view)
         .toImage();
 }
 
+// A small map of overlapping ideas in four colours, three links, one of them with a label, and the
+// creation fades over: what the view paints of it is the same whichever way it paints.
+struct MapFixture : ViewFixture
+{
+    MapFixture()
+    {
+        children = document.addChildren(idea, { 4873, 4873, 4873 });
+        const QList<QPair<IdeaNode *, QPointF>> places { { idea, QPointF(0, 0) }, { children.at(0), QPointF(40, 25) },
+            { children.at(1), QPointF(260, -90) }, { children.at(2), QPointF(-230, 130) } };
+        const QList<QColor> colours { Qt::yellow, Qt::cyan, Qt::magenta, Qt::green };
+        for (int i = 0; i < places.size(); ++i) {
+            IdeaNode *node = places.at(i).first;
+            node->setPosition_p(0, Velto::UIUtil::Vec2D(places.at(i).second.x(), places.at(i).second.y()), false,
+                false);
+            node->setAutomaticFillColor_p(false);
+            node->setFillColor_p(colours.at(i));
+        }
+        for (CanvasItem *item : canvas.linkItems()) {
+            auto *link = static_cast<CanvasLinkNode *>(item);
+            if (link->link() && link->link()->neighbours(0).contains(children.at(1)))
+                link->link()->setTitle_p(QStringLiteral("because"));
+        }
+        CanvasCreationFade *fade = CanvasCreationFade::instance();
+        fade->setCurrentTime(fade->currentTime() + CanvasCreationFade::FadeMs);
+    }
+    QImage paint(CanvasView::DirectPainting mode)
+    {
+        view.setDirectPainting(mode);
+        return view.viewport()->grab().toImage();
+    }
+    QList<IdeaNode *> children;
+};
+
 } // namespace
 
 class TestCanvasView : public QObject
@@ -171,6 +206,10 @@ private slots:
     void focusGoesToTheOpenEditorOfTheSelection();
     void scrollRepaintsOnlyTheUncoveredStrip_data();
     void scrollRepaintsOnlyTheUncoveredStrip();
+    void directPaintingMatchesTheScene_data();
+    void directPaintingMatchesTheScene();
+    void directPaintingLeavesLaterChangesShown();
+    void directPaintingNeedsManyItemsInView();
 
 private:
     QTouchDevice *m_touch = nullptr;
@@ -728,6 +767,85 @@ void TestCanvasView::scrollRepaintsOnlyTheUncoveredStrip()
     const QImage scrolled = shownViewport(f.view);
     f.view.viewport()->repaint();
     QCOMPARE(shownViewport(f.view), scrolled);
+}
+
+void TestCanvasView::directPaintingMatchesTheScene_data()
+{
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<bool>("scrolled");
+    QTest::newRow("later ideas stack above") << 1.0 << -1 << false;
+    QTest::newRow("selected idea stacks on top") << 1.0 << 0 << false;
+    QTest::newRow("selected later idea") << 1.0 << 1 << false;
+    QTest::newRow("far out") << 0.2 << -1 << false;
+    QTest::newRow("scrolled past items") << 1.5 << 2 << true;
+}
+
+void TestCanvasView::directPaintingMatchesTheScene()
+{
+    QFETCH(double, zoom);
+    QFETCH(int, selected);
+    QFETCH(bool, scrolled);
+    MapFixture f;
+    if (selected >= 0)
+        f.canvas.ideaItemFor(selected == 0 ? f.idea : f.children.at(selected - 1))->setSelected(true);
+    f.canvas.setZoom(zoom);
+    settleCanvas(f.canvas);
+    f.view.centerOn(scrolled ? QPointF(200, -40) : QPointF(0, 0));
+    QApplication::processEvents();
+
+    const QImage scene = f.paint(CanvasView::DirectPainting::Never);
+    QVERIFY(!f.view.paintsDirectly());
+    const QImage direct = f.paint(CanvasView::DirectPainting::Always);
+    QVERIFY(f.view.paintsDirectly());
+    QCOMPARE(direct, scene);
+    // The map shows: its colours are in the picture.
+    QVERIFY(scene.pixel(f.view.mapFromScene(QPointF(260, -90))) != scene.pixel(0, 0));
+}
+
+void TestCanvasView::directPaintingLeavesLaterChangesShown()
+{
+    MapFixture f;
+    f.view.setDirectPainting(CanvasView::DirectPainting::Always);
+    QVERIFY(QTest::qWaitForWindowExposed(&f.view));
+    // A full update of the scene, painted directly; an item's change after it still asks for a paint.
+    f.canvas.update();
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    const PaintedRegion painted(f.view.viewport());
+    f.canvas.ideaItemFor(f.children.at(1))->update();
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    QVERIFY(painted.region.contains(f.view.mapFromScene(QPointF(260, -90))));
+    // Stacking follows a new z and items that go.
+    f.canvas.ideaItemFor(f.idea)->setSelected(true);
+    delete f.children.at(2);
+    QApplication::processEvents();
+    QCOMPARE(f.paint(CanvasView::DirectPainting::Always), f.paint(CanvasView::DirectPainting::Never));
+}
+
+void TestCanvasView::directPaintingNeedsManyItemsInView()
+{
+    ViewFixture f;
+    f.view.setSceneRect(-1000, -1000, 4000, 3000);
+    // Painted directly only when asked, or when much of a map of many items is in view.
+    QVERIFY(!f.view.paintsDirectly());
+    f.view.setDirectPainting(CanvasView::DirectPainting::Always);
+    QVERIFY(f.view.paintsDirectly());
+    f.view.setDirectPainting(CanvasView::DirectPainting::Automatic);
+    for (int i = 0; i < 1200; ++i) {
+        IdeaNode *idea = f.document.addIdea();
+        idea->setPosition_p(0, Velto::UIUtil::Vec2D(-900 + (i % 40) * 95, -900 + (i / 40) * 90), false, false);
+    }
+    f.view.setSceneRect(-1000, -1000, 4000, 3000);
+    f.view.resetTransform();
+    QVERIFY(!f.view.paintsDirectly());
+    f.view.scale(0.2, 0.2);
+    QVERIFY(f.view.paintsDirectly());
+    // The grid's lines are items of the scene's own: the scene paints them.
+    f.canvas.setGridVisibilityAlways();
+    f.canvas.ensureGrid();
+    QVERIFY(!f.view.paintsDirectly());
 }
 
 int main(int argc, char **argv)
