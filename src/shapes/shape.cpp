@@ -627,23 +627,49 @@ bool Shape::placeTextInArea(const QString &text, const QRectF &rect, int flags, 
     if (!(lh > 0) || !(bottomLimit > topLimit))
         return true; // no room for a single line
 
+    // The heights each edge of the outline spans: an edge that does not reach a height cannot cross a
+    // line there. The margin leaves the edges that end just beside a height to the exact test.
+    QVector<QPair<double, double>> edgeHeights;
+    edgeHeights.reserve(polygon.size());
+    for (int i = 0; i + 1 < polygon.size(); ++i) {
+        const double a = polygon.at(i).y();
+        const double b = polygon.at(i + 1).y();
+        const double margin = 1e-6 * (1.0 + std::abs(a) + std::abs(b));
+        edgeHeights.append({ std::min(a, b) - margin, std::max(a, b) + margin });
+    }
+    QVector<double> xs;
+
+    // A laid-out line that is not finished yet takes the rest of the text, as ending the layout does.
+    const auto finishLastLine = [&layout] {
+        const int n = layout.lineCount();
+        if (n > 0) {
+            QTextLine last = layout.lineAt(n - 1);
+            if (last.textLength() < 0)
+                last.setNumColumns(INT_MAX);
+        }
+    };
+
     // Each restart lays the block out for one more line and each shortening makes the text shorter, so
-    // the passes end; the cap only guards against a toolkit that does not shorten.
+    // the passes end; the cap only guards against a toolkit that does not shorten. A restart keeps the
+    // text and so its shaping: only a shortening begins the layout anew.
     const int maxPasses = 4 * (text.size() + 16);
     bool anotherPass = true;
+    bool inLayout = false;
     for (int pass = 0; anotherPass && pass < maxPasses; ++pass) {
         anotherPass = false;
         bool restart = false;
         bool shorten = false;
         fits = true;
         placed = 0;
-        layout.clearLayout();
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        if (!line.isValid()) {
-            layout.endLayout();
-            break;
+        if (inLayout) {
+            layout.clearLayout();
+        } else {
+            layout.beginLayout();
+            inLayout = true;
         }
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
         ++count;
         for (;;) {
             if (restart) {
@@ -654,15 +680,20 @@ bool Shape::placeTextInArea(const QString &text, const QRectF &rect, int flags, 
                 anotherPass = true;
                 break;
             }
-            QVector<double> xs;
+            xs.clear();
             const QLineF upper(bounds.left() - 1, y, bounds.right() + 1, y);
             const QLineF lower(bounds.left() - 1, y + lh, bounds.right() + 1, y + lh);
             for (int i = 0; i + 1 < polygon.size(); ++i) {
+                const QPair<double, double> &reach = edgeHeights.at(i);
+                const bool meetsUpper = y >= reach.first && y <= reach.second;
+                const bool meetsLower = y + lh >= reach.first && y + lh <= reach.second;
+                if (!meetsUpper && !meetsLower)
+                    continue;
                 const QLineF edge(polygon.at(i), polygon.at(i + 1));
                 QPointF hit;
-                if (edge.intersects(upper, &hit) == QLineF::BoundedIntersection)
+                if (meetsUpper && edge.intersects(upper, &hit) == QLineF::BoundedIntersection)
                     xs.append(hit.x());
-                if (edge.intersects(lower, &hit) == QLineF::BoundedIntersection)
+                if (meetsLower && edge.intersects(lower, &hit) == QLineF::BoundedIntersection)
                     xs.append(hit.x());
             }
             const int n = xs.size();
@@ -706,9 +737,9 @@ bool Shape::placeTextInArea(const QString &text, const QRectF &rect, int flags, 
                 break;
             }
         }
-        layout.endLayout();
         if (!shorten)
             continue;
+        finishLastLine();
 
         fits = false;
         count = std::max(count, 2);
@@ -724,12 +755,16 @@ bool Shape::placeTextInArea(const QString &text, const QRectF &rect, int flags, 
         if (shortened == segment)
             break;
         layoutText.replace(start, length, shortened);
+        // The new text is itemised and shaped anew.
         layout.setText(layoutText);
+        inLayout = false;
         elided = true;
         count = 0;
         y = yNext = yStart;
         anotherPass = true;
     }
+    if (inLayout)
+        layout.endLayout();
 
     if (title)
         *title = std::make_unique<LaidOutTitle>(std::move(layoutHolder), placed);
