@@ -20,6 +20,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 using Velto::Document::CanvasNode;
 using Velto::Document::DrawableNode;
@@ -291,18 +292,27 @@ const QVector<CanvasItem *> &Canvas::stackingOrder()
 {
     if (m_stackingValid)
         return m_stacking;
-    m_stacking.reserve(itemCount());
+    // Sorted by keys read once: the items themselves lie all over the heap.
+    struct Entry
+    {
+        double z;
+        quint64 sequence;
+        CanvasItem *item;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(itemCount());
     for (const ItemList *list : { &m_ideaItems, &m_linkItems }) {
         for (const QPointer<CanvasItem> &entry : list->order) {
             if (entry && entry->scene() == this && !entry->parentItem())
-                m_stacking.append(entry.data());
+                entries.push_back({ entry->zValue(), entry->stackSequence(), entry.data() });
         }
     }
-    std::sort(m_stacking.begin(), m_stacking.end(), [](const CanvasItem *a, const CanvasItem *b) {
-        const double za = a->zValue();
-        const double zb = b->zValue();
-        return za != zb ? za < zb : a->stackSequence() < b->stackSequence();
+    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+        return a.z != b.z ? a.z < b.z : a.sequence < b.sequence;
     });
+    m_stacking.reserve(int(entries.size()));
+    for (const Entry &entry : entries)
+        m_stacking.append(entry.item);
     m_stackingValid = true;
     return m_stacking;
 }
