@@ -305,7 +305,9 @@ public slots:
     void removeBackgroundImage();
     // A picture of the whole scene on the clipboard.
     void copyMapAsImage();
+    // A step of the zoom animation: the zoom moves until the animation stops.
     void handleZoomAnimationChanged(const QVariant &value);
+    void handleZoomAnimationStopped();
     void handleSceneRectAnimationChanged(const QVariant &value);
     void handleCanvasRotationCenterIdeaIdChanged(const QUuid &id, int layer, const QUuid &ideaId);
     void switchCanvasViewAnchorToCenter();

@@ -30,6 +30,7 @@ void Canvas::setZoom(double zoom)
         if (m_zoomAnimation)
             m_zoomAnimation->stop();
         beginUpdate();
+        setZoomMoving(false);
         CanvasStateRoot::setZoom(zoom);
         endUpdate();
         return;
@@ -41,6 +42,7 @@ void Canvas::setZoom(double zoom)
             &Canvas::switchCanvasViewAnchorToCenter);
         connect(m_zoomAnimation, &UIUtil::VariantAnimation::stopped, this,
             &Canvas::switchCanvasViewAnchorToMouse);
+        connect(m_zoomAnimation, &UIUtil::VariantAnimation::stopped, this, &Canvas::handleZoomAnimationStopped);
     }
     m_zoomAnimation->stop();
     m_zoomAnimation->setStartValue(this->zoom());
@@ -51,8 +53,18 @@ void Canvas::setZoom(double zoom)
 void Canvas::handleZoomAnimationChanged(const QVariant &value)
 {
     beginUpdate();
+    setZoomMoving(true);
     CanvasStateRoot::setZoom(value.toDouble());
     endUpdate();
+}
+
+void Canvas::handleZoomAnimationStopped()
+{
+    if (!isZoomMoving())
+        return;
+    // The zoom rests: the map is painted in full again.
+    setZoomMoving(false);
+    update();
 }
 
 void Canvas::animateSceneRectTo(const QRectF &rect)

@@ -34,8 +34,10 @@ constexpr int LinkNodeFlowchart = 2;
 constexpr int LinkNodeCurve = 1;
 constexpr double LinkNodeSmoothedLinePixels = 1.0;
 // Solid lines up to this width on screen are drawn as smoothed one-pixel hairlines: the painter draws those
-// several times faster than a smoothed wide line, and the difference is hard to see.
+// several times faster than a smoothed wide line, and the difference is hard to see. While the zoom
+// moves, lines under two pixels are too: they are most of the cost of those frames.
 constexpr double LinkNodeHairlinePixels = 1.5;
+constexpr double LinkNodeZoomMovingHairlinePixels = 2.0;
 constexpr double LinkNodeSmallestArrowPixels = 3.0;
 
 bool linkNodeFinite(const QPointF &p)
@@ -571,8 +573,9 @@ void CanvasLinkNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *op
     painter->setOpacity(opacity());
     if (!m_strokesValid)
         updateStrokes();
-    const bool hairline
-        = pixels > LinkNodeSmoothedLinePixels && pixels <= LinkNodeHairlinePixels && m_pen.style() == Qt::SolidLine;
+    const bool zoomMoving = root() && root()->isZoomMoving();
+    const bool hairline = pixels > LinkNodeSmoothedLinePixels && m_pen.style() == Qt::SolidLine
+        && (pixels <= LinkNodeHairlinePixels || (zoomMoving && pixels < LinkNodeZoomMovingHairlinePixels));
     painter->setPen(hairline ? m_hairlinePen : m_pen);
     painter->setBrush(Qt::NoBrush);
     // Strokes and heads that miss the repainted part are not handed to the painter at all. The margin

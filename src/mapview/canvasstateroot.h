@@ -212,6 +212,10 @@ public:
     bool isReadOnly() const { return m_readOnly; }
     bool isContinuousAutoArrange() const { return m_continuousAutoArrange; }
     bool isMultiTouch() const { return m_multiTouch; }
+    // Whether the zoom is moving, between the steps of its animation: the items may then paint what
+    // costs most a little more plainly, since the frame after the move paints them in full.
+    bool isZoomMoving() const { return m_zoomMoving; }
+    void setZoomMoving(bool on) { m_zoomMoving = on; }
     bool showNumberLabels() const { return m_showNumberLabels; }
     bool showCheckMarks() const { return m_showCheckMarks; }
     bool showLocks() const { return m_showLocks; }
@@ -241,6 +245,7 @@ private:
     bool m_readOnly = false;
     bool m_continuousAutoArrange = false;
     bool m_multiTouch = false;
+    bool m_zoomMoving = false;
     bool m_showNumberLabels = false;
     bool m_showCheckMarks = false;
     bool m_showLocks = false;

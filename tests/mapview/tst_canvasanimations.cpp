@@ -39,6 +39,26 @@ struct ShownCanvas
     QGraphicsView view { &canvas };
 };
 
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    PaintCounter(QWidget *widget, int *count)
+        : m_count(count)
+    {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++*m_count;
+        return false;
+    }
+
+private:
+    int *m_count;
+};
+
 void sendCanvasMouse(Canvas &canvas, QEvent::Type type, const QPointF &scenePos)
 {
     QGraphicsSceneMouseEvent event(type);
@@ -75,6 +95,7 @@ private slots:
     void initTestCase();
     void backgroundColourFadesTheShortWayRound();
     void zoomAnimatesAnchoredAtTheViewCentre();
+    void zoomStoppedMidwayIsPaintedInFull();
     void sceneRectAnimationRetargetsAndLetsZoomApplyAtOnce();
     void sceneRectChangesAtOnceWhileZooming();
     void threeDTransitionRunsOnceEachWay();
@@ -129,11 +150,31 @@ void TestCanvasAnimations::zoomAnimatesAnchoredAtTheViewCentre()
 
     zoom->setCurrentTime(125);
     QCOMPARE(s.canvas.zoom(), 1.5);
+    QVERIFY(s.canvas.isZoomMoving());
     zoom->setCurrentTime(250);
     QCOMPARE(s.canvas.zoom(), 2.0);
     QCOMPARE(zoom->state(), QAbstractAnimation::Stopped);
+    QVERIFY(!s.canvas.isZoomMoving());
     QCOMPARE(s.view.transformationAnchor(), QGraphicsView::AnchorUnderMouse);
     QCOMPARE(s.view.resizeAnchor(), QGraphicsView::AnchorUnderMouse);
+}
+
+void TestCanvasAnimations::zoomStoppedMidwayIsPaintedInFull()
+{
+    // The steps of a moving zoom may be painted plainly: a zoom that stops paints the map once more.
+    ShownCanvas s;
+    s.view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s.view));
+    s.canvas.setZoom(2.0);
+    s.canvas.zoomAnimation()->setCurrentTime(125);
+    QVERIFY(s.canvas.isZoomMoving());
+    int paints = 0;
+    PaintCounter counter(s.view.viewport(), &paints);
+    QTRY_VERIFY(paints > 0);
+    paints = 0;
+    s.canvas.zoomAnimation()->stop();
+    QVERIFY(!s.canvas.isZoomMoving());
+    QTRY_VERIFY(paints > 0);
 }
 
 void TestCanvasAnimations::sceneRectAnimationRetargetsAndLetsZoomApplyAtOnce()

@@ -101,6 +101,8 @@ private slots:
     void hitMarginGrowsWithAnArrow();
     void referenceLinksAreDotted();
     void newColourAndWidthShowAtTheNextPaint();
+    void movingZoomDrawsThinLinesAsHairlines_data();
+    void movingZoomDrawsThinLinesAsHairlines();
     void fadedLinkIsNotDrawn();
     void paintLeavesTheSmoothingAsFound_data();
     void paintLeavesTheSmoothingAsFound();
@@ -326,6 +328,36 @@ void TestCanvasLinkNode::paintLeavesTheSmoothingAsFound()
         blank.fill(Qt::white);
         QVERIFY(image != blank);
     }
+}
+
+void TestCanvasLinkNode::movingZoomDrawsThinLinesAsHairlines_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<bool>("moving");
+    QTest::addColumn<double>("ink");
+    // A line 2 wide: 1.8 pixels at rest, a hairline while the zoom moves; from 2 pixels always as wide
+    // as it is.
+    QTest::newRow("1.8 px at rest") << 0.9 << false << 1.8;
+    QTest::newRow("1.8 px, zoom moving") << 0.9 << true << 1.0;
+    QTest::newRow("1.4 px at rest") << 0.7 << false << 1.0;
+    QTest::newRow("2 px, zoom moving") << 1.0 << true << 2.0;
+}
+
+void TestCanvasLinkNode::movingZoomDrawsThinLinesAsHairlines()
+{
+    QFETCH(double, scale);
+    QFETCH(bool, moving);
+    QFETCH(double, ink);
+    LinkFixture f;
+    f.link->setLineWidth_p(2);
+    f.scene.state.setZoomMoving(moving);
+    const QImage image = renderItem(f.item, QSize(500, 200) * scale, QPointF(-100, -100), scale);
+    // The ink across the line, half-way between the ideas, in pixels of full black.
+    double sum = 0;
+    const int x = int(150 * scale);
+    for (int y = 0; y < image.height(); ++y)
+        sum += (255 - qGray(image.pixel(x, y))) / 255.0;
+    QVERIFY2(std::abs(sum - ink) < 0.15, qPrintable(QString::number(sum)));
 }
 
 void TestCanvasLinkNode::fadedLinkIsNotDrawn()
