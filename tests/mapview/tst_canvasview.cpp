@@ -774,11 +774,13 @@ void TestCanvasView::directPaintingMatchesTheScene_data()
     QTest::addColumn<double>("zoom");
     QTest::addColumn<int>("selected");
     QTest::addColumn<bool>("scrolled");
-    QTest::newRow("later ideas stack above") << 1.0 << -1 << false;
-    QTest::newRow("selected idea stacks on top") << 1.0 << 0 << false;
-    QTest::newRow("selected later idea") << 1.0 << 1 << false;
-    QTest::newRow("far out") << 0.2 << -1 << false;
-    QTest::newRow("scrolled past items") << 1.5 << 2 << true;
+    QTest::addColumn<bool>("editing");
+    QTest::newRow("later ideas stack above") << 1.0 << -1 << false << false;
+    QTest::newRow("selected idea stacks on top") << 1.0 << 0 << false << false;
+    QTest::newRow("selected later idea") << 1.0 << 1 << false << false;
+    QTest::newRow("far out") << 0.2 << -1 << false << false;
+    QTest::newRow("scrolled past items") << 1.5 << 2 << true << false;
+    QTest::newRow("title editor open") << 0.5 << 0 << false << true;
 }
 
 void TestCanvasView::directPaintingMatchesTheScene()
@@ -786,9 +788,15 @@ void TestCanvasView::directPaintingMatchesTheScene()
     QFETCH(double, zoom);
     QFETCH(int, selected);
     QFETCH(bool, scrolled);
+    QFETCH(bool, editing);
     MapFixture f;
     if (selected >= 0)
         f.canvas.ideaItemFor(selected == 0 ? f.idea : f.children.at(selected - 1))->setSelected(true);
+    // The editor is a widget in the scene, a child of its idea's item.
+    if (editing) {
+        f.canvas.ideaItemFor(f.idea)->showTitleEdit();
+        QVERIFY(f.canvas.ideaItemFor(f.idea)->titleEdit()->isVisible());
+    }
     f.canvas.setZoom(zoom);
     settleCanvas(f.canvas);
     f.view.centerOn(scrolled ? QPointF(200, -40) : QPointF(0, 0));
