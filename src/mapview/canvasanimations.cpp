@@ -64,7 +64,7 @@ void Canvas::handleZoomAnimationStopped()
         return;
     // The zoom rests: the map is painted in full again.
     setZoomMoving(false);
-    update();
+    updateScene();
 }
 
 void Canvas::animateSceneRectTo(const QRectF &rect)
