@@ -235,8 +235,14 @@ bool DocumentManagerSingleton::saveToFile(
     else if (Persistence::exporterNeedsPicture(exporterType))
         picture = docWindow->currentViewPicture(0);
     QPixmap pixmap;
-    if (Persistence::exporterNeedsPixmap(exporterType))
+    if (exporterType == saveNativeType || exporterType == saveTemplateType) {
+        // The native writer keeps no more than a small preview: the map frame's picture of the map,
+        // whichever view has the focus, and never the whole map rendered at full size.
+        if (DocWindowMan::DocViewFrame *map = docWindow->mindmapFrame())
+            pixmap = map->viewPixmap();
+    } else if (Persistence::exporterNeedsPixmap(exporterType)) {
         pixmap = QPixmap::fromImage(docWindow->currentViewImage());
+    }
     QString text;
     if (Persistence::exporterNeedsText(exporterType))
         text = docWindow->currentViewText();

@@ -147,6 +147,8 @@ void DocumentManagerSingleton::showLoadedDocument(
     if (auto *docWindow = qobject_cast<DocWindowMan::DocWindow *>(window)) {
         DocLib::Doc *held = docWindow->doc();
         if (held && held->isUnchanged()) {
+            // The window's container hears of its locks and autosave requests, as it did of the old one.
+            document->setOwner(held->owner());
             docWindow->setDoc(document);
             return;
         }

@@ -175,6 +175,17 @@ bool DocumentManagerSingleton::newBlankDocumentWindow(QWidget *window)
         std::unique_ptr<Document::DocumentObj> document(newBlankDocument());
         if (!document)
             return false;
+        // An empty unnamed document nobody has touched (a first start's Document1) makes way for the
+        // new one, instead of staying open as a second, useless window. It keeps its caption.
+        auto *docWindow = qobject_cast<DocWindowMan::DocWindow *>(window);
+        Document::DocumentObj *held
+            = docWindow ? Document::DocumentObj::asDocumentObj(docWindow->doc()) : nullptr;
+        if (held && held->fileName().isEmpty() && held->isUnchanged()) {
+            document->setCaption(held->caption());
+            document->setOwner(held->owner());
+            docWindow->setDoc(document.release());
+            return true;
+        }
         const QString caption = document->caption();
         if (!DocWindowMan::DocWindowManagerSingleton::instance()->openDocWindow(
                 document.get(), caption, window))

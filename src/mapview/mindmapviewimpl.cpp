@@ -10,6 +10,8 @@
 
 #include <QGraphicsView>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QVBoxLayout>
 
 namespace Velto::MMView {
@@ -98,6 +100,32 @@ void MindmapViewImpl::followWindowDocument()
 QAbstractScrollArea *MindmapViewImpl::scrollArea()
 {
     return m_view;
+}
+
+QPixmap MindmapViewImpl::viewPixmap()
+{
+    constexpr qreal previewWidth = 400;
+    constexpr qreal previewHeight = 300;
+    constexpr qreal previewMargin = 12;
+    if (m_canvas->ideaItems().isEmpty())
+        return QPixmap();
+    // The ideas and their links, not the canvas's empty room around them.
+    const QRectF source = m_canvas->itemsBoundingRect().adjusted(
+        -previewMargin, -previewMargin, previewMargin, previewMargin);
+    const QSize size = source.size().scaled(previewWidth, previewHeight, Qt::KeepAspectRatio).toSize();
+    if (size.width() < 1 || size.height() < 1)
+        return QPixmap();
+    QPixmap pixmap(size);
+    pixmap.fill(m_canvas->backgroundColor());
+    QPainter painter(&pixmap);
+    painter.setRenderHints(
+        QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    // Rendering items leave selection frames and editors out.
+    m_canvas->setItemsRendering(true);
+    m_canvas->render(&painter, QRectF(QPointF(), QSizeF(size)), source, Qt::KeepAspectRatio);
+    m_canvas->setItemsRendering(false);
+    painter.end();
+    return pixmap;
 }
 
 } // namespace Velto::MMView

@@ -39,6 +39,8 @@ public:
     void windowConnected() override;
     void windowShown() override;
     QAbstractScrollArea *scrollArea() override;
+    // The whole map, fitted into the preview size; null without ideas.
+    QPixmap viewPixmap() override;
 
     // CanvasState
     // Fits the map into the view when a layer is first shown.

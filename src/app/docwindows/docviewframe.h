@@ -52,6 +52,8 @@ public:
     // Null for a view without one; full screen changes its scroll bars and frame.
     virtual QAbstractScrollArea *scrollArea() = 0;
     virtual QString viewName() = 0;
+    // A small picture of what the view shows (at most 400 by 300), the preview that native files
+    // carry; null when the view has none.
     virtual QPixmap viewPixmap() = 0;
     // The display scale of the window's screen changed (logical dots per inch / 96).
     virtual void setDisplayScale(double factor) = 0;
