@@ -729,8 +729,12 @@ void Canvas::refreshStyle()
 
 void Canvas::setItemsRendering(bool on)
 {
-    for (CanvasItem *item : m_ideaItems.live())
+    for (CanvasItem *item : m_ideaItems.live()) {
         item->toIdeaItem()->setRendering(on);
+        item->setPaintsBareMap(on);
+    }
+    for (CanvasItem *item : m_linkItems.live())
+        item->setPaintsBareMap(on);
 }
 
 bool Canvas::setPresentationHighlight(const Document::PresentationStyle *style)

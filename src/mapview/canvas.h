@@ -20,6 +20,7 @@ class QGraphicsLineItem;
 class QGraphicsView;
 class QMenu;
 class QMimeData;
+class QPainter;
 class QUrl;
 
 namespace Velto::Document {
@@ -118,7 +119,8 @@ public:
     void refreshItems();
     // The background, and the link line width and colour of the document's style.
     void refreshStyle();
-    // Set while the view frame renders the whole scene into a picture.
+    // Set while the view frame renders the whole scene into a picture: the items draw afresh, without
+    // selection and mouse-over controls.
     void setItemsRendering(bool on);
     // Gives every idea item the style's highlight of the current idea; false for no style.
     virtual bool setPresentationHighlight(const Document::PresentationStyle *style);
@@ -154,6 +156,9 @@ public:
     // Map export and context menu (canvasbackground.cpp).
     // An HTML image map of the idea items, each area linking to its idea's id.
     virtual QString htmlImageMap() const;
+    // Draws the scene rectangle into target, scaled to fit, as a picture of the map: items drawn
+    // afresh without selection; the background only when asked for.
+    void renderMap(QPainter *painter, const QRectF &target, bool withBackground);
     void addSceneContextMenuEntries(QMenu *menu);
 
 signals:

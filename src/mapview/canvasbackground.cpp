@@ -51,11 +51,21 @@ void Canvas::copyMapAsImage()
         return;
     {
         QPainter painter(&pixmap);
-        setItemsRendering(true);
-        render(&painter, QRectF(0, 0, w, h), sceneRect(), Qt::KeepAspectRatio);
-        setItemsRendering(false);
+        renderMap(&painter, QRectF(0, 0, w, h), true);
     }
     QApplication::clipboard()->setPixmap(pixmap);
+}
+
+void Canvas::renderMap(QPainter *painter, const QRectF &target, bool withBackground)
+{
+    const QBrush background = backgroundBrush();
+    if (!withBackground)
+        setBackgroundBrush(Qt::transparent);
+    setItemsRendering(true);
+    render(painter, target, sceneRect(), Qt::KeepAspectRatio);
+    setItemsRendering(false);
+    if (!withBackground)
+        setBackgroundBrush(background);
 }
 
 QString Canvas::htmlImageMap() const

@@ -1149,14 +1149,14 @@ void CanvasIdeaNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *, 
     m_showSubtreeActive = false;
 
     // An idea a few pixels across shows as a patch of its colour: its outline could not be told apart.
-    if (!m_rendering && !isSelected()
+    const bool selected = isSelected() && !paintsBareMap();
+    if (!m_rendering && !selected
         && std::max(totalSize.width(), totalSize.height()) * lod < IdeaNodeSmallestShapePixels) {
         painter->fillRect(boundingRect(), fillColor());
         return;
     }
     const bool presentation = root() && root()->mode() == CanvasStateRoot::PresentationMode;
     const double flatten = root() ? root()->tiltCos() : 1.0;
-    const bool selected = isSelected();
     // A title too small to read is not drawn at all.
     const double titlePixels
         = scaledFont.pointSizeF() > 0 ? scaledFont.pointSizeF() * lod : scaledFont.pixelSize() * lod;
@@ -1208,7 +1208,7 @@ void CanvasIdeaNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *, 
     if (d.width() * lod < IdeaNodeSmallestDecorationPixels)
         return;
     updateBranchButtonRects();
-    if (!m_branchControlsShown)
+    if (!m_branchControlsShown || paintsBareMap())
         paintDecorations(painter, d);
 
     IdeaNodePixmaps &pixmaps = ideaNodePixmaps();
@@ -1219,7 +1219,7 @@ void CanvasIdeaNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *, 
         painter->drawPixmap(m_subtreeButtonRect, pixmaps.showSubtree, pixmaps.showSubtree.rect());
         m_showSubtreeActive = true;
     }
-    if (m_branchControlsShown) {
+    if (m_branchControlsShown && !paintsBareMap()) {
         painter->save();
         ideaNodeDim(painter);
         if (n->subtreeIdeaCount(layer) > 1 && !n->hasCollapsedChild(layer)) {

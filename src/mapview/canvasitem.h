@@ -88,6 +88,10 @@ public:
     // toolkit removes any item it destroys, which files it for one sweep of the scene's index after
     // the last item instead of searching the index for each item.
     void setDeletedWithAllItems() { m_deletedWithAllItems = true; }
+    // Set by the scene while it makes a picture of the map for paper or a file: the selection and the
+    // controls that follow the mouse belong to the editing, not to the map, and are left out.
+    void setPaintsBareMap(bool on) { m_paintsBareMap = on; }
+    bool paintsBareMap() const { return m_paintsBareMap; }
 
     QUuid id() const { return m_id; }
     CanvasIF *canvas() const { return m_canvas; }
@@ -225,6 +229,7 @@ private:
     bool m_deletedWithAllItems = false;
     bool m_locked = false;
     bool m_isStyle = false;
+    bool m_paintsBareMap = false;
     QPointer<Document::DrawableNode> m_node;
     // The node the item is attached to in the signal relay; only compared, never followed.
     QObject *m_relayedNode = nullptr;

@@ -617,7 +617,7 @@ void CanvasLinkNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *op
         m_labelText->setVisible(true);
     }
 
-    if (isSelected()) {
+    if (isSelected() && !paintsBareMap()) {
         const QColor c = lineColor();
         painter->setPen(QPen(QBrush(QColor(255 - c.red(), 255 - c.green(), 255 - c.blue(), 255)), lineWidth(),
             Qt::DotLine, Qt::SquareCap, Qt::BevelJoin));

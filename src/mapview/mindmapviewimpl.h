@@ -16,6 +16,7 @@ namespace Velto::MMView {
 
 class Canvas;
 class CanvasView;
+class MapPrintSettings;
 
 // The idea-map view of a document window: one canvas per view, shown in a graphics view, with the
 // frame observing the canvas's view state. It follows the document the window holds.
@@ -41,6 +42,15 @@ public:
     QAbstractScrollArea *scrollArea() override;
     // The whole map, fitted into the preview size; null without ideas.
     QPixmap viewPixmap() override;
+    // The map as it is shown, for the exporters: an image and a picture the size of the scene
+    // rectangle (an image too large to hold is scaled down), and the HTML image map of its ideas.
+    // Each is empty without a document.
+    QImage image() override;
+    bool hasImage() override;
+    QPicture picture(int option) override;
+    bool hasPicture() override;
+    QString text() override;
+    bool hasText() override;
 
     // CanvasState
     // Fits the map into the view when a layer is first shown.
@@ -52,7 +62,7 @@ public:
     QList<QPicture> printPages(const QRect &pageRect, bool withAllTitles, QProgressDialog *progress) override;
     bool needsPageLayout() override { return false; }
     void layoutPages(const QRect &) override { }
-    // The document's set-up, its orientation set to the preferred one.
+    // The document's set-up with the preferred orientation; the document itself is left as it is.
     UIUtil::PrintSettings *printSettings() override;
     QString printDocName() override;
     void printMessage(const QString &text, int timeout) override;
@@ -65,6 +75,7 @@ private:
     void followWindowDocument();
 
     QPointer<Document::DocumentObj> m_document;
+    MapPrintSettings *m_printSettings = nullptr;
     Canvas *m_canvas = nullptr;
     CanvasView *m_view = nullptr;
 };

@@ -1,4 +1,4 @@
-// The idea-map view as a printable view.
+// The idea-map view as a printable view, and the pictures of the map the exporters write.
 
 #include "mapview/mindmapviewimpl.h"
 
@@ -6,38 +6,105 @@
 #include "document/styles/documentprintsettings.h"
 #include "document/styles/documentsettings.h"
 #include "mapview/canvas.h"
+#include "mapview/mapprintsettings.h"
 
-#include <QBrush>
+#include <QImage>
 #include <QPainter>
+
+#include <algorithm>
+#include <cmath>
 
 namespace Velto::MMView {
 
+namespace {
+
+// Larger images would not fit the memory of a modest machine (a quarter of a gigabyte at most).
+constexpr double mapImageMaxSide = 16384;
+constexpr double mapImageMaxPixels = 64.0 * 1024 * 1024;
+
+} // namespace
+
 QList<QPicture> MindmapViewImpl::printPages(const QRect &pageRect, bool, QProgressDialog *)
 {
-    const QRectF source = m_canvas->sceneRect();
-    if (source.isEmpty() || pageRect.isEmpty())
+    if (m_canvas->sceneRect().isEmpty() || pageRect.isEmpty())
         return {};
     QPicture picture;
     picture.setBoundingRect(pageRect);
     QPainter painter(&picture);
     // Paper has its own colour: the map's background is left out while it is drawn.
-    const QBrush background = m_canvas->backgroundBrush();
-    m_canvas->setBackgroundBrush(Qt::transparent);
-    m_canvas->setItemsRendering(true);
-    m_canvas->render(&painter, QRectF(pageRect), source, Qt::KeepAspectRatio);
-    m_canvas->setItemsRendering(false);
-    m_canvas->setBackgroundBrush(background);
+    m_canvas->renderMap(&painter, QRectF(pageRect), false);
     painter.end();
     return { picture };
+}
+
+QImage MindmapViewImpl::image()
+{
+    const QRectF source = m_canvas->sceneRect();
+    if (!m_document || source.isEmpty())
+        return QImage();
+    QSizeF size = source.size();
+    const double scale = std::min({ 1.0, mapImageMaxSide / size.width(), mapImageMaxSide / size.height(),
+        std::sqrt(mapImageMaxPixels / (size.width() * size.height())) });
+    size *= scale;
+    QImage image(std::max(1, int(std::lround(size.width()))), std::max(1, int(std::lround(size.height()))),
+        QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return image;
+    // A background with transparent parts shows white, as on screen.
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHints(
+        QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    m_canvas->renderMap(&painter, QRectF(QPointF(0, 0), QSizeF(image.size())), true);
+    return image;
+}
+
+bool MindmapViewImpl::hasImage()
+{
+    return !m_document.isNull();
+}
+
+QPicture MindmapViewImpl::picture(int)
+{
+    const QRectF source = m_canvas->sceneRect();
+    if (!m_document || source.isEmpty())
+        return QPicture();
+    const QRect bounds(QPoint(0, 0), source.size().toSize());
+    QPicture picture;
+    picture.setBoundingRect(bounds);
+    QPainter painter(&picture);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    m_canvas->renderMap(&painter, QRectF(bounds), true);
+    painter.end();
+    return picture;
+}
+
+bool MindmapViewImpl::hasPicture()
+{
+    return !m_document.isNull();
+}
+
+QString MindmapViewImpl::text()
+{
+    return m_document ? m_canvas->htmlImageMap() : QString();
+}
+
+bool MindmapViewImpl::hasText()
+{
+    return !m_document.isNull();
 }
 
 UIUtil::PrintSettings *MindmapViewImpl::printSettings()
 {
     Document::DocumentSettings *settings = m_document ? m_document->documentSettings().data() : nullptr;
     Document::DocumentPrintSettings *print = settings ? settings->printSettings().data() : nullptr;
-    if (print)
-        print->setPageOrientation(Global::Enums::PageOrientation(preferredOrientation()));
-    return print;
+    if (!print)
+        return nullptr;
+    if (!m_printSettings)
+        m_printSettings = new MapPrintSettings(this);
+    m_printSettings->setSource(print);
+    m_printSettings->setMapOrientation(Global::Enums::PageOrientation(preferredOrientation()));
+    return m_printSettings;
 }
 
 QString MindmapViewImpl::printDocName()

@@ -25,6 +25,47 @@ QString unquoted(const QString &value)
     return text;
 }
 
+// The first name of a CSS font list ("'Liberation Sans', Arial, sans-serif"), without its quotes and
+// escapes.
+QString firstFontFamily(const QString &value)
+{
+    QString name;
+    QChar quote;
+    bool quoted = false;
+    for (int i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c == QLatin1Char('\\') && i + 1 < value.size()) {
+            // A hexadecimal escape ("\22 ") stands for one character, any other escaped character for
+            // itself.
+            const auto isHex = [](QChar h) {
+                return (h >= QLatin1Char('0') && h <= QLatin1Char('9'))
+                    || (h.toLower() >= QLatin1Char('a') && h.toLower() <= QLatin1Char('f'));
+            };
+            int end = i + 1;
+            while (end < value.size() && end < i + 7 && isHex(value.at(end)))
+                ++end;
+            if (end > i + 1) {
+                const uint code = value.mid(i + 1, end - i - 1).toUInt(nullptr, 16);
+                if (code > 0 && code <= 0x10FFFF)
+                    name += QString::fromUcs4(&code, 1);
+                i = end < value.size() && value.at(end) == QLatin1Char(' ') ? end : end - 1;
+            } else {
+                name += value.at(++i);
+            }
+        } else if (quoted && c == quote) {
+            quoted = false;
+        } else if (!quoted && (c == QLatin1Char('\'') || c == QLatin1Char('"'))) {
+            quoted = true;
+            quote = c;
+        } else if (!quoted && c == QLatin1Char(',')) {
+            break;
+        } else {
+            name += c;
+        }
+    }
+    return name.trimmed();
+}
+
 const int qtWeightSteps[] = { QFont::Thin, QFont::ExtraLight, QFont::Light, QFont::Normal, QFont::Medium,
     QFont::DemiBold, QFont::Bold, QFont::ExtraBold, QFont::Black };
 
@@ -72,13 +113,49 @@ int cssWeight(int weight)
     return (best + 1) * 100;
 }
 
+QString cssFontFamilies(const QFont &font)
+{
+    QFont primary;
+    primary.setFamily(font.family());
+    QString name;
+    for (const QChar c : primaryFontFamily(primary).trimmed()) {
+        // Nothing may end the quoted name, the declaration, the attribute or the style element.
+        if (c.unicode() < 0x20 || QStringLiteral("<>{};").contains(c))
+            continue;
+        if (c == QLatin1Char('\\') || c == QLatin1Char('\''))
+            name += QLatin1Char('\\');
+        if (c == QLatin1Char('"'))
+            name += QStringLiteral("\\22 ");
+        else
+            name += c;
+    }
+    QString generic;
+    switch (font.styleHint()) {
+    case QFont::Serif:
+        generic = QStringLiteral("serif");
+        break;
+    case QFont::TypeWriter:
+    case QFont::Monospace:
+        generic = QStringLiteral("monospace");
+        break;
+    case QFont::Cursive:
+        generic = QStringLiteral("cursive");
+        break;
+    case QFont::Fantasy:
+        generic = QStringLiteral("fantasy");
+        break;
+    default:
+        generic = QStringLiteral("sans-serif");
+        break;
+    }
+    return name.isEmpty() ? generic : QStringLiteral("'%1', %2").arg(name, generic);
+}
+
 QString fontToCssStyle(const QFont &font)
 {
-    QFont family;
-    family.setFamily(font.family());
     return QStringLiteral(
-        "font-family:'%1'; font-weight:%2; font-style:%3; font-size:%4pt; text-decoration:%5;")
-        .arg(primaryFontFamily(family),
+        "font-family:%1; font-weight:%2; font-style:%3; font-size:%4pt; text-decoration:%5;")
+        .arg(cssFontFamilies(font),
             font.weight() > QFont::Medium ? QStringLiteral("bold") : QStringLiteral("normal"),
             font.style() != QFont::StyleNormal ? QStringLiteral("italic") : QStringLiteral("normal"),
             QString::number(font.pointSize()),
@@ -87,7 +164,7 @@ QString fontToCssStyle(const QFont &font)
 
 QString colorToCssColorStyle(const QColor &color)
 {
-    return QStringLiteral("color:'%1';").arg(colorToString(color));
+    return QStringLiteral("color:%1;").arg(colorToString(color));
 }
 
 QString styledElementHtml(const QString &text, const QFont &font, const QColor &color, const QString &tagName,
@@ -138,7 +215,7 @@ QColor colorFromCssStyle(const QString &style)
 QFont fontFromCssStyle(const QString &style, const QFont &base)
 {
     QFont font = base;
-    const QString family = unquoted(cssPropertyValue(style, QStringLiteral("font-family")));
+    const QString family = firstFontFamily(cssPropertyValue(style, QStringLiteral("font-family")));
     if (!family.isEmpty())
         font.setFamily(family);
 

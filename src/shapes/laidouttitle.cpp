@@ -1,6 +1,7 @@
 #include "shapes/laidouttitle.h"
 
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTextOption>
 
@@ -109,14 +110,36 @@ void LaidOutTitle::takeGlyphs(const QTextLayout &layout, const QVector<QPointF> 
         // A line draws its glyphs from its origin in 1/64 pixel steps, rounded towards zero.
         const QPointF o = origins.at(i);
         const QPointF origin(std::trunc(o.x() * 64) / 64, std::trunc(o.y() * 64) / 64);
-        const QList<QGlyphRun> runs = layout.lineAt(i).glyphRuns();
+        const QTextLine line = layout.lineAt(i);
+        const QList<QGlyphRun> runs = line.glyphRuns();
         for (const QGlyphRun &run : runs) {
             m_runs.append(run);
             m_runOrigins.append(origin);
         }
+        QString text = layout.text().mid(line.textStart(), line.textLength());
+        while (!text.isEmpty() && (text.back().isSpace() || text.back() == QChar::LineSeparator))
+            text.chop(1);
+        m_lineTexts.append(text);
+        m_lineBaselines.append(origin + QPointF(line.naturalTextRect().x(), line.y() + line.ascent()));
     }
     m_runs.squeeze();
     m_runOrigins.squeeze();
+}
+
+bool LaidOutTitle::keepsText(const QPainter *painter)
+{
+    const QPaintEngine *engine = painter->paintEngine();
+    if (!engine)
+        return false;
+    switch (engine->type()) {
+    case QPaintEngine::Picture:
+    case QPaintEngine::SVG:
+    case QPaintEngine::Pdf:
+    case QPaintEngine::PostScript:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void LaidOutTitle::draw(QPainter *painter) const
@@ -133,8 +156,13 @@ void LaidOutTitle::draw(QPainter *painter) const
         painter->save();
         painter->setClipRect(m_clip, Qt::IntersectClip);
     }
-    for (int i = 0; i < m_runs.size(); ++i)
-        painter->drawGlyphRun(m_runOrigins.at(i), m_runs.at(i));
+    if (keepsText(painter)) {
+        for (int i = 0; i < m_lineTexts.size(); ++i)
+            painter->drawText(m_lineBaselines.at(i), m_lineTexts.at(i));
+    } else {
+        for (int i = 0; i < m_runs.size(); ++i)
+            painter->drawGlyphRun(m_runOrigins.at(i), m_runs.at(i));
+    }
     if (m_clipped)
         painter->restore();
 }

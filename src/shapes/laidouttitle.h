@@ -2,8 +2,9 @@
 
 #include <QGlyphRun>
 #include <QPointF>
-#include <QString>
 #include <QRectF>
+#include <QString>
+#include <QStringList>
 #include <QTextLayout>
 #include <QVector>
 
@@ -28,12 +29,15 @@ public:
     LaidOutTitle(std::unique_ptr<QTextLayout> layout, int lines);
     ~LaidOutTitle();
 
-    // In the painter's pen and font, as drawText does: nothing with no pen.
+    // In the painter's pen and font, as drawText does: nothing with no pen. On a device that keeps text
+    // (a recorded picture, PDF, SVG) the lines are drawn as text, so that the file holds the title's
+    // characters rather than the outlines of its glyphs.
     void draw(QPainter *painter) const;
     // Whether the glyphs are kept, rather than drawn by drawText each time.
     bool isLaidOut() const { return m_laidOut; }
 
 private:
+    static bool keepsText(const QPainter *painter);
     // Keeps the glyphs of the first lines, each drawn from its origin; the layout itself, many times
     // their size, is not kept.
     void takeGlyphs(const QTextLayout &layout, const QVector<QPointF> &origins);
@@ -41,6 +45,9 @@ private:
     bool m_laidOut = false;
     QVector<QGlyphRun> m_runs;
     QVector<QPointF> m_runOrigins;
+    // The characters of each line and where its baseline starts, for devices that keep text.
+    QStringList m_lineTexts;
+    QVector<QPointF> m_lineBaselines;
     // Drawn by drawText when not laid out here.
     QString m_text;
     QRectF m_rect;

@@ -1,3 +1,4 @@
+#include "document/core/layerednode.h"
 #include "document/livedocument.h"
 #include "document/styles/documentprintsettings.h"
 #include "document/styles/documentsettings.h"
@@ -41,9 +42,21 @@ void TestMindmapViewPrint::mapPrintsAsOnePageOnBarePaper()
     canvas->setBackgroundBrush(QColor(Qt::yellow));
 
     QCOMPARE(frame.preferredOrientation(), orientation);
+    // The map's orientation is its own: the document's set-up stays as it was, and the document clean.
+    Velto::Document::DocumentPrintSettings *stored = document.documentSettings()->printSettings().data();
+    stored->setPaperSize(QPagedPaintDevice::A3);
+    stored->setMarginLeft(3.5);
+    document.documentSettings()->setIsDirty(false);
+    document.setClean();
     Velto::UIUtil::PrintSettings *settings = frame.printSettings();
-    QCOMPARE(settings, document.documentSettings()->printSettings().data());
     QCOMPARE(int(settings->pageOrientation()), orientation);
+    QCOMPARE(settings->paperSize(), QPagedPaintDevice::A3);
+    QCOMPARE(settings->marginLeft(), 3.5);
+    QCOMPARE(int(stored->pageOrientation()), int(Velto::Global::Enums::Portrait));
+    QVERIFY(!document.isDirty());
+    // What the page set-up changes goes to the document.
+    settings->setMarginTop(1.25);
+    QCOMPARE(stored->marginTop(), 1.25);
     QCOMPARE(frame.printDocName(), QStringLiteral("Rivers"));
     QVERIFY(!frame.needsPageLayout());
     QVERIFY(!frame.canPrintWithAllTitles());
@@ -70,6 +83,17 @@ void TestMindmapViewPrint::mapPrintsAsOnePageOnBarePaper()
         }
     }
     QVERIFY(marked > 100);
+
+    // The selection is part of the editing, not of the map: paper shows none.
+    for (Velto::Document::Node *child : document.documentNode()->childNodes())
+        child->setSelected(true);
+    QImage selected(page.size(), QImage::Format_RGB32);
+    selected.fill(Qt::white);
+    {
+        QPainter painter(&selected);
+        painter.drawPicture(0, 0, frame.printPages(page, false, nullptr).at(0));
+    }
+    QCOMPARE(selected, image);
 }
 
 QTEST_MAIN(TestMindmapViewPrint)

@@ -19,6 +19,8 @@ private slots:
     void propertyValue();
     void fontFromStyle_data();
     void fontFromStyle();
+    void genericFamilies_data();
+    void genericFamilies();
     void fontRoundTrip();
     void styledElementRoundTrip_data();
     void styledElementRoundTrip();
@@ -33,15 +35,16 @@ void TestCssStyle::fontStyle()
     font.setBold(true);
     font.setItalic(true);
     QCOMPARE(fontToCssStyle(font),
-        QStringLiteral("font-family:'Arial'; font-weight:bold; font-style:italic; font-size:12pt; "
-                       "text-decoration:none;"));
+        QStringLiteral(
+            "font-family:'Arial', sans-serif; font-weight:bold; font-style:italic; font-size:12pt; "
+            "text-decoration:none;"));
     font.setFamily(QStringLiteral("Segoe UI,Arial"));
     font.setBold(false);
     font.setItalic(false);
     font.setUnderline(true);
     QCOMPARE(fontToCssStyle(font),
-        QStringLiteral("font-family:'Segoe UI'; font-weight:normal; font-style:normal; font-size:12pt; "
-                       "text-decoration:underline;"));
+        QStringLiteral("font-family:'Segoe UI', sans-serif; font-weight:normal; font-style:normal; "
+                       "font-size:12pt; text-decoration:underline;"));
 }
 
 void TestCssStyle::weightThreshold()
@@ -65,7 +68,8 @@ void TestCssStyle::colorRoundTrip()
 {
     QFETCH(QColor, color);
     const QString style = colorToCssColorStyle(color);
-    QVERIFY(style.startsWith(QLatin1String("color:'")));
+    // Unquoted: browsers drop a quoted colour.
+    QVERIFY(style.startsWith(QLatin1String("color:")) && !style.contains(QLatin1Char('\'')));
     QCOMPARE(colorFromCssStyle(style), color);
     QCOMPARE(colorFromCssStyle(QStringLiteral("font-size:3pt; ") + style), color);
 }
@@ -134,6 +138,14 @@ void TestCssStyle::fontFromStyle_data()
                               << "Base" << 9.0 << 50 << false << false;
     QTest::newRow("quoted family") << "font-family:'Liberation Sans'"
                                    << "Liberation Sans" << 9.0 << 50 << false << false;
+    QTest::newRow("family list") << "font-family:\"Liberation Sans\", Arial, sans-serif"
+                                 << "Liberation Sans" << 9.0 << 50 << false << false;
+    QTest::newRow("bare family list") << "font-family:Arial,sans-serif"
+                                      << "Arial" << 9.0 << 50 << false << false;
+    QTest::newRow("escaped quote in family") << "font-family:'O\\'Neil, Sans', serif"
+                                             << "O'Neil, Sans" << 9.0 << 50 << false << false;
+    QTest::newRow("hex escape in family") << "font-family:'A\\22 B', serif"
+                                          << "A\"B" << 9.0 << 50 << false << false;
     QTest::newRow("weight 400") << "font-weight:400"
                                 << "Base" << 9.0 << 50 << false << false;
     QTest::newRow("weight 600") << "font-weight:600"
@@ -168,6 +180,29 @@ void TestCssStyle::fontFromStyle()
     QCOMPARE(font.weight(), weight);
     QCOMPARE(font.italic(), italic);
     QCOMPARE(font.underline(), underline);
+}
+
+void TestCssStyle::genericFamilies_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("hint");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("any style") << "Arial" << int(QFont::AnyStyle) << "'Arial', sans-serif";
+    QTest::newRow("serif") << "Liberation Serif" << int(QFont::Serif) << "'Liberation Serif', serif";
+    QTest::newRow("typewriter") << "Courier" << int(QFont::TypeWriter) << "'Courier', monospace";
+    // Nothing in a name may end the quotes, the declaration or the style element.
+    QTest::newRow("hostile") << "a'b\"c;</style>{}" << int(QFont::AnyStyle)
+                             << "'a\\'b\\22 c/style', sans-serif";
+}
+
+void TestCssStyle::genericFamilies()
+{
+    QFETCH(QString, family);
+    QFETCH(int, hint);
+    QFETCH(QString, expected);
+    QFont font(family);
+    font.setStyleHint(QFont::StyleHint(hint));
+    QCOMPARE(cssFontFamilies(font), expected);
 }
 
 void TestCssStyle::fontRoundTrip()

@@ -72,8 +72,9 @@ bool runPrintDialog(QPrinter *printer, QWidget *parent, int minPage, int maxPage
     if (!printer)
         return false;
     if (PrintDialogScript *script = PrintDialogScript::active())
-        return script->take(
-            PrintDialogScript::Request { minPage, maxPage, printer->docName(), false }, printer);
+        return script->take(PrintDialogScript::Request { minPage, maxPage, printer->docName(),
+                                printer->outputFileName(), false },
+            printer);
     QPrintDialog dialog(printer, parent);
     dialog.setMinMax(minPage, maxPage);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);

@@ -19,6 +19,8 @@ public:
         int minPage = 0;
         int maxPage = 0;
         QString documentName;
+        // The file the dialog would offer to print to.
+        QString outputFileName;
         bool answered = false;
     };
 

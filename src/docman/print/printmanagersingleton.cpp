@@ -5,6 +5,7 @@
 #include "docman/print/printdialogs.h"
 #include "docman/print/printdialogscript.h"
 #include "foundation/gui/printsettings.h"
+#include "foundation/io/fileutils.h"
 #include "widgets/messageboxes.h"
 
 #include <QCoreApplication>
@@ -62,6 +63,27 @@ QString printEngineCreator()
         return QStringLiteral("Unknown");
     const QString version = QCoreApplication::applicationVersion();
     return version.isEmpty() ? name : name + QLatin1Char(' ') + version;
+}
+
+// The PDF file the print dialog offers to print to, when the printer has none yet (a file chosen
+// before stays): the document's name with ".pdf" in the user's documents folder. Without one the
+// dialog pastes the job name, a full path, behind the home folder.
+void printEngineProposePdfName(QPrinter *printer, const QString &docName)
+{
+    if (!printer->outputFileName().isEmpty())
+        return;
+    QString base = Util::cleanFileName(QFileInfo(docName).completeBaseName());
+    if (base.isEmpty())
+        base = QCoreApplication::translate("Velto::PrintMan::PrintManagerSingleton", "print");
+    QString folder = QDir::fromNativeSeparators(VeltoBase::AppEnv::instance()->userDocumentsFolder());
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    // Naming a file switches the printer to PDF; a chosen printer stays chosen in the dialog, which
+    // drops the file name when the user prints on paper.
+    const QPrinter::OutputFormat format = printer->outputFormat();
+    printer->setOutputFileName(QDir(folder).filePath(base + QStringLiteral(".pdf")));
+    if (format == QPrinter::NativeFormat)
+        printer->setOutputFormat(QPrinter::NativeFormat);
 }
 
 // The view as the QObject it is mixed into; null for a view that is no QObject.
@@ -208,6 +230,7 @@ int PrintManagerSingleton::printPages(
     int from = 1;
     int to = INT_MAX;
     if (output == SharedPrinter) {
+        printEngineProposePdfName(printer, docName);
         if (!runPrintDialog(printer, parent, 1, pages.size()))
             return 0;
         if (printer->printRange() == QPrinter::AllPages) {

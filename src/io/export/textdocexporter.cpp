@@ -34,7 +34,8 @@ void TextDocExporter::writeStream(QTextStream &stream, Document::DocumentObj *do
     for (const OutlineEntry &entry : outline) {
         const int levels = entry.headingId.count();
         if (m_includeTitles && levels <= m_titlesMaxLevel) {
-            if (m_includeNumbers && levels <= m_numbersMaxLevel) {
+            // An idea without a number (a central idea) starts its line with its title.
+            if (m_includeNumbers && levels > 0 && levels <= m_numbersMaxLevel) {
                 QStringList numbers;
                 for (int number : entry.headingId.levels())
                     numbers.append(QString::number(number));

@@ -134,7 +134,7 @@ QVector<QPair<Document::IdeaNode *, QString>> websiteEmbeddedFiles(const QVector
 QString websiteFontStyle(const QFont &font)
 {
     QString style = QStringLiteral("font-family:%1;font-size:%2pt;")
-                        .arg(UIUtil::escapeHtml(font.family()), QString::number(font.pointSizeF()));
+                        .arg(UIUtil::cssFontFamilies(font), QString::number(font.pointSizeF()));
     if (font.italic())
         style += QStringLiteral("font-style:italic;");
     // Browsers read CSS weights (bold is 700), not the toolkit's scale (bold is 75).
@@ -362,7 +362,7 @@ void WebsiteExporter::exportFile(const QString &fileName, Document::DocumentObj 
 
     const QString title = UIUtil::escapeHtml(document->title());
     if (m_frames) {
-        writeFrameset(fileName, title, names.mapPage + QStringLiteral(".html"));
+        writeFrameset(fileName, title, names.mapPage + QStringLiteral(".html"), startPage(document));
         writeMapPage(site + names.mapPage + QStringLiteral(".html"), title, names.baseName);
     } else {
         writeMapPage(fileName, title, names.baseName);
@@ -511,13 +511,32 @@ void WebsiteExporter::writeIdeaPage(const QString &pageFileName, Document::IdeaN
     collectPageLinks(m_linkTargets, m_linkingIdeas, body, title);
 }
 
-void WebsiteExporter::writeFrameset(const QString &fileName, const QString &title, const QString &mapPage)
+QString WebsiteExporter::startPage(Document::DocumentObj *document) const
+{
+    const int layerNo = qMax(layer(), 0);
+    const QVector<Document::IdeaNode *> centrals
+        = Document::IdeaNode::centralIdeasOnLayer(document->documentNode(), layerNo);
+    for (const Document::IdeaNode *central : centrals) {
+        if (central->isVisible(layerNo) && m_pageNames.contains(central->id()))
+            return websitePageHref(m_pageNames.value(central->id()));
+    }
+    for (const Document::IdeaNode *idea : m_ideas) {
+        if (idea->isVisible(layerNo))
+            return websitePageHref(m_pageNames.value(idea->id()));
+    }
+    // A map without ideas has no page to show beside it.
+    return QStringLiteral("about:blank");
+}
+
+void WebsiteExporter::writeFrameset(
+    const QString &fileName, const QString &title, const QString &mapPage, const QString &textPage)
 {
     const bool rows = m_frameLayout == 2 || m_frameLayout == 3;
     const bool mapSecond = m_frameLayout == 1 || m_frameLayout == 3;
     const QString mapFrame = QStringLiteral("<frame src=\"%1\" name=\"mapFrame\" scrolling=\"yes\" resize>")
                                  .arg(QString::fromLatin1(QUrl::toPercentEncoding(mapPage, "()")));
-    const QString textFrame = QStringLiteral("<frame src=\"\" name=\"textFrame\" scrolling=\"yes\" resize>");
+    const QString textFrame
+        = QStringLiteral("<frame src=\"%1\" name=\"textFrame\" scrolling=\"yes\" resize>").arg(textPage);
     QString page
         = QStringLiteral("<html><meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">\n"
                          "<title>%1</title>\n")

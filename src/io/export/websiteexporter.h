@@ -83,7 +83,11 @@ private:
     // Under their bare names beside the pages.
     void writeEmbeddedFiles();
     void writeIdeaPage(const QString &pageFileName, Document::IdeaNode *idea);
-    void writeFrameset(const QString &fileName, const QString &title, const QString &mapPage);
+    // The page the text frame opens with: the first visible central idea's, else the first visible
+    // idea's, as an href.
+    QString startPage(Document::DocumentObj *document) const;
+    void writeFrameset(
+        const QString &fileName, const QString &title, const QString &mapPage, const QString &textPage);
     void writeMapPage(const QString &fileName, const QString &title, const QString &baseName);
     void writeHelpProject(Document::IdeaNode *central, const QString &name);
     void writeHelpSections(QTextStream &stream, Document::IdeaNode *central);

@@ -477,8 +477,9 @@ QString htmlStyleSheet(DocumentObj *document, bool withLinkColor)
                    .arg(QString::number(level), UIUtil::fontToCssStyle(style->textViewHeadingFont(level - 1)),
                        UIUtil::colorToCssColorStyle(style->textViewHeadingColor(level - 1)));
     }
+    // Only links: the anchors that mark the headings keep the headings' own colour.
     if (withLinkColor)
-        sheet += QStringLiteral("a { color: #0000FF; }\n");
+        sheet += QStringLiteral("a[href] { color: #0000FF; }\n");
     return sheet;
 }
 

@@ -11,6 +11,8 @@
 #include "shapes/shapeimage.h"
 
 #include "document/core/blobnode.h"
+#include "document/styles/documentsettings.h"
+#include "document/styles/textviewstyle.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -192,6 +194,7 @@ private slots:
     void odtEmbedsOnlyTheDocumentsImages();
 
     void csvReadsBackFieldForField();
+    void textLinesStartWithNumberOrTitle();
 };
 
 void TestMapAndTextExporters::factoryTypes_data()
@@ -532,4 +535,31 @@ void TestMapAndTextExporters::csvReadsBackFieldForField()
 }
 
 DOCUMENT_TEST_MAIN(TestMapAndTextExporters)
+// A central idea has no number: its line starts with its title, not with the blank after a number.
+void TestMapAndTextExporters::textLinesStartWithNumberOrTitle()
+{
+    QTemporaryDir dir;
+    LiveDocument doc;
+    TextViewStyle *style = doc.documentSettings()->textViewStyle();
+    style->setIncludeIdeaTitlesInText(true);
+    style->setIncludeLabelNumbersInText(true);
+    style->setLabelNumbersMaxLevel(9);
+    style->setIdeaTitlesMaxLevel(9);
+    IdeaNode *central = doc.addIdea();
+    central->setCentralIdea_p(0, true, false);
+    central->setTitle_p(QStringLiteral("Rivers"));
+    const QList<IdeaNode *> children = doc.addChildren(central, { textCode, textCode });
+    children.at(0)->setTitle_p(QStringLiteral("Nile"));
+    children.at(1)->setTitle_p(QStringLiteral("Amazon"));
+
+    const std::unique_ptr<DocExporter> exporter(createExporter(9, dir.path()));
+    const QString path = dir.filePath(QStringLiteral("rivers.txt"));
+    exporter->exportFile(path, &doc);
+    const QStringList lines = QString::fromUtf8(fileBytes(path)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.at(0), QStringLiteral("Rivers"));
+    QCOMPARE(lines.at(1), QStringLiteral("1 Nile"));
+    QCOMPARE(lines.at(2), QStringLiteral("2 Amazon"));
+}
+
 #include "tst_mapandtextexporters.moc"

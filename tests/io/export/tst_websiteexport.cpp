@@ -245,6 +245,15 @@ void TestWebsiteExport::siteFiles()
         QCOMPARE(
             frameset.indexOf(QLatin1String("name=\"textFrame\"")) < frameset.indexOf(mapFrame), layout == 3);
         QVERIFY(frameset.contains(QLatin1String("Site &lt;one&gt; &amp; more")));
+        // Beside the map: the central idea's page.
+        const QRegularExpressionMatch textFrame
+            = QRegularExpression(QStringLiteral("<frame src=\"([^\"]+)\" name=\"textFrame\""))
+                  .match(frameset);
+        QVERIFY(textFrame.hasMatch());
+        const QString textPage = QUrl::fromPercentEncoding(textFrame.captured(1).toUtf8());
+        QVERIFY(readFile(folder.filePath(textPage))
+                    .contains(QStringLiteral("<title>%1</title>")
+                                  .arg(Velto::UIUtil::escapeHtml(site.central->title()))));
     }
 }
 

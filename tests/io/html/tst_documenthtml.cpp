@@ -127,11 +127,14 @@ void TestDocumentHtml::styleSheetRules()
         QStringLiteral("h1 { %1 %2 }")
             .arg(Velto::UIUtil::fontToCssStyle(fonts.at(0)),
                 Velto::UIUtil::colorToCssColorStyle(colors.at(0))));
-    QVERIFY(rules.at(11).startsWith(QLatin1String("h9 { font-family:'Family8';")));
+    // Readers without the family fall back to a generic one; the colour is one browsers read.
+    QVERIFY(rules.at(11).startsWith(QLatin1String("h9 { font-family:'Family8', sans-serif;")));
+    QVERIFY2(rules.at(11).endsWith(QLatin1String(" color:#a00000; }")), qPrintable(rules.at(11)));
     QVERIFY(plain.endsWith(QLatin1String("}\n")));
 
     const QString linked = htmlStyleSheet(&doc, true);
-    QCOMPARE(linked, plain + QStringLiteral("a { color: #0000FF; }\n"));
+    // Links only: the anchors around the headings keep the headings' colour.
+    QCOMPARE(linked, plain + QStringLiteral("a[href] { color: #0000FF; }\n"));
     QCOMPARE(htmlStyleSheet(nullptr, true), QString());
     QCOMPARE(htmlBodyStyle(nullptr), QString());
 }
