@@ -1,7 +1,46 @@
 #include "mapview/nodesignalrelay.h"
 
-
 namespace Velto::MMView {
+
+// One receiver of the signals of a few senders. Finding the sender of a call walks only these.
+class NodeSignalRelay::Port : public QObject
+{
+public:
+    explicit Port(NodeSignalRelay *relay)
+        : m_relay(relay)
+    { }
+
+    int qt_metacall(QMetaObject::Call call, int id, void **args) override
+    {
+        id = QObject::qt_metacall(call, id, args);
+        if (id < 0 || call != QMetaObject::InvokeMetaMethod)
+            return id;
+        if (id == 0) {
+            if (QObject *from = sender())
+                m_relay->deliver(from, senderSignalIndex(), args);
+        }
+        return id - 1;
+    }
+
+    // Signal index -1: every signal of the sender, over one connection. The port is no moc class,
+    // so the calls reach qt_metacall() with the first method index after QObject's.
+    void connectSender(QObject *sender)
+    {
+        QMetaObject::connect(
+            sender, -1, this, QObject::staticMetaObject.methodCount(), Qt::DirectConnection);
+        ++senders;
+    }
+    void disconnectSender(QObject *sender)
+    {
+        QMetaObject::disconnect(sender, -1, this, QObject::staticMetaObject.methodCount());
+        --senders;
+    }
+
+    int senders = 0;
+
+private:
+    NodeSignalRelay *m_relay;
+};
 
 void NodeSignalRelay::Table::addCall(int methodIndex, Call call)
 {
@@ -25,6 +64,23 @@ NodeSignalRelay *NodeSignalRelay::instance()
     return relay;
 }
 
+NodeSignalRelay::Port *NodeSignalRelay::openPort()
+{
+    if (m_openPorts.isEmpty())
+        m_openPorts.append(new Port(this));
+    Port *port = m_openPorts.last();
+    if (port->senders + 1 >= sendersPerPort)
+        m_openPorts.removeLast();
+    return port;
+}
+
+void NodeSignalRelay::releasePort(Port *port)
+{
+    // A port that was full has room again.
+    if (port->senders == sendersPerPort - 1)
+        m_openPorts.append(port);
+}
+
 void NodeSignalRelay::attach(QObject *sender, CanvasItem *item, const Table *table)
 {
     if (!sender || !item || !table)
@@ -32,17 +88,16 @@ void NodeSignalRelay::attach(QObject *sender, CanvasItem *item, const Table *tab
     m_detachedWhileDelivering.remove(item);
     auto it = m_receivers.find(sender);
     if (it == m_receivers.end()) {
-        // Signal index -1: every signal of the sender, over one connection. The relay is no moc
-        // class, so the calls reach qt_metacall() with the first method index after QObject's.
-        QMetaObject::connect(
-            sender, -1, this, QObject::staticMetaObject.methodCount(), Qt::DirectConnection);
-        it = m_receivers.insert(sender, Receivers());
+        Port *port = openPort();
+        port->connectSender(sender);
+        it = m_receivers.insert(sender, Sender());
+        it->port = port;
     }
-    for (const Receiver &receiver : qAsConst(it.value())) {
+    for (const Receiver &receiver : qAsConst(it->receivers)) {
         if (receiver.item == item)
             return;
     }
-    it.value().append({ item, table });
+    it->receivers.append({ item, table });
 }
 
 void NodeSignalRelay::detach(QObject *sender, CanvasItem *item)
@@ -50,7 +105,7 @@ void NodeSignalRelay::detach(QObject *sender, CanvasItem *item)
     auto it = m_receivers.find(sender);
     if (it == m_receivers.end())
         return;
-    Receivers &receivers = it.value();
+    Receivers &receivers = it->receivers;
     for (int i = 0; i < receivers.size(); ++i) {
         if (receivers.at(i).item == item) {
             receivers.remove(i);
@@ -60,26 +115,17 @@ void NodeSignalRelay::detach(QObject *sender, CanvasItem *item)
     if (m_delivering > 0)
         m_detachedWhileDelivering.insert(item);
     if (receivers.isEmpty()) {
+        Port *port = it->port;
         m_receivers.erase(it);
-        QMetaObject::disconnect(sender, -1, this, QObject::staticMetaObject.methodCount());
+        port->disconnectSender(sender);
+        releasePort(port);
     }
 }
 
 int NodeSignalRelay::attachedCount(const QObject *sender) const
 {
-    return m_receivers.value(const_cast<QObject *>(sender)).size();
-}
-
-int NodeSignalRelay::qt_metacall(QMetaObject::Call call, int id, void **args)
-{
-    id = QObject::qt_metacall(call, id, args);
-    if (id < 0 || call != QMetaObject::InvokeMetaMethod)
-        return id;
-    if (id == 0) {
-        if (QObject *from = sender())
-            deliver(from, senderSignalIndex(), args);
-    }
-    return id - 1;
+    const auto it = m_receivers.constFind(const_cast<QObject *>(sender));
+    return it == m_receivers.constEnd() ? 0 : it->receivers.size();
 }
 
 void NodeSignalRelay::deliver(QObject *sender, int methodIndex, void **args)
@@ -90,11 +136,14 @@ void NodeSignalRelay::deliver(QObject *sender, int methodIndex, void **args)
     // The connection goes with a destroyed sender; its entry goes here.
     static const int destroyedIndex = QMetaMethod::fromSignal(&QObject::destroyed).methodIndex();
     if (methodIndex == destroyedIndex) {
+        Port *port = it->port;
         m_receivers.remove(sender);
+        --port->senders;
+        releasePort(port);
         return;
     }
     // A slot may detach items, attach others or delete the sender: the delivery runs on a copy.
-    const Receivers receivers = it.value();
+    const Receivers receivers = it->receivers;
     ++m_delivering;
     for (const Receiver &receiver : receivers) {
         if (m_detachedWhileDelivering.contains(receiver.item))

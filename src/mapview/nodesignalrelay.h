@@ -20,8 +20,12 @@ class CanvasItem;
 // were attached, with the signal's own arguments, just as a connection of the signal to the slot
 // would.
 //
+// Qt finds the sender of a call by walking the receiver's list of connected senders, so no one
+// receiver holds more than a few dozen nodes: the relay spreads the nodes over small ports, and a
+// signal costs the same on a map of any size.
+//
 // GUI thread only. An item attaches itself to its node and detaches itself before it goes.
-class NodeSignalRelay : public QObject
+class NodeSignalRelay
 {
 public:
     using Call = void (*)(CanvasItem *item, void **args);
@@ -73,9 +77,11 @@ public:
     // The number of items attached to sender.
     int attachedCount(const QObject *sender) const;
 
-    int qt_metacall(QMetaObject::Call call, int id, void **args) override;
+    // The most senders one port carries.
+    static constexpr int sendersPerPort = 16;
 
 private:
+    class Port;
     NodeSignalRelay() = default;
     struct Receiver
     {
@@ -83,10 +89,19 @@ private:
         const Table *table;
     };
     using Receivers = QVarLengthArray<Receiver, 1>;
+    struct Sender
+    {
+        Receivers receivers;
+        Port *port = nullptr;
+    };
 
     void deliver(QObject *sender, int methodIndex, void **args);
+    Port *openPort();
+    void releasePort(Port *port);
 
-    QHash<QObject *, Receivers> m_receivers;
+    QHash<QObject *, Sender> m_receivers;
+    // Ports with room for another sender; full ones are held by their senders' entries.
+    QVector<Port *> m_openPorts;
     // Items detached while a signal is delivered: the rest of that delivery passes them by.
     QSet<CanvasItem *> m_detachedWhileDelivering;
     int m_delivering = 0;

@@ -60,6 +60,7 @@ private slots:
     void anItemDeletedByAnEarlierOneHearsNothingMore();
     void aDetachedItemHearsNothingAndTheIdeaKeepsNoEntry();
     void anIdeaDestroyedBeforeItsItemsLeavesNoEntryBehind();
+    void manyIdeasEachReachOnlyTheirOwnItemsAsTheyComeAndGo();
 };
 
 void TestNodeSignalRelay::itemsOfOneIdeaHearItsSignalsInTheOrderTheyWereMade()
@@ -128,6 +129,64 @@ void TestNodeSignalRelay::anIdeaDestroyedBeforeItsItemsLeavesNoEntryBehind()
     QCOMPARE(NodeSignalRelay::instance()->attachedCount(gone), 0);
     // The item goes after its idea without touching it.
     delete item;
+    QVERIFY(log.isEmpty());
+}
+
+void TestNodeSignalRelay::manyIdeasEachReachOnlyTheirOwnItemsAsTheyComeAndGo()
+{
+    // More ideas than several ports carry, with ideas leaving and coming between the signals, so
+    // that ports fill, empty and fill again.
+    const int count = NodeSignalRelay::sendersPerPort * 3 + 5;
+    ItemScene scene;
+    QStringList log;
+    auto doc = std::make_unique<LiveDocument>();
+    QVector<IdeaNode *> ideas;
+    QVector<LoggingItem *> items;
+    for (int i = 0; i < count; ++i) {
+        ideas.append(doc->addIdea());
+        items.append(scene.add(new LoggingItem(&scene, ideas.last(), &log, QString::number(i))));
+    }
+    const auto expectEach = [&](const QString &title, const QVector<int> &heard) {
+        log.clear();
+        for (IdeaNode *idea : qAsConst(ideas))
+            idea->setTitle(title);
+        QStringList expected;
+        for (int i : heard)
+            expected.append(QStringLiteral("%1:%2").arg(i).arg(title));
+        QCOMPARE(log, expected);
+    };
+    QVector<int> all;
+    for (int i = 0; i < count; ++i)
+        all.append(i);
+    expectEach(QStringLiteral("Rain"), all);
+
+    // Every third item stops listening, then a new item takes the place of every sixth.
+    QVector<int> heard;
+    for (int i = 0; i < count; ++i) {
+        if (i % 3 == 0)
+            items[i]->disconnectFromNode();
+        else
+            heard.append(i);
+    }
+    expectEach(QStringLiteral("Snow"), heard);
+    for (int i = 0; i < count; i += 6)
+        items[i]->connectToNode();
+    heard.clear();
+    for (int i = 0; i < count; ++i) {
+        if (i % 3 != 0 || i % 6 == 0)
+            heard.append(i);
+    }
+    expectEach(QStringLiteral("Hail"), heard);
+    for (int i = 0; i < count; ++i)
+        QCOMPARE(NodeSignalRelay::instance()->attachedCount(ideas[i]), heard.contains(i) ? 1 : 0);
+
+    // The document goes with its ideas first; then the items, touching nothing.
+    QVector<const QObject *> gone(ideas.begin(), ideas.end());
+    doc.reset();
+    for (const QObject *idea : qAsConst(gone))
+        QCOMPARE(NodeSignalRelay::instance()->attachedCount(idea), 0);
+    log.clear();
+    qDeleteAll(items);
     QVERIFY(log.isEmpty());
 }
 
