@@ -2,6 +2,8 @@
 
 #include "foundation/gui/imageinfo.h"
 #include "foundation/kernel/enums.h"
+#include "foundation/text/cssvalue.h"
+#include "foundation/text/htmlscanner.h"
 #include "foundation/text/valuetext.h"
 
 #include <QColor>
@@ -49,6 +51,44 @@ int qtWeight(const QString &value, int current)
     return qtWeightSteps[std::clamp(index, 0, 8)];
 }
 
+// CSS escapes ("\3c " and "\;") read back into their characters.
+QString cssUnescaped(const QString &text)
+{
+    if (!text.contains(QLatin1Char('\\')))
+        return text;
+    QString out;
+    const int n = text.size();
+    for (int i = 0; i < n; ++i) {
+        if (text.at(i) != QLatin1Char('\\') || i + 1 >= n) {
+            out += text.at(i);
+            continue;
+        }
+        int j = i + 1;
+        uint code = 0;
+        while (j < n && j - i <= 6) {
+            const ushort u = text.at(j).unicode();
+            const int digit = u >= '0' && u <= '9' ? u - '0'
+                : u >= 'a' && u <= 'f'             ? u - 'a' + 10
+                : u >= 'A' && u <= 'F'             ? u - 'A' + 10
+                                                   : -1;
+            if (digit < 0)
+                break;
+            code = code * 16 + uint(digit);
+            ++j;
+        }
+        if (j == i + 1) {
+            out += text.at(j);
+            i = j;
+            continue;
+        }
+        if (j < n && text.at(j).isSpace())
+            ++j;
+        Util::appendCodePoint(out, code > 0 && code < 0x110000 ? char32_t(code) : char32_t(0xFFFD));
+        i = j - 1;
+    }
+    return out;
+}
+
 QString firstSpanStyle(const QString &html)
 {
     QDomDocument document(QStringLiteral("titleTree"));
@@ -77,8 +117,8 @@ QString fontToCssStyle(const QFont &font)
     QFont family;
     family.setFamily(font.family());
     return QStringLiteral(
-        "font-family:'%1'; font-weight:%2; font-style:%3; font-size:%4pt; text-decoration:%5;")
-        .arg(primaryFontFamily(family),
+        "font-family:%1; font-weight:%2; font-style:%3; font-size:%4pt; text-decoration:%5;")
+        .arg(cssString(primaryFontFamily(family)),
             font.weight() > QFont::Medium ? QStringLiteral("bold") : QStringLiteral("normal"),
             font.style() != QFont::StyleNormal ? QStringLiteral("italic") : QStringLiteral("normal"),
             QString::number(font.pointSize()),
@@ -98,7 +138,7 @@ QString styledElementHtml(const QString &text, const QFont &font, const QColor &
     if (background.isValid())
         html += QStringLiteral("background-color:%1;").arg(colorToString(background));
     html += QStringLiteral("font-size:%1pt;").arg(font.pointSize());
-    html += QStringLiteral("font-family:%1;").arg(font.family().toHtmlEscaped());
+    html += QStringLiteral("font-family:%1;").arg(cssFontFamilyValue(font.family()));
     if (font.style() != QFont::StyleNormal)
         html += QStringLiteral("font-style:italic;");
     html += QStringLiteral("font-weight:%1;").arg(cssWeight(font.weight()));
@@ -138,7 +178,7 @@ QColor colorFromCssStyle(const QString &style)
 QFont fontFromCssStyle(const QString &style, const QFont &base)
 {
     QFont font = base;
-    const QString family = unquoted(cssPropertyValue(style, QStringLiteral("font-family")));
+    const QString family = cssUnescaped(unquoted(cssPropertyValue(style, QStringLiteral("font-family"))));
     if (!family.isEmpty())
         font.setFamily(family);
 

@@ -20,6 +20,8 @@ private slots:
     void fontFromStyle_data();
     void fontFromStyle();
     void fontRoundTrip();
+    void familiesStayInsideTheirValue_data();
+    void familiesStayInsideTheirValue();
     void styledElementRoundTrip_data();
     void styledElementRoundTrip();
     void firstSpan();
@@ -182,6 +184,37 @@ void TestCssStyle::fontRoundTrip()
     QCOMPARE(back.weight(), int(QFont::Bold));
     QVERIFY(back.italic());
     QVERIFY(back.underline());
+}
+
+void TestCssStyle::familiesStayInsideTheirValue_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::newRow("ends the string and the declaration") << "x'; background:url(javascript:alert(1)); '";
+    QTest::newRow("ends the style element") << "</style><script>alert(1)</script>";
+    QTest::newRow("ends the attribute") << "a\"><img src=x onerror=alert(1)>";
+    QTest::newRow("backslash and braces") << "Back\\slash {x}";
+    QTest::newRow("plain name") << "Liberation Sans";
+}
+
+// A family name from a document is data: written into CSS it cannot end the string, the declaration,
+// the attribute or the style element, and it reads back as it was.
+void TestCssStyle::familiesStayInsideTheirValue()
+{
+    QFETCH(QString, family);
+    QFont font(family, 12);
+    QCOMPARE(font.family(), family);
+    const QString style = fontToCssStyle(font);
+    const QString value = cssPropertyValue(style, QStringLiteral("font-family"));
+    QVERIFY2(value.startsWith(QLatin1Char('\'')) && value.endsWith(QLatin1Char('\'')), qPrintable(value));
+    for (const QChar c : { '<', '>', '"', '&', ';', '{', '}', ':' })
+        QVERIFY2(!value.contains(c), qPrintable(value));
+    QVERIFY2(!value.mid(1, value.size() - 2).contains(QLatin1Char('\'')), qPrintable(value));
+    QCOMPARE(fontFromCssStyle(style, QFont()).family(), family);
+
+    const QString html
+        = styledElementHtml(QStringLiteral("x"), font, Qt::black, QStringLiteral("span"), QColor(), 0, 1);
+    QCOMPARE(firstSpanFont(html).family(), family);
+    QCOMPARE(html.count(QLatin1Char('"')), 2);
 }
 
 void TestCssStyle::styledElementRoundTrip_data()
