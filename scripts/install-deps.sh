@@ -12,6 +12,8 @@ packages=(
     fonts-liberation locales
     # what the tests read or run
     x11-common unzip zip python3 libxml2-utils file tidy
+    # an HTML5 parser that reads exported pages as a browser does
+    python3-html5lib
     # the help generator that compiles an exported help project
     qhelpgenerator-qt5
     # an X server for the test that needs another process's clipboard

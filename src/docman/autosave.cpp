@@ -24,6 +24,7 @@
 #include <memory>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Velto::DocMan {
@@ -52,6 +53,26 @@ QString autoSaveStamp(const QString &path)
 bool autoSaveWritable(const QString &path)
 {
     return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
+}
+
+// Who may read a copy. Beside its document it has the document's permissions (the owner can always
+// read and write it, so that the next autosave can replace it); anywhere else, a folder others may
+// share, and for a document without a file, only the owner may.
+QFileDevice::Permissions autoSaveCopyPermissions(const QString &fileName, bool besideDocument)
+{
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    struct stat status = {};
+    if (!besideDocument || ::stat(QFile::encodeName(fileName).constData(), &status) != 0)
+        return ownerOnly;
+    QFileDevice::Permissions permissions = ownerOnly;
+    const std::pair<mode_t, QFileDevice::Permission> others[]
+        = { { S_IRGRP, QFileDevice::ReadGroup }, { S_IWGRP, QFileDevice::WriteGroup },
+              { S_IROTH, QFileDevice::ReadOther }, { S_IWOTH, QFileDevice::WriteOther } };
+    for (const auto &bit : others) {
+        if (status.st_mode & bit.first)
+            permissions |= bit.second;
+    }
+    return permissions;
 }
 
 DocWindowMan::DocWindowManagerSingleton *autoSaveWindows()
@@ -114,6 +135,8 @@ bool DocumentManagerSingleton::autoSave(QWidget *window)
         = docWindow ? Document::DocumentObj::asDocumentObj(docWindow->doc()) : nullptr;
     if (!document)
         return false;
+    // What is still open in an editor belongs in the copy, as it does in a save.
+    docWindow->finishEditing();
     VeltoBase::AppEnv *env = VeltoBase::AppEnv::instance();
     const QString fileName = document->fileName();
     const QString recorded = document->autoSaveFileName();
@@ -185,6 +208,9 @@ bool DocumentManagerSingleton::autoSave(QWidget *window)
     try {
         Persistence::XMLStreamDocExporter exporter(QFileInfo(copy).absolutePath());
         exporter.setAllLayers(FeatureMan::FeatureManager::isFeatureEnabled(autoSaveLayersFeature));
+        const bool besideDocument
+            = !fileName.isEmpty() && QFileInfo(copy).absolutePath() == QFileInfo(fileName).absolutePath();
+        exporter.setFilePermissions(autoSaveCopyPermissions(fileName, besideDocument));
         exporter.exportFile(copy, document);
     } catch (const Util::Exception &) {
         emit message(tr("Failed to autosave document to '%1'.").arg(copy), autoSaveMessageMs);

@@ -20,8 +20,10 @@
 #include "widgets/messageboxes.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <memory>
 
@@ -138,12 +140,34 @@ Document::DocumentObj *DocumentManagerSingleton::openNativeDocument(
         return nullptr;
     }
     const QString autoSaveCopy = path + QLatin1Char('~');
-    if (QFileInfo::exists(autoSaveCopy)
-        && UIUtil::questionMessage(window, tr("Autosave File found"),
-               tr("Found an autosave file for \"%1\". Do you want to restore the autosave file?").arg(path),
-               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-            == QMessageBox::Yes)
-        return readNativeDocument(autoSaveCopy, path, true, true, false);
+    const QFileInfo copyInfo(autoSaveCopy);
+    if (copyInfo.exists()) {
+        // The user decides knowing both ages; a copy older than the file is restored without the
+        // file's name, so that saving it asks where instead of replacing the newer file.
+        const QDateTime copyTime = copyInfo.lastModified();
+        const QDateTime fileTime = QFileInfo(path).lastModified();
+        const bool older = fileTime.isValid() && copyTime < fileTime;
+        const QLocale locale;
+        QString text
+            = tr("Found an autosave file for \"%1\".<br>Autosave file saved: %2<br>Document saved: %3")
+                  .arg(path, locale.toString(copyTime, QLocale::ShortFormat),
+                      locale.toString(fileTime, QLocale::ShortFormat));
+        if (older)
+            text += tr("<br><b>The autosave file is older than the document.</b> If you restore it, it "
+                       "opens as a new document and saving it asks for a file name.");
+        text += tr("<br>Do you want to restore the autosave file?");
+        if (UIUtil::questionMessage(
+                window, tr("Autosave File found"), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            == QMessageBox::Yes) {
+            if (!older)
+                return readNativeDocument(autoSaveCopy, path, true, true, false);
+            Document::DocumentObj *restored
+                = readNativeDocument(autoSaveCopy, QLatin1String(""), false, true, false);
+            if (restored)
+                restored->setCaption(tr("%1 (autosave file)").arg(QFileInfo(path).fileName()));
+            return restored;
+        }
+    }
     return readNativeDocument(path, QString(), true, false, fromExamples);
 }
 
@@ -163,14 +187,17 @@ Document::DocumentObj *DocumentManagerSingleton::readNativeDocument(const QStrin
     reader.setReadLayers(loadingFeatureOn(loadingLayersFeature));
     relayLoadingMessages(&reader, this);
     try {
-        reader.import(nativeFile, document.get(), false);
+        readIntoNewDocument(reader, nativeFile, document.get(), [&document] {
+            if (!document->documentNode())
+                return;
+            document->setState(2);
+            document->ensureStructure();
+        });
     } catch (const Util::Exception &exception) {
         throw loadingFailure(exception, nativeFile);
     }
     if (!document->documentNode())
         return nullptr;
-    document->setState(2);
-    document->ensureStructure();
     const QString name = nativeRealName.isNull() ? nativeFile : nativeRealName;
     document->setCaption(name);
     document->setFileName(name);
@@ -179,7 +206,6 @@ Document::DocumentObj *DocumentManagerSingleton::readNativeDocument(const QStrin
         if (nativeRealName.isEmpty() && !nativeRealName.isNull())
             document->setCaption(tr("Document%1").arg(m_documentCounter));
     }
-    document->clearStack();
     // Autosave later replaces only the copy as it is now.
     if (restoredFromAutoSave || !name.isEmpty())
         rememberAutoSaveCopy(document.get(), restoredFromAutoSave ? nativeFile : name + QLatin1Char('~'));
@@ -189,6 +215,16 @@ Document::DocumentObj *DocumentManagerSingleton::readNativeDocument(const QStrin
     if (addToRecentFiles)
         VeltoBase::AppEnv::instance()->addRecentFile(name);
     return document.release();
+}
+
+void DocumentManagerSingleton::readIntoNewDocument(Persistence::DocImporter &reader, const QString &path,
+    Document::DocumentObj *document, const std::function<void()> &complete)
+{
+    reader.import(path, document, false);
+    if (complete)
+        complete();
+    // A new document starts with nothing to undo, whatever the route that read it.
+    document->clearStack();
 }
 
 Document::DocumentObj *DocumentManagerSingleton::importDocument(const QString &path, int importerType)
@@ -206,7 +242,7 @@ Document::DocumentObj *DocumentManagerSingleton::importDocument(const QString &p
     emit message(tr("Reading %1 %2...").arg(description, nativePath), 0);
     relayLoadingMessages(importer.get(), this);
     try {
-        importer->import(nativePath, document.get(), false);
+        readIntoNewDocument(*importer, nativePath, document.get());
     } catch (const Util::Exception &exception) {
         emit message(tr("Failed to load %1 %2").arg(description, nativePath), 2000);
         throw loadingFailure(exception, nativePath);

@@ -7,6 +7,8 @@
 #include <QMutex>
 #include <QStringList>
 
+#include <functional>
+
 class QDir;
 class QPicture;
 class QPixmap;
@@ -14,6 +16,9 @@ class QUrl;
 
 namespace Velto::Document {
 class DocumentObj;
+}
+namespace Velto::Persistence {
+class DocImporter;
 }
 namespace Velto::DocWindowMan {
 class DocWindow;
@@ -85,6 +90,11 @@ public:
         bool addToRecentFiles, bool restoredFromAutoSave, bool fromExamples) override;
     // A foreign file to a new, modified document named like the file with the native extension.
     Document::DocumentObj *importDocument(const QString &path, int importerType);
+    // The one way a file becomes a new document (documents, autosave copies, templates, imports):
+    // the reader reads it, `complete` (when given) does what the route adds to a read document, and
+    // the undo stack is emptied of the repairs both made. Throws what they throw.
+    void readIntoNewDocument(Persistence::DocImporter &reader, const QString &path,
+        Document::DocumentObj *document, const std::function<void()> &complete = nullptr);
     // Reads a file into an existing document; `mode` goes to the reader.
     bool importIntoDocument(Document::DocumentObj *document, QWidget *window, const QString &path, int mode);
     // The open chooser; with a target document, the chosen file is read into it. Throws.

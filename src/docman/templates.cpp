@@ -91,14 +91,15 @@ bool DocumentManagerSingleton::loadTemplate(
     connect(&reader, QOverload<const QString &, int>::of(&UIUtil::LogClient::message), this,
         &DocumentManagerSingleton::message);
     try {
-        reader.import(nativePath, document, false);
+        readIntoNewDocument(reader, nativePath, document, [document, &caption] {
+            document->setCaption(caption);
+            document->setFileName(QString());
+            document->setContentVersion(Util::VersionId(1, 0, 0));
+            document->setState(2);
+        });
     } catch (const Util::Exception &exception) {
         throw Util::Exception::withContext(exception, tr("Failed to load file %1.<br>").arg(nativePath));
     }
-    document->setCaption(caption);
-    document->setFileName(QString());
-    document->setContentVersion(Util::VersionId(1, 0, 0));
-    document->setState(2);
     return true;
 }
 

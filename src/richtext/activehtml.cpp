@@ -113,6 +113,67 @@ struct ParsedAttribute
     bool active = false;
 };
 
+// Elements whose content a browser reads as text up to their own end tag (script aside, which is
+// dropped whole). Anything in them that looks like a tag must stay text for every reader.
+bool isRawTextElement(const QString &lowerName)
+{
+    static const QStringList names
+        = { QStringLiteral("style"), QStringLiteral("xmp"), QStringLiteral("iframe"),
+              QStringLiteral("noembed"), QStringLiteral("noframes"), QStringLiteral("noscript"),
+              QStringLiteral("textarea"), QStringLiteral("title"), QStringLiteral("plaintext") };
+    return names.contains(lowerName);
+}
+
+// Where the end tag of a raw-text element starts: "</name" followed by a blank, "/" or ">" (or the
+// end of the text); -1 when there is none.
+int rawTextEnd(const QString &html, int from, const QString &lowerName)
+{
+    const QString opening = QStringLiteral("</") + lowerName;
+    int at = from;
+    while ((at = html.indexOf(opening, at, Qt::CaseInsensitive)) >= 0) {
+        const int after = at + opening.size();
+        if (after >= html.size() || endsTagName(html.at(after)))
+            return at;
+        at = after;
+    }
+    return -1;
+}
+
+// A comment as a browser ends it: "<!-->" and "<!--->" end at once, "-->" and "--!>" end it.
+// Returns the position after it, -1 when it never ends.
+int commentEnd(const QString &html, int lt)
+{
+    const QStringRef rest = html.midRef(lt + 4);
+    if (rest.startsWith(QLatin1Char('>')))
+        return lt + 5;
+    if (rest.startsWith(QLatin1String("->")))
+        return lt + 6;
+    const int dashes = html.indexOf(QLatin1String("-->"), lt + 4);
+    const int bang = html.indexOf(QLatin1String("--!>"), lt + 4);
+    if (dashes < 0 && bang < 0)
+        return -1;
+    if (bang >= 0 && (dashes < 0 || bang < dashes))
+        return bang + 4;
+    return dashes + 3;
+}
+
+// A comment is kept only in the one form every reader ends at the same place.
+bool isPlainComment(const QStringRef &comment)
+{
+    if (!comment.endsWith(QLatin1String("-->")) || comment.size() < 7)
+        return false;
+    const QStringRef inner = comment.mid(4, comment.size() - 7);
+    return !inner.startsWith(QLatin1Char('>')) && !inner.startsWith(QLatin1Char('-'))
+        && !inner.endsWith(QLatin1Char('-')) && !inner.contains(QLatin1String("--"));
+}
+
+QString lessThanAsText(const QStringRef &text)
+{
+    QString out = text.toString();
+    out.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    return out;
+}
+
 } // namespace
 
 QString removeActiveHtml(const QString &html)
@@ -129,11 +190,13 @@ QString removeActiveHtml(const QString &html)
         }
         out += html.midRef(pos, lt - pos);
         if (html.midRef(lt, 4) == QLatin1String("<!--")) {
-            const int end = html.indexOf(QLatin1String("-->"), lt + 4);
+            const int end = commentEnd(html, lt);
             if (end < 0)
                 break;
-            out += html.midRef(lt, end + 3 - lt);
-            pos = end + 3;
+            const QStringRef comment = html.midRef(lt, end - lt);
+            if (isPlainComment(comment))
+                out += comment;
+            pos = end;
             continue;
         }
         const bool closing = lt + 1 < n && html.at(lt + 1) == QLatin1Char('/');
@@ -148,7 +211,9 @@ QString removeActiveHtml(const QString &html)
                 out += html.midRef(lt, end + 1 - lt);
                 pos = end + 1;
             } else {
-                out += QLatin1Char('<');
+                // Before another "<" it is written as a reference: removing what that one opens
+                // must not leave this one opening a tag.
+                out += next == QLatin1Char('<') ? QLatin1String("&lt;") : QLatin1String("<");
                 pos = lt + 1;
             }
             continue;
@@ -215,7 +280,7 @@ QString removeActiveHtml(const QString &html)
             pos = p;
             if (closing)
                 continue;
-            const int end = html.indexOf(QLatin1String("</script"), p, Qt::CaseInsensitive);
+            const int end = rawTextEnd(html, p, name);
             if (end < 0)
                 break;
             const int gt = html.indexOf(QLatin1Char('>'), end);
@@ -238,6 +303,13 @@ QString removeActiveHtml(const QString &html)
             out += selfClosing ? QLatin1String(" />") : QLatin1String(">");
         }
         pos = p;
+        if (!closing && isRawTextElement(name)) {
+            // The content stays text for a browser and for a reader that parses it as markup.
+            const int end = rawTextEnd(html, p, name);
+            const int contentEnd = end < 0 ? n : end;
+            out += lessThanAsText(html.midRef(p, contentEnd - p));
+            pos = contentEnd;
+        }
     }
     return out;
 }

@@ -2,6 +2,8 @@
 
 #include "foundation/gui/imageinfo.h"
 #include "foundation/kernel/enums.h"
+#include "foundation/text/cssvalue.h"
+#include "foundation/text/htmlscanner.h"
 #include "foundation/text/valuetext.h"
 
 #include <QColor>
@@ -117,18 +119,10 @@ QString cssFontFamilies(const QFont &font)
 {
     QFont primary;
     primary.setFamily(font.family());
-    QString name;
-    for (const QChar c : primaryFontFamily(primary).trimmed()) {
-        // Nothing may end the quoted name, the declaration, the attribute or the style element.
-        if (c.unicode() < 0x20 || QStringLiteral("<>{};").contains(c))
-            continue;
-        if (c == QLatin1Char('\\') || c == QLatin1Char('\''))
-            name += QLatin1Char('\\');
-        if (c == QLatin1Char('"'))
-            name += QStringLiteral("\\22 ");
-        else
-            name += c;
-    }
+    // Quoted and escaped, so that nothing in it ends the name, the declaration, the attribute or
+    // the style element.
+    const QString family = primaryFontFamily(primary).trimmed();
+    const QString name = family.isEmpty() ? QString() : cssString(family);
     QString generic;
     switch (font.styleHint()) {
     case QFont::Serif:
@@ -148,7 +142,7 @@ QString cssFontFamilies(const QFont &font)
         generic = QStringLiteral("sans-serif");
         break;
     }
-    return name.isEmpty() ? generic : QStringLiteral("'%1', %2").arg(name, generic);
+    return name.isEmpty() ? generic : QStringLiteral("%1, %2").arg(name, generic);
 }
 
 QString fontToCssStyle(const QFont &font)
@@ -175,7 +169,7 @@ QString styledElementHtml(const QString &text, const QFont &font, const QColor &
     if (background.isValid())
         html += QStringLiteral("background-color:%1;").arg(colorToString(background));
     html += QStringLiteral("font-size:%1pt;").arg(font.pointSize());
-    html += QStringLiteral("font-family:%1;").arg(font.family().toHtmlEscaped());
+    html += QStringLiteral("font-family:%1;").arg(cssFontFamilyValue(font.family()));
     if (font.style() != QFont::StyleNormal)
         html += QStringLiteral("font-style:italic;");
     html += QStringLiteral("font-weight:%1;").arg(cssWeight(font.weight()));

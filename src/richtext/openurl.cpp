@@ -55,9 +55,12 @@ bool openUrl(const QString &target, int *error)
     else
         url = QUrl(target, QUrl::TolerantMode);
 
-    bool opened = false;
-    if (url.isValid() && (!needsConfirmation(url) || (confirmation() && confirmation()(url))))
-        opened = opener() ? opener()(url) : QDesktopServices::openUrl(url);
+    if (url.isValid() && needsConfirmation(url) && !(confirmation() && confirmation()(url))) {
+        if (error)
+            *error = openUrlDeclined;
+        return false;
+    }
+    const bool opened = url.isValid() && (opener() ? opener()(url) : QDesktopServices::openUrl(url));
     if (!opened && error)
         *error = -1;
     return opened;

@@ -13,8 +13,12 @@ namespace Velto::UIUtil {
 // Line breaks, tabs and blanks percent-encoded ("%0D%0A", "%09", "%20").
 QString encodeUrlWhitespace(const QString &text);
 
-// A target is a URL or the path of a file or folder. False, and -1 in error when given, when the
-// handler refuses or the user does not agree.
+// What openUrl puts in error when the user (or a missing confirmation hook) declined the link: no
+// failure to report.
+constexpr int openUrlDeclined = -2;
+
+// A target is a URL or the path of a file or folder. False when it is not opened; error, when given,
+// is then -1 when the URL is invalid or the handler refuses, openUrlDeclined when it was declined.
 bool openUrl(const QString &target, int *error = nullptr);
 bool openUrl(const QUrl &url, int *error = nullptr);
 

@@ -2,6 +2,7 @@
 #include "app/folders/veltoinstallationinfo.h"
 #include "app/options/optionkeys.h"
 #include "app/options/optionssignaller.h"
+#include "document/core/autosaveoptions.h"
 #include "foundation/features/featuremanager.h"
 #include "foundation/kernel/singleton.h"
 #include "foundation/settings/passworddigest.h"
@@ -108,6 +109,14 @@ void TestOptionsSettingsContainer::catalogueLeavesOutSevenKeys()
     // Folder settings of the installation stay out of the settings' XML form.
     QVERIFY(!VariableDefCatalogue::definition(QStringLiteral("mainprogramfolder")).exportFlag());
     QVERIFY(VariableDefCatalogue::definition(QStringLiteral("userdocumentsfolder")).exportFlag());
+    // The autosave options have one declaration, whichever side enters it last.
+    Velto::DocLib::AutoSaveOptions::registerDefinitions();
+    for (const char *key : { "autosavefiles", "autosaveintervalsecs" }) {
+        QVERIFY2(VariableDefCatalogue::definition(QLatin1String(key)).exportFlag(), key);
+        QCOMPARE(VariableDefCatalogue::definition(QLatin1String(key)).containerId(), 7);
+    }
+    QCOMPARE(&Velto::OptionsUI::optionDef(Velto::OptionsUI::Option::AutoSaveIntervalSecs),
+        &Velto::DocLib::AutoSaveOptions::autoSaveIntervalSecsDef());
 }
 
 void TestOptionsSettingsContainer::programFoldersFollowTheirSwitch()

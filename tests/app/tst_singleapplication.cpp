@@ -10,11 +10,15 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstdio>
 #include <stdexcept>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using Velto::UIUtil::DialogScript;
 using Velto::UIUtil::SingleApplication;
@@ -111,6 +115,8 @@ private slots:
     void switchRunsASecondInstanceAlone();
     void silentOwnerMeansRunningAlone();
     void channelIsOwnerOnly();
+    void channelFolderIsTheUsersAlone_data();
+    void channelFolderIsTheUsersAlone();
     void malformedMessagesAreDropped();
     void exceptionsInHandlersShowABoxAndTheLoopGoesOn();
     void suppressedToolTipsNeverArrive();
@@ -271,6 +277,85 @@ void TestSingleApplication::channelIsOwnerOnly()
     QCOMPARE(QFile::permissions(channel) & others, QFile::Permissions());
     // Another id of the same user has another channel.
     QVERIFY(SingleApplication::channelName(id + QLatin1Char('x')) != channel);
+}
+
+void TestSingleApplication::channelFolderIsTheUsersAlone_data()
+{
+    // The runtime folder's mode (0 for none), what stands in the temporary folder already, and where
+    // the channel is: "runtime", "temporary" or "" for no channel at all.
+    QTest::addColumn<int>("runtimeMode");
+    QTest::addColumn<QString>("existing");
+    QTest::addColumn<QString>("where");
+    QTest::newRow("private runtime folder") << 0700 << ""
+                                            << "runtime";
+    QTest::newRow("no runtime folder") << 0 << ""
+                                       << "temporary";
+    QTest::newRow("runtime folder others can open") << 0755 << ""
+                                                    << "temporary";
+    QTest::newRow("our folder, already private") << 0 << "private"
+                                                 << "temporary";
+    QTest::newRow("folder others can open") << 0 << "open"
+                                            << "";
+    QTest::newRow("folder of another user") << 0 << "foreign"
+                                            << "";
+    QTest::newRow("link to another folder") << 0 << "link"
+                                            << "";
+}
+
+void TestSingleApplication::channelFolderIsTheUsersAlone()
+{
+    QFETCH(int, runtimeMode);
+    QFETCH(QString, existing);
+    QFETCH(QString, where);
+    const QString runtime = m_home->filePath(QStringLiteral("own runtime"));
+    if (runtimeMode) {
+        QVERIFY(QDir().mkpath(runtime));
+        QCOMPARE(::chmod(QFile::encodeName(runtime).constData(), mode_t(runtimeMode)), 0);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    } else {
+        qunsetenv("XDG_RUNTIME_DIR");
+    }
+    const QString temporary = m_home->filePath(QStringLiteral("tmp"));
+    QVERIFY(QDir().mkpath(temporary));
+    const bool hadTemporary = qEnvironmentVariableIsSet("TMPDIR");
+    const QByteArray oldTemporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary));
+    const auto restore = qScopeGuard([&] {
+        if (hadTemporary)
+            qputenv("TMPDIR", oldTemporary);
+        else
+            qunsetenv("TMPDIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_home->filePath(QStringLiteral("runtime"))));
+    });
+    const QString folder = QDir(temporary).filePath(QStringLiteral("velto-%1").arg(uint(::getuid())));
+    const QByteArray folderPath = QFile::encodeName(folder);
+    if (existing == QLatin1String("private") || existing == QLatin1String("open")
+        || existing == QLatin1String("foreign"))
+        QCOMPARE(::mkdir(folderPath.constData(), existing == QLatin1String("private") ? 0700 : 0777), 0);
+    if (existing == QLatin1String("open"))
+        QCOMPARE(::chmod(folderPath.constData(), 0777), 0);
+    if (existing == QLatin1String("foreign")
+        && (::getuid() != 0 || ::chown(folderPath.constData(), 65534, 65534) != 0))
+        QSKIP("Giving a folder to another user needs root.");
+    if (existing == QLatin1String("link")) {
+        QVERIFY(QDir().mkpath(m_home->filePath(QStringLiteral("elsewhere"))));
+        QCOMPARE(
+            ::chmod(QFile::encodeName(m_home->filePath(QStringLiteral("elsewhere"))).constData(), 0700), 0);
+        QVERIFY(QFile::link(m_home->filePath(QStringLiteral("elsewhere")), folder));
+    }
+
+    const QString channel = SingleApplication::channelName(QLatin1String(masterId));
+    if (where.isEmpty()) {
+        QCOMPARE(channel, QString());
+        return;
+    }
+    const QString expectedFolder = where == QLatin1String("runtime") ? runtime : folder;
+    QCOMPARE(QFileInfo(channel).absolutePath(), expectedFolder);
+    struct stat status = {};
+    QCOMPARE(::lstat(QFile::encodeName(expectedFolder).constData(), &status), 0);
+    QVERIFY(S_ISDIR(status.st_mode));
+    QCOMPARE(status.st_uid, ::getuid());
+    QCOMPARE(int(status.st_mode & 0777), 0700);
 }
 
 void TestSingleApplication::malformedMessagesAreDropped()

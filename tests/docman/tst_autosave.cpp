@@ -23,6 +23,9 @@
 #include <QtTest>
 
 #include <memory>
+#include <utility>
+
+#include <sys/stat.h>
 
 using Velto::DocMan::DocumentManagerSingleton;
 using Velto::Document::DocumentObj;
@@ -73,6 +76,9 @@ private slots:
     void copyChangedByAnotherProgramIsLeftAlone_data();
     void copyChangedByAnotherProgramIsLeftAlone();
     void readOnlyCopyIsNamed();
+    void copyIsReadableOnlyByWhoMayReadTheDocument_data();
+    void copyIsReadableOnlyByWhoMayReadTheDocument();
+    void openEditsAreInTheCopy();
 
     void unnamedCopiesAreRestored();
     void declinedCopiesStayOrAreDeleted_data();
@@ -188,6 +194,78 @@ void TestAutoSave::namedDocumentIsCopiedBesideItsFile()
     QVERIFY(manager()->save(window));
     QVERIFY(!QFileInfo::exists(copy));
     QVERIFY(document->autoSaveFileName().isEmpty());
+}
+
+void TestAutoSave::copyIsReadableOnlyByWhoMayReadTheDocument_data()
+{
+    QTest::addColumn<int>("documentMode");
+    QTest::addColumn<bool>("folderMode");
+    QTest::addColumn<int>("copyMode");
+    QTest::newRow("private document") << 0600 << false << 0600;
+    QTest::newRow("group-readable document") << 0640 << false << 0640;
+    QTest::newRow("read-only document") << 0444 << false << 0644;
+    QTest::newRow("autosave folder") << 0644 << true << 0600;
+}
+
+void TestAutoSave::copyIsReadableOnlyByWhoMayReadTheDocument()
+{
+    QFETCH(int, documentMode);
+    QFETCH(bool, folderMode);
+    QFETCH(int, copyMode);
+    AppEnv::instance()->setAutoSaveToFolder(folderMode);
+    const QString plan = m_dir->filePath(QStringLiteral("plan.vtd"));
+    DocWindow *window = openEditedFile(plan);
+    QVERIFY(window);
+    QCOMPARE(::chmod(QFile::encodeName(plan).constData(), mode_t(documentMode)), 0);
+    const mode_t oldMask = ::umask(022);
+
+    const bool written = manager()->autoSave(window);
+    ::umask(oldMask);
+    QVERIFY(written);
+    const QString copy = DocumentObj::asDocumentObj(window->doc())->autoSaveFileName();
+    struct stat status = {};
+    QCOMPARE(::stat(QFile::encodeName(copy).constData(), &status), 0);
+    QCOMPARE(int(status.st_mode & 0777), copyMode);
+
+    // An unnamed document's copy is the owner's alone.
+    auto *unnamed = new LiveDocument;
+    editDocument(unnamed, QStringLiteral("Rivers"));
+    QVERIFY(manager()->autoSave(openWindow(unnamed)));
+    QCOMPARE(::stat(QFile::encodeName(unnamed->autoSaveFileName()).constData(), &status), 0);
+    QCOMPARE(int(status.st_mode & 0777), 0600);
+}
+
+void TestAutoSave::openEditsAreInTheCopy()
+{
+    // A view whose editor still holds a title being typed: it hands it over when asked to.
+    FrameRecipe::current().map
+        = [](QWidget *parent, const char *name, Velto::VeltoBase::Container *container) {
+              struct TypingFrame : TestFrame
+              {
+                  using TestFrame::TestFrame;
+                  void finishEditing() override
+                  {
+                      QWidget *holder = parentWidget();
+                      while (holder && !qobject_cast<DocWindow *>(holder))
+                          holder = holder->parentWidget();
+                      auto *docWindow = qobject_cast<DocWindow *>(holder);
+                      if (!typed.isEmpty() && docWindow)
+                          editDocument(
+                              DocumentObj::asDocumentObj(docWindow->doc()), std::exchange(typed, QString()));
+                  }
+                  QString typed = QStringLiteral("Typed but not committed");
+              };
+              return new TypingFrame(parent, name, container, &FrameRecipe::current().log);
+          };
+    const QString plan = m_dir->filePath(QStringLiteral("plan.vtd"));
+    QVERIFY(QFile::copy(fixture(QStringLiteral("nativereader/small.vtd")), plan));
+    DocumentObj *document = manager()->readNativeDocument(plan, QString(), false, false, false);
+    QVERIFY(document);
+    DocWindow *window = openWindow(document);
+    QVERIFY(!document->hasNewerWork());
+
+    QVERIFY(manager()->autoSave(window));
+    QVERIFY(fileBytes(plan + QLatin1Char('~')).contains("Typed but not committed"));
 }
 
 void TestAutoSave::unnamedDocumentIsCopiedIntoTheDocumentsFolder()

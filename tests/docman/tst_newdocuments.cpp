@@ -7,6 +7,7 @@
 #include "document/core/autosaveoptions.h"
 #include "document/livedocument.h"
 #include "foundation/features/featuremanager.h"
+#include "io/native/xmldocimporter.h"
 #include "widgets/dialogscript.h"
 #include "widgets/filedialogscript.h"
 
@@ -52,6 +53,8 @@ private slots:
     void blankTemplatePathsFollowTheLanguage_data();
     void blankTemplatePathsFollowTheLanguage();
     void documentFromTemplateIsUnnamedAndClean();
+    void readingLeavesNothingToUndo_data();
+    void readingLeavesNothingToUndo();
     void unreadableTemplatesFail();
     void templateChooserOffersTemplatesFirst();
     void settingsBecomeTheBlankTemplate();
@@ -144,6 +147,40 @@ void TestNewDocuments::documentFromTemplateIsUnnamedAndClean()
     QVERIFY(!document->hasNewerWork());
     QVERIFY(document->documentNode());
     QCOMPARE(m_messages->first().first().toString(), QStringLiteral("Reading template %1...").arg(source));
+}
+
+void TestNewDocuments::readingLeavesNothingToUndo_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::newRow("new from template") << "template";
+    QTest::newRow("blank template") << "blank";
+    QTest::newRow("native document") << "document";
+}
+
+void TestNewDocuments::readingLeavesNothingToUndo()
+{
+    QFETCH(QString, route);
+    // Two central ideas: the read repairs one of them, an undoable change.
+    QByteArray bytes = fileBytes(fixture(QStringLiteral("nativereader/small.vtd")));
+    bytes.replace("title=\"child\"", "title=\"child\" iscentralidea=\"1\"");
+    const QString source = route == QLatin1String("blank") ? manager()->userBlankTemplatePath()
+                                                           : path(QStringLiteral("lesson.vtt"));
+    QVERIFY(QDir().mkpath(QFileInfo(source).absolutePath()));
+    QVERIFY(writeBytes(source, bytes));
+    {
+        DocumentObj direct(nullptr);
+        Velto::Persistence::XMLDocImporter().import(source, &direct, false);
+        QVERIFY2(direct.undoStack()->canUndo(), "the fixture makes the reader repair something");
+    }
+
+    const std::unique_ptr<DocumentObj> document(route == QLatin1String("template")
+            ? manager()->newDocumentFromTemplate(source)
+            : route == QLatin1String("blank")
+            ? manager()->newBlankDocument()
+            : manager()->readNativeDocument(source, QString(), false, false, false));
+    QVERIFY(document);
+    QVERIFY(document->documentNode());
+    QCOMPARE(document->undoStack()->count(), 0);
 }
 
 void TestNewDocuments::unreadableTemplatesFail()

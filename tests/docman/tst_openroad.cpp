@@ -99,18 +99,37 @@ QString TestOpenRoad::copy(const QString &source, const QString &name)
     return QFile::copy(fixture(source), target) ? target : QString();
 }
 
+namespace {
+
+bool setModified(const QString &path, const QDateTime &time)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && file.setFileTime(time, QFileDevice::FileModificationTime);
+}
+
+} // namespace
+
 void TestOpenRoad::autosaveCopyIsOffered_data()
 {
     QTest::addColumn<bool>("restore");
-    QTest::newRow("restore the copy") << true;
-    QTest::newRow("read the file") << false;
+    QTest::addColumn<bool>("copyIsOlder");
+    QTest::newRow("restore the copy") << true << false;
+    QTest::newRow("read the file") << false << false;
+    // A month-old copy never takes the newer file's place unasked.
+    QTest::newRow("restore an older copy") << true << true;
 }
 
 void TestOpenRoad::autosaveCopyIsOffered()
 {
     QFETCH(bool, restore);
+    QFETCH(bool, copyIsOlder);
     const QString plan = copy(QStringLiteral("nativereader/small.vtd"), QStringLiteral("plan.vtd"));
+    const QString autosaved = plan + QLatin1Char('~');
     QVERIFY(!copy(QStringLiteral("nativereader/small.vtd"), QStringLiteral("plan.vtd~")).isEmpty());
+    const QDateTime fileTime(QDate(2024, 5, 20), QTime(9, 30));
+    const QDateTime copyTime = copyIsOlder ? fileTime.addDays(-30) : fileTime.addSecs(120);
+    QVERIFY(setModified(plan, fileTime));
+    QVERIFY(setModified(autosaved, copyTime));
     DialogScript script;
     script.answer(restore ? QMessageBox::Yes : QMessageBox::No);
     QSignalSpy messages(manager(), &DocumentServices::message);
@@ -120,20 +139,27 @@ void TestOpenRoad::autosaveCopyIsOffered()
     QCOMPARE(script.messageBoxes().size(), 1);
     const DialogScript::MessageBoxRecord &box = script.messageBoxes().first();
     QCOMPARE(box.title, QStringLiteral("Autosave File found"));
-    QCOMPARE(box.text,
-        QStringLiteral("Found an autosave file for \"%1\". Do you want to restore the autosave file?")
-            .arg(plan));
+    const QLocale locale;
+    QVERIFY2(
+        box.text.startsWith(QStringLiteral("Found an autosave file for \"%1\".<br>Autosave file saved: %2<br>"
+                                           "Document saved: %3<br>")
+                                .arg(plan, locale.toString(copyTime, QLocale::ShortFormat),
+                                    locale.toString(fileTime, QLocale::ShortFormat))),
+        qPrintable(box.text));
+    QCOMPARE(box.text.contains(QLatin1String("older than the document")), copyIsOlder);
     QCOMPARE(box.defaultButton, QMessageBox::No);
 
-    QCOMPARE(document->fileName(), plan);
-    QCOMPARE(document->caption(), plan);
+    const bool named = !(restore && copyIsOlder);
+    QCOMPARE(document->fileName(), named ? plan : QString());
+    QCOMPARE(document->caption(), named ? plan : QStringLiteral("plan.vtd (autosave file)"));
     QCOMPARE(document->isDirty(), restore);
-    QCOMPARE(document->autoSaveFileName(), restore ? plan + QLatin1Char('~') : QString());
+    QCOMPARE(document->autoSaveFileName(), restore ? autosaved : QString());
     QVERIFY(document->documentNode());
-    const QString read = restore ? plan + QLatin1Char('~') : plan;
+    const QString read = restore ? autosaved : plan;
     QCOMPARE(messages.first(), (QVariantList { QStringLiteral("Reading document %1...").arg(read), 0 }));
     QCOMPARE(messages.last(), (QVariantList { QStringLiteral("Loaded document %1").arg(read), 2000 }));
-    QCOMPARE(Velto::VeltoBase::AppEnv::instance()->recentFiles().value(0), plan);
+    const QStringList recent = Velto::VeltoBase::AppEnv::instance()->recentFiles();
+    QVERIFY(named ? recent.value(0) == plan : !recent.contains(plan));
 }
 
 void TestOpenRoad::loadedDocumentReplacesOnlyAnUntouchedOne_data()

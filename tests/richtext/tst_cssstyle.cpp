@@ -22,6 +22,8 @@ private slots:
     void genericFamilies_data();
     void genericFamilies();
     void fontRoundTrip();
+    void familiesStayInsideTheirValue_data();
+    void familiesStayInsideTheirValue();
     void styledElementRoundTrip_data();
     void styledElementRoundTrip();
     void firstSpan();
@@ -192,7 +194,7 @@ void TestCssStyle::genericFamilies_data()
     QTest::newRow("typewriter") << "Courier" << int(QFont::TypeWriter) << "'Courier', monospace";
     // Nothing in a name may end the quotes, the declaration or the style element.
     QTest::newRow("hostile") << "a'b\"c;</style>{}" << int(QFont::AnyStyle)
-                             << "'a\\'b\\22 c/style', sans-serif";
+                             << "'a\\27 b\\22 c\\3b \\3c \\2f style\\3e \\7b \\7d ', sans-serif";
 }
 
 void TestCssStyle::genericFamilies()
@@ -217,6 +219,39 @@ void TestCssStyle::fontRoundTrip()
     QCOMPARE(back.weight(), int(QFont::Bold));
     QVERIFY(back.italic());
     QVERIFY(back.underline());
+}
+
+void TestCssStyle::familiesStayInsideTheirValue_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::newRow("ends the string and the declaration") << "x'; background:url(javascript:alert(1)); '";
+    QTest::newRow("ends the style element") << "</style><script>alert(1)</script>";
+    QTest::newRow("ends the attribute") << "a\"><img src=x onerror=alert(1)>";
+    QTest::newRow("backslash and braces") << "Back\\slash {x}";
+    QTest::newRow("plain name") << "Liberation Sans";
+}
+
+// A family name from a document is data: written into CSS it cannot end the string, the declaration,
+// the attribute or the style element, and it reads back as it was.
+void TestCssStyle::familiesStayInsideTheirValue()
+{
+    QFETCH(QString, family);
+    QFont font(family, 12);
+    QCOMPARE(font.family(), family);
+    const QString style = fontToCssStyle(font);
+    const QString list = cssPropertyValue(style, QStringLiteral("font-family"));
+    // The quoted name comes before the generic family.
+    const QString value = list.left(list.lastIndexOf(QStringLiteral(", ")));
+    QVERIFY2(value.startsWith(QLatin1Char('\'')) && value.endsWith(QLatin1Char('\'')), qPrintable(value));
+    for (const QChar c : { '<', '>', '"', '&', ';', '{', '}', ':' })
+        QVERIFY2(!value.contains(c), qPrintable(value));
+    QVERIFY2(!value.mid(1, value.size() - 2).contains(QLatin1Char('\'')), qPrintable(value));
+    QCOMPARE(fontFromCssStyle(style, QFont()).family(), family);
+
+    const QString html
+        = styledElementHtml(QStringLiteral("x"), font, Qt::black, QStringLiteral("span"), QColor(), 0, 1);
+    QCOMPARE(firstSpanFont(html).family(), family);
+    QCOMPARE(html.count(QLatin1Char('"')), 2);
 }
 
 void TestCssStyle::styledElementRoundTrip_data()

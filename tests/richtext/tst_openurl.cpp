@@ -127,12 +127,14 @@ void TestOpenUrl::confirmation()
     QCOMPARE(openUrl(target, &error), agree);
     QCOMPARE(m_asked.size(), 1);
     QCOMPARE(m_opened.size(), agree ? 1 : 0);
-    QCOMPARE(error, agree ? 0 : -1);
+    // A declined link is no failure to report.
+    QCOMPARE(error, agree ? 0 : openUrlDeclined);
 
     // Without a way to ask, such targets are never opened.
     setUrlOpenConfirmation(nullptr);
     m_opened.clear();
-    QVERIFY(!openUrl(target));
+    QVERIFY(!openUrl(target, &error));
+    QCOMPARE(error, openUrlDeclined);
     QVERIFY(m_opened.isEmpty());
 }
 

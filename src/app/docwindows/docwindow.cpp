@@ -591,10 +591,9 @@ void DocWindow::setFullScreen(bool on)
 
 void DocWindow::finishEditing()
 {
-    for (DocViewFrame *frame : frames()) {
-        if (dynamic_cast<DocLib::DocContainer *>(frame))
-            frame->finishEditing();
-    }
+    // Every view may hold an open editor (a title being typed, a text editor).
+    for (DocViewFrame *frame : frames())
+        frame->finishEditing();
 }
 
 void DocWindow::refreshDoc()

@@ -83,7 +83,7 @@ public:
     // Shares of the splitter for the text and the map view; a view given all of it takes the focus.
     void setShares(double textShare, double mapShare);
 
-    // Ends editing in every view that holds the document.
+    // Ends editing in every view, so that the document holds what is typed.
     void finishEditing();
     // From the active view when it has such content, else from the first other view that has.
     QString currentViewText();

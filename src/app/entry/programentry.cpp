@@ -16,6 +16,7 @@
 #include "document/core/nodetypes.h"
 #include "document/styles/documentoptionscontainer.h"
 #include "document/styles/ideamapstyle.h"
+#include "document/styles/tocstyle.h"
 #include "foundation/features/featuremanager.h"
 #include "foundation/kernel/exception.h"
 #include "foundation/kernel/singleton.h"
@@ -39,6 +40,9 @@ namespace {
 
 using FeatureMan::FeatureManager;
 
+// The word-count columns of tables of contents.
+constexpr int showWordCountFeature = 94;
+
 QString tr(const char *text)
 {
     return QCoreApplication::translate("main", text);
@@ -58,6 +62,14 @@ void handBrandToInstallation(const BrandRecord &brand)
     InstallationInfo::setProductPage(brand.productPage);
 }
 
+bool anyDocumentWindow()
+{
+    const auto *list = DocWindowMan::DocWindowManagerSingleton::existing();
+    return list && list->docWindowCount() > 0;
+}
+
+} // namespace
+
 void handVariantLookToStyles()
 {
     using Document::IdeaMapStyle;
@@ -70,15 +82,8 @@ void handVariantLookToStyles()
     IdeaMapStyle::setSimpleListLayoutEnabled(FeatureManager::isFeatureEnabled(128));
     IdeaMapStyle::setTreeLayoutEnabled(FeatureManager::isFeatureEnabled(129));
     IdeaMapStyle::setThreeDViewEnabled(FeatureManager::isFeatureEnabled(107));
+    Document::TOCStyle::setShowWordCountEnabled(FeatureManager::isFeatureEnabled(showWordCountFeature));
 }
-
-bool anyDocumentWindow()
-{
-    const auto *list = DocWindowMan::DocWindowManagerSingleton::existing();
-    return list && list->docWindowCount() > 0;
-}
-
-} // namespace
 
 int runProgram(int argc, char **argv, const ProgramParts &parts)
 {

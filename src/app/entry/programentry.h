@@ -30,4 +30,8 @@ struct ProgramParts
 // exists and shuts down. Returns the process's exit code.
 int runProgram(int argc, char **argv, const ProgramParts &parts = ProgramParts());
 
+// Hands the running variant's defaults and switches (idea colours, shape and font, layouts, the 3-D
+// view, word counts in tables of contents) to the document styles; part of runProgram's start-up.
+void handVariantLookToStyles();
+
 } // namespace Velto::VeltoApp

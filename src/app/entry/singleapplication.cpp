@@ -8,11 +8,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QFileInfo>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTimer>
 
+#include <cerrno>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Velto::UIUtil {
@@ -77,6 +80,27 @@ private:
     int m_expected = -1;
 };
 
+// A real folder (not a link) of this user that nobody else may open.
+bool isPrivateFolder(const QString &folder)
+{
+    struct stat status = {};
+    return ::lstat(QFile::encodeName(folder).constData(), &status) == 0 && S_ISDIR(status.st_mode)
+        && status.st_uid == ::getuid() && (status.st_mode & 077) == 0;
+}
+
+// The user's runtime folder when it is private, else "velto-<uid>" in the temporary folder, made
+// owner-only; whatever someone else made or opened up there is not used.
+QString privateChannelFolder()
+{
+    const QString runtime = QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR"));
+    if (!runtime.isEmpty() && isPrivateFolder(runtime))
+        return runtime;
+    const QString folder = QDir(QDir::tempPath()).filePath(QStringLiteral("velto-%1").arg(uint(::getuid())));
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST)
+        return QString();
+    return isPrivateFolder(folder) ? folder : QString();
+}
+
 } // namespace
 
 SingleApplication::SingleApplication(const QString &id, int &argc, char **argv)
@@ -101,12 +125,9 @@ SingleApplication *SingleApplication::singleInstance()
 
 QString SingleApplication::channelName(const QString &id)
 {
-    // The runtime folder belongs to the user alone; the temporary folder is shared, so there the
-    // user id keeps users apart and the socket's own permissions keep others out.
-    QString folder = QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR"));
-    const QFileInfo runtime(folder);
-    if (folder.isEmpty() || !runtime.isDir() || !runtime.isWritable())
-        folder = QDir::tempPath();
+    const QString folder = privateChannelFolder();
+    if (folder.isEmpty())
+        return QString();
     const QByteArray digest = QCryptographicHash::hash(id.toUtf8(), QCryptographicHash::Sha256).toHex();
     return QDir(folder).filePath(
         QStringLiteral("velto-%1-%2").arg(uint(::getuid())).arg(QString::fromLatin1(digest.left(24))));
@@ -115,6 +136,8 @@ QString SingleApplication::channelName(const QString &id)
 void SingleApplication::startListening()
 {
     const QString &name = m_channel;
+    if (name.isEmpty())
+        return;
     // Ask first: listening with owner-only access replaces an existing socket file, which would
     // steal the channel from a live owner. A socket that nobody answers is left by a crashed run.
     {
@@ -145,7 +168,7 @@ void SingleApplication::acceptConnections()
 
 bool SingleApplication::sendMessage(const QString &message, int timeoutMs)
 {
-    if (m_listening)
+    if (m_listening || m_channel.isEmpty())
         return false;
     const QByteArray body = message.toUtf8();
     if (body.size() > maximumMessageBytes)

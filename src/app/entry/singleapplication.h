@@ -9,8 +9,10 @@ namespace Velto::UIUtil {
 
 // The application object of a program that runs once per user and product: the first start owns a
 // local channel named after the id, and a later start hands its request over that channel and ends.
-// The channel is a local socket that only its owner can open (in the user's runtime folder when there
-// is one); a message is a length-prefixed UTF-8 text that the receiver confirms with one byte.
+// The channel is a local socket in a folder that only its owner can open (the user's runtime folder,
+// else a folder of the user's own in the temporary folder); a message is a length-prefixed UTF-8 text
+// that the receiver confirms with one byte. Without such a folder there is no channel and every start
+// runs alone.
 //
 // It also guards the event loop: an exception that escapes an event handler is shown in a box and
 // the loop goes on.
@@ -29,12 +31,13 @@ public:
     // The channel this process owns or talks to, fixed at construction.
     QString channel() const { return m_channel; }
     // True when another process of the same id owns the channel; this one then does not receive.
-    bool isRunning() const { return !m_listening; }
+    bool isRunning() const { return !m_listening && !m_channel.isEmpty(); }
     // Hands the message to the instance that owns the channel; true only when it confirmed receipt
     // within the time-out.
     bool sendMessage(const QString &message, int timeoutMs = defaultTimeoutMs);
 
     // The channel's socket path for an id: per user, the id hashed so that any text is a safe name.
+    // Empty when the user has no folder that only they can open.
     static QString channelName(const QString &id);
 
     void setSuppressToolTips(bool suppress) { m_suppressToolTips = suppress; }

@@ -12,7 +12,7 @@ using Util::VariableDef;
 
 struct OptionRow
 {
-    const char *key;
+    const char *key; // null: declared by the module that reads it (see optionDef)
     int containerId;
     unsigned type;
     const char *defaultText; // null: computed at start-up, or none
@@ -42,8 +42,9 @@ const OptionRow optionRows[] = {
     { "tooltipfont", optionsContainerId, VariableDef::Font, "Arial,10", true, true },
     { "textfieldfont", optionsContainerId, VariableDef::Font, "Arial,10", true, false },
     { "autofitideamaptowindow", optionsContainerId, VariableDef::Bool, "true", true, true },
-    { "autosavefiles", optionsContainerId, VariableDef::Bool, "true", true, true },
-    { "autosaveintervalsecs", optionsContainerId, VariableDef::Int, "120", true, true },
+    // Declared with autosave, which reads them: no key, type or flags of their own here.
+    { nullptr, 0, 0, DocLib::AutoSaveOptions::autoSaveFilesDefault, false, true },
+    { nullptr, 0, 0, DocLib::AutoSaveOptions::autoSaveIntervalSecsDefault, false, true },
     { "autosavetofolder", optionsContainerId, VariableDef::Bool, "false", true, false },
     { "autosavefoldername", optionsContainerId, VariableDef::String, "", true, false },
     { "iconpreviewfilesizelimit", 4, VariableDef::Int, "64", true, true },
@@ -131,6 +132,8 @@ const VariableDef *makeDefinitions()
     static VariableDef definitions[size_t(Option::Count)];
     for (size_t i = 0; i < size_t(Option::Count); ++i) {
         const OptionRow &row = optionRows[i];
+        if (!row.key)
+            continue;
         definitions[i] = VariableDef(
             row.key, row.containerId, row.type, VariableDef::GlobalScope, 0, row.xmlForm ? 1 : 0);
     }

@@ -3,6 +3,7 @@
 #include "foundation/features/featuremanager.h"
 #include "foundation/settings/settingsvariablecontainersingleton.h"
 #include "foundation/settings/variabledef.h"
+#include "foundation/text/valuetext.h"
 
 namespace Velto::DocLib::AutoSaveOptions {
 
@@ -17,22 +18,23 @@ constexpr int autoSaveFeature = 34;
 const Util::VariableDef &autoSaveFilesDef()
 {
     static const Util::VariableDef def("autosavefiles", generalOptionsContainer, Util::VariableDef::Bool,
-        Util::VariableDef::GlobalScope, 0, 0);
+        Util::VariableDef::GlobalScope, 0, 1);
     return def;
 }
 
 const Util::VariableDef &autoSaveIntervalSecsDef()
 {
     static const Util::VariableDef def("autosaveintervalsecs", generalOptionsContainer,
-        Util::VariableDef::Int, Util::VariableDef::GlobalScope, 0, 0);
+        Util::VariableDef::Int, Util::VariableDef::GlobalScope, 0, 1);
     return def;
 }
 
 void registerDefinitions()
 {
     auto *store = UIUtil::SettingsVariableContainerSingleton::instance();
-    store->registerDefinition(autoSaveFilesDef(), QVariant(true));
-    store->registerDefinition(autoSaveIntervalSecsDef(), QVariant(120));
+    store->registerDefinition(autoSaveFilesDef(), UIUtil::stringToBool(QLatin1String(autoSaveFilesDefault)));
+    store->registerDefinition(
+        autoSaveIntervalSecsDef(), UIUtil::stringToInt(QLatin1String(autoSaveIntervalSecsDefault)));
     Util::VariableDefCatalogue::add(autoSaveFilesDef());
     Util::VariableDefCatalogue::add(autoSaveIntervalSecsDef());
 }

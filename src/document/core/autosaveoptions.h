@@ -11,9 +11,12 @@ namespace Velto::DocLib {
 namespace AutoSaveOptions {
 
 // "autosavefiles" (Bool, default true) and "autosaveintervalsecs" (Int, default 120), both global
-// settings of the general options container.
+// settings of the general options container, written in the settings' XML form like the other
+// general options. The only declaration of both: the general options take these and their defaults.
 const Util::VariableDef &autoSaveFilesDef();
 const Util::VariableDef &autoSaveIntervalSecsDef();
+inline constexpr char autoSaveFilesDefault[] = "true";
+inline constexpr char autoSaveIntervalSecsDefault[] = "120";
 // Enters both with their defaults in the settings store and the definition catalogue; repeatable.
 void registerDefinitions();
 

@@ -3,6 +3,7 @@
 #include "document/core/autosaveoptions.h"
 #include "document/core/docregistrysingleton.h"
 #include "document/core/documentmanagerdocif.h"
+#include "foundation/kernel/clock.h"
 #include "foundation/settings/settingsvariablecontainersingleton.h"
 
 #include <QFileInfo>
@@ -332,7 +333,7 @@ void Doc::variableChanged(const QString &name)
 void Doc::callAutoSave()
 {
     autoSave();
-    m_lastAutoSaveTime = QDateTime::currentDateTime();
+    m_lastAutoSaveTime = Util::Clock::currentDateTime();
 }
 
 void Doc::autoSave()

@@ -196,6 +196,13 @@ void IdeaNode::clearContents()
     case ReferenceIdea:
         setRefType(0);
         break;
+    case HyperlinkIdea:
+        // Else the other kind would still be saved with the link's target and embedded file.
+        setURL(QUrl());
+        setFileContained(false);
+        setFileBlob(QByteArray());
+        setPreview(QImage());
+        break;
     default:
         // The contents of the other kinds are cleared by their own edits once they have them.
         break;
@@ -385,6 +392,9 @@ void IdeaNode::copyAttributesFrom(IdeaNode *other)
         setRefFieldValue(field, other->refFieldValue(field));
     setTableXML(other->tableXML());
     setTableSet(other->tableSet());
+    // An image idea's animation and a link's preview picture go with the copy as well.
+    setMovie(other->movie());
+    setPreview(other->preview());
 }
 
 } // namespace Velto::Document

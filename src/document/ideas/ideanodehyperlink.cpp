@@ -6,8 +6,11 @@
 #include "document/ideas/ideanode.h"
 #include "document/undo/operationhandle.h"
 #include "foundation/io/blobio.h"
+#include "foundation/io/fileutils.h"
 #include "foundation/kernel/exception.h"
 #include "foundation/kernel/messagehook.h"
+#include "foundation/settings/settings.h"
+#include "foundation/settings/settingsvariablecontainersingleton.h"
 #include "richtext/openurl.h"
 
 #include <QDebug>
@@ -16,6 +19,23 @@
 #include <QTemporaryDir>
 
 namespace Velto::Document {
+
+namespace {
+
+// The folder for temporary files: the user's choice ("tempfilesfolder") unless the default folders
+// are in use ("usedefaultuserfolders"), else the system's.
+QString hyperlinkTempFolder()
+{
+    auto *store = UIUtil::SettingsVariableContainerSingleton::instance();
+    const QVariant useDefaults = store->value(QStringLiteral("usedefaultuserfolders"));
+    const QString chosen = store->value(QStringLiteral("tempfilesfolder")).toString();
+    if ((useDefaults.isValid() && useDefaults.toBool()) || chosen.isEmpty())
+        return Util::tempFolder(true);
+    Util::ensureFolderExists(chosen);
+    return chosen;
+}
+
+} // namespace
 
 void IdeaNode::setURL(const QUrl &url)
 {
@@ -167,7 +187,7 @@ QString IdeaNode::writeEmbeddedFile() const
         return QString();
     }
     // A fresh folder of the user's own, so nothing already there is overwritten or read.
-    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/velto-XXXXXX"));
+    QTemporaryDir folder(QDir(hyperlinkTempFolder()).filePath(QStringLiteral("velto-XXXXXX")));
     if (!folder.isValid()) {
         UIUtil::MessageHook::fatalError(Util::Exception(
             tr("Failed to create a temporary folder for %1.\n%2").arg(name, folder.errorString())));
@@ -218,7 +238,8 @@ void IdeaNode::hyperlinkAction(int layer, const QUuid &originator)
             }
         }
     }
-    if (!UIUtil::openUrl(target))
+    int error = 0;
+    if (!UIUtil::openUrl(target, &error) && error != UIUtil::openUrlDeclined)
         UIUtil::MessageHook::warning(
             tr("Hyperlink problem"), tr("Failed to launch hyperlink '%1'").arg(target.toString()));
 }

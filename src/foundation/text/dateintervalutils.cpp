@@ -1,5 +1,9 @@
 #include "foundation/text/dateintervalutils.h"
 
+#include "foundation/kernel/clock.h"
+
+#include <QDateTime>
+
 namespace Velto::Util {
 
 namespace {
@@ -36,7 +40,7 @@ const IntervalRow *findRow(int value)
 
 QDateTime DateIntervalUtils::addInterval(int interval, const QDateTime &base)
 {
-    const QDateTime from = base.isNull() ? QDateTime::currentDateTime() : base;
+    const QDateTime from = base.isNull() ? Clock::currentDateTime() : base;
     switch (interval) {
     case Daily:
         return from.addDays(1);

@@ -1,5 +1,7 @@
 #include "foundation/text/relativetime.h"
 
+#include "foundation/kernel/clock.h"
+
 #include <QCoreApplication>
 #include <QLocale>
 
@@ -16,7 +18,7 @@ QString tr(const char *text)
 
 QString elapsedTimeText(const QDateTime &moment)
 {
-    return elapsedTimeText(moment, QDateTime::currentDateTime());
+    return elapsedTimeText(moment, Clock::currentDateTime());
 }
 
 QString elapsedTimeText(const QDateTime &moment, const QDateTime &now)

@@ -29,6 +29,12 @@ void DocFileExporter::exportFile(const QString &fileName, Document::DocumentObj 
     if (!file.open(QIODevice::WriteOnly))
         throw Util::Exception(fileExporterTr("Failed to open file '%1' for writing (reason: '%2')")
                                   .arg(fileName, file.errorString()));
+    if (m_filePermissions && !file.setPermissions(*m_filePermissions)) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        throw Util::Exception(
+            fileExporterTr("Failed to open file '%1' for writing (reason: '%2')").arg(fileName, reason));
+    }
 
     const QString suffix = QFileInfo(fileName).completeSuffix();
     try {

@@ -2,6 +2,10 @@
 
 #include "io/export/docexporter.h"
 
+#include <QFileDevice>
+
+#include <optional>
+
 class QIODevice;
 
 namespace Velto::Persistence {
@@ -21,6 +25,13 @@ public:
     void exportFile(const QString &fileName, Document::DocumentObj *document) override;
     // Writes the document into the open device; suffix is the file name's complete suffix.
     virtual void writeToDevice(QIODevice *device, const QString &suffix, Document::DocumentObj *document) = 0;
+
+    // The permissions the written file gets, set before anything is written into it. Without them a
+    // replaced file keeps its own and a new one gets the process's default.
+    void setFilePermissions(QFileDevice::Permissions permissions) { m_filePermissions = permissions; }
+
+private:
+    std::optional<QFileDevice::Permissions> m_filePermissions;
 };
 
 } // namespace Velto::Persistence

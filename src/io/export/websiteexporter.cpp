@@ -10,8 +10,10 @@
 #include "document/styles/webexportstyle.h"
 #include "foundation/io/filenameescaping.h"
 #include "foundation/kernel/exception.h"
+#include "foundation/text/cssvalue.h"
 #include "foundation/text/valuetext.h"
 #include "io/export/exportedfiles.h"
+#include "richtext/activehtml.h"
 #include "richtext/cssstyle.h"
 #include "richtext/htmlsearch.h"
 
@@ -22,6 +24,7 @@
 #include <QHash>
 #include <QSaveFile>
 #include <QSet>
+#include <QTextDocument>
 #include <QTextStream>
 #include <QUrl>
 
@@ -142,6 +145,22 @@ QString websiteFontStyle(const QFont &font)
     if (font.underline())
         style += QStringLiteral("text-decoration:underline;");
     return style;
+}
+
+// Header and footer texts are the user's words, shown as typed; text marked up as the rich-text
+// editors write it is HTML, sanitised as idea bodies are. The link placeholders stay usable in both.
+QString websitePageTextHtml(const QString &text)
+{
+    if (text.isEmpty())
+        return text;
+    if (Qt::mightBeRichText(text))
+        return htmlForBrowsers(UIUtil::stripHtmlDocumentTags(UIUtil::removeActiveHtml(text)));
+    QString html = UIUtil::escapeHtml(text);
+    for (const QLatin1String placeholder :
+        { QLatin1String("UP"), QLatin1String("PREVIOUS"), QLatin1String("NEXT") })
+        html.replace(QStringLiteral("&lt;%1&gt;").arg(placeholder), QStringLiteral("<%1>").arg(placeholder));
+    html.replace(QLatin1Char('\n'), QLatin1String("<br>\n"));
+    return html;
 }
 
 QString websiteLink(const QString &pageName, const QString &text)
@@ -304,8 +323,8 @@ void WebsiteExporter::readOptions(Document::DocumentObj *document)
     if (!settings)
         return;
     if (const Document::WebExportStyle *web = settings->webExportStyle()) {
-        m_headerText = web->headerText();
-        m_footerText = web->footerText();
+        m_headerText = websitePageTextHtml(web->headerText());
+        m_footerText = websitePageTextHtml(web->footerText());
         m_enableHeader = web->enableHeader();
         m_enableFooter = web->enableFooter();
         m_generateXML = web->generateXML();

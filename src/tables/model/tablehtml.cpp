@@ -3,6 +3,7 @@
 #include "foundation/io/csvutils.h"
 #include "foundation/kernel/enums.h"
 #include "foundation/kernel/exception.h"
+#include "foundation/text/cssvalue.h"
 #include "foundation/text/valuetext.h"
 #include "tables/model/table.h"
 #include "tables/model/tablecell.h"
@@ -218,8 +219,8 @@ QString TableCell::toHtml() const
     if (m_backgroundColor.isValid())
         style += QStringLiteral("background-color:%1; ").arg(UIUtil::colorToString(m_backgroundColor));
     style += QStringLiteral("font-size:%1pt; ").arg(m_font.pointSize());
-    // The family is text of the file's own: escaped so it cannot end the attribute.
-    style += QStringLiteral("font-family:%1; ").arg(UIUtil::escapeHtml(m_font.family()));
+    // The family is text of the file's own: escaped so it ends neither the declaration nor the attribute.
+    style += QStringLiteral("font-family:%1; ").arg(UIUtil::cssFontFamilyValue(m_font.family()));
     if (m_font.style() != QFont::StyleNormal)
         style += QLatin1String("font-style:italic; ");
     if (m_font.weight() > 57)

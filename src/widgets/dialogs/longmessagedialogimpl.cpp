@@ -110,7 +110,8 @@ void LongMessageDialogImpl::handleAnchorClicked(const QUrl &url)
     if (url.isEmpty())
         return;
     MouseCursorHandle waitCursor(Qt::WaitCursor);
-    if (!openUrl(url)) {
+    int error = 0;
+    if (!openUrl(url, &error) && error != openUrlDeclined) {
         warningMessage(this, tr("Failed to launch hyperlink"),
             tr("Failed to launch hyperlink '%1'.").arg(url.toDisplayString()), QMessageBox::Ok);
     }

@@ -26,6 +26,7 @@ private slots:
     void topZFollowsLoweringAndDeleting();
     void convertibleKinds();
     void convertingEmptiesTheTextInOneStep();
+    void convertingALinkDropsItsTargetInOneStep();
     void deletingAndUndoingRestoresTheIdea();
     void deletingAndUndoingRestoresTheLinks();
     void deletingFromTheGenericDeletion();
@@ -168,6 +169,34 @@ void TestIdeaCreation::convertingEmptiesTheTextInOneStep()
     doc.undoStack()->undo();
     QCOMPARE(idea->subtype(), 1);
     QCOMPARE(idea->text(), QStringLiteral("<p>Some words</p>"));
+}
+
+void TestIdeaCreation::convertingALinkDropsItsTargetInOneStep()
+{
+    LiveDocument doc;
+    IdeaNode *idea = doc.addIdea(IdeaNode::typeCodeOf(IdeaNode::HyperlinkIdea));
+    const QUrl url = QUrl::fromLocalFile(QStringLiteral("/elsewhere/report.pdf"));
+    idea->setURL_p(url);
+    idea->setFileContained_p(true);
+    idea->setFileBlob_p(QByteArrayLiteral("%PDF-1.4"));
+    QImage preview(4, 4, QImage::Format_RGB32);
+    preview.fill(Qt::red);
+    idea->setPreview_p(preview);
+    doc.undoStack()->clear();
+
+    idea->convert(IdeaNode::TextIdea);
+    QCOMPARE(idea->subtype(), int(IdeaNode::TextIdea));
+    QVERIFY(idea->url().isEmpty());
+    QVERIFY(!idea->fileContained());
+    QVERIFY(idea->fileBlob().isEmpty());
+    QVERIFY(idea->preview().isNull());
+    QCOMPARE(doc.undoStack()->count(), 1);
+    doc.undoStack()->undo();
+    QCOMPARE(idea->subtype(), int(IdeaNode::HyperlinkIdea));
+    QCOMPARE(idea->url(), url);
+    QVERIFY(idea->fileContained());
+    QCOMPARE(idea->fileBlob(), QByteArrayLiteral("%PDF-1.4"));
+    QCOMPARE(idea->preview(), preview);
 }
 
 void TestIdeaCreation::deletingAndUndoingRestoresTheIdea()
@@ -351,8 +380,15 @@ void TestIdeaCreation::copyingAttributes()
     source->setText(QStringLiteral("<p>text</p>"));
     source->setStatus(2);
     source->setRefFieldValue(3, QStringLiteral("Someone"));
+    // An animation and a preview picture are part of what an idea looks like.
+    source->setMovie_p(QByteArrayLiteral("GIF89a animation bytes"));
+    QImage preview(3, 2, QImage::Format_RGB32);
+    preview.fill(Qt::blue);
+    source->setPreview_p(preview);
     IdeaNode *copy = IdeaNode::addTextIdea(parent, 0, Vec2D());
     copy->copyAttributesFrom(source);
+    QCOMPARE(copy->movie(), QByteArrayLiteral("GIF89a animation bytes"));
+    QCOMPARE(copy->preview(), preview);
     QCOMPARE(copy->text(), source->text());
     QCOMPARE(copy->status(), 2);
     QCOMPARE(copy->xy(0), Vec2D(3, 4));

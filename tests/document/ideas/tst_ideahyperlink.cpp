@@ -5,6 +5,7 @@
 #include "foundation/kernel/clock.h"
 #include "foundation/kernel/exception.h"
 #include "foundation/kernel/messagehook.h"
+#include "foundation/settings/settingsvariablecontainersingleton.h"
 #include "richtext/openurl.h"
 
 #include <QDir>
@@ -41,6 +42,7 @@ private slots:
     void relativePathLiesInTheDocumentFolder();
     void embeddedFileGoesToAFreshFolderUnderItsBareName();
     void embeddedFileWithoutNameIsRefused();
+    void embeddedFileGoesToTheChosenTemporaryFolder();
     void bodyEncodesTheUrlAndEscapesTheTitle();
     void loadingTheFileEmbedsItsBytes();
 
@@ -206,6 +208,24 @@ void TestIdeaHyperlink::embeddedFileGoesToAFreshFolderUnderItsBareName()
     QCOMPARE(m_opened.size(), 2);
     m_madeFolders.append(QFileInfo(m_opened.at(1).toLocalFile()).absolutePath());
     QVERIFY(m_opened.at(1) != m_opened.at(0));
+}
+
+void TestIdeaHyperlink::embeddedFileGoesToTheChosenTemporaryFolder()
+{
+    QTemporaryDir chosen;
+    auto *store = Velto::UIUtil::SettingsVariableContainerSingleton::instance();
+    store->setValue(QStringLiteral("usedefaultuserfolders"), QStringLiteral("usedefaultuserfolders"), false);
+    store->setValue(QStringLiteral("tempfilesfolder"), QStringLiteral("tempfilesfolder"), chosen.path());
+    LiveDocument doc;
+    IdeaNode *idea = newLink(doc, QUrl::fromLocalFile(QStringLiteral("/elsewhere/notes.txt")));
+    idea->setFileContained_p(true);
+    idea->setFileBlob_p(QByteArrayLiteral("notes"));
+    idea->doAction(0, QUuid());
+    store->setValue(QStringLiteral("usedefaultuserfolders"), QStringLiteral("usedefaultuserfolders"), true);
+    QCOMPARE(m_opened.size(), 1);
+    const QFileInfo written(m_opened.at(0).toLocalFile());
+    QCOMPARE(QFileInfo(written.absolutePath()).absolutePath(), QFileInfo(chosen.path()).absoluteFilePath());
+    QCOMPARE(written.fileName(), QStringLiteral("notes.txt"));
 }
 
 void TestIdeaHyperlink::embeddedFileWithoutNameIsRefused()

@@ -1,6 +1,8 @@
 #include "foundation/text/dateintervalutils.h"
 #include "foundation/text/relativetime.h"
 
+#include "foundation/kernel/clock.h"
+
 #include <QtTest>
 
 using Velto::Util::DateIntervalUtils;
@@ -87,7 +89,10 @@ void TestRelativeTime::futureAndInvalidMoments()
     QCOMPARE(elapsedTimeText(now.addSecs(5), now), QString("0 seconds ago"));
     QCOMPARE(elapsedTimeText(now.addDays(400), now), QString("0 seconds ago"));
     QCOMPARE(elapsedTimeText(QDateTime(), now), QString("0 seconds ago"));
-    QCOMPARE(elapsedTimeText(QDateTime::currentDateTime().addSecs(-90)), QString("about 1 minutes ago"));
+    // "Now" is the program's clock.
+    Velto::Util::Clock::setFixed(at(2024, 3, 1, 20, 0));
+    QCOMPARE(elapsedTimeText(at(2024, 3, 1, 19, 58, 30)), QString("about 1 minutes ago"));
+    Velto::Util::Clock::reset();
 }
 
 void TestRelativeTime::addInterval()
@@ -106,10 +111,11 @@ void TestRelativeTime::addInterval()
     QCOMPARE(DateIntervalUtils::addInterval(9, jan31), jan31);
     QCOMPARE(DateIntervalUtils::addInterval(-1, jan31), jan31);
 
-    const QDateTime before = QDateTime::currentDateTime().addDays(1);
-    const QDateTime tomorrow = DateIntervalUtils::addInterval(DateIntervalUtils::Daily, QDateTime());
-    QVERIFY(tomorrow >= before);
-    QVERIFY(tomorrow <= QDateTime::currentDateTime().addDays(1));
+    // Without a base, from the program's clock.
+    Velto::Util::Clock::setFixed(jan31);
+    QCOMPARE(
+        DateIntervalUtils::addInterval(DateIntervalUtils::Monthly, QDateTime()), at(2023, 2, 28, 10, 30));
+    Velto::Util::Clock::reset();
 }
 
 void TestRelativeTime::keysAndLabels()

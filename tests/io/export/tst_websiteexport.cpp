@@ -10,6 +10,7 @@
 #include "foundation/text/valuetext.h"
 #include "io/export/websiteexporter.h"
 #include "io/iofactory.h"
+#include "richtext/browserscripts.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -152,6 +153,8 @@ private slots:
     void mapPageListsEveryPageWithoutPicture();
     void navigationAndLinkedIdeas();
     void titleTakesTheStyleOfItsLevel();
+    void settingsTextsRunNothing_data();
+    void settingsTextsRunNothing();
     void helpProjectPerCentralIdea();
     void embeddedFilesStayInTheSite();
     void unwritableFilesAreErrors();
@@ -320,6 +323,68 @@ void TestWebsiteExport::navigationAndLinkedIdeas()
     // Only the missing file is at fault.
     QCOMPARE(siteFaults(folder.path()),
         QStringList { QStringLiteral("Central.html points to missing missing.pdf") });
+}
+
+void TestWebsiteExport::settingsTextsRunNothing_data()
+{
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("footer");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("plain text is shown as typed")
+        << "Tom & <Jerry>\n<img src=x onerror=alert(1)>"
+        << "<NEXT> "
+        << "Liberation Serif"
+        << "Tom &amp; &lt;Jerry&gt;<br>\n&lt;img src=x onerror=alert(1)&gt;";
+    QTest::newRow("marked-up text is sanitised") << "<p>Hi <img src=x onerror=alert(1)></p>"
+                                                 << "<p><a href=\"javascript:alert(1)\">x</a><NEXT></p>"
+                                                 << "Liberation Serif"
+                                                 << "<p>Hi <img src=x></p>";
+    QTest::newRow("font family ending the style") << ""
+                                                  << ""
+                                                  << "</style><script>alert(1)</script>"
+                                                  << "";
+    QTest::newRow("font family ending the declaration")
+        << ""
+        << ""
+        << "x;background:url(javascript:alert(1));\"><img src=x onerror=alert(1)>"
+        << "";
+}
+
+void TestWebsiteExport::settingsTextsRunNothing()
+{
+    QFETCH(QString, header);
+    QFETCH(QString, footer);
+    QFETCH(QString, family);
+    QFETCH(QString, shown);
+    LiveDocument doc;
+    buildSite(doc);
+    WebExportStyle *style = webStyle(doc);
+    style->setEnableHeader(true);
+    style->setHeaderText(header);
+    style->setEnableFooter(true);
+    style->setFooterText(footer);
+    style->setAddLinks(true);
+    style->setIncludeIdeaTitle(true);
+    TextViewStyle *textView = doc.documentSettings()->textViewStyle();
+    const QFont font(family, 12);
+    textView->setTextViewTextFont(font);
+    textView->setTextViewHeadingFonts({ font, font, font });
+    QTemporaryDir folder;
+    WebsiteExporter exporter(folder.path());
+    exporter.exportFile(folder.filePath(QStringLiteral("site.html")), &doc);
+
+    const QString central = readFile(folder.filePath(QStringLiteral("Central.html")));
+    QVERIFY(central.contains(shown));
+    QStringList pages;
+    for (const QString &file : writtenFiles(folder.path())) {
+        if (file.endsWith(QLatin1String(".html")))
+            pages.append(readFile(folder.filePath(file)));
+    }
+    QVERIFY(pages.size() > 5);
+    const QStringList found = browserScripts(pages);
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
 }
 
 void TestWebsiteExport::titleTakesTheStyleOfItsLevel()

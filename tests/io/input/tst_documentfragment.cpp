@@ -130,6 +130,24 @@ private slots:
         QCOMPARE(forestText(target), QStringLiteral("A{B}; A{B}"));
     }
 
+    void animationsAndPreviewsComeAlong()
+    {
+        DocumentObj source;
+        makeFragment(source);
+        const QByteArray movie = QByteArrayLiteral("GIF89a animation bytes");
+        ideaTitled(source, "A")->setMovie_p(movie);
+        QImage preview(3, 2, QImage::Format_RGB32);
+        preview.fill(Qt::blue);
+        ideaTitled(source, "B")->setPreview_p(preview);
+        DocumentObj target;
+        target.initNewDocument();
+        const QList<IdeaNode *> ideas
+            = ideasIn(target, insertDocumentFragment(&target, source.rootNode(), 0, 0, 0, nullptr));
+        QCOMPARE(ideas.size(), 2);
+        QCOMPARE(ideas.at(0)->movie(), movie);
+        QCOMPARE(ideas.at(1)->preview(), preview);
+    }
+
     void shapesMissingFromTheFragmentComeFromTheStyle()
     {
         DocumentObj source;

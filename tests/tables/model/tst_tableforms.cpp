@@ -136,7 +136,8 @@ void TestTableForms::spansAndHiddenCells()
     QVERIFY(!html.contains(QStringLiteral("covered")));
     QVERIFY(!html.contains(QStringLiteral("secret")));
     QVERIFY(!html.contains(QStringLiteral("Evil\"")));
-    QVERIFY(html.contains(QStringLiteral("Evil&quot;")));
+    // Escaped for CSS, so it ends neither the declaration nor the attribute.
+    QVERIFY(html.contains(QStringLiteral("font-family:'Evil\\22  onmouseover\\3d \\22 x';")));
     QCOMPARE(plainText(table->cells()), QStringLiteral("wide\t\n"));
     QCOMPARE(table->csvRows().at(2), QStringList({ QString(), QString(), QString() }));
     QCOMPARE(hidden->toHtml(), QStringLiteral("<td>&nbsp;</td>"));

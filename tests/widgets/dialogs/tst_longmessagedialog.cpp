@@ -214,15 +214,20 @@ void TestLongMessageDialog::linkThatCouldRunSomethingAsksFirst()
     });
     installLinkConfirmation();
     DialogScript script;
-    script.answer(QMessageBox::No).answer(QMessageBox::Ok);
+    script.answer(QMessageBox::No).answer(QMessageBox::Yes);
     LongMessageDialogImpl dialog(
         QMessageBox::Information, "T", "M", helpText, QString(), QMessageBox::Ok, QMessageBox::Ok);
 
+    // Declined: nothing opens and nothing claims a failure.
     dialog.handleAnchorClicked(QUrl("smb://server/share/setup.exe"));
     QCOMPARE(opened, 0);
-    QCOMPARE(script.messageBoxes().size(), 2);
+    QCOMPARE(script.messageBoxes().size(), 1);
     QCOMPARE(script.messageBoxes().at(0).title, QString("Open Link"));
-    QCOMPARE(script.messageBoxes().at(1).title, QString("Failed to launch hyperlink"));
+
+    dialog.handleAnchorClicked(QUrl("smb://server/share/setup.exe"));
+    QCOMPARE(opened, 1);
+    QCOMPARE(script.messageBoxes().size(), 2);
+    QCOMPARE(script.messageBoxes().at(1).title, QString("Open Link"));
 }
 
 void TestLongMessageDialog::longMessageHelper()
