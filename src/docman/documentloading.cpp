@@ -76,14 +76,14 @@ Util::Exception loadingUnsupportedFormat(int type, const QString &file)
 
 } // namespace
 
-Document::DocumentObj *DocumentManagerSingleton::load(QWidget *window, const QString &path)
+Document::DocumentObj *DocumentManagerSingleton::load(QWidget *window, const QString &path, int chosenType)
 {
     if (path.isEmpty())
         return nullptr;
     const QString local = resolveRemoteFile(window, path);
     if (local.isEmpty())
         return nullptr;
-    const int type = detectFileType(window, local);
+    const int type = detectFileType(window, local, chosenType);
     if (type == NoImporter)
         return nullptr;
     if (type == NativeImporter)
@@ -91,7 +91,7 @@ Document::DocumentObj *DocumentManagerSingleton::load(QWidget *window, const QSt
     return importDocument(local, type);
 }
 
-int DocumentManagerSingleton::detectFileType(QWidget *window, const QString &path)
+int DocumentManagerSingleton::detectFileType(QWidget *window, const QString &path, int chosenType)
 {
     const OptionsUI::OptionsSettingsContainer *options = VeltoBase::AppEnv::instance();
     if (loadingFeatureOn(openFeatureImportInspiration) && options->enableOpenInspirationDocument()
@@ -118,6 +118,9 @@ int DocumentManagerSingleton::detectFileType(QWidget *window, const QString &pat
     if (!loadingFeatureOn(openFeatureTabOutline) || !options->enableOpenTabOutlineDocument()
         || !Persistence::TabOutlineImporter::canRead(path))
         return NoImporter;
+    // The user said what the file is by choosing it under the outline filter.
+    if (chosenType == TabOutlineImporter)
+        return TabOutlineImporter;
     const QMessageBox::StandardButton answer = UIUtil::questionMessage(window,
         tr("Filetype unknown, try to import as Tab Outline?"),
         tr("The program has not managed to identify the filetype of the file '%1' which you are trying to "
@@ -247,21 +250,11 @@ Document::DocumentObj *DocumentManagerSingleton::importDocument(const QString &p
         emit message(tr("Failed to load %1 %2").arg(description, nativePath), 2000);
         throw loadingFailure(exception, nativePath);
     }
-    // Named like the file with the native extension, so that a later Save writes a native file
-    // beside the imported one.
-    QString name = nativePath;
-    const QStringList extensions = importer->extensions();
-    for (const QString &extension : extensions) {
-        if (name.endsWith(QLatin1Char('.') + extension)) {
-            name.chop(extension.size());
-            name += m_documentExtension;
-        }
-    }
-    document->setFileName(name);
-    // A native file of that name already exists and is not this document: Save must ask for a
-    // name (as for an example) instead of replacing it unasked.
-    if (name != nativePath && QFileInfo::exists(name))
-        document->setExtraFlag(true);
+    // No file name of its own: whatever the file's extension, a plain Save must not write native
+    // content over the original (or over a native file beside it), so the first Save asks.
+    document->setFileName(QString());
+    const QFileInfo source(nativePath);
+    document->setCaption(source.completeBaseName().isEmpty() ? source.fileName() : source.completeBaseName());
     emit message(tr("Loaded document %1").arg(nativePath), 2000);
     document->setDirty();
     document->setState(2);
@@ -270,14 +263,14 @@ Document::DocumentObj *DocumentManagerSingleton::importDocument(const QString &p
 }
 
 bool DocumentManagerSingleton::importIntoDocument(
-    Document::DocumentObj *document, QWidget *window, const QString &path, int mode)
+    Document::DocumentObj *document, QWidget *window, const QString &path, int mode, int chosenType)
 {
     if (!document || path.isEmpty())
         return false;
     const QString local = resolveRemoteFile(window, path);
     if (local.isEmpty())
         return false;
-    const int type = detectFileType(window, local);
+    const int type = detectFileType(window, local, chosenType);
     if (type == NoImporter)
         return false;
     const QString nativePath = QDir::toNativeSeparators(local);

@@ -79,29 +79,34 @@ public:
     QWidget *activeDocWidget() const;
 
     // A path or an address to a new document, owned by the caller until a window holds it; null when
-    // there is nothing to read, the file is open already or the user declined.
-    Document::DocumentObj *load(QWidget *window, const QString &path);
+    // there is nothing to read, the file is open already or the user declined. `chosenType` is the
+    // importer type of the filter the file was chosen under, NoImporter for none.
+    Document::DocumentObj *load(QWidget *window, const QString &path, int chosenType = NoImporter);
     // The importer type of the file, or 0 when nothing recognises it (or the user declines to read
-    // it as an outline).
-    int detectFileType(QWidget *window, const QString &path);
+    // it as an outline). A file chosen under the outline filter is read as one without asking.
+    int detectFileType(QWidget *window, const QString &path, int chosenType = NoImporter);
     // Reads a native file, offering its autosave copy first; null when it is open already.
     Document::DocumentObj *openNativeDocument(QWidget *window, const QString &path, bool fromExamples);
     Document::DocumentObj *readNativeDocument(const QString &file, const QString &realFileName,
         bool addToRecentFiles, bool restoredFromAutoSave, bool fromExamples) override;
-    // A foreign file to a new, modified document named like the file with the native extension.
+    // A foreign file to a new, modified document without a file name of its own, captioned after the
+    // file: its first Save asks where to write it, so the original is never replaced unasked.
     Document::DocumentObj *importDocument(const QString &path, int importerType);
     // The one way a file becomes a new document (documents, autosave copies, templates, imports):
     // the reader reads it, `complete` (when given) does what the route adds to a read document, and
     // the undo stack is emptied of the repairs both made. Throws what they throw.
     void readIntoNewDocument(Persistence::DocImporter &reader, const QString &path,
         Document::DocumentObj *document, const std::function<void()> &complete = nullptr);
-    // Reads a file into an existing document; `mode` goes to the reader.
-    bool importIntoDocument(Document::DocumentObj *document, QWidget *window, const QString &path, int mode);
+    // Reads a file into an existing document; `mode` goes to the reader, `chosenType` as for load.
+    bool importIntoDocument(Document::DocumentObj *document, QWidget *window, const QString &path, int mode,
+        int chosenType = NoImporter);
     // The open chooser; with a target document, the chosen file is read into it. Throws.
     bool openWithDialog(QWidget *window, const QString &startFolder, Document::DocumentObj *targetDocument);
     // Opens a path or an address without a chooser; shows a failure and answers false.
     bool openFile(QWidget *window, const QString &path);
     QString openFileFilter() const;
+    // The importer type of one of the chooser's format filters; NoImporter for the others.
+    int openFilterType(const QString &filter) const;
     QStringList openUrlSchemes() const;
     // A new empty document captioned "Document%1" with the next number.
     Document::DocumentObj *createDocument(QObject *parent);

@@ -57,10 +57,6 @@ const OpenFilterRow openFilterRows[] = {
 
 #undef OPEN_NAME
 
-// The foreign types whose patterns join the native ones in the first filter, in that filter's order;
-// bookmark and outline files are offered on their own only.
-const int openReadableTypes[] = { 6, 7, 9, 8, 10, 5, 4, 12, 13, 14 };
-
 const OpenFilterRow *openRowOf(int type)
 {
     for (const OpenFilterRow &row : openFilterRows) {
@@ -99,6 +95,23 @@ QString freeDownloadTarget(const QDir &folder, const QString &name)
     return target;
 }
 
+// A filter's text as the chooser shows it: "<name> (<patterns>)".
+QString openFilterText(const OpenFilterRow &row)
+{
+    return DocumentManagerSingleton::tr(row.name) + QStringLiteral(" (") + QLatin1String(row.patterns)
+        + QLatin1Char(')');
+}
+
+// Adds the space-separated patterns not yet in the list.
+void addOpenPatterns(QStringList *patterns, const QString &text)
+{
+    const QStringList more = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QString &pattern : more) {
+        if (!patterns->contains(pattern))
+            patterns->append(pattern);
+    }
+}
+
 } // namespace
 
 QString openFormatName(int importerType)
@@ -109,25 +122,34 @@ QString openFormatName(int importerType)
 
 QString DocumentManagerSingleton::openFileFilter() const
 {
-    QString readable = Persistence::importerFilter(NativeImporter);
-    for (int type : openReadableTypes) {
-        const OpenFilterRow *row = openRowOf(type);
-        if (!openRowEnabled(*row))
+    // The first filter reads every file another filter offers, each pattern once.
+    QStringList readable;
+    addOpenPatterns(&readable, Persistence::importerFilter(NativeImporter));
+    QStringList formats;
+    for (const OpenFilterRow &row : openFilterRows) {
+        if (!openRowEnabled(row))
             continue;
-        const QString patterns = Persistence::importerFilter(type);
-        readable += QLatin1Char(' ') + (patterns.isEmpty() ? QLatin1String(row->patterns) : patterns);
+        addOpenPatterns(&readable, Persistence::importerFilter(row.type));
+        addOpenPatterns(&readable, QLatin1String(row.patterns));
+        formats << openFilterText(row);
     }
     QStringList filters;
     filters << tr("%1 Readable Documents").arg(VeltoBase::AppEnv::instance()->productTitle())
-            + QStringLiteral(" (") + readable + QLatin1Char(')');
+            + QStringLiteral(" (") + readable.join(QLatin1Char(' ')) + QLatin1Char(')');
     filters << tr("Velto Master Documents (*.vtd *.vtt)") << tr("Quill Craft Documents (*.qcd *.qct)")
             << tr("Fact Book Documents (*.fbd *.fbt)");
-    for (const OpenFilterRow &row : openFilterRows) {
-        if (openRowEnabled(row))
-            filters << tr(row.name) + QStringLiteral(" (") + QLatin1String(row.patterns) + QLatin1Char(')');
-    }
+    filters << formats;
     filters << tr("All Files (*.*)");
     return filters.join(QStringLiteral(";;"));
+}
+
+int DocumentManagerSingleton::openFilterType(const QString &filter) const
+{
+    for (const OpenFilterRow &row : openFilterRows) {
+        if (openRowEnabled(row) && openFilterText(row) == filter)
+            return row.type;
+    }
+    return NoImporter;
 }
 
 QStringList DocumentManagerSingleton::openUrlSchemes() const
@@ -141,8 +163,9 @@ QStringList DocumentManagerSingleton::openUrlSchemes() const
 bool DocumentManagerSingleton::openWithDialog(
     QWidget *window, const QString &startFolder, Document::DocumentObj *targetDocument)
 {
+    QString chosenFilter;
     const QString chosen = UIUtil::FileDialog::getOpenFileUrl(
-        window, tr("Select File"), startFolder, openFileFilter(), nullptr, {}, openUrlSchemes());
+        window, tr("Select File"), startFolder, openFileFilter(), &chosenFilter, {}, openUrlSchemes());
     // A cancelled chooser is no failure to report.
     if (chosen.isEmpty())
         return false;
@@ -150,8 +173,8 @@ bool DocumentManagerSingleton::openWithDialog(
     const bool local = url.isLocalFile() || url.scheme().isEmpty();
     const QString localName = url.isLocalFile() ? url.toLocalFile() : url.path(QUrl::FullyDecoded);
     if (targetDocument)
-        return importIntoDocument(targetDocument, window, chosen, 1);
-    Document::DocumentObj *document = load(window, chosen);
+        return importIntoDocument(targetDocument, window, chosen, 1, openFilterType(chosenFilter));
+    Document::DocumentObj *document = load(window, chosen, openFilterType(chosenFilter));
     if (!document) {
         emit message(tr("Failed to load '%1'").arg(chosen), 2000);
         return false;

@@ -275,6 +275,8 @@ void Canvas::followItem(CanvasItem *item)
         Qt::UniqueConnection);
     connect(item, &CanvasItem::titleEditClosedByReturn, this, &Canvas::handleTitleEditClosedByReturn,
         Qt::UniqueConnection);
+    connect(item, &CanvasItem::titleEditClosedByEscape, this, &Canvas::handleTitleEditClosedByEscape,
+        Qt::UniqueConnection);
 }
 
 bool Canvas::relaysStyle(const QObject *style) const

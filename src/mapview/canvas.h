@@ -348,6 +348,7 @@ public slots:
     void handle3DAnimationFinished();
     void handleTitleEditClosed(Velto::MMView::CanvasItem *item);
     void handleTitleEditClosedByReturn(Velto::MMView::CanvasItem *item);
+    void handleTitleEditClosedByEscape(Velto::MMView::CanvasItem *item);
     void handleMoveIdeasAnimationValueChanged(const QVariant &value);
     void handleLinkStartNodeDeleted();
     void handleLinkStartNodeMovedTo(int, const QPointF &) { }
@@ -378,7 +379,11 @@ private:
     // The shared road of the creation operations.
     Document::IdeaNode *createIdeaAt(
         const QPointF &scenePos, Document::IdeaNode *(*create)(Document::Node *, int, const UIUtil::Vec2D &));
-    void handleTitleEditClosed(CanvasItem *item, bool byReturn);
+    // `confirmed`: ended by Return or Escape, which keep the typed title; `next`: another idea is
+    // wanted (Return in a series of new ideas).
+    void handleTitleEditClosed(CanvasItem *item, bool confirmed, bool next);
+    // Leaves the making of a series of ideas (double click or rapid fire), if one runs.
+    void endIdeaSeries();
     // The topmost item at the point, the rubber band left out.
     QGraphicsItem *itemUnder(const QPointF &scenePos) const;
     // Whether the document window shows nothing but the map.

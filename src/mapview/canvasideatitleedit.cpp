@@ -151,6 +151,7 @@ void CanvasIdeaTitleEdit::setEditGeometry(const QRectF &rect)
 void CanvasIdeaTitleEdit::setText(const QString &text)
 {
     // A title is plain text, even one that looks like markup.
+    m_textEdit->keepWordsWhole();
     m_textEdit->setPlainText(text);
 }
 
@@ -185,6 +186,11 @@ void CanvasIdeaTitleEdit::keyPressEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->ignore();
         emit returnPressed(true);
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        emit escapePressed();
         return;
     }
     QGraphicsProxyWidget::keyPressEvent(event);

@@ -8,8 +8,9 @@ class CanvasIdeaNode;
 class CanvasIdeaTitleTextEdit;
 
 // The in-place editor of an idea's title: a plain-text edit lying over the idea. Return (with or
-// without Shift) and Enter end the editing; a quick second click or a double click on a non-empty
-// title ends it too and runs the idea's default action.
+// without Shift) and Enter end the editing; Escape ends it too, keeping what was typed, but asks for
+// no next idea; a quick second click or a double click on a non-empty title ends it and runs the
+// idea's default action.
 class CanvasIdeaTitleEdit : public CanvasTitleEdit
 {
     Q_OBJECT
@@ -49,6 +50,7 @@ public:
 
 signals:
     void returnPressed(bool makeAnother);
+    void escapePressed();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -36,6 +36,7 @@ CanvasIdeaTitleTextEdit::CanvasIdeaTitleTextEdit(
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setAcceptRichText(false);
+    keepWordsWhole();
     setAttribute(Qt::WA_KeyCompression, false);
     setFrameStyle(QFrame::Plain | QFrame::NoFrame);
     setLineWidth(1);
@@ -51,6 +52,12 @@ CanvasIdeaTitleTextEdit::CanvasIdeaTitleTextEdit(
 }
 
 CanvasIdeaTitleTextEdit::~CanvasIdeaTitleTextEdit() = default;
+
+void CanvasIdeaTitleTextEdit::keepWordsWhole()
+{
+    // As the map shows titles: a word wider than the edit widens it instead of being broken.
+    setWordWrapMode(QTextOption::WordWrap);
+}
 
 void CanvasIdeaTitleTextEdit::expectUserPass(TitleTextJob *job)
 {
@@ -141,10 +148,14 @@ void CanvasIdeaTitleTextEdit::paintEvent(QPaintEvent *event)
 
 bool CanvasIdeaTitleTextEdit::viewportEvent(QEvent *event)
 {
-    if (event->type() == QEvent::Paint && m_owner && m_owner->ShapeClient::shape()) {
+    if (event->type() == QEvent::Paint) {
         const QSizeF doc = document()->size();
         const QSize port = viewport()->size();
-        if (doc.height() > port.height() || doc.width() > port.width()) {
+        const bool grows = m_owner && m_owner->ShapeClient::shape();
+        // An edit that does not grow breaks a word too wide for it rather than hide its end.
+        if (!grows && doc.width() > port.width())
+            setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        if (grows && (doc.height() > port.height() || doc.width() > port.width())) {
             const double r = shapeRatio();
             double w = doc.width();
             double h = doc.height();
@@ -154,6 +165,9 @@ bool CanvasIdeaTitleTextEdit::viewportEvent(QEvent *event)
             } else if (r != 0) {
                 w = h * r;
             }
+            // A word wider than the edit can grow is the one broken where the line ends.
+            if (doc.width() > port.width() && w > TitleTextEditLargestSide)
+                setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
             const QSize grown(int(std::min(w, double(TitleTextEditLargestSide))),
                 int(std::min(h, double(TitleTextEditLargestSide))));
             if (grown != size()) {

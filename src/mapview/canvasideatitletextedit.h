@@ -11,8 +11,8 @@ namespace Velto::MMView {
 class CanvasIdeaNode;
 
 // The plain-text edit inside an idea's title editor. It grows with its text in the proportions of the
-// idea's shape, keeping its centre, can show the idea's shape and picture behind the text, and carries
-// the title's spelling and speech jobs when the language tools provide them.
+// idea's shape, keeping its centre and its words whole as the map does, can show the idea's shape and picture
+// behind the text, and carries the title's spelling and speech jobs when the language tools provide them.
 class CanvasIdeaTitleTextEdit : public QTextEdit
 {
     Q_OBJECT
@@ -33,6 +33,8 @@ public:
     void expectUserPass(TitleTextJob *job);
     // Forgets the passes expected from the user: the editing ended another way.
     void clearUserPasses();
+    // Lines break between words again after a word too wide for the largest edit was broken.
+    void keepWordsWhole();
 
     // Paints the owner's shape (and picture) behind the text when so configured.
     void refreshBackground();

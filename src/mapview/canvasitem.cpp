@@ -518,6 +518,8 @@ void CanvasItem::showTitleEdit()
         return;
     if (edit->metaObject()->indexOfSignal("returnPressed(bool)") >= 0)
         connect(edit, SIGNAL(returnPressed(bool)), this, SLOT(hideTitleEditByReturn(bool)));
+    if (edit->metaObject()->indexOfSignal("escapePressed()") >= 0)
+        connect(edit, SIGNAL(escapePressed()), this, SLOT(hideTitleEditByEscape()));
     connect(edit, &CanvasTitleEdit::textChanged, this, &CanvasItem::handleTitleEditChanged);
     connect(edit, &CanvasTitleEdit::launchDoAction, this, &CanvasItem::doAction);
     updateTitleEdit();
@@ -550,7 +552,17 @@ void CanvasItem::hideTitleEditByReturn(bool makeAnother)
     hideTitleEdit(makeAnother);
 }
 
+void CanvasItem::hideTitleEditByEscape()
+{
+    closeTitleEdit(TitleEditEnd::Escape);
+}
+
 void CanvasItem::hideTitleEdit(bool returnHit)
+{
+    closeTitleEdit(returnHit ? TitleEditEnd::Return : TitleEditEnd::Other);
+}
+
+void CanvasItem::closeTitleEdit(TitleEditEnd end)
 {
     CanvasTitleEdit *edit = titleEdit();
     if (!edit || !edit->isOpen())
@@ -565,8 +577,10 @@ void CanvasItem::hideTitleEdit(bool returnHit)
     edit->close();
     if (m_canvas)
         m_canvas->followItem(this);
-    if (returnHit)
+    if (end == TitleEditEnd::Return)
         emit titleEditClosedByReturn(this);
+    else if (end == TitleEditEnd::Escape)
+        emit titleEditClosedByEscape(this);
     else
         emit titleEditClosed(this);
 }

@@ -128,6 +128,8 @@ signals:
     void updateCanvas();
     void titleEditClosed(Velto::MMView::CanvasItem *item);
     void titleEditClosedByReturn(Velto::MMView::CanvasItem *item);
+    // Escape ended the editing: the title is kept as with Return, but no next idea is wanted.
+    void titleEditClosedByEscape(Velto::MMView::CanvasItem *item);
     void showSelectionContextMenu(const QPoint &screenPos);
 
 public slots:
@@ -163,6 +165,7 @@ public slots:
     void showTitleEdit();
     void hideTitleEdit();
     void hideTitleEditByReturn(bool makeAnother);
+    void hideTitleEditByEscape();
     // Writes a changed title to the node, closes the editor and tells how it was closed.
     void hideTitleEdit(bool returnHit);
 
@@ -200,6 +203,13 @@ private:
     void stopFades();
     UIUtil::VariantAnimation *ensureFade(bool in) const;
     bool fadeRunning() const;
+    enum class TitleEditEnd
+    {
+        Other,
+        Return,
+        Escape
+    };
+    void closeTitleEdit(TitleEditEnd end);
     void startTitleEditTimer(int ms);
     void stopTitleEditTimer();
     // Stores a value the item draws, while the node lives, in one change bracket.

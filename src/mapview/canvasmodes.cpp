@@ -13,8 +13,8 @@
 #include "foundation/geometry/vec2d.h"
 #include "foundation/kernel/randomsource.h"
 #include "mapview/canvas.h"
-#include "mapview/canvasgrid.h"
 #include "mapview/canvasbeep.h"
+#include "mapview/canvasgrid.h"
 #include "mapview/canvasideanode.h"
 #include "mapview/canvaslinknode.h"
 #include "shapes/shape.h"
@@ -596,15 +596,30 @@ void Canvas::handleMoveIdeasAnimationValueChanged(const QVariant &value)
 
 void Canvas::handleTitleEditClosed(CanvasItem *item)
 {
-    handleTitleEditClosed(item, false);
+    handleTitleEditClosed(item, false, false);
 }
 
 void Canvas::handleTitleEditClosedByReturn(CanvasItem *item)
 {
-    handleTitleEditClosed(item, true);
+    handleTitleEditClosed(item, true, true);
 }
 
-void Canvas::handleTitleEditClosed(CanvasItem *item, bool byReturn)
+void Canvas::handleTitleEditClosedByEscape(CanvasItem *item)
+{
+    handleTitleEditClosed(item, true, false);
+}
+
+void Canvas::endIdeaSeries()
+{
+    const int now = mode();
+    if (now != CreateIdeasMode && now != RapidFireMode)
+        return;
+    if (now == RapidFireMode && isContinuousAutoArrange() && m_rapidFireSource)
+        autoArrangeTreeOf(m_rapidFireSource->idea());
+    setMode(NormalMode);
+}
+
+void Canvas::handleTitleEditClosed(CanvasItem *item, bool confirmed, bool next)
 {
     if (!item)
         return;
@@ -613,12 +628,8 @@ void Canvas::handleTitleEditClosed(CanvasItem *item, bool byReturn)
     IdeaNode *idea = ideaItem ? ideaItem->idea() : nullptr;
     const bool fresh = idea && m_freshIdeas.remove(idea->id());
     const bool emptyTitle = item->title().isEmpty();
-    const int now = mode();
-    if ((now == CreateIdeasMode || now == RapidFireMode) && emptyTitle) {
-        if (now == RapidFireMode && isContinuousAutoArrange() && m_rapidFireSource)
-            autoArrangeTreeOf(m_rapidFireSource->idea());
-        setMode(NormalMode);
-    }
+    if (emptyTitle)
+        endIdeaSeries();
     if (emptyTitle && ideaItem) {
         if (!idea)
             return;
@@ -633,11 +644,16 @@ void Canvas::handleTitleEditClosed(CanvasItem *item, bool byReturn)
     }
     if (!guard)
         return;
-    if (byReturn && idea && idea->titleLocation() == CanvasModesInvisibleTitle) {
+    if (confirmed && idea && idea->titleLocation() == CanvasModesInvisibleTitle) {
         if (ShapeLib::Shape *shape = idea->shape())
             idea->setTitleLocation(shape->titleLocation());
     }
-    if (!byReturn)
+    if (confirmed && !next) {
+        // Escape ends the series with this idea: no next editor opens.
+        endIdeaSeries();
+        return;
+    }
+    if (!next)
         return;
     if (mode() == CreateIdeasMode) {
         const int kind = idea ? idea->subtype() : 0;

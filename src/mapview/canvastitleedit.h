@@ -16,7 +16,8 @@ class TitleTextJob;
 // readable size while the map is zoomed out and declares the editing operations the canvas items
 // use; an idea's editor implements them over its embedded text widget.
 //
-// Editors that end editing with Return also declare the signal returnPressed(bool makeAnother).
+// Editors that end editing with Return also declare the signal returnPressed(bool makeAnother), and
+// with Escape the signal escapePressed().
 class CanvasTitleEdit : public QGraphicsProxyWidget
 {
     Q_OBJECT

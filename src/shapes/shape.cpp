@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QPolygonF>
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 #include <QCoreApplication>
@@ -604,7 +605,8 @@ bool Shape::placeTextInArea(const QString &text, const QRectF &rect, int flags, 
     auto layoutHolder = std::make_unique<QTextLayout>(layoutText, font);
     QTextLayout &layout = *layoutHolder;
     QTextOption option(Qt::AlignHCenter | Qt::AlignVCenter);
-    option.setWrapMode(QTextOption::WordWrap);
+    // Lines break between words; only a word wider than its line is broken, so that all of it shows.
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     // A title kept for drawing keeps its shaped glyphs too.
     layout.setCacheEnabled(title != nullptr);
@@ -618,6 +620,8 @@ bool Shape::placeTextInArea(const QString &text, const QRectF &rect, int flags, 
     int expected = 1;
     bool fits = true;
     bool elided = false;
+    // A word was broken in the last pass: the title shows whole but does not fit.
+    bool wordBroken = false;
     int count = 0;
     double y = yStart;
     double yNext = yStart;
@@ -638,6 +642,20 @@ bool Shape::placeTextInArea(const QString &text, const QRectF &rect, int flags, 
         edgeHeights.append({ std::min(a, b) - margin, std::max(a, b) + margin });
     }
     QVector<double> xs;
+
+    // Whether the line ends inside a word, where the toolkit broke a word too wide for it. Most lines
+    // end at a space; the others ask the text's line-break opportunities, found once per text.
+    std::unique_ptr<QTextBoundaryFinder> breaks;
+    const auto endsInsideWord = [&layoutText, &breaks](const QTextLine &line) {
+        const int end = line.textStart() + line.textLength();
+        if (end <= 0 || end >= layoutText.size() || layoutText.at(end - 1).isSpace()
+            || layoutText.at(end).isSpace())
+            return false;
+        if (!breaks)
+            breaks = std::make_unique<QTextBoundaryFinder>(QTextBoundaryFinder::Line, layoutText);
+        breaks->setPosition(end);
+        return !breaks->isAtBoundary();
+    };
 
     // A laid-out line that is not finished yet takes the rest of the text, as ending the layout does.
     const auto finishLastLine = [&layout] {
@@ -660,6 +678,7 @@ bool Shape::placeTextInArea(const QString &text, const QRectF &rect, int flags, 
         bool restart = false;
         bool shorten = false;
         fits = true;
+        wordBroken = false;
         placed = 0;
         if (inLayout) {
             layout.clearLayout();
@@ -706,6 +725,14 @@ bool Shape::placeTextInArea(const QString &text, const QRectF &rect, int flags, 
                 ++placed;
                 yNext += line.height();
                 if (right - left >= line.naturalTextWidth()) {
+                    if (endsInsideWord(line)) {
+                        wordBroken = true;
+                        // The fit test needs to know no more.
+                        if (!title) {
+                            layout.endLayout();
+                            return false;
+                        }
+                    }
                     line = layout.createLine();
                     if (line.isValid())
                         ++count;
@@ -757,6 +784,7 @@ bool Shape::placeTextInArea(const QString &text, const QRectF &rect, int flags, 
         layoutText.replace(start, length, shortened);
         // The new text is itemised and shaped anew.
         layout.setText(layoutText);
+        breaks.reset();
         inLayout = false;
         elided = true;
         count = 0;
@@ -768,7 +796,7 @@ bool Shape::placeTextInArea(const QString &text, const QRectF &rect, int flags, 
 
     if (title)
         *title = std::make_unique<LaidOutTitle>(std::move(layoutHolder), placed);
-    return fits && !elided;
+    return fits && !elided && !wordBroken;
 }
 
 } // namespace Velto::ShapeLib

@@ -41,7 +41,11 @@ private slots:
     void firstRecogniserInOrderWins();
     void unknownTextAsksAboutAnOutline_data();
     void unknownTextAsksAboutAnOutline();
+    void outlineFilterAnswersTheQuestion_data();
+    void outlineFilterAnswersTheQuestion();
     void chooserOffersEveryEnabledFormat();
+    void readableDocumentsCoverEveryFilter_data();
+    void readableDocumentsCoverEveryFilter();
     void variantWithoutTheFeaturesOffersLess();
 
 private:
@@ -62,6 +66,8 @@ void TestFileTypes::initTestCase()
 void TestFileTypes::cleanup()
 {
     AppEnv::instance()->setEnableOpenTabOutlineDocument(true);
+    AppEnv::instance()->setEnableOpenHTMLDocument(true);
+    AppEnv::instance()->setEnableOpenBookmarkDocument(true);
 }
 
 void TestFileTypes::cleanupTestCase()
@@ -147,12 +153,44 @@ void TestFileTypes::unknownTextAsksAboutAnOutline()
     QCOMPARE(box.defaultButton, QMessageBox::No);
 }
 
+void TestFileTypes::outlineFilterAnswersTheQuestion_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("asked"); // answered No when asked
+    QTest::addColumn<int>("type");
+    const QString outlines = QStringLiteral("Tabulated Outline Text Documents (*.txt)");
+    const QByteArray outline("Trees\n\tOak\n\tBirch\n");
+    QTest::newRow("outline filter") << outlines << outline << false << 15;
+    QTest::newRow("all files") << QStringLiteral("All Files (*.*)") << outline << true << 0;
+    QTest::newRow("readable documents")
+        << manager()->openFileFilter().section(QStringLiteral(";;"), 0, 0) << outline << true << 0;
+    QTest::newRow("another format's filter")
+        << QStringLiteral("RIS Reference (*.ris)") << outline << true << 0;
+    // The filter names what the user expects; what the file is still comes first.
+    QTest::newRow("outline filter, html page")
+        << outlines << QByteArray("<html><body><p>plain</p></body></html>") << false << 5;
+}
+
+void TestFileTypes::outlineFilterAnswersTheQuestion()
+{
+    QFETCH(QString, filter);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, asked);
+    QFETCH(int, type);
+    const QString path = write(QStringLiteral("chosen.txt"), bytes);
+    DialogScript script;
+    script.answer(QMessageBox::No);
+    QCOMPARE(manager()->detectFileType(nullptr, path, manager()->openFilterType(filter)), type);
+    QCOMPARE(script.messageBoxes().size(), asked ? 1 : 0);
+}
+
 void TestFileTypes::chooserOffersEveryEnabledFormat()
 {
     QCOMPARE(manager()->openFileFilter(),
         QStringLiteral("Velto Master Readable Documents (") + nativePatterns
             + QStringLiteral(
-                " *.isf *.ist *.mgmx *.mmap *.mvdx *.doc *.html *.htm *.xml *.enw *.xml *.ris *.xml);;")
+                " *.isf *.ist *.mgmx *.mmap *.mvdx *.doc *.dot *.html *.htm *.txt *.xml *.enw *.ris);;")
             + nativeFilters
             + QStringLiteral(
                 ";;Inspiration 7 Documents (*.isf *.ist);;MindGenius 7 Documents (*.mgmx)"
@@ -169,6 +207,43 @@ void TestFileTypes::chooserOffersEveryEnabledFormat()
     const QString filter = manager()->openFileFilter();
     AppEnv::instance()->setEnableOpenMindManagerDocument(true);
     QVERIFY(!filter.contains(QLatin1String("mmap")));
+}
+
+void TestFileTypes::readableDocumentsCoverEveryFilter_data()
+{
+    QTest::addColumn<bool>("html");
+    QTest::addColumn<bool>("bookmarks");
+    QTest::addColumn<bool>("outlines");
+    QTest::newRow("all on") << true << true << true;
+    QTest::newRow("bookmarks without html") << false << true << true;
+    QTest::newRow("html without bookmarks or outlines") << true << false << false;
+}
+
+void TestFileTypes::readableDocumentsCoverEveryFilter()
+{
+    QFETCH(bool, html);
+    QFETCH(bool, bookmarks);
+    QFETCH(bool, outlines);
+    AppEnv::instance()->setEnableOpenHTMLDocument(html);
+    AppEnv::instance()->setEnableOpenBookmarkDocument(bookmarks);
+    AppEnv::instance()->setEnableOpenTabOutlineDocument(outlines);
+    const QRegularExpression named(QStringLiteral("^(.*) \\((.*)\\)$"));
+    QStringList filters = manager()->openFileFilter().split(QStringLiteral(";;"));
+    QCOMPARE(filters.takeLast(), QStringLiteral("All Files (*.*)"));
+    QStringList readable = named.match(filters.takeFirst()).captured(2).split(QLatin1Char(' '));
+    QCOMPARE(readable.removeDuplicates(), 0);
+    QCOMPARE(readable.contains(QStringLiteral("*.html")), html || bookmarks);
+    QCOMPARE(readable.contains(QStringLiteral("*.txt")), outlines);
+    // A filter that is not offered names no type.
+    QCOMPARE(manager()->openFilterType(QStringLiteral("Tabulated Outline Text Documents (*.txt)")),
+        outlines ? 15 : 0);
+    for (const QString &filter : qAsConst(filters)) {
+        const QRegularExpressionMatch match = named.match(filter);
+        QVERIFY2(match.hasMatch(), qPrintable(filter));
+        const QStringList patterns = match.captured(2).split(QLatin1Char(' '));
+        for (const QString &pattern : patterns)
+            QVERIFY2(readable.contains(pattern), qPrintable(filter + QLatin1String(": ") + pattern));
+    }
 }
 
 void TestFileTypes::variantWithoutTheFeaturesOffersLess()

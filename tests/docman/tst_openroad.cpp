@@ -4,10 +4,13 @@
 #include "app/env/appenv.h"
 #include "app/options/optionkeys.h"
 #include "docman/documentmanagersingleton.h"
+#include "document/core/autosaveoptions.h"
 #include "foundation/features/featuremanager.h"
 #include "foundation/kernel/singleton.h"
 #include "widgets/dialogscript.h"
+#include "widgets/filedialogscript.h"
 
+#include "docmantestfiles.h"
 #include "foundation/settingssandbox.h"
 
 #include <QApplication>
@@ -22,6 +25,7 @@ using Velto::Document::DocumentObj;
 using Velto::DocWindowMan::DocWindow;
 using Velto::DocWindowMan::DocWindowManagerSingleton;
 using Velto::UIUtil::DialogScript;
+using Velto::UIUtil::FileDialogScript;
 
 namespace {
 
@@ -52,6 +56,8 @@ private slots:
     void openFileIsRaisedNotReadAgain();
     void failureIsShownAndStopsTheChain();
     void foreignFilesAreImportedOrRefusedClearly();
+    void importsAreSavedOnlyWhereTheUserSays_data();
+    void importsAreSavedOnlyWhereTheUserSays();
     void secondStartHandsItsFilesOver();
 
 private:
@@ -68,6 +74,7 @@ void TestOpenRoad::initTestCase()
     qputenv("TMPDIR", sandboxTmp);
     Velto::FeatureMan::FeatureManager::create(Velto::FeatureMan::FeatureManager::VeltoMasterSet);
     Velto::OptionsUI::registerVariableDefs();
+    Velto::DocLib::AutoSaveOptions::registerDefinitions();
     Velto::VeltoBase::ContainerFactory::install(&m_factory);
     manager()->setActiveDocWidgetProvider(list());
 }
@@ -238,18 +245,10 @@ void TestOpenRoad::foreignFilesAreImportedOrRefusedClearly()
     page.close();
     const std::unique_ptr<DocumentObj> imported(manager()->load(nullptr, page.fileName()));
     QVERIFY(imported);
-    QCOMPARE(imported->fileName(), m_dir->filePath(QStringLiteral("notes.vtd")));
+    // Not the file it came from, nor a native one beside it: the first Save asks.
+    QVERIFY(imported->fileName().isEmpty());
     QVERIFY(imported->isDirty());
-    QVERIFY(!imported->caption().startsWith(QLatin1String("Document")));
-    QVERIFY(!imported->extraFlag());
-
-    // A native file of the same name is not replaced by a plain Save: the document asks for a name.
-    QFile native(m_dir->filePath(QStringLiteral("notes.vtd")));
-    QVERIFY(native.open(QIODevice::WriteOnly));
-    native.close();
-    const std::unique_ptr<DocumentObj> again(manager()->load(nullptr, page.fileName()));
-    QVERIFY(again);
-    QVERIFY(again->extraFlag());
+    QCOMPARE(imported->caption(), QStringLiteral("notes"));
 
     // Recognised, but this version has no importer for it.
     const QString map = copy(QStringLiteral("foreign/mindmanager.mmap"), QStringLiteral("plan.mmap"));
@@ -260,6 +259,84 @@ void TestOpenRoad::foreignFilesAreImportedOrRefusedClearly()
         QVERIFY(exception.message().startsWith(QStringLiteral("Failed to load file %1.<br>").arg(map)));
         QVERIFY(exception.message().contains(QLatin1String("MindManager Documents")));
     }
+}
+
+void TestOpenRoad::importsAreSavedOnlyWhereTheUserSays_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    // The open chooser's filter the file is chosen under; empty: opened by name, without a chooser.
+    QTest::addColumn<QString>("filter");
+    // Whether the "Filetype unknown" question comes (and is answered Yes).
+    QTest::addColumn<bool>("asked");
+
+    const QByteArray outline("Trees\n\tOak\n\tBirch\n");
+    const QString outlines = QStringLiteral("Tabulated Outline Text Documents (*.txt)");
+    QTest::newRow("html by name") << "notes.html"
+                                  << QByteArray("<html><body><h1>Notes</h1><p>First</p></body></html>")
+                                  << QString() << false;
+    QTest::newRow("bookmarks chosen")
+        << "marks.html"
+        << QByteArray("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n<DT><A HREF=\"https://example.org/\">"
+                      "Example</A>\n</DL><p>\n")
+        << QStringLiteral("Bookmark Documents (*.html *.htm)") << false;
+    // A mind map of another program that only the outline reader takes.
+    QTest::newRow("mind map read as outline")
+        << "plants.mm"
+        << QByteArray("<map version=\"freeplane 1.9.13\">\n<node TEXT=\"Plants\">\n<node TEXT=\"Leaves\"/>\n"
+                      "</node>\n</map>\n")
+        << QString() << true;
+    QTest::newRow("outline chosen under its filter") << "trees.txt" << outline << outlines << false;
+    QTest::newRow("outline chosen under all files") << "trees.txt" << outline << "All Files (*.*)" << true;
+}
+
+void TestOpenRoad::importsAreSavedOnlyWhereTheUserSays()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, filter);
+    QFETCH(bool, asked);
+    const QString source = m_dir->filePath(name);
+    QVERIFY(DocManTest::writeBytes(source, bytes));
+    // The native file beside, which an import used to be named after.
+    const QString beside = m_dir->filePath(QFileInfo(name).completeBaseName() + QStringLiteral(".vtd"));
+    QVERIFY(DocManTest::writeBytes(beside, "a native file of the user's"));
+
+    DialogScript boxes;
+    if (asked)
+        boxes.answer(QMessageBox::Yes);
+    FileDialogScript files;
+    if (filter.isEmpty()) {
+        QVERIFY(manager()->openFile(nullptr, source));
+    } else {
+        files.chooseFile(source, filter);
+        QVERIFY(manager()->openWithDialog(nullptr, m_dir->path(), nullptr));
+    }
+    QCOMPARE(boxes.messageBoxes().size(), asked ? 1 : 0);
+    QCOMPARE(list()->docWindowCount(), 1);
+    auto *window = qobject_cast<DocWindow *>(list()->activeDocWidget());
+    QVERIFY(window);
+    QVERIFY(window->doc()->fileName().isEmpty());
+    QVERIFY(window->doc()->isDirty());
+    QVERIFY2(!window->windowTitle().contains(source), qPrintable(window->windowTitle()));
+
+    // Save asks where to write the native document and leaves the original as it was.
+    const QString saved = m_dir->filePath(QStringLiteral("saved.vtd"));
+    const int requestsBefore = files.requests().size();
+    files.chooseFile(saved);
+    QVERIFY(manager()->save(window));
+    QCOMPARE(files.requests().size(), requestsBefore + 1);
+    QCOMPARE(files.requests().last().kind, FileDialogScript::Save);
+    QCOMPARE(DocManTest::fileBytes(source), bytes);
+    QCOMPARE(DocManTest::fileBytes(beside), QByteArray("a native file of the user's"));
+    QVERIFY(DocManTest::passesXmllint(saved));
+    QCOMPARE(window->doc()->fileName(), saved);
+    QVERIFY(!window->doc()->isDirty());
+
+    // From now on it is that native file: Save writes it without asking.
+    QVERIFY(manager()->save(window));
+    QCOMPARE(files.requests().size(), requestsBefore + 1);
+    QCOMPARE(DocManTest::fileBytes(source), bytes);
 }
 
 void TestOpenRoad::secondStartHandsItsFilesOver()

@@ -99,6 +99,19 @@ void paintText(CanvasIdeaTitleTextEdit *edit)
         renderEdit(edit);
 }
 
+// The edit's lines as laid out, without their trailing spaces.
+QStringList lineTexts(CanvasIdeaTitleTextEdit *edit)
+{
+    QStringList lines;
+    for (QTextBlock block = edit->document()->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        for (int i = 0; i < layout->lineCount(); ++i)
+            lines
+                << block.text().mid(layout->lineAt(i).textStart(), layout->lineAt(i).textLength()).trimmed();
+    }
+    return lines;
+}
+
 using SceneClick = std::function<void(EditFixture &)>;
 
 void clickInView(EditFixture &f)
@@ -130,11 +143,13 @@ private slots:
     void typedTitleIsStoredUndoneAndRedone();
     void returnKeysEndTheEditingWithoutALineBreak_data();
     void returnKeysEndTheEditingWithoutALineBreak();
+    void escapeKeepsTheTypedTitleAndGivesTheKeysBack();
     void quickSecondClickRunsTheIdeaAction_data();
     void quickSecondClickRunsTheIdeaAction();
     void titlesAreEditedAsPlainText();
     void zoomedOutEditorScalesAroundTheIdeaCentre();
     void typingPastTheWidthGrowsInTheShapeRatio();
+    void wordsStayWholeUnlessWiderThanTheLargestEditor();
     void liesAboveAllAndPassesTheWheelOn();
     void iconBehindTheTitleOnlyWhenChosen();
     void textStaysReadableOnTheTextViewBackground();
@@ -209,6 +224,37 @@ void TestCanvasIdeaTitleEdit::returnKeysEndTheEditingWithoutALineBreak()
     QCOMPARE(otherwise.count(), 0);
     QCOMPARE(edit->textEdit()->document()->blockCount(), 1);
     QCOMPARE(f.idea->title(), QStringLiteral("Ideax"));
+}
+
+void TestCanvasIdeaTitleEdit::escapeKeepsTheTypedTitleAndGivesTheKeysBack()
+{
+    EditFixture f;
+    CanvasIdeaTitleEdit *edit = f.openByClick();
+    QVERIFY(edit);
+    QSignalSpy pressed(edit, &CanvasIdeaTitleEdit::returnPressed);
+    QSignalSpy byReturn(f.item, &CanvasItem::titleEditClosedByReturn);
+    QSignalSpy byEscape(f.item, &CanvasItem::titleEditClosedByEscape);
+    QSignalSpy otherwise(f.item, &CanvasItem::titleEditClosed);
+    QTest::keyClicks(f.view.viewport(), QStringLiteral(" map"));
+    QTest::keyClick(f.view.viewport(), Qt::Key_Escape);
+    QVERIFY(!edit->isOpen());
+    QCOMPARE(f.idea->title(), QStringLiteral("Idea map"));
+    QCOMPARE(pressed.count(), 0);
+    QCOMPARE(byReturn.count(), 0);
+    QCOMPARE(byEscape.count(), 1);
+    QCOMPARE(otherwise.count(), 0);
+
+    // The next keys are the map's: no hidden editor takes them.
+    QVERIFY(!f.scene.focusItem());
+    QTest::keyClicks(f.view.viewport(), QStringLiteral("xy"));
+    QTest::keyClick(f.view.viewport(), Qt::Key_Escape);
+    QVERIFY(!edit->isOpen());
+    QCOMPARE(f.idea->title(), QStringLiteral("Idea map"));
+    QCOMPARE(byEscape.count(), 1);
+
+    // One undo step, as with Return.
+    f.doc.undoStack()->undo();
+    QCOMPARE(f.idea->title(), QStringLiteral("Idea"));
 }
 
 void TestCanvasIdeaTitleEdit::quickSecondClickRunsTheIdeaAction_data()
@@ -328,6 +374,39 @@ void TestCanvasIdeaTitleEdit::typingPastTheWidthGrowsInTheShapeRatio()
     paintText(text);
     QVERIFY(text->width() <= 2048 && text->height() <= 2048);
     QVERIFY(text->height() >= 1000);
+}
+
+void TestCanvasIdeaTitleEdit::wordsStayWholeUnlessWiderThanTheLargestEditor()
+{
+    EditFixture f;
+    CanvasIdeaTitleEdit *edit = f.openByClick();
+    QVERIFY(edit);
+    CanvasIdeaTitleTextEdit *text = edit->textEdit();
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSize(24);
+    edit->setTextFont(font);
+    const QString word = QStringLiteral("Photosynthesis");
+    QVERIFY(QFontMetricsF(font).horizontalAdvance(word) > text->width());
+
+    // The editor widens for the word, as the map's shape will.
+    QTest::keyClicks(f.view.viewport(), QLatin1Char(' ') + word);
+    paintText(text);
+    QVERIFY2(lineTexts(text).contains(word), qPrintable(lineTexts(text).join(QLatin1Char('|'))));
+    QVERIFY(text->width() > QFontMetricsF(font).horizontalAdvance(word));
+
+    // Only a word wider than the largest editor is broken, and all of it stays in view.
+    edit->setText(word.repeated(20));
+    paintText(text);
+    QVERIFY(text->width() <= 2048);
+    QVERIFY(lineTexts(text).size() > 1);
+    QVERIFY(text->document()->size().width() <= text->viewport()->width());
+
+    // The next title, in an editor of the idea's size again, keeps its words whole.
+    edit->setMinimumSize(QSizeF(120, 60));
+    edit->setMaximumSize(QSizeF(120, 60));
+    edit->setText(word);
+    paintText(text);
+    QCOMPARE(lineTexts(text), QStringList { word });
 }
 
 void TestCanvasIdeaTitleEdit::liesAboveAllAndPassesTheWheelOn()

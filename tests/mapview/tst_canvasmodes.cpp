@@ -33,6 +33,8 @@ private slots:
     void escapeLeavesTheLinkAndStickyModes_data();
     void escapeLeavesTheLinkAndStickyModes();
     void rapidFireLinksEachIdeaAndAnEmptyTitleEndsIt();
+    void escapeEndsTheSeriesKeepingWhatWasTyped_data();
+    void escapeEndsTheSeriesKeepingWhatWasTyped();
     void rapidFireNeedsExactlyOneSelectedIdea_data();
     void rapidFireNeedsExactlyOneSelectedIdea();
     void anEmptiedTitleHidesAnOldTitleAndKeepsUntitledIdeas();
@@ -155,6 +157,49 @@ void TestCanvasModes::rapidFireLinksEachIdeaAndAnEmptyTitleEndsIt()
     QCOMPARE(map.canvas.mode(), int(CanvasStateRoot::NormalMode));
     QCOMPARE(map.ideas(), QList<IdeaNode *>({ source, first }));
     QCOMPARE(map.linkCount(), 1);
+    QCOMPARE(m_beeps, 0);
+}
+
+void TestCanvasModes::escapeEndsTheSeriesKeepingWhatWasTyped_data()
+{
+    QTest::addColumn<bool>("rapidFire");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("double click") << false << "First";
+    QTest::newRow("double click, nothing typed") << false << "";
+    QTest::newRow("rapid fire") << true << "One";
+    QTest::newRow("rapid fire, nothing typed") << true << "";
+}
+
+void TestCanvasModes::escapeEndsTheSeriesKeepingWhatWasTyped()
+{
+    QFETCH(bool, rapidFire);
+    QFETCH(QString, typed);
+    MapEditFixture map;
+    QList<IdeaNode *> before;
+    if (rapidFire) {
+        IdeaNode *source = map.idea("Source", QPointF(1000, 1000));
+        source->setSelected(true);
+        before << source;
+        map.canvas.setMode(CanvasStateRoot::RapidFireMode);
+    } else {
+        QTest::mouseDClick(map.view.viewport(), Qt::LeftButton, Qt::NoModifier, map.viewPoint({ 900, 950 }));
+    }
+    QCOMPARE(map.ideas().size(), before.size() + 1);
+    IdeaNode *made = map.ideas().last();
+    QVERIFY(map.item(made)->isTitleEditOpen());
+
+    QTest::keyClicks(map.view.viewport(), typed);
+    QTest::keyClick(map.view.viewport(), Qt::Key_Escape);
+    QCOMPARE(map.canvas.mode(), int(CanvasStateRoot::NormalMode));
+    // No next idea and no open editor; an idea left untitled goes as with Return.
+    const QList<IdeaNode *> after = typed.isEmpty() ? before : before + QList<IdeaNode *> { made };
+    QCOMPARE(map.ideas(), after);
+    for (IdeaNode *idea : after)
+        QVERIFY(!map.item(idea)->isTitleEditOpen());
+    if (!typed.isEmpty())
+        QCOMPARE(made->title(), typed);
+    QCOMPARE(map.linkCount(), rapidFire && !typed.isEmpty() ? 1 : 0);
+    QVERIFY(!map.canvas.focusItem());
     QCOMPARE(m_beeps, 0);
 }
 

@@ -34,6 +34,33 @@ QRect drawTitle(const Shape &shape, const QString &text, const QRectF &rect, boo
     return ShapeTest::paintedRect(image, 60);
 }
 
+// The boxes of the rows of ink, top to bottom, that blank rows separate: one per drawn line.
+QVector<QRect> inkLines(const Shape &shape, const QString &text, const QRectF &rect, bool *fits)
+{
+    QImage image = ShapeTest::blankImage(int(rect.right()) + 20, int(rect.bottom()) + 20);
+    QPainter painter(&image);
+    painter.setPen(Qt::black);
+    *fits = shape.layoutTextInArea(
+        text, rect, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap, titleFont(), &painter);
+    painter.end();
+    QVector<QRect> lines;
+    bool inLine = false;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRect row = ShapeTest::paintedRect(image.copy(0, y, image.width(), 1), 60);
+        if (row.isNull()) {
+            inLine = false;
+            continue;
+        }
+        const QRect box = row.translated(0, y);
+        if (inLine)
+            lines.last() |= box;
+        else
+            lines.append(box);
+        inLine = true;
+    }
+    return lines;
+}
+
 // A shape whose title area is a strip too narrow for any word, at every size.
 class StripShape : public ShapeRectangle
 {
@@ -110,7 +137,51 @@ private slots:
         QVERIFY(ink.left() >= 3 && ink.right() <= width - 3);
     }
 
-    void wideWordIsElided()
+    void wordsBreakOnlyWhenWiderThanTheLine_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<double>("width"); // in widths of "Photosynthesis", plus the margins
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("fits");
+        QTest::addColumn<bool>("whole"); // some line holds the whole word
+        QTest::newRow("one word that fits") << "Photosynthesis" << 1.0 << 1 << true << true;
+        QTest::newRow("the word on a line of its own")
+            << "Photosynthesis in plants" << 1.0 << 2 << true << true;
+        QTest::newRow("after a short word") << "Light Photosynthesis" << 1.0 << 2 << true << true;
+        QTest::newRow("wide enough for all") << "Light Photosynthesis" << 1.6 << 1 << true << true;
+        // Too long for the line: broken there, all of it shown, and the title does not fit.
+        QTest::newRow("one word too wide") << "Photosynthesis" << 0.6 << 2 << false << false;
+        QTest::newRow("only the long word breaks") << "Go Photosynthesis" << 0.6 << 3 << false << false;
+    }
+
+    void wordsBreakOnlyWhenWiderThanTheLine()
+    {
+        QFETCH(QString, title);
+        QFETCH(double, width);
+        QFETCH(int, lines);
+        QFETCH(bool, fits);
+        QFETCH(bool, whole);
+        ShapeSquare square;
+        const double word = QFontMetricsF(titleFont()).horizontalAdvance(QStringLiteral("Photosynthesis"));
+        // 3 units of margin on each side, and a little room for rounding.
+        const QRectF rect(0, 0, width * word + 6 + 4, 200);
+        bool fitted = !fits;
+        const QVector<QRect> ink = inkLines(square, title, rect, &fitted);
+        QCOMPARE(ink.size(), lines);
+        QCOMPARE(fitted, fits);
+        bool found = false;
+        for (const QRect &line : ink) {
+            QVERIFY2(line.left() >= 2 && line.right() <= rect.right() - 2, qPrintable(title));
+            found = found || line.width() >= word - 2;
+        }
+        QCOMPARE(found, whole);
+        // Fitting agrees with drawing.
+        QCOMPARE(
+            square.layoutTextInArea(title, rect, Qt::AlignHCenter | Qt::TextWordWrap, titleFont(), nullptr),
+            fits);
+    }
+
+    void wideWordIsBrokenAtTheSpan()
     {
         ShapeSquare square;
         const QFontMetricsF fm(titleFont());
