@@ -99,6 +99,8 @@ bool DocumentManagerSingleton::loadTemplate(
     document->setFileName(QString());
     document->setContentVersion(Util::VersionId(1, 0, 0));
     document->setState(2);
+    // A new document starts with nothing to undo.
+    document->clearStack();
     return true;
 }
 
@@ -165,6 +167,8 @@ Document::DocumentObj *DocumentManagerSingleton::newBlankDocument()
     document->ensureStructure();
     if (!document->canvasNode())
         document->initNewDocument();
+    // Building the empty document's structure is no edit: the history starts empty.
+    document->clearStack();
     document->setState(2);
     return document.release();
 }
