@@ -4,11 +4,9 @@
 
 #include "peakmemory.h"
 
-#include "app/entry/productvariant.h"
 #include "app/entry/programentry.h"
-#include "docman/documentmanagersingleton.h"
 #include "foundation/kernel/hugepageheap.h"
-#include "main/container/containerfactoryimpl.h"
+#include "main/parts/programparts.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -59,7 +57,8 @@ protected:
             auto *window = qobject_cast<QWindow *>(watched);
             if (window && window->isExposed() && window->title().contains(QLatin1String(" - "))) {
                 m_done = true;
-                std::printf("mapped %.1f %ld %.1f\n", (monotonicNs() - mainStartNs) / 1e6, peakKiB(), cpuMs());
+                std::printf(
+                    "mapped %.1f %ld %.1f\n", (monotonicNs() - mainStartNs) / 1e6, peakKiB(), cpuMs());
                 std::fflush(stdout);
                 QTimer::singleShot(0, qApp, [] {
                     for (QWidget *top : QApplication::topLevelWidgets())
@@ -91,12 +90,8 @@ int runChild(char **argv)
     char program[] = "magister";
     char noSingle[] = "/nosingleapp";
     char *arguments[] = { program, noSingle, nullptr };
-    Velto::VeltoApp::ProgramParts parts;
-    parts.makeContainerFactory = [] { return std::make_unique<Velto::VeltoApp::ContainerFactoryImpl>(); };
-    parts.makeDocumentServices = [](const Velto::VeltoApp::ProductVariant &) {
-        return Velto::DocMan::DocumentManagerSingleton::instance();
-    };
-    Velto::VeltoApp::runProgram(2, arguments, parts);
+    // The parts main() uses, so that the first window is the one a user gets.
+    Velto::VeltoApp::runProgram(2, arguments, Velto::VeltoApp::programParts());
     return 0;
 }
 

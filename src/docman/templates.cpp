@@ -166,6 +166,8 @@ Document::DocumentObj *DocumentManagerSingleton::newBlankDocument()
     document->ensureStructure();
     if (!document->canvasNode())
         document->initNewDocument();
+    // Building the empty document's structure is no edit: the history starts empty.
+    document->clearStack();
     document->setState(2);
     return document.release();
 }

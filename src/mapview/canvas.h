@@ -243,6 +243,11 @@ public:
     bool rapidFireNext();
     CanvasIdeaNode *rapidFireSource() const;
     void deleteItemNode(CanvasItem *item);
+    // The document's undo index, -1 without a stack.
+    int undoIndex() const;
+    // Takes a fresh idea away by withdrawing the steps since `stepsBefore` (see
+    // OperationStack::withdrawTo); deletes it as a step when the history no longer allows that.
+    void withdrawFreshIdea(CanvasItem *item, int stepsBefore);
     void deleteNode(Document::Node *node);
     // Pasted or dropped text: one idea holding the text, or one idea per non-blank line.
     void addTextAsIdea(const QString &text, const QPointF &scenePos);
@@ -464,9 +469,9 @@ private:
     QPointF m_creationPoint;
     bool m_ignoreNextRelease = false;
     QList<QUuid> m_stickyIdeas;
-    // Ideas made by this canvas whose title editor has not been closed yet: only they go away when
-    // their first title is left empty.
-    QSet<QUuid> m_freshIdeas;
+    // Ideas made by this canvas whose title editor has not been closed yet, with the undo index from
+    // before each was made: only they go away when their first title is left empty.
+    QHash<QUuid, int> m_freshIdeas;
     UIUtil::VariantAnimation *m_moveIdeasAnimation = nullptr;
     QMap<QUuid, UIUtil::Vec2D> m_moveStartPositions;
     QMap<QUuid, UIUtil::Vec2D> m_moveEndPositions;

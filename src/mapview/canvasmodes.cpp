@@ -262,6 +262,7 @@ IdeaNode *Canvas::insertIdea(const QPointF &scenePos, const QString &stepName, c
     if (refusesEdits() || !m_documentNode)
         return nullptr;
     IdeaNode *idea = nullptr;
+    const int stepsBefore = undoIndex();
     {
         // Creation and title are one undo step named after the creation.
         const VeltoUtil::OperationHandle step = m_documentNode->operationHandle(stepName);
@@ -271,7 +272,7 @@ IdeaNode *Canvas::insertIdea(const QPointF &scenePos, const QString &stepName, c
     }
     if (!idea)
         return nullptr;
-    m_freshIdeas.insert(idea->id());
+    m_freshIdeas.insert(idea->id(), stepsBefore);
     updateScene();
     CanvasIdeaNode *item = ideaItemOf(idea);
     if (item) {
@@ -498,10 +499,11 @@ bool Canvas::rapidFireNext()
         return false;
     source->emitTitleEditCloseAction();
     deselectAll();
+    const int stepsBefore = undoIndex();
     IdeaNode *idea = rapidFire(source, true);
     if (!idea)
         return false;
-    m_freshIdeas.insert(idea->id());
+    m_freshIdeas.insert(idea->id(), stepsBefore);
     idea->setSelected(true);
     idea->emitTitleEditAction(layer(), viewId());
     return true;
@@ -626,7 +628,8 @@ void Canvas::handleTitleEditClosed(CanvasItem *item, bool confirmed, bool next)
     const QPointer<CanvasItem> guard(item);
     CanvasIdeaNode *ideaItem = item->toIdeaItem();
     IdeaNode *idea = ideaItem ? ideaItem->idea() : nullptr;
-    const bool fresh = idea && m_freshIdeas.remove(idea->id());
+    const bool fresh = idea && m_freshIdeas.contains(idea->id());
+    const int stepsBefore = fresh ? m_freshIdeas.take(idea->id()) : -1;
     const bool emptyTitle = item->title().isEmpty();
     if (emptyTitle)
         endIdeaSeries();
@@ -637,8 +640,9 @@ void Canvas::handleTitleEditClosed(CanvasItem *item, bool confirmed, bool next)
             idea->setTitleLocation(CanvasModesInvisibleTitle);
             idea->setTitle(idea->previousTitle());
         } else if (fresh) {
-            // Only the idea just made goes; one that merely had no title stays.
-            deleteItemNode(item);
+            // Only the idea just made goes; one that merely had no title stays. Its making is
+            // withdrawn from the history, so that no step is left whose undo brings it back.
+            withdrawFreshIdea(item, stepsBefore);
         }
         return;
     }
@@ -671,6 +675,33 @@ void Canvas::handleTitleEditClosed(CanvasItem *item, bool confirmed, bool next)
 }
 
 // Deleting
+
+int Canvas::undoIndex() const
+{
+    VeltoUtil::OperationStack *stack = m_documentNode ? m_documentNode->opStack() : nullptr;
+    return stack ? stack->index() : -1;
+}
+
+void Canvas::withdrawFreshIdea(CanvasItem *item, int stepsBefore)
+{
+    VeltoUtil::OperationStack *stack = m_documentNode ? m_documentNode->opStack() : nullptr;
+    // Undone since, or a history that no longer reaches back: the idea is deleted as a step.
+    if (!stack || stepsBefore < 0 || stack->index() <= stepsBefore || stack->isBusy() || refusesEdits()) {
+        deleteItemNode(item);
+        return;
+    }
+    // The placing animation would record its next frame after the withdrawal.
+    if (m_moveIdeasAnimation)
+        m_moveIdeasAnimation->stop();
+    const QPointer<CanvasItem> guard(item);
+    beginUpdate();
+    stack->withdrawTo(stepsBefore);
+    endUpdate();
+    // Inside a macro nothing can be withdrawn.
+    if (stack->index() > stepsBefore && guard)
+        deleteItemNode(guard);
+    updateScene();
+}
 
 void Canvas::deleteItemNode(CanvasItem *item)
 {

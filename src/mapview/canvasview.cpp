@@ -4,6 +4,7 @@
 #include "document/core/canvasnode.h"
 #include "document/core/documentobj.h"
 #include "document/core/node.h"
+#include "document/undo/operationstack.h"
 #include "foundation/kernel/clock.h"
 #include "icons/cursordatabase.h"
 #include "mapview/canvas.h"
@@ -137,8 +138,17 @@ void CanvasView::zoomToFit()
     m_fitPending = !isVisible();
     if (m_fitPending)
         return;
-    if (m_canvasNode)
+    if (m_canvasNode) {
+        // Fitting the view is no edit: the canvas catches up with its ideas without an undo step,
+        // so a document just opened has nothing to undo.
+        VeltoUtil::OperationStack *stack = m_canvasNode->opStack();
+        const QPointer<VeltoUtil::OperationStack> paused(stack);
+        if (stack)
+            stack->setRunning(stack->running() + 1);
         m_canvasNode->updateRect(m_scene->layer());
+        if (paused)
+            paused->setRunning(paused->running() - 1);
+    }
     const QRect rect
         = (m_scene->isThreeD() ? m_scene->sceneRectFor3D(int(m_scene->tilt())) : m_scene->viewSceneRect())
               .toRect();
@@ -507,7 +517,8 @@ void CanvasView::paintItemDirectly(QPainter *painter, QGraphicsItem *item, const
     const QTransform scene = item->sceneTransform();
     const QRectF bounds = item->boundingRect();
     const bool translateOnly = scene.type() <= QTransform::TxTranslate;
-    const QRectF sceneBounds = translateOnly ? bounds.translated(scene.dx(), scene.dy()) : scene.mapRect(bounds);
+    const QRectF sceneBounds
+        = translateOnly ? bounds.translated(scene.dx(), scene.dy()) : scene.mapRect(bounds);
     const bool shown = sceneBounds.intersects(exposed) && !(item->flags() & QGraphicsItem::ItemHasNoContents);
     const QList<QGraphicsItem *> children = item->childItems();
     if (!shown && children.isEmpty())
@@ -528,8 +539,8 @@ void CanvasView::paintItemDirectly(QPainter *painter, QGraphicsItem *item, const
         option->rect = bounds.toRect();
         option->exposedRect = bounds;
         if (item->flags() & QGraphicsItem::ItemUsesExtendedStyleOption) {
-            option->exposedRect
-                = (translateOnly ? exposed.translated(-scene.dx(), -scene.dy()) : scene.inverted().mapRect(exposed))
+            option->exposedRect = (translateOnly ? exposed.translated(-scene.dx(), -scene.dy())
+                                                 : scene.inverted().mapRect(exposed))
                 & bounds;
         }
         item->paint(painter, option, viewport());
@@ -546,7 +557,8 @@ void CanvasView::drawBackground(QPainter *painter, const QRectF &rect)
     // alone sends every pixel through its clipping span functions, which took most of a far-out frame.
     const QTransform world = painter->worldTransform();
     painter->resetTransform();
-    painter->setClipRect(QRect(0, 0, painter->device()->width(), painter->device()->height()), Qt::IntersectClip);
+    painter->setClipRect(
+        QRect(0, 0, painter->device()->width(), painter->device()->height()), Qt::IntersectClip);
     painter->setWorldTransform(world);
 }
 

@@ -6,6 +6,7 @@
 #include "docman/documentmanagersingleton.h"
 #include "document/core/autosaveoptions.h"
 #include "document/livedocument.h"
+#include "document/undo/operationstack.h"
 #include "foundation/features/featuremanager.h"
 #include "io/native/xmldocimporter.h"
 #include "widgets/dialogscript.h"
@@ -250,6 +251,7 @@ void TestNewDocuments::settingsBecomeTheBlankTemplate()
     QVERIFY(isDocumentCaption(fresh->caption()));
     QCOMPARE(fresh->contentVersion(), VersionId("0.0.0"));
     QVERIFY(!fresh->isDirty());
+    QVERIFY(!fresh->opStack()->canUndo());
     // No titled idea: a file opened next replaces it.
     QVERIFY(fresh->isUnchanged());
     bool readTheTemplate = false;
@@ -265,6 +267,8 @@ void TestNewDocuments::blankDocumentWithoutTemplateGetsTheDefaultCanvas()
     QVERIFY(document);
     QVERIFY(document->canvasNode());
     QVERIFY(!document->isDirty());
+    // Making its structure left nothing to undo.
+    QVERIFY(!document->opStack()->canUndo());
     QCOMPARE(document->contentVersion(), VersionId("0.0.0"));
     QVERIFY(isDocumentCaption(document->caption()));
     QVERIFY(m_messages->isEmpty());

@@ -76,10 +76,14 @@ void TestCanvasModes::doubleClickStartsCreationAtThePointerAndReturnMakesTheNext
     QVERIFY(map.item(second)->isTitleEditOpen());
     QCOMPARE(map.canvas.mode(), int(CanvasStateRoot::CreateIdeasMode));
 
-    // Leaving the new idea untitled ends the run and removes it.
+    // Leaving the new idea untitled ends the run and removes it, leaving no step behind whose undo
+    // would bring it back.
     QTest::keyClick(map.view.viewport(), Qt::Key_Return);
     QCOMPARE(map.canvas.mode(), int(CanvasStateRoot::NormalMode));
     QCOMPARE(map.ideas(), QList<IdeaNode *>({ first }));
+    QVERIFY(!map.document.undoStack()->canRedo());
+    map.document.undoStack()->undo();
+    QVERIFY(map.ideas().size() <= 1);
 }
 
 void TestCanvasModes::aFullMapRefusesCreationWithAMessage()
@@ -158,6 +162,10 @@ void TestCanvasModes::rapidFireLinksEachIdeaAndAnEmptyTitleEndsIt()
     QCOMPARE(map.ideas(), QList<IdeaNode *>({ source, first }));
     QCOMPARE(map.linkCount(), 1);
     QCOMPARE(m_beeps, 0);
+    // The untitled idea is withdrawn, not deleted as a step that undo would take back.
+    QVERIFY(!map.document.undoStack()->canRedo());
+    map.document.undoStack()->undo();
+    QVERIFY(map.ideas().size() <= 2);
 }
 
 void TestCanvasModes::escapeEndsTheSeriesKeepingWhatWasTyped_data()

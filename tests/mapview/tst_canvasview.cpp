@@ -1,4 +1,5 @@
 #include "app/env/appenv.h"
+#include "canvassettle.h"
 #include "document/livedocument.h"
 #include "foundation/geometry/vec2d.h"
 #include "foundation/kernel/clock.h"
@@ -10,7 +11,6 @@
 #include "mapview/canvaslinknode.h"
 #include "mapview/canvastitleedit.h"
 #include "mapview/canvasview.h"
-#include "canvassettle.h"
 #include "widgets/dialogscript.h"
 #include "widgets/filedialogscript.h"
 
@@ -141,13 +141,14 @@ struct MapFixture : ViewFixture
     MapFixture()
     {
         children = document.addChildren(idea, { 4873, 4873, 4873 });
-        const QList<QPair<IdeaNode *, QPointF>> places { { idea, QPointF(0, 0) }, { children.at(0), QPointF(40, 25) },
-            { children.at(1), QPointF(260, -90) }, { children.at(2), QPointF(-230, 130) } };
+        const QList<QPair<IdeaNode *, QPointF>> places { { idea, QPointF(0, 0) },
+            { children.at(0), QPointF(40, 25) }, { children.at(1), QPointF(260, -90) },
+            { children.at(2), QPointF(-230, 130) } };
         const QList<QColor> colours { Qt::yellow, Qt::cyan, Qt::magenta, Qt::green };
         for (int i = 0; i < places.size(); ++i) {
             IdeaNode *node = places.at(i).first;
-            node->setPosition_p(0, Velto::UIUtil::Vec2D(places.at(i).second.x(), places.at(i).second.y()), false,
-                false);
+            node->setPosition_p(
+                0, Velto::UIUtil::Vec2D(places.at(i).second.x(), places.at(i).second.y()), false, false);
             node->setAutomaticFillColor_p(false);
             node->setFillColor_p(colours.at(i));
         }
@@ -262,11 +263,17 @@ void TestCanvasView::zoomToFitNeverMagnifies()
     IdeaNode *other = f.document.addIdea();
     other->setPosition_p(0, Velto::UIUtil::Vec2D(farIdea.x(), farIdea.y()), false, false);
     f.canvas.setZoom(0.7);
+    // Stored larger than its ideas need, as an opened document's canvas may be.
+    f.document.canvasNode()->setRect(0, QRectF(-5000, -5000, 10000, 10000));
+    f.document.undoStack()->clear();
+    const int steps = f.document.undoStack()->count();
 
-    // The canvas rectangle is taken afresh from the ideas.
+    // The canvas rectangle is taken afresh from the ideas, and that is no step to undo.
     f.view.zoomToFit();
     const QRect canvasRect = f.document.canvasNode()->rect(0).toRect();
     QVERIFY(canvasRect.contains(QPoint(farIdea.x(), farIdea.y())));
+    QCOMPARE(f.document.undoStack()->count(), steps);
+    QVERIFY(!f.document.undoStack()->isBusy());
     const QSize shown = f.view.viewport()->size();
     const double fit
         = std::min(double(shown.width()) / canvasRect.width(), double(shown.height()) / canvasRect.height());
@@ -843,7 +850,8 @@ void TestCanvasView::directPaintingNeedsManyItemsInView()
     f.view.setDirectPainting(CanvasView::DirectPainting::Automatic);
     for (int i = 0; i < 1200; ++i) {
         IdeaNode *idea = f.document.addIdea();
-        idea->setPosition_p(0, Velto::UIUtil::Vec2D(-900 + (i % 40) * 95, -900 + (i / 40) * 90), false, false);
+        idea->setPosition_p(
+            0, Velto::UIUtil::Vec2D(-900 + (i % 40) * 95, -900 + (i / 40) * 90), false, false);
     }
     f.view.setSceneRect(-1000, -1000, 4000, 3000);
     f.view.resetTransform();

@@ -80,6 +80,9 @@ DocWindow::~DocWindow()
     if (list)
         list->unregisterDocWindow(this);
     shutDown();
+    // The views go before the window lets go of the document: deleting the document while its views
+    // still follow it would send them signals from half-destroyed nodes.
+    delete m_splitter.data();
     if (list && list->docWindowCount() == 0)
         storePlaceForNextStart();
 }

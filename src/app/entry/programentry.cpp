@@ -33,6 +33,7 @@
 #include <QMainWindow>
 
 #include <cstdio>
+#include <utility>
 
 namespace Velto::VeltoApp {
 
@@ -85,8 +86,21 @@ void handVariantLookToStyles()
     Document::TOCStyle::setShowWordCountEnabled(FeatureManager::isFeatureEnabled(showWordCountFeature));
 }
 
-int runProgram(int argc, char **argv, const ProgramParts &parts)
+ProgramRun::ProgramRun(int argc, char **argv, ProgramParts parts)
+    : m_argc(argc)
+    , m_argv(argv)
+    , m_parts(std::move(parts))
+{ }
+
+ProgramRun::~ProgramRun()
 {
+    shutDown();
+}
+
+bool ProgramRun::start()
+{
+    const int argc = m_argc;
+    char **argv = m_argv;
     // Nothing is drawn with OpenGL, and loading the GL libraries would cost a large part of start-up.
     if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
         qputenv("QT_XCB_GL_INTEGRATION", "none");
@@ -101,7 +115,8 @@ int runProgram(int argc, char **argv, const ProgramParts &parts)
         std::fprintf(stderr, "%s: the program file's name must contain one of: %s\n",
             argc > 0 ? argv[0] : "velto",
             productVariantKeys().join(QStringLiteral(", ")).toLocal8Bit().constData());
-        return 1;
+        m_exitCode = 1;
+        return false;
     }
     QCoreApplication::setApplicationName(variant.applicationName);
     QCoreApplication::setApplicationVersion(variant.version);
@@ -112,14 +127,15 @@ int runProgram(int argc, char **argv, const ProgramParts &parts)
 
     QGuiApplication::setDesktopSettingsAware(true);
 
-    Application app(variant.instanceId(), argc, argv);
+    m_app = std::make_unique<Application>(variant.instanceId(), m_argc, m_argv);
+    Application &app = *m_app;
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &app, &QCoreApplication::quit);
 
     handBrandToInstallation(variant.brand);
 
     // Made before any window, so that the window list finds it as its document loader.
     DocMan::DocumentServices *documentServices
-        = parts.makeDocumentServices ? parts.makeDocumentServices(variant) : nullptr;
+        = m_parts.makeDocumentServices ? m_parts.makeDocumentServices(variant) : nullptr;
     DocMan::DocumentServices::install(documentServices);
 
     StartupSequence::registerBundles();
@@ -134,7 +150,7 @@ int runProgram(int argc, char **argv, const ProgramParts &parts)
 
     FeatureManager::create(variant.featureSet);
 
-    const QString fatalTitle = tr("%1 - Fatal Error").arg(variant.applicationName);
+    m_fatalTitle = tr("%1 - Fatal Error").arg(variant.applicationName);
     try {
         Util::Settings::instance();
         VeltoBase::AppEnv *environment = VeltoBase::AppEnv::instance();
@@ -143,8 +159,9 @@ int runProgram(int argc, char **argv, const ProgramParts &parts)
         environment->setVariantName(variant.applicationName);
     } catch (const Util::Exception &exception) {
         UIUtil::criticalMessage(
-            nullptr, fatalTitle, tr("Fatal Error when initializing\n%1").arg(exception.message()));
-        return -1;
+            nullptr, m_fatalTitle, tr("Fatal Error when initializing\n%1").arg(exception.message()));
+        m_exitCode = -1;
+        return false;
     }
 
     handVariantLookToStyles();
@@ -154,7 +171,8 @@ int runProgram(int argc, char **argv, const ProgramParts &parts)
             qWarning("%s: already found %s running, exiting...", argc > 0 ? argv[0] : "",
                 qPrintable(variant.applicationName));
             Util::Singleton::destroyAll();
-            return 0;
+            m_exitCode = 0;
+            return false;
         }
     }
 
@@ -168,33 +186,53 @@ int runProgram(int argc, char **argv, const ProgramParts &parts)
 
     StartupSequence::prepareUserInterface(variant.brand.copyright, variant.splashTextColor);
     showStartupMessage(QCoreApplication::translate("Velto::Velto::Main", "Starting up..."));
-    std::unique_ptr<VeltoBase::ContainerFactory> containerFactory
-        = parts.makeContainerFactory ? parts.makeContainerFactory() : nullptr;
-    VeltoBase::ContainerFactory::install(containerFactory.get());
+    m_containerFactory = m_parts.makeContainerFactory ? m_parts.makeContainerFactory() : nullptr;
+    VeltoBase::ContainerFactory::install(m_containerFactory.get());
     StartupSequence::finishUserInterface();
+    m_servicesUp = true;
 
     if (!openStartupWindows(commandLine.files)) {
-        StartupSequence::shutDown();
-        VeltoBase::ContainerFactory::install(nullptr);
-        DocMan::DocumentServices::install(nullptr);
-        return -1;
+        m_exitCode = -1;
+        shutDown();
+        return false;
     }
     UIUtil::SplashScreen::closeSplashScreen();
+    return true;
+}
 
-    int exitCode = 1;
+int ProgramRun::exec()
+{
+    m_exitCode = 1;
     if (anyDocumentWindow()) {
-        exitCode = app.exec();
+        m_exitCode = m_app->exec();
         // The last window closed itself while the loop ended; its destructor stores its place.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     } else {
         std::fprintf(stderr, "%s\n", qPrintable(tr("No document loaded.")));
-        UIUtil::criticalMessage(nullptr, fatalTitle, tr("No document loaded."));
+        UIUtil::criticalMessage(nullptr, m_fatalTitle, tr("No document loaded."));
     }
+    shutDown();
+    return m_exitCode;
+}
 
-    StartupSequence::shutDown();
-    VeltoBase::ContainerFactory::install(nullptr);
-    DocMan::DocumentServices::install(nullptr);
-    return exitCode;
+void ProgramRun::shutDown()
+{
+    if (m_servicesUp) {
+        m_servicesUp = false;
+        StartupSequence::shutDown();
+        VeltoBase::ContainerFactory::install(nullptr);
+        DocMan::DocumentServices::install(nullptr);
+    }
+    m_containerFactory.reset();
+    m_app.reset();
+}
+
+int runProgram(int argc, char **argv, const ProgramParts &parts)
+{
+    ProgramRun run(argc, argv, parts);
+    if (!run.start())
+        return run.exitCode();
+    return run.exec();
 }
 
 } // namespace Velto::VeltoApp

@@ -4,6 +4,7 @@
 #include "app/container/windowplaces.h"
 #include "app/opman/opstackuicontainer.h"
 #include "app/widgetset/action.h"
+#include "document/core/doccontainer.h"
 #include "document/core/documentmanagerdocif.h"
 #include "document/core/documentobj.h"
 #include "document/undo/operationstack.h"
@@ -133,6 +134,10 @@ void OperationManager::windowAttached()
     const int handler = documentPairMethod(this, "handleDocPtrChanged", QMetaMethod::Slot);
     if (docChanged >= 0 && handler >= 0)
         QMetaObject::connect(window, docChanged, this, handler, Qt::UniqueConnection);
+    // A window made with its document (a new, blank or template document, the empty one of a first
+    // start) never announces it: its stack is the current one from the start.
+    if (auto *holder = dynamic_cast<DocLib::DocContainer *>(window))
+        handleDocPtrChanged(nullptr, holder->doc());
 }
 
 void OperationManager::windowClosing()

@@ -36,6 +36,10 @@ public:
     virtual int count() const = 0;
     virtual int index() const = 0;
     virtual const QUndoCommand *command(int index) const = 0;
+    // Undoes the steps above `index` and forgets them, so that nothing is left to redo: for work the
+    // user withdraws rather than undoes (an idea made and left without a title). Nothing happens
+    // inside a macro or when `index` is not below the current index.
+    virtual void withdrawTo(int index) = 0;
 
     // Set by the operation manager around the undo and redo it runs.
     int running() const { return m_running; }

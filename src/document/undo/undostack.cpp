@@ -227,4 +227,23 @@ const QUndoCommand *UndoStack::command(int index) const
     return m_stack->command(index);
 }
 
+void UndoStack::withdrawTo(int index)
+{
+    if (isInMacro() || index < 0 || index >= m_stack->index())
+        return;
+    while (m_stack->index() > index) {
+        const int before = m_stack->index();
+        undo();
+        if (m_stack->index() == before)
+            return;
+    }
+    // Pushing ends the redo history; a command marked obsolete is then dropped instead of kept.
+    auto *end = new QUndoCommand;
+    end->setObsolete(true);
+    m_stack->push(end);
+    // The Qt stack announces nothing for a dropped command.
+    emit canRedoChanged(false);
+    emit redoTextChanged(QString());
+}
+
 } // namespace Velto::OpMan

@@ -40,6 +40,7 @@ public:
     int count() const override;
     int index() const override;
     const QUndoCommand *command(int index) const override;
+    void withdrawTo(int index) override;
 
     // For views of the history (QUndoView).
     QUndoStack *qtStack() const { return m_stack; }

@@ -3,6 +3,7 @@
 #include "app/opman/operationmanager.h"
 #include "app/opman/opstackuicontainer.h"
 #include "document/core/doc.h"
+#include "document/core/doccontainer.h"
 #include "document/core/documentmanagerdocif.h"
 #include "document/core/documentobj.h"
 #include "document/undo/undostack.h"
@@ -89,6 +90,17 @@ signals:
     void docPtrChanged(Velto::DocLib::Doc *oldDoc, Velto::DocLib::Doc *newDoc);
 };
 
+// A document window as the window list makes it: holding its document from the start.
+class HoldingWindow : public Window, public Velto::DocLib::DocContainer
+{
+public:
+    explicit HoldingWindow(Doc *doc)
+        : DocContainer(doc, Doc::DocumentWindow)
+    { }
+    void refreshDoc() override { }
+    void docChanged(Doc *, Doc *) override { }
+};
+
 // A view with a stack of its own.
 class StackView : public QLineEdit, public Velto::OpMan::OpStackUIContainer
 {
@@ -106,7 +118,8 @@ public:
 // The manager of a window set up through all phases.
 struct Fixture
 {
-    Fixture()
+    explicit Fixture(std::unique_ptr<Window> madeWindow = std::make_unique<Window>())
+        : window(std::move(madeWindow))
     {
         Velto::VeltoBase::setWindowPlaces(
             [this](Velto::VeltoBase::Container *, int id, QMainWindow *) {
@@ -147,7 +160,7 @@ struct Fixture
             manager->undoAction()->trigger();
     }
 
-    std::unique_ptr<Window> window = std::make_unique<Window>();
+    std::unique_ptr<Window> window;
     LockAnnouncer announcer;
     Doc doc { &announcer };
     WindowContainer container;
@@ -179,6 +192,7 @@ private slots:
     void lockedDocumentDisablesBothUnlessLockedByMe();
     void focusedViewLendsItsStack();
     void windowDocumentBecomesTheCurrentStack();
+    void windowMadeWithItsDocumentUndoesIt();
     void failedUndoIsShownAndLeavesTheStackIdle();
     void contextMenuEntries_data();
     void contextMenuEntries();
@@ -346,6 +360,27 @@ void TestOperationManager::windowDocumentBecomesTheCurrentStack()
     Doc plain;
     emit f.window->docPtrChanged(&document, &plain);
     QCOMPARE(f.manager->currentStack(), nullptr);
+}
+
+void TestOperationManager::windowMadeWithItsDocumentUndoesIt()
+{
+    auto *document = new Velto::Document::DocumentObj;
+    document->initNewDocument();
+    const QPointer<Velto::Document::DocumentObj> alive(document);
+    {
+        Fixture f(std::make_unique<HoldingWindow>(document));
+        QCOMPARE(f.manager->currentStack(), document->opStack());
+        QVERIFY(!f.manager->undoAction()->isEnabled());
+        int target = 0;
+        auto *stack = static_cast<UndoStack *>(document->opStack());
+        stack->push(new SetValue(QStringLiteral("Set"), &target, 1, stack));
+        QVERIFY(f.manager->undoAction()->isEnabled());
+        f.manager->undoAction()->trigger();
+        QCOMPARE(target, 0);
+        QVERIFY(f.manager->redoAction()->isEnabled());
+    }
+    // The window was the document's only holder.
+    QVERIFY(!alive);
 }
 
 void TestOperationManager::failedUndoIsShownAndLeavesTheStackIdle()

@@ -76,6 +76,7 @@ private slots:
     void editsMadeWhileApplyingJoinTheStep();
     void joinedEditsAreNotAppliedTwice();
     void undoViewListsTheSteps();
+    void withdrawnStepsAreUndoneAndLeaveNothingToRedo();
 };
 
 void TestUndoStack::handleMakesOneStep()
@@ -328,3 +329,36 @@ void TestUndoStack::undoViewListsTheSteps()
 
 DOCUMENT_TEST_MAIN(TestUndoStack)
 #include "tst_undostack.moc"
+
+void TestUndoStack::withdrawnStepsAreUndoneAndLeaveNothingToRedo()
+{
+    QStringList log;
+    UndoStack stack;
+    stack.push(new LogCommand(&log, QStringLiteral("kept")));
+    stack.undo();
+    stack.redo();
+    stack.push(new LogCommand(&log, QStringLiteral("a")));
+    stack.push(new LogCommand(&log, QStringLiteral("b")));
+    log.clear();
+    QSignalSpy canRedo(&stack, &UndoStack::canRedoChanged);
+
+    stack.withdrawTo(1);
+    QCOMPARE(log, QStringList({ "undo b", "undo a" }));
+    QCOMPARE(stack.count(), 1);
+    QCOMPARE(stack.index(), 1);
+    QVERIFY(!stack.canRedo());
+    QCOMPARE(stack.redoText(), QString());
+    QCOMPARE(stack.undoText(), QStringLiteral("kept"));
+    QCOMPARE(canRedo.last().at(0).toBool(), false);
+
+    // Not below the current index, or inside a macro: nothing happens.
+    log.clear();
+    stack.withdrawTo(1);
+    stack.push(new LogCommand(&log, QStringLiteral("c")));
+    stack.beginMacro(QStringLiteral("open"));
+    stack.push(new LogCommand(&log, QStringLiteral("d")));
+    stack.withdrawTo(1);
+    stack.endMacro();
+    QCOMPARE(log, QStringList({ "redo c", "redo d" }));
+    QCOMPARE(stack.count(), 3);
+}
