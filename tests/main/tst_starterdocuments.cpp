@@ -194,10 +194,6 @@ void TestStarterDocuments::shippedStartersAreListedAndOpenClean()
         QVERIFY(document);
         QVERIFY2(document->ideaCount() >= 5, qPrintable(paths.at(i)));
         QVERIFY2(!document->isDirty(), qPrintable(paths.at(i)));
-        // Opening still records the canvas rectangle fitted to the ideas as a step of its own; this
-        // expectation goes once opening leaves nothing to undo.
-        if (document->undoStack()->undoText().contains(QStringLiteral("canvas rect")))
-            QEXPECT_FAIL("", "opening records the fitted canvas rectangle", Continue);
         QVERIFY2(!document->undoStack()->canUndo(), qPrintable(document->undoStack()->undoText()));
         QCOMPARE(document->fileName().isEmpty(), isTemplate);
         titles.insert(document->title());
