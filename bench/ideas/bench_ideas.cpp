@@ -1,6 +1,7 @@
 // Times a large idea map: 10 000 text ideas in one tree (at most ten children each) built in one undo
 // step, its memory once the undo stack is cleared as after loading, and undo and redo of steps over 100
-// and 1 000 ideas. The times of the two sizes show whether the work grows linearly.
+// and 1 000 ideas, and of one small step (a new title, a move, a new idea). The times of the two sizes
+// show whether the work grows linearly; BENCH_COUNT sets the size of the map.
 
 #include "document/core/documentobj.h"
 #include "document/core/layerednode.h"
@@ -144,6 +145,14 @@ int main(int argc, char **argv)
         // Back to the full map for the next size.
         doc->undoStack()->undo();
     }
+    // One small step each, as a person makes it: the check after its undo and redo repairs the tree it
+    // reached only.
+    timeStep(*doc, "new title", 1, [&]() { idea(count / 2)->setTitle(QStringLiteral("Rivers and lakes")); });
+    timeStep(*doc, "move", 1, [&]() { idea(count - 1)->setPosition(0, Vec2D(-500, -500), false, false); });
+    timeStep(*doc, "new idea", 1, [&]() {
+        const QUuid added = IdeaNode::addTextIdea(parent, 0, Vec2D(-800, -800))->id();
+        LinkNode::addLinkBetween(parent, 0, ids.at(count - 1), added);
+    });
     report("resident at end", residentMiB(), "MiB");
     delete doc;
     return 0;

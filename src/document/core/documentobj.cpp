@@ -475,6 +475,30 @@ int liveNeighbourCount(const DrawableNode *node, int layer)
     return count;
 }
 
+// Whether the full pass counts the link among the layer's links.
+bool belongsToLayer(const LinkNode *link, int layer)
+{
+    // A link with no end on any layer belongs to none; the first layer's pass takes it.
+    const int own = link->layer();
+    return link->state() != Node::Deleted && (own == layer || (own < 0 && layer == 0));
+}
+
+void deleteLooseLinks(const QVector<QPointer<LinkNode>> &loose, int layer)
+{
+    for (const QPointer<LinkNode> &link : loose) {
+        Node *parent = link ? link->parentNode() : nullptr;
+        if (!parent || parent->state() == Node::Deleted)
+            continue;
+        try {
+            // The remaining end lets go first, so it never lists a deleted link.
+            const QVector<DrawableNode *> ends = link->neighbours(layer);
+            for (DrawableNode *end : ends)
+                link->unlink(layer, end);
+            parent->deleteChild(link);
+        } catch (...) { }
+    }
+}
+
 // The trees of a layer as sets that merge, to find the links that close a loop.
 class TreeSets
 {
@@ -516,29 +540,14 @@ void DocumentObj::checkLayerConsistency(LayeredNode *document, int layer)
     QVector<QPointer<LinkNode>> loose;
     for (Node *child : qAsConst(children)) {
         LinkNode *link = LinkNode::toLinkNode(child);
-        if (!link || link->state() == Node::Deleted)
-            continue;
-        // A link with no end on any layer belongs to none; the first layer's pass takes it.
-        const int own = link->layer();
-        if (own != layer && !(own < 0 && layer == 0))
+        if (!link || !belongsToLayer(link, layer))
             continue;
         if (liveNeighbourCount(link, layer) != 2)
             loose.append(link);
         else
             links.append(link);
     }
-    for (const QPointer<LinkNode> &link : qAsConst(loose)) {
-        Node *parent = link ? link->parentNode() : nullptr;
-        if (!parent || parent->state() == Node::Deleted)
-            continue;
-        try {
-            // The remaining end lets go first, so it never lists a deleted link.
-            const QVector<DrawableNode *> ends = link->neighbours(layer);
-            for (DrawableNode *end : ends)
-                link->unlink(layer, end);
-            parent->deleteChild(link);
-        } catch (...) { }
-    }
+    deleteLooseLinks(loose, layer);
 
     // A tree link that closes a loop becomes a reference link, as each link's own check would make
     // it, link by link in child order; the sets do it in one walk (taken from the last link back,
@@ -608,6 +617,183 @@ void DocumentObj::checkLayerConsistency(LayeredNode *document, int layer)
         IdeaNode::refreshListsOf(document, layer);
     for (IdeaNode *central : centrals)
         central->recalculateTreeWordCount(layer);
+}
+
+void DocumentObj::checkConsistencyAfterStep(const QVector<QPointer<Node>> &nodes, bool wholeDocument)
+{
+    LayeredNode *document = documentNode();
+    CanvasNode *canvas = canvasNode();
+    if (wholeDocument || !document || !canvas) {
+        checkConsistency(true);
+        return;
+    }
+    m_treeRepairs->settle();
+    // The children of the document node the step reached, itself or below them.
+    QVector<Node *> reached;
+    QSet<const Node *> seen;
+    for (const QPointer<Node> &node : nodes) {
+        Node *child = node.data();
+        while (child && child->parentNode() != document)
+            child = child->parentNode();
+        if (!child || seen.contains(child))
+            continue;
+        seen.insert(child);
+        reached.append(child);
+        // A node brought back by an undo under an id another child holds needs the full pass.
+        if (child->state() != Node::Deleted && document->childById(child->id()) != child) {
+            checkConsistency(true);
+            return;
+        }
+    }
+    document->propagateNoOfLayers();
+    for (int layer = 0; layer < canvas->noOfLayers(); ++layer) {
+        if (!checkReachedTrees(document, layer, reached))
+            checkLayerConsistency(document, layer);
+    }
+    m_treeRepairs->settleLists();
+}
+
+bool DocumentObj::checkReachedTrees(LayeredNode *document, int layer, const QVector<Node *> &reached)
+{
+    // The links the step may have changed: its own and those of the ideas it reached, deleted ones
+    // included, whose ends are where the trees changed.
+    QVector<LinkNode *> candidates;
+    QSet<const LinkNode *> candidateSet;
+    QVector<IdeaNode *> seeds;
+    const auto addCandidate = [&](LinkNode *link) {
+        if (link && !candidateSet.contains(link)) {
+            candidateSet.insert(link);
+            candidates.append(link);
+        }
+    };
+    for (Node *node : reached) {
+        if (LinkNode *link = LinkNode::toLinkNode(node)) {
+            addCandidate(link);
+        } else if (IdeaNode *idea = IdeaNode::toIdeaNode(node)) {
+            if (idea->state() != Node::Deleted)
+                seeds.append(idea);
+            for (const DrawableNodePtr &end : idea->neighbourEntries(layer))
+                addCandidate(LinkNode::toLinkNode(end.data()));
+        }
+    }
+    QVector<QPointer<LinkNode>> loose;
+    for (LinkNode *link : qAsConst(candidates)) {
+        if (!belongsToLayer(link, layer))
+            continue;
+        for (const DrawableNodePtr &end : link->neighbourEntries(layer)) {
+            IdeaNode *idea = IdeaNode::toIdeaNode(end.data());
+            if (idea && idea->state() != Node::Deleted)
+                seeds.append(idea);
+        }
+        if (liveNeighbourCount(link, layer) != 2)
+            loose.append(link);
+    }
+    deleteLooseLinks(loose, layer);
+
+    // The trees of the seeds over the links the full pass joins; a loop among them is left to it.
+    QSet<const IdeaNode *> members;
+    QSet<const LinkNode *> joined;
+    QVector<LinkNode *> treeLinks;
+    QVector<IdeaNode *> pending;
+    int trees = 0;
+    for (IdeaNode *seed : qAsConst(seeds)) {
+        if (members.contains(seed))
+            continue;
+        ++trees;
+        members.insert(seed);
+        pending.append(seed);
+        while (!pending.isEmpty()) {
+            IdeaNode *idea = pending.takeLast();
+            for (const DrawableNodePtr &end : idea->neighbourEntries(layer)) {
+                LinkNode *link = LinkNode::toLinkNode(end.data());
+                if (!link || joined.contains(link) || !belongsToLayer(link, layer)
+                    || liveNeighbourCount(link, layer) != 2)
+                    continue;
+                joined.insert(link);
+                treeLinks.append(link);
+                IdeaNode *from = link->fromIdea();
+                IdeaNode *to = link->toIdea();
+                if (link->isReference() || !from || !to)
+                    continue;
+                for (IdeaNode *next : { from, to }) {
+                    if (!members.contains(next)) {
+                        members.insert(next);
+                        pending.append(next);
+                    }
+                }
+            }
+        }
+    }
+    int treeEdges = 0;
+    for (const LinkNode *link : qAsConst(treeLinks))
+        treeEdges += !link->isReference() && link->fromIdea() && link->toIdea() ? 1 : 0;
+    if (treeEdges > members.size() - trees)
+        return false;
+    for (LinkNode *link : qAsConst(treeLinks)) {
+        link->checkVisibility();
+        link->updateSubtreeLayout();
+    }
+
+    // One central idea per tree, chosen as the full pass chooses: the first idea in child order.
+    QHash<const IdeaNode *, int> childOrder;
+    const auto orderOf = [&](const IdeaNode *idea) {
+        if (childOrder.isEmpty()) {
+            const QVector<Node *> children = document->childNodes();
+            for (int i = 0; i < children.size(); ++i) {
+                if (const IdeaNode *child = IdeaNode::toIdeaNode(children.at(i)))
+                    childOrder.insert(child, i);
+            }
+        }
+        return childOrder.value(idea, INT_MAX);
+    };
+    QSet<const IdeaNode *> placed;
+    QVector<IdeaNode *> centrals;
+    for (IdeaNode *seed : qAsConst(seeds)) {
+        if (placed.contains(seed) || seed->state() == Node::Deleted)
+            continue;
+        const QVector<IdeaNode *> tree = seed->linkedIdeas(layer, nullptr);
+        QVector<IdeaNode *> treeCentrals;
+        IdeaNode *first = seed;
+        for (IdeaNode *member : tree) {
+            placed.insert(member);
+            if (member->isCentralIdea(layer))
+                treeCentrals.append(member);
+        }
+        if (treeCentrals.isEmpty()) {
+            for (IdeaNode *member : tree) {
+                if (orderOf(member) < orderOf(first))
+                    first = member;
+            }
+            first->setCentralIdea(layer, true);
+            centrals.append(first);
+            continue;
+        }
+        IdeaNode *kept = treeCentrals.first();
+        if (treeCentrals.size() > 1) {
+            for (IdeaNode *central : qAsConst(treeCentrals)) {
+                if (central != kept && orderOf(central) < orderOf(kept))
+                    kept = central;
+            }
+            for (IdeaNode *central : qAsConst(treeCentrals)) {
+                if (central != kept)
+                    central->setCentralIdea(layer, false);
+            }
+        }
+        centrals.append(kept);
+    }
+
+    bool sequenced = false;
+    for (IdeaNode *central : qAsConst(centrals)) {
+        if (central->isVisibleCentralIdea(layer))
+            sequenced |= central->updateNeighbourSequenceRecursive(layer, true, false) != 0;
+    }
+    if (sequenced)
+        IdeaNode::refreshListsOf(document, layer);
+    for (IdeaNode *central : qAsConst(centrals)) {
+        if (central->isVisibleCentralIdea(layer))
+            central->recalculateTreeWordCount(layer);
+    }
+    return true;
 }
 
 void DocumentObj::clearStack()

@@ -126,6 +126,10 @@ public:
     // ideas, neighbour sequences and word counts. Only when the stack is idle, unless forced. Each
     // step walks the document once.
     void checkConsistency(bool force) override;
+    // After an undo or redo: the same repairs, on the trees of the nodes the step reached only. Every
+    // other tree was left consistent by the check after the step before. Layer changes, a loop of tree
+    // links or an id taken twice fall back to the whole pass.
+    void checkConsistencyAfterStep(const QVector<QPointer<Node>> &nodes, bool wholeDocument) override;
     void clearStack() override;
     // The tree repairs that wait for the end of the current macro.
     TreeRepairQueue *treeRepairs() const { return m_treeRepairs; }
@@ -158,8 +162,9 @@ private:
     // Raises (or, while undoing, lowers) the content version for the first change bit of the flags.
     void countChange(int flags);
     void checkLayerConsistency(LayeredNode *document, int layer);
+    // False, before any repair but that of loose links, when the full pass of the layer must run.
+    bool checkReachedTrees(LayeredNode *document, int layer, const QVector<Node *> &reached);
     void settleImage(const QString &name);
-
 
     QPointer<DocumentSettingsWatcher> m_settingsWatcher;
     QPointer<DocumentSettings> m_documentSettings;

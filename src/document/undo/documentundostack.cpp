@@ -1,5 +1,6 @@
 #include "document/undo/documentundostack.h"
 
+#include "document/undo/nodeop.h"
 #include "document/undo/opstackcontainer.h"
 
 namespace Velto::Document {
@@ -11,24 +12,38 @@ DocumentUndoStack::DocumentUndoStack(OpMan::OpStackContainer *document, QObject 
 
 void DocumentUndoStack::redo()
 {
-    UndoStack::redo();
-    checkDocument();
+    QVector<QPointer<Document::Node>> nodes;
+    bool wholeDocument = false;
+    {
+        const ReachedNodes reached;
+        UndoStack::redo();
+        nodes = reached.nodes();
+        wholeDocument = reached.wholeDocument();
+    }
+    checkDocument(nodes, wholeDocument);
 }
 
 void DocumentUndoStack::undo()
 {
-    UndoStack::undo();
-    checkDocument();
+    QVector<QPointer<Document::Node>> nodes;
+    bool wholeDocument = false;
+    {
+        const ReachedNodes reached;
+        UndoStack::undo();
+        nodes = reached.nodes();
+        wholeDocument = reached.wholeDocument();
+    }
+    checkDocument(nodes, wholeDocument);
 }
 
-void DocumentUndoStack::checkDocument()
+void DocumentUndoStack::checkDocument(const QVector<QPointer<Node>> &nodes, bool wholeDocument)
 {
     if (!m_document)
         return;
     const int wasRunning = running();
     setRunning(wasRunning + 1);
     try {
-        m_document->checkConsistency(true);
+        m_document->checkConsistencyAfterStep(nodes, wholeDocument);
     } catch (...) {
         setRunning(wasRunning);
         throw;

@@ -2,15 +2,20 @@
 
 #include "document/undo/undostack.h"
 
+#include <QPointer>
+#include <QVector>
+
 namespace Velto::OpMan {
 class OpStackContainer;
 }
 
 namespace Velto::Document {
 
-// A document's undo stack: after every undo and redo the document checks its consistency. The
-// repairs of that check are part of the step just undone or redone, so they are never recorded: a
-// recorded edit there would end the redo history.
+class Node;
+
+// A document's undo stack: after every undo and redo the document checks its consistency over the
+// nodes the step reached. The repairs of that check are part of the step just undone or redone, so
+// they are never recorded: a recorded edit there would end the redo history.
 class DocumentUndoStack : public OpMan::UndoStack
 {
     Q_OBJECT
@@ -28,7 +33,7 @@ signals:
     void outermostMacroClosing();
 
 private:
-    void checkDocument();
+    void checkDocument(const QVector<QPointer<Node>> &nodes, bool wholeDocument);
 
     OpMan::OpStackContainer *m_document;
 };

@@ -194,6 +194,11 @@ DrawableNodeLinkOp::DrawableNodeLinkOp(Node *node, int layer, const QUuid &neigh
     , m_neighbourId(neighbourId)
 { }
 
+Node *DrawableNodeLinkOp::partner(Node *target) const
+{
+    return target->siblingById(m_neighbourId);
+}
+
 void DrawableNodeLinkOp::apply(Node *node, bool link)
 {
     DrawableNode *target = DrawableNode::toDrawableNode(node);

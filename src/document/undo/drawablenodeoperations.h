@@ -74,6 +74,7 @@ public:
     void redo_p(Node *node) override;
     void undo_p(Node *node) override;
     int opCode() const override { return 82; }
+    Node *partner(Node *target) const override;
     QString className() const override;
     QString text() const override;
     void dispatch(NodeOpVisitor &visitor) override;

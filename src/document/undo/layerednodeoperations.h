@@ -12,6 +12,7 @@ public:
     LayeredNodeInsertLayerOp(Node *node, int beforeLayerNo, int templateLayerNo);
     void redo_p(Node *node) override;
     void undo_p(Node *node) override;
+    bool reachesWholeDocument() const override { return true; }
     int opCode() const override { return 51; }
     QString className() const override;
     QString text() const override;
@@ -31,6 +32,7 @@ public:
     LayeredNodeDeleteLayerOp(Node *node, int layer);
     void redo_p(Node *node) override;
     void undo_p(Node *node) override;
+    bool reachesWholeDocument() const override { return true; }
     int opCode() const override { return 52; }
     QString className() const override;
     QString text() const override;

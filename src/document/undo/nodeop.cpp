@@ -33,14 +33,30 @@ void NodeOp::redo()
         m_alreadyApplied = 0;
         return;
     }
-    if (Node *target = node())
+    if (Node *target = node()) {
+        noteReached(target);
         redo_p(target);
+        noteReached(target);
+    }
 }
 
 void NodeOp::undo()
 {
-    if (Node *target = node())
+    if (Node *target = node()) {
+        noteReached(target);
         undo_p(target);
+        noteReached(target);
+    }
+}
+
+void NodeOp::noteReached(Node *target) const
+{
+    if (!ReachedNodes::isCollecting())
+        return;
+    if (reachesWholeDocument())
+        ReachedNodes::noteWholeDocument();
+    ReachedNodes::note(target);
+    ReachedNodes::note(partner(target));
 }
 
 int NodeOp::id() const
@@ -91,6 +107,40 @@ Node *NodeOp::findNode(const QUuid &id) const
     if (!found)
         qWarning("undo/redo fatal error: failed to find node");
     return found;
+}
+
+ReachedNodes *ReachedNodes::s_current = nullptr;
+
+ReachedNodes::ReachedNodes()
+    : m_outer(s_current)
+{
+    s_current = this;
+}
+
+ReachedNodes::~ReachedNodes()
+{
+    s_current = m_outer;
+}
+
+void ReachedNodes::note(Node *node)
+{
+    if (!s_current || !node)
+        return;
+    QVector<QPointer<Node>> &nodes = s_current->m_nodes;
+    const auto seen = s_current->m_seen.constFind(node);
+    if (seen != s_current->m_seen.constEnd()) {
+        // A node made where a deleted one was is another node.
+        if (!nodes.at(seen.value()).isNull())
+            return;
+    }
+    s_current->m_seen.insert(node, nodes.size());
+    nodes.append(node);
+}
+
+void ReachedNodes::noteWholeDocument()
+{
+    if (s_current)
+        s_current->m_wholeDocument = true;
 }
 
 } // namespace Velto::Document

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QHash>
 #include <QPointer>
 #include <QUndoCommand>
 #include <QUuid>
+#include <QVector>
 
 namespace Velto::Document {
 
@@ -48,6 +50,16 @@ public:
     virtual QString text() const = 0;
     virtual void dispatch(NodeOpVisitor &visitor) = 0;
 
+    // The second node the operation changes (the child made or removed, the other end linked), looked
+    // up beside `target`; null for operations of one node.
+    virtual Node *partner(Node *target) const
+    {
+        Q_UNUSED(target)
+        return nullptr;
+    }
+    // Whether the operation changes what every node of the document depends on (its layers).
+    virtual bool reachesWholeDocument() const { return false; }
+
     QUuid nodeId() const { return m_nodeId; }
     QUuid documentId() const { return m_documentId; }
     // When set, the next redo() only clears it: the change was made before the operation was pushed.
@@ -60,10 +72,40 @@ public:
     Node *node() const { return findNode(m_nodeId); }
 
 private:
+    void noteReached(Node *target) const;
+
     QUuid m_nodeId;
     QUuid m_documentId;
     QPointer<Node> m_node;
     int m_alreadyApplied = 0;
+};
+
+// While one lives, the operations that run note the nodes they reach, before and after they change
+// them, so that the consistency pass after an undo or redo can repair only what the step changed.
+// The innermost of nested ones collects.
+class ReachedNodes
+{
+public:
+    ReachedNodes();
+    ~ReachedNodes();
+    ReachedNodes(const ReachedNodes &) = delete;
+    ReachedNodes &operator=(const ReachedNodes &) = delete;
+
+    static void note(Node *node);
+    static void noteWholeDocument();
+    static bool isCollecting() { return s_current != nullptr; }
+
+    // In the order first reached; nodes deleted since are null.
+    const QVector<QPointer<Node>> &nodes() const { return m_nodes; }
+    bool wholeDocument() const { return m_wholeDocument; }
+
+private:
+    static ReachedNodes *s_current;
+    ReachedNodes *m_outer;
+    QVector<QPointer<Node>> m_nodes;
+    // Where each node sits in m_nodes.
+    QHash<const Node *, int> m_seen;
+    bool m_wholeDocument = false;
 };
 
 } // namespace Velto::Document

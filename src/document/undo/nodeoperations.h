@@ -80,6 +80,7 @@ public:
     void redo_p(Node *node) override;
     void undo_p(Node *node) override;
     int opCode() const override { return CreateChildOp; }
+    Node *partner(Node *target) const override { return target->childById(m_childId); }
     QString className() const override;
     QString text() const override;
     void dispatch(NodeOpVisitor &visitor) override;
@@ -102,6 +103,7 @@ public:
     void redo_p(Node *node) override;
     void undo_p(Node *node) override;
     int opCode() const override { return DeleteChildOp; }
+    Node *partner(Node *target) const override { return target->childById(m_childId); }
     QString className() const override;
     QString text() const override;
     void dispatch(NodeOpVisitor &visitor) override;
@@ -123,6 +125,7 @@ public:
     // Two in a row on one node are one step: undo returns to the values before the first.
     bool mergeWith(const QUndoCommand *other) override;
     int opCode() const override { return SetAllCoordsOp; }
+    bool reachesWholeDocument() const override { return true; }
     QString className() const override;
     QString text() const override;
     void dispatch(NodeOpVisitor &visitor) override;

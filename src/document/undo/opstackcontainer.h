@@ -1,7 +1,14 @@
 #pragma once
 
+#include <QPointer>
+#include <QVector>
+
 namespace Velto::VeltoUtil {
 class OperationStack;
+}
+
+namespace Velto::Document {
+class Node;
 }
 
 namespace Velto::OpMan {
@@ -17,6 +24,14 @@ public:
     // Makes the stack and connects its signals.
     virtual void connectStack() = 0;
     virtual void checkConsistency(bool force) = 0;
+    // The check after an undo or redo that reached `nodes` (or, with wholeDocument, everything); by
+    // default the forced check of the whole document.
+    virtual void checkConsistencyAfterStep(const QVector<QPointer<Document::Node>> &nodes, bool wholeDocument)
+    {
+        Q_UNUSED(nodes)
+        Q_UNUSED(wholeDocument)
+        checkConsistency(true);
+    }
     virtual void clearStack() = 0;
 };
 

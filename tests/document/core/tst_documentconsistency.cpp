@@ -3,6 +3,8 @@
 
 #include "document/core/blobnode.h"
 #include "document/links/linknode.h"
+#include "document/undo/operationhandle.h"
+#include "foundation/kernel/randomsource.h"
 
 #include <QtTest/QTest>
 
@@ -22,6 +24,65 @@ LinkNode *rawLink(LiveDocument &doc, IdeaNode *from, IdeaNode *to)
     return link;
 }
 
+// What the consistency pass decides, child by child in child order, on every layer.
+QStringList consistencyState(LiveDocument &doc)
+{
+    QStringList lines;
+    const int layers = doc.canvasNode()->noOfLayers();
+    const QVector<Node *> children = doc.documentNode()->childNodes();
+    for (Node *child : children) {
+        if (child->state() == Node::Deleted)
+            continue;
+        QString line = child->id().toString() + QLatin1Char(' ') + child->title();
+        for (int layer = 0; layer < layers; ++layer) {
+            QStringList ends;
+            if (auto *drawable = DrawableNode::toDrawableNode(child)) {
+                for (const DrawableNodePtr &end : drawable->neighbourEntries(layer))
+                    ends.append(end ? end->id().toString() : QStringLiteral("-"));
+            }
+            line += QStringLiteral(" | %1:[%2]").arg(layer).arg(ends.join(QLatin1Char(',')));
+            if (const IdeaNode *idea = IdeaNode::toIdeaNode(child)) {
+                line += QStringLiteral(" kind %1 central %2 level %3 priority %4 words %5/%6")
+                            .arg(idea->subtype())
+                            .arg(idea->isCentralIdea(layer))
+                            .arg(idea->level(layer))
+                            .arg(idea->priority(layer))
+                            .arg(idea->wordCount())
+                            .arg(idea->subtreeWordCount(layer));
+            } else if (const LinkNode *link = LinkNode::toLinkNode(child)) {
+                line += QStringLiteral(" reference %1").arg(link->isReference());
+            }
+        }
+        lines.append(line);
+    }
+    return lines;
+}
+
+// The state left by the check after an undo or redo, and the one the full pass makes of it.
+void compareWithFullPass(LiveDocument &doc, int step)
+{
+    const QStringList local = consistencyState(doc);
+    DocumentUndoStack *stack = doc.undoStack();
+    const int running = stack->running();
+    stack->setRunning(running + 1);
+    doc.checkConsistency(true);
+    stack->setRunning(running);
+    const QStringList full = consistencyState(doc);
+    if (local != full) {
+        for (int i = 0; i < qMax(local.size(), full.size()); ++i) {
+            if (local.value(i) != full.value(i))
+                qWarning("step %d\nlocal %s\nfull  %s", step, qPrintable(local.value(i)),
+                    qPrintable(full.value(i)));
+        }
+    }
+    QCOMPARE(local, full);
+}
+
+template <class T> T *pick(const QVector<T *> &items)
+{
+    return items.isEmpty() ? nullptr : items.at(Velto::Util::RandomSource::bounded(items.size()));
+}
+
 } // namespace
 
 class TestDocumentConsistency : public QObject
@@ -33,6 +94,8 @@ private slots:
     void everyTreeGetsOneCentralIdea();
     void theCheckWaitsForAnIdleStackUnlessForced();
     void repairsAfterAnUndoKeepTheRedoHistory();
+    void undoAndRedoRepairAsTheFullPassOnRandomEdits();
+    void undoLeavesTreesItDidNotReachAlone();
     void cleanUpRemovesOnlyImagesNothingNames();
     void cleanUpWithEverythingUsedRecordsNothing();
     void titleOfTheFirstCentralIdea();
@@ -112,6 +175,106 @@ void TestDocumentConsistency::repairsAfterAnUndoKeepTheRedoHistory()
     QVERIFY(doc.undoStack()->canRedo());
     doc.undoStack()->redo();
     QCOMPARE(lone->fillColor(), QColor(Qt::red));
+}
+
+void TestDocumentConsistency::undoAndRedoRepairAsTheFullPassOnRandomEdits()
+{
+    using Velto::Util::RandomSource;
+    RandomSource::setSeed(20240611);
+    LiveDocument doc;
+    LayeredNode *parent = doc.documentNode();
+    DocumentUndoStack *stack = doc.undoStack();
+    const QList<int> kinds = IdeaNode::convertibleKinds();
+    const auto position = []() { return Vec2D(RandomSource::bounded(2000), RandomSource::bounded(2000)); };
+    const auto liveIdeas = [parent]() {
+        QVector<IdeaNode *> found;
+        for (Node *child : parent->childNodes()) {
+            if (IdeaNode *idea = IdeaNode::toIdeaNode(child); idea && idea->state() != Node::Deleted)
+                found.append(idea);
+        }
+        return found;
+    };
+    const auto liveLinks = [parent]() {
+        QVector<LinkNode *> found;
+        for (Node *child : parent->childNodes()) {
+            if (LinkNode *link = LinkNode::toLinkNode(child); link && link->state() != Node::Deleted)
+                found.append(link);
+        }
+        return found;
+    };
+    int checked = 0;
+    for (int step = 0; step < 10000; ++step) {
+        const QVector<IdeaNode *> ideas = liveIdeas();
+        const int action = RandomSource::bounded(100);
+        // Small maps keep the full pass after each step cheap; past 40 ideas new ones make way.
+        if (action < 22 && ideas.size() < 40) {
+            const Velto::VeltoUtil::OperationHandle handle = parent->operationHandle(QStringLiteral("add"));
+            IdeaNode *idea = IdeaNode::addTextIdea(parent, 0, position());
+            if (IdeaNode *from = pick(ideas); from && RandomSource::bounded(4) != 0)
+                LinkNode::addLinkBetween(parent, 0, from->id(), idea->id());
+        } else if (action < 30) {
+            IdeaNode *from = pick(ideas);
+            IdeaNode *to = pick(ideas);
+            if (from && to && from != to)
+                LinkNode::addLinkBetween(parent, 0, from->id(), to->id());
+        } else if (action < 36) {
+            if (LinkNode *link = pick(liveLinks()))
+                LinkNode::deleteLink(link);
+        } else if (action < 44) {
+            if (IdeaNode *idea = pick(ideas))
+                IdeaNode::deleteIdea(idea);
+        } else if (action < 54) {
+            if (IdeaNode *idea = pick(ideas))
+                idea->setPosition(0, position(), RandomSource::bounded(2) == 0, false);
+        } else if (action < 64) {
+            if (IdeaNode *idea = pick(ideas))
+                idea->setTitle(QStringLiteral("word ").repeated(RandomSource::bounded(5)).trimmed());
+        } else if (action < 68) {
+            if (IdeaNode *idea = pick(ideas); idea && !kinds.isEmpty())
+                idea->convert(kinds.at(RandomSource::bounded(kinds.size())));
+        } else if (action < 86) {
+            if (stack->canUndo()) {
+                stack->undo();
+                compareWithFullPass(doc, step);
+                ++checked;
+            }
+        } else if (stack->canRedo()) {
+            stack->redo();
+            compareWithFullPass(doc, step);
+            ++checked;
+        }
+        if (action < 68) {
+            // An edit leaves the subtree word counts of the tree an idea left as they were; the
+            // next full pass mends them. Each step starts from a consistent document, as the check
+            // after an undo or redo assumes of the trees the step did not reach.
+            const int running = stack->running();
+            stack->setRunning(running + 1);
+            doc.checkConsistency(true);
+            stack->setRunning(running);
+        }
+        if (QTest::currentTestFailed())
+            break;
+    }
+    RandomSource::reset();
+    QVERIFY(checked > 1000);
+}
+
+void TestDocumentConsistency::undoLeavesTreesItDidNotReachAlone()
+{
+    LiveDocument doc;
+    IdeaNode *edited = doc.addIdea();
+    edited->setCentralIdea_p(0, true, false);
+    // A tree the step never reaches, left without central idea as only a damaged file leaves it.
+    IdeaNode *elsewhere = doc.addIdea();
+    edited->setTitle(QStringLiteral("Rivers"));
+    doc.undoStack()->undo();
+    QVERIFY(!elsewhere->isCentralIdea(0));
+    QCOMPARE(edited->title(), QString());
+    QVERIFY(edited->isCentralIdea(0));
+    // A step that reaches it repairs it.
+    elsewhere->setTitle(QStringLiteral("Lakes"));
+    doc.undoStack()->undo();
+    QVERIFY(elsewhere->isCentralIdea(0));
 }
 
 void TestDocumentConsistency::cleanUpRemovesOnlyImagesNothingNames()
