@@ -33,7 +33,8 @@ void DecodeBudget::charge(qint64 bytes)
     budget->m_spent += bytes;
     if (budget->m_spent > maxBytes) {
         throw Util::Exception(QCoreApplication::translate("Velto::UIUtil::DecodeBudget",
-            "The data holds more than %1 MiB of embedded files and pictures and is not read.")
+            "Read with its embedded files and pictures, the data would take more than %1 MiB of "
+            "memory; it is not read.")
                                   .arg(maxBytes / (1024 * 1024)));
     }
 }

@@ -141,10 +141,10 @@ bool writeNodes(QMimeData *mimeData, const QVector<Node *> &nodes)
         return false;
 
     // Written as text, so that what XML cannot hold is left out before the bytes are made.
-    QString text;
+    // On a string the stream writer's declaration would leave out the encoding.
+    QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
     QXmlStreamWriter writer(&text);
     writer.setAutoFormatting(false);
-    writer.writeStartDocument();
     writer.writeStartElement(QStringLiteral("Nodes"));
     try {
         Persistence::XMLStreamNodeTreeWriter treeWriter(&writer);

@@ -162,12 +162,12 @@ bool needsClassicParser(const QByteArray &bytes)
     return false;
 }
 
-// What the classic parser's tree of the bytes takes, roughly: every element, and every attribute
-// (counted by its "="), is an object of its own beside the text. Measured on files of older versions.
+// What the classic parser's tree of the bytes takes, a little more than measured with Qt 5.15: the
+// text twice over, about 220 bytes an element and 450 to 620 an attribute (counted by its "=").
 qint64 classicDomCost(const QByteArray &bytes, int elements)
 {
-    constexpr qint64 bytesPerElement = 400;
-    constexpr qint64 bytesPerAttribute = 250;
+    constexpr qint64 bytesPerElement = 250;
+    constexpr qint64 bytesPerAttribute = 600;
     const qint64 attributes = bytes.count('=');
     return qint64(bytes.size()) * 2 + qint64(elements) * bytesPerElement + attributes * bytesPerAttribute;
 }

@@ -270,6 +270,7 @@ private slots:
     void regressionInputs_data();
     void regressionInputs();
     void tooManyIdeasAreRefused();
+    void olderFileBeyondTheBudgetIsRefused();
     void fileIsReadOnce();
     void whatTheUserTypesReadsBack_data();
     void whatTheUserTypesReadsBack();
@@ -766,8 +767,8 @@ void TestXMLDocImporter::regressionInputs_data()
     QTest::newRow("layers") << "layers.vtd"
                             << "The document names more than 256 layers and is not read.";
     QTest::newRow("pictures") << "pictures.vtd"
-                              << "The data holds more than 1024 MiB of embedded files and pictures and is "
-                                 "not read.";
+                              << "Read with its embedded files and pictures, the data would take more than "
+                                 "1024 MiB of memory; it is not read.";
 }
 
 // The kept inputs (tests/data/nativereader/fuzz, made by makefixtures.py) read or fail as they should.
@@ -797,6 +798,19 @@ void TestXMLDocImporter::tooManyIdeasAreRefused()
     const ImportResult read = importBytes(bytes);
     QVERIFY2(read.error.contains(QStringLiteral("ideas and is not read.")), qPrintable(read.error));
     QCOMPARE(read.document->ideaCount(), 0);
+}
+
+// An older file takes the classic parser, whose tree costs far more than the file: 16 MB of small
+// elements would take 1.5 GB.
+void TestXMLDocImporter::olderFileBeyondTheBudgetIsRefused()
+{
+    QByteArray bytes = fileOfVersion(QStringLiteral("1.5"));
+    bytes.replace("<Node title=\"resources\"/>",
+        "<Node title=\"resources\">" + QByteArray("<a b=\"\"/>").repeated(1800000) + "</Node>");
+    const ImportResult read = importBytes(bytes);
+    QVERIFY2(read.error.endsWith(QLatin1String("MiB of memory; it is not read.")), qPrintable(read.error));
+    for (const QString &message : read.messages)
+        QVERIFY2(!message.startsWith(QLatin1String("Converting")), qPrintable(message));
 }
 
 // A named pipe that serves a harmless document to the first open and deep nesting to any later one:
