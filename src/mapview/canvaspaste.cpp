@@ -10,6 +10,7 @@
 #include "foundation/geometry/vec2d.h"
 #include "foundation/gui/imageinfo.h"
 #include "foundation/settings/settingsvariablecontainersingleton.h"
+#include "foundation/text/decodebudget.h"
 #include "mapview/canvas.h"
 #include "mapview/canvasideanode.h"
 #include "references/model/bibrefstruct.h"
@@ -20,6 +21,7 @@
 #include "widgets/messageboxes.h"
 #include "widgets/net/downloadsinglefilehandler.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGraphicsView>
@@ -118,11 +120,18 @@ QByteArray pasteReadFile(const QString &path, qint64 cap)
     return file.read(cap);
 }
 
-QImage pasteReadImage(QImageReader &reader)
+// The picture, or null when it is larger than the picture limit or than what is left of the paste's
+// budget for decoded pictures; `spent` counts what the paste's pictures take.
+QImage pasteReadImage(QImageReader &reader, qint64 &spent, bool *tooLarge = nullptr)
 {
     const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() > PasteMaxImagePixels)
+    const qint64 pixels = size.isValid() ? qint64(size.width()) * size.height() : 0;
+    if (pixels > PasteMaxImagePixels || spent + pixels * 4 > UIUtil::DecodeBudget::maxBytes) {
+        if (tooLarge)
+            *tooLarge = true;
         return QImage();
+    }
+    spent += pixels * 4;
     return reader.read();
 }
 
@@ -321,6 +330,7 @@ void Canvas::addUrls(const QList<QUrl> &urls, const QPointF &pos)
     QList<QUrl> left = urls;
     const bool single = urls.size() == 1;
     QHash<int, QByteArray> fetched;
+    qint64 decoded = 0;
     for (int i = 0; i < left.size(); ++i) {
         const QUrl url = left.at(i);
         if (url.isLocalFile()) {
@@ -346,7 +356,7 @@ void Canvas::addUrls(const QList<QUrl> &urls, const QPointF &pos)
                 used = true;
             } else {
                 QImageReader reader(path);
-                QImage image = file.size() <= pasteMaxBytes ? pasteReadImage(reader) : QImage();
+                QImage image = file.size() <= pasteMaxBytes ? pasteReadImage(reader, decoded) : QImage();
                 if (!image.isNull()) {
                     image.setText(QStringLiteral("Title"), name);
                     addImage(image, pos, name, path.toLower().contains(QLatin1String("clipart")), single);
@@ -374,8 +384,17 @@ void Canvas::addUrls(const QList<QUrl> &urls, const QPointF &pos)
             continue;
         fetched.insert(i, bytes);
         bool used = false;
-        QImage image;
-        if (image.loadFromData(bytes)) {
+        // A few compressed bytes may claim a picture of gigabytes: read like a dropped file.
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        bool tooLarge = false;
+        QImage image = pasteReadImage(reader, decoded, &tooLarge);
+        if (tooLarge)
+            emit message(
+                tr("The picture %1 is too large and is not added.").arg(url.toDisplayString()), 2000);
+        if (!image.isNull()) {
             image.setText(QStringLiteral("Title"), QFileInfo(url.path()).fileName());
             addImage(image, pos, QString(), false, single);
             used = true;

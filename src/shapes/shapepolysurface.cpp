@@ -5,6 +5,7 @@
 #include "shapes/shapepolygon.h"
 
 #include <QCoreApplication>
+#include <QDomElement>
 #include <QPainter>
 #include <QPolygonF>
 #include <QtDebug>
@@ -32,6 +33,28 @@ void ShapePolySurface::setSurfaces(const QVector<Vec2DList> &surfaces, const QVe
 void ShapePolySurface::setSilhouette(const Vec2DList &silhouette)
 {
     m_silhouette = silhouette;
+}
+
+void ShapePolySurface::readAttributes(const QDomNode &node)
+{
+    Shape::readAttributes(node);
+    m_surfaces.clear();
+    m_darkness.clear();
+    m_silhouette.clear();
+    const QDomNode outline = node.attributes().namedItem(QStringLiteral("polygon"));
+    if (!outline.isNull())
+        readBoundedPoints(outline.nodeValue(), &m_silhouette);
+    const QString surfaceTag = QStringLiteral("Surface");
+    for (QDomElement surface = node.firstChildElement(surfaceTag);
+         !surface.isNull() && m_surfaces.size() < maxSurfaces;
+         surface = surface.nextSiblingElement(surfaceTag)) {
+        Vec2DList points;
+        readBoundedPoints(surface.attribute(QStringLiteral("points")), &points);
+        m_surfaces.append(points);
+        // Shades are written for the first surfaces only when there are fewer shades than surfaces.
+        if (surface.hasAttribute(QStringLiteral("darkness")))
+            m_darkness.append(surface.attribute(QStringLiteral("darkness")).toInt());
+    }
 }
 
 QString ShapePolySurface::typeName() const

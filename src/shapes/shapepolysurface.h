@@ -23,6 +23,8 @@ public:
     void setSurfaces(const QVector<Velto::UIUtil::Vec2DList> &surfaces, const QVector<qint32> &darkness);
     void setSilhouette(const Velto::UIUtil::Vec2DList &silhouette);
 
+    // The silhouette from "polygon", the surfaces from the "Surface" child elements.
+    void readAttributes(const QDomNode &node) override;
     QString typeName() const override;
     void accept(ShapeActor *actor) override;
     bool isEqual(const Shape *other) const override;

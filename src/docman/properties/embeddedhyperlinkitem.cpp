@@ -4,6 +4,7 @@
 #include "document/ideas/ideanode.h"
 #include "foundation/io/blobio.h"
 #include "foundation/kernel/exception.h"
+#include "io/native/nativefilelimits.h"
 #include "widgets/filedialog.h"
 #include "widgets/messageboxes.h"
 
@@ -12,9 +13,8 @@
 
 namespace {
 
-// An embedded file travels base64-encoded inside the document, which the reader takes only up to
-// 512 MiB: a larger file would make a document that cannot be opened again.
-constexpr qint64 embeddedHyperlinkMaxBytes = qint64(256) * 1024 * 1024;
+// A larger embedded file would make a document that cannot be opened again.
+constexpr qint64 embeddedHyperlinkMaxBytes = Velto::Persistence::NativeFileLimits::maxEmbeddedFileSize;
 
 // Reads a file to embed, refusing one too large to travel in a document.
 QByteArray readFileToEmbed(const QString &path)

@@ -24,10 +24,10 @@ bool isFiniteRect(const QRectF &rect)
 }
 
 // A rectangle with a value that is no number is as malformed as one without four numbers.
-QVector<QRectF> readRects(const QString &text)
+QVector<QRectF> readRects(const QString &text, int layers)
 {
     QVector<QRectF> rects;
-    const QList<QRectF> read = UIUtil::stringToRectFList(NodeReadUnit::layerListText(text));
+    const QList<QRectF> read = UIUtil::stringToRectFList(NodeReadUnit::layerListText(text, layers));
     rects.reserve(read.size());
     for (const QRectF &rect : read)
         rects.append(isFiniteRect(rect) ? rect : QRectF());
@@ -48,9 +48,10 @@ void CanvasNode::readXml(
             // Every per-layer list's name ends in "v"; the other attributes are not copied here.
             if (!name.endsWith(QLatin1Char('v')))
                 continue;
-            const QString value = NodeReadUnit::layerListText(element.attributeValue(i).toString());
+            const QString value
+                = NodeReadUnit::layerListText(element.attributeValue(i).toString(), layersToRead());
             if (name == QLatin1String("rectv"))
-                setRects(readRects(value));
+                setRects(readRects(value, layersToRead()));
             else if (name == QLatin1String("colorv"))
                 setColors(UIUtil::stringToColorVector(value));
             else if (name == QLatin1String("alignmentv"))

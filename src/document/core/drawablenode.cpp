@@ -1040,7 +1040,8 @@ void DrawableNode::readXml(
             // Every per-layer list's name ends in "v"; the other attributes are not copied here.
             if (!name.endsWith(QLatin1Char('v')))
                 continue;
-            const QString value = NodeReadUnit::layerListText(element.attributeValue(i).toString());
+            const QString value
+                = NodeReadUnit::layerListText(element.attributeValue(i).toString(), layersToRead());
             if (NodeReadUnit::nameIs(name, QLatin1String("visibleonlayerv"))) {
                 setVisibleVector(UIUtil::stringToBoolVector(value));
             } else if (NodeReadUnit::nameIs(name, QLatin1String("visiblev"))) {

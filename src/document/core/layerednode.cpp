@@ -6,6 +6,7 @@
 #include "document/undo/layerednodeoperations.h"
 #include "document/undo/operationhandle.h"
 #include "foundation/io/xmltree.h"
+#include "foundation/kernel/exception.h"
 
 #include <QCoreApplication>
 
@@ -43,8 +44,15 @@ void LayeredNode::readXml(
 {
     if (optionB) {
         for (int i = 0; i < element.attributeCount(); ++i) {
-            if (element.attributeName(i) == QLatin1String("layernames"))
-                m_layerNames = element.attributeValue(i).toString().split(QLatin1Char(';'));
+            if (element.attributeName(i) != QLatin1String("layernames"))
+                continue;
+            const QStringRef names = element.attributeValue(i);
+            if (names.count(QLatin1Char(';')) >= maxLayers) {
+                throw Util::Exception(QCoreApplication::translate(
+                    "Velto::Document::LayeredNode", "The document names more than %1 layers and is not read.")
+                                          .arg(maxLayers));
+            }
+            m_layerNames = names.toString().split(QLatin1Char(';'));
         }
     }
     Node::readXml(element, idPairs, optionA, optionB, optionC);
@@ -161,7 +169,7 @@ void LayeredNode::insertLayer(int beforeLayerNo, int templateLayerNo)
         node->insertLayer(beforeLayerNo, templateLayerNo);
         return;
     }
-    if (beforeLayerNo < -1 || beforeLayerNo > noOfLayers())
+    if (beforeLayerNo < -1 || beforeLayerNo > noOfLayers() || noOfLayers() >= maxLayers)
         return;
     const VeltoUtil::OperationHandle handle
         = operationHandle(QStringLiteral("insert layer before %1").arg(beforeLayerNo));

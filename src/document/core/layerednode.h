@@ -36,6 +36,10 @@ public:
     virtual void insertLayer_p(int beforeLayerNo, int templateLayerNo);
     virtual void prepareLayerDeletion(int layer);
 
+    // A document holds at most this many layers: a file naming more is refused, and no layer is
+    // added beyond it, so that every idea's per-layer records stay bounded.
+    static constexpr int maxLayers = 256;
+
     int noOfLayers() const;
     // Empty for a layer that does not exist.
     QString layerName(int layer) const;

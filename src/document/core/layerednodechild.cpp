@@ -23,6 +23,11 @@ int LayeredNodeChild::noOfLayers() const
     return m_layeredNode ? m_layeredNode->noOfLayers() : 1;
 }
 
+int LayeredNodeChild::layersToRead() const
+{
+    return m_layeredNode ? m_layeredNode->noOfLayers() : LayeredNode::maxLayers;
+}
+
 LayeredNode *LayeredNodeChild::layeredNode() const
 {
     return m_layeredNode.data();

@@ -41,6 +41,9 @@ public:
 
     // The layered node's number of layers; 1 without one.
     int noOfLayers() const;
+    // How many entries of a per-layer list a read keeps: the layered node's layers, or the most a
+    // document may have for a node read on its own.
+    int layersToRead() const;
     LayeredNode *layeredNode() const;
 
 private:

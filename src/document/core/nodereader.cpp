@@ -7,6 +7,7 @@
 #include "foundation/kernel/exception.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 #include <string_view>
 
@@ -118,6 +119,12 @@ Util::Exception tooDeepError()
         nodeReaderText("Document nodes are nested more than %1 levels deep.").arg(NodeReadUnit::maxDepth));
 }
 
+Util::Exception tooManyIdeasError()
+{
+    return Util::Exception(nodeReaderText("The data holds more than %1 ideas and is not read.")
+                               .arg(QLocale().toString(NodeReadUnit::maxIdeas)));
+}
+
 // The structural child an "node" element names: "document" is the layered node, "resources" a plain
 // node; null when there is none.
 Node *structuralChild(const Node *parent, const QString &title)
@@ -173,10 +180,10 @@ NodeReadUnit *NodeReadUnit::openFor(const IdPairList &idPairs)
     return nullptr;
 }
 
-QString NodeReadUnit::layerListText(const QString &text)
+QString NodeReadUnit::layerListText(const QString &text, int layers)
 {
     int at = -1;
-    for (int parts = 1; parts <= maxLayerEntries; ++parts) {
+    for (int parts = 1; parts <= qMax(layers, 1); ++parts) {
         at = text.indexOf(QLatin1Char(';'), at + 1);
         if (at < 0)
             return text;
@@ -223,6 +230,8 @@ void NodeReadUnit::checkElement(const Node *existing, int typeCode, const Util::
             checkElement(existingCanvas(existing), plan.typeCode, child, depth + 1);
             break;
         case ElementRole::New:
+            if (Node::isOfClass(plan.typeCode, Node::IdeaNodeType) && ++m_checkedIdeas > maxIdeas)
+                throw tooManyIdeasError();
             checkElement(nullptr, plan.typeCode, child, depth + 1);
             break;
         }

@@ -32,12 +32,12 @@ class NodeReadUnit
 public:
     // How deep the reader follows child elements below the element a read starts with.
     static constexpr int maxDepth = 64;
-    // How many entries of one per-layer list a node's reader keeps: a short text of separators must
-    // not make every node hold thousands of layer slots.
-    static constexpr int maxLayerEntries = 1000;
-
-    // The text of a ";"-separated per-layer list cut after its first maxLayerEntries parts.
-    static QString layerListText(const QString &text);
+    // How many ideas one read may create: with every idea's records, pictures and items this keeps
+    // a document within the memory a school computer has.
+    static constexpr int maxIdeas = 300000;
+    // The text of a ";"-separated per-layer list cut after its first `layers` parts (the layers the
+    // document has): a short text of separators must not make every node hold thousands of records.
+    static QString layerListText(const QString &text, int layers);
     // Whether an attribute has the name. The lengths are compared here first: a reader tries each
     // attribute against dozens of names, nearly all of them of another length.
     static bool nameIs(const QStringRef &name, QLatin1String expected)
@@ -77,6 +77,7 @@ private:
     const int m_pairsBefore;
     NodeReadUnit *m_outer;
     QSet<QUuid> m_checkedIds;
+    int m_checkedIdeas = 0;
     // Every node the read created, in order of creation.
     QVector<QPointer<Node>> m_created;
 };

@@ -234,6 +234,9 @@ public:
     QSize printSize() const { return m_printSize; }
     int imageSet() const { return m_imageSet; }
     int frameWidth() const { return m_frameWidth; }
+    // The frame widths a picture may have, in pixels; others are clamped into this range.
+    static constexpr int minFrameWidth = 0;
+    static constexpr int maxFrameWidth = 100;
     int imageNo(int layer) const;
     // The numbers within the sets are given by the neighbour-sequence repair: not undoable, and no
     // change flags, as they follow from the tree.
@@ -433,7 +436,6 @@ public:
     // Uses the document's equal shape node, or a new one made from the shape (undoable).
     void setShape(ShapeLib::Shape *shape, bool keepTitleLocation);
     void setShapeById(const QUuid &shapeId, bool keepTitleLocation);
-
 
     // Geometry, placement and automatic layouts (ideanodegeometry.cpp, ideanodelayouts.cpp).
     // The idea's rectangle on the layer: its size (same flag) centred on its position.
@@ -659,11 +661,12 @@ public:
     int emitPrintSize();
     void appendImageRebuildOps(NodeOpVector &ops);
     // A new image idea in the macro "add image idea"; a title an image sibling has already is numbered.
-    static IdeaNode *addImageIdea(Node *parent, int layer, const UIUtil::Vec2D &position, const QString &title);
+    static IdeaNode *addImageIdea(
+        Node *parent, int layer, const UIUtil::Vec2D &position, const QString &title);
     static IdeaNode *createImageIdea(
         Node *parent, int layer, const UIUtil::Vec2D &position, const QImage &image, const QString &title);
-    static IdeaNode *createAnimationIdea(
-        Node *parent, int layer, const UIUtil::Vec2D &position, const QByteArray &movie, const QString &title);
+    static IdeaNode *createAnimationIdea(Node *parent, int layer, const UIUtil::Vec2D &position,
+        const QByteArray &movie, const QString &title);
     // The row under the picture: set, number, caption and source, or empty.
     QString imageCaptionLine(int layer, bool withAnchors, const QString &refText) const;
 

@@ -56,9 +56,8 @@ void IdeaNode::publishImage()
         return;
     if (m_movie.isEmpty() && m_image.isPending()) {
         // Framed when a text first shows it, so that the read does not decode it for the store.
-        doc->addImageToCacheLater(imageFileName(), [idea = QPointer<const IdeaNode>(this)] {
-            return idea ? idea->framedImage() : QImage();
-        });
+        doc->addImageToCacheLater(imageFileName(),
+            [idea = QPointer<const IdeaNode>(this)] { return idea ? idea->framedImage() : QImage(); });
         return;
     }
     doc->addImageToCache(imageFileName(), framedImage());
@@ -86,6 +85,7 @@ void IdeaNode::setCaption(const QString &caption)
 
 void IdeaNode::setFrameWidth(int width)
 {
+    width = qBound(minFrameWidth, width, maxFrameWidth);
     if (width != m_frameWidth)
         pushOp(new ImageNodeImageFrameWidthOp(this, width));
 }
@@ -166,6 +166,8 @@ void IdeaNode::setMovie_p(const QByteArray &movie)
 
 void IdeaNode::setFrameWidth_p(int width)
 {
+    // A file may hold any number: a frame beyond the range would overflow the framed size.
+    width = qBound(minFrameWidth, width, maxFrameWidth);
     if (width == m_frameWidth)
         return;
     m_frameWidth = width;

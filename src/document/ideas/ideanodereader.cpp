@@ -75,7 +75,8 @@ void IdeaNode::readXml(
             // Every per-layer list's name ends in "v"; the other attributes are not copied here.
             if (!name.endsWith(QLatin1Char('v')))
                 continue;
-            const QString value = NodeReadUnit::layerListText(element.attributeValue(i).toString());
+            const QString value
+                = NodeReadUnit::layerListText(element.attributeValue(i).toString(), layersToRead());
             if (NodeReadUnit::nameIs(name, QLatin1String("xyzv")))
                 setXyzVector(readPositions(value));
             else if (NodeReadUnit::nameIs(name, QLatin1String("iscentralv")))

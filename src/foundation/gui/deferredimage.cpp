@@ -1,5 +1,6 @@
 #include "foundation/gui/deferredimage.h"
 
+#include "foundation/text/decodebudget.h"
 #include "foundation/text/valuetext.h"
 
 #include <QBuffer>
@@ -16,6 +17,8 @@ DeferredImage DeferredImage::fromEncoded(const QByteArray &bytes, const QByteArr
         // The header alone: reading it costs little next to the pixels.
         const QSize size = QImageReader(&buffer, format).size();
         if (!size.isEmpty() && qint64(size.width()) * size.height() <= maxImagePixels) {
+            // Paid now, while the read that holds the picture runs: the decode may come much later.
+            DecodeBudget::charge(qint64(size.width()) * size.height() * 4);
             result.m_encoded = bytes;
             result.m_format = format;
             return result;
@@ -28,6 +31,7 @@ DeferredImage DeferredImage::fromEncoded(const QByteArray &bytes, const QByteArr
 QImage DeferredImage::image() const
 {
     if (!m_encoded.isEmpty()) {
+        const DecodeBudget::Pause paidOnRead;
         m_image = bytesToImage(m_encoded, QString::fromLatin1(m_format));
         m_encoded = QByteArray();
         m_format = QByteArray();

@@ -106,4 +106,41 @@ QList<QPair<QString, QString>> sortStringPairs(const QList<QPair<QString, QStrin
     return sorted;
 }
 
+namespace {
+
+bool isXmlCharacterAt(const QChar *at, const QChar *begin, const QChar *end)
+{
+    const ushort unit = at->unicode();
+    if (unit < 0x20)
+        return unit == '\t' || unit == '\n' || unit == '\r';
+    if (unit == 0xfffe || unit == 0xffff)
+        return false;
+    if (QChar::isHighSurrogate(unit))
+        return at + 1 < end && at[1].isLowSurrogate();
+    if (QChar::isLowSurrogate(unit))
+        return at > begin && at[-1].isHighSurrogate();
+    return true;
+}
+
+} // namespace
+
+void removeNonXmlCharacters(QString &text)
+{
+    const QChar *const begin = text.constData();
+    const QChar *const end = begin + text.size();
+    const QChar *at = begin;
+    while (at < end && isXmlCharacterAt(at, begin, end))
+        ++at;
+    if (at == end)
+        return;
+    QString kept;
+    kept.reserve(text.size());
+    kept.append(begin, int(at - begin));
+    for (; at < end; ++at) {
+        if (isXmlCharacterAt(at, begin, end))
+            kept.append(*at);
+    }
+    text = kept;
+}
+
 } // namespace Velto::Util

@@ -1,5 +1,6 @@
 // Text forms of bytes: base-36 byte lists, compressed Base64 and embedded images.
 
+#include "foundation/text/decodebudget.h"
 #include "foundation/text/valuetext.h"
 #include "foundation/text/valuetext_p.h"
 
@@ -31,6 +32,7 @@ QByteArray inflateFramed(const QByteArray &data)
     const qint64 possible = streamSize * 1032 + 1024;
     if (claimed > quint32(maxUncompressedSize) || qint64(claimed) > possible || streamSize == 0)
         return QByteArray();
+    DecodeBudget::charge(claimed);
 
     QByteArray out;
     out.resize(int(claimed));
@@ -93,6 +95,8 @@ QImage bytesToImage(const QByteArray &bytes, const QString &format)
         qWarning("Refused an embedded image of %dx%d pixels", size.width(), size.height());
         return QImage();
     }
+    if (size.isValid())
+        DecodeBudget::charge(qint64(size.width()) * size.height() * 4);
     return reader.read();
 }
 

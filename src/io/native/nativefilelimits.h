@@ -3,7 +3,12 @@
 #include <QString>
 #include <QtGlobal>
 
+class QByteArray;
 class QXmlStreamReader;
+
+namespace Velto::Document {
+class DocumentObj;
+}
 
 namespace Velto::Persistence {
 
@@ -17,6 +22,8 @@ public:
     static constexpr qint64 maxFileSize = qint64(512) * 1024 * 1024;
     static constexpr int maxDepth = 256;
     static constexpr int maxElements = 5000000;
+    // A file embedded in an idea: the reader inflates no larger one.
+    static constexpr qint64 maxEmbeddedFileSize = qint64(256) * 1024 * 1024;
 
     explicit NativeFileLimits(const QString &fileName);
     // The bounds of a part of the file read apart, which starts inside elements open `depth` deep.
@@ -25,6 +32,17 @@ public:
     // Throws Util::Exception when the file is larger than maxFileSize. A missing file passes: its
     // readers report it.
     static void checkSize(const QString &fileName);
+    static void checkSize(qint64 size, const QString &fileName);
+    // The file's bytes, read once and never more than maxFileSize, so that every pass over them sees
+    // the same bytes, also from a file that changes between reads. Throws when the file cannot be
+    // read or is larger.
+    static QByteArray readFile(const QString &fileName);
+    // Throws, naming the bound, when the document holds what the readers refuse: more ideas than a
+    // read creates, more layers, an embedded file or animation larger than maxEmbeddedFileSize, or
+    // more embedded data together than one read decodes. For the writer, before it writes.
+    static void checkDocument(Document::DocumentObj *document);
+    // The writer's message for a file that would pass maxFileSize.
+    static QString tooLargeToSaveText();
     // Reads the whole file as a stream and throws when it breaks a bound. Errors of well-formedness
     // end the scan quietly: the reader that follows reports them in its own words.
     static void scan(const QString &fileName);

@@ -6,6 +6,8 @@
 #include "foundation/features/featuremanager.h"
 #include "foundation/io/xmltree.h"
 #include "foundation/kernel/exception.h"
+#include "foundation/text/decodebudget.h"
+#include "foundation/text/textutils.h"
 #include "foundation/text/valuetext.h"
 #include "io/native/nativefilelimits.h"
 #include "io/native/xmlstreamnodetreewriter.h"
@@ -138,11 +140,11 @@ bool writeNodes(QMimeData *mimeData, const QVector<Node *> &nodes)
     if (unique.isEmpty())
         return false;
 
-    QByteArray bytes;
-    QXmlStreamWriter writer(&bytes);
-    writer.setCodec("UTF-8");
+    // Written as text, so that what XML cannot hold is left out before the bytes are made.
+    // On a string the stream writer's declaration would leave out the encoding.
+    QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    QXmlStreamWriter writer(&text);
     writer.setAutoFormatting(false);
-    writer.writeStartDocument();
     writer.writeStartElement(QStringLiteral("Nodes"));
     try {
         Persistence::XMLStreamNodeTreeWriter treeWriter(&writer);
@@ -153,6 +155,8 @@ bool writeNodes(QMimeData *mimeData, const QVector<Node *> &nodes)
     }
     writer.writeEndElement();
     writer.writeEndDocument();
+    Util::removeNonXmlCharacters(text);
+    const QByteArray bytes = text.toUtf8();
     // What readNodes would refuse is not offered.
     if (bytes.size() > maxBytes)
         return false;
@@ -195,6 +199,8 @@ bool readNodes(const QMimeData *mimeData, Node *target, IdPairList *idPairs)
 
     IdPairList pairs;
     NodeReadUnit unit(pairs);
+    // What the pasted blobs and pictures decode to comes out of one budget.
+    const UIUtil::DecodeBudget budget;
     try {
         unit.check(target, holder);
         const bool layersEnabled = FeatureMan::FeatureManager::isFeatureEnabled(clipboardLayersFeature);

@@ -5,6 +5,7 @@
 #include "foundation/io/xmltree.h"
 #include "foundation/kernel/exception.h"
 #include "foundation/kernel/versionid.h"
+#include "foundation/text/decodebudget.h"
 #include "foundation/text/valuetext.h"
 #include "io/native/conversion/docconversion.h"
 #include "io/native/nativefilelimits.h"
@@ -19,6 +20,7 @@
 #include <QXmlStreamReader>
 
 #include <cstring>
+#include <functional>
 #include <future>
 #include <system_error>
 
@@ -160,20 +162,14 @@ bool needsClassicParser(const QByteArray &bytes)
     return false;
 }
 
-// Whether a file must be read by the classic parser; scanned where the file lies mapped, so that the
-// bytes take no fresh pages on the heap. A file that cannot be opened is left to the readers to report.
-bool fileNeedsClassicParser(const QString &fileName)
+// What the classic parser's tree of the bytes takes, a little more than measured with Qt 5.15: the
+// text twice over, about 220 bytes an element and 450 to 620 an attribute (counted by its "=").
+qint64 classicDomCost(const QByteArray &bytes, int elements)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return true;
-    if (uchar *mapped = file.map(0, file.size())) {
-        const bool classic = needsClassicParser(
-            QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), int(file.size())));
-        file.unmap(mapped);
-        return classic;
-    }
-    return needsClassicParser(file.readAll());
+    constexpr qint64 bytesPerElement = 250;
+    constexpr qint64 bytesPerAttribute = 600;
+    const qint64 attributes = bytes.count('=');
+    return qint64(bytes.size()) * 2 + qint64(elements) * bytesPerElement + attributes * bytesPerAttribute;
 }
 
 // Opens the importer's operation in its log window and ends it however the read ends.
@@ -256,31 +252,43 @@ void XMLDocImporter::readInto(const QString &fileName, Document::DocumentObj *do
     // meant to open.
     if (info.exists() && info.isFile() && info.size() == 0)
         throw Util::Exception(tr("The file %1 is empty.").arg(fileName));
+    if (!info.exists()) {
+        try {
+            XMLDocVersionReader().read(fileName);
+        } catch (const Util::Exception &error) {
+            throw Util::Exception::withContext(
+                error, tr("Failed to determine file version '%1'").arg(fileName));
+        }
+    }
+    // Every pass below reads these bytes: a second open could find other ones.
+    const QByteArray bytes = NativeFileLimits::readFile(fileName);
+    if (bytes.isEmpty())
+        throw Util::Exception(tr("The file %1 is empty.").arg(fileName));
+    // Everything this read decodes, the DOM of an older file included, comes out of one budget.
+    const UIUtil::DecodeBudget budget;
 
     // A file the stream parser reads as the classic one would is built into the tree by the probe's
     // own pass; any other is parsed again below, once its version is known. The scan that tells them
     // apart runs beside the probe, which builds the tree meanwhile and drops it if the scan says so.
-    const bool mayBuildWhileProbing = info.isFile() && info.size() <= NativeFileLimits::maxFileSize;
     std::future<bool> classicScan;
-    if (mayBuildWhileProbing) {
-        try {
-            classicScan = std::async(std::launch::async, fileNeedsClassicParser, fileName);
-        } catch (const std::system_error &) {
-            // No thread to spare: the scan runs below, after the probe.
-        }
+    try {
+        classicScan = std::async(std::launch::async, needsClassicParser, std::cref(bytes));
+    } catch (const std::system_error &) {
+        // No thread to spare: the scan runs below, after the probe.
     }
     Util::XmlTree tree;
     XMLDocVersionReader probe;
     Util::VersionId found;
     try {
-        found = probe.read(fileName, mayBuildWhileProbing ? &tree : nullptr);
+        found = probe.read(bytes, fileName, &tree);
     } catch (const Util::Exception &error) {
+        if (classicScan.valid())
+            classicScan.wait();
         if (probe.limitBroken())
             throw;
         throw Util::Exception::withContext(error, tr("Failed to determine file version '%1'").arg(fileName));
     }
-    const bool buildWhileProbing = mayBuildWhileProbing
-        && !(classicScan.valid() ? classicScan.get() : fileNeedsClassicParser(fileName));
+    const bool buildWhileProbing = !(classicScan.valid() ? classicScan.get() : needsClassicParser(bytes));
     if (!buildWhileProbing)
         tree = Util::XmlTree();
     if (readerVersion() < found) {
@@ -298,26 +306,24 @@ void XMLDocImporter::readInto(const QString &fileName, Document::DocumentObj *do
                 .arg(fileName, threePartVersion(found)));
     }
 
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Util::Exception(tr("Failed to open file %1 for reading.").arg(fileName));
     // Older files are read as they always were, for their conversion; the classic parser also words
-    // any error the user sees.
+    // any error the user sees. The bytes are those the probe kept within the bounds.
     if (found < readerVersion() || !buildWhileProbing) {
         tree = Util::XmlTree();
+        UIUtil::DecodeBudget::charge(classicDomCost(bytes, probe.elementCount()));
         QDomDocument dom;
         QString parseError;
         int line = 0;
         int column = 0;
-        if (!dom.setContent(&file, false, &parseError, &line, &column))
+        if (!dom.setContent(bytes, false, &parseError, &line, &column))
             throw Util::Exception(tr("%1, line %2, column %3").arg(parseError).arg(line).arg(column));
         if (found < readerVersion())
             convert(fileName, dom, found);
         tree = Util::XmlTree::fromDom(dom);
     }
-    file.seek(0);
-    const QString encoding = readXmlEncoding(QString::fromUtf8(file.readLine(4096)));
-    file.close();
+    const int firstLineEnd = bytes.indexOf('\n');
+    const QString encoding = readXmlEncoding(
+        QString::fromUtf8(bytes.left(firstLineEnd < 0 ? 4096 : qMin(firstLineEnd + 1, 4096))));
 
     emit message(tr("Parsing %1...").arg(fileName), 0);
     try {

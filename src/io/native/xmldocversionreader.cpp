@@ -223,6 +223,7 @@ bool XMLDocVersionReader::readInParts(
         readOn();
         if (reader.hasError())
             return false;
+        m_elementCount = limits.elementCount();
     } catch (...) {
         next = runCount;
         return false;
@@ -238,6 +239,7 @@ Util::VersionId XMLDocVersionReader::read(const QString &fileName, Util::XmlTree
 {
     m_limitBroken = false;
     m_partCount = 0;
+    m_elementCount = 0;
     QFile file(fileName);
     if (!file.exists())
         throw Util::Exception(versionReaderText("Failed to find file %1").arg(fileName));
@@ -255,11 +257,36 @@ Util::VersionId XMLDocVersionReader::read(const QString &fileName, Util::XmlTree
             return m_version;
         file.seek(0);
     }
+    return readStream(&file, file.size(), fileName, tree);
+}
+
+Util::VersionId XMLDocVersionReader::read(
+    const QByteArray &bytes, const QString &fileName, Util::XmlTree *tree)
+{
+    m_limitBroken = false;
+    m_partCount = 0;
+    m_elementCount = 0;
+    if (bytes.size() > NativeFileLimits::maxFileSize) {
+        m_limitBroken = true;
+        NativeFileLimits::checkSize(bytes.size(), fileName);
+    }
+    if (tree && bytes.size() >= m_partedMinFileSize
+        && readInParts(bytes.constData(), bytes.size(), fileName, *tree))
+        return m_version;
+    Util::SpanDevice device;
+    device.append(bytes.constData(), bytes.size());
+    device.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    return readStream(&device, bytes.size(), fileName, tree);
+}
+
+Util::VersionId XMLDocVersionReader::readStream(
+    QIODevice *device, qint64 size, const QString &fileName, Util::XmlTree *tree)
+{
     if (tree)
-        tree->reserveFor(file.size());
+        tree->reserveFor(size);
     XMLDocVersionParser parser;
     NativeFileLimits limits(fileName);
-    QXmlStreamReader reader(&file);
+    QXmlStreamReader reader(device);
     while (!reader.atEnd()) {
         reader.readNext();
         if (reader.hasError()) {
@@ -276,6 +303,7 @@ Util::VersionId XMLDocVersionReader::read(const QString &fileName, Util::XmlTree
     }
     m_version = parser.version;
     m_foundVelto = parser.found;
+    m_elementCount = limits.elementCount();
     return m_version;
 }
 

@@ -9,6 +9,9 @@ namespace Velto::Util {
 class XmlTree;
 }
 
+class QIODevice;
+class QByteArray;
+
 namespace Velto::Persistence {
 
 // Finds the format version of a native file: one streaming pass over the whole file that takes the
@@ -25,6 +28,8 @@ public:
     // same pass builds the file into it, each token once it has kept the bounds, so that a file of
     // the current version is parsed only once.
     Util::VersionId read(const QString &fileName, Util::XmlTree *tree = nullptr);
+    // The same over a file's bytes read before; `fileName` names it in messages.
+    Util::VersionId read(const QByteArray &bytes, const QString &fileName, Util::XmlTree *tree);
 
     Util::VersionId version() const { return m_version; }
     // Whether the parse met a "Velto" element at all.
@@ -39,9 +44,12 @@ public:
     void setPartedBuild(qint64 minFileSize, int maxRuns);
     // The parts the last read built its tree from; 0 when it read the file in one pass.
     int partCount() const { return m_partCount; }
+    // The elements the last read met.
+    int elementCount() const { return m_elementCount; }
 
 private:
     bool readInParts(const char *data, qint64 size, const QString &fileName, Util::XmlTree &tree);
+    Util::VersionId readStream(QIODevice *device, qint64 size, const QString &fileName, Util::XmlTree *tree);
 
     Util::VersionId m_version;
     bool m_foundVelto = false;
@@ -50,6 +58,7 @@ private:
     // 0 for as many as the machine has threads.
     int m_partedMaxRuns = 0;
     int m_partCount = 0;
+    int m_elementCount = 0;
 };
 
 } // namespace Velto::Persistence

@@ -3,7 +3,10 @@
 #include "document/core/documentobj.h"
 #include "document/styles/documentsettings.h"
 #include "document/styles/stylebase.h"
+#include "foundation/kernel/exception.h"
+#include "foundation/text/textutils.h"
 #include "foundation/text/valuetext.h"
+#include "io/native/nativefilelimits.h"
 #include "io/native/xmlstreamnodetreewriter.h"
 
 #include <QTextCodec>
@@ -53,10 +56,21 @@ public:
     {
         if (m_text.isEmpty() || (!all && m_text.size() < chunkSize))
             return;
+        // A character XML cannot hold would make a file no reader opens; it is left out. A pair of
+        // surrogates split between pieces is kept whole for the next one.
+        QString held;
+        if (!all && QChar(m_text.back()).isHighSurrogate()) {
+            held = m_text.back();
+            m_text.chop(1);
+        }
+        Util::removeNonXmlCharacters(m_text);
         const QByteArray bytes = m_encoder->fromUnicode(m_text);
+        m_written += bytes.size();
+        if (m_written > NativeFileLimits::maxFileSize)
+            throw Util::Exception(NativeFileLimits::tooLargeToSaveText());
         // A failed write is left to the device: a save file remembers it and refuses to commit.
         m_device->write(bytes);
-        m_text.resize(0);
+        m_text = held;
     }
 
 private:
@@ -64,6 +78,7 @@ private:
     QIODevice *m_device;
     std::unique_ptr<QTextEncoder> m_encoder;
     QString m_text;
+    qint64 m_written = 0;
 };
 
 } // namespace
@@ -87,6 +102,8 @@ void XMLStreamDocExporter::writeStream(QTextStream &stream, Document::DocumentOb
 {
     if (!document || !stream.device())
         return;
+    // Refused before a byte is written: the file the save would replace stays as it is.
+    NativeFileLimits::checkDocument(document);
     stream.flush();
 
     EnvelopeChunkedOutput output(stream.device());

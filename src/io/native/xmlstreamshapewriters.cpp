@@ -132,4 +132,18 @@ void XMLStreamShapeContentWriter::visit(ShapeImage *shape)
     writer()->writeEndElement();
 }
 
+void XMLStreamShapeContentWriter::visit(ShapePolySurface *shape)
+{
+    // The silhouette stays in "polygon", where readers that know no surfaces find an outline.
+    const auto &surfaces = shape->surfaces();
+    const auto &darkness = shape->darkness();
+    for (int i = 0; i < surfaces.size(); ++i) {
+        writer()->writeStartElement(QStringLiteral("Surface"));
+        writer()->writeAttribute(QStringLiteral("points"), UIUtil::pointListToString(surfaces.at(i)));
+        if (i < darkness.size())
+            writer()->writeAttribute(QStringLiteral("darkness"), QString::number(darkness.at(i)));
+        writer()->writeEndElement();
+    }
+}
+
 } // namespace Velto::Persistence

@@ -54,7 +54,8 @@ public:
 };
 
 // Writes the content of an outline shape: a picture's SVG text, an image shape's picture (PNG when it
-// has an alpha channel, else JPEG). Other kinds have none.
+// has an alpha channel, else JPEG), a poly-surface's surfaces (one "Surface" element each, with its
+// "points" and "darkness"). Other kinds have none.
 class XMLStreamShapeContentWriter : public XMLStreamShapeWriter
 {
 public:
@@ -63,6 +64,7 @@ public:
 
     void visit(ShapeLib::ShapePicture *shape) override;
     void visit(ShapeLib::ShapeImage *shape) override;
+    void visit(ShapeLib::ShapePolySurface *shape) override;
 };
 
 } // namespace Velto::Persistence

@@ -3,6 +3,7 @@
 #include "foundation/io/blobio.h"
 #include "foundation/kernel/exception.h"
 #include "foundation/settings/settingsvariablecontainersingleton.h"
+#include "foundation/text/valuetext.h"
 #include "widgets/filedialog.h"
 #include "widgets/messageboxes.h"
 
@@ -83,6 +84,20 @@ bool restrictedChooser()
         .toBool();
 }
 
+// A document reads back no larger embedded file: it would save but never open again.
+bool tooLargeToEmbed(const QFileInfo &file)
+{
+    return file.isFile() && file.size() > Velto::UIUtil::maxUncompressedSize;
+}
+
+QString tooLargeToEmbedText(const QFileInfo &file)
+{
+    return QCoreApplication::translate("Velto::VeltoUtil::HyperlinkParts",
+        "The file %1 is larger than %2 MiB and cannot be embedded in the document.")
+        .arg(file.fileName())
+        .arg(Velto::UIUtil::maxUncompressedSize / (1024 * 1024));
+}
+
 } // namespace
 
 QString chooseFileToOpen(QWidget *parent, const QString &startFolder, const char *context)
@@ -102,6 +117,9 @@ QString chooseFileToSave(QWidget *parent, const QString &startName, const char *
 std::optional<QByteArray> readFile(QWidget *parent, const QString &fileName)
 {
     try {
+        const QFileInfo info(fileName);
+        if (tooLargeToEmbed(info))
+            throw Velto::Util::Exception(tooLargeToEmbedText(info));
         return Velto::Util::BlobIO::readFile(fileName);
     } catch (const Velto::Util::Exception &failure) {
         Velto::UIUtil::showFatalError(parent, failure);
@@ -130,6 +148,11 @@ std::optional<QByteArray> askAndReadFileToEmbed(QWidget *parent, const QString &
         Velto::UIUtil::warningMessage(parent,
             QCoreApplication::translate(context, "File is not a regular file"),
             QCoreApplication::translate(context, "File %1 is not a regular file.").arg(file.fileName()));
+        return std::nullopt;
+    }
+    if (tooLargeToEmbed(file)) {
+        Velto::UIUtil::warningMessage(
+            parent, QCoreApplication::translate(context, "File is too large"), tooLargeToEmbedText(file));
         return std::nullopt;
     }
     const auto answer = Velto::UIUtil::informationMessage(parent,

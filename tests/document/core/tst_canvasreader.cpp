@@ -1,3 +1,4 @@
+#include "document/core/layerednode.h"
 #include "document/livedocument.h"
 #include "document/testdocument.h"
 #include "foundation/io/xmltree.h"
@@ -228,9 +229,9 @@ void TestCanvasReader::hostileValuesGiveDefaults()
     readInto(huge,
         "<canvas rectv=\"" + rects + "\" colorv=\"" + QString("#ff0000;").repeated(200000)
             + "\" rotationcenterideaidv=\"" + QString(";").repeated(500000) + uuidText(1) + "\"/>");
-    QCOMPARE(huge.noOfLayerSlots(), NodeReadUnit::maxLayerEntries);
-    QCOMPARE(huge.colors().size(), NodeReadUnit::maxLayerEntries);
-    QVERIFY(huge.rotationCenterIdeaIds().size() <= NodeReadUnit::maxLayerEntries);
+    QCOMPARE(huge.noOfLayerSlots(), LayeredNode::maxLayers);
+    QCOMPARE(huge.colors().size(), LayeredNode::maxLayers);
+    QVERIFY(huge.rotationCenterIdeaIds().size() <= LayeredNode::maxLayers);
     QVERIFY(!huge.rotationCenterIdeaIds().contains(QUuid(uuidText(1))));
 }
 

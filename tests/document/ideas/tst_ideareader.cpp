@@ -1,3 +1,4 @@
+#include "document/core/layerednode.h"
 #include "document/livedocument.h"
 #include "document/testdocument.h"
 #include "foundation/io/xmltree.h"
@@ -345,8 +346,8 @@ void TestIdeaReader::hostileValuesGiveDefaults()
             + "]]></imagepngimagez64><blobz64><![CDATA[AAAA]]></blobz64>"
               "<pngimage>#zz,#,,#1</pngimage><moviez64>%%%</moviez64></text>");
     QCOMPARE(idea.level(0), 2);
-    QVERIFY(idea.ideaLayerSlots() <= NodeReadUnit::maxLayerEntries);
-    QCOMPARE(idea.visibleLayers().size(), NodeReadUnit::maxLayerEntries);
+    QVERIFY(idea.ideaLayerSlots() <= LayeredNode::maxLayers);
+    QCOMPARE(idea.visibleLayers().size(), LayeredNode::maxLayers);
     QVERIFY(idea.image().isNull());
     QVERIFY(idea.fileBlob().isEmpty());
     QVERIFY(idea.movie().isEmpty());
@@ -463,8 +464,8 @@ void TestIdeaReader::mutatedElementsReadWithoutHarm()
             canvasNode.readXml(tree.documentElement(), canvasPairs, 0, 1, 1);
             canvasNode.remapIds(canvasPairs);
         } catch (const Velto::Util::Exception &) { }
-        QVERIFY(ideaNode.ideaLayerSlots() <= NodeReadUnit::maxLayerEntries);
-        QVERIFY(canvasNode.noOfLayerSlots() <= NodeReadUnit::maxLayerEntries);
+        QVERIFY(ideaNode.ideaLayerSlots() <= LayeredNode::maxLayers);
+        QVERIFY(canvasNode.noOfLayerSlots() <= LayeredNode::maxLayers);
     }
     QVERIFY(read > 50);
 }

@@ -1,6 +1,8 @@
 #include "document/core/canvasnode.h"
 #include "document/core/layerednode.h"
+#include "document/core/nodereader.h"
 #include "document/core/rootnode.h"
+#include "document/core/shapenode.h"
 #include "document/livedocument.h"
 #include "document/styles/documentsettings.h"
 #include "document/styles/ideamapstyle.h"
@@ -16,6 +18,7 @@
 #include "io/native/xmldocversionreader.h"
 #include "mutatedbytes.h"
 #include "references/model/bibutils.h"
+#include "shapes/shapepolysurface.h"
 
 #include <QDomDocument>
 #include <QElapsedTimer>
@@ -29,7 +32,15 @@
 #include <QXmlStreamReader>
 #include <QtTest/QTest>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Velto::Persistence;
 using Velto::Document::CanvasNode;
@@ -256,6 +267,15 @@ private slots:
     void previewIsAtMost400By300();
     void listsNativeFiles();
     void mutatedFilesNeverCrash();
+    void regressionInputs_data();
+    void regressionInputs();
+    void tooManyIdeasAreRefused();
+    void olderFileBeyondTheBudgetIsRefused();
+    void fileIsReadOnce();
+    void whatTheUserTypesReadsBack_data();
+    void whatTheUserTypesReadsBack();
+    void polySurfaceKeepsItsSurfaces();
+    void saveRefusesWhatCannotBeOpenedAgain();
 };
 
 void TestXMLDocImporter::writeReadWriteGivesTheSameBytes_data()
@@ -737,6 +757,201 @@ void TestXMLDocImporter::mutatedFilesNeverCrash()
     }
     qInfo("%d mutated files read", runs);
     QVERIFY(runs > 0);
+}
+
+void TestXMLDocImporter::regressionInputs_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("frame width") << "framewidth.vtd" << QString();
+    QTest::newRow("layers") << "layers.vtd"
+                            << "The document names more than 256 layers and is not read.";
+    QTest::newRow("pictures") << "pictures.vtd"
+                              << "Read with its embedded files and pictures, the data would take more than "
+                                 "1024 MiB of memory; it is not read.";
+}
+
+// The kept inputs (tests/data/nativereader/fuzz, made by makefixtures.py) read or fail as they should.
+void TestXMLDocImporter::regressionInputs()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, error);
+    const ImportResult read = importFile(dataDir + QStringLiteral("fuzz/") + name);
+    if (error.isEmpty()) {
+        QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+        IdeaNode *picture = findIdea(*read.document, QStringLiteral("p1"));
+        QVERIFY(picture);
+        QCOMPARE(picture->frameWidth(), IdeaNode::maxFrameWidth);
+        const QSize framed = picture->framedImage().size();
+        QCOMPARE(framed, QSize(2 + 2 * IdeaNode::maxFrameWidth, 2 + 2 * IdeaNode::maxFrameWidth));
+    } else {
+        QVERIFY2(read.error.endsWith(error), qPrintable(read.error + QLatin1Char('|') + error));
+        QCOMPARE(read.document->ideaCount(), 0);
+    }
+}
+
+void TestXMLDocImporter::tooManyIdeasAreRefused()
+{
+    QByteArray bytes = fileOfVersion(QStringLiteral("1.19"));
+    bytes.replace(
+        "<Text title=\"one\"/>", QByteArray("<Text/>").repeated(Velto::Document::NodeReadUnit::maxIdeas + 1));
+    const ImportResult read = importBytes(bytes);
+    QVERIFY2(read.error.contains(QStringLiteral("ideas and is not read.")), qPrintable(read.error));
+    QCOMPARE(read.document->ideaCount(), 0);
+}
+
+// An older file takes the classic parser, whose tree costs far more than the file: 16 MB of small
+// elements would take 1.5 GB.
+void TestXMLDocImporter::olderFileBeyondTheBudgetIsRefused()
+{
+    QByteArray bytes = fileOfVersion(QStringLiteral("1.5"));
+    bytes.replace("<Node title=\"resources\"/>",
+        "<Node title=\"resources\">" + QByteArray("<a b=\"\"/>").repeated(1800000) + "</Node>");
+    const ImportResult read = importBytes(bytes);
+    QVERIFY2(read.error.endsWith(QLatin1String("MiB of memory; it is not read.")), qPrintable(read.error));
+    for (const QString &message : read.messages)
+        QVERIFY2(!message.startsWith(QLatin1String("Converting")), qPrintable(message));
+}
+
+// A named pipe that serves a harmless document to the first open and deep nesting to any later one:
+// the import reads the bytes once.
+void TestXMLDocImporter::fileIsReadOnce()
+{
+    QTemporaryDir dir;
+    const QByteArray path = dir.filePath(QStringLiteral("pipe.vtd")).toLocal8Bit();
+    QVERIFY(mkfifo(path.constData(), 0600) == 0);
+    const QByteArray harmless = fileOfVersion(QStringLiteral("1.19"));
+    const QByteArray deep = "<Velto version=\"1.19\">" + QByteArray("<a>").repeated(200000) + "</Velto>";
+    // A reader that closes early must not end the test.
+    const auto oldPipeHandler = signal(SIGPIPE, SIG_IGN);
+    std::atomic<bool> done { false };
+    std::atomic<int> served { 0 };
+    std::thread server([&] {
+        while (!done) {
+            // Non-blocking: without a reader the open fails, and the loop can end.
+            const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd < 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                continue;
+            }
+            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+            // Only bytes a reader took count: a reader that closes early ends the write.
+            const QByteArray &bytes = served == 0 ? harmless : deep;
+            qint64 at = 0;
+            while (at < bytes.size()) {
+                const ssize_t wrote = ::write(fd, bytes.constData() + at, size_t(bytes.size() - at));
+                if (wrote <= 0)
+                    break;
+                at += wrote;
+            }
+            ::close(fd);
+            if (at == bytes.size())
+                ++served;
+            // The next open is another reader's only once this one has closed its end.
+            for (int again = ::open(path.constData(), O_WRONLY | O_NONBLOCK); again >= 0 && !done;
+                 again = ::open(path.constData(), O_WRONLY | O_NONBLOCK)) {
+                ::close(again);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+    });
+    const ImportResult read = importFile(QString::fromLocal8Bit(path));
+    done = true;
+    server.join();
+    signal(SIGPIPE, oldPipeHandler);
+    QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+    QVERIFY(findIdea(*read.document, QStringLiteral("one")));
+    QCOMPARE(served.load(), 1);
+}
+
+void TestXMLDocImporter::whatTheUserTypesReadsBack_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("controls") << QStringLiteral("a\x01"
+                                                "b\x1f"
+                                                "c\x0b")
+                              << QStringLiteral("abc");
+    QTest::newRow("zero") << QString::fromUtf16(u"x\u0000y", 3) << QStringLiteral("xy");
+    QTest::newRow("non-characters") << QString::fromUtf16(u"p\uffffq\ufffe") << QStringLiteral("pq");
+    QTest::newRow("lone surrogate") << QString::fromUtf16(u"s\xd800t") << QStringLiteral("st");
+    QTest::newRow("kept") << QString::fromUtf16(u"tab\tline\ncr\r\U0001F600 \ufffd]]>")
+                          << QString::fromUtf16(u"tab\tline\ncr\r\U0001F600 \ufffd]]>");
+}
+
+// Whatever a title, body or tip holds, the written file opens again, with only what XML cannot hold
+// left out.
+void TestXMLDocImporter::whatTheUserTypesReadsBack()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    LiveDocument document;
+    IdeaNode *idea = document.addIdea();
+    idea->setTitle_p(QStringLiteral("idea") + typed);
+    idea->setText_p(typed);
+    idea->setTip_p(typed);
+    document.setNotes(typed);
+    QTemporaryDir dir;
+    const QString path = fileWith(dir, QStringLiteral("typed.vtd"), writtenBytes(document));
+    const ImportResult read = importFile(path);
+    QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+    IdeaNode *back = findIdea(*read.document, QStringLiteral("idea") + kept);
+    QVERIFY(back);
+    QCOMPARE(back->text(), kept);
+    QCOMPARE(back->tip(), kept);
+    QCOMPARE(read.document->notes(), kept);
+}
+
+// A drawn poly-surface keeps its surfaces and their shades, and its silhouette, through save and open.
+void TestXMLDocImporter::polySurfaceKeepsItsSurfaces()
+{
+    QByteArray bytes = fileOfVersion(QStringLiteral("1.19"));
+    bytes.replace("<Node title=\"resources\"/>",
+        "<Node title=\"resources\"><Shape title=\"mine\"><ShapePolySurface name=\"mine\""
+        " polygon=\"-0.5,-0.5 0.5,-0.5 0,0.5 \"><Surface points=\"-0.5,-0.5 0,0 0,0.5 \" darkness=\"30\"/>"
+        "<Surface points=\"0.5,-0.5 0,0 0,0.5 \" darkness=\"-20\"/></ShapePolySurface></Shape></Node>");
+    const auto surfaceOf = [](DocumentObj &document) -> const Velto::ShapeLib::ShapePolySurface * {
+        for (Node *node : document.resourcesNode()->childNodes()) {
+            if (auto *shapeNode = Velto::Document::ShapeNode::toShapeNode(node))
+                return dynamic_cast<const Velto::ShapeLib::ShapePolySurface *>(shapeNode->shape());
+        }
+        return nullptr;
+    };
+    const ImportResult first = importBytes(bytes);
+    QVERIFY2(first.error.isEmpty(), qPrintable(first.error));
+    const Velto::ShapeLib::ShapePolySurface *drawn = surfaceOf(*first.document);
+    QVERIFY(drawn);
+    QCOMPARE(drawn->surfaces().size(), 2);
+    QCOMPARE(drawn->darkness(), (QVector<qint32> { 30, -20 }));
+    QCOMPARE(drawn->silhouette().count(), 3);
+    const ImportResult again = importBytes(writtenBytes(*first.document));
+    QVERIFY2(again.error.isEmpty(), qPrintable(again.error));
+    const Velto::ShapeLib::ShapePolySurface *back = surfaceOf(*again.document);
+    QVERIFY(back);
+    QVERIFY(back->isEqual(drawn));
+}
+
+// The writer refuses, before it writes, a document the reader would refuse; the old file stays.
+void TestXMLDocImporter::saveRefusesWhatCannotBeOpenedAgain()
+{
+    LiveDocument document;
+    IdeaNode *idea = document.addIdea();
+    idea->setURL_p(QUrl::fromLocalFile(QStringLiteral("/tmp/big.bin")));
+    idea->setFileBlob_p(QByteArray(int(NativeFileLimits::maxEmbeddedFileSize + 1), 'x'));
+    QTemporaryDir dir;
+    const QString path = fileWith(dir, QStringLiteral("kept.vtd"), fileOfVersion(QStringLiteral("1.19")));
+    const std::unique_ptr<DocExporter> exporter(createExporter(1, dir.path()));
+    QString error;
+    try {
+        exporter->exportFile(path, &document);
+    } catch (const Velto::Util::Exception &failure) {
+        error = failure.message();
+    }
+    QVERIFY2(
+        error.contains(QStringLiteral("embedded file or animation larger than 256 MiB")), qPrintable(error));
+    QFile kept(path);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), fileOfVersion(QStringLiteral("1.19")));
 }
 
 int main(int argc, char **argv)

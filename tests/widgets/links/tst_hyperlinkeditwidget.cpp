@@ -384,7 +384,14 @@ void TestHyperlinkEditWidget::embeddingRefusesWhatItCannotLoad()
         { QUrl::fromLocalFile(dir.filePath("gone.txt")), "File not found", "Failed to find file gone.txt." },
         { QUrl::fromLocalFile(dir.path()), "File is not a regular file",
             QStringLiteral("File %1 is not a regular file.").arg(QFileInfo(dir.path()).fileName()) },
+        { QUrl::fromLocalFile(dir.filePath("big.bin")), "File is too large",
+            "The file big.bin is larger than 256 MiB and cannot be embedded in the document." },
     };
+    // Sparse: the size without the disk space.
+    QFile big(dir.filePath("big.bin"));
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    QVERIFY(big.resize(qint64(256) * 1024 * 1024 + 1));
+    big.close();
     for (const Case &c : cases) {
         LinkOwner owner;
         owner.link = c.link;
