@@ -10,6 +10,8 @@
 #include "references/model/bibutils.h"
 #include "shapes/shapeimage.h"
 #include "shapes/shapepolygon.h"
+#include "tables/model/table.h"
+#include "tables/model/tablecell.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -161,6 +163,7 @@ private slots:
     void shapeNamesAreNotEscapedTwice();
     void tipComesBeforeText();
     void tableIdeaWritesItsStoredTable();
+    void tableBeyondTheGridSavesAndReopens();
     void listFieldUsesComplexForm();
     void templateCarriesItsSettings();
     void canvasLayerImagesReadBack();
@@ -380,6 +383,28 @@ void TestNativeNodes::tableIdeaWritesItsStoredTable()
     auto *back = IdeaNode::toIdeaNode(findIn(read->rootNode(), table->title()));
     QVERIFY(back);
     QVERIFY(back->tableXML().startsWith(QStringLiteral("<SpreadSheet")));
+    QCOMPARE(contentOf(writtenBytes(*read), back->id()), QStringList { "SpreadSheet" });
+}
+
+void TestNativeNodes::tableBeyondTheGridSavesAndReopens()
+{
+    // A stored table with cells beyond the largest grid: such a file opened, but its save failed.
+    QFile fixture(QStringLiteral(VELTO_TEST_DATA_DIR "/tables/regressions/pastlimit.xml"));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    LiveDocument document;
+    IdeaNode *table = document.addIdea(IdeaNode::typeCodeOf(IdeaNode::TableIdea));
+    titled(table, QStringLiteral("far table"));
+    table->setTableXML(QString::fromUtf8(fixture.readAll()));
+    const QByteArray once = writtenBytes(document);
+    QCOMPARE(contentOf(once, table->id()), QStringList { "SpreadSheet" });
+    std::unique_ptr<DocumentObj> read = readBack(once, true);
+    auto *back = IdeaNode::toIdeaNode(findIn(read->rootNode(), table->title()));
+    QVERIFY(back);
+    const Velto::TableLib::TableCell *kept = back->table()->cellAt(1, 1);
+    QVERIFY(kept);
+    QCOMPARE(kept->displayText(), QStringLiteral("kept"));
+    QCOMPARE(back->table()->cells().size(), 1);
+    // The open table is written as it is.
     QCOMPARE(contentOf(writtenBytes(*read), back->id()), QStringList { "SpreadSheet" });
 }
 
