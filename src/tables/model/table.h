@@ -120,8 +120,8 @@ public:
     bool saveToFile(const QString &fileName) const;
     bool loadFromFile(const QString &fileName);
     QString toXmlString() const;
-    // Reads nothing from an empty, malformed or refused text.
-    void loadFromXmlString(const QString &text);
+    // Reads nothing from an empty, malformed or refused text; false when the text was refused.
+    bool loadFromXmlString(const QString &text);
 
     // .xlsx workbooks: the sheet names in workbook order, and one sheet (0 for the first) copied into
     // this table: values, shared strings, formulas, fonts, alignment, colours and the locked flag,

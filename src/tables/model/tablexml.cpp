@@ -680,7 +680,7 @@ QString Table::toXmlString() const
     return text;
 }
 
-void Table::loadFromXmlString(const QString &text)
+bool Table::loadFromXmlString(const QString &text)
 {
     QXmlStreamReader check(text);
     QXmlStreamReader read(text);
@@ -688,7 +688,9 @@ void Table::loadFromXmlString(const QString &text)
         readSheetXml(check, read, maxXmlDepth);
     } catch (const Util::Exception &) {
         // A refused table reads nothing.
+        return false;
     }
+    return true;
 }
 
 // Clipboard

@@ -12,6 +12,7 @@
 #include "shapes/shapepolygon.h"
 #include "tables/model/table.h"
 #include "tables/model/tablecell.h"
+#include "tables/model/tablexml.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -164,6 +165,7 @@ private slots:
     void tipComesBeforeText();
     void tableIdeaWritesItsStoredTable();
     void tableBeyondTheGridSavesAndReopens();
+    void refusedTableIsSavedAsStoredEvenWhenOpened();
     void listFieldUsesComplexForm();
     void templateCarriesItsSettings();
     void canvasLayerImagesReadBack();
@@ -406,6 +408,27 @@ void TestNativeNodes::tableBeyondTheGridSavesAndReopens()
     QCOMPARE(back->table()->cells().size(), 1);
     // The open table is written as it is.
     QCOMPARE(contentOf(writtenBytes(*read), back->id()), QStringList { "SpreadSheet" });
+}
+
+void TestNativeNodes::refusedTableIsSavedAsStoredEvenWhenOpened()
+{
+    // A stored table over the cell budget opens as an empty stand-in; saving must not write that
+    // stand-in over the user's table.
+    QString stored = QStringLiteral("<SpreadSheet size=\"1,1\"><Cells>");
+    for (int i = 0; i <= Velto::TableLib::maxTableCells; ++i)
+        stored += QStringLiteral("<Cell coords=\"A1\"/>");
+    stored += QStringLiteral("</Cells></SpreadSheet>");
+    LiveDocument document;
+    IdeaNode *table = document.addIdea(IdeaNode::typeCodeOf(IdeaNode::TableIdea));
+    table->setTableXML(stored);
+    QVERIFY(table->table());
+    QVERIFY(!table->existingTable());
+    QCOMPARE(table->tableXML(), stored);
+
+    const QByteArray written = writtenBytes(document);
+    QDomDocument dom;
+    QVERIFY(dom.setContent(written));
+    QCOMPARE(dom.elementsByTagName(QStringLiteral("Cell")).size(), Velto::TableLib::maxTableCells + 1);
 }
 
 void TestNativeNodes::listFieldUsesComplexForm()
