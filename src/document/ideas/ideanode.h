@@ -1099,6 +1099,9 @@ private:
     BibRefLib::BibRefStruct m_bibRef;
     QString m_tableXML;
     QPointer<TableLib::Table> m_table;
+    // The stored table was refused (over the table's limits): m_table stands in empty, and the stored
+    // text stays what is saved.
+    bool m_tableRefused = false;
     int m_tableSet = 0;
     QString m_caption;
     UIUtil::DeferredImage m_image;

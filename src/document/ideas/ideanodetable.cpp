@@ -32,7 +32,8 @@ TableLib::Table *newIdeaTable(const DocumentSettings *settings, QObject *parent)
 
 TableLib::Table *IdeaNode::existingTable() const
 {
-    return m_table.data();
+    // An empty stand-in for a refused table is never what the idea holds.
+    return m_tableRefused ? nullptr : m_table.data();
 }
 
 TableLib::Table *IdeaNode::table()
@@ -40,7 +41,7 @@ TableLib::Table *IdeaNode::table()
     if (m_table)
         return m_table.data();
     TableLib::Table *made = newIdeaTable(documentSettings(), this);
-    made->loadFromXmlString(m_tableXML);
+    m_tableRefused = !made->loadFromXmlString(m_tableXML);
     m_table = made;
     connect(made, &TableLib::Table::contentsChanged, this, &IdeaNode::handleTableContentsChanged,
         Qt::UniqueConnection);
@@ -57,7 +58,7 @@ TableLib::Table *IdeaNode::bodyTable() const
 
 QString IdeaNode::tableXML() const
 {
-    return m_table ? m_table->toXmlString() : m_tableXML;
+    return m_table && !m_tableRefused ? m_table->toXmlString() : m_tableXML;
 }
 
 void IdeaNode::setTableXML(const QString &xml)
@@ -75,9 +76,9 @@ void IdeaNode::setTableXML_p(const QString &xml)
         if (xml.isEmpty()) {
             // An empty text reads nothing; the table it stands for is a new one.
             const std::unique_ptr<TableLib::Table> blank(newIdeaTable(documentSettings(), nullptr));
-            m_table->loadFromXmlString(blank->toXmlString());
+            m_tableRefused = !m_table->loadFromXmlString(blank->toXmlString());
         } else {
-            m_table->loadFromXmlString(xml);
+            m_tableRefused = !m_table->loadFromXmlString(xml);
         }
     }
     handleTableContentsChanged();

@@ -15,7 +15,10 @@
 #include "shapes/shapesfactory.h"
 #include "tables/model/table.h"
 
+#include "foundation/kernel/exception.h"
+
 #include <QDomDocument>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 namespace Velto::Persistence {
@@ -120,15 +123,51 @@ void XMLStreamNodeContentWriter::visitIdea(Document::IdeaNode *node)
                     m_writer, QStringLiteral("RefField"), BibRefLib::BibUtils::fieldName(key), value);
         }
     }
-    if (node->subtype() == IdeaNode::TableIdea) {
-        // The stored table goes through a table of its own, so that it is always written in the
-        // current table format, also when it was never opened.
-        TableLib::Table table(QUuid::createUuid(), nullptr, QSize(26, 100));
-        QDomDocument dom;
-        if (!node->tableXML().isEmpty() && dom.setContent(node->tableXML()))
-            table.readXml(dom.documentElement());
-        table.writeXml(m_writer);
+    if (node->subtype() == IdeaNode::TableIdea)
+        writeTable(node);
+}
+
+void XMLStreamNodeContentWriter::writeTable(Document::IdeaNode *node)
+{
+    // An open table is written as it is.
+    if (const TableLib::Table *live = node->existingTable()) {
+        live->writeXml(m_writer);
+        return;
     }
+    // A stored one goes through a table of its own, so that it is always written in the current
+    // table format, also when it was never opened; that costs what its cells cost.
+    TableLib::Table table(QUuid::createUuid(), nullptr, QSize(26, 100));
+    const QString stored = node->tableXML();
+    QDomDocument dom;
+    try {
+        if (!stored.isEmpty() && dom.setContent(stored))
+            table.readXml(dom.documentElement());
+    } catch (const Util::Exception &) {
+        // The file held a table beyond the table's limits, which the document still keeps: it is
+        // written back as it was read, so saving loses nothing of it.
+        if (copyElement(stored))
+            return;
+    }
+    table.writeXml(m_writer);
+}
+
+bool XMLStreamNodeContentWriter::copyElement(const QString &xml)
+{
+    QXmlStreamReader reader(xml);
+    int depth = 0;
+    bool copied = false;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement())
+            ++depth;
+        if (depth > 0 && (reader.isStartElement() || reader.isEndElement() || reader.isCharacters()))
+            m_writer->writeCurrentToken(reader);
+        if (reader.isEndElement() && --depth == 0) {
+            copied = true;
+            break;
+        }
+    }
+    return copied && !reader.hasError();
 }
 
 void XMLStreamNodeContentWriter::visitRoot(Document::RootNode *node)

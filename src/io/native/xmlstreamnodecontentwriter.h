@@ -40,6 +40,10 @@ protected:
     QXmlStreamWriter *writer() const { return m_writer; }
 
 private:
+    void writeTable(Document::IdeaNode *node);
+    // Writes the first element of the text as it is; false when the text does not hold a whole one.
+    bool copyElement(const QString &xml);
+
     QXmlStreamWriter *m_writer;
     bool m_isTemplate = false;
     int m_layer = 0;

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -801,6 +802,38 @@ void Formula::parseNumber(QStringView text)
     appendConstant(value);
 }
 
+double Formula::errorValue(ValueError error)
+{
+    // A quiet NaN whose lowest bits name the error.
+    const quint64 bits = Q_UINT64_C(0x7ff8000000000000) | quint64(error);
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+Formula::ValueError Formula::valueError(double value)
+{
+    if (std::isinf(value))
+        return NumberError;
+    if (!std::isnan(value))
+        return NoValueError;
+    quint64 bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return (bits & 0xff) == DivisionByZero ? DivisionByZero : NumberError;
+}
+
+QString Formula::valueErrorText(double value)
+{
+    switch (valueError(value)) {
+    case DivisionByZero:
+        return QStringLiteral("#DIV/0!");
+    case NumberError:
+        return QStringLiteral("#NUM!");
+    default:
+        return QString();
+    }
+}
+
 double Formula::evaluate() const
 {
     if (!m_program)
@@ -821,6 +854,13 @@ double Formula::evaluate() const
             strings[size_t(stringTop++)] = value;
     };
     const auto popString = [&]() { return stringTop > 0 ? strings[size_t(--stringTop)] : QString(); };
+    const double divisionByZero = errorValue(DivisionByZero);
+    const double numberError = errorValue(NumberError);
+    // A result beyond the range of double (an overflow, 0 to a negative power) is a number error.
+    const auto finite = [](double value) {
+        const ValueError error = valueError(value);
+        return error == NoValueError ? value : errorValue(error);
+    };
 
     const std::vector<int> &codes = m_program->codes;
     for (size_t index = 0; index < codes.size(); ++index) {
@@ -858,9 +898,17 @@ double Formula::evaluate() const
         case OpAverage: {
             const QList<double> values = referenceListValues(m_program->texts[index]);
             double sum = 0;
-            for (const double value : values)
+            bool failed = false;
+            for (const double value : values) {
+                if (valueError(value) != NoValueError) {
+                    push(value);
+                    failed = true;
+                    break;
+                }
                 sum += value;
-            push(code == OpSum || values.isEmpty() ? sum : sum / values.size());
+            }
+            if (!failed)
+                push(finite(code == OpSum || values.isEmpty() ? sum : sum / values.size()));
             break;
         }
         case OpReference:
@@ -897,6 +945,11 @@ double Formula::evaluate() const
         case OpBitOr: {
             const double b = pop();
             const double a = pop();
+            // An error read from either side is the result, as in a spreadsheet.
+            if (valueError(a) != NoValueError || valueError(b) != NoValueError) {
+                push(valueError(a) != NoValueError ? a : b);
+                break;
+            }
             double result = 0;
             switch (code) {
             case OpAdd:
@@ -909,19 +962,19 @@ double Formula::evaluate() const
                 result = a * b;
                 break;
             case OpDivide:
-                result = b == 0 ? 0 : a / b;
+                result = b == 0 ? divisionByZero : a / b;
                 break;
             case OpRemainder: {
                 // The remainder of the whole parts, with the sign of a.
                 const double divisor = std::trunc(b);
-                result = divisor == 0 || std::isnan(divisor) ? 0 : std::fmod(std::trunc(a), divisor);
+                result = divisor == 0 ? divisionByZero : std::fmod(std::trunc(a), divisor);
                 break;
             }
             case OpAtan2:
                 result = std::atan2(a, b);
                 break;
             case OpFmod:
-                result = std::fmod(a, b);
+                result = b == 0 ? divisionByZero : std::fmod(a, b);
                 break;
             case OpPow:
                 result = std::pow(a, b);
@@ -957,11 +1010,15 @@ double Formula::evaluate() const
                 result = double(toInteger(a) | toInteger(b));
                 break;
             }
-            push(result);
+            push(finite(result));
             break;
         }
         default: {
             const double x = pop();
+            if (valueError(x) != NoValueError) {
+                push(x);
+                break;
+            }
             double result = 0;
             switch (code) {
             case OpCos:
@@ -974,10 +1031,10 @@ double Formula::evaluate() const
                 result = std::cos(x) == 0 ? 0 : std::tan(x);
                 break;
             case OpAcos:
-                result = std::fabs(x) > 1 ? 0 : std::acos(x);
+                result = std::fabs(x) > 1 ? numberError : std::acos(x);
                 break;
             case OpAsin:
-                result = std::fabs(x) > 1 ? 0 : std::asin(x);
+                result = std::fabs(x) > 1 ? numberError : std::asin(x);
                 break;
             case OpAtan:
                 result = std::atan(x);
@@ -986,13 +1043,13 @@ double Formula::evaluate() const
                 result = x * x;
                 break;
             case OpSqrt:
-                result = std::sqrt(std::fabs(x));
+                result = x < 0 ? numberError : std::sqrt(x);
                 break;
             case OpLog:
-                result = x <= 0 ? 0 : std::log(x);
+                result = x <= 0 ? numberError : std::log(x);
                 break;
             case OpLog10:
-                result = x <= 0 ? 0 : std::log10(x);
+                result = x <= 0 ? numberError : std::log10(x);
                 break;
             case OpExp:
                 result = x < -70 ? 0 : std::exp(qMin(x, 70.0));
@@ -1021,22 +1078,21 @@ double Formula::evaluate() const
             case OpTanh:
                 result = std::cosh(x) == 0 ? 0 : std::tanh(x);
                 break;
-            // Outside their domains the inverse hyperbolic functions give 0, like the others.
             case OpAcosh:
-                result = x < 1 ? 0 : std::acosh(x);
+                result = x < 1 ? numberError : std::acosh(x);
                 break;
             case OpAsinh:
                 result = std::asinh(x);
                 break;
             case OpAtanh:
-                result = std::fabs(x) >= 1 ? 0 : std::atanh(x);
+                result = std::fabs(x) >= 1 ? numberError : std::atanh(x);
                 break;
             default:
                 // Unknown codes cannot come from the compiler; keep the operand.
                 result = x;
                 break;
             }
-            push(result);
+            push(finite(result));
             break;
         }
         }

@@ -4,7 +4,9 @@
 // logic, a fixed set of functions, PI, string literals) compiles into at most 999 integer-coded
 // operations that evaluate to a double. What a reference such as A1 or a list such as A1:B3 means is
 // left to the overridable hooks; their defaults know nothing. Compilation reports failures as an error
-// code with an English message that is not translated; evaluation never fails.
+// code with an English message that is not translated. Evaluation never fails, but its result may be
+// an error value (a division by zero, a number outside a function's domain), which every operation
+// that reads it passes on.
 
 #include <QString>
 #include <QStringList>
@@ -39,6 +41,19 @@ public:
     bool compile();
     // Runs the program; 0 when it leaves no number.
     double evaluate() const;
+
+    // Error values travel as NaNs that carry their kind, so that a cell holding one passes it to the
+    // formulas that read it. Any other NaN or an infinity counts as a number error.
+    enum ValueError
+    {
+        NoValueError = 0,
+        DivisionByZero = 1,
+        NumberError = 2
+    };
+    static double errorValue(ValueError error);
+    static ValueError valueError(double value);
+    // "#DIV/0!" or "#NUM!" as spreadsheets show them; empty for a number.
+    static QString valueErrorText(double value);
     QString formulaText() const { return m_text; }
     int errorCode() const { return m_errorCode; }
     QString errorMessage() const { return m_errorMessage; }

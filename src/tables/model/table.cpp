@@ -4,6 +4,7 @@
 #include "tables/model/tablecellops.h"
 #include "tables/model/tableoperations.h"
 #include "tables/model/tablerowcolumn.h"
+#include "tables/model/tablexml.h"
 
 #include <QUndoStack>
 
@@ -40,11 +41,9 @@ Table::Table(const QUuid &uuid, QObject *parent, const QSize &size)
 {
     registerTableMetaTypes();
     m_undoStack = new QUndoStack(this);
-    // The first rows and columns are no edit: Undo must not take them away.
-    for (int row = 0; row < size.height(); ++row)
-        insertRowColumn_p(true, row, QUuid::createUuid());
-    for (int column = 0; column < size.width(); ++column)
-        insertRowColumn_p(false, column, QUuid::createUuid());
+    // The first rows and columns are no edit: Undo must not take them away. They are plain lines.
+    m_rowLines.count = qBound(0, size.height(), maxTableRows);
+    m_columnLines.count = qBound(0, size.width(), maxTableColumns);
     connect(m_undoStack, &QUndoStack::canRedoChanged, this, &Table::redoAvailableChanged);
     connect(m_undoStack, &QUndoStack::canUndoChanged, this, &Table::undoAvailableChanged);
     setState(ItemLive);
@@ -58,8 +57,8 @@ Table::~Table()
         delete m_undoStack;
     }
     const QList<TableCell *> cells = m_cells.values();
-    const QVector<TableRow *> rows = m_rows;
-    const QVector<TableColumn *> columns = m_columns;
+    const QList<TableRowColumn *> rows = m_rowLines.items.values();
+    const QList<TableRowColumn *> columns = m_columnLines.items.values();
     m_cells.clear();
     m_positions.clear();
     m_names.clear();
@@ -67,8 +66,8 @@ Table::~Table()
     m_rangeReaders.clear();
     m_pendingFormulaInputs.clear();
     m_items.clear();
-    m_rows.clear();
-    m_columns.clear();
+    m_rowLines = Lines();
+    m_columnLines = Lines();
     qDeleteAll(cells);
     qDeleteAll(rows);
     qDeleteAll(columns);
@@ -104,12 +103,12 @@ void Table::removeChild(TableItem *)
 QList<TableItem *> Table::childItems() const
 {
     QList<TableItem *> items;
-    items.reserve(m_cells.size() + m_rows.size() + m_columns.size());
+    items.reserve(m_cells.size() + m_rowLines.items.size() + m_columnLines.items.size());
     for (TableCell *cell : m_cells)
         items.append(cell);
-    for (TableRow *row : m_rows)
+    for (TableRowColumn *row : qAsConst(m_rowLines.items))
         items.append(row);
-    for (TableColumn *column : m_columns)
+    for (TableRowColumn *column : qAsConst(m_columnLines.items))
         items.append(column);
     return items;
 }
@@ -136,12 +135,12 @@ void Table::pushCommand(QUndoCommand *command)
 
 int Table::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_rows.size();
+    return parent.isValid() ? 0 : m_rowLines.count;
 }
 
 int Table::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_columns.size();
+    return parent.isValid() ? 0 : m_columnLines.count;
 }
 
 QVariant Table::data(const QModelIndex &index, int role) const
@@ -154,12 +153,14 @@ QVariant Table::data(const QModelIndex &index, int role) const
 
 TableRow *Table::row(int index) const
 {
-    return index >= 0 && index < m_rows.size() ? m_rows.at(index) : nullptr;
+    TableRowColumn *item = lineItem(true, index);
+    return item ? item->toRow() : nullptr;
 }
 
 TableColumn *Table::column(int index) const
 {
-    return index >= 0 && index < m_columns.size() ? m_columns.at(index) : nullptr;
+    TableRowColumn *item = lineItem(false, index);
+    return item ? item->toColumn() : nullptr;
 }
 
 TableCell *Table::cellAt(int row, int column) const
@@ -263,11 +264,9 @@ bool Table::isReferenced(const TableCell *cell) const
         || (!cell->name().isEmpty() && m_referencedBy.contains(cell->name())))
         return true;
     const CellRange position(cell->coords());
-    for (const QVector<CellRange> &ranges : m_rangeReaders) {
-        for (const CellRange &range : ranges) {
-            if (range.contains(position))
-                return true;
-        }
+    for (const RangeReaders &entry : m_rangeReaders) {
+        if (entry.range.contains(position))
+            return true;
     }
     return false;
 }
@@ -283,7 +282,7 @@ bool Table::hasFormulaCells() const
 
 bool Table::isBlank() const
 {
-    return m_rows.isEmpty() && m_columns.isEmpty() && m_cells.isEmpty();
+    return m_rowLines.count == 0 && m_columnLines.count == 0 && m_cells.isEmpty();
 }
 
 TableCell *Table::createCell(int row, int column)
@@ -323,7 +322,7 @@ void Table::removeAllCells()
 
 TableRow *Table::insertRow(int index)
 {
-    if (index < 0 || index > m_rows.size())
+    if (index < 0 || index > m_rowLines.count)
         return nullptr;
     const QUuid id = QUuid::createUuid();
     pushCommand(new TableInsertTableRowOp(this, id, index));
@@ -333,7 +332,7 @@ TableRow *Table::insertRow(int index)
 
 TableColumn *Table::insertColumn(int index)
 {
-    if (index < 0 || index > m_columns.size())
+    if (index < 0 || index > m_columnLines.count)
         return nullptr;
     const QUuid id = QUuid::createUuid();
     pushCommand(new TableInsertTableColumnOp(this, id, index));
@@ -393,7 +392,7 @@ QList<TableCell *> Table::cellsInRowsFrom(int row) const
 
 void Table::insertRows(int index, int count)
 {
-    if (count <= 0 || index < 0 || index > m_rows.size())
+    if (count <= 0 || index < 0 || index > m_rowLines.count || count > maxTableRows - m_rowLines.count)
         return;
     beginMacro(count == 1 ? tr("insert row") : tr("insert rows"));
     const bool formulas = hasFormulaCells();
@@ -407,9 +406,8 @@ void Table::insertRows(int index, int count)
     });
     for (TableCell *cell : qAsConst(moving))
         cell->setCoords(cell->coords().translated(count, 0));
-    // Each new row after the one before: inserting all at index would move every earlier one again.
-    for (int i = 0; i < count; ++i)
-        insertRow(index + i);
+    // One step for the run: the new rows are plain and get their objects when asked for.
+    pushCommand(new TableLinesOp(this, true, index, count, true));
     if (formulas) {
         rewriteFormulaReferences(true, index, count, true);
         pushCommand(new TableRecalculationOp(this, false));
@@ -420,7 +418,8 @@ void Table::insertRows(int index, int count)
 
 void Table::insertColumns(int index, int count)
 {
-    if (count <= 0 || index < 0 || index > m_columns.size())
+    if (count <= 0 || index < 0 || index > m_columnLines.count
+        || count > maxTableColumns - m_columnLines.count)
         return;
     beginMacro(count == 1 ? tr("insert column") : tr("insert columns"));
     const bool formulas = hasFormulaCells();
@@ -433,8 +432,7 @@ void Table::insertColumns(int index, int count)
     });
     for (TableCell *cell : qAsConst(moving))
         cell->setCoords(cell->coords().translated(0, count));
-    for (int i = 0; i < count; ++i)
-        insertColumn(index + i);
+    pushCommand(new TableLinesOp(this, false, index, count, true));
     if (formulas) {
         rewriteFormulaReferences(false, index, count, true);
         pushCommand(new TableRecalculationOp(this, false));
@@ -445,9 +443,9 @@ void Table::insertColumns(int index, int count)
 
 void Table::removeRows(int index, int count)
 {
-    if (index < 0 || index >= m_rows.size() || count <= 0)
+    if (index < 0 || index >= m_rowLines.count || count <= 0)
         return;
-    count = qMin(count, m_rows.size() - index);
+    count = qMin(count, m_rowLines.count - index);
     beginMacro(count == 1 ? tr("remove row") : tr("remove rows"));
     const bool formulas = hasFormulaCells();
     if (formulas)
@@ -465,9 +463,7 @@ void Table::removeRows(int index, int count)
     });
     for (TableCell *cell : qAsConst(moving))
         cell->setCoords(cell->coords().translated(-count, 0));
-    // From the far end: each row then leaves the end of the list, and is found there at once.
-    for (int i = count - 1; i >= 0; --i)
-        deleteRow(index + i);
+    pushCommand(new TableLinesOp(this, true, index, count, false));
     if (formulas) {
         rewriteFormulaReferences(true, index, count, false);
         pushCommand(new TableRecalculationOp(this, false));
@@ -478,9 +474,9 @@ void Table::removeRows(int index, int count)
 
 void Table::removeColumns(int index, int count)
 {
-    if (index < 0 || index >= m_columns.size() || count <= 0)
+    if (index < 0 || index >= m_columnLines.count || count <= 0)
         return;
-    count = qMin(count, m_columns.size() - index);
+    count = qMin(count, m_columnLines.count - index);
     beginMacro(count == 1 ? tr("remove column") : tr("remove columns"));
     const bool formulas = hasFormulaCells();
     if (formulas)
@@ -497,8 +493,7 @@ void Table::removeColumns(int index, int count)
     });
     for (TableCell *cell : qAsConst(moving))
         cell->setCoords(cell->coords().translated(0, -count));
-    for (int i = count - 1; i >= 0; --i)
-        deleteColumn(index + i);
+    pushCommand(new TableLinesOp(this, false, index, count, false));
     if (formulas) {
         rewriteFormulaReferences(false, index, count, false);
         pushCommand(new TableRecalculationOp(this, false));
@@ -512,14 +507,16 @@ void Table::setSize(const QSize &size)
     const int rows = qMax(0, size.height());
     const int columns = qMax(0, size.width());
     beginMacro(tr("set size"));
-    if (m_rows.size() < rows)
-        insertRows(m_rows.size(), rows - m_rows.size());
-    else if (m_rows.size() > rows)
-        removeRows(rows, m_rows.size() - rows);
-    if (m_columns.size() < columns)
-        insertColumns(m_columns.size(), columns - m_columns.size());
-    else if (m_columns.size() > columns)
-        removeColumns(columns, m_columns.size() - columns);
+    const int rowCount = m_rowLines.count;
+    const int columnCount = m_columnLines.count;
+    if (rowCount < rows)
+        insertRows(rowCount, rows - rowCount);
+    else if (rowCount > rows)
+        removeRows(rows, rowCount - rows);
+    if (columnCount < columns)
+        insertColumns(columnCount, columns - columnCount);
+    else if (columnCount > columns)
+        removeColumns(columns, columnCount - columns);
     endMacro();
 }
 
@@ -557,47 +554,144 @@ void Table::setColumnVisibility(int column, bool visible)
         item->setVisible(visible);
 }
 
+// Plain lines are read without making their objects.
 int Table::rowHeight(int row) const
 {
-    const TableRow *item = this->row(row);
-    return item ? item->size() : 0;
+    if (row < 0 || row >= m_rowLines.count)
+        return 0;
+    const TableRowColumn *item = existingLine(true, row);
+    return item ? item->size() : -1;
 }
 
 int Table::columnWidth(int column) const
 {
-    const TableColumn *item = this->column(column);
+    const TableRowColumn *item = existingLine(false, column);
     return item ? item->size() : -1;
 }
 
 bool Table::isRowVisible(int row) const
 {
-    const TableRow *item = this->row(row);
-    return item && item->isVisible();
+    const TableRowColumn *item = existingLine(true, row);
+    return item ? item->isVisible() : row >= 0 && row < m_rowLines.count;
 }
 
 bool Table::isColumnVisible(int column) const
 {
-    const TableColumn *item = this->column(column);
-    return item && item->isVisible();
+    const TableRowColumn *item = existingLine(false, column);
+    return item ? item->isVisible() : column >= 0 && column < m_columnLines.count;
 }
 
 // From the end: rows and columns are removed from the end of the list far more often than elsewhere.
 int Table::rowIndex(const QUuid &uuid) const
 {
-    for (int i = m_rows.size() - 1; i >= 0; --i) {
-        if (m_rows.at(i)->uuid() == uuid)
-            return i;
+    for (auto it = m_rowLines.items.constEnd(); it != m_rowLines.items.constBegin();) {
+        --it;
+        if (it.value()->uuid() == uuid)
+            return it.key();
     }
     return -1;
 }
 
 int Table::columnIndex(const QUuid &uuid) const
 {
-    for (int i = m_columns.size() - 1; i >= 0; --i) {
-        if (m_columns.at(i)->uuid() == uuid)
-            return i;
+    for (auto it = m_columnLines.items.constEnd(); it != m_columnLines.items.constBegin();) {
+        --it;
+        if (it.value()->uuid() == uuid)
+            return it.key();
     }
     return -1;
+}
+
+TableRowColumn *Table::lineItem(bool isRow, int index) const
+{
+    Lines &list = lines(isRow);
+    if (index < 0 || index >= list.count)
+        return nullptr;
+    if (TableRowColumn *item = list.items.value(index))
+        return item;
+    // Making the object of a plain line changes nothing the table shows or stores.
+    auto *self = const_cast<Table *>(this);
+    TableRowColumn *item;
+    if (isRow)
+        item = new TableRow(self, QUuid::createUuid());
+    else
+        item = new TableColumn(self, QUuid::createUuid());
+    list.items.insert(index, item);
+    self->m_items.insert(item->uuid(), item);
+    return item;
+}
+
+const TableRowColumn *Table::existingLine(bool isRow, int index) const
+{
+    return lines(isRow).items.value(index);
+}
+
+void Table::shiftLines(Lines &lines, int from, int delta)
+{
+    if (delta == 0 || lines.items.isEmpty() || (lines.items.constEnd() - 1).key() < from)
+        return;
+    QMap<int, TableRowColumn *> moved;
+    for (auto it = lines.items.constBegin(); it != lines.items.constEnd(); ++it)
+        moved.insert(it.key() >= from ? it.key() + delta : it.key(), it.value());
+    lines.items = moved;
+}
+
+void Table::resizeLines(bool isRow, int count)
+{
+    Lines &list = lines(isRow);
+    while (!list.items.isEmpty() && (list.items.constEnd() - 1).key() >= count) {
+        TableRowColumn *item = list.items.take((list.items.constEnd() - 1).key());
+        m_items.remove(item->uuid());
+        delete item;
+    }
+    list.count = qMax(0, count);
+}
+
+void Table::insertLines_p(bool isRow, int index, int count, const QVector<LineRecord> &records)
+{
+    Lines &list = lines(isRow);
+    if (index < 0 || index > list.count || count <= 0)
+        return;
+    beginResetModel();
+    shiftLines(list, index, count);
+    list.count += count;
+    for (const LineRecord &record : records) {
+        if (record.offset < 0 || record.offset >= count || m_items.contains(record.uuid))
+            continue;
+        TableRowColumn *item;
+        if (isRow)
+            item = new TableRow(this, record.uuid);
+        else
+            item = new TableColumn(this, record.uuid);
+        item->setSize_p(record.size);
+        item->setVisible_p(record.visible);
+        list.items.insert(index + record.offset, item);
+        m_items.insert(record.uuid, item);
+    }
+    endResetModel();
+    emitSizeChanged();
+}
+
+QVector<Table::LineRecord> Table::removeLines_p(bool isRow, int index, int count)
+{
+    QVector<LineRecord> records;
+    Lines &list = lines(isRow);
+    if (index < 0 || index >= list.count || count <= 0)
+        return records;
+    count = qMin(count, list.count - index);
+    beginResetModel();
+    for (auto it = list.items.lowerBound(index); it != list.items.end() && it.key() < index + count;) {
+        TableRowColumn *item = it.value();
+        records.append({ it.key() - index, item->uuid(), item->size(), item->isVisible() });
+        it = list.items.erase(it);
+        m_items.remove(item->uuid());
+        delete item;
+    }
+    shiftLines(list, index + count, -count);
+    list.count -= count;
+    endResetModel();
+    emitSizeChanged();
+    return records;
 }
 
 void Table::undo()
@@ -753,20 +847,18 @@ void Table::setBorderColor_p(const QColor &color)
 
 TableRowColumn *Table::insertRowColumn_p(bool isRow, int index, const QUuid &uuid)
 {
-    const int count = isRow ? m_rows.size() : m_columns.size();
-    if (index < 0 || index > count || m_items.contains(uuid))
+    Lines &list = lines(isRow);
+    if (index < 0 || index > list.count || m_items.contains(uuid))
         return nullptr;
     beginResetModel();
+    shiftLines(list, index, 1);
+    ++list.count;
     TableRowColumn *item;
-    if (isRow) {
-        auto *row = new TableRow(this, uuid);
-        m_rows.insert(index, row);
-        item = row;
-    } else {
-        auto *column = new TableColumn(this, uuid);
-        m_columns.insert(index, column);
-        item = column;
-    }
+    if (isRow)
+        item = new TableRow(this, uuid);
+    else
+        item = new TableColumn(this, uuid);
+    list.items.insert(index, item);
     m_items.insert(uuid, item);
     endResetModel();
     emitSizeChanged();
@@ -779,11 +871,10 @@ void Table::removeRowColumn_p(bool isRow, const QUuid &uuid)
     if (index < 0)
         return;
     beginResetModel();
-    TableRowColumn *item;
-    if (isRow)
-        item = m_rows.takeAt(index);
-    else
-        item = m_columns.takeAt(index);
+    Lines &list = lines(isRow);
+    TableRowColumn *item = list.items.take(index);
+    shiftLines(list, index + 1, -1);
+    --list.count;
     m_items.remove(uuid);
     delete item;
     endResetModel();
@@ -809,7 +900,7 @@ void Table::deleteCell_p(TableCell *cell)
 
 void Table::emitSizeChanged()
 {
-    emit sizeChanged(QSize(m_columns.size(), m_rows.size()));
+    emit sizeChanged(QSize(m_columnLines.count, m_rowLines.count));
 }
 
 void Table::reportCellChange(const TableCell *cell, int role)
@@ -996,17 +1087,17 @@ void Table::forgetRowColumn(TableRowColumn *item)
     if (m_items.value(item->uuid()) != item)
         return;
     m_items.remove(item->uuid());
-    // The item is being destroyed: compare addresses only.
-    const void *address = item;
-    if (item->isRow())
-        m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(),
-                         [address](TableRow *row) { return static_cast<void *>(row) == address; }),
-            m_rows.end());
-    else
-        m_columns.erase(
-            std::remove_if(m_columns.begin(), m_columns.end(),
-                [address](TableColumn *column) { return static_cast<void *>(column) == address; }),
-            m_columns.end());
+    // The item is being destroyed: its line leaves the table with it.
+    Lines &list = lines(item->isRow());
+    for (auto it = list.items.begin(); it != list.items.end(); ++it) {
+        if (it.value() == item) {
+            const int index = it.key();
+            list.items.erase(it);
+            shiftLines(list, index + 1, -1);
+            --list.count;
+            break;
+        }
+    }
 }
 
 void Table::setCellReferences(TableCell *cell, const QStringList &references)
@@ -1019,7 +1110,14 @@ void Table::setCellReferences(TableCell *cell, const QStringList &references)
         if (it->isEmpty())
             m_referencedBy.erase(it);
     }
-    m_rangeReaders.remove(cell);
+    for (const QString &key : qAsConst(cell->m_references)) {
+        auto it = m_rangeReaders.find(key);
+        if (it == m_rangeReaders.end())
+            continue;
+        it->cells.remove(cell);
+        if (it->cells.isEmpty())
+            m_rangeReaders.erase(it);
+    }
     cell->m_references = references;
     for (const QString &key : references) {
         if (!key.contains(QLatin1Char(':'))) {
@@ -1027,12 +1125,16 @@ void Table::setCellReferences(TableCell *cell, const QStringList &references)
             continue;
         }
         const CellRange range = CellRange::fromString(key);
-        if (range.isValid())
-            m_rangeReaders[cell].append(range);
+        if (!range.isValid())
+            continue;
+        RangeReaders &entry = m_rangeReaders[key];
+        entry.range = range;
+        entry.cells.insert(cell);
     }
 }
 
-void Table::collectReaders(const CellCoords &coords, const QString &name, QList<TableCell *> &readers) const
+void Table::collectReaders(
+    const CellCoords &coords, const QString &name, QList<TableCell *> &readers, QSet<QString> *expanded) const
 {
     const auto add = [&readers](const QSet<TableCell *> &cells) {
         for (TableCell *cell : cells)
@@ -1046,12 +1148,11 @@ void Table::collectReaders(const CellCoords &coords, const QString &name, QList<
         return;
     const CellRange position(coords);
     for (auto it = m_rangeReaders.constBegin(); it != m_rangeReaders.constEnd(); ++it) {
-        for (const CellRange &range : it.value()) {
-            if (range.contains(position)) {
-                readers.append(it.key());
-                break;
-            }
-        }
+        if ((expanded && expanded->contains(it.key())) || !it->range.contains(position))
+            continue;
+        if (expanded)
+            expanded->insert(it.key());
+        add(it->cells);
     }
 }
 

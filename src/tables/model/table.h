@@ -1,8 +1,8 @@
 #pragma once
 
-// A table: a sparse grid of cells, one object per row and per column, table-wide properties and an
-// undo stack of its own. Every change goes through an undo command; the commands call the private
-// setters, which report the change through the signals below while the table is live. The table is
+// A table: a sparse grid of cells, row and column objects for the lines that are asked for, table-wide
+// properties and an undo stack of its own. Every change goes through an undo command; the commands call the
+// private setters, which report the change through the signals below while the table is live. The table is
 // also the item model that the grid view shows.
 
 #include "foundation/kernel/enums.h"
@@ -54,7 +54,8 @@ public:
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
-    // Look-ups; null for positions, indexes and ids without an item.
+    // Look-ups; null for positions, indexes and ids without an item. A row or column inside the grid
+    // always has its object: it is made, plain, when first asked for.
     TableRow *row(int index) const;
     TableColumn *column(int index) const;
     // The cell whose top-left corner is exactly there; a position covered by a span gives null.
@@ -119,8 +120,8 @@ public:
     bool saveToFile(const QString &fileName) const;
     bool loadFromFile(const QString &fileName);
     QString toXmlString() const;
-    // Reads nothing from an empty, malformed or refused text.
-    void loadFromXmlString(const QString &text);
+    // Reads nothing from an empty, malformed or refused text; false when the text was refused.
+    bool loadFromXmlString(const QString &text);
 
     // .xlsx workbooks: the sheet names in workbook order, and one sheet (0 for the first) copied into
     // this table: values, shared strings, formulas, fonts, alignment, colours and the locked flag,
@@ -157,6 +158,18 @@ public:
     // Used by the structural commands: no undo step.
     TableRowColumn *insertRowColumn_p(bool isRow, int index, const QUuid &uuid);
     void removeRowColumn_p(bool isRow, const QUuid &uuid);
+    // A row or column object of a run of lines, by its offset in the run.
+    struct LineRecord
+    {
+        int offset;
+        QUuid uuid;
+        int size;
+        bool visible;
+    };
+    // A run of lines inserted at once, with the objects of the records (the others plain), or removed
+    // at once, giving the records of the objects it held.
+    void insertLines_p(bool isRow, int index, int count, const QVector<LineRecord> &records);
+    QVector<LineRecord> removeLines_p(bool isRow, int index, int count);
     void deleteCell_p(TableCell *cell);
 
 public slots:
@@ -267,8 +280,11 @@ private:
     void forgetRowColumn(TableRowColumn *item);
     // The positions, ranges and names a formula cell reads, for isReferenced and the recalculation.
     void setCellReferences(TableCell *cell, const QStringList &references);
-    // The formula cells that read a position or a name.
-    void collectReaders(const CellCoords &coords, const QString &name, QList<TableCell *> &readers) const;
+    // The formula cells that read a position or a name. With expanded, a range whose readers were
+    // collected once (its text in the set) is not collected again, so a walk over many cells that
+    // share a range costs each reader once.
+    void collectReaders(const CellCoords &coords, const QString &name, QList<TableCell *> &readers,
+        QSet<QString> *expanded = nullptr) const;
     // A name no other cell bears: the name itself or the name with " (1)", " (2)" ... appended.
     QString uniqueName(const TableCell *cell, const QString &name) const;
 
@@ -314,8 +330,14 @@ private:
     QHash<QString, TableCell *> m_names;
     // Referenced position text or name to the formula cells that read it.
     QHash<QString, QSet<TableCell *>> m_referencedBy;
-    // The ranges each formula cell reads.
-    QHash<TableCell *, QVector<CellRange>> m_rangeReaders;
+    // Each range that formulas read, by its text, with the formula cells that read it: many formulas
+    // over the same range (a whole column, the whole grid) are one entry.
+    struct RangeReaders
+    {
+        CellRange range;
+        QSet<TableCell *> cells;
+    };
+    QHash<QString, RangeReaders> m_rangeReaders;
     // Cells whose readers wait for recalculation while it is held.
     QSet<TableCell *> m_pendingFormulaInputs;
     int m_recalculationHolds = 0;
@@ -328,8 +350,24 @@ private:
     };
     QVector<ApplyFrame> m_applying;
     QHash<QUuid, TableItem *> m_items;
-    QVector<TableRow *> m_rows;
-    QVector<TableColumn *> m_columns;
+    // The rows or the columns: how many, and the objects made so far by index. Lines without an object
+    // are plain, so a table of the largest grid costs what its cells and its changed lines cost.
+    struct Lines
+    {
+        int count = 0;
+        QMap<int, TableRowColumn *> items;
+    };
+    Lines &lines(bool isRow) const { return isRow ? m_rowLines : m_columnLines; }
+    // Made when missing; null outside the grid.
+    TableRowColumn *lineItem(bool isRow, int index) const;
+    // Null for a plain line.
+    const TableRowColumn *existingLine(bool isRow, int index) const;
+    // Moves the objects from index on by delta.
+    static void shiftLines(Lines &lines, int from, int delta);
+    // Sets the number of lines: objects beyond the end are deleted; reports nothing.
+    void resizeLines(bool isRow, int count);
+    mutable Lines m_rowLines;
+    mutable Lines m_columnLines;
     QList<CellCoords> m_recalculationOrder;
     QPointer<QUndoStack> m_undoStack;
     // Macros opened by beginMacro; each reaches the stack with its first command.

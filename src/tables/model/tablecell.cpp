@@ -9,6 +9,8 @@
 #include <QDate>
 #include <QLocale>
 
+#include <cmath>
+
 namespace Velto::TableLib {
 
 namespace {
@@ -16,7 +18,19 @@ namespace {
 // QVariant's own comparison converts between types ("7" equals 7); a cell keeps the kind it stores.
 bool sameCellValue(const QVariant &a, const QVariant &b)
 {
-    return a.userType() == b.userType() && a.isNull() == b.isNull() && a == b;
+    if (a.userType() != b.userType() || a.isNull() != b.isNull())
+        return false;
+    // Error values are NaNs, which equal nothing: the same error is the same value.
+    if (a.userType() == QMetaType::Double && std::isnan(a.toDouble()))
+        return Util::Formula::valueError(a.toDouble()) == Util::Formula::valueError(b.toDouble());
+    return a == b;
+}
+
+// The error value a formula stored in the cell, if any.
+Util::Formula::ValueError storedError(const QVariant &value)
+{
+    return value.userType() == QMetaType::Double ? Util::Formula::valueError(value.toDouble())
+                                                 : Util::Formula::NoValueError;
 }
 
 // The flags the alignment type knows.
@@ -458,6 +472,9 @@ QString TableCell::displayText() const
         return QStringLiteral("#ERR");
     if (m_hidden)
         return QString();
+    const QString error = valueErrorText();
+    if (!error.isEmpty())
+        return error;
     switch (m_displayType) {
     case DisplayDouble:
         return QString::number(m_value.toDouble(), 'g', QLocale::FloatingPointShortest);
@@ -489,8 +506,17 @@ bool TableCell::isEmpty() const
     return displayText().simplified().isEmpty();
 }
 
+QString TableCell::valueErrorText() const
+{
+    if (m_valueType != ValueFormula || storedError(m_value) == Util::Formula::NoValueError)
+        return QString();
+    return Util::Formula::valueErrorText(m_value.toDouble());
+}
+
 double TableCell::numericValue() const
 {
+    if (m_valueType == ValueFormula && storedError(m_value) != Util::Formula::NoValueError)
+        return m_value.toDouble();
     switch (m_displayType) {
     case DisplayDouble:
         return m_value.toDouble();

@@ -131,8 +131,10 @@ public:
     QString toolTipText() const;
     // Empty after simplifying white space.
     bool isEmpty() const;
-    // The number a formula reads from the cell.
+    // The number a formula reads from the cell; a formula's error value whatever the display type.
     double numericValue() const;
+    // "#DIV/0!" or "#NUM!" while the cell's formula gives an error value; else empty.
+    QString valueErrorText() const;
 
     // One "Cell" element; reading finds the first "Cell" at or below the node and applies what is
     // there through the private setters, spans clipped to the table (or to the size limits).
@@ -140,6 +142,8 @@ public:
     void readXml(const QDomNode &node);
     // One "td" element of the HTML table.
     QString toHtml() const;
+    // With the spans counted in the rows and columns of a table whose empty runs are merged.
+    QString toHtml(int rowSpan, int colSpan) const;
 
     // One command per property with its current value, not pushed; they rebuild a deleted cell.
     void appendRebuildOps(QList<QUndoCommand *> &list);

@@ -32,6 +32,8 @@ using GridPosition = QPair<int, int>;
 
 // Cells beyond this many are not read from pasted HTML.
 const int maxPastedCells = 1000000;
+// Comma-separated text keeps every position of a table up to this area (a few megabytes of text).
+const qint64 maxExactPositions = 1 << 20;
 
 bool cellBefore(const TableCell *a, const TableCell *b)
 {
@@ -120,6 +122,113 @@ private:
     bool m_hasContent = false;
 };
 
+// The block with text cut into bands: each band of rows (or columns) starts where a cell or its span
+// starts or ends, so the rows and columns between used ones are one band however many they are.
+// Walking the bands costs what the cells cost, not what the area holds.
+class BandGrid
+{
+public:
+    struct Placed
+    {
+        const TableCell *cell;
+        int rowBand, columnBand, rowBands, columnBands;
+    };
+
+    explicit BandGrid(const CellLayout &layout, const QList<TableCell *> &cells)
+    {
+        if (!layout.hasContent())
+            return;
+        const Block &block = layout.content();
+        QVector<qint64> rowCuts { block.top, block.bottom + 1 };
+        QVector<qint64> columnCuts { block.left, block.right + 1 };
+        QVector<const TableCell *> shown;
+        for (const TableCell *cell : cells) {
+            const qint64 row = cell->coords().row();
+            const qint64 column = cell->coords().column();
+            if (!block.holds(row, column) || layout.cellAt(row, column) != cell)
+                continue;
+            const QVector<Block> spans = layout.spansInRow(row);
+            if (CellLayout::coveredBy(spans, row, column))
+                continue;
+            shown.append(cell);
+            rowCuts.append(row);
+            rowCuts.append(qMin(block.bottom, row + qMax(1, cell->rowSpan()) - 1) + 1);
+            columnCuts.append(column);
+            columnCuts.append(qMin(block.right, column + qMax(1, cell->colSpan()) - 1) + 1);
+        }
+        sortUnique(rowCuts);
+        sortUnique(columnCuts);
+        m_rowBands = rowCuts.size() - 1;
+        m_columnBands = columnCuts.size() - 1;
+        m_rows.resize(m_rowBands);
+        for (const TableCell *cell : qAsConst(shown)) {
+            const qint64 row = cell->coords().row();
+            const qint64 column = cell->coords().column();
+            const int rowBand = bandOf(rowCuts, row);
+            const int columnBand = bandOf(columnCuts, column);
+            const int rowEnd = bandOf(rowCuts, qMin(block.bottom, row + qMax(1, cell->rowSpan()) - 1) + 1);
+            const int columnEnd
+                = bandOf(columnCuts, qMin(block.right, column + qMax(1, cell->colSpan()) - 1) + 1);
+            m_rows[rowBand].append({ cell, rowBand, columnBand, rowEnd - rowBand, columnEnd - columnBand });
+        }
+        for (QVector<Placed> &row : m_rows)
+            std::sort(row.begin(), row.end(),
+                [](const Placed &a, const Placed &b) { return a.columnBand < b.columnBand; });
+    }
+
+    int rowBands() const { return m_rowBands; }
+    int columnBands() const { return m_columnBands; }
+
+    // Calls cell for each cell starting in the band and gap for each run of empty column bands, left to
+    // right; bands that spans from rows above cover are neither.
+    template <typename CellFn, typename GapFn> void walkRow(int rowBand, CellFn cell, GapFn gap)
+    {
+        // Spans from above that still reach this band, by column band.
+        QVector<Placed> covering;
+        for (const Placed &placed : qAsConst(m_active)) {
+            if (placed.rowBand + placed.rowBands > rowBand)
+                covering.append(placed);
+        }
+        m_active = covering;
+        QVector<Placed> items = covering;
+        for (const Placed &placed : qAsConst(m_rows.at(rowBand)))
+            items.append(placed);
+        std::sort(items.begin(), items.end(),
+            [](const Placed &a, const Placed &b) { return a.columnBand < b.columnBand; });
+        int next = 0;
+        for (const Placed &placed : qAsConst(items)) {
+            if (placed.columnBand < next)
+                continue;
+            if (placed.columnBand > next)
+                gap(placed.columnBand - next);
+            if (placed.rowBand == rowBand) {
+                cell(placed);
+                if (placed.rowBands > 1)
+                    m_active.append(placed);
+            }
+            next = placed.columnBand + placed.columnBands;
+        }
+        if (next < m_columnBands)
+            gap(m_columnBands - next);
+    }
+
+private:
+    static void sortUnique(QVector<qint64> &cuts)
+    {
+        std::sort(cuts.begin(), cuts.end());
+        cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    }
+    static int bandOf(const QVector<qint64> &cuts, qint64 line)
+    {
+        return int(std::lower_bound(cuts.begin(), cuts.end(), line) - cuts.begin());
+    }
+
+    int m_rowBands = 0;
+    int m_columnBands = 0;
+    QVector<QVector<Placed>> m_rows;
+    QVector<Placed> m_active;
+};
+
 QString formsText(const char *text)
 {
     return QCoreApplication::translate("Velto::TableLib::Table", text);
@@ -167,20 +276,62 @@ QHash<GridPosition, const TableCell *> firstCellAt(const QList<TableCell *> &cel
     return byPosition;
 }
 
+// Lines cut into bands: a band starts at each line a cell (or a skipped line) is on and after it,
+// so a run of empty lines is one band.
+QVector<qint64> bandCuts(
+    const QList<TableCell *> &cells, const QSet<int> &skipped, bool rows, qint64 end, bool everyLine)
+{
+    QVector<qint64> cuts { 0, end };
+    if (everyLine) {
+        for (qint64 line = 1; line < end; ++line)
+            cuts.append(line);
+    }
+    for (const TableCell *cell : cells) {
+        const qint64 line = rows ? cell->coords().row() : cell->coords().column();
+        cuts.append(line);
+        cuts.append(line + 1);
+    }
+    for (const int line : skipped) {
+        if (line >= 0 && line < end) {
+            cuts.append(line);
+            cuts.append(qint64(line) + 1);
+        }
+    }
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    while (!cuts.isEmpty() && cuts.last() > end)
+        cuts.removeLast();
+    return cuts;
+}
+
+// From row and column 0 to the last cell, every position, so that a spreadsheet reads each cell where
+// it was; beyond maxExactPositions a run of empty rows or columns is one row or field, so that the
+// text of a sparse table costs what its cells cost.
 QList<QStringList> displayRows(
     const QList<TableCell *> &cells, const QSet<int> &skippedRows, const QSet<int> &skippedColumns)
 {
     QList<QStringList> rows;
     const QPair<int, int> last = lastPosition(cells);
     const QHash<GridPosition, const TableCell *> byPosition = firstCellAt(cells);
-    for (int row = 0; row <= last.first; ++row) {
+    const bool exact = (qint64(last.first) + 1) * (qint64(last.second) + 1) <= maxExactPositions;
+    const QVector<qint64> rowCuts = bandCuts(cells, skippedRows, true, qint64(last.first) + 1, exact);
+    const QVector<qint64> columnCuts = bandCuts(cells, skippedColumns, false, qint64(last.second) + 1, exact);
+    QHash<int, QVector<const TableCell *>> byRow;
+    for (auto it = byPosition.constBegin(); it != byPosition.constEnd(); ++it)
+        byRow[it.key().first].append(it.value());
+    for (int band = 0; band + 1 < rowCuts.size(); ++band) {
+        const int row = int(rowCuts.at(band));
         if (skippedRows.contains(row))
             continue;
+        QHash<int, const TableCell *> inRow;
+        for (const TableCell *cell : byRow.value(row))
+            inRow.insert(cell->coords().column(), cell);
         QStringList fields;
-        for (int column = 0; column <= last.second; ++column) {
+        for (int columnBand = 0; columnBand + 1 < columnCuts.size(); ++columnBand) {
+            const int column = int(columnCuts.at(columnBand));
             if (skippedColumns.contains(column))
                 continue;
-            const TableCell *cell = byPosition.value(GridPosition(row, column));
+            const TableCell *cell = inRow.value(column);
             fields.append(cell ? cell->displayText() : QString());
         }
         rows.append(fields);
@@ -213,6 +364,11 @@ TableCell *newTextCell(int row, int column, const QString &text)
 
 QString TableCell::toHtml() const
 {
+    return toHtml(m_rowSpan, m_colSpan);
+}
+
+QString TableCell::toHtml(int rowSpan, int colSpan) const
+{
     if (m_hidden)
         return QStringLiteral("<td>&nbsp;</td>");
     QString style = QStringLiteral("color:%1; ").arg(UIUtil::colorToString(m_color));
@@ -230,10 +386,10 @@ QString TableCell::toHtml() const
     style += m_frameStyle == Enums::FrameNone ? QLatin1String("border-style:none")
                                               : QLatin1String("border-style:solid");
     QString html = QStringLiteral("<td style=\"%1\"").arg(style);
-    if (m_rowSpan != 1)
-        html += QStringLiteral(" rowspan=%1").arg(m_rowSpan);
-    if (m_colSpan != 1)
-        html += QStringLiteral(" colspan=%1").arg(m_colSpan);
+    if (rowSpan != 1)
+        html += QStringLiteral(" rowspan=%1").arg(rowSpan);
+    if (colSpan != 1)
+        html += QStringLiteral(" colspan=%1").arg(colSpan);
     const QString horizontal = Enums::horizontalAlignmentToHtml(m_alignment);
     if (!horizontal.isEmpty())
         html += QStringLiteral(" align=%1").arg(horizontal);
@@ -252,21 +408,21 @@ QString tableHtml(const TableProperties &properties, const QList<TableCell *> &c
                        .arg(properties.borderLineWidth())
                        .arg(UIUtil::colorToString(properties.borderColor()));
     const CellLayout layout(cells);
-    if (layout.hasContent()) {
-        const Block &range = layout.content();
-        for (qint64 row = range.top; row <= range.bottom; ++row) {
-            html += QLatin1String("<tr>\n");
-            const QVector<Block> spans = layout.spansInRow(row);
-            for (qint64 column = range.left; column <= range.right; ++column) {
-                if (CellLayout::coveredBy(spans, row, column))
-                    continue;
-                if (const TableCell *cell = layout.cellAt(row, column))
-                    html += cell->toHtml() + QLatin1Char('\n');
-                else
+    BandGrid grid(layout, cells);
+    for (int row = 0; row < grid.rowBands(); ++row) {
+        html += QLatin1String("<tr>\n");
+        grid.walkRow(
+            row,
+            [&html](const BandGrid::Placed &placed) {
+                html += placed.cell->toHtml(placed.rowBands, placed.columnBands) + QLatin1Char('\n');
+            },
+            [&html](int count) {
+                if (count == 1)
                     html += QLatin1String("<td>&nbsp;</td>\n");
-            }
-            html += QLatin1String("</tr>\n");
-        }
+                else
+                    html += QStringLiteral("<td colspan=%1>&nbsp;</td>\n").arg(count);
+            });
+        html += QLatin1String("</tr>\n");
     }
     html += QLatin1String("</table>\n");
     return html;
@@ -276,18 +432,14 @@ QString plainText(const QList<TableCell *> &cells)
 {
     QString text;
     const CellLayout layout(cells);
-    if (!layout.hasContent())
-        return text;
-    const Block &range = layout.content();
-    for (qint64 row = range.top; row <= range.bottom; ++row) {
-        const QVector<Block> spans = layout.spansInRow(row);
-        for (qint64 column = range.left; column <= range.right; ++column) {
-            if (CellLayout::coveredBy(spans, row, column))
-                continue;
-            if (const TableCell *cell = layout.cellAt(row, column))
-                text += cell->displayText();
-            text += QLatin1Char('\t');
-        }
+    BandGrid grid(layout, cells);
+    // A band of empty rows or columns is one line or one field.
+    for (int row = 0; row < grid.rowBands(); ++row) {
+        grid.walkRow(
+            row,
+            [&text](
+                const BandGrid::Placed &placed) { text += placed.cell->displayText() + QLatin1Char('\t'); },
+            [&text](int count) { text += QString(count, QLatin1Char('\t')); });
         text += QLatin1Char('\n');
     }
     return text;

@@ -240,6 +240,58 @@ TableDeleteTableColumnOp::TableDeleteTableColumnOp(Table *table, const QUuid &co
     : TableRowColumnStructureOp(deleteColumnInfo, table, columnId, index)
 { }
 
+TableLinesOp::TableLinesOp(Table *table, bool isRow, int index, int count, bool inserts)
+    : TableOp(table, QString())
+    , m_isRow(isRow)
+    , m_index(index)
+    , m_count(count)
+    , m_inserts(inserts)
+{
+    setText(label());
+}
+
+void TableLinesOp::redoOn(TableItem *item)
+{
+    apply(item, m_inserts);
+}
+
+void TableLinesOp::undoOn(TableItem *item)
+{
+    apply(item, !m_inserts);
+}
+
+void TableLinesOp::apply(TableItem *item, bool insert)
+{
+    Table *table = item->toTable();
+    if (!table)
+        return;
+    if (insert)
+        table->insertLines_p(m_isRow, m_index, m_count, m_records);
+    else
+        m_records = table->removeLines_p(m_isRow, m_index, m_count);
+}
+
+int TableLinesOp::typeId() const
+{
+    return m_isRow ? (m_inserts ? 68 : 69) : (m_inserts ? 70 : 71);
+}
+
+QString TableLinesOp::className() const
+{
+    return QStringLiteral("TableLinesOp");
+}
+
+QString TableLinesOp::label() const
+{
+    if (m_isRow)
+        return nodeOperationText(m_inserts
+                ? QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "create rows")
+                : QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "delete rows"));
+    return nodeOperationText(m_inserts
+            ? QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "create columns")
+            : QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "delete columns"));
+}
+
 TableSwapRowColumnOp::TableSwapRowColumnOp(const TableRowColumnOpInfo &info, Table *table, int a, int b)
     : TableOp(table, nodeOperationText(info.text))
     , m_info(info)

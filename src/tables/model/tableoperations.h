@@ -4,6 +4,7 @@
 // existence of cells. The table's entry points build and push them.
 
 #include "foundation/kernel/enums.h"
+#include "tables/model/table.h"
 #include "tables/model/tableop.h"
 
 #include <QColor>
@@ -130,6 +131,29 @@ class TableDeleteTableColumnOp final : public TableRowColumnStructureOp
 {
 public:
     TableDeleteTableColumnOp(Table *table, const QUuid &columnId, int index);
+};
+
+// Inserting or removing a run of rows or columns in one step. The lines of an inserted run are plain;
+// the objects a run held when it was removed (or undone) come back with their ids, sizes and
+// visibility, so later commands find them again.
+class TableLinesOp final : public TableOp
+{
+public:
+    TableLinesOp(Table *table, bool isRow, int index, int count, bool inserts);
+    void redoOn(TableItem *item) override;
+    void undoOn(TableItem *item) override;
+    int typeId() const override;
+    QString className() const override;
+    QString label() const override;
+
+private:
+    void apply(TableItem *item, bool insert);
+
+    bool m_isRow;
+    int m_index;
+    int m_count;
+    bool m_inserts;
+    QVector<Table::LineRecord> m_records;
 };
 
 // Exchanges the sizes and visibility of two rows or columns; undo is the same exchange.

@@ -95,6 +95,7 @@ QPair<bool, QString> Table::runFormulas(const QList<TableCell *> &seeds, bool al
     } else {
         QList<TableCell *> frontier = seeds;
         const QSet<TableCell *> seedSet(seeds.cbegin(), seeds.cend());
+        QSet<QString> expanded;
         while (!frontier.isEmpty()) {
             TableCell *cell = frontier.takeLast();
             if (visited.contains(cell))
@@ -104,7 +105,7 @@ QPair<bool, QString> Table::runFormulas(const QList<TableCell *> &seeds, bool al
                 members.append(cell);
             else if (!seedSet.contains(cell))
                 continue;
-            collectReaders(cell->coords(), cell->name(), frontier);
+            collectReaders(cell->coords(), cell->name(), frontier, &expanded);
         }
         std::sort(members.begin(), members.end(),
             [](const TableCell *a, const TableCell *b) { return a->m_serial < b->m_serial; });
@@ -169,6 +170,8 @@ QPair<bool, QString> Table::runFormulas(const QList<TableCell *> &seeds, bool al
     QVector<QVector<int>> readersOf(checked.size());
     QVector<int> waiting(checked.size(), 0);
     const qint64 checkedCount = checked.size();
+    // The checked cells inside each large range, found once however many formulas read it.
+    QHash<QString, QVector<int>> insideRange;
     for (int index = 0; index < checked.size(); ++index) {
         TableCell *cell = checked.at(index);
         QSet<int> sources;
@@ -192,9 +195,18 @@ QPair<bool, QString> Table::runFormulas(const QList<TableCell *> &seeds, bool al
                         addSource(it.value());
                 }
             } else {
-                for (TableCell *other : qAsConst(checked)) {
-                    if (range.contains(CellRange(other->coords())))
-                        addSource(other);
+                auto found = insideRange.find(entry);
+                if (found == insideRange.end()) {
+                    QVector<int> inside;
+                    for (int other = 0; other < checked.size(); ++other) {
+                        if (range.contains(CellRange(checked.at(other)->coords())))
+                            inside.append(other);
+                    }
+                    found = insideRange.insert(entry, inside);
+                }
+                for (const int other : qAsConst(*found)) {
+                    if (other != index)
+                        sources.insert(other);
                 }
             }
         }

@@ -3,6 +3,7 @@
 #include "tables/model/table.h"
 #include "tables/model/tablecell.h"
 #include "tables/model/tableformula.h"
+#include "tables/model/tablexml.h"
 #include "tables/model/xlsxworkbook.h"
 
 namespace Velto::TableLib {
@@ -50,6 +51,8 @@ bool Table::importSheet(const QString &fileName, int sheetIndex)
 {
     // Everything that can refuse the file is read before the table changes.
     const XlsxSheet sheet = XlsxWorkbook(fileName).readSheet(sheetIndex, &TableFormula::moveReferences);
+    if (qint64(m_cells.size()) + sheet.cells.size() > maxTableCells)
+        throw Util::Exception(tr("The table would hold more than %1 cells.").arg(maxTableCells));
 
     if (sheet.rowCount > rowCount() || sheet.columnCount > columnCount())
         setSize(QSize(qMax(columnCount(), sheet.columnCount), qMax(rowCount(), sheet.rowCount)));

@@ -19,6 +19,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <cmath>
 #include <limits>
 
 namespace Velto::TableLib {
@@ -136,6 +137,11 @@ bool nextChildElement(QXmlStreamReader &reader)
     return false;
 }
 
+bool isNonFiniteNumber(const QVariant &value)
+{
+    return value.userType() == QMetaType::Double && !std::isfinite(value.toDouble());
+}
+
 const QFont &newCellFont()
 {
     static const QFont font = TableCell(QUuid(), 0, 0).font();
@@ -148,10 +154,15 @@ int indexAttribute(const XmlAttributes &attributes, const QString &name)
     return attributes.has(name) ? UIUtil::stringToInt(attributes.text(name)) : -1;
 }
 
-Util::Exception tooLarge()
+Util::Exception tooManyCells()
 {
-    return Util::Exception(
-        tableText("The table is larger than %1 columns or %2 rows.").arg(maxTableColumns).arg(maxTableRows));
+    return Util::Exception(tableText("The table has more than %1 cells.").arg(maxTableCells));
+}
+
+bool insideLimits(const CellCoords &coords)
+{
+    return coords.isValid() && coords.row() >= 0 && coords.column() >= 0 && coords.row() < maxTableRows
+        && coords.column() < maxTableColumns;
 }
 
 void readPropertyAttributes(TableProperties &properties, const XmlAttributes &attributes)
@@ -267,12 +278,11 @@ void readCellContent(QXmlStreamReader &reader, TableCell &cell)
     }
 }
 
-// The first "SpreadSheet" element as the first pass finds it: the grid it needs, grown to reach every
-// cell, and whether a size, an index or a cell lies beyond the limits.
+// The first "SpreadSheet" element as the first pass finds it: the grid it needs, within the limits and
+// grown to reach every cell inside them, and the number of those cells.
 struct SheetCheck
 {
     bool found = false;
-    bool tooLarge = false;
     QSize size;
     int cellCount = 0;
 };
@@ -299,8 +309,7 @@ bool checkTableXml(QXmlStreamReader &reader, int depthLimit, const QSize &curren
         if (token == QXmlStreamReader::EndElement) {
             if (depth == sheetDepth) {
                 sheetDepth = -1;
-                if (!check->tooLarge)
-                    check->size = QSize(int(columns), int(rows));
+                check->size = QSize(int(columns), int(rows));
             }
             --depth;
             continue;
@@ -319,32 +328,23 @@ bool checkTableXml(QXmlStreamReader &reader, int depthLimit, const QSize &curren
             const XmlAttributes attributes(reader.attributes());
             if (attributes.has(QLatin1String("size"))) {
                 const QSize size = UIUtil::stringToSize(attributes.text(QLatin1String("size")));
-                columns = qMax(0, size.width());
-                rows = qMax(0, size.height());
+                columns = qBound(0, size.width(), maxTableColumns);
+                rows = qBound(0, size.height(), maxTableRows);
             }
-            if (columns > maxTableColumns || rows > maxTableRows)
-                check->tooLarge = true;
         } else if (depth == sheetDepth + 1) {
             group = nameIs(reader, QLatin1String("Rows"))  ? RowsGroup
                 : nameIs(reader, QLatin1String("Columns")) ? ColumnsGroup
                 : nameIs(reader, QLatin1String("Cells"))   ? CellsGroup
                                                            : OtherGroup;
         } else if (depth == sheetDepth + 2 && group == CellsGroup) {
+            // A cell outside the largest grid has no place in any table: it is left out.
             const CellCoords coords
                 = CellCoords::fromString(reader.attributes().value(QLatin1String("coords")));
-            if (!coords.isValid() || coords.row() < 0 || coords.column() < 0)
+            if (!insideLimits(coords))
                 continue;
-            if (coords.row() >= maxTableRows || coords.column() >= maxTableColumns)
-                check->tooLarge = true;
             ++check->cellCount;
             rows = qMax<qint64>(rows, coords.row() + 1);
             columns = qMax<qint64>(columns, coords.column() + 1);
-        } else if (depth == sheetDepth + 2 && group != OtherGroup) {
-            const bool isRows = group == RowsGroup;
-            const int index = indexAttribute(XmlAttributes(reader.attributes()),
-                isRows ? QStringLiteral("row") : QStringLiteral("column"));
-            if (index >= (isRows ? maxTableRows : maxTableColumns))
-                check->tooLarge = true;
         }
     }
     return !reader.hasError();
@@ -417,8 +417,11 @@ void TableCell::writeXml(QXmlStreamWriter *writer) const
         writer->writeAttribute(QStringLiteral("rowspan"), UIUtil::intToString(m_rowSpan));
     if (m_colSpan != 1)
         writer->writeAttribute(QStringLiteral("colspan"), UIUtil::intToString(m_colSpan));
+    // An error value is no number to store: the formula gives it again when the table is read.
     if (!m_value.isNull())
-        writer->writeAttribute(QStringLiteral("value"), m_value.toString());
+        writer->writeAttribute(QStringLiteral("value"),
+            valueErrorText().isEmpty() && !isNonFiniteNumber(m_value) ? m_value.toString()
+                                                                      : QStringLiteral("0"));
     if (m_valueType != ValueString)
         writer->writeAttribute(QStringLiteral("valuetype"), valueTypeKey(m_valueType));
     if (!m_formula.isEmpty())
@@ -473,16 +476,19 @@ void Table::writeXml(QXmlStreamWriter *writer) const
     writer->writeStartElement(QStringLiteral("SpreadSheet"));
     writer->writeAttribute(QStringLiteral("id"), UIUtil::uuidToString(uuid()));
     writer->writeAttribute(
-        QStringLiteral("size"), UIUtil::sizeToString(QSize(m_columns.size(), m_rows.size())));
+        QStringLiteral("size"), UIUtil::sizeToString(QSize(m_columnLines.count, m_rowLines.count)));
     TableProperties::writeXml(writer);
-    writer->writeStartElement(QStringLiteral("Rows"));
-    for (int index = 0; index < m_rows.size(); ++index)
-        m_rows.at(index)->writeXml(index, writer);
-    writer->writeEndElement();
-    writer->writeStartElement(QStringLiteral("Columns"));
-    for (int index = 0; index < m_columns.size(); ++index)
-        m_columns.at(index)->writeXml(index, writer);
-    writer->writeEndElement();
+    // Plain lines are left out: the size makes them.
+    const auto writeLines = [writer](const Lines &list, const QString &name) {
+        writer->writeStartElement(name);
+        for (auto it = list.items.constBegin(); it != list.items.constEnd(); ++it) {
+            if (it.value()->size() != -1 || !it.value()->isVisible())
+                it.value()->writeXml(it.key(), writer);
+        }
+        writer->writeEndElement();
+    };
+    writeLines(m_rowLines, QStringLiteral("Rows"));
+    writeLines(m_columnLines, QStringLiteral("Columns"));
     writer->writeStartElement(QStringLiteral("Cells"));
     for (const TableCell *cell : cells(true))
         cell->writeXml(writer);
@@ -505,13 +511,13 @@ void Table::readXml(const QDomNode &node)
 bool Table::readSheetXml(QXmlStreamReader &check, QXmlStreamReader &read, int depthLimit)
 {
     SheetCheck sheet;
-    if (!checkTableXml(*prepared(&check), depthLimit, QSize(m_columns.size(), m_rows.size()), &sheet))
+    if (!checkTableXml(*prepared(&check), depthLimit, QSize(m_columnLines.count, m_rowLines.count), &sheet))
         return false;
     if (!sheet.found)
         return true;
     // Everything that can refuse the sheet is known before the first change.
-    if (sheet.tooLarge)
-        throw tooLarge();
+    if (sheet.cellCount > maxTableCells)
+        throw tooManyCells();
     prepared(&read);
     while (!read.atEnd()) {
         if (read.readNext() == QXmlStreamReader::StartElement && nameIs(read, QLatin1String("SpreadSheet"))) {
@@ -537,32 +543,13 @@ void Table::readSheet(QXmlStreamReader &reader, const QSize &size, int cellCount
     if (!id.isNull())
         setUuid(id);
     // The grid takes the size without undo steps (none would be kept) and reports once.
-    const int oldRows = m_rows.size();
-    const int oldColumns = m_columns.size();
-    const int rows = qMax(0, size.height());
-    const int columns = qMax(0, size.width());
+    const int oldRows = m_rowLines.count;
+    const int oldColumns = m_columnLines.count;
+    const int rows = qBound(0, size.height(), maxTableRows);
+    const int columns = qBound(0, size.width(), maxTableColumns);
     beginResetModel();
-    const auto trim = [this](auto &items, int count) {
-        while (items.size() > count) {
-            TableRowColumn *item = items.takeLast();
-            m_items.remove(item->uuid());
-            delete item;
-        }
-    };
-    trim(m_rows, rows);
-    trim(m_columns, columns);
-    m_rows.reserve(rows);
-    m_columns.reserve(columns);
-    while (m_rows.size() < rows) {
-        auto *item = new TableRow(this, QUuid::createUuid());
-        m_rows.append(item);
-        m_items.insert(item->uuid(), item);
-    }
-    while (m_columns.size() < columns) {
-        auto *item = new TableColumn(this, QUuid::createUuid());
-        m_columns.append(item);
-        m_items.insert(item->uuid(), item);
-    }
+    resizeLines(true, rows);
+    resizeLines(false, columns);
     endResetModel();
     if (rows != oldRows || columns != oldColumns)
         emitSizeChanged();
@@ -599,8 +586,8 @@ void Table::readSheet(QXmlStreamReader &reader, const QSize &size, int cellCount
                     coords = CellCoords::fromString(attributes.value(QLatin1String("coords")));
                     cellId = QUuid::fromString(attributes.value(QLatin1String("id")));
                 }
-                // Cells left of or above the grid have no place in it.
-                if (!coords.isValid() || coords.row() < 0 || coords.column() < 0)
+                // Cells outside the largest grid have no place in it.
+                if (!insideLimits(coords))
                     reader.skipCurrentElement();
                 else
                     readCellContent(reader, *addCell(freshId(cellId), coords));
@@ -609,9 +596,16 @@ void Table::readSheet(QXmlStreamReader &reader, const QSize &size, int cellCount
             {
                 const XmlAttributes attributes(reader.attributes());
                 const int index = indexAttribute(attributes, attribute);
-                const int count = isRows ? m_rows.size() : m_columns.size();
-                // An index beyond the end would leave a gap: such an element is ignored.
-                if (index >= 0 && index <= count) {
+                const int count = isRows ? m_rowLines.count : m_columnLines.count;
+                // An index beyond the end would leave a gap: such an element is ignored. A plain
+                // line needs no object.
+                const QString sizeName = isRows ? QStringLiteral("height") : QStringLiteral("width");
+                const bool plain
+                    = (!attributes.has(sizeName) || UIUtil::stringToInt(attributes.text(sizeName)) == -1)
+                    && (!attributes.has(QLatin1String("visible"))
+                        || UIUtil::stringToBool(attributes.text(QLatin1String("visible"))));
+                if (!plain && index >= 0 && index <= count
+                    && index < (isRows ? maxTableRows : maxTableColumns)) {
                     TableRowColumn *item = isRows ? static_cast<TableRowColumn *>(row(index))
                                                   : static_cast<TableRowColumn *>(column(index));
                     const QUuid readId = UIUtil::stringToUuid(attributes.text(QLatin1String("id")));
@@ -686,7 +680,7 @@ QString Table::toXmlString() const
     return text;
 }
 
-void Table::loadFromXmlString(const QString &text)
+bool Table::loadFromXmlString(const QString &text)
 {
     QXmlStreamReader check(text);
     QXmlStreamReader read(text);
@@ -694,7 +688,9 @@ void Table::loadFromXmlString(const QString &text)
         readSheetXml(check, read, maxXmlDepth);
     } catch (const Util::Exception &) {
         // A refused table reads nothing.
+        return false;
     }
+    return true;
 }
 
 // Clipboard

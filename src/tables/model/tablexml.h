@@ -15,9 +15,12 @@ class TableColumn;
 class TableProperties;
 class TableRow;
 
-// The largest grid a table file may describe.
+// The largest grid a table may have; a file's size, cells and lines beyond it are left out when read.
 constexpr int maxTableColumns = 16384;
 constexpr int maxTableRows = 1048576;
+// The most cells a table may hold, read from a file or imported: each costs about a kilobyte with its
+// undo steps, so this keeps one table within a few hundred megabytes.
+constexpr int maxTableCells = 250000;
 
 QString nativeTableMimeType();
 bool hasNativeTable(const QMimeData *mimeData);

@@ -563,6 +563,10 @@ XlsxSheet XlsxWorkbook::readSheet(int index, MoveFormula moveFormula) const
         }
         if (cell.kind == XlsxCell::Blank && cell.formula.isEmpty() && cell.style < 0)
             return;
+        // A few kilobytes of packed XML can hold millions of cells: the import stops at the budget
+        // of one table, before it has built them all.
+        if (sheet.cells.size() >= maxTableCells)
+            throw Util::Exception(xlsxText("%1 holds more than %2 cells.").arg(partName).arg(maxTableCells));
         sheet.rowCount = qMax(sheet.rowCount, cell.coords.row() + 1);
         sheet.columnCount = qMax(sheet.columnCount, cell.coords.column() + 1);
         sheet.cells.append(cell);

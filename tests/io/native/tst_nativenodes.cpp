@@ -10,6 +10,9 @@
 #include "references/model/bibutils.h"
 #include "shapes/shapeimage.h"
 #include "shapes/shapepolygon.h"
+#include "tables/model/table.h"
+#include "tables/model/tablecell.h"
+#include "tables/model/tablexml.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -161,6 +164,8 @@ private slots:
     void shapeNamesAreNotEscapedTwice();
     void tipComesBeforeText();
     void tableIdeaWritesItsStoredTable();
+    void tableBeyondTheGridSavesAndReopens();
+    void refusedTableIsSavedAsStoredEvenWhenOpened();
     void listFieldUsesComplexForm();
     void templateCarriesItsSettings();
     void canvasLayerImagesReadBack();
@@ -381,6 +386,49 @@ void TestNativeNodes::tableIdeaWritesItsStoredTable()
     QVERIFY(back);
     QVERIFY(back->tableXML().startsWith(QStringLiteral("<SpreadSheet")));
     QCOMPARE(contentOf(writtenBytes(*read), back->id()), QStringList { "SpreadSheet" });
+}
+
+void TestNativeNodes::tableBeyondTheGridSavesAndReopens()
+{
+    // A stored table with cells beyond the largest grid: such a file opened, but its save failed.
+    QFile fixture(QStringLiteral(VELTO_TEST_DATA_DIR "/tables/regressions/pastlimit.xml"));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    LiveDocument document;
+    IdeaNode *table = document.addIdea(IdeaNode::typeCodeOf(IdeaNode::TableIdea));
+    titled(table, QStringLiteral("far table"));
+    table->setTableXML(QString::fromUtf8(fixture.readAll()));
+    const QByteArray once = writtenBytes(document);
+    QCOMPARE(contentOf(once, table->id()), QStringList { "SpreadSheet" });
+    std::unique_ptr<DocumentObj> read = readBack(once, true);
+    auto *back = IdeaNode::toIdeaNode(findIn(read->rootNode(), table->title()));
+    QVERIFY(back);
+    const Velto::TableLib::TableCell *kept = back->table()->cellAt(1, 1);
+    QVERIFY(kept);
+    QCOMPARE(kept->displayText(), QStringLiteral("kept"));
+    QCOMPARE(back->table()->cells().size(), 1);
+    // The open table is written as it is.
+    QCOMPARE(contentOf(writtenBytes(*read), back->id()), QStringList { "SpreadSheet" });
+}
+
+void TestNativeNodes::refusedTableIsSavedAsStoredEvenWhenOpened()
+{
+    // A stored table over the cell budget opens as an empty stand-in; saving must not write that
+    // stand-in over the user's table.
+    QString stored = QStringLiteral("<SpreadSheet size=\"1,1\"><Cells>");
+    for (int i = 0; i <= Velto::TableLib::maxTableCells; ++i)
+        stored += QStringLiteral("<Cell coords=\"A1\"/>");
+    stored += QStringLiteral("</Cells></SpreadSheet>");
+    LiveDocument document;
+    IdeaNode *table = document.addIdea(IdeaNode::typeCodeOf(IdeaNode::TableIdea));
+    table->setTableXML(stored);
+    QVERIFY(table->table());
+    QVERIFY(!table->existingTable());
+    QCOMPARE(table->tableXML(), stored);
+
+    const QByteArray written = writtenBytes(document);
+    QDomDocument dom;
+    QVERIFY(dom.setContent(written));
+    QCOMPARE(dom.elementsByTagName(QStringLiteral("Cell")).size(), Velto::TableLib::maxTableCells + 1);
 }
 
 void TestNativeNodes::listFieldUsesComplexForm()

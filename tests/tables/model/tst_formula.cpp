@@ -34,6 +34,8 @@ class TestFormula : public QObject
 private slots:
     void evaluates_data();
     void evaluates();
+    void givesErrorValues_data();
+    void givesErrorValues();
     void reportsCompileErrors_data();
     void reportsCompileErrors();
     void sharesEqualConstantsAndRefusesTheHundredAndFirst();
@@ -55,8 +57,6 @@ void TestFormula::evaluates_data()
     QTest::newRow("leading minus") << "-2^2" << -4.0;
     QTest::newRow("sign after times") << "2*-3" << -6.0;
     QTest::newRow("remainder looser than times") << "10%4*2" << 2.0;
-    QTest::newRow("division by zero") << "7/0" << 0.0;
-    QTest::newRow("remainder by zero") << "7%0" << 0.0;
     QTest::newRow("minus minus") << "5--3" << 8.0;
     QTest::newRow("double star") << "2**3" << 8.0;
     QTest::newRow("subtraction groups left") << "10-2-3" << 5.0;
@@ -73,10 +73,7 @@ void TestFormula::evaluates_data()
     QTest::newRow("power not square") << "2^23" << 8388608.0;
     QTest::newRow("sign of zero") << "SIGN(0)" << 1.0;
     QTest::newRow("int truncates") << "INT(-2.7)" << -2.0;
-    QTest::newRow("sqrt of negative") << "SQRT(-4)" << 2.0;
     QTest::newRow("exp is capped") << "EXP(100)" << 2.515438670919167e+30;
-    QTest::newRow("log of zero") << "LOG(0)" << 0.0;
-    QTest::newRow("acos outside domain") << "ACOS(2)" << 0.0;
     QTest::newRow("two arguments") << "ATAN2(1,1)+FMOD(7.5,2)" << 0.7853981633974483 + 1.5;
     QTest::newRow("white space and case") << " sq( (1 + 2) ) " << 9.0;
     QTest::newRow("strings compare upper-cased") << "\"ab\"==\"AB\"" << 1.0;
@@ -92,6 +89,51 @@ void TestFormula::evaluates()
     QCOMPARE(formula.errorCode(), 0);
     QCOMPARE(formula.errorMessage(), QString());
     QCOMPARE(formula.evaluate(), expected);
+}
+
+void TestFormula::givesErrorValues_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("division by zero") << "1/0"
+                                      << "#DIV/0!";
+    QTest::newRow("remainder by zero") << "7%0"
+                                       << "#DIV/0!";
+    QTest::newRow("fmod by zero") << "FMOD(7,0)"
+                                  << "#DIV/0!";
+    QTest::newRow("sqrt of negative") << "SQRT(-1)"
+                                      << "#NUM!";
+    QTest::newRow("log of zero") << "LOG(0)"
+                                 << "#NUM!";
+    QTest::newRow("acos outside domain") << "ACOS(2)"
+                                         << "#NUM!";
+    QTest::newRow("atanh outside domain") << "ATANH(1)"
+                                          << "#NUM!";
+    QTest::newRow("overflow") << "1E300*1E300"
+                              << "#NUM!";
+    QTest::newRow("zero to a negative power") << "POW(0,-1)"
+                                              << "#NUM!";
+    // An error reaches the result through every operation, comparisons and logic included.
+    QTest::newRow("through arithmetic") << "2+SQRT(-1)*0"
+                                        << "#NUM!";
+    QTest::newRow("through a function") << "ABS(1/0)"
+                                        << "#DIV/0!";
+    QTest::newRow("through a comparison") << "1/0>1"
+                                          << "#DIV/0!";
+    QTest::newRow("first error wins") << "1/0+SQRT(-1)"
+                                      << "#DIV/0!";
+}
+
+void TestFormula::givesErrorValues()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    PlainFormula formula(text);
+    QCOMPARE(formula.errorCode(), 0);
+    const double value = formula.evaluate();
+    QVERIFY(std::isnan(value));
+    QCOMPARE(Formula::valueErrorText(value), shown);
+    QCOMPARE(Formula::valueErrorText(7.0), QString());
 }
 
 void TestFormula::reportsCompileErrors_data()

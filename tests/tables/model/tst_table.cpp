@@ -103,7 +103,7 @@ void TestTable::insertColumnsMovesCellsInOneStep()
     QCOMPARE(table.columnCount(), 7);
     QCOMPARE(stackOf(table)->count(), steps + 1);
     QCOMPARE(table.undoText(), QStringLiteral("insert columns"));
-    QCOMPARE(childTypeIds(stackOf(table)->command(steps)), (QList<int> { 33, 7, 7 }));
+    QCOMPARE(childTypeIds(stackOf(table)->command(steps)), (QList<int> { 33, 70 }));
     QCOMPARE(inserted.count(), 1);
     QCOMPARE(inserted.first(), (QVariantList { 1, 2 }));
 

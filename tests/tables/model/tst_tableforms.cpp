@@ -132,7 +132,9 @@ void TestTableForms::spansAndHiddenCells()
     table->cellAt(0, 0)->setFont(font);
     const QString html = table->toHtml();
     QCOMPARE(html.count(QStringLiteral("<tr>")), 1);
-    QVERIFY(html.contains(QStringLiteral(" colspan=2")));
+    // The span covers columns that no other cell starts in: they are one column of the export.
+    QCOMPARE(html.count(QStringLiteral("<td")), 1);
+    QVERIFY(html.contains(QStringLiteral(">wide</td>")));
     QVERIFY(!html.contains(QStringLiteral("covered")));
     QVERIFY(!html.contains(QStringLiteral("secret")));
     QVERIFY(!html.contains(QStringLiteral("Evil\"")));

@@ -62,6 +62,7 @@ private slots:
     void rowAndColumnEditsRewriteReferences();
     void removedReferencesBecomeErrors();
     void hugeRangeStaysCheap();
+    void errorValuesShowAndSpread();
 };
 
 void TestTableFormula::evaluatesInDependencyOrder()
@@ -307,6 +308,35 @@ void TestTableFormula::hugeRangeStaysCheap()
     QCOMPARE(sum->references(), (QStringList { "B1:XFD1048576" }));
     input(*table, "B2", "4");
     QCOMPARE(sum->value(), QVariant(8.0));
+}
+
+void TestTableFormula::errorValuesShowAndSpread()
+{
+    auto table = newTable();
+    TableCell *quotient = input(*table, "A1", "=1/0");
+    TableCell *root = input(*table, "A2", "=SQRT(-1)");
+    TableCell *reader = input(*table, "B1", "=A1+1");
+    TableCell *sum = input(*table, "B2", "=SUM(A1:A2)");
+    QCOMPARE(quotient->displayText(), QStringLiteral("#DIV/0!"));
+    QCOMPARE(root->displayText(), QStringLiteral("#NUM!"));
+    QCOMPARE(reader->displayText(), QStringLiteral("#DIV/0!"));
+    QCOMPARE(sum->displayText(), QStringLiteral("#DIV/0!"));
+    QVERIFY(table->toHtml().contains(QStringLiteral("#NUM!")));
+
+    // The file keeps the formulas and no error as a number; reading it shows the errors again.
+    const QString xml = table->toXmlString();
+    QVERIFY(xml.contains(QStringLiteral("formula=\"=1/0\"")));
+    QVERIFY(!xml.contains(QStringLiteral("nan"), Qt::CaseInsensitive));
+    auto read = newTable();
+    read->loadFromXmlString(xml);
+    QCOMPARE(read->cellAt(CellCoords::fromString("B1"))->displayText(), QStringLiteral("#DIV/0!"));
+    QCOMPARE(read->cellAt(CellCoords::fromString("A2"))->displayText(), QStringLiteral("#NUM!"));
+
+    // Mending the input mends its readers; undo brings the error back.
+    input(*table, "A1", "=1/4");
+    QCOMPARE(reader->displayText(), QStringLiteral("1.25"));
+    table->undo();
+    QCOMPARE(reader->displayText(), QStringLiteral("#DIV/0!"));
 }
 
 QTEST_MAIN(TestTableFormula)

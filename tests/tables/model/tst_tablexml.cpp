@@ -76,8 +76,8 @@ private slots:
     void rowsBeyondTheEnd();
     void loadFromFileErrors();
     void saveToFileFailure();
-    void refusedSizes_data();
-    void refusedSizes();
+    void partsBeyondTheLimitsAreLeftOut_data();
+    void partsBeyondTheLimitsAreLeftOut();
     void malformedTextReadsNothing_data();
     void malformedTextReadsNothing();
     void cellsOutsideTheGrid();
@@ -99,11 +99,15 @@ void TestTableXml::newTableWritesDefaults()
     QCOMPARE(root.attributes().count(), 9);
     const QDomNodeList rows = root.firstChildElement(QStringLiteral("Rows")).childNodes();
     const QDomNodeList columns = root.firstChildElement(QStringLiteral("Columns")).childNodes();
-    QCOMPARE(rows.count(), 2);
-    QCOMPARE(columns.count(), 3);
-    QCOMPARE(attributeNames(rows.at(1).toElement()), QStringList({ "id", "row" }));
-    QCOMPARE(rows.at(1).toElement().attribute(QStringLiteral("row")), QStringLiteral("1"));
-    QCOMPARE(attributeNames(columns.at(2).toElement()), QStringList({ "column", "id" }));
+    // Plain rows and columns are made by the size, not written one by one.
+    QCOMPARE(rows.count(), 0);
+    QCOMPARE(columns.count(), 0);
+    table->setRowHeight(1, 30);
+    const QDomNodeList sized
+        = rootOf(table->toXmlString()).firstChildElement(QStringLiteral("Rows")).childNodes();
+    QCOMPARE(sized.count(), 1);
+    QCOMPARE(attributeNames(sized.at(0).toElement()), QStringList({ "height", "id", "row" }));
+    QCOMPARE(sized.at(0).toElement().attribute(QStringLiteral("row")), QStringLiteral("1"));
     QVERIFY(root.firstChildElement(QStringLiteral("Cells")).childNodes().isEmpty());
     QVERIFY(!root.firstChildElement(QStringLiteral("Cells")).isNull());
 }
@@ -337,37 +341,50 @@ void TestTableXml::saveToFileFailure()
     }
 }
 
-void TestTableXml::refusedSizes_data()
+void TestTableXml::partsBeyondTheLimitsAreLeftOut_data()
 {
     QTest::addColumn<QString>("xml");
-    QTest::newRow("size") << sheet(QStringLiteral("size=\"100000000,100000000\""), QString());
-    QTest::newRow("columns") << sheet(QStringLiteral("size=\"16385,1\""), QString());
-    QTest::newRow("cell row") << sheet(
-        QString(), QStringLiteral("<Cells><Cell coords=\"A99999999\" value=\"x\"/></Cells>"));
-    QTest::newRow("cell column") << sheet(
-        QString(), QStringLiteral("<Cells><Cell coords=\"XFE1\" value=\"x\"/></Cells>"));
-    QTest::newRow("row index") << sheet(QString(), QStringLiteral("<Rows><Row row=\"1048576\"/></Rows>"));
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("size") << sheet(QStringLiteral("size=\"100000000,100000000\""), QString())
+                          << QSize(maxTableColumns, maxTableRows);
+    QTest::newRow("columns") << sheet(QStringLiteral("size=\"16385,1\""), QString())
+                             << QSize(maxTableColumns, 1);
+    QTest::newRow("cell row") << sheet(QString(),
+        QStringLiteral(
+            "<Cells><Cell coords=\"A99999999\" value=\"x\"/><Cell coords=\"B2\" value=\"in\"/></Cells>"))
+                              << QSize(2, 2);
+    QTest::newRow("cell column") << sheet(QString(),
+        QStringLiteral(
+            "<Cells><Cell coords=\"XFE1\" value=\"x\"/><Cell coords=\"B2\" value=\"in\"/></Cells>"))
+                                 << QSize(2, 2);
+    QTest::newRow("row index") << sheet(
+        QString(), QStringLiteral("<Rows><Row row=\"1048576\" height=\"9\"/></Rows>"))
+                               << QSize(0, 0);
     QTest::newRow("column index") << sheet(
-        QString(), QStringLiteral("<Columns><Column column=\"99999999\"/></Columns>"));
+        QString(), QStringLiteral("<Columns><Column column=\"99999999\" width=\"9\"/></Columns>"))
+                                  << QSize(0, 0);
 }
 
-void TestTableXml::refusedSizes()
+void TestTableXml::partsBeyondTheLimitsAreLeftOut()
 {
+    // Such a file opens, so it must save: what lies beyond the largest grid is left out and the rest read.
     QFETCH(QString, xml);
-    auto table = newTable(3, 3);
-    table->createCell(0, 0)->setValue(QStringLiteral("kept"));
-    const QString before = table->toXmlString();
-    table->loadFromXmlString(xml);
-    QCOMPARE(table->toXmlString(), before);
-
+    QFETCH(QSize, size);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("big.xml"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(xml.toUtf8());
     file.close();
-    QVERIFY_EXCEPTION_THROWN(table->loadFromFile(path), Velto::Util::Exception);
-    QCOMPARE(table->toXmlString(), before);
+    Table table(QUuid(), nullptr, QSize());
+    table.loadFromFile(path);
+    QCOMPARE(QSize(table.columnCount(), table.rowCount()), size);
+    for (const TableCell *cell : table.cells())
+        QCOMPARE(cell->displayText(), QStringLiteral("in"));
+    const QString written = table.toXmlString();
+    Table again(QUuid(), nullptr, QSize());
+    again.loadFromXmlString(written);
+    QCOMPARE(again.toXmlString(), written);
 }
 
 void TestTableXml::malformedTextReadsNothing_data()
