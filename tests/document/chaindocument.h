@@ -13,7 +13,7 @@
 namespace ChainDocument {
 
 // A document of one chain of `length` ideas, each the only child of the one before, built as a reader
-// builds one (the undoable commands would look at every ancestor per link) and then made live.
+// builds one and then made live; the repair of the tree gives the levels and priorities.
 inline std::unique_ptr<Velto::Document::DocumentObj> make(int length)
 {
     using namespace Velto::Document;
@@ -32,9 +32,15 @@ inline std::unique_ptr<Velto::Document::DocumentObj> make(int length)
         idea->setVisibleOnLayer_p(0);
         idea->setPosition_p(0, Velto::UIUtil::Vec2D(i % 100 * 60, i / 100 * 40), false, false);
         idea->setTitle_p(QStringLiteral("step %1").arg(i));
-        if (above)
-            LinkNode::addLinkBetween_p(parent, 0, above->id(), idea->id());
-        else
+        if (above) {
+            // Linked as the reader links: the editing path asks each new link for the central idea,
+            // a climb through every idea above it.
+            LinkNode *link = LinkNode::createIn(parent);
+            link->fetchSettings(link);
+            link->setVisibleOnLayer(0);
+            link->linkLoaded_p(0, above);
+            link->linkLoaded_p(0, idea);
+        } else
             idea->setCentralIdea_p(0, true, false);
         if (!central)
             central = idea;
