@@ -108,8 +108,10 @@ void TestDeepIdeaTrees::chainExports_data()
     QTest::newRow("text") << 9 << "chain.txt" << last;
     QTest::newRow("bookmarks") << 18 << "chain.html" << last;
     QTest::newRow("outline") << 19 << "chain.tab.txt" << last;
-    QTest::newRow("simple html") << 16 << "chain.simple.html" << last;
-    QTest::newRow("html") << 5 << "chain.styled.html" << last;
+    // The pages show titles down to the text-view style's deepest title level (99).
+    const QByteArray deepestTitled = "step 98";
+    QTest::newRow("simple html") << 16 << "chain.simple.html" << deepestTitled;
+    QTest::newRow("html") << 5 << "chain.styled.html" << deepestTitled;
     // Zipped: only that something whole was written.
     QTest::newRow("odt") << 20 << "chain.odt" << QByteArray("PK");
 }
