@@ -103,9 +103,9 @@ int main(int argc, char **argv)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     }
-    // One idea with every other below it, as a bookmark folder of many bookmarks: the document model
-    // checks each new link against all links of the parent, so this grows with the square.
-    for (const int count : { 1000, 2000 }) {
+    // One idea with every other below it, as a bookmark folder of many bookmarks or a long list: the
+    // figures of the three sizes show whether the work grows linearly.
+    for (const int count : { 2001, 20001, 200001 }) {
         QList<ImportedIdea> records = outlineOf(count);
         for (int i = 1; i < records.size(); ++i)
             records[i].level = 2;

@@ -14,6 +14,8 @@
 #include "document/core/layerednode.h"
 #include "document/core/shapenode.h"
 #include "document/ideas/ideanode.h"
+#include "document/ideas/ideanodeiterators.h"
+#include "document/links/linknode.h"
 #include "document/styles/documentsettings.h"
 #include "foundation/features/featuremanager.h"
 #include "foundation/settings/settingsvariablecontainersingleton.h"
@@ -248,18 +250,36 @@ void DocumentPropertiesDialog::addWordCountChildren(QTreeWidgetItem *item, Docum
     Document::LayeredNode *documentNode = m_document ? m_document->documentNode() : nullptr;
     if (!documentNode)
         return;
-    const QVector<Document::IdeaNode *> children = idea->subtreeIdeas(0, true);
-    for (Document::IdeaNode *child : children) {
-        // Only text ideas are sections; what lies below another kind is left out with it.
-        if (!child || child->subtype() != Document::IdeaNode::TextIdea)
+    // Sections as deep as a reader can follow: deeper ones count in the totals of the sections above
+    // them. The pending sections wait on a list of their own, not on the call stack.
+    constexpr int maxShownDepth = 64;
+    struct Section
+    {
+        QTreeWidgetItem *item;
+        Document::IdeaNode *idea;
+        int depth;
+    };
+    QVector<Section> pending { { item, idea, 0 } };
+    while (!pending.isEmpty()) {
+        const Section section = pending.takeLast();
+        if (section.depth >= maxShownDepth)
             continue;
-        Document::IdeaNode *found = Document::IdeaNode::toIdeaNode(documentNode->findNode(child->id()));
-        if (!found)
-            continue;
-        auto *childItem = new IdeaWordCountTreeWidgetItem(ideaWordCountTW, found);
-        item->addChild(childItem);
-        addWordCountChildren(childItem, found);
-        childItem->setExpanded(true);
+        const int childLevel = section.idea->level(0) + 1;
+        for (Document::IdeaNodeNeighbourIterator it = section.idea->neighbourIterator(0); !it.atEnd();
+             it.next()) {
+            Document::IdeaNode *child = it.current();
+            // Only text ideas are sections; what lies below another kind is left out with it.
+            if (!child || child == section.idea || child->level(0) != childLevel
+                || child->subtype() != Document::IdeaNode::TextIdea)
+                continue;
+            Document::IdeaNode *found = Document::IdeaNode::toIdeaNode(documentNode->findNode(child->id()));
+            if (!found)
+                continue;
+            auto *childItem = new IdeaWordCountTreeWidgetItem(ideaWordCountTW, found);
+            section.item->addChild(childItem);
+            childItem->setExpanded(true);
+            pending.append({ childItem, found, section.depth + 1 });
+        }
     }
 }
 

@@ -601,7 +601,10 @@ bool DrawableNode::isNeighbour(int layer, const Node *node) const
     if (!node || layer < 0 || layer >= m_neighbours.size())
         return false;
     const QUuid wanted = node->id();
-    for (const DrawableNodePtr &entry : m_neighbours.at(layer)) {
+    // From the back: a node just linked is asked about at once, and an idea may have thousands of links.
+    const QVector<DrawableNodePtr> &list = m_neighbours.at(layer);
+    for (int i = list.size() - 1; i >= 0; --i) {
+        const DrawableNodePtr &entry = list.at(i);
         if (entry && entry->id() == wanted)
             return true;
     }
@@ -657,16 +660,20 @@ bool DrawableNode::addNeighbour(int layer, DrawableNode *node, bool reuseDead)
         return false;
     ensureLayers(layer + 1);
     QVector<DrawableNodePtr> &list = m_neighbours[layer];
-    for (const DrawableNodePtr &entry : qAsConst(list)) {
-        if (entry.data() == node)
+    // One pass, from the back where a node linked a moment ago sits; it finds the first destroyed
+    // neighbour's place too.
+    int firstDead = -1;
+    for (int i = list.size() - 1; i >= 0; --i) {
+        const DrawableNode *entry = list.at(i).data();
+        if (entry == node)
             return false;
+        if (!entry)
+            firstDead = i;
     }
     // A destroyed neighbour's place goes to the new one, so the order of the others stays.
-    for (DrawableNodePtr &entry : list) {
-        if (reuseDead && !entry) {
-            entry = node;
-            return true;
-        }
+    if (reuseDead && firstDead >= 0) {
+        list[firstDead] = node;
+        return true;
     }
     list.append(node);
     return true;

@@ -9,7 +9,18 @@
 #include "document/styles/textviewstyle.h"
 #include "document/styles/tocstyle.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace Velto::Document {
+
+namespace {
+
+// The deepest level that heading numbers count. Deeper ideas go unnumbered, so that numbering a
+// tree costs at most this many levels per idea however deep the tree is.
+constexpr int maxHeadingLevels = 256;
+
+} // namespace
 
 bool IdeaNode::inTOC(int layer) const
 {
@@ -37,6 +48,9 @@ bool IdeaNode::isNumbered(int layer) const
 
 Util::HeadingId IdeaNode::computeHeadingId(int layer) const
 {
+    // An idea deeper than any numbered level has no number; the climb stays short.
+    if (level(layer) > maxHeadingLevels)
+        return Util::HeadingId();
     QVector<int> components;
     QSet<const IdeaNode *> visited;
     for (const IdeaNode *idea = this; idea && !visited.contains(idea);) {
@@ -54,9 +68,10 @@ Util::HeadingId IdeaNode::computeHeadingId(int layer) const
                     --component;
             }
         }
-        components.prepend(component);
+        components.append(component);
         idea = parent != idea ? parent : nullptr;
     }
+    std::reverse(components.begin(), components.end());
     return Util::HeadingId(components);
 }
 
@@ -145,31 +160,57 @@ QString IdeaNode::shortNumberLabel(int layer) const
 void IdeaNode::collectOutline(Util::HeadingId &counter, int layer, QList<IdeaNode *> &ideas,
     QList<LinkNode *> &parentLinks, QList<Util::HeadingId> &headingIds)
 {
-    if (!showInTextView(layer))
-        return;
-    ideas.append(this);
-    parentLinks.append(parentLink(layer));
-    QVector<int> levels = counter.levels();
-    if (inTOC(layer) && showTitleInTextView(layer)) {
-        if (!levels.isEmpty())
-            ++levels.last();
-        counter = Util::HeadingId(levels);
-        headingIds.append(counter);
-    } else {
-        headingIds.append(Util::HeadingId());
+    // An explicit stack of the open ideas: a tree may be as deep as it has ideas.
+    struct Open
+    {
+        IdeaNode *idea;
+        IdeaNodeNeighbourIterator children;
+        int level;
+        bool counted;
+    };
+    std::vector<Open> open;
+    const auto enter = [&](IdeaNode *idea) {
+        if (!idea->showInTextView(layer))
+            return;
+        ideas.append(idea);
+        parentLinks.append(idea->parentLink(layer));
+        QVector<int> levels = counter.levels();
+        // Past the deepest numbered level an idea has no number and its children count no level.
+        const bool counted = levels.size() < maxHeadingLevels;
+        if (counted && idea->inTOC(layer) && idea->showTitleInTextView(layer)) {
+            if (!levels.isEmpty())
+                ++levels.last();
+            counter = Util::HeadingId(levels);
+            headingIds.append(counter);
+        } else {
+            headingIds.append(Util::HeadingId());
+        }
+        if (counted) {
+            levels.append(0);
+            counter = Util::HeadingId(levels);
+        }
+        open.push_back({ idea, idea->neighbourIterator(layer), idea->level(layer), counted });
+    };
+    enter(this);
+    while (!open.empty()) {
+        Open &top = open.back();
+        if (!top.children.atEnd()) {
+            IdeaNode *child = top.children.current();
+            const IdeaNode *parent = top.idea;
+            const int parentLevel = top.level;
+            top.children.next();
+            if (child && child != parent && child->level(layer) > parentLevel)
+                enter(child);
+            continue;
+        }
+        if (top.counted) {
+            QVector<int> levels = counter.levels();
+            if (!levels.isEmpty())
+                levels.removeLast();
+            counter = Util::HeadingId(levels);
+        }
+        open.pop_back();
     }
-    levels.append(0);
-    counter = Util::HeadingId(levels);
-    const int ownLevel = level(layer);
-    for (IdeaNodeNeighbourIterator it = neighbourIterator(layer); !it.atEnd(); it.next()) {
-        IdeaNode *child = it.current();
-        if (child && child != this && child->level(layer) > ownLevel)
-            child->collectOutline(counter, layer, ideas, parentLinks, headingIds);
-    }
-    levels = counter.levels();
-    if (!levels.isEmpty())
-        levels.removeLast();
-    counter = Util::HeadingId(levels);
 }
 
 QList<IdeaNode *> IdeaNode::sortByHeadingId(const QList<IdeaNode *> &ideas, int layer)

@@ -17,6 +17,7 @@
 #include "richtext/cssstyle.h"
 #include "richtext/htmlsearch.h"
 
+#include <QSet>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -84,6 +85,135 @@ QString numberedReferenceText(
         text, QStringLiteral("index"), UIUtil::escapeHtmlText(Util::numberText(numberStyle, number)));
 }
 
+// Elements nested deeper than this lose their tags, keeping their text: the rich-text engine that reads
+// bodies for the text view and the exports takes time with the square of the nesting depth.
+constexpr int maxBodyNesting = 256;
+
+bool isVoidElement(const QString &name)
+{
+    static const QSet<QString> names { QStringLiteral("area"), QStringLiteral("base"), QStringLiteral("br"),
+        QStringLiteral("col"), QStringLiteral("embed"), QStringLiteral("hr"), QStringLiteral("img"),
+        QStringLiteral("input"), QStringLiteral("link"), QStringLiteral("meta"), QStringLiteral("param"),
+        QStringLiteral("source"), QStringLiteral("track"), QStringLiteral("wbr") };
+    return names.contains(name);
+}
+
+bool isRawTextElement(const QString &name)
+{
+    return name == QLatin1String("style") || name == QLatin1String("script") || name == QLatin1String("title")
+        || name == QLatin1String("textarea") || name == QLatin1String("xmp");
+}
+
+// The lower-case tag name that starts at `at`, which is moved past it.
+QString tagNameAt(const QString &html, int &at)
+{
+    const int start = at;
+    while (at < html.size() && html.at(at).unicode() < 128 && html.at(at).isLetterOrNumber())
+        ++at;
+    return html.mid(start, at - start).toLower();
+}
+
+// The body with every element below `maxBodyNesting` open elements reduced to its content, in one
+// pass; a body within the bound comes back as it was.
+QString nestingBounded(const QString &html)
+{
+    if (html.count(QLatin1Char('<')) <= maxBodyNesting)
+        return html;
+    QString out;
+    out.reserve(html.size());
+    // The open elements, each with whether its tags are kept.
+    QVector<QPair<QString, bool>> open;
+    int kept = 0;
+    const int size = html.size();
+    int i = 0;
+    while (i < size) {
+        const int lt = html.indexOf(QLatin1Char('<'), i);
+        if (lt < 0) {
+            out += html.midRef(i);
+            break;
+        }
+        out += html.midRef(i, lt - i);
+        const QChar next = lt + 1 < size ? html.at(lt + 1) : QChar();
+        if (next == QLatin1Char('!') || next == QLatin1Char('?')) {
+            // Comments and declarations pass as they are.
+            const bool comment = html.midRef(lt, 4) == QLatin1String("<!--");
+            int end
+                = comment ? html.indexOf(QLatin1String("-->"), lt + 4) : html.indexOf(QLatin1Char('>'), lt);
+            end = end < 0 ? size : end + (comment ? 3 : 1);
+            out += html.midRef(lt, end - lt);
+            i = end;
+            continue;
+        }
+        const bool closing = next == QLatin1Char('/');
+        int at = lt + (closing ? 2 : 1);
+        const QString name = tagNameAt(html, at);
+        if (name.isEmpty() || !html.at(lt + (closing ? 2 : 1)).isLetter()) {
+            out += QLatin1Char('<');
+            i = lt + 1;
+            continue;
+        }
+        // The end of the tag, past quoted attribute values.
+        QChar quote;
+        while (at < size) {
+            const QChar c = html.at(at);
+            if (!quote.isNull()) {
+                if (c == quote)
+                    quote = QChar();
+            } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+                quote = c;
+            } else if (c == QLatin1Char('>')) {
+                break;
+            }
+            ++at;
+        }
+        const int end = qMin(at + 1, size);
+        const QStringRef tag = html.midRef(lt, end - lt);
+        i = end;
+        if (closing) {
+            // The nearest open element of the name closes, with those left open inside it.
+            // A close tag that matches nothing near the top is stray: the search stays short.
+            int match = open.size() - 1;
+            const int lowest = qMax(0, open.size() - 64);
+            while (match >= lowest && open.at(match).first != name)
+                --match;
+            if (match < lowest) {
+                if (open.isEmpty() || open.last().second)
+                    out += tag;
+                continue;
+            }
+            const bool keep = open.at(match).second;
+            while (open.size() > match) {
+                if (open.last().second)
+                    --kept;
+                open.removeLast();
+            }
+            if (keep)
+                out += tag;
+            continue;
+        }
+        if (isRawTextElement(name)) {
+            // Their content is no markup: copied up to their end tag.
+            const int close = html.indexOf(QLatin1String("</") + name, i, Qt::CaseInsensitive);
+            const int closeEnd = close < 0 ? size : html.indexOf(QLatin1Char('>'), close);
+            const int stop = closeEnd < 0 ? size : closeEnd + 1;
+            out += tag;
+            out += html.midRef(i, stop - i);
+            i = stop;
+            continue;
+        }
+        const bool selfClosing = tag.endsWith(QLatin1String("/>")) || isVoidElement(name);
+        const bool keep = kept < maxBodyNesting;
+        if (keep)
+            out += tag;
+        if (!selfClosing) {
+            open.append({ name, keep });
+            if (keep)
+                ++kept;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 QString IdeaNode::bodyHtml(int layer, bool withAnchors, const QString &text) const
@@ -123,7 +253,7 @@ QString IdeaNode::bodyHtml(int layer, bool withAnchors, const QString &text) con
         return QString();
     }
     // The stored text may come from any file or paste; what reaches a browser or an export must not run.
-    return UIUtil::removeActiveHtml(html);
+    return nestingBounded(UIUtil::removeActiveHtml(html));
 }
 
 bool IdeaNode::isBodyEmpty(int layer) const

@@ -31,6 +31,17 @@ QVector<LinkNode *> treeLinks(const IdeaNode *idea, int layer)
     return links;
 }
 
+// Whether the idea has a tree link other than `exceptLink`.
+bool hasTreeLink(const IdeaNode *idea, int layer, const LinkNode *exceptLink)
+{
+    for (const DrawableNodePtr &entry : idea->neighbourEntries(layer)) {
+        const LinkNode *link = LinkNode::toLinkNode(entry.data());
+        if (isTreeLink(link) && link != exceptLink)
+            return true;
+    }
+    return false;
+}
+
 // The tree link at `index` (counted among the tree links) from the front, or from the back when
 // `fromBack`, without building the list; null past the end.
 LinkNode *treeLinkAt(const IdeaNode *idea, int layer, int index, bool fromBack)
@@ -77,9 +88,10 @@ LinkNode *IdeaNode::lastDownLink(int layer) const
 
 LinkNode *IdeaNode::firstLink(int layer) const
 {
-    const QVector<DrawableNode *> nodes = neighbours(layer);
-    for (DrawableNode *node : nodes) {
-        if (LinkNode *link = LinkNode::toLinkNode(node))
+    // In place: every walk over an idea's neighbours starts here, and a copy of the list would cost
+    // each walk over a parent of many children the whole list.
+    for (const DrawableNodePtr &entry : neighbourEntries(layer)) {
+        if (LinkNode *link = LinkNode::toLinkNode(entry.data()))
             return link;
     }
     return nullptr;
@@ -295,6 +307,9 @@ bool IdeaNode::isLinkedTo(int layer, const IdeaNode *other, const LinkNode *exce
         walk.step();
         return walk.found() > 1;
     }
+    // An idea without tree links (a new one about to be linked) reaches nothing: no walk over the other.
+    if (!hasTreeLink(this, layer, exceptLink) || !hasTreeLink(other, layer, exceptLink))
+        return false;
     TreeWalk mine(this, layer, exceptLink);
     TreeWalk theirs(other, layer, exceptLink);
     for (;;) {
@@ -391,24 +406,37 @@ QVector<IdeaNode *> IdeaNode::subtreeIdeas(int layer, bool nextLevelOnly) const
 
 namespace {
 
-void collect(const IdeaNode *idea, LinkNode *link, int layer, bool selectedOnly, bool visibleOnly,
-    QSet<const IdeaNode *> &seen, QVector<DrawableNode *> &list)
+// The tree in outline order with the link to each idea before it, from an explicit stack: a tree may
+// be as deep as it has ideas.
+void collect(
+    const IdeaNode *start, int layer, bool selectedOnly, bool visibleOnly, QVector<DrawableNode *> &list)
 {
-    if (seen.contains(idea))
-        return;
-    seen.insert(idea);
-    if (visibleOnly && !idea->isVisible(layer))
-        return;
-    if (!selectedOnly || idea->isSelected()) {
-        list.append(link);
-        list.append(const_cast<IdeaNode *>(idea));
-    }
-    const int ownLevel = idea->level(layer);
-    for (IdeaNodeNeighbourConstIterator it = idea->neighbourConstIterator(layer); !it.atEnd(); it.next()) {
-        const IdeaNode *child = it.current();
-        if (child && child->level(layer) > ownLevel)
-            collect(child, const_cast<LinkNode *>(it.currentLink()), layer, selectedOnly, visibleOnly, seen,
-                list);
+    QSet<const IdeaNode *> seen;
+    QVector<QPair<const IdeaNode *, LinkNode *>> pending { { start, nullptr } };
+    QVector<QPair<const IdeaNode *, LinkNode *>> children;
+    while (!pending.isEmpty()) {
+        const QPair<const IdeaNode *, LinkNode *> item = pending.takeLast();
+        const IdeaNode *idea = item.first;
+        if (seen.contains(idea))
+            continue;
+        seen.insert(idea);
+        if (visibleOnly && !idea->isVisible(layer))
+            continue;
+        if (!selectedOnly || idea->isSelected()) {
+            list.append(item.second);
+            list.append(const_cast<IdeaNode *>(idea));
+        }
+        const int ownLevel = idea->level(layer);
+        children.clear();
+        for (IdeaNodeNeighbourConstIterator it = idea->neighbourConstIterator(layer); !it.atEnd();
+             it.next()) {
+            const IdeaNode *child = it.current();
+            if (child && child->level(layer) > ownLevel)
+                children.append({ child, const_cast<LinkNode *>(it.currentLink()) });
+        }
+        // Last child pushed first, so that the first is taken next.
+        for (int i = children.size() - 1; i >= 0; --i)
+            pending.append(children.at(i));
     }
 }
 
@@ -417,18 +445,16 @@ void collect(const IdeaNode *idea, LinkNode *link, int layer, bool selectedOnly,
 QVector<DrawableNode *> IdeaNode::collectTree(int layer, bool selectedOnly) const
 {
     QVector<DrawableNode *> list;
-    QSet<const IdeaNode *> seen;
     if (isCentralIdea(layer))
-        collect(this, nullptr, layer, selectedOnly, false, seen, list);
+        collect(this, layer, selectedOnly, false, list);
     return list;
 }
 
 QVector<DrawableNode *> IdeaNode::collectVisibleTree(int layer, bool selectedOnly) const
 {
     QVector<DrawableNode *> list;
-    QSet<const IdeaNode *> seen;
     if (isCentralIdea(layer))
-        collect(this, nullptr, layer, selectedOnly, true, seen, list);
+        collect(this, layer, selectedOnly, true, list);
     return list;
 }
 

@@ -4,6 +4,7 @@
 #include "document/core/uuidtable.h"
 #include "document/ideas/ideanode.h"
 #include "document/ideas/ideanodeiterators.h"
+#include "document/links/linknode.h"
 #include "document/undo/operationhandle.h"
 #include "foundation/kernel/exception.h"
 
@@ -74,33 +75,62 @@ const WordCharacters &wordCharacters()
 }
 
 // computeSubtreeWordCount that keeps the count of every idea it passes, each once (an id met twice
-// is a loop), children before their parent.
+// is a loop), children before their parent. The walk keeps its own stack: a tree may be as deep as
+// it has ideas.
 int collectSubtreeWordCounts(
-    IdeaNode *idea, int layer, UuidTable<bool> &visited, QVector<QPair<IdeaNode *, int>> &counts)
+    IdeaNode *start, int layer, UuidTable<bool> &visited, QVector<QPair<IdeaNode *, int>> &counts)
 {
-    if (!visited.insertNew(idea->id(), true))
-        throwStructureCorrupt();
-    int count = idea->wordCount();
-    for (IdeaNodeNeighbourIterator it = idea->neighbourIterator(layer); !it.atEnd(); it.next()) {
-        if (IdeaNode *child = it.current())
-            count += collectSubtreeWordCounts(child, layer, visited, counts);
+    struct Open
+    {
+        IdeaNode *idea;
+        IdeaNodeNeighbourIterator children;
+        int count;
+    };
+    std::vector<Open> open;
+    const auto enter = [&](IdeaNode *idea) {
+        if (!visited.insertNew(idea->id(), true))
+            throwStructureCorrupt();
+        open.push_back({ idea, idea->neighbourIterator(layer), idea->wordCount() });
+    };
+    enter(start);
+    for (;;) {
+        Open &top = open.back();
+        if (!top.children.atEnd()) {
+            IdeaNode *child = top.children.current();
+            top.children.next();
+            if (child)
+                enter(child);
+            continue;
+        }
+        const int count = top.count;
+        counts.append({ top.idea, count });
+        open.pop_back();
+        if (open.empty())
+            return count;
+        open.back().count += count;
     }
-    counts.append({ idea, count });
-    return count;
 }
 
 // computeSubtreeWordCount with the ids seen so far in a set as well as in the caller's list.
-int sumSubtreeWordCounts(const IdeaNode *idea, int layer, QSet<QUuid> &seen, QList<QUuid> &visited)
+int sumSubtreeWordCounts(const IdeaNode *start, int layer, QSet<QUuid> &seen, QList<QUuid> &visited)
 {
-    const QUuid id = idea->id();
-    if (seen.contains(id))
-        throwStructureCorrupt();
-    seen.insert(id);
-    visited.append(id);
-    int count = idea->wordCount();
-    for (IdeaNodeNeighbourConstIterator it = idea->neighbourConstIterator(layer); !it.atEnd(); it.next()) {
-        if (const IdeaNode *child = it.current())
-            count += sumSubtreeWordCounts(child, layer, seen, visited);
+    int count = 0;
+    // Every idea adds its own words once, so the order of the walk does not matter.
+    std::vector<const IdeaNode *> pending { start };
+    while (!pending.empty()) {
+        const IdeaNode *idea = pending.back();
+        pending.pop_back();
+        const QUuid id = idea->id();
+        if (seen.contains(id))
+            throwStructureCorrupt();
+        seen.insert(id);
+        visited.append(id);
+        count += idea->wordCount();
+        for (IdeaNodeNeighbourConstIterator it = idea->neighbourConstIterator(layer); !it.atEnd();
+             it.next()) {
+            if (const IdeaNode *child = it.current())
+                pending.push_back(child);
+        }
     }
     return count;
 }
@@ -353,16 +383,30 @@ int IdeaNode::computeSubtreeWordCount(int layer, QList<QUuid> &visited) const
 
 void IdeaNode::setSubtreeWordCount(int layer, int count, QList<QUuid> &visited)
 {
-    if (visited.contains(id()))
-        return;
-    visited.append(id());
-    if (layer < 0 || layer >= m_layers.size() || m_layers[layer].subtreeWordCount == count)
-        return;
-    m_layers[layer].subtreeWordCount = count;
-    emit subtreeWordCountChanged(id(), layer, count);
-    if (IdeaNode *parent = parentIdea(layer)) {
-        QList<QUuid> fresh;
-        parent->setSubtreeWordCount(layer, parent->computeSubtreeWordCount(layer, fresh), visited);
+    // Up the parents, each once: a parent's count is its own words and its children's counts, so a
+    // change costs the depth times the children met on the way, not the depth times the subtree.
+    QSet<QUuid> seen(visited.cbegin(), visited.cend());
+    IdeaNode *idea = this;
+    while (idea) {
+        const QUuid ownId = idea->id();
+        if (seen.contains(ownId))
+            return;
+        seen.insert(ownId);
+        visited.append(ownId);
+        if (layer < 0 || layer >= idea->m_layers.size() || idea->m_layers[layer].subtreeWordCount == count)
+            return;
+        idea->m_layers[layer].subtreeWordCount = count;
+        emit idea->subtreeWordCountChanged(ownId, layer, count);
+        IdeaNode *parent = idea->parentIdea(layer);
+        if (!parent)
+            return;
+        count = parent->wordCount();
+        for (IdeaNodeNeighbourIterator it = parent->neighbourIterator(layer); !it.atEnd(); it.next()) {
+            const IdeaNode *child = it.current();
+            if (child && child != parent)
+                count += child->subtreeWordCount(layer);
+        }
+        idea = parent;
     }
 }
 

@@ -3,36 +3,46 @@
 // The tidy-tree walk shared by the top-down and the radial layouts. Ops supplies the position along
 // the sibling axis (pos) and the half extent of a node along it (half).
 
+#include <QPair>
+#include <QVector>
 #include <QtGlobal>
 #include <algorithm>
 #include <limits>
 
 namespace Velto::Util::LayoutWalk {
 
-template <class Node, class Ops> void initWalk(Node *node, int depth, int &maxLevel)
+// Every walk below keeps its own stack: a tree may be as deep as it has nodes.
+
+template <class Node, class Ops> void initWalk(Node *root, int rootDepth, int &maxLevel)
 {
-    Ops::pos(node) = 0;
-    Ops::reset(node);
-    node->modifier = 0;
-    node->level = depth;
-    maxLevel = std::max(maxLevel, depth);
-    const int n = node->children.size();
-    if (n > 0) {
-        node->firstChild = node->children.first();
-        node->lastChild = node->children.last();
-    }
-    for (int i = 0; i < n; ++i) {
-        Node *c = node->children.at(i);
-        initWalk<Node, Ops>(c, depth + 1, maxLevel);
-        if (i + 1 < n)
-            c->nextSibling = node->children.at(i + 1);
-        else
-            c->isLastChild = true;
-        if (i == 0)
-            c->isFirstChild = true;
-        else
-            c->leftSibling = node->children.at(i - 1);
-        c->leftmostSibling = node->children.first();
+    QVector<QPair<Node *, int>> pending { { root, rootDepth } };
+    while (!pending.isEmpty()) {
+        const QPair<Node *, int> item = pending.takeLast();
+        Node *node = item.first;
+        const int depth = item.second;
+        Ops::pos(node) = 0;
+        Ops::reset(node);
+        node->modifier = 0;
+        node->level = depth;
+        maxLevel = std::max(maxLevel, depth);
+        const int n = node->children.size();
+        if (n > 0) {
+            node->firstChild = node->children.first();
+            node->lastChild = node->children.last();
+        }
+        for (int i = 0; i < n; ++i) {
+            Node *c = node->children.at(i);
+            if (i + 1 < n)
+                c->nextSibling = node->children.at(i + 1);
+            else
+                c->isLastChild = true;
+            if (i == 0)
+                c->isFirstChild = true;
+            else
+                c->leftSibling = node->children.at(i - 1);
+            c->leftmostSibling = node->children.first();
+            pending.append({ c, depth + 1 });
+        }
     }
 }
 
@@ -51,25 +61,23 @@ struct Contours
     int rightFrom = 0, rightTo = -1;
 };
 
-template <class Node, class Ops> int leftContour(const Node *w, double o, QVector<double> &table)
+// The outer edge of w's subtree on one side, entered level by level into the table (the smaller value
+// for the left side, the larger for the right); answers the deepest level of the subtree.
+template <class Node, class Ops, bool Left> int contour(const Node *w, QVector<double> &table)
 {
-    const double e = Ops::pos(w) + o - Ops::half(w);
-    if (w->level < table.size())
-        table[w->level] = std::min(table[w->level], e);
     int deepest = w->level;
-    for (const Node *c : w->children)
-        deepest = std::max(deepest, leftContour<Node, Ops>(c, o + w->modifier, table));
-    return deepest;
-}
-
-template <class Node, class Ops> int rightContour(const Node *w, double o, QVector<double> &table)
-{
-    const double e = Ops::pos(w) + o + Ops::half(w);
-    if (w->level < table.size())
-        table[w->level] = std::max(table[w->level], e);
-    int deepest = w->level;
-    for (const Node *c : w->children)
-        deepest = std::max(deepest, rightContour<Node, Ops>(c, o + w->modifier, table));
+    QVector<QPair<const Node *, double>> pending { { w, 0.0 } };
+    while (!pending.isEmpty()) {
+        const QPair<const Node *, double> item = pending.takeLast();
+        const Node *node = item.first;
+        const double o = item.second;
+        const double e = Left ? Ops::pos(node) + o - Ops::half(node) : Ops::pos(node) + o + Ops::half(node);
+        if (node->level < table.size())
+            table[node->level] = Left ? std::min(table[node->level], e) : std::max(table[node->level], e);
+        deepest = std::max(deepest, node->level);
+        for (const Node *c : node->children)
+            pending.append({ c, o + node->modifier });
+    }
     return deepest;
 }
 
@@ -83,7 +91,7 @@ template <class Node, class Ops> int takeLeftContour(const Node *v, Contours &t)
 {
     resetLevels(t.left, t.leftFrom, t.leftTo, std::numeric_limits<double>::max());
     t.leftFrom = v->level;
-    t.leftTo = leftContour<Node, Ops>(v, 0, t.left);
+    t.leftTo = contour<Node, Ops, true>(v, t.left);
     return t.leftTo;
 }
 
@@ -91,7 +99,7 @@ template <class Node, class Ops> int takeRightContour(const Node *q, Contours &t
 {
     resetLevels(t.right, t.rightFrom, t.rightTo, std::numeric_limits<double>::lowest());
     t.rightFrom = q->level;
-    t.rightTo = rightContour<Node, Ops>(q, 0, t.right);
+    t.rightTo = contour<Node, Ops, false>(q, t.right);
     return t.rightTo;
 }
 
@@ -152,18 +160,63 @@ template <class Node, class Ops> void place(Node *node, double p)
     }
 }
 
-template <class Node, class Ops> void secondWalk(Node *node, double sum)
+template <class Node, class Ops> void secondWalk(Node *root, double rootSum)
 {
-    Ops::pos(node) += sum;
-    for (Node *c : node->children)
-        secondWalk<Node, Ops>(c, sum + node->modifier);
+    QVector<QPair<Node *, double>> pending { { root, rootSum } };
+    while (!pending.isEmpty()) {
+        const QPair<Node *, double> item = pending.takeLast();
+        Node *node = item.first;
+        Ops::pos(node) += item.second;
+        for (Node *c : node->children)
+            pending.append({ c, item.second + node->modifier });
+    }
 }
 
-template <class Node, class F> void forEach(Node *node, const F &f)
+// Calls f on every node, each parent before its children and the children in order.
+template <class Node, class F> void forEach(Node *root, const F &f)
 {
-    f(node);
-    for (Node *c : node->children)
-        forEach(c, f);
+    QVector<Node *> pending { root };
+    while (!pending.isEmpty()) {
+        Node *node = pending.takeLast();
+        f(node);
+        for (int i = node->children.size() - 1; i >= 0; --i)
+            pending.append(node->children.at(i));
+    }
+}
+
+// Calls before(node, parent) on the way down (the root's parent is null) and after(node) once its whole
+// subtree is done, children in order: the shape of a recursive walk without its depth of calls.
+template <class Node, class Before, class After>
+void walkDownAndUp(Node *root, const Before &before, const After &after)
+{
+    QVector<QPair<Node *, int>> open;
+    before(root, static_cast<Node *>(nullptr));
+    open.append({ root, 0 });
+    while (!open.isEmpty()) {
+        QPair<Node *, int> &top = open.last();
+        Node *node = top.first;
+        if (top.second < node->children.size()) {
+            Node *c = node->children.at(top.second++);
+            before(c, node);
+            open.append({ c, 0 });
+            continue;
+        }
+        open.removeLast();
+        after(node);
+    }
+}
+
+// Deletes the descendants of a node that owns its children, without a destructor call per level.
+template <class Node> void deleteDescendants(Node *node)
+{
+    QVector<Node *> pending = node->children;
+    node->children.clear();
+    while (!pending.isEmpty()) {
+        Node *last = pending.takeLast();
+        pending += last->children;
+        last->children.clear();
+        delete last;
+    }
 }
 
 } // namespace Velto::Util::LayoutWalk

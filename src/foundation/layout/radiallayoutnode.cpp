@@ -23,18 +23,21 @@ struct RadialOps
     static void reset(RadialLayoutNode *n) { n->radius = 0; }
 };
 
-void firstWalk(RadialLayoutNode *node, double siblingSpacing, LayoutWalk::Contours &t)
+void firstWalk(RadialLayoutNode *root, double siblingSpacing, LayoutWalk::Contours &t)
 {
-    for (RadialLayoutNode *c : node->children)
-        firstWalk(c, siblingSpacing, t);
-    const RadialLayoutNode *left = node->leftSibling;
-    const double p = left ? left->angle + std::atan(((left->width + node->width) / 2) / node->radius)
-            + std::atan(siblingSpacing / node->radius)
-                          : 0;
-    LayoutWalk::place<RadialLayoutNode, RadialOps>(node, p);
-    if (!node->children.isEmpty() && !node->isFirstChild)
-        LayoutWalk::apportion<RadialLayoutNode, RadialOps>(
-            node, std::atan(siblingSpacing / node->diagonal), t);
+    // Each node is placed once its subtree is done, right of its left sibling.
+    LayoutWalk::walkDownAndUp(
+        root, [](RadialLayoutNode *, const RadialLayoutNode *) {},
+        [siblingSpacing, &t](RadialLayoutNode *node) {
+            const RadialLayoutNode *left = node->leftSibling;
+            const double p = left ? left->angle + std::atan(((left->width + node->width) / 2) / node->radius)
+                    + std::atan(siblingSpacing / node->radius)
+                                  : 0;
+            LayoutWalk::place<RadialLayoutNode, RadialOps>(node, p);
+            if (!node->children.isEmpty() && !node->isFirstChild)
+                LayoutWalk::apportion<RadialLayoutNode, RadialOps>(
+                    node, std::atan(siblingSpacing / node->diagonal), t);
+        });
 }
 
 void rotate(RadialLayoutNode *node, double by)
@@ -62,7 +65,7 @@ RadialLayoutNode::RadialLayoutNode(
 
 RadialLayoutNode::~RadialLayoutNode()
 {
-    qDeleteAll(children);
+    LayoutWalk::deleteDescendants(this);
 }
 
 RadialLayoutNode *RadialLayoutNode::addChild(

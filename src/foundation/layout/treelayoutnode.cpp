@@ -2,6 +2,8 @@
 
 #include "foundation/layout/layoutwalk.h"
 
+#include <QHash>
+
 namespace Velto::Util {
 
 namespace {
@@ -14,21 +16,30 @@ struct TreeOps
     static void reset(TreeLayoutNode *) { }
 };
 
-void firstWalk(TreeLayoutNode *node, double top, double siblingGap, double levelGap, LayoutWalk::Contours &t)
+void firstWalk(TreeLayoutNode *root, double siblingGap, double levelGap, LayoutWalk::Contours &t)
 {
-    if (top > 0) {
-        node->y = top + node->height / 2;
-        top = node->y;
-    } else {
-        node->y = 0;
-    }
-    for (TreeLayoutNode *c : node->children)
-        firstWalk(c, top + node->height / 2 + levelGap, siblingGap, levelGap, t);
-    const TreeLayoutNode *left = node->leftSibling;
-    const double p = left ? left->x + (left->width + node->width) / 2 + siblingGap : 0;
-    LayoutWalk::place<TreeLayoutNode, TreeOps>(node, p);
-    if (!node->children.isEmpty() && !node->isFirstChild)
-        LayoutWalk::apportion<TreeLayoutNode, TreeOps>(node, siblingGap, t);
+    // On the way down each node takes its place along the depth axis from its parent; on the way up it
+    // is placed right of its left sibling, whose subtree is done by then.
+    QHash<const TreeLayoutNode *, double> childTop;
+    LayoutWalk::walkDownAndUp(
+        root,
+        [levelGap, &childTop](TreeLayoutNode *node, const TreeLayoutNode *parent) {
+            double top = parent ? childTop.value(parent) : 0;
+            if (top > 0) {
+                node->y = top + node->height / 2;
+                top = node->y;
+            } else {
+                node->y = 0;
+            }
+            childTop.insert(node, top + node->height / 2 + levelGap);
+        },
+        [siblingGap, &t](TreeLayoutNode *node) {
+            const TreeLayoutNode *left = node->leftSibling;
+            const double p = left ? left->x + (left->width + node->width) / 2 + siblingGap : 0;
+            LayoutWalk::place<TreeLayoutNode, TreeOps>(node, p);
+            if (!node->children.isEmpty() && !node->isFirstChild)
+                LayoutWalk::apportion<TreeLayoutNode, TreeOps>(node, siblingGap, t);
+        });
 }
 
 } // namespace
@@ -46,7 +57,7 @@ TreeLayoutNode::TreeLayoutNode(
 
 TreeLayoutNode::~TreeLayoutNode()
 {
-    qDeleteAll(children);
+    LayoutWalk::deleteDescendants(this);
 }
 
 TreeLayoutNode *TreeLayoutNode::addChild(
@@ -66,8 +77,9 @@ TreeLayoutNode *TreeLayoutNode::child(int index) const
 QRectF TreeLayoutNode::boundingRect() const
 {
     QRectF r(x - width / 2, y - height / 2, width, height);
-    for (const TreeLayoutNode *c : children)
-        r = r.united(c->boundingRect());
+    LayoutWalk::forEach(this, [&r](const TreeLayoutNode *n) {
+        r = r.united(QRectF(n->x - n->width / 2, n->y - n->height / 2, n->width, n->height));
+    });
     return QRectF().united(r);
 }
 
@@ -80,7 +92,7 @@ void layoutTree(TreeLayoutNode *root, double siblingGap, double levelGap)
     int maxLevel = 0;
     LayoutWalk::initWalk<TreeLayoutNode, TreeOps>(root, 0, maxLevel);
     LayoutWalk::Contours tables(maxLevel + 1);
-    firstWalk(root, 0, siblingGap, levelGap, tables);
+    firstWalk(root, siblingGap, levelGap, tables);
     const double shift = -root->x;
     LayoutWalk::forEach(root, [shift](TreeLayoutNode *n) { n->x += shift; });
     LayoutWalk::secondWalk<TreeLayoutNode, TreeOps>(root, 0);

@@ -4,8 +4,11 @@
 #include "document/core/layerednode.h"
 #include "document/ideas/ideanode.h"
 #include "document/ideas/ideanodeiterators.h"
+#include "document/links/linknode.h"
 
 #include <QTextStream>
+
+#include <vector>
 
 namespace Velto::Persistence {
 
@@ -39,39 +42,55 @@ QStringList BookmarkExporter::outputFiles(const QString &, Document::DocumentObj
 
 void BookmarkExporter::writeLine(const QString &line)
 {
-    m_out += QString(4 * m_depth, QLatin1Char(' '));
+    // Indented as far as a reader can follow; a deeper tree would make the file grow with the square of
+    // its depth.
+    m_out += QString(4 * qMin(m_depth, maxIndentedDepth), QLatin1Char(' '));
     m_out += line;
     m_out += QLatin1Char('\n');
 }
 
-void BookmarkExporter::writeChildren(const Document::IdeaNode *idea)
+void BookmarkExporter::writeChildren(const Document::IdeaNode *top)
 {
-    const int ownLevel = idea->level(layer());
-    for (Document::IdeaNodeNeighbourConstIterator it = idea->neighbourConstIterator(layer()); !it.atEnd();
-         it.next()) {
-        const Document::IdeaNode *child = it.current();
-        if (child && child != idea && child->level(layer()) > ownLevel)
-            writeEntry(child);
-    }
-}
-
-void BookmarkExporter::writeEntry(const Document::IdeaNode *idea)
-{
-    const QString title = bookmarkEscaped(idea->title());
-    if (idea->subtype() == Document::IdeaNode::TextIdea) {
-        writeLine(QStringLiteral("<DT><H3 FOLDED%1>%2</H3>")
-                      .arg(bookmarkDateAttribute("ADD_DATE", idea->dateAdded()), title));
-        writeLine(QStringLiteral("<DL><p>"));
-        ++m_depth;
-        writeChildren(idea);
-        --m_depth;
-        writeLine(QStringLiteral("</DL><p>"));
-    } else if (idea->subtype() == Document::IdeaNode::HyperlinkIdea) {
-        writeLine(QStringLiteral("<DT><A HREF=\"%1\"%2%3%4>%5</A>")
-                      .arg(bookmarkEscaped(idea->url().toString()),
-                          bookmarkDateAttribute("ADD_DATE", idea->dateAdded()),
-                          bookmarkDateAttribute("LAST_VISIT", idea->dateVisited()),
-                          bookmarkDateAttribute("LAST_MODIFIED", idea->dateModified()), title));
+    // The open folders on an explicit stack: a tree may be as deep as it has ideas.
+    struct Folder
+    {
+        const Document::IdeaNode *idea;
+        Document::IdeaNodeNeighbourConstIterator children;
+        int level;
+    };
+    std::vector<Folder> open;
+    open.push_back({ top, top->neighbourConstIterator(layer()), top->level(layer()) });
+    while (!open.empty()) {
+        Folder &folder = open.back();
+        if (folder.children.atEnd()) {
+            open.pop_back();
+            // The top idea's own folder, if any, is its caller's to close.
+            if (!open.empty()) {
+                --m_depth;
+                writeLine(QStringLiteral("</DL><p>"));
+            }
+            continue;
+        }
+        const Document::IdeaNode *parent = folder.idea;
+        const int parentLevel = folder.level;
+        const Document::IdeaNode *idea = folder.children.current();
+        folder.children.next();
+        if (!idea || idea == parent || idea->level(layer()) <= parentLevel)
+            continue;
+        const QString title = bookmarkEscaped(idea->title());
+        if (idea->subtype() == Document::IdeaNode::TextIdea) {
+            writeLine(QStringLiteral("<DT><H3 FOLDED%1>%2</H3>")
+                          .arg(bookmarkDateAttribute("ADD_DATE", idea->dateAdded()), title));
+            writeLine(QStringLiteral("<DL><p>"));
+            ++m_depth;
+            open.push_back({ idea, idea->neighbourConstIterator(layer()), idea->level(layer()) });
+        } else if (idea->subtype() == Document::IdeaNode::HyperlinkIdea) {
+            writeLine(QStringLiteral("<DT><A HREF=\"%1\"%2%3%4>%5</A>")
+                          .arg(bookmarkEscaped(idea->url().toString()),
+                              bookmarkDateAttribute("ADD_DATE", idea->dateAdded()),
+                              bookmarkDateAttribute("LAST_VISIT", idea->dateVisited()),
+                              bookmarkDateAttribute("LAST_MODIFIED", idea->dateModified()), title));
+        }
     }
 }
 

@@ -22,8 +22,10 @@ public:
 
 private:
     void writeLine(const QString &line);
-    void writeChildren(const Document::IdeaNode *idea);
-    void writeEntry(const Document::IdeaNode *idea);
+    // The folders and bookmarks below the idea, in tree order.
+    void writeChildren(const Document::IdeaNode *top);
+
+    static constexpr int maxIndentedDepth = 64;
 
     QString m_out;
     int m_depth = 0;

@@ -3,6 +3,7 @@
 #include "document/core/documentobj.h"
 #include "document/ideas/ideanode.h"
 #include "io/export/documentoutline.h"
+#include "io/fill/documentfill.h"
 
 #include <QRegularExpression>
 #include <QTextStream>
@@ -22,7 +23,9 @@ void TabOutlineExporter::writeStream(QTextStream &stream, Document::DocumentObj 
     QString out;
     const QVector<OutlineEntry> outline = collectDocumentOutline(document, layer());
     for (const OutlineEntry &entry : outline) {
-        out += QString(entry.depth, QLatin1Char('\t'));
+        // Indented no deeper than an outline reads back: tabs for every level of a deep tree would make
+        // the file grow with the square of its depth.
+        out += QString(qMin(entry.depth, Document::maxImportedLevel - 1), QLatin1Char('\t'));
         // A line break inside a title would start a new entry when the file is read back.
         QString title = entry.idea->title();
         title.replace(QRegularExpression(QStringLiteral("[\\r\\n\\x{2028}\\x{2029}]+")), QStringLiteral(" "));

@@ -284,8 +284,11 @@ void fillDocumentSteps(DocumentObj *document, int layer, const QList<ImportedIde
     document->checkConsistency(true);
 
     fillStep(progress, QT_TRANSLATE_NOOP("Velto::Document::DocumentObj", "Activating document..."));
-    if (parent)
+    if (parent) {
+        // One step, not one per idea and link: a fill of thousands of ideas would flood the undo stack.
+        const VeltoUtil::OperationHandle handle = parent->operationHandle(fillTr("import ideas"));
         parent->setStateRecursive(Node::Live);
+    }
 }
 
 void fillDocumentWithReferences(DocumentObj *document, int layer,

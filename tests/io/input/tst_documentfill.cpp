@@ -2,7 +2,9 @@
 #include "document/core/documentobj.h"
 #include "document/core/layerednode.h"
 #include "document/ideas/ideanode.h"
+#include "document/ideas/ideanodeiterators.h"
 #include "document/links/linknode.h"
+#include "document/undo/documentundostack.h"
 #include "foundation/kernel/exception.h"
 #include "foundation/kernel/logclient.h"
 #include "foundation/kernel/randomsource.h"
@@ -121,6 +123,49 @@ private slots:
         QVERIFY(ideaTitled(doc, "A")->isCentralIdea(0));
         QVERIFY(ideaTitled(doc, "B")->isCentralIdea(0));
         QCOMPARE(ideaTitled(doc, "C")->parentIdea(0), ideaTitled(doc, "B"));
+    }
+
+    // One parent with thousands of children (a bookmark folder, a long list): each child in record
+    // order with its place, every sibling once in the parent's links, and no more steps of undo than
+    // a fill of three children makes.
+    void manyChildrenOfOneParent_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::newRow("star") << 0;
+        QTest::newRow("sideways") << 8;
+    }
+    void manyChildrenOfOneParent()
+    {
+        QFETCH(int, layout);
+        const auto fill = [layout](DocumentObj &doc, int children) {
+            QStringList titles { QStringLiteral("folder") };
+            QList<int> levels { 1 };
+            for (int i = 0; i < children; ++i) {
+                titles << QStringLiteral("child %1").arg(i);
+                levels << 2;
+            }
+            fillDocumentSteps(&doc, 0, recordsOf(titles, levels), layout, nullptr);
+        };
+        DocumentObj few;
+        fill(few, 3);
+        DocumentObj doc;
+        const int count = 2000;
+        fill(doc, count);
+        // The steps do not grow with the children.
+        QVERIFY(doc.undoStack()->count() <= few.undoStack()->count());
+        IdeaNode *folder = ideaTitled(doc, QStringLiteral("folder"));
+        QVERIFY(folder && folder->isCentralIdea(0));
+        int place = 0;
+        for (IdeaNodeNeighbourIterator it = folder->neighbourIterator(0); !it.atEnd(); it.next()) {
+            IdeaNode *child = it.current();
+            QVERIFY(child);
+            QCOMPARE(child->title(), QStringLiteral("child %1").arg(place));
+            QCOMPARE(child->parentIdea(0), folder);
+            QCOMPARE(child->level(0), 2);
+            QCOMPARE(child->priority(0), ++place);
+        }
+        QCOMPARE(place, count);
+        QCOMPARE(folder->subtreeIdeaCount(0), count + 1);
     }
 
     void hostileDepthIsBounded()
