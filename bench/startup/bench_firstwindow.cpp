@@ -7,7 +7,6 @@
 #include "app/entry/productvariant.h"
 #include "app/entry/programentry.h"
 #include "docman/documentmanagersingleton.h"
-#include "foundation/kernel/hugepageheap.h"
 #include "main/container/containerfactoryimpl.h"
 
 #include <QApplication>
@@ -28,8 +27,7 @@
 
 namespace {
 
-// Nanoseconds on the monotonic clock when main() first ran; the program restarts itself once for its
-// heap choice (and the time of that restart counts), so the first start hands it on in the environment.
+// Nanoseconds on the monotonic clock when main() began.
 qint64 mainStartNs = 0;
 
 qint64 monotonicNs()
@@ -59,7 +57,8 @@ protected:
             auto *window = qobject_cast<QWindow *>(watched);
             if (window && window->isExposed() && window->title().contains(QLatin1String(" - "))) {
                 m_done = true;
-                std::printf("mapped %.1f %ld %.1f\n", (monotonicNs() - mainStartNs) / 1e6, peakKiB(), cpuMs());
+                std::printf(
+                    "mapped %.1f %ld %.1f\n", (monotonicNs() - mainStartNs) / 1e6, peakKiB(), cpuMs());
                 std::fflush(stdout);
                 QTimer::singleShot(0, qApp, [] {
                     for (QWidget *top : QApplication::topLevelWidgets())
@@ -81,13 +80,9 @@ void installWatcher()
         qApp->installEventFilter(new MapWatcher);
 }
 
-int runChild(char **argv)
+int runChild()
 {
-    if (!qEnvironmentVariableIsSet("VELTO_BENCH_T0")) {
-        qputenv("VELTO_BENCH_T0", QByteArray::number(monotonicNs()));
-        Velto::Util::restartWithHugePageHeap(argv);
-    }
-    mainStartNs = qgetenv("VELTO_BENCH_T0").toLongLong();
+    mainStartNs = monotonicNs();
     char program[] = "magister";
     char noSingle[] = "/nosingleapp";
     char *arguments[] = { program, noSingle, nullptr };
@@ -107,7 +102,7 @@ Q_COREAPP_STARTUP_FUNCTION(installWatcher)
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsSet("VELTO_BENCH_CHILD"))
-        return runChild(argv);
+        return runChild();
 
     QCoreApplication app(argc, argv);
     constexpr int starts = 5;

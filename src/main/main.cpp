@@ -1,16 +1,14 @@
 #include "app/entry/productvariant.h"
 #include "app/entry/programentry.h"
 #include "docman/documentmanagersingleton.h"
-#include "docman/properties/documentpropertiesdialog.h"
 #include "docman/print/printdialogmakers.h"
-#include "foundation/kernel/hugepageheap.h"
+#include "docman/properties/documentpropertiesdialog.h"
 #include "main/container/containerfactoryimpl.h"
 #include "mapview/gridsettingswidget.h"
 #include "mapview/mmviewoptionscontainer.h"
 
 int main(int argc, char **argv)
 {
-    Velto::Util::restartWithHugePageHeap(argv);
     Velto::MMViewOptionsUI::registerMMViewOptions();
     Velto::PrintMan::installPrintDialogs();
     Velto::MMView::installGridSettingsWindow();
