@@ -3,7 +3,6 @@
 // The application a document benchmark runs in.
 
 #include "foundation/features/featuremanager.h"
-#include "foundation/kernel/hugepageheap.h"
 
 #include <QApplication>
 #include <QFile>
@@ -17,8 +16,7 @@ class DocumentApp
 {
 public:
     DocumentApp(int &argc, char **argv)
-        : m_heapChosen(chooseHeap(argv))
-        , m_homeSet(useHome(m_home))
+        : m_homeSet(useHome(m_home))
         , m_app(argc, argv)
     {
         QCoreApplication::setOrganizationName(QStringLiteral("VeltoOrg"));
@@ -27,13 +25,6 @@ public:
     }
 
 private:
-    // Measures as the program runs: restarted once with its heap choice, before anything is made.
-    static bool chooseHeap(char **argv)
-    {
-        Velto::Util::restartWithHugePageHeap(argv);
-        return true;
-    }
-
     // Runs before the application object reads the environment.
     static bool useHome(const QTemporaryDir &home)
     {
@@ -44,7 +35,6 @@ private:
         return true;
     }
 
-    bool m_heapChosen;
     QTemporaryDir m_home;
     bool m_homeSet;
     QApplication m_app;

@@ -22,6 +22,8 @@ packages=(
     librsvg2-bin
     # reads and renders the printed PDF files in the tests
     poppler-utils
+    # the benchmark of the running program: watches its windows (xcb) and types its keys
+    libxcb1-dev xdotool
 )
 
 missing=()

@@ -5,7 +5,6 @@
 #include "peakmemory.h"
 
 #include "app/entry/programentry.h"
-#include "foundation/kernel/hugepageheap.h"
 #include "main/parts/programparts.h"
 
 #include <QApplication>
@@ -26,8 +25,7 @@
 
 namespace {
 
-// Nanoseconds on the monotonic clock when main() first ran; the program restarts itself once for its
-// heap choice (and the time of that restart counts), so the first start hands it on in the environment.
+// Nanoseconds on the monotonic clock when main() began.
 qint64 mainStartNs = 0;
 
 qint64 monotonicNs()
@@ -80,13 +78,9 @@ void installWatcher()
         qApp->installEventFilter(new MapWatcher);
 }
 
-int runChild(char **argv)
+int runChild()
 {
-    if (!qEnvironmentVariableIsSet("VELTO_BENCH_T0")) {
-        qputenv("VELTO_BENCH_T0", QByteArray::number(monotonicNs()));
-        Velto::Util::restartWithHugePageHeap(argv);
-    }
-    mainStartNs = qgetenv("VELTO_BENCH_T0").toLongLong();
+    mainStartNs = monotonicNs();
     char program[] = "magister";
     char noSingle[] = "/nosingleapp";
     char *arguments[] = { program, noSingle, nullptr };
@@ -102,7 +96,7 @@ Q_COREAPP_STARTUP_FUNCTION(installWatcher)
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsSet("VELTO_BENCH_CHILD"))
-        return runChild(argv);
+        return runChild();
 
     QCoreApplication app(argc, argv);
     constexpr int starts = 5;
