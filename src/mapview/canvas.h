@@ -156,8 +156,11 @@ public:
     // Map export and context menu (canvasbackground.cpp).
     // An HTML image map of the idea items, each area linking to its idea's id.
     virtual QString htmlImageMap() const;
-    // Draws the scene rectangle into target, scaled to fit, as a picture of the map: items drawn
-    // afresh without selection; the background only when asked for.
+    // What a picture of the map shows: the scene rectangle, grown to every shown idea and link (a stored
+    // canvas rectangle can be smaller than the ideas laid out on it).
+    QRectF mapRect() const;
+    // Draws mapRect() into target, scaled to fit, as a picture of the map: items drawn afresh without
+    // selection; the background only when asked for.
     void renderMap(QPainter *painter, const QRectF &target, bool withBackground);
     void addSceneContextMenuEntries(QMenu *menu);
 

@@ -56,13 +56,25 @@ void Canvas::copyMapAsImage()
     QApplication::clipboard()->setPixmap(pixmap);
 }
 
+QRectF Canvas::mapRect() const
+{
+    QRectF rect = sceneRect();
+    for (const ItemList *items : { &m_ideaItems, &m_linkItems }) {
+        for (CanvasItem *item : items->live()) {
+            if (item->isVisible())
+                rect |= item->sceneBoundingRect();
+        }
+    }
+    return rect;
+}
+
 void Canvas::renderMap(QPainter *painter, const QRectF &target, bool withBackground)
 {
     const QBrush background = backgroundBrush();
     if (!withBackground)
         setBackgroundBrush(Qt::transparent);
     setItemsRendering(true);
-    render(painter, target, sceneRect(), Qt::KeepAspectRatio);
+    render(painter, target, mapRect(), Qt::KeepAspectRatio);
     setItemsRendering(false);
     if (!withBackground)
         setBackgroundBrush(background);
@@ -72,7 +84,7 @@ QString Canvas::htmlImageMap() const
 {
     const QString frame = QStringLiteral("textFrame");
     QString map = QStringLiteral("<map name=\"main\">\n");
-    const QPointF origin = sceneRect().topLeft();
+    const QPointF origin = mapRect().topLeft();
     for (CanvasItem *item : ideaItems()) {
         const CanvasIdeaNode *ideaItem = item->toIdeaItem();
         if (!ideaItem || !ideaItem->idea() || ideaItem->idea()->state() == Document::Node::Deleted)

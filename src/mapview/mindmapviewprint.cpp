@@ -26,7 +26,7 @@ constexpr double mapImageMaxPixels = 64.0 * 1024 * 1024;
 
 QList<QPicture> MindmapViewImpl::printPages(const QRect &pageRect, bool, QProgressDialog *)
 {
-    if (m_canvas->sceneRect().isEmpty() || pageRect.isEmpty())
+    if (m_canvas->mapRect().isEmpty() || pageRect.isEmpty())
         return {};
     QPicture picture;
     picture.setBoundingRect(pageRect);
@@ -39,7 +39,7 @@ QList<QPicture> MindmapViewImpl::printPages(const QRect &pageRect, bool, QProgre
 
 QImage MindmapViewImpl::image()
 {
-    const QRectF source = m_canvas->sceneRect();
+    const QRectF source = m_canvas->mapRect();
     if (!m_document || source.isEmpty())
         return QImage();
     QSizeF size = source.size();
@@ -66,7 +66,7 @@ bool MindmapViewImpl::hasImage()
 
 QPicture MindmapViewImpl::picture(int)
 {
-    const QRectF source = m_canvas->sceneRect();
+    const QRectF source = m_canvas->mapRect();
     if (!m_document || source.isEmpty())
         return QPicture();
     const QRect bounds(QPoint(0, 0), source.size().toSize());
@@ -119,7 +119,7 @@ void MindmapViewImpl::printMessage(const QString &text, int timeout)
 
 int MindmapViewImpl::preferredOrientation()
 {
-    const QRectF scene = m_canvas->sceneRect();
+    const QRectF scene = m_canvas->mapRect();
     return scene.width() > scene.height() ? 1 : 0;
 }
 
