@@ -703,6 +703,22 @@ void Canvas::selectedItemsTitleEditCloseAction()
         node->emitTitleEditCloseAction();
 }
 
+void Canvas::finishTitleEdits()
+{
+    // Collected first: closing an editor may end a series of new ideas and remove an untitled one.
+    QVector<QPointer<CanvasItem>> open;
+    for (const ItemList *items : { &m_ideaItems, &m_linkItems }) {
+        for (CanvasItem *item : items->live()) {
+            if (item->isTitleEditOpen())
+                open.append(item);
+        }
+    }
+    for (const QPointer<CanvasItem> &item : qAsConst(open)) {
+        if (item)
+            item->hideTitleEdit();
+    }
+}
+
 // Display
 
 void Canvas::refreshItems()

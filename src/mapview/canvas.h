@@ -330,6 +330,8 @@ public slots:
     void selectedItemsEditCloseAction();
     void selectedItemsTitleEditAction();
     void selectedItemsTitleEditCloseAction();
+    // Closes every open title editor, keeping what was typed, so that the document holds it.
+    void finishTitleEdits();
     // Reachable as slots for the document style's signals.
     void setLabelSize(int size) override;
     void setShowNumberLabels(bool show) override;

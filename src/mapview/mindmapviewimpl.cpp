@@ -102,6 +102,11 @@ QAbstractScrollArea *MindmapViewImpl::scrollArea()
     return m_view;
 }
 
+void MindmapViewImpl::finishEditing()
+{
+    m_canvas->finishTitleEdits();
+}
+
 QPixmap MindmapViewImpl::viewPixmap()
 {
     constexpr qreal previewWidth = 400;

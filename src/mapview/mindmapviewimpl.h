@@ -40,6 +40,8 @@ public:
     void windowConnected() override;
     void windowShown() override;
     QAbstractScrollArea *scrollArea() override;
+    // A title being typed goes into the document (Save and autosave ask for this).
+    void finishEditing() override;
     // The whole map, fitted into the preview size; null without ideas.
     QPixmap viewPixmap() override;
     // The map as it is shown, for the exporters: an image and a picture the size of the scene
