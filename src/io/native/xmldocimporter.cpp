@@ -101,7 +101,8 @@ bool hasWideCharacterReference(const QByteArray &bytes)
 }
 
 // Whether the DOM the stream parser builds of the bytes could differ from the classic parser's:
-// the stream parser drops CDATA sections of nothing but white space, turns tabs and line breaks
+// the stream parser drops CDATA sections of nothing but white space (an empty one holds no text in
+// either), turns tabs and line breaks
 // written as they are in attribute values into spaces, turns a carriage return written as it is
 // into a line break and reads wide character references whole; the classic parser keeps each as it
 // was. The writer writes none of these, so its files take the faster parser. Anything not plainly
@@ -128,10 +129,11 @@ bool needsClassicParser(const QByteArray &bytes)
             const char *close = findBytes(at + 9, end, "]]>", 3);
             if (!close)
                 return true;
+            // An empty section (the writer's empty preview or body) reads as no text in both trees.
             const char *i = at + 9;
             while (i < close && isSpace(*i))
                 ++i;
-            if (i == close)
+            if (i == close && close != at + 9)
                 return true;
             at = close + 3;
         } else if (startsWith(at, "<?", 2)) {

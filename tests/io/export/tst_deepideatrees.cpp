@@ -75,7 +75,11 @@ void TestDeepIdeaTrees::chainSavesAndReadsBack()
 {
     m_read = std::make_unique<DocumentObj>();
     XMLDocImporter importer;
-    importer.import(m_dir.filePath(QStringLiteral("chain.vtd")), m_read.get(), false);
+    try {
+        importer.import(m_dir.filePath(QStringLiteral("chain.vtd")), m_read.get(), false);
+    } catch (const Velto::Util::Exception &error) {
+        QFAIL(qPrintable(error.message()));
+    }
     QCOMPARE(m_read->ideaCount(), chainLength);
     IdeaNode *central = centralOf(*m_read);
     QVERIFY(central);
