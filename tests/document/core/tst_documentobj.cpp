@@ -251,9 +251,9 @@ void TestDocumentObj::consistencyRenamesDuplicateIdsWhenIdle()
     });
     doc.undoStack()->undo();
     QCOMPARE(duringUndo, shared);
-    // The stack's own pass after the undo is forced.
-    QVERIFY(second->id() != shared);
-    second->setId_p(shared);
+    // The stack's own pass after the undo checks only what the step reached (the resources' title),
+    // so the duplicate waits for a full pass.
+    QCOMPARE(second->id(), shared);
 
     doc.checkConsistency(false);
     QCOMPARE(first->id(), shared);

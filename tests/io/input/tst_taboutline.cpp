@@ -134,8 +134,8 @@ private slots:
         style->setIncludeLabelNumbersInText(true);
         exporter->exportFile(file, &doc);
         const QString numbered = QString::fromUtf8(readFile(file));
-        // The central idea has no number: its line starts with the blank.
-        QVERIFY2(numbered.startsWith(QLatin1String(" Water\n")), qPrintable(numbered));
+        // The central idea has no number, and no blank stands in for it.
+        QVERIFY2(numbered.startsWith(QLatin1String("Water\n")), qPrintable(numbered));
         QVERIFY2(numbered.contains(QLatin1String("1 Rain\n")), qPrintable(numbered));
         QVERIFY2(numbered.contains(QLatin1String("2 Snow\n")), qPrintable(numbered));
     }

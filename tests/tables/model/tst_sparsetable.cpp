@@ -204,13 +204,15 @@ void TestSparseTable::cellBudgetRefusesBeforeChanging()
             for (int i = 0; i <= maxTableCells; ++i)
                 text += cell;
             text += QStringLiteral("</Cells></SpreadSheet>");
-            const QString path = QDir::temp().filePath(QStringLiteral("velto-overbudget-table.xml"));
+            // A folder of its own: the test runs under two locales at once.
+            const QTemporaryDir folder;
+            QVERIFY(folder.isValid());
+            const QString path = folder.filePath(QStringLiteral("overbudget-table.xml"));
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(text.toUtf8());
             file.close();
             table->loadFromFile(path);
-            QFile::remove(path);
         }
     } catch (const Velto::Util::Exception &error) {
         message = error.message();
