@@ -24,6 +24,8 @@ packages=(
     poppler-utils
     # the benchmark of the running program: watches its windows (xcb) and types its keys
     libxcb1-dev xdotool
+    # opens the exported Open Document Text files in the journeys
+    libreoffice-writer-nogui
 )
 
 missing=()

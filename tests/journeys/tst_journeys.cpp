@@ -5,15 +5,22 @@
 #include "journeydriver.h"
 
 #include "app/docwindows/docwindow.h"
+#include "docman/print/printdialogscript.h"
+#include "document/core/documentobj.h"
 #include "foundation/settingssandbox.h"
 #include "mapview/canvasview.h"
 #include "widgets/dialogscript.h"
 #include "widgets/filedialogscript.h"
 
 #include <QAbstractButton>
+#include <QCryptographicHash>
 #include <QDialog>
+#include <QImageReader>
+#include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 
 using namespace Journeys;
@@ -51,6 +58,73 @@ QStringList sorted(QStringList list)
     return list;
 }
 
+// Runs a checking program to its end; its standard output, or a null string when it failed.
+QString runChecker(const QString &program, const QStringList &arguments, int timeoutMs = waitMs * 4)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted(waitMs) || !process.waitForFinished(timeoutMs)
+        || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        qWarning("%s failed: %s", qPrintable(program), process.readAllStandardError().constData());
+        return QString();
+    }
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    return out.isNull() ? QStringLiteral("") : out;
+}
+
+// The titles missing from `text` (compared without line breaks and runs of blanks).
+QStringList missingTitles(QString text, const QStringList &titles)
+{
+    text = text.simplified();
+    QStringList missing;
+    for (const QString &title : titles) {
+        if (!title.isEmpty() && !text.contains(title.simplified()))
+            missing << title;
+    }
+    return missing;
+}
+
+// An image of more than one colour.
+bool hasSeveralColours(const QImage &image)
+{
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); y += 3) {
+        for (int x = 0; x < image.width(); x += 3) {
+            if (image.pixel(x, y) != first)
+                return true;
+        }
+    }
+    return false;
+}
+
+QByteArray fileHash(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+// Answers the chooser that File > Open shows first with its button for another file.
+void openOtherFile(QDialog *dialog)
+{
+    for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
+        if (button->isVisible() && button->text().remove('&').startsWith("Open Other"))
+            return button->click();
+    }
+    QFAIL("The chooser has no button to open another file");
+}
+
+// A copy of a shipped example map in `folder`.
+QString exampleCopy(const QTemporaryDir &folder, const QString &name)
+{
+    const QString target = folder.filePath(name);
+    QFile::copy(QStringLiteral(VELTO_SOURCE_DIR "/resources/starters/examples/en/Science/Photosynthesis.vtd"),
+        target);
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+    return target;
+}
+
 } // namespace
 
 class TestJourneys : public QObject
@@ -60,6 +134,10 @@ class TestJourneys : public QObject
 private slots:
     void ideasLinksUndoSaveAndReopen();
     void secondStartHandsItsFileToTheFirst();
+    void everySaveAsTypeOpensInItsOwnProgram();
+    void printingWritesTheMapsTextToPdf();
+    void importsNeverReplaceTheirOriginal();
+    void escapeEndsTitleEditingKeepingTheTitle();
 };
 
 void TestJourneys::ideasLinksUndoSaveAndReopen()
@@ -189,6 +267,248 @@ void TestJourneys::secondStartHandsItsFileToTheFirst()
     DocWindow *opened = waitForDocument(path);
     JOURNEY(opened);
     QCOMPARE(ideaTitles(opened), QStringList({ "centre", "child" }));
+}
+
+void TestJourneys::everySaveAsTypeOpensInItsOwnProgram()
+{
+    QTemporaryDir folder;
+    const QString path = exampleCopy(folder, "plants.vtd");
+    Program program({ path });
+    JOURNEY(program.start());
+    DocWindow *window = waitForDocument(path);
+    JOURNEY(window);
+    JOURNEY(activate(window));
+    const QStringList titles = ideaTitles(window);
+    QVERIFY(titles.size() >= 5);
+
+    // The types the Save As chooser offers.
+    QStringList filters;
+    {
+        FileDialogScript files;
+        files.cancel();
+        JOURNEY(chooseMenu(window, { "File", "Save As..." }));
+        QCOMPARE(files.requests().size(), 1);
+        filters = files.requests().first().filter.split(";;", Qt::SkipEmptyParts);
+    }
+    QVERIFY2(filters.size() >= 8, qPrintable(filters.join(" | ")));
+
+    const QRegularExpression suffixPattern(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
+    QStringList written;
+    for (const QString &filter : qAsConst(filters)) {
+        const QString suffix = suffixPattern.match(filter).captured(1).toLower();
+        if (suffix.isEmpty())
+            continue;
+        const QString out = folder.filePath(QStringLiteral("export-%1.%2").arg(written.size()).arg(suffix));
+        {
+            FileDialogScript files;
+            files.chooseFile(out, filter);
+            JOURNEY(chooseMenu(window, { "File", "Save As..." }));
+        }
+        QVERIFY2(QTest::qWaitFor([&] { return QFileInfo(out).size() > 0; }, waitMs), qPrintable(filter));
+        written << filter;
+        const QString what = filter + ": ";
+        if (suffix == "png" || suffix == "jpg" || suffix == "jpeg" || suffix == "bmp") {
+            QImageReader reader(out);
+            const QImage image = reader.read();
+            QVERIFY2(!image.isNull(), qPrintable(what + reader.errorString()));
+            QVERIFY2(image.width() > 100 && image.height() > 100, qPrintable(what));
+            QVERIFY2(hasSeveralColours(image), qPrintable(what + "one colour"));
+        } else if (suffix == "svg") {
+            QVERIFY2(!runChecker("rsvg-convert", { "-o", out + ".png", out }).isNull(), qPrintable(what));
+            QVERIFY(!QImage(out + ".png").isNull());
+            QFile svg(out);
+            QVERIFY(svg.open(QIODevice::ReadOnly));
+            // Each line of a title is a text element of its own: the words between the tags count.
+            const QString text
+                = QString::fromUtf8(svg.readAll())
+                      .replace(QRegularExpression(QStringLiteral("<[^>]*>")), QStringLiteral(" "))
+                      .replace("&amp;", "&")
+                      .replace("&gt;", ">")
+                      .replace("&lt;", "<");
+            const QStringList missing = missingTitles(text, titles);
+            QVERIFY2(missing.isEmpty(), qPrintable(what + missing.join(", ") + "\n" + text.simplified()));
+        } else if (suffix == "html" || suffix == "htm") {
+            const QString text = runChecker("xmllint", { "--html", "--noout", "--nowarning", out });
+            QVERIFY2(!text.isNull(), qPrintable(what + "xmllint"));
+        } else if (suffix == "csv") {
+            const QString rows = runChecker("/usr/bin/python3",
+                { "-c",
+                    "import csv, sys\n"
+                    "for row in csv.reader(open(sys.argv[1], newline='', encoding='utf-8-sig')):\n"
+                    "    print(' '.join(row))\n",
+                    out });
+            QVERIFY2(!rows.isNull(), qPrintable(what + "python3 csv"));
+            const QStringList missing = missingTitles(rows, titles);
+            QVERIFY2(missing.isEmpty(), qPrintable(what + missing.join(", ")));
+        } else if (suffix == "odt") {
+            const QString profile = QUrl::fromLocalFile(folder.filePath("lo-profile")).toString();
+            QVERIFY2(!runChecker("libreoffice",
+                         { "-env:UserInstallation=" + profile, "--headless", "--convert-to", "txt:Text",
+                             "--outdir", folder.filePath("odt"), out },
+                         waitMs * 8)
+                          .isNull(),
+                qPrintable(what + "libreoffice"));
+            QFile text(folder.filePath("odt/" + QFileInfo(out).completeBaseName() + ".txt"));
+            QVERIFY2(text.open(QIODevice::ReadOnly), qPrintable(what + text.fileName()));
+            const QStringList missing = missingTitles(QString::fromUtf8(text.readAll()), titles);
+            QVERIFY2(missing.isEmpty(), qPrintable(what + missing.join(", ")));
+        } else if (suffix == "pdf") {
+            const QString text = runChecker("pdftotext", { out, "-" });
+            QVERIFY2(!text.isNull(), qPrintable(what + "pdftotext"));
+            const QStringList missing = missingTitles(text, titles);
+            QVERIFY2(missing.isEmpty(), qPrintable(what + missing.join(", ")));
+        } else if (suffix == "txt") {
+            QFile text(out);
+            QVERIFY(text.open(QIODevice::ReadOnly));
+            const QStringList missing = missingTitles(QString::fromUtf8(text.readAll()), titles);
+            QVERIFY2(missing.isEmpty(), qPrintable(what + missing.join(", ")));
+        } else {
+            // The native document, its template and the other XML forms.
+            QVERIFY2(!runChecker("xmllint", { "--noout", out }).isNull(), qPrintable(what + "xmllint"));
+        }
+    }
+    qInfo("Written and checked: %s", qPrintable(written.join(" | ")));
+}
+
+void TestJourneys::printingWritesTheMapsTextToPdf()
+{
+    QTemporaryDir folder;
+    const QString path = exampleCopy(folder, "leaves.vtd");
+    Program program({ path });
+    JOURNEY(program.start());
+    DocWindow *window = waitForDocument(path);
+    JOURNEY(window);
+    JOURNEY(activate(window));
+    mapView(window)->setFocus();
+    const QStringList titles = ideaTitles(window);
+
+    Velto::PrintMan::PrintDialogScript printing;
+    printing.printAll();
+    QVERIFY(QTest::qWaitFor([&] { return menuEnabled(window, { "File", "Print..." }); }, waitMs));
+    JOURNEY(chooseMenu(window, { "File", "Print..." }));
+    QCOMPARE(printing.requests().size(), 1);
+    const QString pdf = printing.requests().first().outputFileName;
+    // Proposed in the user's documents folder, under the document's name.
+    QCOMPARE(QFileInfo(pdf).fileName(), QStringLiteral("leaves.pdf"));
+    QVERIFY2(QTest::qWaitFor([&] { return QFileInfo(pdf).size() > 0; }, waitMs), qPrintable(pdf));
+    const QString text = runChecker("pdftotext", { pdf, "-" });
+    QVERIFY(!text.isNull());
+    const QStringList missing = missingTitles(text, titles);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ") + "\n" + text));
+    // Printing changes nothing in the document.
+    QVERIFY(!document(window)->isDirty());
+}
+
+void TestJourneys::importsNeverReplaceTheirOriginal()
+{
+    Program program;
+    JOURNEY(program.start());
+    // A touched first document stays in its window, so every import opens a window of its own.
+    DocWindow *first = focusedDocWindow();
+    QVERIFY(first);
+    JOURNEY(makeIdea(first, spreadPoints(first).at(2), "Mine"));
+    QTemporaryDir folder;
+    struct Import
+    {
+        QString name;
+        QByteArray bytes;
+        QString filter; // the open chooser's filter; empty for all files
+        bool asked; // the "Filetype unknown" question comes and is answered Yes
+    };
+    const QByteArray outline("Trees\n\tOak\n\tBirch\n");
+    const QList<Import> imports = {
+        { "notes.html", "<html><body><h1>Notes</h1><p>First</p></body></html>", QString(), false },
+        { "marks.html",
+            "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n<DT><A HREF=\"https://example.org/\">Example</A>\n"
+            "</DL><p>\n",
+            "Bookmark Documents (*.html *.htm)", false },
+        { "plants.mm",
+            "<map version=\"freeplane 1.9.13\">\n<node TEXT=\"Plants\">\n<node TEXT=\"Leaves\"/>\n</node>\n"
+            "</map>\n",
+            QString(), true },
+        { "trees.txt", outline, "Tabulated Outline Text Documents (*.txt)", false },
+    };
+    for (const Import &import : imports) {
+        const QString source = folder.filePath(import.name);
+        {
+            QFile file(source);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(import.bytes);
+        }
+        const QByteArray before = fileHash(source);
+        const QList<DocWindow *> windows = docWindows();
+        DocWindow *opened = nullptr;
+        {
+            FileDialogScript files;
+            files.chooseFile(source, import.filter);
+            DialogScript answers;
+            answers.handleDialog(openOtherFile);
+            if (import.asked)
+                answers.answer(QMessageBox::Yes);
+            JOURNEY(chooseMenu(focusedDocWindow(), { "File", "Open..." }));
+            opened = waitForNewDocWindow(windows);
+            QCOMPARE(answers.messageBoxes().size(), import.asked ? 1 : 0);
+        }
+        JOURNEY(opened);
+        QVERIFY2(!ideaTitles(opened).isEmpty(), qPrintable(import.name));
+        // Save asks where to write the native document; the original stays as it was.
+        const QString saved = folder.filePath(import.name + ".vtd");
+        {
+            FileDialogScript files;
+            files.chooseFile(saved);
+            JOURNEY(pressKey(Qt::Key_S, Qt::ControlModifier));
+            QCOMPARE(files.requests().size(), 1);
+            QCOMPARE(files.requests().first().kind, FileDialogScript::Save);
+        }
+        QVERIFY2(QTest::qWaitFor([&] { return QFileInfo(saved).size() > 0; }, waitMs), qPrintable(saved));
+        QCOMPARE(fileHash(source), before);
+        QVERIFY(!runChecker("xmllint", { "--noout", saved }).isNull());
+        // A second Save asks nothing and still leaves the original alone.
+        {
+            FileDialogScript files;
+            JOURNEY(pressKey(Qt::Key_S, Qt::ControlModifier));
+            QCOMPARE(files.requests().size(), 0);
+        }
+        QCOMPARE(fileHash(source), before);
+    }
+}
+
+void TestJourneys::escapeEndsTitleEditingKeepingTheTitle()
+{
+    Program program;
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    const QList<QPoint> points = spreadPoints(window);
+    JOURNEY(doubleClickMap(window, points.at(0)));
+    QVERIFY(QTest::qWaitFor([&] { return titleEditorOpen(window); }, waitMs));
+    JOURNEY(typeText("Photosynthesis"));
+    JOURNEY(pressKey(Qt::Key_Escape));
+    // The title stays, no next editor opens and no second idea comes.
+    QVERIFY(QTest::qWaitFor([&] { return !titleEditorOpen(window); }, waitMs));
+    QCOMPARE(ideaTitles(window), QStringList({ "Photosynthesis" }));
+    // The next key reaches the map: Undo takes back the title as one step.
+    JOURNEY(pressKey(Qt::Key_Z, Qt::ControlModifier));
+    QCOMPARE(ideaTitles(window), QStringList({ QString() }));
+    JOURNEY(pressKey(Qt::Key_Y, Qt::ControlModifier));
+    QCOMPARE(ideaTitles(window), QStringList({ "Photosynthesis" }));
+
+    // A title still being typed when the document is saved goes into the file.
+    JOURNEY(doubleClickMap(window, points.at(4)));
+    QVERIFY(QTest::qWaitFor([&] { return titleEditorOpen(window); }, waitMs));
+    JOURNEY(typeText("Chlorophyll"));
+    QTemporaryDir folder;
+    const QString path = folder.filePath("leaf.vtd");
+    {
+        FileDialogScript files;
+        files.chooseFile(path);
+        JOURNEY(chooseMenu(window, { "File", "Save As..." }));
+    }
+    QVERIFY(!titleEditorOpen(window));
+    QCOMPARE(ideaTitles(window), QStringList({ "Chlorophyll", "Photosynthesis" }));
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY(saved.readAll().contains("Chlorophyll"));
 }
 
 int main(int argc, char **argv)
