@@ -115,6 +115,13 @@ void openOtherFile(QDialog *dialog)
     QFAIL("The chooser has no button to open another file");
 }
 
+// The window showing the file `path`, made the active one; null (see failure()) otherwise.
+DocWindow *activeDocument(const QString &path)
+{
+    DocWindow *window = waitForDocument(path);
+    return window && activate(window) ? window : nullptr;
+}
+
 // A copy of a shipped example map in `folder`.
 QString exampleCopy(const QTemporaryDir &folder, const QString &name)
 {
@@ -275,9 +282,8 @@ void TestJourneys::everySaveAsTypeOpensInItsOwnProgram()
     const QString path = exampleCopy(folder, "plants.vtd");
     Program program({ path });
     JOURNEY(program.start());
-    DocWindow *window = waitForDocument(path);
+    DocWindow *window = activeDocument(path);
     JOURNEY(window);
-    JOURNEY(activate(window));
     const QStringList titles = ideaTitles(window);
     QVERIFY(titles.size() >= 5);
 
@@ -376,9 +382,8 @@ void TestJourneys::printingWritesTheMapsTextToPdf()
     const QString path = exampleCopy(folder, "leaves.vtd");
     Program program({ path });
     JOURNEY(program.start());
-    DocWindow *window = waitForDocument(path);
+    DocWindow *window = activeDocument(path);
     JOURNEY(window);
-    JOURNEY(activate(window));
     mapView(window)->setFocus();
     const QStringList titles = ideaTitles(window);
 
