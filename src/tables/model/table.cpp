@@ -143,14 +143,6 @@ int Table::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : m_columnLines.count;
 }
 
-QVariant Table::data(const QModelIndex &index, int role) const
-{
-    if (role != Qt::DisplayRole || !index.isValid())
-        return QVariant();
-    const TableCell *cell = cellAt(index.row(), index.column());
-    return cell ? QVariant(cell->displayText()) : QVariant();
-}
-
 TableRow *Table::row(int index) const
 {
     TableRowColumn *item = lineItem(true, index);
@@ -652,7 +644,7 @@ void Table::insertLines_p(bool isRow, int index, int count, const QVector<LineRe
     Lines &list = lines(isRow);
     if (index < 0 || index > list.count || count <= 0)
         return;
-    beginResetModel();
+    beginModelReset();
     shiftLines(list, index, count);
     list.count += count;
     for (const LineRecord &record : records) {
@@ -668,7 +660,7 @@ void Table::insertLines_p(bool isRow, int index, int count, const QVector<LineRe
         list.items.insert(index + record.offset, item);
         m_items.insert(record.uuid, item);
     }
-    endResetModel();
+    endModelReset();
     emitSizeChanged();
 }
 
@@ -679,7 +671,7 @@ QVector<Table::LineRecord> Table::removeLines_p(bool isRow, int index, int count
     if (index < 0 || index >= list.count || count <= 0)
         return records;
     count = qMin(count, list.count - index);
-    beginResetModel();
+    beginModelReset();
     for (auto it = list.items.lowerBound(index); it != list.items.end() && it.key() < index + count;) {
         TableRowColumn *item = it.value();
         records.append({ it.key() - index, item->uuid(), item->size(), item->isVisible() });
@@ -689,7 +681,7 @@ QVector<Table::LineRecord> Table::removeLines_p(bool isRow, int index, int count
     }
     shiftLines(list, index + count, -count);
     list.count -= count;
-    endResetModel();
+    endModelReset();
     emitSizeChanged();
     return records;
 }
@@ -850,7 +842,7 @@ TableRowColumn *Table::insertRowColumn_p(bool isRow, int index, const QUuid &uui
     Lines &list = lines(isRow);
     if (index < 0 || index > list.count || m_items.contains(uuid))
         return nullptr;
-    beginResetModel();
+    beginModelReset();
     shiftLines(list, index, 1);
     ++list.count;
     TableRowColumn *item;
@@ -860,7 +852,7 @@ TableRowColumn *Table::insertRowColumn_p(bool isRow, int index, const QUuid &uui
         item = new TableColumn(this, uuid);
     list.items.insert(index, item);
     m_items.insert(uuid, item);
-    endResetModel();
+    endModelReset();
     emitSizeChanged();
     return item;
 }
@@ -870,14 +862,14 @@ void Table::removeRowColumn_p(bool isRow, const QUuid &uuid)
     const int index = isRow ? rowIndex(uuid) : columnIndex(uuid);
     if (index < 0)
         return;
-    beginResetModel();
+    beginModelReset();
     Lines &list = lines(isRow);
     TableRowColumn *item = list.items.take(index);
     shiftLines(list, index + 1, -1);
     --list.count;
     m_items.remove(uuid);
     delete item;
-    endResetModel();
+    endModelReset();
     emitSizeChanged();
 }
 
@@ -889,9 +881,9 @@ void Table::deleteCell_p(TableCell *cell)
     const bool wasLive = isLive() && cell->isLive();
     if (wasLive)
         collectReaders(cell->coords(), cell->name(), readers);
-    beginResetModel();
+    beginModelReset();
     delete cell;
-    endResetModel();
+    endModelReset();
     // Formulas that read the cell now read nothing there.
     readers.removeAll(cell);
     if (wasLive && !readers.isEmpty())

@@ -20,6 +20,7 @@
 #include <QVector>
 
 class QDomNode;
+class QMimeData;
 class QUndoStack;
 class QXmlStreamReader;
 class QXmlStreamWriter;
@@ -49,10 +50,37 @@ public:
     // Pushes on the undo stack, which applies the command; without a stack applies and drops it.
     void pushCommand(QUndoCommand *command) override;
 
-    // Item model: the display text of each cell until the editor's model arrives.
+    // Item model: a flat grid whose items are the positions; a position without a cell has no data but
+    // can be edited and take a drop. Every change goes through the undoable operations.
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    // Takes or creates the cell and gives it the value as typed input, in one step; always true.
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // The native, HTML, CSV and tab-separated forms, in that order.
+    QStringList mimeTypes() const override;
+    // Null when the indexes hold no cell.
+    QMimeData *mimeData(const QModelIndexList &indexes) const override;
+    // The block read from the data goes with its top-left cell to the parent index (row and column
+    // are not used); refused when nothing can be read, when it would cross the size limits or touch a
+    // locked cell (for a move also when a moved cell is locked).
+    bool canDropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+        const QModelIndex &parent) const override;
+    // One step "Copy Cells" or "Move Cells"; a move within the table removes the source cells first.
+    bool dropMimeData(
+        const QMimeData *data, Qt::DropAction action, int row, int column, const QModelIndex &parent) override;
+    Qt::DropActions supportedDropActions() const override;
+    Qt::DropActions supportedDragActions() const override;
+    QModelIndex indexAt(const CellCoords &coords) const;
+    // Every position of the selection, in its order.
+    QModelIndexList indexesOf(const TableSelection &selection) const;
+    TableSelection selectionOf(const QModelIndexList &indexes) const;
+    // The table whose cells the data carries, as its id; null for data from elsewhere. A drop writes
+    // the id of the table that took it, so that the dragging side knows where a move went.
+    static QUuid sourceTableOf(const QMimeData *data);
+    static QUuid dropTableOf(const QMimeData *data);
 
     // Look-ups; null for positions, indexes and ids without an item. A row or column inside the grid
     // always has its object: it is made, plain, when first asked for.
@@ -319,6 +347,11 @@ private:
     // The reader is at the sheet element; size and cell count are what the first pass found.
     void readSheet(QXmlStreamReader &reader, const QSize &size, int cellCount);
 
+    // Model resets that nest: only the outermost pair tells the views, so a drop that deletes and
+    // creates many cells costs the views one reset.
+    void beginModelReset();
+    void endModelReset();
+
     QList<TableCell *> cellsInColumnsFrom(int column) const;
     QList<TableCell *> cellsInRowsFrom(int row) const;
     void emitSizeChanged();
@@ -370,6 +403,7 @@ private:
     mutable Lines m_columnLines;
     QList<CellCoords> m_recalculationOrder;
     QPointer<QUndoStack> m_undoStack;
+    int m_resetDepth = 0;
     // Macros opened by beginMacro; each reaches the stack with its first command.
     struct PendingMacro
     {

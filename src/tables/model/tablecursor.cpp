@@ -536,12 +536,12 @@ void TableCursor::deleteCells()
 {
     if (!m_table || isEmpty())
         return;
-    createMissingCells();
+    // Only existing cells go: making the missing ones first would leave a step per empty position.
     const QList<TableCell *> targets = m_table->cellsIn(*this);
     QList<CellCoords> positions;
     for (const TableCell *target : targets)
         positions.append(target->coords());
-    const bool macro = positions.size() > 1;
+    const bool macro = positions.size() > 1 || cellCount() > 1;
     if (macro)
         m_table->beginMacro(QCoreApplication::translate(cursorContext, "delete cells"));
     for (const CellCoords &coords : qAsConst(positions))

@@ -532,10 +532,10 @@ void Table::readSheet(QXmlStreamReader &reader, const QSize &size, int cellCount
 {
     setState(ItemLoading);
     if (!m_cells.isEmpty()) {
-        beginResetModel();
+        beginModelReset();
         const QList<TableCell *> old = m_cells.values();
         qDeleteAll(old);
-        endResetModel();
+        endModelReset();
     }
     const XmlAttributes attributes(reader.attributes());
     // A missing or unreadable id keeps the table's own: commands find the table by it.
@@ -547,10 +547,10 @@ void Table::readSheet(QXmlStreamReader &reader, const QSize &size, int cellCount
     const int oldColumns = m_columnLines.count;
     const int rows = qBound(0, size.height(), maxTableRows);
     const int columns = qBound(0, size.width(), maxTableColumns);
-    beginResetModel();
+    beginModelReset();
     resizeLines(true, rows);
     resizeLines(false, columns);
-    endResetModel();
+    endModelReset();
     if (rows != oldRows || columns != oldColumns)
         emitSizeChanged();
     if (rows > oldRows)

@@ -352,12 +352,16 @@ void TestTableCursor::deleteCellsInOneMacro()
 {
     auto table = newTable(3, 3);
     table->createCell(0, 0)->setValue(QStringLiteral("x"));
+    const int steps = stackOf(*table)->count();
     TableCursor cursor(table.get(), TableSelection(QStringLiteral("A1:B1")));
     cursor.deleteCells();
+    // One step: the empty position B1 gets no cell of its own on the way.
+    QCOMPARE(stackOf(*table)->count(), steps + 1);
     QVERIFY(table->cells().isEmpty());
     QCOMPARE(stackOf(*table)->undoText(), QStringLiteral("delete cells"));
     table->undo();
     QCOMPARE(table->cellAt(0, 0)->value().toString(), QStringLiteral("x"));
+    QVERIFY(!table->cellAt(0, 1));
 }
 
 void TestTableCursor::goneTableMakesEverythingANoOp()
