@@ -47,7 +47,8 @@ QMargins TableCellDelegate::insets(int frameStyle)
         (frameStyle & rightThick) ? 3 : 1, (frameStyle & bottomThick) ? 3 : 1);
 }
 
-void TableCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void TableCellDelegate::paint(
+    QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const TableLib::TableCell *cell = m_table ? m_table->cellAt(index.row(), index.column()) : nullptr;
     const int style = cell ? cell->frameStyle() : 0;

@@ -21,7 +21,8 @@ public:
     TableLib::Table *table() const;
     void setTable(TableLib::Table *table);
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void paint(
+        QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
     // The space kept free inside a cell for its frame lines: 1 on each side, 3 beside a thick line.
     static QMargins insets(int frameStyle);

@@ -31,9 +31,10 @@ using TableLib::TableSelection;
 
 namespace {
 
-const char *const tableEditIconNames[] = { "undo", "redo", "copy", "cut", "paste", "delete", "tablecellproperties",
-    "tableproperties", "tablerowadd", "tablerowremove", "tablerowmoveup", "tablerowmovedown", "tablecolumnadd",
-    "tablecolumnremove", "tablecolumnmoveleft", "tablecolumnmoveright" };
+const char *const tableEditIconNames[]
+    = { "undo", "redo", "copy", "cut", "paste", "delete", "tablecellproperties", "tableproperties",
+          "tablerowadd", "tablerowremove", "tablerowmoveup", "tablerowmovedown", "tablecolumnadd",
+          "tablecolumnremove", "tablecolumnmoveleft", "tablecolumnmoveright" };
 
 // The first name of a family list ("Arial, Helvetica").
 QString firstFamily(const QString &family)
@@ -47,7 +48,8 @@ TableSelection selectionOfItems(const QItemSelection &items)
     TableSelection selection;
     for (const QItemSelectionRange &range : items) {
         if (range.isValid())
-            selection.add(CellRange(CellCoords(range.top(), range.left()), CellCoords(range.bottom(), range.right())));
+            selection.add(
+                CellRange(CellCoords(range.top(), range.left()), CellCoords(range.bottom(), range.right())));
     }
     return selection;
 }
@@ -74,7 +76,8 @@ TableEdit::TableEdit(QWidget *parent, bool cellBar)
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     m_grid->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
     m_grid->verticalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_grid, &QWidget::customContextMenuRequested, this, &TableEdit::handleTableViewContextMenuRequested);
+    connect(
+        m_grid, &QWidget::customContextMenuRequested, this, &TableEdit::handleTableViewContextMenuRequested);
     connect(m_grid->horizontalHeader(), &QWidget::customContextMenuRequested, this,
         &TableEdit::handleHorizontalHeaderContextMenuRequested);
     connect(m_grid->verticalHeader(), &QWidget::customContextMenuRequested, this,
@@ -583,12 +586,14 @@ void TableEdit::updateEditCache()
             state.familyUniform = state.familyUniform && other.family() == font.family();
             state.pointSizeUniform = state.pointSizeUniform && other.pointSize() == font.pointSize();
             state.fontUniform = state.fontUniform && other == font;
-            state.boldUniform = state.boldUniform && (other.weight() > QFont::Medium) == (font.weight() > QFont::Medium);
-            state.italicUniform
-                = state.italicUniform && (other.style() != QFont::StyleNormal) == (font.style() != QFont::StyleNormal);
+            state.boldUniform
+                = state.boldUniform && (other.weight() > QFont::Medium) == (font.weight() > QFont::Medium);
+            state.italicUniform = state.italicUniform
+                && (other.style() != QFont::StyleNormal) == (font.style() != QFont::StyleNormal);
             state.underlineUniform = state.underlineUniform && other.underline() == font.underline();
             state.textColorUniform = state.textColorUniform && cell->color() == state.textColor;
-            state.backgroundColorUniform = state.backgroundColorUniform && cell->backgroundColor() == state.backgroundColor;
+            state.backgroundColorUniform
+                = state.backgroundColorUniform && cell->backgroundColor() == state.backgroundColor;
             state.alignmentUniform = state.alignmentUniform && int(cell->alignment()) == state.alignment;
         }
     }
@@ -613,7 +618,8 @@ void TableEdit::updateEditCache()
         emit editFontSizeChanged(state.pointSize, state.pointSizeUniform);
     if (state.textColor != old.textColor || state.textColorUniform != old.textColorUniform)
         emit editTextColorChanged(state.textColor, state.textColorUniform);
-    if (state.backgroundColor != old.backgroundColor || state.backgroundColorUniform != old.backgroundColorUniform)
+    if (state.backgroundColor != old.backgroundColor
+        || state.backgroundColorUniform != old.backgroundColorUniform)
         emit editBackgroundColorChanged(state.backgroundColor, state.backgroundColorUniform);
     if (state.bold != old.bold || state.boldUniform != old.boldUniform)
         emit editFontBoldChanged(state.bold, state.boldUniform);
@@ -652,7 +658,8 @@ void TableEdit::updateCurrentInUI()
 {
     m_nameBox->clear();
     m_nameBox->setCurrentText(m_cursor.toString());
-    const TableCell *cell = m_table && m_cursor.cellCount() == 1 ? m_table->cellAt(m_cursor.topLeft()) : nullptr;
+    const TableCell *cell
+        = m_table && m_cursor.cellCount() == 1 ? m_table->cellAt(m_cursor.topLeft()) : nullptr;
     if (!cell) {
         m_contentsLine->clear();
         return;
@@ -688,7 +695,8 @@ void TableEdit::handleCellLEEditingFinished()
         m_table->setData(target, text, Qt::EditRole);
 }
 
-QAction *TableEdit::addMenuAction(QMenu *menu, const QString &iconName, const QString &text, void (TableEdit::*slot)())
+QAction *TableEdit::addMenuAction(
+    QMenu *menu, const QString &iconName, const QString &text, void (TableEdit::*slot)())
 {
     const QIcon icon = m_icons.value(iconName);
     QAction *action = icon.isNull() ? menu->addAction(text) : menu->addAction(icon, text);
@@ -729,19 +737,23 @@ void TableEdit::showContextMenu(const QPoint &globalPos)
     if (group)
         menu->addSeparator();
     if (editable)
-        addMenuAction(menu, QStringLiteral("tablecellproperties"), tr("&Format Cells..."), &TableEdit::cellProperties);
+        addMenuAction(
+            menu, QStringLiteral("tablecellproperties"), tr("&Format Cells..."), &TableEdit::cellProperties);
     if (m_table && m_cursor.cellCount() == 1) {
         const QList<TableCell *> cells = m_cursor.cells();
         const QString name = cells.isEmpty() ? QString() : cells.first()->name();
-        const QString text = name.isEmpty() ? tr("Define &Name for cell %1").arg(m_cursor.topLeft().toString())
-                                            : tr("Edit cell &name (currently '%1')").arg(name);
+        const QString text = name.isEmpty()
+            ? tr("Define &Name for cell %1").arg(m_cursor.topLeft().toString())
+            : tr("Edit cell &name (currently '%1')").arg(name);
         addMenuAction(menu, QString(), text, &TableEdit::editCellName);
         menu->addSeparator();
     }
-    addMenuAction(menu, QStringLiteral("tableproperties"), tr("&Table Properties..."), &TableEdit::tableProperties);
+    addMenuAction(
+        menu, QStringLiteral("tableproperties"), tr("&Table Properties..."), &TableEdit::tableProperties);
     menu->addSeparator();
     if (canAdjustRowToContents())
-        addMenuAction(menu, QString(), m_cursor.rowCount() < 2 ? tr("Fit row to contents") : tr("Fit rows to contents"),
+        addMenuAction(menu, QString(),
+            m_cursor.rowCount() < 2 ? tr("Fit row to contents") : tr("Fit rows to contents"),
             &TableEdit::adjustRowToContents);
     if (canAdjustColumnToContents())
         addMenuAction(menu, QString(),
@@ -755,17 +767,20 @@ void TableEdit::showContextMenu(const QPoint &globalPos)
     if (canMoveRowUp())
         addMenuAction(menu, QStringLiteral("tablerowmoveup"), tr("&Move Row Up"), &TableEdit::moveRowUp);
     if (canMoveRowDown())
-        addMenuAction(menu, QStringLiteral("tablerowmovedown"), tr("M&ove Row Down"), &TableEdit::moveRowDown);
+        addMenuAction(
+            menu, QStringLiteral("tablerowmovedown"), tr("M&ove Row Down"), &TableEdit::moveRowDown);
     if (canAddColumn())
         addMenuAction(menu, QStringLiteral("tablecolumnadd"), tr("&Add Column"), &TableEdit::addColumn);
     if (canRemoveColumn())
         addMenuAction(menu, QStringLiteral("tablecolumnremove"),
-            m_cursor.columnCount() < 2 ? tr("&Remove Column") : tr("&Remove Columns"), &TableEdit::removeColumn);
+            m_cursor.columnCount() < 2 ? tr("&Remove Column") : tr("&Remove Columns"),
+            &TableEdit::removeColumn);
     if (canMoveColumnLeft())
-        addMenuAction(menu, QStringLiteral("tablecolumnmoveleft"), tr("&Move Column Left"), &TableEdit::moveColumnLeft);
-    if (canMoveColumnRight())
         addMenuAction(
-            menu, QStringLiteral("tablecolumnmoveright"), tr("M&ove Column Right"), &TableEdit::moveColumnRight);
+            menu, QStringLiteral("tablecolumnmoveleft"), tr("&Move Column Left"), &TableEdit::moveColumnLeft);
+    if (canMoveColumnRight())
+        addMenuAction(menu, QStringLiteral("tablecolumnmoveright"), tr("M&ove Column Right"),
+            &TableEdit::moveColumnRight);
     addExtraContextMenuActions(menu, globalPos);
     menu->popup(globalPos);
 }

@@ -190,7 +190,8 @@ private:
     // Applies a cursor operation's result as the new selection.
     void selectCursor(const TableLib::TableCursor &cursor);
     void showHeaderMenu(Qt::Orientation orientation, const QPoint &pos);
-    QAction *addMenuAction(QMenu *menu, const QString &iconName, const QString &text, void (TableEdit::*slot)());
+    QAction *addMenuAction(
+        QMenu *menu, const QString &iconName, const QString &text, void (TableEdit::*slot)());
 
     bool m_readOnly = false;
     TableLib::TableCursor m_cursor;

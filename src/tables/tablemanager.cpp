@@ -33,21 +33,29 @@ struct ActionRow
 
 // In the order the actions are made.
 const ActionRow tableActionRows[] = {
-    { TableManagerUIWidgets::TableProperties, "tableproperties", QT_TRANSLATE_NOOP("Velto::TableMan::TableManager", "&Properties..."),
+    { TableManagerUIWidgets::TableProperties, "tableproperties",
+        QT_TRANSLATE_NOOP("Velto::TableMan::TableManager", "&Properties..."),
         &TableManager::tableProperties },
-    { TableManagerUIWidgets::CellProperties, "tablecellproperties", QT_TRANSLATE_NOOP("Velto::TableMan::TableManager", "&Format Cells..."),
+    { TableManagerUIWidgets::CellProperties, "tablecellproperties",
+        QT_TRANSLATE_NOOP("Velto::TableMan::TableManager", "&Format Cells..."),
         &TableManager::cellProperties },
-    { TableManagerUIWidgets::AddRow, "tablerowadd", QT_TRANSLATE_NOOP("Velto::TableMan::TableManager", "&Insert Row"), &TableManager::addRow },
-    { TableManagerUIWidgets::RemoveRow, "tablerowremove", QT_TRANSLATE_NOOP("Velto::TableMan::TableManager", "&Remove Row"), &TableManager::removeRow },
-    { TableManagerUIWidgets::AddColumn, "tablecolumnadd", QT_TRANSLATE_NOOP("Velto::TableMan::TableManager", "&Insert Column"), &TableManager::addColumn },
-    { TableManagerUIWidgets::RemoveColumn, "tablecolumnremove", QT_TRANSLATE_NOOP("Velto::TableMan::TableManager", "&Remove Column"),
-        &TableManager::removeColumn },
-    { TableManagerUIWidgets::MoveRowUp, "tablerowmoveup", QT_TRANSLATE_NOOP("Velto::TableMan::TableManager", "&Move Row Up"), &TableManager::moveRowUp },
-    { TableManagerUIWidgets::MoveRowDown, "tablerowmovedown", QT_TRANSLATE_NOOP("Velto::TableMan::TableManager", "&Move Row Down"),
-        &TableManager::moveRowDown },
-    { TableManagerUIWidgets::MoveColumnLeft, "tablecolumnmoveleft", QT_TRANSLATE_NOOP("Velto::TableMan::TableManager", "&Move Column Left"),
+    { TableManagerUIWidgets::AddRow, "tablerowadd",
+        QT_TRANSLATE_NOOP("Velto::TableMan::TableManager", "&Insert Row"), &TableManager::addRow },
+    { TableManagerUIWidgets::RemoveRow, "tablerowremove",
+        QT_TRANSLATE_NOOP("Velto::TableMan::TableManager", "&Remove Row"), &TableManager::removeRow },
+    { TableManagerUIWidgets::AddColumn, "tablecolumnadd",
+        QT_TRANSLATE_NOOP("Velto::TableMan::TableManager", "&Insert Column"), &TableManager::addColumn },
+    { TableManagerUIWidgets::RemoveColumn, "tablecolumnremove",
+        QT_TRANSLATE_NOOP("Velto::TableMan::TableManager", "&Remove Column"), &TableManager::removeColumn },
+    { TableManagerUIWidgets::MoveRowUp, "tablerowmoveup",
+        QT_TRANSLATE_NOOP("Velto::TableMan::TableManager", "&Move Row Up"), &TableManager::moveRowUp },
+    { TableManagerUIWidgets::MoveRowDown, "tablerowmovedown",
+        QT_TRANSLATE_NOOP("Velto::TableMan::TableManager", "&Move Row Down"), &TableManager::moveRowDown },
+    { TableManagerUIWidgets::MoveColumnLeft, "tablecolumnmoveleft",
+        QT_TRANSLATE_NOOP("Velto::TableMan::TableManager", "&Move Column Left"),
         &TableManager::moveColumnLeft },
-    { TableManagerUIWidgets::MoveColumnRight, "tablecolumnmoveright", QT_TRANSLATE_NOOP("Velto::TableMan::TableManager", "&Move Column Right"),
+    { TableManagerUIWidgets::MoveColumnRight, "tablecolumnmoveright",
+        QT_TRANSLATE_NOOP("Velto::TableMan::TableManager", "&Move Column Right"),
         &TableManager::moveColumnRight },
 };
 
@@ -96,7 +104,8 @@ void TableManager::setupActions(int phase, QMainWindow *window)
         QMenu *edit = VeltoBase::windowMenu(container(), editMenuId, window);
         QWidget *owner = container() && container()->docWindow() ? container()->docWindow() : window;
         auto *menu = new QMenu(tr("&Table"), owner);
-        for (int entry : { int(TableManagerUIWidgets::TableProperties), int(TableManagerUIWidgets::CellProperties) }) {
+        for (int entry :
+            { int(TableManagerUIWidgets::TableProperties), int(TableManagerUIWidgets::CellProperties) }) {
             if (QAction *made = action(entry)) {
                 if (toolBar)
                     toolBar->addAction(made);
@@ -107,7 +116,8 @@ void TableManager::setupActions(int phase, QMainWindow *window)
         m_widgets->button = button;
         if (toolBar)
             toolBar->addWidget(button);
-        for (int entry = TableManagerUIWidgets::AddRow; entry <= TableManagerUIWidgets::MoveColumnRight; ++entry) {
+        for (int entry = TableManagerUIWidgets::AddRow; entry <= TableManagerUIWidgets::MoveColumnRight;
+             ++entry) {
             if (QAction *made = action(entry)) {
                 button->buttonMenu()->addAction(made);
                 menu->addAction(made);

@@ -53,8 +53,10 @@ void TableView::connectTable(Table *table, bool connecting)
     connect(table, &Table::modelReset, this, &TableView::handleModelReset, unique);
     connect(table, &Table::tableRowHeightChanged, this, &TableView::handleRowHeightInTableChanged, unique);
     connect(table, &Table::tableColWidthChanged, this, &TableView::handleColumnWidthInTableChanged, unique);
-    connect(this, &TableView::tableRowHeightChanged, table, qOverload<int, int>(&Table::setRowHeight), unique);
-    connect(this, &TableView::tableColWidthChanged, table, qOverload<int, int>(&Table::setColumnWidth), unique);
+    connect(
+        this, &TableView::tableRowHeightChanged, table, qOverload<int, int>(&Table::setRowHeight), unique);
+    connect(
+        this, &TableView::tableColWidthChanged, table, qOverload<int, int>(&Table::setColumnWidth), unique);
     connect(this, &TableView::tableRowVisibilityChanged, table, &Table::setRowVisibility, unique);
     connect(this, &TableView::tableColVisibilityChanged, table, &Table::setColumnVisibility, unique);
 }
@@ -217,7 +219,8 @@ void TableView::commitOpenEditor()
     if (state() != QAbstractItemView::EditingState)
         return;
     // The editors are children of the viewport; committing or closing anything else does nothing.
-    const QList<QWidget *> children = viewport()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    const QList<QWidget *> children
+        = viewport()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
     for (QWidget *child : children) {
         if (!child->isVisible())
             continue;

@@ -51,8 +51,8 @@ struct DroppedBlock
     }
 };
 
-using DropReader = bool (*)(const QMimeData *, TableProperties *, QList<TableCell *> &, QList<TableRow *> &,
-    QList<TableColumn *> &);
+using DropReader = bool (*)(
+    const QMimeData *, TableProperties *, QList<TableCell *> &, QList<TableRow *> &, QList<TableColumn *> &);
 
 // The first reader that reads any cell wins; a reader that throws or fails leaves the next one its turn.
 bool readDroppedBlock(const QMimeData *data, DroppedBlock &block)
@@ -123,8 +123,7 @@ bool Table::setData(const QModelIndex &index, const QVariant &value, int)
         if (TableCell *cell = createCell(index.row(), index.column()))
             cell->setInput(value);
     } catch (const Util::Exception &) {
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) { }
     endMacro();
     return true;
 }
@@ -173,7 +172,8 @@ QMimeData *Table::mimeData(const QModelIndexList &indexes) const
     bool written = false;
     try {
         written = writeNativeTable(data, this, cells, rows, columns)
-            && writeHtmlMime(data, this, cells, rows, columns) && writeCsvMime(data, this, cells, rows, columns)
+            && writeHtmlMime(data, this, cells, rows, columns)
+            && writeCsvMime(data, this, cells, rows, columns)
             && writeTextMime(data, this, cells, rows, columns);
     } catch (const Util::Exception &) {
         written = false;
@@ -256,8 +256,7 @@ bool Table::dropMimeData(const QMimeData *data, Qt::DropAction action, int, int,
             target->setState(ItemLive);
         }
     } catch (const Util::Exception &) {
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) { }
     endModelReset();
     endMacro();
     if (auto *written = const_cast<QMimeData *>(data))

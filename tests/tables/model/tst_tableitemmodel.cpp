@@ -93,10 +93,10 @@ void TestTableItemModel::dataFollowsTheRole_data()
     QTest::newRow("display of a formula") << "=A1+1" << int(Qt::DisplayRole) << QVariant(QStringLiteral("6"));
     QTest::newRow("tool tip of a failed formula")
         << "=ZZ(" << int(Qt::ToolTipRole) << QVariant(QStringLiteral("Formula error"));
-    QTest::newRow("alignment of a number") << "7" << int(Qt::TextAlignmentRole)
-                                           << QVariant(int(Qt::AlignRight | Qt::AlignVCenter));
-    QTest::newRow("alignment of text") << "word" << int(Qt::TextAlignmentRole)
-                                       << QVariant(int(Qt::AlignLeft | Qt::AlignVCenter));
+    QTest::newRow("alignment of a number")
+        << "7" << int(Qt::TextAlignmentRole) << QVariant(int(Qt::AlignRight | Qt::AlignVCenter));
+    QTest::newRow("alignment of text")
+        << "word" << int(Qt::TextAlignmentRole) << QVariant(int(Qt::AlignLeft | Qt::AlignVCenter));
     QTest::newRow("foreground") << "x" << int(Qt::ForegroundRole) << QVariant(QColor(Qt::black));
     QTest::newRow("background") << "x" << int(Qt::BackgroundRole) << QVariant(QColor(Qt::transparent));
     QTest::newRow("decoration") << "x" << int(Qt::DecorationRole) << none;
