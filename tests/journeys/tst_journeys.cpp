@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QUrl>
 #include <QtTest>
 
@@ -145,6 +146,7 @@ private slots:
     void printingWritesTheMapsTextToPdf();
     void importsNeverReplaceTheirOriginal();
     void escapeEndsTitleEditingKeepingTheTitle();
+    void tableActionsWaitForATable();
 };
 
 void TestJourneys::ideasLinksUndoSaveAndReopen()
@@ -514,6 +516,33 @@ void TestJourneys::escapeEndsTitleEditingKeepingTheTitle()
     QFile saved(path);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QVERIFY(saved.readAll().contains("Chlorophyll"));
+}
+
+// The window offers the table commands in Edit > Table and on the "Table Actions" bar; with the map
+// focused there is no table to work on, so every one of them waits, disabled.
+void TestJourneys::tableActionsWaitForATable()
+{
+    Program program;
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    const QStringList entries = { "Properties...", "Format Cells...", "Insert Row", "Remove Row", "Insert Column",
+        "Remove Column", "Move Row Up", "Move Row Down", "Move Column Left", "Move Column Right" };
+    for (const QString &entry : entries) {
+        QVERIFY2(menuEntry(window, { "Edit", "Table", entry }), qPrintable(entry));
+        QVERIFY2(!menuEnabled(window, { "Edit", "Table", entry }), qPrintable(entry));
+    }
+    QToolBar *bar = nullptr;
+    for (QToolBar *candidate : window->findChildren<QToolBar *>()) {
+        if (candidate->windowTitle() == QStringLiteral("Table Actions"))
+            bar = candidate;
+    }
+    QVERIFY(bar);
+    QStringList texts;
+    for (QAction *action : bar->actions())
+        texts << action->text();
+    QVERIFY2(texts.contains(QStringLiteral("&Properties...")), qPrintable(texts.join('|')));
+    QVERIFY2(texts.contains(QStringLiteral("&Format Cells...")), qPrintable(texts.join('|')));
 }
 
 int main(int argc, char **argv)
