@@ -1,10 +1,8 @@
 #include "tables/tableview.h"
 
 #include "tables/model/table.h"
-#include "tables/model/tablecursor.h"
 #include "tables/tableedit.h"
 
-#include <QCoreApplication>
 #include <QDrag>
 #include <QHeaderView>
 #include <QMimeData>
@@ -245,12 +243,8 @@ void TableView::startDrag(Qt::DropActions supportedActions)
     const Qt::DropAction done = drag->exec(supportedActions, preferred);
     // A move into another table takes the cells away here, as one step of this table; a move within
     // the table has done so itself, and a drop elsewhere keeps them.
-    const QUuid target = data ? Table::dropTableOf(data) : QUuid();
-    if (done == Qt::MoveAction && source && !target.isNull() && target != source->uuid()) {
-        source->beginMacro(QCoreApplication::translate("Velto::TableLib::Table", "Move Cells"));
-        TableLib::TableCursor(source, source->selectionOf(indexes)).deleteCells();
-        source->endMacro();
-    }
+    if (done == Qt::MoveAction && source && data)
+        source->finishMove(data, source->selectionOf(indexes));
 }
 
 } // namespace Velto::TableEditUI

@@ -81,6 +81,9 @@ public:
     // the id of the table that took it, so that the dragging side knows where a move went.
     static QUuid sourceTableOf(const QMimeData *data);
     static QUuid dropTableOf(const QMimeData *data);
+    // After a move of the dragged cells: when another table took them, they leave this one as one step
+    // "Move Cells"; a move within this table or a drop elsewhere removes nothing. True when removed.
+    bool finishMove(const QMimeData *data, const TableSelection &dragged);
 
     // Look-ups; null for positions, indexes and ids without an item. A row or column inside the grid
     // always has its object: it is made, plain, when first asked for.

@@ -310,6 +310,19 @@ QUuid Table::dropTableOf(const QMimeData *data)
     return data ? QUuid(data->property(dropTableProperty).toString()) : QUuid();
 }
 
+bool Table::finishMove(const QMimeData *data, const TableSelection &dragged)
+{
+    const QUuid target = dropTableOf(data);
+    if (target.isNull() || target == uuid() || dragged.isEmpty())
+        return false;
+    beginMacro(tr("Move Cells"));
+    beginModelReset();
+    TableCursor(this, dragged).deleteCells();
+    endModelReset();
+    endMacro();
+    return true;
+}
+
 void Table::beginModelReset()
 {
     if (m_resetDepth++ == 0)

@@ -274,6 +274,19 @@ void TestTableItemModel::moveIntoAnotherTableKeepsItsCells()
     // The dragging side learns where the cells went, and removes them itself.
     QCOMPARE(Table::dropTableOf(data.get()), target->uuid());
     QCOMPARE(textAt(*source, "A1"), QStringLiteral("moved"));
+    QVERIFY(source->finishMove(data.get(), TableSelection(QStringLiteral("A1"))));
+    QVERIFY(!source->cellAt(0, 0));
+    QCOMPARE(source->undoText(), QStringLiteral("Move Cells"));
+    source->undo();
+    QCOMPARE(textAt(*source, "A1"), QStringLiteral("moved"));
+
+    // A move within one table has removed its sources already: finishing it removes nothing more.
+    put(*source, "B1", "beside");
+    std::unique_ptr<QMimeData> within(copied(*source, "A1"));
+    QVERIFY(source->dropMimeData(within.get(), Qt::MoveAction, -1, -1, source->indexAt(CellCoords(0, 1))));
+    QVERIFY(!source->finishMove(within.get(), TableSelection(QStringLiteral("A1"))));
+    QVERIFY(!source->cellAt(0, 0));
+    QCOMPARE(textAt(*source, "B1"), QStringLiteral("moved"));
 }
 
 void TestTableItemModel::dropsCrossingTheLimitsAreRefused()
