@@ -526,8 +526,9 @@ void TestJourneys::tableActionsWaitForATable()
     JOURNEY(program.start());
     DocWindow *window = focusedDocWindow();
     QVERIFY(window);
-    const QStringList entries = { "Properties...", "Format Cells...", "Insert Row", "Remove Row", "Insert Column",
-        "Remove Column", "Move Row Up", "Move Row Down", "Move Column Left", "Move Column Right" };
+    const QStringList entries
+        = { "Properties...", "Format Cells...", "Insert Row", "Remove Row", "Insert Column", "Remove Column",
+              "Move Row Up", "Move Row Down", "Move Column Left", "Move Column Right" };
     for (const QString &entry : entries) {
         QVERIFY2(menuEntry(window, { "Edit", "Table", entry }), qPrintable(entry));
         QVERIFY2(!menuEnabled(window, { "Edit", "Table", entry }), qPrintable(entry));
