@@ -115,6 +115,10 @@ TableEdit::~TableEdit()
     // The grid goes first: its model may be the default table, which is a child of this editor too.
     if (m_table)
         disconnect(m_table, nullptr, this, nullptr);
+    // The base destructor moves the focus away from the cell bar, which would call this editor's
+    // slots when it is no longer one.
+    m_contentsLine->disconnect(this);
+    m_nameBox->disconnect(this);
     delete m_grid;
 }
 
@@ -549,6 +553,9 @@ void TableEdit::addExtraContextMenuActions(QMenu *, const QPoint &)
 void TableEdit::handleTableCellChanged()
 {
     updateEditCache();
+    // The cell bar shows what the cell holds now, unless the user is writing there.
+    if (!m_contentsLine->isModified())
+        updateCurrentInUI();
     emit tableChanged();
 }
 
@@ -675,8 +682,11 @@ void TableEdit::updateCurrentInUI()
 
 void TableEdit::handleCellLEEditingFinished()
 {
-    if (!m_table)
+    // Only what the user wrote goes into the table: leaving the line untouched must not write a text
+    // that the cell no longer holds.
+    if (!m_table || !m_contentsLine->isModified())
         return;
+    m_contentsLine->setModified(false);
     const QString key = m_nameBox->currentText().trimmed();
     const QString text = m_contentsLine->text();
     QModelIndex target;

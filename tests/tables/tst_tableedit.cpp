@@ -232,6 +232,10 @@ void TestTableEdit::typingInTheGridSetsTheCell()
     QCOMPARE(editor.undoText(), QStringLiteral("set cell value"));
     editor.undo();
     QVERIFY(!editor.table()->cellAt(1, 0));
+    // An editor closed empty over an empty position makes no cell.
+    QVERIFY(editor.table()->setData(editor.table()->index(5, 5), QString()));
+    QVERIFY(!editor.table()->cellAt(5, 5));
+    QVERIFY(!editor.canUndo());
 }
 
 void TestTableEdit::contentsLineCreatesTheCellInOneStep()
@@ -250,16 +254,24 @@ void TestTableEdit::contentsLineCreatesTheCellInOneStep()
     QVERIFY(!editor.table()->cellAt(2, 1));
     QVERIFY(!editor.canUndo());
 
-    // An existing cell takes the new text; the same text again changes nothing.
+    // An existing cell takes the new text.
     editor.table()->createCell(2, 1)->setInput(QStringLiteral("old"));
     clickCell(editor, 0, 0);
     clickCell(editor, 2, 1);
-    editor.contentsLine()->setText(QStringLiteral("new"));
-    emit editor.contentsLine()->editingFinished();
+    QCOMPARE(editor.contentsLine()->text(), QStringLiteral("old"));
+    editor.contentsLine()->setFocus();
+    editor.contentsLine()->selectAll();
+    QTest::keyClicks(editor.contentsLine(), QStringLiteral("new"));
+    QTest::keyClick(editor.contentsLine(), Qt::Key_Return);
     QCOMPARE(editor.table()->cellAt(2, 1)->displayText(), QStringLiteral("new"));
+
+    // A change made elsewhere shows in the line, and leaving the line untouched writes nothing back.
+    editor.table()->cellAt(2, 1)->setInput(QStringLiteral("from the grid"));
+    QCOMPARE(editor.contentsLine()->text(), QStringLiteral("from the grid"));
     const QString before = editor.undoText();
     emit editor.contentsLine()->editingFinished();
     QCOMPARE(editor.undoText(), before);
+    QCOMPARE(editor.table()->cellAt(2, 1)->displayText(), QStringLiteral("from the grid"));
 }
 
 void TestTableEdit::cellNameIsAskedForAfterTheCellIsMade()

@@ -117,6 +117,9 @@ bool Table::setData(const QModelIndex &index, const QVariant &value, int)
 {
     if (!index.isValid() || index.model() != this)
         return true;
+    // An editor closed empty over an empty position leaves no empty cell behind.
+    if (!cellAt(index.row(), index.column()) && value.toString().isEmpty())
+        return true;
     // A new cell and its value are one step, so that one Undo takes both away.
     beginMacro(QCoreApplication::translate("Velto::TableLib::TableCell", "set cell value"));
     try {
