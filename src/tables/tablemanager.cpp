@@ -196,6 +196,8 @@ void TableManager::onObjectFocusActivated(QObject *object)
         connect(object, SIGNAL(selectionChanged()), this, SLOT(updateButtons()));
     if (meta->indexOfSignal("stateChanged()") >= 0)
         connect(object, SIGNAL(stateChanged()), this, SLOT(updateButtons()));
+    // A view deleted while it has the focus says nothing more: its actions go off with it.
+    connect(object, &QObject::destroyed, this, [this] { updateButtons(); });
     m_currentView = object;
     updateButtons();
 }

@@ -270,6 +270,11 @@ void TestTableManager::anotherManagersLockDisablesEverything()
     QVERIFY(enabledTexts(manager).isEmpty());
     QVERIFY(doc->unlock(QStringLiteral("EditManager")));
     QVERIFY(manager->action(TableManagerUIWidgets::AddRow)->isEnabled());
+
+    // A view deleted while it has the focus takes the actions' enabling along.
+    delete view;
+    QVERIFY(!manager->currentView());
+    QVERIFY(enabledTexts(manager).isEmpty());
 }
 
 int main(int argc, char **argv)
