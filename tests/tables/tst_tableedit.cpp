@@ -100,6 +100,7 @@ private slots:
     void contextMenuFollowsTheSelection_data();
     void contextMenuFollowsTheSelection();
     void cutAndPasteThroughTheMenu();
+    void dropOnTheGridLandsAtTheCell();
     void headerRightClickKeepsWholeLines();
     void rowCommandsKeepTheSelectionOnTheRow();
     void headerDragIsOneSizeStep();
@@ -410,6 +411,42 @@ void TestTableEdit::cutAndPasteThroughTheMenu()
     menu = openMenu(editor);
     QVERIFY(!menuEntry(menu, QStringLiteral("&Paste")));
     menu->close();
+}
+
+// Another editor's cells dropped on a position of the grid: its top-left cell lands there as one step.
+void TestTableEdit::dropOnTheGridLandsAtTheCell()
+{
+    TableEdit source(nullptr, false);
+    source.table()->createCell(5, 5)->setInput(QStringLiteral("far"));
+    source.table()->createCell(6, 5)->setInput(QStringLiteral("below"));
+    TableSelection dragged(QStringLiteral("F6:F7"));
+    std::unique_ptr<QMimeData> data(source.table()->mimeData(source.table()->indexesOf(dragged)));
+    QVERIFY(data);
+
+    TableEdit target(nullptr, true);
+    target.resize(600, 400);
+    target.show();
+    QWidget *viewport = target.gridView()->viewport();
+    const QPoint at = cellCentre(target, 1, 2);
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QVERIFY(move.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    drop.setDropAction(Qt::CopyAction);
+    QApplication::sendEvent(viewport, &drop);
+    QCOMPARE(target.table()->cellAt(1, 2)->displayText(), QStringLiteral("far"));
+    QCOMPARE(target.table()->cellAt(2, 2)->displayText(), QStringLiteral("below"));
+    QCOMPARE(target.undoText(), QStringLiteral("Copy Cells"));
+    QCOMPARE(source.table()->cells().size(), 2);
+
+    // Over a locked cell the grid refuses the drop.
+    target.undo();
+    target.table()->createCell(2, 2)->setLocked(true);
+    QDragMoveEvent refused(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &refused);
+    QVERIFY(!refused.isAccepted());
 }
 
 void TestTableEdit::headerRightClickKeepsWholeLines()

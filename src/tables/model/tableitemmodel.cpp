@@ -190,10 +190,15 @@ QMimeData *Table::mimeData(const QModelIndexList &indexes) const
 }
 
 bool Table::canDropMimeData(
-    const QMimeData *data, Qt::DropAction action, int row, int column, const QModelIndex &) const
+    const QMimeData *data, Qt::DropAction action, int row, int column, const QModelIndex &parent) const
 {
     if (!data || !(action & (Qt::CopyAction | Qt::MoveAction)))
         return false;
+    // A view asks with the position under the mouse as parent and no row or column.
+    if ((row < 0 || column < 0) && parent.isValid()) {
+        row = parent.row();
+        column = parent.column();
+    }
     if (!hasNativeTable(data) && !hasHtmlMime(data) && !hasCsvMime(data))
         return false;
     if (row < 0 || column < 0)
