@@ -10,6 +10,7 @@
 #include "document/core/doc.h"
 #include "document/core/docguard.h"
 #include "foundation/features/featuremanager.h"
+#include "foundation/features/features.h"
 #include "foundation/kernel/singleton.h"
 #include "main/container/containerfactoryimpl.h"
 #include "tables/model/table.h"
@@ -118,6 +119,7 @@ private slots:
     void focusedViewEnablesTheActions_data();
     void focusedViewEnablesTheActions();
     void anotherManagersLockDisablesEverything();
+    void withoutTheTableFeatureNothingIsPlaced();
 
 private:
     DocWindow *openWindow();
@@ -275,6 +277,24 @@ void TestTableManager::anotherManagersLockDisablesEverything()
     delete view;
     QVERIFY(!manager->currentView());
     QVERIFY(enabledTexts(manager).isEmpty());
+}
+
+void TestTableManager::withoutTheTableFeatureNothingIsPlaced()
+{
+    Velto::FeatureMan::Features features = Velto::FeatureMan::FeatureManager::featureSetFeatures(
+        Velto::FeatureMan::FeatureManager::VeltoMasterSet);
+    features.setFeature(114, false);
+    Velto::FeatureMan::FeatureManager::overrideFeatures(features);
+    DocWindow *window = openWindow();
+    Velto::FeatureMan::FeatureManager::overrideFeatures(Velto::FeatureMan::FeatureManager::featureSetFeatures(
+        Velto::FeatureMan::FeatureManager::VeltoMasterSet));
+    QVERIFY(window);
+    QVERIFY(!tableMenu(window));
+    auto *manager = window->container()->tableManager;
+    QVERIFY(!manager->toolButton());
+    QVERIFY(!manager->action(TableManagerUIWidgets::AddRow));
+    for (QToolBar *bar : window->findChildren<QToolBar *>())
+        QVERIFY(bar->windowTitle() != QStringLiteral("Table Actions") || bar->actions().isEmpty());
 }
 
 int main(int argc, char **argv)
