@@ -7,6 +7,9 @@
 #include "app/docwindows/docwindow.h"
 #include "docman/print/printdialogscript.h"
 #include "document/core/documentobj.h"
+#include "document/styles/bibstyle.h"
+#include "document/styles/documentsettings.h"
+#include "document/styles/tablestyle.h"
 #include "foundation/settingssandbox.h"
 #include "mapview/canvasview.h"
 #include "widgets/dialogscript.h"
@@ -16,10 +19,13 @@
 #include <QCryptographicHash>
 #include <QDialog>
 #include <QImageReader>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QUrl>
 #include <QtTest>
 
@@ -145,6 +151,7 @@ private slots:
     void printingWritesTheMapsTextToPdf();
     void importsNeverReplaceTheirOriginal();
     void escapeEndsTitleEditingKeepingTheTitle();
+    void documentSettingsPagesReachTheSavedFile();
 };
 
 void TestJourneys::ideasLinksUndoSaveAndReopen()
@@ -514,6 +521,77 @@ void TestJourneys::escapeEndsTitleEditingKeepingTheTitle()
     QFile saved(path);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QVERIFY(saved.readAll().contains("Chlorophyll"));
+}
+
+void TestJourneys::documentSettingsPagesReachTheSavedFile()
+{
+    Program program;
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    JOURNEY(makeIdea(window, spreadPoints(window).at(2), "Rivers"));
+
+    // Edit > Document Settings: the bibliography's list title and the caption under tables.
+    QStringList pages;
+    {
+        DialogScript answers;
+        answers.handleDialog([&pages](QDialog *dialog) {
+            const auto pageButton = [dialog](const QString &title) -> QToolButton * {
+                for (QToolButton *button : dialog->findChildren<QToolButton *>()) {
+                    if (button->text() == title)
+                        return button;
+                }
+                return nullptr;
+            };
+            for (QToolButton *button : dialog->findChildren<QToolButton *>()) {
+                if (button->isCheckable())
+                    pages.append(button->text());
+            }
+            QToolButton *bibliography = pageButton("Bibliography");
+            QVERIFY(bibliography);
+            QTest::mouseClick(bibliography, Qt::LeftButton);
+            auto *tabs = dialog->findChild<QTabWidget *>("refStyleTabWidget");
+            QVERIFY(tabs);
+            tabs->setCurrentIndex(1);
+            auto *title = dialog->findChild<QLineEdit *>("bibTitleLE");
+            QVERIFY(title && title->isVisible());
+            title->selectAll();
+            QTest::keyClicks(title, "Our Sources");
+
+            QToolButton *tables = pageButton("Table Refs");
+            QVERIFY(tables);
+            QTest::mouseClick(tables, Qt::LeftButton);
+            auto *caption = dialog->findChild<QLineEdit *>("inCaptionMacroLE");
+            QVERIFY(caption && caption->isVisible());
+            caption->selectAll();
+            QTest::keyClicks(caption, "Chart %tableno%");
+            for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
+                if (button->isVisible() && button->text().remove('&') == "OK")
+                    return QTest::mouseClick(button, Qt::LeftButton);
+            }
+            QFAIL("The settings dialog has no OK button");
+        });
+        JOURNEY(chooseMenu(window, { "Edit", "Document Settings..." }));
+        QCOMPARE(answers.dialogs().size(), 1);
+    }
+    QVERIFY2(pages.contains("Bibliography") && pages.contains("Table Refs"), qPrintable(pages.join(", ")));
+    const QPointer<Velto::Document::DocumentSettings> settings = document(window)->documentSettings();
+    QCOMPARE(settings->bibStyle()->bibTitle(), QString("Our Sources"));
+    QCOMPARE(settings->tableStyle()->string(Velto::Document::TableStyle::InCaptionMacro),
+        QString("Chart %tableno%"));
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath("rivers.vtd");
+    {
+        FileDialogScript files;
+        files.chooseFile(path);
+        JOURNEY(chooseMenu(window, { "File", "Save As..." }));
+    }
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray text = saved.readAll();
+    QVERIFY(text.contains("bibtitle=\"Our Sources\""));
+    QVERIFY(text.contains("Chart %tableno%"));
 }
 
 int main(int argc, char **argv)
