@@ -26,26 +26,26 @@ using Document::BibStyle;
 
 namespace {
 
-constexpr int typeColumn = 0;
-constexpr int macroColumn = 1;
-constexpr int exampleColumn = 2;
-const QString indexMacro = QStringLiteral("[%index%]");
+constexpr int bibTypeColumn = 0;
+constexpr int bibMacroColumn = 1;
+constexpr int bibExampleColumn = 2;
+const QString bibIndexMacro = QStringLiteral("[%index%]");
 
 // A value from outside the spin box's range is shown clamped; while the user leaves it there, the
 // style keeps its own value.
-int spinValue(const QSpinBox *spin, int current)
+int bibSpinValue(const QSpinBox *spin, int current)
 {
     return spin->value() == qBound(spin->minimum(), current, spin->maximum()) ? current : spin->value();
 }
 
-void selectKey(QComboBox *combo, int key)
+void selectBibKey(QComboBox *combo, int key)
 {
     const int index = combo->findData(key);
     if (index >= 0)
         combo->setCurrentIndex(index);
 }
 
-QString htmlBody(const QString &text)
+QString bibHelpBody(const QString &text)
 {
     return QStringLiteral("<html><body>") + text + QStringLiteral("</body></html>");
 }
@@ -212,18 +212,18 @@ void BibSettingsDialog::fillTypeColumn(QTableWidget *table)
         type->setData(Qt::UserRole, types.at(row));
         // The type names are labels, never macros.
         type->setFlags(type->flags() & ~Qt::ItemIsEditable);
-        table->setItem(row, typeColumn, type);
-        table->setItem(row, macroColumn, new QTableWidgetItem);
+        table->setItem(row, bibTypeColumn, type);
+        table->setItem(row, bibMacroColumn, new QTableWidgetItem);
     }
-    table->setColumnHidden(exampleColumn, true);
-    table->resizeColumnToContents(typeColumn);
+    table->setColumnHidden(bibExampleColumn, true);
+    table->resizeColumnToContents(bibTypeColumn);
 }
 
 void BibSettingsDialog::loadMacros(QTableWidget *table, bool captions)
 {
     const QSignalBlocker blocker(table);
     for (int row = 0; row < table->rowCount(); ++row) {
-        const QTableWidgetItem *type = table->item(row, typeColumn);
+        const QTableWidgetItem *type = table->item(row, bibTypeColumn);
         if (!type)
             continue;
         const int key = type->data(Qt::UserRole).toInt();
@@ -231,10 +231,10 @@ void BibSettingsDialog::loadMacros(QTableWidget *table, bool captions)
             = captions ? m_style->captionMacroForType(key) : m_style->listTextMacroForType(key);
         if (macro.refType == 0)
             continue;
-        QTableWidgetItem *cell = table->item(row, macroColumn);
+        QTableWidgetItem *cell = table->item(row, bibMacroColumn);
         if (!cell) {
             cell = new QTableWidgetItem;
-            table->setItem(row, macroColumn, cell);
+            table->setItem(row, bibMacroColumn, cell);
         }
         cell->setText(macro.macro);
     }
@@ -255,12 +255,12 @@ void BibSettingsDialog::loadControls()
 {
     m_chosen.clear();
     bibTitleLE->setText(m_style->bibTitle());
-    selectKey(refStyleCB, m_style->refStyle());
+    selectBibKey(refStyleCB, m_style->refStyle());
     enableStyleControls();
-    selectKey(authorAlgorithmCB, m_style->authorNameAlgorithm());
-    selectKey(authorInListAlgorithmCB, m_style->authorNameInListAlgorithm());
+    selectBibKey(authorAlgorithmCB, m_style->authorNameAlgorithm());
+    selectBibKey(authorInListAlgorithmCB, m_style->authorNameInListAlgorithm());
     refStyleDescriptionTL->setText(BU::refStyleDescription(m_style->refStyle()));
-    selectKey(sortOrderCB, m_style->sortOrder());
+    selectBibKey(sortOrderCB, m_style->sortOrder());
     sortOrderDescriptionTL->setText(BU::sortOrderDescription(m_style->sortOrder()));
     dateFormatLE->setText(m_style->dateFormat());
     maxNoAuthorsInTextSB->setValue(m_style->maxNoAuthorsInText());
@@ -292,8 +292,8 @@ int BibSettingsDialog::chosenKey(QComboBox *combo, int current) const
 void BibSettingsDialog::storeControls()
 {
     m_style->setBibTitle(bibTitleLE->text());
-    m_style->setMaxNoAuthorsInText(spinValue(maxNoAuthorsInTextSB, m_style->maxNoAuthorsInText()));
-    m_style->setMaxNoAuthorsInList(spinValue(maxNoAuthorsInListSB, m_style->maxNoAuthorsInList()));
+    m_style->setMaxNoAuthorsInText(bibSpinValue(maxNoAuthorsInTextSB, m_style->maxNoAuthorsInText()));
+    m_style->setMaxNoAuthorsInList(bibSpinValue(maxNoAuthorsInListSB, m_style->maxNoAuthorsInList()));
     m_style->setSortOrder(BU::SortOrder(chosenKey(sortOrderCB, m_style->sortOrder())));
     m_style->setDateFormat(dateFormatLE->text());
     m_style->setAndAuthorDirectString(andAuthorDirectStringLE->text());
@@ -306,7 +306,7 @@ void BibSettingsDialog::storeControls()
     m_style->setInTextIdConcatString(inTextIdConcatStringLE->text());
     m_style->setInTextIdLastConcatString(inTextIdLastConcatStringLE->text());
     m_style->setInListIdStyleString(inListIdStyleStringLE->text());
-    m_style->setInListIndent(spinValue(inListIndentSB, m_style->inListIndent()));
+    m_style->setInListIndent(bibSpinValue(inListIndentSB, m_style->inListIndent()));
     m_style->setInTextQuoteStyleString(inTextQuoteStyleStringLE->text());
     m_style->setRefStyle(BU::RefStyle(chosenKey(refStyleCB, m_style->refStyle())));
     m_style->setAuthorNameAlgorithm(
@@ -332,10 +332,10 @@ void BibSettingsDialog::handleRefStyleChanged(int index)
     refStyleDescriptionTL->setText(BU::refStyleDescription(style));
     if (style == BU::RefStyleIndexed) {
         if (inTextIdStyleStringLE->text().isEmpty())
-            inTextIdStyleStringLE->setText(indexMacro);
+            inTextIdStyleStringLE->setText(bibIndexMacro);
         selectSortOrder(BU::SortByIndex);
         if (inListIdStyleStringLE->text().isEmpty())
-            inListIdStyleStringLE->setText(indexMacro);
+            inListIdStyleStringLE->setText(bibIndexMacro);
     } else if (style == BU::RefStyleHarvard) {
         selectSortOrder(BU::SortByAuthorYear);
     }
@@ -358,23 +358,23 @@ void BibSettingsDialog::maxNoAuthorsInListChanged(int value)
 
 void BibSettingsDialog::listStyleItemChanged(QTableWidgetItem *item)
 {
-    if (!item || item->column() != macroColumn)
+    if (!item || item->column() != bibMacroColumn)
         return;
-    if (const QTableWidgetItem *type = listRefStyleTW->item(item->row(), typeColumn))
+    if (const QTableWidgetItem *type = listRefStyleTW->item(item->row(), bibTypeColumn))
         m_style->setListTextMacroForType(BU::RefType(type->data(Qt::UserRole).toInt()), item->text());
 }
 
 void BibSettingsDialog::captionStyleItemChanged(QTableWidgetItem *item)
 {
-    if (!item || item->column() != macroColumn)
+    if (!item || item->column() != bibMacroColumn)
         return;
-    if (const QTableWidgetItem *type = captionRefStyleTW->item(item->row(), typeColumn))
+    if (const QTableWidgetItem *type = captionRefStyleTW->item(item->row(), bibTypeColumn))
         m_style->setCaptionStyleForType(BU::RefType(type->data(Qt::UserRole).toInt()), item->text());
 }
 
 void BibSettingsDialog::showHelp(const QString &title, const QString &heading, const QString &body)
 {
-    UIUtil::LongMessageDialogImpl::showMessage(this, QMessageBox::NoIcon, title, heading, htmlBody(body),
+    UIUtil::LongMessageDialogImpl::showMessage(this, QMessageBox::NoIcon, title, heading, bibHelpBody(body),
         QString(), QMessageBox::Ok, QMessageBox::Ok);
 }
 

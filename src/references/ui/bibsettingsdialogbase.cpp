@@ -50,7 +50,7 @@ void addBibRow(
     rows->addLayout(line);
 }
 
-QTableWidget *macroTable(QWidget *parent, const char *name)
+QTableWidget *bibMacroTable(QWidget *parent, const char *name)
 {
     auto *table = bibFormWidget<QTableWidget>(parent, name);
     table->setColumnCount(3);
@@ -204,13 +204,13 @@ void BibSettingsDialogBase::setupUi(QWidget *form)
     sortOrderDescriptionTL = bibFormWidget<QLabel>(l, "sortOrderDescriptionTL");
     sortOrderHelpPB = bibFormWidget<QPushButton>(l, "sortOrderHelpPB");
     addBibRow(listRows, label_2, sortOrderCB, nullptr, sortOrderDescriptionTL, sortOrderHelpPB);
-    listRefStyleTW = macroTable(l, "listRefStyleTW");
+    listRefStyleTW = bibMacroTable(l, "listRefStyleTW");
     listRows->addWidget(listRefStyleTW, 1);
     refStyleTabWidget->addTab(listRefStyleTab, QString());
 
     captionRefStyleTab = bibFormWidget<QWidget>(nullptr, "captionRefStyleTab");
     auto *captionRows = new QVBoxLayout(captionRefStyleTab);
-    captionRefStyleTW = macroTable(captionRefStyleTab, "captionRefStyleTW");
+    captionRefStyleTW = bibMacroTable(captionRefStyleTab, "captionRefStyleTW");
     captionRows->addWidget(captionRefStyleTW);
     refStyleTabWidget->addTab(captionRefStyleTab, QString());
 

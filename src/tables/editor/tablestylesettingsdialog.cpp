@@ -57,14 +57,14 @@ void fillNumberingCombo(QComboBox *combo)
 }
 
 // A stored value that no entry carries leaves the combo where it is.
-void selectByData(QComboBox *combo, int value)
+void selectSchemeByData(QComboBox *combo, int value)
 {
     const int index = combo->findData(value);
     if (index >= 0)
         combo->setCurrentIndex(index);
 }
 
-QIcon databaseIcon(const char *name)
+QIcon tablePageIcon(const char *name)
 {
     IconDB::IconDatabase *icons = IconDB::IconDatabase::instance();
     return icons ? icons->icon(QLatin1String(name)) : QIcon();
@@ -79,8 +79,8 @@ TableStyleSettingsDialog::TableStyleSettingsDialog(QObject *document, QWidget *p
     setupUi(this);
     inTextStyleExampleTL->hide();
     inTextStyleExampleTE->hide();
-    newTableSetTB->setIcon(databaseIcon("plus"));
-    deleteTableSetTB->setIcon(databaseIcon("minus"));
+    newTableSetTB->setIcon(tablePageIcon("plus"));
+    deleteTableSetTB->setIcon(tablePageIcon("minus"));
 
     m_style = new TableStyle(this);
     fillNumberingCombo(tableReferencesNumberingSchemeCB);
@@ -202,7 +202,7 @@ void TableStyleSettingsDialog::loadControls()
     for (const MacroRow &row : macroRows)
         (this->*row.edit)->setText(m_style->string(row.textId));
     tableSetsHaveTheSameNumberingSchemeCB->setChecked(m_style->sameNumberStyles());
-    selectByData(tableReferencesNumberingSchemeCB, m_style->numberStyle());
+    selectSchemeByData(tableReferencesNumberingSchemeCB, m_style->numberStyle());
     enableNumberingCombos();
     fillTableSetList();
     clearTableSetEditors();
@@ -288,7 +288,7 @@ void TableStyleSettingsDialog::selectTableSet(int index)
         edit->setText(text);
     }
     const QSignalBlocker blocker(tableSetNumberingSchemeCB);
-    selectByData(tableSetNumberingSchemeCB, set.numberStyle);
+    selectSchemeByData(tableSetNumberingSchemeCB, set.numberStyle);
 }
 
 void TableStyleSettingsDialog::tableSetActivated(QListWidgetItem *item)

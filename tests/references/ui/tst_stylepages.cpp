@@ -28,6 +28,7 @@
 #include <QMetaMethod>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScroller>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -446,7 +447,15 @@ void TestStylePages::helpButtons()
     if (order == bibOrder) {
         QVERIFY(box.longText.startsWith("<html><body>"));
         QVERIFY(box.longText.endsWith("</body></html>"));
-        QCOMPARE(box.longText.contains("<tr><td>%author%</td>"), macro);
+        // One row per reference field, in the field table's order.
+        QCOMPARE(box.longText.count("<tr><td>%"), macro ? BU::fieldTypes().size() : 0);
+        if (macro) {
+            const int first = box.longText.indexOf(
+                QString("<tr><td>%%1%</td>").arg(BU::fieldName(BU::fieldTypes().first())));
+            const int last = box.longText.indexOf(
+                QString("<tr><td>%%1%</td>").arg(BU::fieldName(BU::fieldTypes().last())));
+            QVERIFY(first >= 0 && first < last);
+        }
     } else {
         QCOMPARE(box.longText.contains("<tr><td>%tableno%</td>"), macro);
     }
@@ -737,6 +746,7 @@ void TestStylePages::bibliographyDefaults()
         QVERIFY(!page->sortOrderDescriptionTL->isHidden());
         QVERIFY(!page->maxNoAuthorsInListExampleTL->isHidden());
         QVERIFY(page->dateFormatExampleTL->isHidden());
+        QVERIFY(QScroller::hasScroller(page->scrollArea->viewport()));
         QVERIFY(page->andAuthorDirectStringExampleTL->isHidden());
         QVERIFY(page->authorInListAlgorithmTL->isHidden());
     });
