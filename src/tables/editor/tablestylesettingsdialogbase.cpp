@@ -116,7 +116,7 @@ void TableStyleSettingsDialogBase::setupUi(QWidget *form)
     buttons->addWidget(deleteTableSetTB);
     buttons->addStretch();
     listColumn->addWidget(frame);
-    groupRow->addLayout(listColumn);
+    groupRow->addLayout(listColumn, 2);
 
     formLayout = new QFormLayout;
     formLayout->setObjectName(QStringLiteral("formLayout"));
@@ -153,7 +153,7 @@ void TableStyleSettingsDialogBase::setupUi(QWidget *form)
     tableSetNumberingSchemeCB = namedWidget<QComboBox>(groupBox_3, "tableSetNumberingSchemeCB");
     label->setBuddy(tableSetNumberingSchemeCB);
     formLayout->addRow(label, tableSetNumberingSchemeCB);
-    groupRow->addLayout(formLayout, 1);
+    groupRow->addLayout(formLayout, 3);
     setRows->addWidget(groupBox_3, 1);
     tabWidget->addTab(listRefStyleTab, QString());
 
