@@ -141,6 +141,7 @@ protected:
     QVariant loadResource(int type, const QUrl &name) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -191,6 +192,7 @@ private:
     bool m_notesEditable = false;
     bool m_backgroundColorEntry = false;
     QTimer *m_clickTimer;
+    QPoint m_pressPos;
     ClickSlot m_pendingClick = nullptr;
 };
 

@@ -84,10 +84,19 @@ void TextEditRC::copyToSelectionClipboard(const QTextCursor &cursor)
     clipboard->setMimeData(data, QClipboard::Selection);
 }
 
+void TextEditRC::mousePressEvent(QMouseEvent *event)
+{
+    m_pressPos = event->pos();
+    TextEdit::mousePressEvent(event);
+}
+
 void TextEditRC::mouseReleaseEvent(QMouseEvent *event)
 {
     TextEdit::mouseReleaseEvent(event);
     if (event->button() != Qt::LeftButton)
+        return;
+    // The end of a drag that selected text is no click.
+    if ((event->pos() - m_pressPos).manhattanLength() >= QApplication::startDragDistance())
         return;
     // The release that ends a double click leaves the report to the double click.
     if (m_doubleClickPending && m_clickTimer->isActive())
@@ -220,8 +229,17 @@ void TextEditRC::keyPressEvent(QKeyEvent *event)
             if (!cursor.hasSelection()) {
                 // Typing at the end of a link continues in the text after it, not in the link.
                 QTextCursor next = cursor;
-                if (next.movePosition(QTextCursor::NextCharacter) && !next.charFormat().isAnchor())
-                    setCurrentCharFormat(next.charFormat());
+                if (next.movePosition(QTextCursor::NextCharacter) && !next.charFormat().isAnchor()) {
+                    if (!next.charFormat().isImageFormat()) {
+                        setCurrentCharFormat(next.charFormat());
+                    } else {
+                        // An image's format would make the typed letters images: only the link ends.
+                        QTextCharFormat format = currentCharFormat();
+                        format.setAnchor(false);
+                        format.clearProperty(QTextFormat::AnchorHref);
+                        setCurrentCharFormat(format);
+                    }
+                }
             }
             break;
         }

@@ -3,13 +3,16 @@
 #include "richtext/openurl.h"
 #include "richtext/resourcecontainer.h"
 #include "textedit/texteditrc.h"
+#include "textedit/textimagedialog.h"
 #include "widgets/dialogscript.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSyntaxHighlighter>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -158,6 +161,7 @@ private slots:
     void contextMenuEntries();
     void deleteAndEditHyperlink();
     void paragraphStructureHighlighter();
+    void imageDialogClient();
 
 private:
     ResourceContainer m_resources;
@@ -737,6 +741,28 @@ void TestTextEditRC::paragraphStructureHighlighter()
     QVERIFY(edit.paragraphStructureHighlighterEnabled());
     edit.setEnableParagraphStructureHighlighter(false);
     QVERIFY(!edit.paragraphStructureHighlighterEnabled());
+}
+
+void TestTextEditRC::imageDialogClient()
+{
+    QWidget parent;
+    Velto::TextEditUI::TextImageDialog client(false, true, false, &m_resources, &parent, true, 0);
+    QVERIFY(client.dialog());
+    ImgTag tag;
+    tag.setSrc("pic");
+    tag.setWidth(30);
+    bool contained = true;
+    Velto::UIUtil::DialogScript script;
+    script.handleDialog([](QDialog *dialog) {
+        dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    });
+    QVERIFY(client.editImage(tag));
+    QCOMPARE(client.tag().src(), QString("pic"));
+    QCOMPARE(client.imgTag(&contained).src(), QString("pic"));
+    QVERIFY(!contained);
+    script.rejectDialog();
+    QVERIFY(!client.editImage(tag));
+    QCOMPARE(script.dialogs().size(), 2);
 }
 
 QTEST_MAIN(TestTextEditRC)
