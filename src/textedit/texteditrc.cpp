@@ -212,7 +212,8 @@ QString TextEditRC::hyperlinkDisplayText(const QString &href) const
 QVariant TextEditRC::loadResource(int type, const QUrl &name)
 {
     if (type == QTextDocument::ImageResource && !UIUtil::noteTextOfImageName(name.toString()).isEmpty()) {
-        const int height = qMax(1, font().pointSize());
+        // The font's point size as pixels; a font set in pixels gives its pixel size.
+        const int height = qMax(1, font().pointSize() > 0 ? font().pointSize() : font().pixelSize());
         QPixmap note = IconDB::PixmapDatabaseImpl::Instance()->pixmap(QStringLiteral("note"));
         if (note.isNull())
             return QVariant();

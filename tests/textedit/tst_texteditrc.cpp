@@ -152,6 +152,7 @@ private slots:
     void dropsOfFilesAndAddresses();
     void dropLimitsAndUrlsWinOverImage();
     void fifoIsNeverRead();
+    void oversizedPicturesGoInAsLinks();
     void linkKeysActOnWholeLinks();
     void typingAfterLinkLeavesIt();
     void clicks_data();
@@ -443,6 +444,32 @@ void TestTextEditRC::fifoIsNeverRead()
     delete data;
     QCOMPARE(dropTarget.document()->toRawText(), QUrl::fromLocalFile(fifo).toString() + QChar::Nbsp);
     QVERIFY(!m_resources.hasImage(QString("pipe")));
+}
+
+void TestTextEditRC::oversizedPicturesGoInAsLinks()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // A picture that claims more than 64 Mpx (9000 x 8000), and a small one in a file past 64 MiB.
+    const QString huge = dir.filePath("huge.png");
+    QImage claim(9000, 8000, QImage::Format_Mono);
+    claim.fill(0);
+    QVERIFY(claim.save(huge, "PNG"));
+    const QString padded = dir.filePath("padded.png");
+    QVERIFY(QFile::copy(pngPath, padded));
+    QFile file(padded);
+    QVERIFY(file.resize(TextEditRC::maxImageFileSize + 1));
+
+    TextEditRC edit(nullptr, &m_resources);
+    auto *data = new QMimeData;
+    data->setUrls({ QUrl::fromLocalFile(huge), QUrl::fromLocalFile(padded) });
+    dropOn(edit, data);
+    delete data;
+    QCOMPARE(edit.document()->toRawText(),
+        QUrl::fromLocalFile(huge).toString() + QChar::Nbsp + QUrl::fromLocalFile(padded).toString()
+            + QChar::Nbsp);
+    QVERIFY(!m_resources.hasImage(QString("huge")));
+    QVERIFY(!m_resources.hasImage(QString("padded")));
 }
 
 void TestTextEditRC::linkKeysActOnWholeLinks()
