@@ -7,6 +7,7 @@
 #include "main/container/containerfactoryimpl.h"
 #include "mapview/gridsettingswidget.h"
 #include "mapview/mmviewoptionscontainer.h"
+#include "options/optionspagefactories.h"
 
 namespace Velto::VeltoApp {
 
@@ -15,6 +16,7 @@ ProgramParts programParts()
     MMViewOptionsUI::registerMMViewOptions();
     PrintMan::installPrintDialogs();
     MMView::installGridSettingsWindow();
+    OptionsUI::registerOptionsPages();
     ProgramParts parts;
     parts.makeContainerFactory = [] { return std::make_unique<ContainerFactoryImpl>(); };
     parts.makeDocumentServices = [](const ProductVariant &variant) {
