@@ -151,8 +151,14 @@ QFont storedFont(const OptionsSettingsContainer *options, Option option)
     const QVariant value = options->valueContainer()->value(optionDef(option));
     if (value.userType() == QMetaType::QFont)
         return value.value<QFont>();
+    // The stored form is "family,size,..."; anything else was not written by the program.
+    const QString text = value.toString();
+    const QStringList fields = text.split(QLatin1Char(','));
+    bool sized = false;
+    if (fields.size() >= 2)
+        fields.at(1).toDouble(&sized);
     QFont font;
-    if (!font.fromString(value.toString()))
+    if (!sized || fields.at(0).trimmed().isEmpty() || !font.fromString(text))
         font = QFont(QStringLiteral("Arial"), 10);
     return font;
 }
@@ -669,8 +675,11 @@ void OptionsDialog::apply()
     m_options->setUseAppFont(m_useAppFont->isChecked());
     m_options->setAppFont(editedFont(storedFont(m_options, Option::AppFont), m_appFontFamily, m_appFontSize));
 
+    // While the installation's folders are in use the fields are not, whatever they show.
+    const bool ownProgramFolders = !m_useDefaultProgramFolders->isChecked();
     for (int i = 0; i < FolderCount; ++i) {
-        if (folderRows[i].needsRestart && m_folders.at(i).field->text() != folderOf(m_options, folderRows[i]))
+        if (ownProgramFolders && folderRows[i].needsRestart
+            && m_folders.at(i).field->text() != folderOf(m_options, folderRows[i]))
             restart = true;
     }
     restart = restart || m_useDefaultProgramFolders->isChecked() != m_options->useDefaultProgramFolders();
