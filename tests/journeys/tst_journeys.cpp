@@ -5,6 +5,7 @@
 #include "journeydriver.h"
 
 #include "app/docwindows/docwindow.h"
+#include "app/settings/settingsdialog.h"
 #include "docman/print/printdialogscript.h"
 #include "document/core/documentobj.h"
 #include "document/styles/bibstyle.h"
@@ -16,12 +17,17 @@
 #include "widgets/filedialogscript.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QCryptographicHash>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QGroupBox>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -152,6 +158,7 @@ private slots:
     void importsNeverReplaceTheirOriginal();
     void escapeEndsTitleEditingKeepingTheTitle();
     void documentSettingsPagesReachTheSavedFile();
+    void optionsAskForARestartAndGuardThemselves();
 };
 
 void TestJourneys::ideasLinksUndoSaveAndReopen()
@@ -592,6 +599,59 @@ void TestJourneys::documentSettingsPagesReachTheSavedFile()
     const QByteArray text = saved.readAll();
     QVERIFY(text.contains("bibtitle=\"Our Sources\""));
     QVERIFY(text.contains("Chart %tableno%"));
+void TestJourneys::optionsAskForARestartAndGuardThemselves()
+{
+    using Velto::SettingsUI::SettingsDialog;
+    // VeltoTutor offers the Access Control page.
+    Program program(QStringList(), QStringLiteral("veltotutor"));
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    int quits = 0;
+    SettingsDialog::setQuitFunction([&quits] { ++quits; });
+
+    // A larger icon size and, on Access Control, a password that guards the whole dialog.
+    {
+        QString firstPage;
+        DialogScript script;
+        script.handleDialog([&firstPage](QDialog *dialog) {
+            auto *options = qobject_cast<SettingsDialog *>(dialog);
+            QVERIFY(options);
+            firstPage = options->groupBox()->title();
+            dialog->findChild<QRadioButton *>("hugeRadioButton")->click();
+            const int accessControl = options->titles().indexOf("Access Control");
+            QVERIFY(accessControl >= 0);
+            QTest::mouseClick(options->buttons().at(accessControl), Qt::LeftButton);
+            QCOMPARE(options->groupBox()->title(), QString("Access Control Settings"));
+            QTest::keyClicks(dialog->findChild<QLineEdit *>("passwordLE"), "Tulip 7");
+            QTest::keyClicks(dialog->findChild<QLineEdit *>("password2LE"), "Tulip 7");
+            dialog->findChild<QCheckBox *>("passwordProtectToolsOptionsCB")->click();
+            options->buttonBox()->button(QDialogButtonBox::Ok)->click();
+        });
+        script.answer(QMessageBox::Ok);
+        JOURNEY(chooseMenu(window, { "Tools", "Options..." }));
+        QCOMPARE(script.dialogs().size(), 1);
+        QCOMPARE(firstPage, QString("General Program Settings"));
+        QCOMPARE(script.messageBoxes().size(), 1);
+        QCOMPARE(script.messageBoxes().at(0).title, QString("Restart required"));
+        QTRY_COMPARE(quits, 1);
+    }
+    // The next opening asks for the password: a wrong one keeps the dialog shut, the right one opens it.
+    {
+        DialogScript script;
+        script.enterText("tulip 7").answer(QMessageBox::Abort);
+        JOURNEY(chooseMenu(window, { "Tools", "Options..." }));
+        QCOMPARE(script.textInputs().size(), 1);
+        QVERIFY(script.dialogs().isEmpty());
+    }
+    {
+        DialogScript script;
+        script.enterText("Tulip 7").rejectDialog();
+        JOURNEY(chooseMenu(window, { "Tools", "Options..." }));
+        QCOMPARE(script.textInputs().size(), 1);
+        QCOMPARE(script.dialogs().size(), 1);
+    }
+    SettingsDialog::setQuitFunction(std::function<void()>());
 }
 
 int main(int argc, char **argv)

@@ -10,6 +10,7 @@
 #include "mapview/mmviewoptionscontainer.h"
 #include "references/ui/bibsettingssubdialogfactory.h"
 #include "tables/editor/tablestylesettingssubdialogfactory.h"
+#include "options/optionspagefactories.h"
 
 namespace Velto::VeltoApp {
 
@@ -20,6 +21,7 @@ ProgramParts programParts()
     MMView::installGridSettingsWindow();
     SettingsUI::SettingsUIManager::addPageFactoryCreator(BibSettingsUI::registerSettingsPage);
     SettingsUI::SettingsUIManager::addPageFactoryCreator(TableStyleSettingsUI::registerSettingsPage);
+    OptionsUI::registerOptionsPages();
     ProgramParts parts;
     parts.makeContainerFactory = [] { return std::make_unique<ContainerFactoryImpl>(); };
     parts.makeDocumentServices = [](const ProductVariant &variant) {
