@@ -599,6 +599,8 @@ void TestJourneys::documentSettingsPagesReachTheSavedFile()
     const QByteArray text = saved.readAll();
     QVERIFY(text.contains("bibtitle=\"Our Sources\""));
     QVERIFY(text.contains("Chart %tableno%"));
+}
+
 void TestJourneys::optionsAskForARestartAndGuardThemselves()
 {
     using Velto::SettingsUI::SettingsDialog;
