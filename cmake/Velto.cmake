@@ -38,26 +38,6 @@ function(velto_apply_flags target)
     endif()
 endfunction()
 
-# Removes from the list the files below a subfolder that has a CMakeLists.txt of its own: that folder is
-# another module (src/tables/model inside src/tables), which builds them itself.
-function(velto_drop_nested_modules list_var)
-    file(GLOB_RECURSE nested CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt")
-    set(files ${${list_var}})
-    foreach(listfile IN LISTS nested)
-        get_filename_component(dir "${listfile}" DIRECTORY)
-        string(LENGTH "${dir}/" prefix_length)
-        set(kept "")
-        foreach(file IN LISTS files)
-            string(SUBSTRING "${file}" 0 ${prefix_length} head)
-            if(NOT head STREQUAL "${dir}/")
-                list(APPEND kept "${file}")
-            endif()
-        endforeach()
-        set(files ${kept})
-    endforeach()
-    set(${list_var} ${files} PARENT_SCOPE)
-endfunction()
-
 # velto_add_library(<module> [DEPS targets...] [PCH headers...])
 # Builds the static library velto_<module> from every source below the current folder.
 function(velto_add_library module)
@@ -65,7 +45,6 @@ function(velto_add_library module)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
          "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h"
          "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc" "${CMAKE_CURRENT_SOURCE_DIR}/*.ui")
-    velto_drop_nested_modules(sources)
     set(target velto_${module})
     add_library(${target} STATIC ${sources})
     # A header added to the folder is found by the glob, but automoc in an existing build folder
@@ -99,7 +78,6 @@ endfunction()
 function(velto_add_test module)
     cmake_parse_arguments(ARG "LOCALE_DE" "" "DEPS" ${ARGN})
     file(GLOB_RECURSE tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp")
-    velto_drop_nested_modules(tests)
     list(SORT tests)
     set(first "")
     foreach(src IN LISTS tests)

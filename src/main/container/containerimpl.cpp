@@ -3,7 +3,7 @@
 #include "app/entry/splashscreen.h"
 #include "docman/print/printmanager.h"
 #include "main/container/placeholdermanagers.h"
-#include "tables/tablemanager.h"
+#include "tables/editor/tablemanager.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>

@@ -1,12 +1,16 @@
 #include "main/parts/programparts.h"
 
 #include "app/entry/productvariant.h"
+#include "app/settings/settingsuimanager.h"
 #include "docman/documentmanagersingleton.h"
 #include "docman/print/printdialogmakers.h"
 #include "docman/properties/documentpropertiesdialog.h"
 #include "main/container/containerfactoryimpl.h"
 #include "mapview/gridsettingswidget.h"
 #include "mapview/mmviewoptionscontainer.h"
+#include "references/ui/bibsettingssubdialogfactory.h"
+#include "tables/editor/tablestylesettingssubdialogfactory.h"
+#include "options/optionspagefactories.h"
 
 namespace Velto::VeltoApp {
 
@@ -15,6 +19,9 @@ ProgramParts programParts()
     MMViewOptionsUI::registerMMViewOptions();
     PrintMan::installPrintDialogs();
     MMView::installGridSettingsWindow();
+    SettingsUI::SettingsUIManager::addPageFactoryCreator(BibSettingsUI::registerSettingsPage);
+    SettingsUI::SettingsUIManager::addPageFactoryCreator(TableStyleSettingsUI::registerSettingsPage);
+    OptionsUI::registerOptionsPages();
     ProgramParts parts;
     parts.makeContainerFactory = [] { return std::make_unique<ContainerFactoryImpl>(); };
     parts.makeDocumentServices = [](const ProductVariant &variant) {

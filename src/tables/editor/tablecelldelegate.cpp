@@ -1,4 +1,4 @@
-#include "tables/tablecelldelegate.h"
+#include "tables/editor/tablecelldelegate.h"
 
 #include "tables/model/table.h"
 #include "tables/model/tablecell.h"

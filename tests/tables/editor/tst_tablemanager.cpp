@@ -14,9 +14,9 @@
 #include "foundation/kernel/singleton.h"
 #include "main/container/containerfactoryimpl.h"
 #include "tables/model/table.h"
-#include "tables/tableedit.h"
-#include "tables/tablemanager.h"
-#include "tables/tableview.h"
+#include "tables/editor/tableedit.h"
+#include "tables/editor/tablemanager.h"
+#include "tables/editor/tableview.h"
 #include "widgets/toolbuttonmenu.h"
 
 #include "foundation/settingssandbox.h"

@@ -1,7 +1,7 @@
-#include "tables/tableview.h"
+#include "tables/editor/tableview.h"
 
 #include "tables/model/table.h"
-#include "tables/tableedit.h"
+#include "tables/editor/tableedit.h"
 
 #include <QDrag>
 #include <QHeaderView>

@@ -2,9 +2,9 @@
 // context menus and their commands, and the grid's two-way link with the table.
 #include "tables/model/table.h"
 #include "tables/model/tablecell.h"
-#include "tables/tablecelldelegate.h"
-#include "tables/tableedit.h"
-#include "tables/tableview.h"
+#include "tables/editor/tablecelldelegate.h"
+#include "tables/editor/tableedit.h"
+#include "tables/editor/tableview.h"
 #include "widgets/dialogscript.h"
 
 #include <QApplication>

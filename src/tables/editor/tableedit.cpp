@@ -1,11 +1,11 @@
-#include "tables/tableedit.h"
+#include "tables/editor/tableedit.h"
 
 #include "app/widgetset/action.h"
 #include "tables/model/table.h"
 #include "tables/model/tablecell.h"
 #include "tables/model/tableselection.h"
-#include "tables/tablecelldelegate.h"
-#include "tables/tableview.h"
+#include "tables/editor/tablecelldelegate.h"
+#include "tables/editor/tableview.h"
 #include "widgets/layout/tableviewautoresizer.h"
 #include "widgets/messageboxes.h"
 

@@ -1,4 +1,4 @@
-#include "tables/tablemanager.h"
+#include "tables/editor/tablemanager.h"
 
 #include "app/container/container.h"
 #include "app/container/windowplaces.h"
