@@ -4,7 +4,9 @@
 #include "docman/documentmanagersingleton.h"
 #include "docman/print/printdialogmakers.h"
 #include "docman/properties/documentpropertiesdialog.h"
+#include "io/foreign/bibrecognition.h"
 #include "main/container/containerfactoryimpl.h"
+#include "mapview/canvaspaste.h"
 #include "mapview/gridsettingswidget.h"
 #include "mapview/mmviewoptionscontainer.h"
 
@@ -15,6 +17,11 @@ ProgramParts programParts()
     MMViewOptionsUI::registerMMViewOptions();
     PrintMan::installPrintDialogs();
     MMView::installGridSettingsWindow();
+    MMView::BibReferenceReaders bibReaders;
+    bibReaders.bibReferencesFromFile = &Persistence::bibReferencesFromFile;
+    bibReaders.textHasBibReferences = &Persistence::textHasBibReferences;
+    bibReaders.bibReferencesFromText = &Persistence::bibReferencesFromText;
+    MMView::setBibReferenceReaders(bibReaders);
     ProgramParts parts;
     parts.makeContainerFactory = [] { return std::make_unique<ContainerFactoryImpl>(); };
     parts.makeDocumentServices = [](const ProductVariant &variant) {
