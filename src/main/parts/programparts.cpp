@@ -9,6 +9,7 @@
 #include "mapview/canvaspaste.h"
 #include "mapview/gridsettingswidget.h"
 #include "mapview/mmviewoptionscontainer.h"
+#include "references/model/bibrefstruct.h"
 
 namespace Velto::VeltoApp {
 
