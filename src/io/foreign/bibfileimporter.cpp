@@ -16,6 +16,29 @@
 
 namespace Velto::Persistence {
 
+namespace {
+
+#define BIB_TR(text) QT_TRANSLATE_NOOP("Velto::UIUtil::LogClient", text)
+
+const BibFileFormat endNoteFormat { BIB_TR("EndNote XML Document"), BIB_TR("EndNote XML Documents (*.xml)"),
+    "xml", BIB_TR("EndNote XML Importer"), BIB_TR("EndNoteXMLImporter failed to open document %1"),
+    &EndNoteXMLReader::read, &EndNoteXMLReader::canRead };
+const BibFileFormat pubMedFormat { BIB_TR("PubMed XML Document"), BIB_TR("PubMed XML Documents (*.xml)"),
+    "xml", BIB_TR("PubMed XML Importer"), BIB_TR("PubMedXMLImporter failed to open document %1"),
+    &PubMedXMLReader::read, &PubMedXMLReader::canRead };
+const BibFileFormat risFormat { BIB_TR("RIS Document"),
+    BIB_TR("RIS (Research Information Systems Inc.) Documents (*.ris)"), "ris", BIB_TR("RIS Importer"),
+    BIB_TR("RISImporter failed to open document %1"), &RISReader::read, &RISReader::canRead };
+const BibFileFormat msXmlFormat { BIB_TR("Microsoft XML Bibliography Document"),
+    BIB_TR("Microsoft XML Bibliography Documents (*.xml)"), "xml",
+    BIB_TR("Microsoft XML Bibliography Importer"),
+    BIB_TR("MSXmlBibliographyImporter failed to open document %1"), &MSXmlBibliographyReader::read,
+    &MSXmlBibliographyReader::canRead };
+
+#undef BIB_TR
+
+} // namespace
+
 QString readBibliographyText(
     const QString &fileName, int lineLimit, const QByteArray &codecName, bool *truncated)
 {
@@ -34,6 +57,10 @@ QString readBibliographyText(
     return lines.join(QLatin1Char('\n'));
 }
 
+BibFileImporter::BibFileImporter(const BibFileFormat &format)
+    : m_format(format)
+{ }
+
 void BibFileImporter::import(const QString &fileName, Document::DocumentObj *document, bool)
 {
     if (!document)
@@ -44,9 +71,9 @@ void BibFileImporter::import(const QString &fileName, Document::DocumentObj *doc
         throw Util::Exception(logClientTr("Failed to import %1.\nThe document has no layer %2.")
                                   .arg(fileName, QString::number(layer())));
     start();
-    setStepTitle(logClientTr(stepTitle()));
+    setStepTitle(logClientTr(m_format.stepTitle));
 
-    const QString openFailureText = logClientTr(openFailure()).arg(fileName);
+    const QString openFailureText = logClientTr(m_format.openFailure).arg(fileName);
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw Util::Exception(openFailureText);
@@ -63,7 +90,7 @@ void BibFileImporter::import(const QString &fileName, Document::DocumentObj *doc
         message(2,
             logClientTr("Only the first %1 lines of %2 were read.")
                 .arg(QString::number(lineLimit), fileName));
-    QList<BibRefLib::BibRefStruct> records = readRecords(text);
+    QList<BibRefLib::BibRefStruct> records = m_format.read(text);
 
     message(logClientTr("Filling Document (this may take a while)..."));
     QList<BibRefLib::BibRefStruct *> pointers;
@@ -77,159 +104,61 @@ void BibFileImporter::import(const QString &fileName, Document::DocumentObj *doc
     emit message(logClientTr("Parsing %1 done.").arg(fileName), 0);
 }
 
-bool BibFileImporter::fileMatches(const QString &fileName, bool (*canRead)(const QString &))
+bool BibFileImporter::fileMatches(const QString &fileName, const BibFileFormat &format)
 {
     const QString text = readBibliographyText(fileName, lineLimit, QByteArray());
-    return !text.isEmpty() && canRead(text);
+    return !text.isEmpty() && format.canRead(text);
 }
 
-// EndNote XML
-
-QString EndNoteXMLImporter::filter() const
+QString BibFileImporter::filter() const
 {
-    return logClientTr("EndNote XML Documents (*.xml)");
+    return logClientTr(m_format.filter);
 }
 
-QString EndNoteXMLImporter::description() const
+QString BibFileImporter::description() const
 {
-    return logClientTr("EndNote XML Document");
+    return logClientTr(m_format.description);
 }
 
-QStringList EndNoteXMLImporter::extensions() const
+QStringList BibFileImporter::extensions() const
 {
-    return { QStringLiteral("xml") };
+    return { QString::fromLatin1(m_format.extension) };
 }
+
+EndNoteXMLImporter::EndNoteXMLImporter()
+    : BibFileImporter(endNoteFormat)
+{ }
 
 bool EndNoteXMLImporter::canImportFile(const QString &fileName)
 {
-    return fileMatches(fileName, &EndNoteXMLReader::canRead);
+    return fileMatches(fileName, endNoteFormat);
 }
 
-const char *EndNoteXMLImporter::stepTitle() const
-{
-    return QT_TRANSLATE_NOOP("Velto::UIUtil::LogClient", "EndNote XML Importer");
-}
-
-const char *EndNoteXMLImporter::openFailure() const
-{
-    return QT_TRANSLATE_NOOP("Velto::UIUtil::LogClient", "EndNoteXMLImporter failed to open document %1");
-}
-
-QList<BibRefLib::BibRefStruct> EndNoteXMLImporter::readRecords(const QString &text) const
-{
-    return EndNoteXMLReader::read(text);
-}
-
-// PubMed XML
-
-QString PubMedXMLImporter::filter() const
-{
-    return logClientTr("PubMed XML Documents (*.xml)");
-}
-
-QString PubMedXMLImporter::description() const
-{
-    return logClientTr("PubMed XML Document");
-}
-
-QStringList PubMedXMLImporter::extensions() const
-{
-    return { QStringLiteral("xml") };
-}
+PubMedXMLImporter::PubMedXMLImporter()
+    : BibFileImporter(pubMedFormat)
+{ }
 
 bool PubMedXMLImporter::canImportFile(const QString &fileName)
 {
-    return fileMatches(fileName, &PubMedXMLReader::canRead);
+    return fileMatches(fileName, pubMedFormat);
 }
 
-const char *PubMedXMLImporter::stepTitle() const
-{
-    return QT_TRANSLATE_NOOP("Velto::UIUtil::LogClient", "PubMed XML Importer");
-}
-
-const char *PubMedXMLImporter::openFailure() const
-{
-    return QT_TRANSLATE_NOOP("Velto::UIUtil::LogClient", "PubMedXMLImporter failed to open document %1");
-}
-
-QList<BibRefLib::BibRefStruct> PubMedXMLImporter::readRecords(const QString &text) const
-{
-    return PubMedXMLReader::read(text);
-}
-
-// RIS
-
-QString RISImporter::filter() const
-{
-    return logClientTr("RIS (Research Information Systems Inc.) Documents (*.ris)");
-}
-
-QString RISImporter::description() const
-{
-    return logClientTr("RIS Document");
-}
-
-QStringList RISImporter::extensions() const
-{
-    return { QStringLiteral("ris") };
-}
+RISImporter::RISImporter()
+    : BibFileImporter(risFormat)
+{ }
 
 bool RISImporter::canImportFile(const QString &fileName)
 {
-    return fileMatches(fileName, &RISReader::canRead);
+    return fileMatches(fileName, risFormat);
 }
 
-const char *RISImporter::stepTitle() const
-{
-    return QT_TRANSLATE_NOOP("Velto::UIUtil::LogClient", "RIS Importer");
-}
-
-const char *RISImporter::openFailure() const
-{
-    return QT_TRANSLATE_NOOP("Velto::UIUtil::LogClient", "RISImporter failed to open document %1");
-}
-
-QList<BibRefLib::BibRefStruct> RISImporter::readRecords(const QString &text) const
-{
-    return RISReader::read(text);
-}
-
-// Microsoft XML bibliography
-
-QString MSXmlBibliographyImporter::filter() const
-{
-    return logClientTr("Microsoft XML Bibliography Documents (*.xml)");
-}
-
-QString MSXmlBibliographyImporter::description() const
-{
-    return logClientTr("Microsoft XML Bibliography Document");
-}
-
-QStringList MSXmlBibliographyImporter::extensions() const
-{
-    return { QStringLiteral("xml") };
-}
+MSXmlBibliographyImporter::MSXmlBibliographyImporter()
+    : BibFileImporter(msXmlFormat)
+{ }
 
 bool MSXmlBibliographyImporter::canImportFile(const QString &fileName)
 {
-    return fileMatches(fileName, &MSXmlBibliographyReader::canRead);
-}
-
-const char *MSXmlBibliographyImporter::stepTitle() const
-{
-    return QT_TRANSLATE_NOOP("Velto::UIUtil::LogClient", "Microsoft XML Bibliography Importer");
-}
-
-const char *MSXmlBibliographyImporter::openFailure() const
-{
-    return QT_TRANSLATE_NOOP(
-        "Velto::UIUtil::LogClient", "MSXmlBibliographyImporter failed to open document %1");
-}
-
-QList<BibRefLib::BibRefStruct> MSXmlBibliographyImporter::readRecords(const QString &text) const
-{
-    return MSXmlBibliographyReader::read(text);
+    return fileMatches(fileName, msXmlFormat);
 }
 
 } // namespace Velto::Persistence

@@ -20,6 +20,19 @@ constexpr qint64 maxBibliographyFileBytes = 64 * 1024 * 1024;
 QString readBibliographyText(
     const QString &fileName, int lineLimit, const QByteArray &codecName, bool *truncated = nullptr);
 
+// What sets one bibliography format apart: its texts (untranslated; "%1" in the open failure is the
+// file name) and its reader.
+struct BibFileFormat
+{
+    const char *description;
+    const char *filter;
+    const char *extension;
+    const char *stepTitle;
+    const char *openFailure;
+    QList<BibRefLib::BibRefStruct> (*read)(const QString &text);
+    bool (*canRead)(const QString &text);
+};
+
 // An importer of a bibliography file: the format's reader turns the file's text into references, and
 // the document gets one loose reference idea per reference, titled with its tag.
 class BibFileImporter : public DocImporter
@@ -30,15 +43,19 @@ public:
     // Lines beyond this are not read (and the log says so).
     static constexpr int lineLimit = 100000;
 
+    explicit BibFileImporter(const BibFileFormat &format);
+
     void import(const QString &fileName, Document::DocumentObj *document, bool keepProperties) override;
+    QString filter() const override;
+    QString description() const override;
+    QStringList extensions() const override;
 
 protected:
-    // The step title and the open-failure text ("%1" the file name), untranslated.
-    virtual const char *stepTitle() const = 0;
-    virtual const char *openFailure() const = 0;
-    virtual QList<BibRefLib::BibRefStruct> readRecords(const QString &text) const = 0;
     // The file test of the importers: the file's text, read as an import reads it, passes canRead.
-    static bool fileMatches(const QString &fileName, bool (*canRead)(const QString &));
+    static bool fileMatches(const QString &fileName, const BibFileFormat &format);
+
+private:
+    const BibFileFormat &m_format;
 };
 
 class EndNoteXMLImporter : public BibFileImporter
@@ -46,15 +63,8 @@ class EndNoteXMLImporter : public BibFileImporter
     Q_OBJECT
 
 public:
-    QString filter() const override;
-    QString description() const override;
-    QStringList extensions() const override;
+    EndNoteXMLImporter();
     static bool canImportFile(const QString &fileName);
-
-protected:
-    const char *stepTitle() const override;
-    const char *openFailure() const override;
-    QList<BibRefLib::BibRefStruct> readRecords(const QString &text) const override;
 };
 
 class PubMedXMLImporter : public BibFileImporter
@@ -62,15 +72,8 @@ class PubMedXMLImporter : public BibFileImporter
     Q_OBJECT
 
 public:
-    QString filter() const override;
-    QString description() const override;
-    QStringList extensions() const override;
+    PubMedXMLImporter();
     static bool canImportFile(const QString &fileName);
-
-protected:
-    const char *stepTitle() const override;
-    const char *openFailure() const override;
-    QList<BibRefLib::BibRefStruct> readRecords(const QString &text) const override;
 };
 
 class RISImporter : public BibFileImporter
@@ -78,15 +81,8 @@ class RISImporter : public BibFileImporter
     Q_OBJECT
 
 public:
-    QString filter() const override;
-    QString description() const override;
-    QStringList extensions() const override;
+    RISImporter();
     static bool canImportFile(const QString &fileName);
-
-protected:
-    const char *stepTitle() const override;
-    const char *openFailure() const override;
-    QList<BibRefLib::BibRefStruct> readRecords(const QString &text) const override;
 };
 
 class MSXmlBibliographyImporter : public BibFileImporter
@@ -94,15 +90,8 @@ class MSXmlBibliographyImporter : public BibFileImporter
     Q_OBJECT
 
 public:
-    QString filter() const override;
-    QString description() const override;
-    QStringList extensions() const override;
+    MSXmlBibliographyImporter();
     static bool canImportFile(const QString &fileName);
-
-protected:
-    const char *stepTitle() const override;
-    const char *openFailure() const override;
-    QList<BibRefLib::BibRefStruct> readRecords(const QString &text) const override;
 };
 
 } // namespace Velto::Persistence
