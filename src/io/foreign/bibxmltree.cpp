@@ -23,8 +23,7 @@ bool bibXmlPass(const QString &text, bool namespaceProcessing, Start start, End 
         case QXmlStreamReader::StartElement:
             if (++depth > bibXmlMaxDepth)
                 return false;
-            start(namespaceProcessing ? reader.name().toString() : reader.qualifiedName().toString(), reader,
-                depth);
+            start(namespaceProcessing ? reader.name() : reader.qualifiedName(), reader, depth);
             break;
         case QXmlStreamReader::EndElement:
             --depth;
@@ -78,9 +77,9 @@ bool parseBibXml(
     std::vector<BibXmlNode *> open { &root };
     const bool ok = bibXmlPass(
         text, namespaceProcessing,
-        [&](const QString &name, const QXmlStreamReader &reader, int) {
+        [&](const QStringRef &name, const QXmlStreamReader &reader, int) {
             BibXmlNode element;
-            element.name = name;
+            element.name = name.toString();
             if (!textAttribute.isEmpty())
                 element.text = reader.attributes().value(textAttribute).toString();
             open.back()->children.push_back(std::move(element));
@@ -107,11 +106,11 @@ bool parseBibXml(
 }
 
 bool scanBibXml(const QString &text, bool namespaceProcessing,
-    const std::function<void(const QString &name, int depth)> &onElement)
+    const std::function<void(const QStringRef &name, int depth)> &onElement)
 {
     return bibXmlPass(
         text, namespaceProcessing,
-        [&](const QString &name, const QXmlStreamReader &, int depth) { onElement(name, depth); }, [] {},
+        [&](const QStringRef &name, const QXmlStreamReader &, int depth) { onElement(name, depth); }, [] {},
         [](const QStringRef &) {});
 }
 

@@ -35,9 +35,9 @@ struct BibXmlNode
 bool parseBibXml(const QString &text, bool namespaceProcessing, BibXmlNode &root,
     const QString &textAttribute = QString());
 
-// Parses without building: calls onElement(name, depth) for every start element (depth 1 for the
-// top level) and answers whether the whole text is well-formed and not refused.
+// Parses without building (and without copying names): calls onElement(name, depth) for every start element
+// (depth 1 for the top level) and answers whether the whole text is well-formed and not refused.
 bool scanBibXml(const QString &text, bool namespaceProcessing,
-    const std::function<void(const QString &name, int depth)> &onElement);
+    const std::function<void(const QStringRef &name, int depth)> &onElement);
 
 } // namespace Velto::Persistence

@@ -68,7 +68,7 @@ void collectEndNoteRecords(const BibXmlNode &node, QList<BibRefLib::BibRefStruct
 bool EndNoteXMLReader::canRead(const QString &text)
 {
     bool found = false;
-    const bool ok = scanBibXml(text, false, [&found](const QString &name, int) {
+    const bool ok = scanBibXml(text, false, [&found](const QStringRef &name, int) {
         if (name == QLatin1String("records"))
             found = true;
     });

@@ -65,7 +65,7 @@ const MsBibTypeRow msBibTypes[] = {
 
 bool msBibIs(const BibXmlNode *element, const char *lowerName)
 {
-    return element->name.toLower() == QLatin1String(lowerName);
+    return element->name.compare(QLatin1String(lowerName), Qt::CaseInsensitive) == 0;
 }
 
 QString msBibText(const BibXmlNode *element)
@@ -78,9 +78,10 @@ QString msBibText(const BibXmlNode *element)
 bool MSXmlBibliographyReader::canRead(const QString &text)
 {
     bool found = false;
-    const bool ok = scanBibXml(text, true, [&found](const QString &name, int depth) {
-        const QString lower = name.toLower();
-        if (depth == 1 && (lower == QLatin1String("source") || lower == QLatin1String("sources")))
+    const bool ok = scanBibXml(text, true, [&found](const QStringRef &name, int depth) {
+        if (depth == 1
+            && (name.compare(QLatin1String("source"), Qt::CaseInsensitive) == 0
+                || name.compare(QLatin1String("sources"), Qt::CaseInsensitive) == 0))
             found = true;
     });
     return ok && found;

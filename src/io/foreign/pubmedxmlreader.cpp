@@ -14,7 +14,7 @@ namespace {
 
 bool pubMedIs(const BibXmlNode *element, const char *lowerName)
 {
-    return element->name.toLower() == QLatin1String(lowerName);
+    return element->name.compare(QLatin1String(lowerName), Qt::CaseInsensitive) == 0;
 }
 
 QString pubMedText(const BibXmlNode *element)
@@ -38,8 +38,8 @@ QString pubMedChildText(const BibXmlNode &parent, const char *lowerName)
 bool PubMedXMLReader::canRead(const QString &text)
 {
     bool found = false;
-    const bool ok = scanBibXml(text, false, [&found](const QString &name, int depth) {
-        if (depth == 1 && name.toLower() == QLatin1String("pubmedarticleset"))
+    const bool ok = scanBibXml(text, false, [&found](const QStringRef &name, int depth) {
+        if (depth == 1 && name.compare(QLatin1String("pubmedarticleset"), Qt::CaseInsensitive) == 0)
             found = true;
     });
     return ok && found;

@@ -190,37 +190,44 @@ QDate risDate(const QString &value)
     return date;
 }
 
-} // namespace
-
-bool RISReader::canRead(const QString &text)
+// A start tag, and an end tag or at least three lines with a known tag.
+bool risLinesLookLikeRis(const QStringList &lines)
 {
-    if (text.size() > maxTextLength)
-        return false;
     int tagLines = 0;
     bool start = false;
     bool end = false;
-    for (const QString &line : risLines(text)) {
+    for (const QString &line : lines) {
         if (line.size() < 2)
             continue;
-        if (isTagLine(line))
+        if (RISReader::isTagLine(line))
             ++tagLines;
-        const QString tag = tagOfLine(line);
+        const QString tag = RISReader::tagOfLine(line);
         start = start || risIsStart(tag);
         end = end || risIsEnd(tag);
     }
     return start && (end || tagLines >= 3);
 }
 
+} // namespace
+
+bool RISReader::canRead(const QString &text)
+{
+    return text.size() <= maxTextLength && risLinesLookLikeRis(risLines(text));
+}
+
 QList<BibRefLib::BibRefStruct> RISReader::read(const QString &text)
 {
     QList<BibRefLib::BibRefStruct> records;
-    if (!canRead(text))
+    if (text.size() > maxTextLength)
+        return records;
+    const QStringList lines = risLines(text);
+    if (!risLinesLookLikeRis(lines))
         return records;
     BibRefLib::BibRefStruct record;
     bool started = false;
     QString startPage;
     QString endPage;
-    for (const QString &line : risLines(text)) {
+    for (const QString &line : lines) {
         const QString tag = tagOfLine(line);
         if (risIsStart(tag)) {
             if (started) {
