@@ -5,6 +5,8 @@
 #include "io/export/odtdocexporter.h"
 #include "io/export/simplehtmldocexporter.h"
 #include "io/export/websiteexporter.h"
+#include "io/foreign/bibfileimporter.h"
+#include "io/foreign/msxmlbibliographyexporter.h"
 #include "io/import/docimporter.h"
 #include "io/native/xmldocimporter.h"
 #include "io/native/xmlstreamdocexporter.h"
@@ -29,10 +31,22 @@ template <class Query> bool askExporterOfType(int type, Query query)
 
 DocImporter *createImporter(int type)
 {
-    if (type == 1)
+    switch (type) {
+    case 1:
         return new XMLDocImporter;
-    // The importers of the other formats register here as they arrive.
-    return createSimpleImporter(type);
+    // Bibliography files: EndNote XML, PubMed XML, RIS and Microsoft XML.
+    case 4:
+        return new EndNoteXMLImporter;
+    case 12:
+        return new PubMedXMLImporter;
+    case 13:
+        return new RISImporter;
+    case 14:
+        return new MSXmlBibliographyImporter;
+    default:
+        // The importers of the other formats register here as they arrive.
+        return createSimpleImporter(type);
+    }
 }
 
 DocExporter *createExporter(int type, const QString &outputFolder)
@@ -66,9 +80,11 @@ DocExporter *createExporter(int type, const QString &outputFolder)
     case 20:
     case 21:
         return new ODTDocExporter(outputFolder, type == 21);
+    // The references as a Microsoft Office bibliography source list.
+    case 26:
+        return new MSXmlBibliographyExporter;
     default:
-        // The HTML, website, picture, text, SVG, Word, ODT, CSV, bookmark, outline, PowerPoint and
-        // bibliography exporters register here as they arrive; 10, 22 and 23 never have one.
+        // The Word and PowerPoint exporters register here as they arrive; 10, 22 and 23 never have one.
         return nullptr;
     }
 }

@@ -12,7 +12,10 @@
 #include "document/styles/documentsettings.h"
 #include "document/styles/tablestyle.h"
 #include "foundation/settingssandbox.h"
+#include "io/foreign/msxmlbibliographyreader.h"
 #include "mapview/canvasview.h"
+#include "references/model/bibrefstruct.h"
+#include "references/model/bibutils.h"
 #include "widgets/dialogscript.h"
 #include "widgets/filedialogscript.h"
 
@@ -25,6 +28,7 @@
 #include <QImageReader>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -144,6 +148,21 @@ QString exampleCopy(const QTemporaryDir &folder, const QString &name)
     return target;
 }
 
+// Drags `data` onto the map view at `point` and drops it there, as a file manager does.
+bool dropOnMap(DocWindow *window, const QPoint &point, QMimeData *data)
+{
+    QWidget *viewport = mapView(window)->viewport();
+    QDragEnterEvent enter(point, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &enter);
+    QDragMoveEvent move(point, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &move);
+    if (!move.isAccepted())
+        return false;
+    QDropEvent drop(point, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &drop);
+    return drop.isAccepted();
+}
+
 } // namespace
 
 class TestJourneys : public QObject
@@ -159,6 +178,7 @@ private slots:
     void escapeEndsTitleEditingKeepingTheTitle();
     void documentSettingsPagesReachTheSavedFile();
     void optionsAskForARestartAndGuardThemselves();
+    void referencesOpenSaveAsBibliographyAndDrop();
 };
 
 void TestJourneys::ideasLinksUndoSaveAndReopen()
@@ -654,6 +674,59 @@ void TestJourneys::optionsAskForARestartAndGuardThemselves()
         QCOMPARE(script.dialogs().size(), 1);
     }
     SettingsDialog::setQuitFunction(std::function<void()>());
+}
+
+// A RIS file opens as a map of reference ideas, Save As writes them as Word's bibliography source list
+// (which the bibliography reader reads back), and a RIS file dropped on a map adds its references.
+void TestJourneys::referencesOpenSaveAsBibliographyAndDrop()
+{
+    Program program;
+    JOURNEY(program.start());
+    DocWindow *first = focusedDocWindow();
+    QVERIFY(first);
+    JOURNEY(makeIdea(first, spreadPoints(first).at(2), "Reading list"));
+    QTemporaryDir folder;
+    const QString ris = folder.filePath("references.ris");
+    QVERIFY(QFile::copy(QStringLiteral(VELTO_TEST_DATA_DIR "/bibliography/references.ris"), ris));
+
+    const QList<DocWindow *> windows = docWindows();
+    DocWindow *opened = nullptr;
+    {
+        FileDialogScript files;
+        files.chooseFile(ris, "RIS Reference (*.ris)");
+        DialogScript answers;
+        answers.handleDialog(openOtherFile);
+        JOURNEY(chooseMenu(focusedDocWindow(), { "File", "Open..." }));
+        opened = waitForNewDocWindow(windows);
+        QCOMPARE(answers.messageBoxes().size(), 0);
+    }
+    JOURNEY(opened);
+    const QStringList tags { "AWe00", "Brow99", "Smit05" };
+    QCOMPARE(ideaTitles(opened), tags);
+
+    const QString xml = folder.filePath("sources.xml");
+    {
+        FileDialogScript files;
+        files.chooseFile(xml, "Microsoft XML Bibliography File (*.xml)");
+        JOURNEY(chooseMenu(opened, { "File", "Save As..." }));
+    }
+    QVERIFY(QTest::qWaitFor([&] { return QFileInfo(xml).size() > 0; }, waitMs));
+    QVERIFY(!runChecker("xmllint", { "--noout", xml }).isNull());
+    QFile written(xml);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QStringList titles;
+    for (const auto &record :
+        Velto::Persistence::MSXmlBibliographyReader::read(QString::fromUtf8(written.readAll())))
+        titles << record.fieldValue(Velto::BibRefLib::BibUtils::FieldTitle).toString();
+    QCOMPARE(sorted(titles), QStringList({ "(Revised) edition", "A Web Page", "On Tests" }));
+
+    // The dropped file's references join the map beside the idea already there.
+    JOURNEY(activate(first));
+    QMimeData data;
+    data.setUrls({ QUrl::fromLocalFile(ris) });
+    QVERIFY(dropOnMap(first, spreadPoints(first).at(0), &data));
+    QVERIFY(QTest::qWaitFor([&] { return ideaTitles(first).size() == 4; }, waitMs));
+    QCOMPARE(ideaTitles(first), sorted(tags + QStringList { "Reading list" }));
 }
 
 int main(int argc, char **argv)
