@@ -5,6 +5,7 @@
 #include "io/export/odtdocexporter.h"
 #include "io/export/simplehtmldocexporter.h"
 #include "io/export/websiteexporter.h"
+#include "io/foreign/inspirationimporter.h"
 #include "io/import/docimporter.h"
 #include "io/native/xmldocimporter.h"
 #include "io/native/xmlstreamdocexporter.h"
@@ -31,6 +32,8 @@ DocImporter *createImporter(int type)
 {
     if (type == 1)
         return new XMLDocImporter;
+    if (type == 6)
+        return new InspirationImporter;
     // The importers of the other formats register here as they arrive.
     return createSimpleImporter(type);
 }
