@@ -165,8 +165,10 @@ void InspirationImporter::layoutObjects(Document::DocumentObj *document)
     const qint64 h = bottom - top0;
     const qint64 w = right - left0;
 
-    qint64 halfH = h / 2;
-    qint64 halfW = w / 2;
+    // Where the middle of the boxes goes: the middle of the layer's canvas, which keeps its centre
+    // when it grows to hold them. Without a canvas the boxes start at the origin.
+    qint64 midY = h / 2;
+    qint64 midX = w / 2;
     Document::CanvasNode *canvas = document ? document->canvasNode() : nullptr;
     if (canvas) {
         const QRectF rect = canvas->rect(layer());
@@ -175,21 +177,21 @@ void InspirationImporter::layoutObjects(Document::DocumentObj *document)
             canvas->setRect(
                 layer(), QRectF(rect.center() - QPointF(size.width() / 2, size.height() / 2), size));
         }
-        halfH = qint64(rect.height() * 0.5);
-        halfW = qint64(rect.width() * 0.5);
+        midY = qint64(rect.center().y());
+        midX = qint64(rect.center().x());
     }
     const qint64 cy = (top0 + bottom) / 2;
     const qint64 cx = (left0 + right) / 2;
 
     for (ObjectRecord &object : m_objects) {
-        object.top = inspirationClamp(object.top + (object.top - top0) * 30 / 100 - cy + halfH);
-        object.left = inspirationClamp(object.left + (object.left - left0) * 30 / 100 - cx + halfW);
+        object.top = inspirationClamp(object.top + (object.top - top0) * 30 / 100 - cy + midY);
+        object.left = inspirationClamp(object.left + (object.left - left0) * 30 / 100 - cx + midX);
     }
     for (LinkRecord &link : m_links) {
         for (int i = 0; i < link.points.size(); ++i) {
             const qint64 v = link.points.at(i);
-            link.points[i] = i % 2 == 0 ? inspirationClamp(v + (v - top0) * 30 / 100 + halfH - cy)
-                                        : inspirationClamp(v + (v - left0) * 30 / 100 + halfW - cx);
+            link.points[i] = i % 2 == 0 ? inspirationClamp(v + (v - top0) * 30 / 100 + midY - cy)
+                                        : inspirationClamp(v + (v - left0) * 30 / 100 + midX - cx);
         }
     }
 }
@@ -281,10 +283,11 @@ void InspirationImporter::convertObjects(Document::DocumentObj *document)
         idea->setWMatrix(QMatrix(object.width, 0, 0, m22, 0, 0));
 
         idea->setFont(paragraphFont(idea->font(), *title));
+        // The fill the idea ends with: the object's own, else the one the style gave it.
+        const QColor fill = tableColor(object.fillColorIndex, idea->fillColor());
         const QColor textColor = tableColor(title->textColorIndex);
         if (textColor.isValid()) {
             // Text in the fill colour would vanish; the colour opposite the fill stays readable.
-            const QColor fill = idea->fillColor();
             if (textColor.rgb() == fill.rgb())
                 idea->setTextColor(QColor(255 - fill.red(), 255 - fill.green(), 255 - fill.blue()));
             else
@@ -295,9 +298,7 @@ void InspirationImporter::convertObjects(Document::DocumentObj *document)
             idea->setTitleLocation(0);
         idea->updateShapeDrawData();
 
-        const QColor fill = tableColor(object.fillColorIndex);
-        if (fill.isValid())
-            idea->setFillColor(fill);
+        idea->setFillColor(fill);
         object.idea = idea;
     }
 }
