@@ -98,11 +98,12 @@ void InspirationImporter::import(const QString &fileName, Document::DocumentObj 
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw Util::Exception(tr("Failed to open file '%1'").arg(fileName));
-    if (file.size() > maxFileSize) {
+    // Read one byte past the limit, so that a file without a size (a pipe) is bounded as well.
+    const QByteArray bytes = file.size() > maxFileSize ? QByteArray() : file.read(maxFileSize + 1);
+    if (file.size() > maxFileSize || bytes.size() > maxFileSize) {
         throw Util::Exception(tr("Failed to open file '%1'").arg(fileName) + QLatin1Char('\n')
             + tr("The file is larger than 256 MiB."));
     }
-    const QByteArray bytes = file.readAll();
     file.close();
     if (!isInspirationStream(bytes))
         throw Util::Exception(tr("File '%1' is not created by Inspiration").arg(fileName));
@@ -202,12 +203,9 @@ QFont InspirationImporter::paragraphFont(const QFont &font, const ParagraphRecor
     for (const FontEntry &entry : m_fonts) {
         if (entry.fontNumber != paragraph.fontNumber)
             continue;
-        for (const TextStringRecord &string : m_textStrings) {
-            if (string.id == entry.nameStringId) {
-                result.setFamily(string.text);
-                break;
-            }
-        }
+        const auto string = m_firstTextString.constFind(entry.nameStringId);
+        if (string != m_firstTextString.constEnd())
+            result.setFamily(m_textStrings.at(*string).text);
         break;
     }
     return result;

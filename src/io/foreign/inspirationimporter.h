@@ -173,7 +173,9 @@ private:
     QVector<NoteEntry> m_notes;
     QVector<PictureRecord> m_pictures;
     QVector<QColor> m_colors;
+    // Where the first paragraph and text string of each id stand in their tables.
     QHash<int, int> m_firstParagraph;
+    QHash<int, int> m_firstTextString;
     int m_backgroundColorIndex = 0;
     // Counts for the failure message: head, end and data records read so far.
     int m_headRecords = 0;

@@ -324,6 +324,8 @@ void InspirationImporter::readTextString(InspirationBytes &in, int id, int bodyL
     record.id = id;
     if (bodyLength > 4)
         record.text = decodeTextString(body.mid(4));
+    if (!m_firstTextString.contains(id))
+        m_firstTextString.insert(id, m_textStrings.size());
     m_textStrings.append(record);
 }
 

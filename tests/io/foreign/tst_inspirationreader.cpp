@@ -23,6 +23,7 @@ private slots:
     void skippedAndShortRecords();
     void damagedFilesStopWithTheUnknownRecordFailure_data();
     void damagedFilesStopWithTheUnknownRecordFailure();
+    void recordCountIsLimited();
 };
 
 void TestInspirationReader::markersAndRecordKinds()
@@ -295,6 +296,21 @@ void TestInspirationReader::damagedFilesStopWithTheUnknownRecordFailure()
     } catch (const Velto::Util::Exception &e) {
         QCOMPARE(e.message(), "While parsing Inspiration file 'bad.isf': unknown record after " + counts);
         QCOMPARE(e.code(), 0x80000000u);
+    }
+}
+
+void TestInspirationReader::recordCountIsLimited()
+{
+    const QByteArray endRecord = "$$recO$$" + QByteArray(6, '\0');
+    InspirationImporter full;
+    full.readFile(header() + endRecord.repeated(InspirationImporter::maxRecords), "full.isf");
+    InspirationImporter over;
+    try {
+        over.readFile(header() + endRecord.repeated(InspirationImporter::maxRecords + 1), "over.isf");
+        QFAIL("no failure");
+    } catch (const Velto::Util::Exception &e) {
+        QCOMPARE(e.message(),
+            QStringLiteral("Failed to open file 'over.isf'\nThe file holds more than 100000 records."));
     }
 }
 
