@@ -98,8 +98,18 @@ void InspirationImporter::import(const QString &fileName, Document::DocumentObj 
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw Util::Exception(tr("Failed to open file '%1'").arg(fileName));
-    // Read one byte past the limit, so that a file without a size (a pipe) is bounded as well.
-    const QByteArray bytes = file.size() > maxFileSize ? QByteArray() : file.read(maxFileSize + 1);
+    QByteArray bytes;
+    if (!file.isSequential() && file.size() <= maxFileSize) {
+        bytes = file.readAll();
+    } else if (file.isSequential()) {
+        // A pipe has no size: it is read in pieces, and only up to one byte past the limit.
+        while (bytes.size() <= maxFileSize) {
+            const QByteArray piece = file.read(qMin<qint64>(1 << 20, maxFileSize + 1 - bytes.size()));
+            if (piece.isEmpty())
+                break;
+            bytes += piece;
+        }
+    }
     if (file.size() > maxFileSize || bytes.size() > maxFileSize) {
         throw Util::Exception(tr("Failed to open file '%1'").arg(fileName) + QLatin1Char('\n')
             + tr("The file is larger than 256 MiB."));
