@@ -6,6 +6,7 @@
 #include "io/export/simplehtmldocexporter.h"
 #include "io/export/websiteexporter.h"
 #include "io/foreign/bibfileimporter.h"
+#include "io/foreign/inspirationimporter.h"
 #include "io/foreign/msxmlbibliographyexporter.h"
 #include "io/import/docimporter.h"
 #include "io/native/xmldocimporter.h"
@@ -43,6 +44,8 @@ DocImporter *createImporter(int type)
         return new RISImporter;
     case 14:
         return new MSXmlBibliographyImporter;
+    case 6:
+        return new InspirationImporter;
     default:
         // The importers of the other formats register here as they arrive.
         return createSimpleImporter(type);

@@ -455,6 +455,9 @@ void TestJourneys::importsNeverReplaceTheirOriginal()
         bool asked; // the "Filetype unknown" question comes and is answered Yes
     };
     const QByteArray outline("Trees\n\tOak\n\tBirch\n");
+    QFile inspiration(QStringLiteral(VELTO_TEST_DATA_DIR "/inspiration/two-box.isf"));
+    QVERIFY(inspiration.open(QIODevice::ReadOnly));
+    const QByteArray inspirationFile = inspiration.readAll();
     const QList<Import> imports = {
         { "notes.html", "<html><body><h1>Notes</h1><p>First</p></body></html>", QString(), false },
         { "marks.html",
@@ -466,6 +469,7 @@ void TestJourneys::importsNeverReplaceTheirOriginal()
             "</map>\n",
             QString(), true },
         { "trees.txt", outline, "Tabulated Outline Text Documents (*.txt)", false },
+        { "boxes.isf", inspirationFile, QString(), false },
     };
     for (const Import &import : imports) {
         const QString source = folder.filePath(import.name);
@@ -490,6 +494,11 @@ void TestJourneys::importsNeverReplaceTheirOriginal()
         }
         JOURNEY(opened);
         QVERIFY2(!ideaTitles(opened).isEmpty(), qPrintable(import.name));
+        if (import.name.endsWith(".isf")) {
+            const QString second = QString::fromUtf8("Sec box \u20ac");
+            QCOMPARE(ideaTitles(opened), QStringList({ "First", second }));
+            QCOMPARE(linkTitles(opened), QStringList({ "First -> " + second }));
+        }
         // Save asks where to write the native document; the original stays as it was.
         const QString saved = folder.filePath(import.name + ".vtd");
         {
