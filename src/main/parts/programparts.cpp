@@ -1,9 +1,11 @@
 #include "main/parts/programparts.h"
 
 #include "app/entry/productvariant.h"
+#include "app/env/appenv.h"
 #include "docman/documentmanagersingleton.h"
 #include "docman/print/printdialogmakers.h"
 #include "docman/properties/documentpropertiesdialog.h"
+#include "io/foreign/officesupport.h"
 #include "main/container/containerfactoryimpl.h"
 #include "mapview/gridsettingswidget.h"
 #include "mapview/mmviewoptionscontainer.h"
@@ -15,6 +17,11 @@ ProgramParts programParts()
     MMViewOptionsUI::registerMMViewOptions();
     PrintMan::installPrintDialogs();
     MMView::installGridSettingsWindow();
+    Persistence::installOfficePackageWriter();
+    Persistence::setTempFilesFolderProvider([] {
+        VeltoBase::AppEnv *env = VeltoBase::AppEnv::instance();
+        return env ? env->tempFilesFolder() : QString();
+    });
     ProgramParts parts;
     parts.makeContainerFactory = [] { return std::make_unique<ContainerFactoryImpl>(); };
     parts.makeDocumentServices = [](const ProductVariant &variant) {
