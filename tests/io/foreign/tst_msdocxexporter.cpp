@@ -75,6 +75,8 @@ private slots:
     void progressMessages();
     void nothingForNullDocumentAndInvalidLayer();
     void launchFailureHasNoContextLine();
+    void errorTextNamesTheLastFailure();
+    void unusableTemporaryFolderFails();
     void failuresCloseQuitAndClean_data();
     void failuresCloseQuitAndClean();
     void word97UnlinksPicturesAndSaves();
@@ -257,6 +259,55 @@ void TestMSDocxExporter::launchFailureHasNoContextLine()
         }
     }
     QCOMPARE(tempEntries(), QStringList());
+}
+
+void TestMSDocxExporter::errorTextNamesTheLastFailure()
+{
+    MSDocxExporter exporter(QString(), false);
+    RecordingAutomation object(m_script, QStringLiteral("Word"));
+    QCOMPARE(exporter.errorText(QStringLiteral("Saving failed.")), QStringLiteral("Saving failed."));
+    exporter.watchErrors(&object);
+    exporter.watchErrors(&object);
+    emit object.exception(7, QStringLiteral("Word"), QStringLiteral("Disk full"), QStringLiteral("help"));
+    QCOMPARE(exporter.errorText(QStringLiteral("Saving failed.")),
+        QStringLiteral("Saving failed.\nError source: 'Word' Description 'Disk full'"));
+    // Watching again starts afresh.
+    exporter.watchErrors(nullptr);
+    QCOMPARE(exporter.errorText(QStringLiteral("Saving failed.")), QStringLiteral("Saving failed."));
+}
+
+void TestMSDocxExporter::unusableTemporaryFolderFails()
+{
+    // A file where the temporary files folder should be: no folder can be made in it.
+    const QString blocked = m_dir.filePath(QStringLiteral("blocked"));
+    QFile file(blocked);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    setTempFilesFolderProvider([blocked] { return blocked; });
+    KindsDocument kinds;
+    for (bool old : { false, true }) {
+        std::unique_ptr<DocExporter> exporter;
+        if (old)
+            exporter = std::make_unique<MSDocDocExporter>(QString(), false);
+        else
+            exporter = std::make_unique<MSDocxExporter>(QString(), false);
+        const QString out = target(old ? "doc" : "docx");
+        try {
+            exporter->exportFile(out, &kinds.doc);
+            QFAIL("no failure");
+        } catch (const Velto::Util::Exception &e) {
+            const QStringList lines = e.message().split(QLatin1Char('\n'));
+            QCOMPARE(lines.size(), 2);
+            QCOMPARE(lines.at(0), QStringLiteral("Failed to write file '%1'.").arg(out));
+            QVERIFY2(lines.at(1).startsWith(QStringLiteral("Failed to create temporary folder "))
+                    || lines.at(1).startsWith(QStringLiteral("Failed to make temporary folder name in ")),
+                qPrintable(lines.at(1)));
+            QVERIFY(lines.at(1).endsWith(blocked + QLatin1Char('.')));
+        }
+        QCOMPARE(m_script->calls.constLast(), QStringLiteral("Word.Quit()"));
+    }
+    const QString temp = m_temp.path();
+    setTempFilesFolderProvider([temp] { return temp; });
 }
 
 void TestMSDocxExporter::failuresCloseQuitAndClean_data()
