@@ -24,17 +24,17 @@ const char *const lwRelNs = "http://schemas.openxmlformats.org/officeDocument/20
 constexpr qint64 lwEmuPerPixel = 9525;
 constexpr qint64 lwMaxWidthEmu = 6 * 914400;
 
-QString lwTr(const char *text)
+QString lwFileTr(const char *text)
 {
     return QCoreApplication::translate("Velto::Platform::LocalWord", text);
 }
 
-using Doc = LocalWordDocument;
+using FileDoc = LocalWordDocument;
 
 class LwDocxWriter
 {
 public:
-    explicit LwDocxWriter(const Doc &document)
+    explicit LwDocxWriter(const FileDoc &document)
         : m_doc(document)
     { }
 
@@ -43,13 +43,13 @@ public:
 private:
     void writeBody(QXmlStreamWriter &w);
     void openParagraph(QXmlStreamWriter &w, int style);
-    void writeRun(QXmlStreamWriter &w, const QString &text, const Doc::CharFormat &format);
+    void writeRun(QXmlStreamWriter &w, const QString &text, const FileDoc::CharFormat &format);
     void writeFieldChar(QXmlStreamWriter &w, const char *type);
-    void writeField(QXmlStreamWriter &w, const Doc::Field &field);
+    void writeField(QXmlStreamWriter &w, const FileDoc::Field &field);
     void writePicture(QXmlStreamWriter &w, int index);
     QByteArray styles() const;
 
-    const Doc &m_doc;
+    const FileDoc &m_doc;
     // Relationship ids of the pictures written, by picture index.
     QVector<QPair<int, QString>> m_media;
     int m_drawingId = 0;
@@ -58,15 +58,15 @@ private:
 void LwDocxWriter::openParagraph(QXmlStreamWriter &w, int style)
 {
     w.writeStartElement(QStringLiteral("w:p"));
-    if (style != Doc::Normal) {
+    if (style != FileDoc::Normal) {
         w.writeStartElement(QStringLiteral("w:pPr"));
         w.writeEmptyElement(QStringLiteral("w:pStyle"));
-        w.writeAttribute(QStringLiteral("w:val"), Doc::styleId(style));
+        w.writeAttribute(QStringLiteral("w:val"), FileDoc::styleId(style));
         w.writeEndElement();
     }
 }
 
-void LwDocxWriter::writeRun(QXmlStreamWriter &w, const QString &text, const Doc::CharFormat &format)
+void LwDocxWriter::writeRun(QXmlStreamWriter &w, const QString &text, const FileDoc::CharFormat &format)
 {
     w.writeStartElement(QStringLiteral("w:r"));
     if (format.bold || format.italic || format.underline) {
@@ -113,11 +113,11 @@ void LwDocxWriter::writeFieldChar(QXmlStreamWriter &w, const char *type)
 
 // A field as its own paragraphs: one per line of its result (at least one), the field's begin in the
 // first and its end in the last.
-void LwDocxWriter::writeField(QXmlStreamWriter &w, const Doc::Field &field)
+void LwDocxWriter::writeField(QXmlStreamWriter &w, const FileDoc::Field &field)
 {
     const int lines = std::max(1, int(field.result.size()));
     for (int i = 0; i < lines; ++i) {
-        openParagraph(w, i < field.resultStyles.size() ? field.resultStyles.at(i) : int(Doc::Normal));
+        openParagraph(w, i < field.resultStyles.size() ? field.resultStyles.at(i) : int(FileDoc::Normal));
         if (i == 0) {
             writeFieldChar(w, "begin");
             w.writeStartElement(QStringLiteral("w:r"));
@@ -129,7 +129,7 @@ void LwDocxWriter::writeField(QXmlStreamWriter &w, const Doc::Field &field)
             writeFieldChar(w, "separate");
         }
         if (i < field.result.size())
-            writeRun(w, field.result.at(i), Doc::CharFormat());
+            writeRun(w, field.result.at(i), FileDoc::CharFormat());
         if (i == lines - 1)
             writeFieldChar(w, "end");
         w.writeEndElement();
@@ -138,7 +138,7 @@ void LwDocxWriter::writeField(QXmlStreamWriter &w, const Doc::Field &field)
 
 void LwDocxWriter::writePicture(QXmlStreamWriter &w, int index)
 {
-    const Doc::Picture &picture = m_doc.pictures().at(index);
+    const FileDoc::Picture &picture = m_doc.pictures().at(index);
     if (picture.png.isEmpty() || picture.pixels.isEmpty()) {
         qWarning("LocalWord: a picture without readable data is left out (%s)", qPrintable(picture.linkPath));
         return;
@@ -206,20 +206,20 @@ void LwDocxWriter::writePicture(QXmlStreamWriter &w, int index)
 
 void LwDocxWriter::writeBody(QXmlStreamWriter &w)
 {
-    const QVector<Doc::Item> &items = m_doc.items();
+    const QVector<FileDoc::Item> &items = m_doc.items();
     int i = 0;
     while (i < items.size()) {
         // One paragraph: the items up to its mark, whose value is the paragraph's style.
         int mark = i;
-        while (items.at(mark).kind != Doc::Kind::Mark)
+        while (items.at(mark).kind != FileDoc::Kind::Mark)
             ++mark;
         const int style = items.at(mark).value;
         bool open = false;
         bool wroteAny = false;
         int j = i;
         while (j < mark) {
-            const Doc::Item &item = items.at(j);
-            if (item.kind == Doc::Kind::Field) {
+            const FileDoc::Item &item = items.at(j);
+            if (item.kind == FileDoc::Kind::Field) {
                 // Fields stand as paragraphs of their own around the text beside them.
                 if (open) {
                     w.writeEndElement();
@@ -234,14 +234,14 @@ void LwDocxWriter::writeBody(QXmlStreamWriter &w)
                 openParagraph(w, style);
                 open = true;
             }
-            if (item.kind == Doc::Kind::Picture) {
+            if (item.kind == FileDoc::Kind::Picture) {
                 writePicture(w, item.value);
                 ++j;
                 continue;
             }
             QString text;
-            const Doc::CharFormat format = item.format;
-            while (j < mark && items.at(j).kind == Doc::Kind::Char && items.at(j).format == format) {
+            const FileDoc::CharFormat format = item.format;
+            while (j < mark && items.at(j).kind == FileDoc::Kind::Char && items.at(j).format == format) {
                 const QChar c = items.at(j).ch;
                 if (c == QChar(11) || c == QChar::LineSeparator) {
                     break;
@@ -276,28 +276,28 @@ QByteArray LwDocxWriter::styles() const
     w.writeStartDocument(QStringLiteral("1.0"), true);
     w.writeStartElement(QStringLiteral("w:styles"));
     w.writeNamespace(QLatin1String(lwWordNs), QStringLiteral("w"));
-    QVector<int> all = { Doc::Normal, Doc::Title, Doc::Caption, Doc::TableOfFigures };
-    for (int s = Doc::Heading1; s >= Doc::Heading9; --s)
+    QVector<int> all = { FileDoc::Normal, FileDoc::Title, FileDoc::Caption, FileDoc::TableOfFigures };
+    for (int s = FileDoc::Heading1; s >= FileDoc::Heading9; --s)
         all.append(s);
-    for (int s = Doc::Toc1; s >= Doc::Toc9; --s)
+    for (int s = FileDoc::Toc1; s >= FileDoc::Toc9; --s)
         all.append(s);
     for (int style : all) {
         w.writeStartElement(QStringLiteral("w:style"));
         w.writeAttribute(QStringLiteral("w:type"), QStringLiteral("paragraph"));
-        if (style == Doc::Normal)
+        if (style == FileDoc::Normal)
             w.writeAttribute(QStringLiteral("w:default"), QStringLiteral("1"));
-        w.writeAttribute(QStringLiteral("w:styleId"), Doc::styleId(style));
+        w.writeAttribute(QStringLiteral("w:styleId"), FileDoc::styleId(style));
         w.writeEmptyElement(QStringLiteral("w:name"));
-        w.writeAttribute(QStringLiteral("w:val"), Doc::styleName(style));
-        if (style != Doc::Normal) {
+        w.writeAttribute(QStringLiteral("w:val"), FileDoc::styleName(style));
+        if (style != FileDoc::Normal) {
             w.writeEmptyElement(QStringLiteral("w:basedOn"));
             w.writeAttribute(QStringLiteral("w:val"), QStringLiteral("Normal"));
             w.writeEmptyElement(QStringLiteral("w:next"));
             w.writeAttribute(QStringLiteral("w:val"), QStringLiteral("Normal"));
             w.writeEmptyElement(QStringLiteral("w:qFormat"));
         }
-        const int outline = Doc::outlineLevel(style);
-        const int toc = style <= Doc::Toc1 && style >= Doc::Toc9 ? Doc::Toc1 - style : -1;
+        const int outline = FileDoc::outlineLevel(style);
+        const int toc = style <= FileDoc::Toc1 && style >= FileDoc::Toc9 ? FileDoc::Toc1 - style : -1;
         if (outline >= 0 || toc >= 0) {
             w.writeStartElement(QStringLiteral("w:pPr"));
             if (outline >= 0) {
@@ -313,11 +313,11 @@ QByteArray LwDocxWriter::styles() const
             }
             w.writeEndElement();
         }
-        const int size = style == Doc::Title ? 56
-            : outline == 0                   ? 32
-            : outline == 1                   ? 28
-            : outline >= 2                   ? 24
-                                             : 0;
+        const int size = style == FileDoc::Title ? 56
+            : outline == 0                       ? 32
+            : outline == 1                       ? 28
+            : outline >= 2                       ? 24
+                                                 : 0;
         if (size > 0 || outline >= 0) {
             w.writeStartElement(QStringLiteral("w:rPr"));
             w.writeEmptyElement(QStringLiteral("w:b"));
@@ -447,23 +447,23 @@ bool loadPicture(const QString &path, LocalWordDocument::Picture &picture, QStri
     QImageReader reader(path);
     const QSize size = reader.size();
     if (size.isValid() && qint64(size.width()) * size.height() > maxPicturePixels) {
-        *error = lwTr("The picture '%1' is too large.").arg(path);
+        *error = lwFileTr("The picture '%1' is too large.").arg(path);
         return false;
     }
     QImage image;
     if (!reader.read(&image) || image.isNull()) {
-        *error = lwTr("Failed to read the picture '%1' (%2).").arg(path, reader.errorString());
+        *error = lwFileTr("Failed to read the picture '%1' (%2).").arg(path, reader.errorString());
         return false;
     }
     if (qint64(image.width()) * image.height() > maxPicturePixels) {
-        *error = lwTr("The picture '%1' is too large.").arg(path);
+        *error = lwFileTr("The picture '%1' is too large.").arg(path);
         return false;
     }
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "PNG")) {
-        *error = lwTr("Failed to encode the picture '%1'.").arg(path);
+        *error = lwFileTr("Failed to encode the picture '%1'.").arg(path);
         return false;
     }
     picture.png = png;
@@ -480,11 +480,11 @@ bool readHtml(const QString &path, LocalWordDocument &document, QString *error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        *error = lwTr("Failed to open '%1' (%2).").arg(path, file.errorString());
+        *error = lwFileTr("Failed to open '%1' (%2).").arg(path, file.errorString());
         return false;
     }
     if (file.size() > maxHtmlSize) {
-        *error = lwTr("The page '%1' is too large.").arg(path);
+        *error = lwFileTr("The page '%1' is too large.").arg(path);
         return false;
     }
     const QByteArray bytes = file.readAll();
