@@ -31,6 +31,14 @@ QString lwFileTr(const char *text)
 
 using FileDoc = LocalWordDocument;
 
+// A page from elsewhere must not make the reader open files it names (style sheets, pictures): the
+// pictures are taken from the image names alone, and only from beside the page.
+class LwSealedPage : public QTextDocument
+{
+protected:
+    QVariant loadResource(int, const QUrl &) override { return QVariant(); }
+};
+
 class LwDocxWriter
 {
 public:
@@ -489,7 +497,7 @@ bool readHtml(const QString &path, LocalWordDocument &document, QString *error)
     }
     const QByteArray bytes = file.readAll();
     const QString folder = QFileInfo(path).canonicalPath();
-    QTextDocument page;
+    LwSealedPage page;
     page.setHtml(QString::fromUtf8(bytes));
 
     int at = 0;
