@@ -83,6 +83,7 @@ private slots:
     void picturesAreEmbeddedAndCounted();
     void hugePicturesAreRefused();
     void openedPagesLinkOnlyTheirOwnPictures();
+    void damagedPagesOpenOrFail();
     void lockFilesMarkDocumentsOpen_data();
     void lockFilesMarkDocumentsOpen();
     void unknownMembersReportAndAnswerNull();
@@ -392,6 +393,48 @@ void TestLocalWord::openedPagesLinkOnlyTheirOwnPictures()
     const QList<SavedParagraph> paragraphs = savedParagraphs(savePackage());
     QCOMPARE(paragraphs.size(), 2);
     QCOMPARE(paragraphs.at(0).style, QStringLiteral("Heading1"));
+}
+
+void TestLocalWord::damagedPagesOpenOrFail()
+{
+    const QByteArray page
+        = "<html><head><link rel=\"stylesheet\" href=\"/etc/hostname\"><style>p{color:red}</style>"
+          "</head><body><h2>T&amp;x</h2><table><tr><td><b>a</b></td><td>b<br>c</td></tr></table>"
+          "<ul><li>one<li>two</ul><p>x<img src=\"images/none.png\" width=99999999></p></body></html>";
+    const QString path = m_dir.filePath(QStringLiteral("damaged.html"));
+    quint32 seed = 12345;
+    const auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (int round = 0; round < 150; ++round) {
+        QByteArray bytes = page;
+        for (int n = int(next() % 8); n >= 0; --n) {
+            const int at = int(next() % quint32(bytes.size()));
+            switch (next() % 3) {
+            case 0:
+                bytes[at] = char(next() & 0xff);
+                break;
+            case 1:
+                bytes.remove(at, int(next() % 12));
+                break;
+            default:
+                bytes.insert(at, bytes.mid(int(next() % quint32(bytes.size())), 10));
+                break;
+            }
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        LocalWordApplication word;
+        const Object documents(word.querySubObject("Documents"));
+        const Object opened(documents->querySubObject("Open(const QVariant&)", { path }));
+        if (!opened)
+            continue;
+        const Object content(opened->querySubObject("Content"));
+        QVERIFY(content->property("Text").toString().endsWith(QLatin1Char('\r')));
+        m_document.reset(word.querySubObject("ActiveDocument"));
+        QVERIFY(!savePackage().isEmpty());
+        m_document.reset();
+    }
 }
 
 void TestLocalWord::lockFilesMarkDocumentsOpen_data()

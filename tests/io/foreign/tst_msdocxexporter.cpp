@@ -77,6 +77,7 @@ private slots:
     void launchFailureHasNoContextLine();
     void errorTextNamesTheLastFailure();
     void unusableTemporaryFolderFails();
+    void unwritableTargetIsNoSave();
     void failuresCloseQuitAndClean_data();
     void failuresCloseQuitAndClean();
     void word97UnlinksPicturesAndSaves();
@@ -308,6 +309,27 @@ void TestMSDocxExporter::unusableTemporaryFolderFails()
     }
     const QString temp = m_temp.path();
     setTempFilesFolderProvider([temp] { return temp; });
+}
+
+void TestMSDocxExporter::unwritableTargetIsNoSave()
+{
+    // The local Word stand-in, whose save fails in a folder that does not exist.
+    Velto::Platform::setAutomationFactory({});
+    installOfficePackageWriter();
+    KindsDocument kinds;
+    MSDocxExporter exporter(QString(), false);
+    QSignalSpy done(&exporter, &Velto::UIUtil::LogClient::logDone);
+    const QString out = m_dir.filePath(QStringLiteral("missing/out.docx"));
+    try {
+        exporter.exportFile(out, &kinds.doc);
+        QFAIL("no failure");
+    } catch (const Velto::Util::Exception &e) {
+        QVERIFY2(e.message().startsWith(
+                     QStringLiteral("Failed to write file '%1'.\nFailed to write '%1'").arg(out)),
+            qPrintable(e.message()));
+    }
+    QCOMPARE(done.size(), 0);
+    QCOMPARE(tempEntries(), QStringList());
 }
 
 void TestMSDocxExporter::failuresCloseQuitAndClean_data()
