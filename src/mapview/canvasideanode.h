@@ -76,8 +76,8 @@ public:
     // Brings the open title editor up to date with the item: font, colours, size and place.
     void updateTitleEdit() override;
     CanvasTitleEdit *titleEdit() const override;
-    TitleTextJob *openTitleEditForSpelling() override;
-    TitleTextJob *openTitleEditForSpeech() override;
+    ViewMan::TextJob *openTitleEditForSpelling() override;
+    ViewMan::TextJob *openTitleEditForSpeech() override;
     // Made once, on first need, with the idea-map options of the icon behind the title.
     void createTitleEdit() override;
     // The font the title editor shows.

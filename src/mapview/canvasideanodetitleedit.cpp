@@ -56,17 +56,17 @@ void CanvasIdeaNode::updateTitleEdit()
     edit->setEditGeometry(itemRectForSize(shapeSize()));
 }
 
-TitleTextJob *CanvasIdeaNode::openTitleEditForSpelling()
+ViewMan::TextJob *CanvasIdeaNode::openTitleEditForSpelling()
 {
-    TitleTextJob *job = CanvasItem::openTitleEditForSpelling();
+    ViewMan::TextJob *job = CanvasItem::openTitleEditForSpelling();
     if (m_titleEdit)
         m_titleEdit->textEdit()->expectUserPass(job);
     return job;
 }
 
-TitleTextJob *CanvasIdeaNode::openTitleEditForSpeech()
+ViewMan::TextJob *CanvasIdeaNode::openTitleEditForSpeech()
 {
-    TitleTextJob *job = CanvasItem::openTitleEditForSpeech();
+    ViewMan::TextJob *job = CanvasItem::openTitleEditForSpeech();
     if (m_titleEdit)
         m_titleEdit->textEdit()->expectUserPass(job);
     return job;

@@ -170,12 +170,12 @@ QMenu *CanvasIdeaTitleEdit::createContextMenu(const QPoint &pos)
     return m_textEdit->createContextMenu(pos);
 }
 
-TitleTextJob *CanvasIdeaTitleEdit::spellInterface() const
+ViewMan::TextJob *CanvasIdeaTitleEdit::spellInterface() const
 {
     return m_textEdit->spellJob();
 }
 
-TitleTextJob *CanvasIdeaTitleEdit::speechInterface() const
+ViewMan::TextJob *CanvasIdeaTitleEdit::speechInterface() const
 {
     return m_textEdit->speechJob();
 }

@@ -45,8 +45,8 @@ public:
     QString text() const override;
     void setReadOnly(bool on) override;
     QMenu *createContextMenu(const QPoint &pos) override;
-    TitleTextJob *spellInterface() const override;
-    TitleTextJob *speechInterface() const override;
+    ViewMan::TextJob *spellInterface() const override;
+    ViewMan::TextJob *speechInterface() const override;
 
 signals:
     void returnPressed(bool makeAnother);

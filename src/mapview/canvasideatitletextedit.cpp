@@ -1,8 +1,8 @@
 #include "mapview/canvasideatitletextedit.h"
 
+#include "app/views/textjob.h"
 #include "app/widgetset/texteditcolors.h"
 #include "mapview/canvasideanode.h"
-#include "mapview/titletextjob.h"
 #include "shapes/shape.h"
 #include "shapes/shapedrawdata.h"
 
@@ -41,13 +41,13 @@ CanvasIdeaTitleTextEdit::CanvasIdeaTitleTextEdit(
     setFrameStyle(QFrame::Plain | QFrame::NoFrame);
     setLineWidth(1);
     refreshBackground();
-    if (TitleTextJobFactory *factory = titleTextJobFactory()) {
+    if (ViewMan::TextJobFactory *factory = ViewMan::textJobFactory()) {
         m_spellJob = factory->createSpellJob(this);
         m_speechJob = factory->createSpeechJob(this);
-        for (TitleTextJob *job : { m_spellJob.data(), m_speechJob.data() })
+        for (ViewMan::TextJob *job : { m_spellJob.data(), m_speechJob.data() })
             if (job)
-                connect(job, &TitleTextJob::chunkFinished, this, &CanvasIdeaTitleTextEdit::handleJobFinished,
-                    Qt::UniqueConnection);
+                connect(job, &ViewMan::TextJob::chunkFinished, this,
+                    &CanvasIdeaTitleTextEdit::handleJobFinished, Qt::UniqueConnection);
     }
 }
 
@@ -59,7 +59,7 @@ void CanvasIdeaTitleTextEdit::keepWordsWhole()
     setWordWrapMode(QTextOption::WordWrap);
 }
 
-void CanvasIdeaTitleTextEdit::expectUserPass(TitleTextJob *job)
+void CanvasIdeaTitleTextEdit::expectUserPass(ViewMan::TextJob *job)
 {
     if (!job)
         return;

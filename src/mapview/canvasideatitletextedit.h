@@ -1,7 +1,7 @@
 #pragma once
 
 // Complete: the inline job getters convert guarded pointers.
-#include "mapview/titletextjob.h"
+#include "app/views/textjob.h"
 
 #include <QPointer>
 #include <QTextEdit>
@@ -26,11 +26,11 @@ public:
     bool showsIconInBackground() const { return m_showIconInBackground; }
     double iconBrightness() const { return m_iconBrightness; }
     // Null when there is none.
-    TitleTextJob *spellJob() const { return m_spellJob; }
-    TitleTextJob *speechJob() const { return m_speechJob; }
+    ViewMan::TextJob *spellJob() const { return m_spellJob; }
+    ViewMan::TextJob *speechJob() const { return m_speechJob; }
     // The next finished pass of the job ends the title editing: the user started it. Passes the job
     // runs by itself (checking while typing) leave the editor open.
-    void expectUserPass(TitleTextJob *job);
+    void expectUserPass(ViewMan::TextJob *job);
     // Forgets the passes expected from the user: the editing ended another way.
     void clearUserPasses();
     // Lines break between words again after a word too wide for the largest edit was broken.
@@ -56,8 +56,8 @@ private:
     QPointer<CanvasIdeaNode> m_owner;
     bool m_showIconInBackground = true;
     double m_iconBrightness = 0.0;
-    QPointer<TitleTextJob> m_spellJob;
-    QPointer<TitleTextJob> m_speechJob;
+    QPointer<ViewMan::TextJob> m_spellJob;
+    QPointer<ViewMan::TextJob> m_speechJob;
     bool m_userSpellPass = false;
     bool m_userSpeechPass = false;
     // Set while the edit grows with its text.

@@ -530,13 +530,13 @@ void CanvasItem::showTitleEdit()
     startTitleEditTimer(UntouchedEditorMs);
 }
 
-TitleTextJob *CanvasItem::openTitleEditForSpelling()
+ViewMan::TextJob *CanvasItem::openTitleEditForSpelling()
 {
     showTitleEdit();
     return isTitleEditOpen() ? titleEdit()->spellInterface() : nullptr;
 }
 
-TitleTextJob *CanvasItem::openTitleEditForSpeech()
+ViewMan::TextJob *CanvasItem::openTitleEditForSpeech()
 {
     showTitleEdit();
     return isTitleEditOpen() ? titleEdit()->speechInterface() : nullptr;

@@ -20,13 +20,16 @@ namespace Velto::Util {
 class SingleShotTimer;
 }
 
+namespace Velto::ViewMan {
+class TextJob;
+}
+
 namespace Velto::MMView {
 
 class CanvasIF;
 class CanvasIdeaNode;
 class CanvasLinkNode;
 class CanvasTitleEdit;
-class TitleTextJob;
 
 // The common base of the idea map's graphics items: one item stands for one drawable node. It keeps
 // a copy of what the node looks like, follows the node's change signals, fades with the node's
@@ -75,8 +78,8 @@ public:
     // The item's title editor, or null when it has none yet.
     virtual CanvasTitleEdit *titleEdit() const = 0;
     // Open the title editor for a spelling or reading pass and hand out its job; null without one.
-    virtual TitleTextJob *openTitleEditForSpelling();
-    virtual TitleTextJob *openTitleEditForSpeech();
+    virtual ViewMan::TextJob *openTitleEditForSpelling();
+    virtual ViewMan::TextJob *openTitleEditForSpeech();
     virtual int lineStyle() const { return 0; }
     virtual int arrowStyle() const { return 0; }
     virtual int direction() const { return 0; }

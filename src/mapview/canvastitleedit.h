@@ -8,9 +8,11 @@ namespace Velto::UIUtil {
 class VariantAnimation;
 }
 
-namespace Velto::MMView {
+namespace Velto::ViewMan {
+class TextJob;
+}
 
-class TitleTextJob;
+namespace Velto::MMView {
 
 // The in-place editor of an item's title, lying over the item on top of everything else. It keeps a
 // readable size while the map is zoomed out and declares the editing operations the canvas items
@@ -57,8 +59,8 @@ public:
     // The context menu for a point of the editor; the caller owns it.
     virtual QMenu *createContextMenu(const QPoint &pos) = 0;
     // The title's spelling and speech jobs; null when there are none.
-    virtual TitleTextJob *spellInterface() const { return nullptr; }
-    virtual TitleTextJob *speechInterface() const { return nullptr; }
+    virtual ViewMan::TextJob *spellInterface() const { return nullptr; }
+    virtual ViewMan::TextJob *speechInterface() const { return nullptr; }
 
     // A margin of 10 around the widget, so that a growing editor repaints cleanly.
     QRectF boundingRect() const override;

@@ -5,21 +5,33 @@
 #include "journeydriver.h"
 
 #include "app/docwindows/docwindow.h"
+#include "app/settings/settingsdialog.h"
 #include "docman/print/printdialogscript.h"
 #include "document/core/documentobj.h"
+#include "document/styles/bibstyle.h"
+#include "document/styles/documentsettings.h"
+#include "document/styles/tablestyle.h"
 #include "foundation/settingssandbox.h"
 #include "mapview/canvasview.h"
 #include "widgets/dialogscript.h"
 #include "widgets/filedialogscript.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QCryptographicHash>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QGroupBox>
 #include <QImageReader>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QUrl>
 #include <QtTest>
 
@@ -145,6 +157,8 @@ private slots:
     void printingWritesTheMapsTextToPdf();
     void importsNeverReplaceTheirOriginal();
     void escapeEndsTitleEditingKeepingTheTitle();
+    void documentSettingsPagesReachTheSavedFile();
+    void optionsAskForARestartAndGuardThemselves();
 };
 
 void TestJourneys::ideasLinksUndoSaveAndReopen()
@@ -538,6 +552,132 @@ void TestJourneys::escapeEndsTitleEditingKeepingTheTitle()
     QFile saved(path);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QVERIFY(saved.readAll().contains("Chlorophyll"));
+}
+
+void TestJourneys::documentSettingsPagesReachTheSavedFile()
+{
+    Program program;
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    JOURNEY(makeIdea(window, spreadPoints(window).at(2), "Rivers"));
+
+    // Edit > Document Settings: the bibliography's list title and the caption under tables.
+    QStringList pages;
+    {
+        DialogScript answers;
+        answers.handleDialog([&pages](QDialog *dialog) {
+            const auto pageButton = [dialog](const QString &title) -> QToolButton * {
+                for (QToolButton *button : dialog->findChildren<QToolButton *>()) {
+                    if (button->text() == title)
+                        return button;
+                }
+                return nullptr;
+            };
+            for (QToolButton *button : dialog->findChildren<QToolButton *>()) {
+                if (button->isCheckable())
+                    pages.append(button->text());
+            }
+            QToolButton *bibliography = pageButton("Bibliography");
+            QVERIFY(bibliography);
+            QTest::mouseClick(bibliography, Qt::LeftButton);
+            auto *tabs = dialog->findChild<QTabWidget *>("refStyleTabWidget");
+            QVERIFY(tabs);
+            tabs->setCurrentIndex(1);
+            auto *title = dialog->findChild<QLineEdit *>("bibTitleLE");
+            QVERIFY(title && title->isVisible());
+            title->selectAll();
+            QTest::keyClicks(title, "Our Sources");
+
+            QToolButton *tables = pageButton("Table Refs");
+            QVERIFY(tables);
+            QTest::mouseClick(tables, Qt::LeftButton);
+            auto *caption = dialog->findChild<QLineEdit *>("inCaptionMacroLE");
+            QVERIFY(caption && caption->isVisible());
+            caption->selectAll();
+            QTest::keyClicks(caption, "Chart %tableno%");
+            for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
+                if (button->isVisible() && button->text().remove('&') == "OK")
+                    return QTest::mouseClick(button, Qt::LeftButton);
+            }
+            QFAIL("The settings dialog has no OK button");
+        });
+        JOURNEY(chooseMenu(window, { "Edit", "Document Settings..." }));
+        QCOMPARE(answers.dialogs().size(), 1);
+    }
+    QVERIFY2(pages.contains("Bibliography") && pages.contains("Table Refs"), qPrintable(pages.join(", ")));
+    const QPointer<Velto::Document::DocumentSettings> settings = document(window)->documentSettings();
+    QCOMPARE(settings->bibStyle()->bibTitle(), QString("Our Sources"));
+    QCOMPARE(settings->tableStyle()->string(Velto::Document::TableStyle::InCaptionMacro),
+        QString("Chart %tableno%"));
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath("rivers.vtd");
+    {
+        FileDialogScript files;
+        files.chooseFile(path);
+        JOURNEY(chooseMenu(window, { "File", "Save As..." }));
+    }
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray text = saved.readAll();
+    QVERIFY(text.contains("bibtitle=\"Our Sources\""));
+    QVERIFY(text.contains("Chart %tableno%"));
+}
+
+void TestJourneys::optionsAskForARestartAndGuardThemselves()
+{
+    using Velto::SettingsUI::SettingsDialog;
+    // VeltoTutor offers the Access Control page.
+    Program program(QStringList(), QStringLiteral("veltotutor"));
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    int quits = 0;
+    SettingsDialog::setQuitFunction([&quits] { ++quits; });
+
+    // A larger icon size and, on Access Control, a password that guards the whole dialog.
+    {
+        QString firstPage;
+        DialogScript script;
+        script.handleDialog([&firstPage](QDialog *dialog) {
+            auto *options = qobject_cast<SettingsDialog *>(dialog);
+            QVERIFY(options);
+            firstPage = options->groupBox()->title();
+            dialog->findChild<QRadioButton *>("hugeRadioButton")->click();
+            const int accessControl = options->titles().indexOf("Access Control");
+            QVERIFY(accessControl >= 0);
+            QTest::mouseClick(options->buttons().at(accessControl), Qt::LeftButton);
+            QCOMPARE(options->groupBox()->title(), QString("Access Control Settings"));
+            QTest::keyClicks(dialog->findChild<QLineEdit *>("passwordLE"), "Tulip 7");
+            QTest::keyClicks(dialog->findChild<QLineEdit *>("password2LE"), "Tulip 7");
+            dialog->findChild<QCheckBox *>("passwordProtectToolsOptionsCB")->click();
+            options->buttonBox()->button(QDialogButtonBox::Ok)->click();
+        });
+        script.answer(QMessageBox::Ok);
+        JOURNEY(chooseMenu(window, { "Tools", "Options..." }));
+        QCOMPARE(script.dialogs().size(), 1);
+        QCOMPARE(firstPage, QString("General Program Settings"));
+        QCOMPARE(script.messageBoxes().size(), 1);
+        QCOMPARE(script.messageBoxes().at(0).title, QString("Restart required"));
+        QTRY_COMPARE(quits, 1);
+    }
+    // The next opening asks for the password: a wrong one keeps the dialog shut, the right one opens it.
+    {
+        DialogScript script;
+        script.enterText("tulip 7").answer(QMessageBox::Abort);
+        JOURNEY(chooseMenu(window, { "Tools", "Options..." }));
+        QCOMPARE(script.textInputs().size(), 1);
+        QVERIFY(script.dialogs().isEmpty());
+    }
+    {
+        DialogScript script;
+        script.enterText("Tulip 7").rejectDialog();
+        JOURNEY(chooseMenu(window, { "Tools", "Options..." }));
+        QCOMPARE(script.textInputs().size(), 1);
+        QCOMPARE(script.dialogs().size(), 1);
+    }
+    SettingsDialog::setQuitFunction(std::function<void()>());
 }
 
 int main(int argc, char **argv)

@@ -1,4 +1,5 @@
 #include "../document/livedocument.h"
+#include "app/views/textjob.h"
 #include "canvasitemscene.h"
 #include "document/styles/documentsettings.h"
 #include "document/styles/textviewstyle.h"
@@ -9,7 +10,6 @@
 #include "mapview/canvasideanode.h"
 #include "mapview/canvasideatitleedit.h"
 #include "mapview/canvasideatitletextedit.h"
-#include "mapview/titletextjob.h"
 #include "shapes/outlineshape.h"
 #include "widgets/animation/coloranimation.h"
 #include "widgets/animation/variantanimation.h"
@@ -37,13 +37,19 @@ using Velto::Util::Clock;
 namespace {
 
 // Spelling and speech jobs that finish when the test says so.
-class FakeJobs : public TitleTextJobFactory
+class FakeJobs : public Velto::ViewMan::TextJobFactory
 {
 public:
-    TitleTextJob *createSpellJob(QTextEdit *edit) override { return spell = new TitleTextJob(edit); }
-    TitleTextJob *createSpeechJob(QTextEdit *edit) override { return speech = new TitleTextJob(edit); }
-    QPointer<TitleTextJob> spell;
-    QPointer<TitleTextJob> speech;
+    Velto::ViewMan::TextJob *createSpellJob(QTextEdit *edit) override
+    {
+        return spell = new Velto::ViewMan::TextJob(edit);
+    }
+    Velto::ViewMan::TextJob *createSpeechJob(QTextEdit *edit) override
+    {
+        return speech = new Velto::ViewMan::TextJob(edit);
+    }
+    QPointer<Velto::ViewMan::TextJob> spell;
+    QPointer<Velto::ViewMan::TextJob> speech;
 };
 
 // An idea titled "Idea" in a rectangle of 120 by 60 (twice as wide as high), shown on an active view.
@@ -509,9 +515,9 @@ void TestCanvasIdeaTitleEdit::onlyPassesTheUserStartedCloseTheEditor()
     QFETCH(bool, speech);
     QFETCH(bool, byUser);
     FakeJobs jobs;
-    setTitleTextJobFactory(&jobs);
+    Velto::ViewMan::setTextJobFactory(&jobs);
     EditFixture f;
-    TitleTextJob *job = nullptr;
+    Velto::ViewMan::TextJob *job = nullptr;
     if (byUser) {
         job = speech ? f.item->openTitleEditForSpeech() : f.item->openTitleEditForSpelling();
     } else {
@@ -531,7 +537,7 @@ void TestCanvasIdeaTitleEdit::onlyPassesTheUserStartedCloseTheEditor()
         emit job->chunkFinished();
         QVERIFY(f.item->isTitleEditOpen());
     }
-    setTitleTextJobFactory(nullptr);
+    Velto::ViewMan::setTextJobFactory(nullptr);
 }
 
 QTEST_MAIN(TestCanvasIdeaTitleEdit)

@@ -2,6 +2,7 @@
 
 #include "app/entry/productvariant.h"
 #include "app/env/appenv.h"
+#include "app/settings/settingsuimanager.h"
 #include "docman/documentmanagersingleton.h"
 #include "docman/print/printdialogmakers.h"
 #include "docman/properties/documentpropertiesdialog.h"
@@ -9,6 +10,9 @@
 #include "main/container/containerfactoryimpl.h"
 #include "mapview/gridsettingswidget.h"
 #include "mapview/mmviewoptionscontainer.h"
+#include "references/ui/bibsettingssubdialogfactory.h"
+#include "tables/editor/tablestylesettingssubdialogfactory.h"
+#include "options/optionspagefactories.h"
 
 namespace Velto::VeltoApp {
 
@@ -17,6 +21,9 @@ ProgramParts programParts()
     MMViewOptionsUI::registerMMViewOptions();
     PrintMan::installPrintDialogs();
     MMView::installGridSettingsWindow();
+    SettingsUI::SettingsUIManager::addPageFactoryCreator(BibSettingsUI::registerSettingsPage);
+    SettingsUI::SettingsUIManager::addPageFactoryCreator(TableStyleSettingsUI::registerSettingsPage);
+    OptionsUI::registerOptionsPages();
     Persistence::installOfficePackageWriter();
     Persistence::setTempFilesFolderProvider([] {
         VeltoBase::AppEnv *env = VeltoBase::AppEnv::instance();
