@@ -8,6 +8,8 @@
 #include "io/foreign/bibfileimporter.h"
 #include "io/foreign/inspirationimporter.h"
 #include "io/foreign/msxmlbibliographyexporter.h"
+#include "io/foreign/msdocdocexporter.h"
+#include "io/foreign/msdocxexporter.h"
 #include "io/import/docimporter.h"
 #include "io/native/xmldocimporter.h"
 #include "io/native/xmlstreamdocexporter.h"
@@ -76,6 +78,14 @@ DocExporter *createExporter(int type, const QString &outputFolder)
     // A web site of pages, map page and help project.
     case 7:
         return new WebsiteExporter(outputFolder);
+    // Word 97-2003 documents (12, 13 the outline form) only where the conversion can run, so that
+    // their save filters appear only then; Word documents (14, 15 the same).
+    case 12:
+    case 13:
+        return MSDocDocExporter::available() ? new MSDocDocExporter(outputFolder, type == 13) : nullptr;
+    case 14:
+    case 15:
+        return new MSDocxExporter(outputFolder, type == 15);
     case 16:
     case 17:
         return new SimpleHTMLDocExporter(outputFolder, type == 17, false);

@@ -334,6 +334,7 @@ void TestJourneys::everySaveAsTypeOpensInItsOwnProgram()
 
     const QRegularExpression suffixPattern(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
     QStringList written;
+    QStringList wordFiles;
     for (const QString &filter : qAsConst(filters)) {
         const QString suffix = suffixPattern.match(filter).captured(1).toLower();
         if (suffix.isEmpty())
@@ -392,6 +393,14 @@ void TestJourneys::everySaveAsTypeOpensInItsOwnProgram()
             QVERIFY2(text.open(QIODevice::ReadOnly), qPrintable(what + text.fileName()));
             const QStringList missing = missingTitles(QString::fromUtf8(text.readAll()), titles);
             QVERIFY2(missing.isEmpty(), qPrintable(what + missing.join(", ")));
+        } else if (suffix == "docx" || suffix == "doc") {
+            // Read by LibreOffice below, all in one call.
+            if (suffix == "doc") {
+                QFile old(out);
+                QVERIFY(old.open(QIODevice::ReadOnly));
+                QCOMPARE(old.read(8), QByteArray::fromHex("D0CF11E0A1B11AE1"));
+            }
+            wordFiles << out;
         } else if (suffix == "pdf") {
             const QString text = runChecker("pdftotext", { out, "-" });
             QVERIFY2(!text.isNull(), qPrintable(what + "pdftotext"));
@@ -406,6 +415,21 @@ void TestJourneys::everySaveAsTypeOpensInItsOwnProgram()
             // The native document, its template and the other XML forms.
             QVERIFY2(!runChecker("xmllint", { "--noout", out }).isNull(), qPrintable(what + "xmllint"));
         }
+    }
+    QVERIFY2(wordFiles.size() >= 2, qPrintable(written.join(" | ")));
+    const QString profile = QUrl::fromLocalFile(folder.filePath("lo-profile")).toString();
+    QVERIFY2(!runChecker("libreoffice",
+                 QStringList({ "-env:UserInstallation=" + profile, "--headless", "--convert-to", "txt:Text",
+                     "--outdir", folder.filePath("word") })
+                     + wordFiles,
+                 waitMs * 8)
+                  .isNull(),
+        "libreoffice");
+    for (const QString &out : qAsConst(wordFiles)) {
+        QFile text(folder.filePath("word/" + QFileInfo(out).completeBaseName() + ".txt"));
+        QVERIFY2(text.open(QIODevice::ReadOnly), qPrintable(text.fileName()));
+        const QStringList missing = missingTitles(QString::fromUtf8(text.readAll()), titles);
+        QVERIFY2(missing.isEmpty(), qPrintable(out + ": " + missing.join(", ")));
     }
     qInfo("Written and checked: %s", qPrintable(written.join(" | ")));
 }

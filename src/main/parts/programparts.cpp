@@ -1,11 +1,13 @@
 #include "main/parts/programparts.h"
 
 #include "app/entry/productvariant.h"
+#include "app/env/appenv.h"
 #include "app/settings/settingsuimanager.h"
 #include "docman/documentmanagersingleton.h"
 #include "docman/print/printdialogmakers.h"
 #include "docman/properties/documentpropertiesdialog.h"
 #include "io/foreign/bibrecognition.h"
+#include "io/foreign/officesupport.h"
 #include "main/container/containerfactoryimpl.h"
 #include "mapview/canvaspaste.h"
 #include "mapview/gridsettingswidget.h"
@@ -30,6 +32,11 @@ ProgramParts programParts()
     bibReaders.textHasBibReferences = &Persistence::textHasBibReferences;
     bibReaders.bibReferencesFromText = &Persistence::bibReferencesFromText;
     MMView::setBibReferenceReaders(bibReaders);
+    Persistence::installOfficePackageWriter();
+    Persistence::setTempFilesFolderProvider([] {
+        VeltoBase::AppEnv *env = VeltoBase::AppEnv::instance();
+        return env ? env->tempFilesFolder() : QString();
+    });
     ProgramParts parts;
     parts.makeContainerFactory = [] { return std::make_unique<ContainerFactoryImpl>(); };
     parts.makeDocumentServices = [](const ProductVariant &variant) {
