@@ -307,6 +307,14 @@ void Canvas::pasteText(const QString &text, const QPointF &pos)
         addUrls({ url }, pos);
         return;
     }
+    // Records copied from a reference manager become reference ideas, not one idea per line.
+    if (textHasBibReferences(text)) {
+        const QList<BibRefLib::BibRefStruct> records = bibReferencesFromText(text);
+        if (!records.isEmpty()) {
+            addReferences(records, pos);
+            return;
+        }
+    }
     const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (lines.size() > 1) {
         const auto answer = UIUtil::questionMessage(pasteParent(this),

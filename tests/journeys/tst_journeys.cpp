@@ -12,7 +12,10 @@
 #include "document/styles/documentsettings.h"
 #include "document/styles/tablestyle.h"
 #include "foundation/settingssandbox.h"
+#include "io/foreign/msxmlbibliographyreader.h"
 #include "mapview/canvasview.h"
+#include "references/model/bibrefstruct.h"
+#include "references/model/bibutils.h"
 #include "widgets/dialogscript.h"
 #include "widgets/filedialogscript.h"
 
@@ -25,6 +28,7 @@
 #include <QImageReader>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -145,6 +149,21 @@ QString exampleCopy(const QTemporaryDir &folder, const QString &name)
     return target;
 }
 
+// Drags `data` onto the map view at `point` and drops it there, as a file manager does.
+bool dropOnMap(DocWindow *window, const QPoint &point, QMimeData *data)
+{
+    QWidget *viewport = mapView(window)->viewport();
+    QDragEnterEvent enter(point, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &enter);
+    QDragMoveEvent move(point, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &move);
+    if (!move.isAccepted())
+        return false;
+    QDropEvent drop(point, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &drop);
+    return drop.isAccepted();
+}
+
 } // namespace
 
 class TestJourneys : public QObject
@@ -160,6 +179,7 @@ private slots:
     void escapeEndsTitleEditingKeepingTheTitle();
     void documentSettingsPagesReachTheSavedFile();
     void optionsAskForARestartAndGuardThemselves();
+    void referencesOpenSaveAsBibliographyAndDrop();
     void tableActionsWaitForATable();
 };
 
@@ -316,6 +336,7 @@ void TestJourneys::everySaveAsTypeOpensInItsOwnProgram()
 
     const QRegularExpression suffixPattern(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
     QStringList written;
+    QStringList wordFiles;
     for (const QString &filter : qAsConst(filters)) {
         const QString suffix = suffixPattern.match(filter).captured(1).toLower();
         if (suffix.isEmpty())
@@ -374,6 +395,14 @@ void TestJourneys::everySaveAsTypeOpensInItsOwnProgram()
             QVERIFY2(text.open(QIODevice::ReadOnly), qPrintable(what + text.fileName()));
             const QStringList missing = missingTitles(QString::fromUtf8(text.readAll()), titles);
             QVERIFY2(missing.isEmpty(), qPrintable(what + missing.join(", ")));
+        } else if (suffix == "docx" || suffix == "doc") {
+            // Read by LibreOffice below, all in one call.
+            if (suffix == "doc") {
+                QFile old(out);
+                QVERIFY(old.open(QIODevice::ReadOnly));
+                QCOMPARE(old.read(8), QByteArray::fromHex("D0CF11E0A1B11AE1"));
+            }
+            wordFiles << out;
         } else if (suffix == "pdf") {
             const QString text = runChecker("pdftotext", { out, "-" });
             QVERIFY2(!text.isNull(), qPrintable(what + "pdftotext"));
@@ -388,6 +417,21 @@ void TestJourneys::everySaveAsTypeOpensInItsOwnProgram()
             // The native document, its template and the other XML forms.
             QVERIFY2(!runChecker("xmllint", { "--noout", out }).isNull(), qPrintable(what + "xmllint"));
         }
+    }
+    QVERIFY2(wordFiles.size() >= 2, qPrintable(written.join(" | ")));
+    const QString profile = QUrl::fromLocalFile(folder.filePath("lo-profile")).toString();
+    QVERIFY2(!runChecker("libreoffice",
+                 QStringList({ "-env:UserInstallation=" + profile, "--headless", "--convert-to", "txt:Text",
+                     "--outdir", folder.filePath("word") })
+                     + wordFiles,
+                 waitMs * 8)
+                  .isNull(),
+        "libreoffice");
+    for (const QString &out : qAsConst(wordFiles)) {
+        QFile text(folder.filePath("word/" + QFileInfo(out).completeBaseName() + ".txt"));
+        QVERIFY2(text.open(QIODevice::ReadOnly), qPrintable(text.fileName()));
+        const QStringList missing = missingTitles(QString::fromUtf8(text.readAll()), titles);
+        QVERIFY2(missing.isEmpty(), qPrintable(out + ": " + missing.join(", ")));
     }
     qInfo("Written and checked: %s", qPrintable(written.join(" | ")));
 }
@@ -437,6 +481,9 @@ void TestJourneys::importsNeverReplaceTheirOriginal()
         bool asked; // the "Filetype unknown" question comes and is answered Yes
     };
     const QByteArray outline("Trees\n\tOak\n\tBirch\n");
+    QFile inspiration(QStringLiteral(VELTO_TEST_DATA_DIR "/inspiration/two-box.isf"));
+    QVERIFY(inspiration.open(QIODevice::ReadOnly));
+    const QByteArray inspirationFile = inspiration.readAll();
     const QList<Import> imports = {
         { "notes.html", "<html><body><h1>Notes</h1><p>First</p></body></html>", QString(), false },
         { "marks.html",
@@ -448,6 +495,7 @@ void TestJourneys::importsNeverReplaceTheirOriginal()
             "</map>\n",
             QString(), true },
         { "trees.txt", outline, "Tabulated Outline Text Documents (*.txt)", false },
+        { "boxes.isf", inspirationFile, QString(), false },
     };
     for (const Import &import : imports) {
         const QString source = folder.filePath(import.name);
@@ -472,6 +520,11 @@ void TestJourneys::importsNeverReplaceTheirOriginal()
         }
         JOURNEY(opened);
         QVERIFY2(!ideaTitles(opened).isEmpty(), qPrintable(import.name));
+        if (import.name.endsWith(".isf")) {
+            const QString second = QString::fromUtf8("Sec box \u20ac");
+            QCOMPARE(ideaTitles(opened), QStringList({ "First", second }));
+            QCOMPARE(linkTitles(opened), QStringList({ "First -> " + second }));
+        }
         // Save asks where to write the native document; the original stays as it was.
         const QString saved = folder.filePath(import.name + ".vtd");
         {
@@ -656,6 +709,59 @@ void TestJourneys::optionsAskForARestartAndGuardThemselves()
         QCOMPARE(script.dialogs().size(), 1);
     }
     SettingsDialog::setQuitFunction(std::function<void()>());
+}
+
+// A RIS file opens as a map of reference ideas, Save As writes them as Word's bibliography source list
+// (which the bibliography reader reads back), and a RIS file dropped on a map adds its references.
+void TestJourneys::referencesOpenSaveAsBibliographyAndDrop()
+{
+    Program program;
+    JOURNEY(program.start());
+    DocWindow *first = focusedDocWindow();
+    QVERIFY(first);
+    JOURNEY(makeIdea(first, spreadPoints(first).at(2), "Reading list"));
+    QTemporaryDir folder;
+    const QString ris = folder.filePath("references.ris");
+    QVERIFY(QFile::copy(QStringLiteral(VELTO_TEST_DATA_DIR "/bibliography/references.ris"), ris));
+
+    const QList<DocWindow *> windows = docWindows();
+    DocWindow *opened = nullptr;
+    {
+        FileDialogScript files;
+        files.chooseFile(ris, "RIS Reference (*.ris)");
+        DialogScript answers;
+        answers.handleDialog(openOtherFile);
+        JOURNEY(chooseMenu(focusedDocWindow(), { "File", "Open..." }));
+        opened = waitForNewDocWindow(windows);
+        QCOMPARE(answers.messageBoxes().size(), 0);
+    }
+    JOURNEY(opened);
+    const QStringList tags { "AWe00", "Brow99", "Smit05" };
+    QCOMPARE(ideaTitles(opened), tags);
+
+    const QString xml = folder.filePath("sources.xml");
+    {
+        FileDialogScript files;
+        files.chooseFile(xml, "Microsoft XML Bibliography File (*.xml)");
+        JOURNEY(chooseMenu(opened, { "File", "Save As..." }));
+    }
+    QVERIFY(QTest::qWaitFor([&] { return QFileInfo(xml).size() > 0; }, waitMs));
+    QVERIFY(!runChecker("xmllint", { "--noout", xml }).isNull());
+    QFile written(xml);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QStringList titles;
+    for (const auto &record :
+        Velto::Persistence::MSXmlBibliographyReader::read(QString::fromUtf8(written.readAll())))
+        titles << record.fieldValue(Velto::BibRefLib::BibUtils::FieldTitle).toString();
+    QCOMPARE(sorted(titles), QStringList({ "(Revised) edition", "A Web Page", "On Tests" }));
+
+    // The dropped file's references join the map beside the idea already there.
+    JOURNEY(activate(first));
+    QMimeData data;
+    data.setUrls({ QUrl::fromLocalFile(ris) });
+    QVERIFY(dropOnMap(first, spreadPoints(first).at(0), &data));
+    QVERIFY(QTest::qWaitFor([&] { return ideaTitles(first).size() == 4; }, waitMs));
+    QCOMPARE(ideaTitles(first), sorted(tags + QStringList { "Reading list" }));
 }
 
 // The window offers the table commands in Edit > Table and on the "Table Actions" bar; with the map

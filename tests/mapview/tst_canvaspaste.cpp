@@ -311,10 +311,17 @@ void TestCanvasPaste::pastedText_data()
     QTest::addColumn<int>("answer");
     QTest::addColumn<int>("questions");
     QTest::addColumn<int>("ideas");
+    QTest::addColumn<int>("kind");
+    const int text = IdeaNode::TextIdea;
     QTest::newRow("three lines, yes")
-        << QStringLiteral("one\ntwo\n\nthree") << int(QMessageBox::Yes) << 1 << 3;
-    QTest::newRow("three lines, no") << QStringLiteral("one\ntwo\nthree") << int(QMessageBox::No) << 1 << 1;
-    QTest::newRow("address without a scheme") << QStringLiteral("www.example.com/page") << 0 << 0 << 1;
+        << QStringLiteral("one\ntwo\n\nthree") << int(QMessageBox::Yes) << 1 << 3 << text;
+    QTest::newRow("three lines, no") << QStringLiteral("one\ntwo\nthree") << int(QMessageBox::No) << 1 << 1
+                                     << text;
+    QTest::newRow("address without a scheme")
+        << QStringLiteral("www.example.com/page") << 0 << 0 << 1 << text;
+    // Reference records are not asked about line by line.
+    QTest::newRow("references") << QStringLiteral("TY  - JOUR\nID  - Smi05\nTY  - BOOK\nID  - Doe99\n") << 0
+                                << 0 << 2 << int(IdeaNode::ReferenceIdea);
 }
 
 void TestCanvasPaste::pastedText()
@@ -323,6 +330,7 @@ void TestCanvasPaste::pastedText()
     QFETCH(int, answer);
     QFETCH(int, questions);
     QFETCH(int, ideas);
+    QFETCH(int, kind);
     MapEditFixture map;
     Velto::UIUtil::DialogScript script;
     if (answer)
@@ -335,7 +343,7 @@ void TestCanvasPaste::pastedText()
         QCOMPARE(script.messageBoxes().first().title, QStringLiteral("Multiple ideas or single paragraph?"));
     QCOMPARE(map.ideas().size(), ideas);
     for (IdeaNode *idea : map.ideas())
-        QCOMPARE(idea->subtype(), int(IdeaNode::TextIdea));
+        QCOMPARE(idea->subtype(), kind);
 }
 
 void TestCanvasPaste::droppedNodesAreOneSelectedStep()
