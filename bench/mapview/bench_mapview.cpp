@@ -14,9 +14,9 @@
 #include "document/core/documentobj.h"
 #include "foundation/kernel/exception.h"
 #include "io/native/xmldocimporter.h"
-#include "mapview/canvas.h"
-#include "mapview/canvasview.h"
-#include "mapview/mindmapviewimpl.h"
+#include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvasview.h"
+#include "mapview/view/mindmapviewimpl.h"
 
 #include "../documentapp.h"
 #include "../startup/peakmemory.h"

@@ -8,7 +8,7 @@
 #include "docman/print/printdialogscript.h"
 #include "document/core/documentobj.h"
 #include "foundation/settingssandbox.h"
-#include "mapview/canvasview.h"
+#include "mapview/canvas/canvasview.h"
 #include "widgets/dialogscript.h"
 #include "widgets/filedialogscript.h"
 

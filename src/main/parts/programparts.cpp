@@ -5,8 +5,8 @@
 #include "docman/print/printdialogmakers.h"
 #include "docman/properties/documentpropertiesdialog.h"
 #include "main/container/containerfactoryimpl.h"
-#include "mapview/gridsettingswidget.h"
-#include "mapview/mmviewoptionscontainer.h"
+#include "mapview/canvas/gridsettingswidget.h"
+#include "mapview/view/mmviewoptionscontainer.h"
 
 namespace Velto::VeltoApp {
 
