@@ -3,6 +3,7 @@
 #include "document/styles/documentprintsettings.h"
 #include "document/styles/documentsettings.h"
 #include "mapview/canvas/canvas.h"
+#include "mapview/docpin.h"
 #include "mapview/view/mindmapviewimpl.h"
 
 #include <QApplication>
@@ -34,6 +35,7 @@ void TestMindmapViewPrint::mapPrintsAsOnePageOnBarePaper()
     QFETCH(QRectF, scene);
     QFETCH(int, orientation);
     LiveDocument document;
+    const DocPin pin(&document);
     document.addChildren(document.addIdea(), { 4873, 4873 });
     document.setCaption(QStringLiteral("Rivers"));
     MindmapViewImpl frame(nullptr, "mmview", Qt::WindowFlags(), nullptr, &document);
