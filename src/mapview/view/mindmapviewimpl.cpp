@@ -86,7 +86,6 @@ MindmapViewImpl::MindmapViewImpl(QWidget *parent, const char *name, Qt::WindowFl
     m_startClickTimer->setSingleShot(true);
     m_startClickTimer->setInterval(mapViewStartClickDelay);
     connect(m_startClickTimer, &QTimer::timeout, this, &MindmapViewImpl::simulateDoubleClick);
-    m_pixmap = IconDB::PixmapDatabaseImpl::Instance()->pixmap(QStringLiteral("MindMapView"));
 
     auto *canvas = new Canvas(this, nullptr, container, id());
     m_canvas = canvas;

@@ -340,7 +340,6 @@ private:
     bool m_updateRateShown = false;
     int m_batchDepth = 0;
     bool m_selectionChangedPending = false;
-    QPixmap m_pixmap;
     QPointer<Document::DocumentObj> m_document;
     QPointer<Document::LayeredNode> m_documentNode;
     QPointer<Document::CanvasNode> m_canvasNode;

@@ -1,4 +1,5 @@
 #include "app/container/windowplaces.h"
+#include "app/env/appenv.h"
 #include "app/opman/operationmanager.h"
 #include "app/windowcontainer.h"
 #include "document/core/documentobj.h"
@@ -26,6 +27,7 @@
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 #include <QTimer>
+#include <QToolBar>
 #include <QtTest>
 
 using namespace Velto::MMView;
@@ -128,6 +130,8 @@ private slots:
     void readOnlyViewRefusesOnlyLinking();
     void menusOpenWithoutWaitingAndRecordTheirPoint();
     void frameOverridesAnswerForTheMap();
+    void fitToWindowKeepsTheDirtyFlag();
+    void leavingTheViewClosesTheTitleEditor();
 
 private:
     // The options the menus read stay out of the user's home.
@@ -701,6 +705,53 @@ void TestMindmapViewImpl::frameOverridesAnswerForTheMap()
     // Focus on the frame goes on to the map.
     frame.setFocus(Qt::OtherFocusReason);
     QTRY_VERIFY(frame.canvasView()->hasFocus());
+}
+
+// Fitting is no edit: a clean document stays clean, a changed one stays changed.
+void TestMindmapViewImpl::fitToWindowKeepsTheDirtyFlag()
+{
+    LiveDocument document;
+    document.addIdea();
+    document.checkConsistency(true);
+    MapWindow map(&document);
+    Velto::VeltoBase::AppEnv *options = Velto::VeltoBase::AppEnv::instance();
+    const bool option = options->autoFitIdeaMapToWindow();
+    options->setAutoFitIdeaMapToWindow(false);
+    QVERIFY(!map.frame->autoFitToWindow());
+
+    options->setAutoFitIdeaMapToWindow(true);
+    document.setClean();
+    QVERIFY(map.frame->autoFitToWindow());
+    QVERIFY(!document.isDirty());
+    document.setDirty();
+    QVERIFY(map.frame->autoFitToWindow());
+    QVERIFY(document.isDirty());
+    options->setAutoFitIdeaMapToWindow(option);
+}
+
+void TestMindmapViewImpl::leavingTheViewClosesTheTitleEditor()
+{
+    LiveDocument document;
+    IdeaNode *idea = document.addIdea();
+    idea->setTitle(QStringLiteral("Root"));
+    document.checkConsistency(true);
+    MapWindow map(&document);
+    // Another view of the window, which the focus goes to.
+    auto *elsewhere = new MindmapViewImpl(nullptr, "tview", Qt::WindowFlags(), nullptr, &document);
+    map.window.addToolBar(QStringLiteral("Other"))->addWidget(elsewhere);
+    map.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&map.window));
+    map.frame->canvasView()->setFocus();
+    idea->setSelected(true);
+    map.frame->selectedItemsTitleEditAction();
+    CanvasItem *item = map.frame->canvas()->ideaItems().first();
+    QTRY_VERIFY(item->isTitleEditOpen());
+
+    QSignalSpy left(map.frame, &Velto::DocWindowMan::DocViewFrame::deactivated);
+    elsewhere->canvasView()->setFocus();
+    QTRY_COMPARE(left.count(), 1);
+    QVERIFY(!item->isTitleEditOpen());
+    QCOMPARE(idea->title(), QStringLiteral("Root"));
 }
 
 QTEST_MAIN(TestMindmapViewImpl)
