@@ -47,6 +47,7 @@ constexpr int featureAddTableOfContents = 85;
 constexpr int featureAddBibliography = 152;
 constexpr int featureAddImages = 115;
 constexpr int featureAddTables = 114;
+constexpr int featureLayers = 131;
 
 bool mapViewFeature(int number)
 {
@@ -782,7 +783,14 @@ void MindmapViewImpl::fillCanvasContextMenu(QMenu *menu, bool full)
             menu->addAction(tr("Sh&ow all items"), this, &MindmapViewImpl::showAllIdeas);
         }
     }
-    // The layer entries (with feature 131) come with the layer commands of the map.
+    if (mapViewFeature(featureLayers)) {
+        // A separator only above entries that came.
+        QAction *separator = menu->addSeparator();
+        const int before = menu->actions().size();
+        addLayerMenuEntries(menu, readOnly ? 1 : 0);
+        if (menu->actions().size() == before)
+            delete separator;
+    }
     if (Canvas *map = canvas())
         map->addSceneContextMenuEntries(menu);
 }
