@@ -76,10 +76,8 @@ QMenu *openMapMenu(DocWindow *window, const QPoint &point)
     QWidget *viewport = mapView(window)->viewport();
     QContextMenuEvent event(QContextMenuEvent::Mouse, point, viewport->mapToGlobal(point));
     QApplication::sendEvent(viewport, &event);
-    QMenu *menu = nullptr;
-    QTest::qWaitFor(
-        [&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())); }, waitMs);
-    return menu;
+    const auto popup = [] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); };
+    return QTest::qWaitFor([&] { return popup() != nullptr; }, waitMs) ? popup() : nullptr;
 }
 
 // A place of the map view where no idea or link lies.
