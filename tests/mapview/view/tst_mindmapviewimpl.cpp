@@ -296,6 +296,12 @@ void TestMindmapViewImpl::mapWithACentralIdeaStartsInSelectMode()
     QSignalSpy announced(map.frame, &Velto::DocWindowMan::DocViewFrame::hasNewDocument);
     map.frame->setDocument(&empty);
     QCOMPARE(announced.count(), 1);
+    // The old document's signals no longer reach the frame; the new style's do.
+    QSignalSpy selection(map.frame, &MindmapViewImpl::selectionChanged);
+    document.documentNode()->childNodes().first()->setSelected(true);
+    QCOMPARE(selection.count(), 0);
+    emit empty.documentSettings()->ideaMapStyle()->autoIdeaFillTextColorAlgorithmChanged(1);
+    QCOMPARE(selection.count(), 1);
     QVERIFY(map.frame->startClickTimer()->isActive());
     QCOMPARE(map.frame->canvas()->documentNode(), empty.documentNode());
 }
@@ -679,8 +685,15 @@ void TestMindmapViewImpl::menusOpenWithoutWaitingAndRecordTheirPoint()
     QVERIFY(!QApplication::activePopupWidget());
     QCOMPARE(frame.contextPos(), point);
 
+    // The canvas pie records its point too.
+    const QPoint piePoint(80, 70);
+    emit view->showCanvasContextPieMenu(view->mapToGlobal(piePoint));
+    QCOMPARE(frame.contextPos(), piePoint);
+    if (QWidget *pie = QApplication::activePopupWidget())
+        pie->close();
+
     frame.setRotationCenterAtPos();
-    QCOMPARE(frame.canvas()->rotationCenter().toPoint(), view->mapToScene(point).toPoint());
+    QCOMPARE(frame.canvas()->rotationCenter().toPoint(), view->mapToScene(piePoint).toPoint());
 }
 
 void TestMindmapViewImpl::frameOverridesAnswerForTheMap()
