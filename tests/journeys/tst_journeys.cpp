@@ -11,22 +11,27 @@
 #include "document/styles/bibstyle.h"
 #include "document/styles/documentsettings.h"
 #include "document/styles/tablestyle.h"
+#include "foundation/features/featuremanager.h"
 #include "foundation/settingssandbox.h"
 #include "io/foreign/msxmlbibliographyreader.h"
-#include "mapview/canvasview.h"
+#include "mapview/canvas/canvasitem.h"
+#include "mapview/canvas/canvasview.h"
 #include "references/model/bibrefstruct.h"
 #include "references/model/bibutils.h"
 #include "widgets/dialogscript.h"
 #include "widgets/filedialogscript.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QCryptographicHash>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QImageReader>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
@@ -56,17 +61,68 @@ QList<QPoint> spreadPoints(DocWindow *window)
         { w * 4 / 5, h * 3 / 4 } };
 }
 
-// Double-clicks the empty map at `point`, types the title and ends the series with Return on the
-// next idea's empty editor.
+// Types the title into the open editor of a new idea and ends the series with Return on the next
+// idea's empty editor.
+bool titleNewIdea(DocWindow *window, const QString &title)
+{
+    return typeText(title) && pressKey(Qt::Key_Return)
+        && QTest::qWaitFor([&] { return titleEditorOpen(window); }, waitMs) && pressKey(Qt::Key_Return)
+        && QTest::qWaitFor([&] { return !titleEditorOpen(window); }, waitMs);
+}
+
+// Double-clicks the empty map at `point`, types the title and ends the series.
 bool makeIdea(DocWindow *window, const QPoint &point, const QString &title)
 {
     if (!doubleClickMap(window, point))
         return false;
     if (!QTest::qWaitFor([&] { return titleEditorOpen(window); }, waitMs))
         return false;
-    return typeText(title) && pressKey(Qt::Key_Return)
-        && QTest::qWaitFor([&] { return titleEditorOpen(window); }, waitMs) && pressKey(Qt::Key_Return)
-        && QTest::qWaitFor([&] { return !titleEditorOpen(window); }, waitMs);
+    return titleNewIdea(window, title);
+}
+
+// An empty map makes its first idea by itself a moment after it is shown, and waits for its title.
+bool firstIdeaWaitsForItsTitle(DocWindow *window)
+{
+    return QTest::qWaitFor([&] { return titleEditorOpen(window); }, waitMs)
+        && ideaTitles(window) == QStringList(QString());
+}
+
+// Right-clicks the map view at `point` and returns the context menu that opens; null when none does.
+QMenu *openMapMenu(DocWindow *window, const QPoint &point)
+{
+    QWidget *viewport = mapView(window)->viewport();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, point, viewport->mapToGlobal(point));
+    QApplication::sendEvent(viewport, &event);
+    const auto popup = [] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); };
+    return QTest::qWaitFor([&] { return popup() != nullptr; }, waitMs) ? popup() : nullptr;
+}
+
+// A place of the map view where no idea or link lies.
+QPoint emptyMapPoint(DocWindow *window)
+{
+    Velto::MMView::CanvasView *view = mapView(window);
+    const QSize size = view->viewport()->size();
+    for (int row = 5; row >= 1; --row) {
+        for (int column = 1; column < 8; ++column) {
+            const QPoint point(size.width() * column / 8, size.height() * row / 6);
+            bool free = true;
+            for (QGraphicsItem *item : view->items(point))
+                free = free && !dynamic_cast<Velto::MMView::CanvasItem *>(item);
+            if (free)
+                return point;
+        }
+    }
+    return QPoint();
+}
+
+QStringList actionTexts(const QMenu *menu)
+{
+    QStringList texts;
+    for (const QAction *action : menu->actions()) {
+        if (!action->isSeparator())
+            texts << action->text();
+    }
+    return texts;
 }
 
 QStringList sorted(QStringList list)
@@ -180,6 +236,7 @@ private slots:
     void documentSettingsPagesReachTheSavedFile();
     void optionsAskForARestartAndGuardThemselves();
     void referencesOpenSaveAsBibliographyAndDrop();
+    void firstIdeaWaitsAndTheMapMenuAddsEveryKind();
     void tableActionsWaitForATable();
 };
 
@@ -189,13 +246,12 @@ void TestJourneys::ideasLinksUndoSaveAndReopen()
     JOURNEY(program.start());
     DocWindow *window = focusedDocWindow();
     QVERIFY(window);
-    // The empty document of a first start: nothing to undo, not even the map's own adjustments.
-    QVERIFY2(undoSteps(window).isEmpty(), qPrintable(undoSteps(window).join(", ")));
-    QVERIFY(!menuEnabled(window, { "Edit", "Undo" }));
-
+    // The empty document of a first start offers its first idea; the rest are double-clicked.
+    QVERIFY(firstIdeaWaitsForItsTitle(window));
     const QStringList titles = { "Sun", "Moon", "Earth", "Mars", "Venus" };
+    QVERIFY(titleNewIdea(window, titles.at(0)));
     const QList<QPoint> points = spreadPoints(window);
-    for (int i = 0; i < titles.size(); ++i)
+    for (int i = 1; i < titles.size(); ++i)
         QVERIFY2(makeIdea(window, points.at(i), titles.at(i)), qPrintable(titles.at(i) + ": " + failure()));
     QCOMPARE(ideaTitles(window), sorted(titles));
 
@@ -252,6 +308,12 @@ void TestJourneys::ideasLinksUndoSaveAndReopen()
     }
     DocWindow *blank = waitForNewDocWindow(before);
     JOURNEY(blank);
+    // Its first idea, left without a title, goes without a trace: nothing to undo, not even the map's
+    // own adjustments.
+    QVERIFY(firstIdeaWaitsForItsTitle(blank));
+    JOURNEY(pressKey(Qt::Key_Escape));
+    QVERIFY(QTest::qWaitFor([&] { return !titleEditorOpen(blank); }, waitMs));
+    QCOMPARE(ideaTitles(blank), QStringList());
     QCOMPARE(undoSteps(blank), QStringList());
     QVERIFY(!menuEnabled(blank, { "Edit", "Undo" }));
     JOURNEY(makeIdea(blank, spreadPoints(blank).at(2), "Draft"));
@@ -471,7 +533,8 @@ void TestJourneys::importsNeverReplaceTheirOriginal()
     // A touched first document stays in its window, so every import opens a window of its own.
     DocWindow *first = focusedDocWindow();
     QVERIFY(first);
-    JOURNEY(makeIdea(first, spreadPoints(first).at(2), "Mine"));
+    QVERIFY(firstIdeaWaitsForItsTitle(first));
+    JOURNEY(titleNewIdea(first, "Mine"));
     QTemporaryDir folder;
     struct Import
     {
@@ -554,8 +617,7 @@ void TestJourneys::escapeEndsTitleEditingKeepingTheTitle()
     DocWindow *window = focusedDocWindow();
     QVERIFY(window);
     const QList<QPoint> points = spreadPoints(window);
-    JOURNEY(doubleClickMap(window, points.at(0)));
-    QVERIFY(QTest::qWaitFor([&] { return titleEditorOpen(window); }, waitMs));
+    QVERIFY(firstIdeaWaitsForItsTitle(window));
     JOURNEY(typeText("Photosynthesis"));
     JOURNEY(pressKey(Qt::Key_Escape));
     // The title stays, no next editor opens and no second idea comes.
@@ -583,6 +645,81 @@ void TestJourneys::escapeEndsTitleEditingKeepingTheTitle()
     QFile saved(path);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QVERIFY(saved.readAll().contains("Chlorophyll"));
+}
+
+void TestJourneys::firstIdeaWaitsAndTheMapMenuAddsEveryKind()
+{
+    Program program;
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    QVERIFY(firstIdeaWaitsForItsTitle(window));
+    JOURNEY(titleNewIdea(window, "Water"));
+    QCOMPARE(ideaTitles(window), QStringList({ "Water" }));
+
+    // Every kind the product allows, as the feature switchboard of the running product says.
+    const auto allowed
+        = [](int feature) { return Velto::FeatureMan::FeatureManager::isFeatureEnabled(feature); };
+    QStringList kinds { "&Text Idea" };
+    if (allowed(112))
+        kinds << "&Hyperlink";
+    if (allowed(85))
+        kinds << "Table of &Contents";
+    if (allowed(152))
+        kinds << "&Bibliography Reference"
+              << "L&ist of References";
+    if (allowed(115))
+        kinds << "&Image"
+              << "L&ist of Images";
+    if (allowed(114))
+        kinds << "&Table"
+              << "L&ist of Tables";
+    QVERIFY(kinds.size() > 1);
+
+    for (int i = 1; i < kinds.size(); ++i) {
+        const QPoint empty = emptyMapPoint(window);
+        QVERIFY(!empty.isNull());
+        QMenu *menu = openMapMenu(window, empty);
+        QVERIFY2(menu, qPrintable(kinds.at(i)));
+        const QStringList texts = actionTexts(menu);
+        QCOMPARE(texts.value(0), QStringLiteral("&New"));
+        QMenu *add = menu->actions().at(0)->menu();
+        QCOMPARE(actionTexts(add), kinds);
+        QVERIFY2(texts.contains("&Undo"), qPrintable(texts.join(", ")));
+        for (const char *entry : { "Copy Idea &Map as Image", "&Background", "Gri&d" })
+            QVERIFY2(texts.contains(entry), qPrintable(texts.join(", ")));
+
+        // The kind goes in as one named step.
+        const int ideas = ideaTitles(window).size();
+        const QStringList before = undoSteps(window);
+        add->actions().at(i)->trigger();
+        menu->close();
+        QVERIFY2(QTest::qWaitFor([&] { return ideaTitles(window).size() == ideas + 1; }, waitMs),
+            qPrintable(kinds.at(i)));
+        // Editors the kind opens are closed again (a title editor keeps its title).
+        if (titleEditorOpen(window))
+            JOURNEY(pressKey(Qt::Key_Escape));
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top->isVisible() && top != window && top->isWindow() && !qobject_cast<QMenu *>(top))
+                top->close();
+        }
+        JOURNEY(activate(window));
+        const QStringList after = undoSteps(window);
+        QCOMPARE(after.mid(0, before.size()), before);
+        QVERIFY2(after.size() == before.size() + 1 && !after.last().isEmpty(),
+            qPrintable(kinds.at(i) + ": " + after.join(", ")));
+        QVERIFY(menuEnabled(window, { "Edit", "Undo" }));
+    }
+
+    // Undo takes the last one back, and the menu then offers Redo as well.
+    const int ideas = ideaTitles(window).size();
+    JOURNEY(chooseMenu(window, { "Edit", "Undo" }));
+    QCOMPARE(ideaTitles(window).size(), ideas - 1);
+    QMenu *menu = openMapMenu(window, emptyMapPoint(window));
+    QVERIFY(menu);
+    const QStringList texts = actionTexts(menu);
+    menu->close();
+    QVERIFY2(texts.contains("&Undo") && texts.contains("&Redo"), qPrintable(texts.join(", ")));
 }
 
 void TestJourneys::documentSettingsPagesReachTheSavedFile()

@@ -9,13 +9,13 @@
 #include "io/foreign/bibrecognition.h"
 #include "io/foreign/officesupport.h"
 #include "main/container/containerfactoryimpl.h"
-#include "mapview/canvaspaste.h"
-#include "mapview/gridsettingswidget.h"
-#include "mapview/mmviewoptionscontainer.h"
-#include "references/ui/bibsettingssubdialogfactory.h"
-#include "tables/editor/tablestylesettingssubdialogfactory.h"
+#include "mapview/canvas/canvaspaste.h"
+#include "mapview/canvas/gridsettingswidget.h"
+#include "mapview/view/mmviewoptionscontainer.h"
 #include "options/optionspagefactories.h"
 #include "references/model/bibrefstruct.h"
+#include "references/ui/bibsettingssubdialogfactory.h"
+#include "tables/editor/tablestylesettingssubdialogfactory.h"
 
 namespace Velto::VeltoApp {
 
