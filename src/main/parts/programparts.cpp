@@ -8,15 +8,17 @@
 #include "main/container/containerfactoryimpl.h"
 #include "mapview/gridsettingswidget.h"
 #include "mapview/mmviewoptionscontainer.h"
+#include "options/optionspagefactories.h"
+#include "references/service/zoterooptionscontainer.h"
 #include "references/ui/bibsettingssubdialogfactory.h"
 #include "tables/editor/tablestylesettingssubdialogfactory.h"
-#include "options/optionspagefactories.h"
 
 namespace Velto::VeltoApp {
 
 ProgramParts programParts()
 {
     MMViewOptionsUI::registerMMViewOptions();
+    ZoteroOptionsUI::registerZoteroOptions();
     PrintMan::installPrintDialogs();
     MMView::installGridSettingsWindow();
     SettingsUI::SettingsUIManager::addPageFactoryCreator(BibSettingsUI::registerSettingsPage);
