@@ -97,6 +97,8 @@ public:
     QString storeGroup() const { return m_storeGroup; }
     void setLinkTimeout(int milliseconds) { m_timeout.setInterval(milliseconds); }
     bool isLinking() const { return m_linking; }
+    // The address the browser is sent back to; empty while no linking listens.
+    QString callbackUrl() const { return m_handler->isListening() ? m_handler->callback() : QString(); }
 
 public slots:
     void link();
