@@ -57,8 +57,7 @@ ZoteroTreeModel::ZoteroTreeModel(QWidget *parent)
 
 ZoteroTreeModel::~ZoteroTreeModel()
 {
-    // The items go before the model's signals stop being answered.
-    const QSignalBlocker blocker(m_root.data());
+    // Deleting items announces nothing, so the tree goes quietly with the model.
     delete m_root.data();
 }
 
