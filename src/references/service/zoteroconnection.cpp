@@ -47,8 +47,8 @@ void ZoteroConnection::refresh(QWidget *parent)
     // The viewer names the groups anew once it has read the user's lists.
     m_groupIds.clear();
     emit refreshStarted(m_id);
+    // The tree is rebuilt only from a successful read, so a failed one leaves it as it was.
     if (m_account && m_account->linked()) {
-        ZoteroTreeItem::removeChildren();
         endRefresh(readZoteroData());
         return;
     }

@@ -56,6 +56,8 @@ public:
 
     // Unlinks the account and deletes its stored tokens, then its children.
     void removeChildren() override;
+    // Deletes the children only; the account stays linked.
+    void clearTree() { ZoteroTreeItem::removeChildren(); }
 
 signals:
     void refreshStarted(int id);

@@ -182,6 +182,7 @@ void ZoteroViewWidget::handleRefreshStarted(int id)
 
 void ZoteroViewWidget::buildLibraries(ZoteroConnection *connection)
 {
+    connection->clearTree();
     m_model->buildLibrary(connection, connection->collectionsDocument(), connection->itemsDocument());
     const QList<QPointer<ZoteroTreeItem>> groups
         = m_model->buildGroups(connection, connection->groupsDocument());
@@ -213,8 +214,11 @@ void ZoteroViewWidget::buildLibraries(ZoteroConnection *connection)
 void ZoteroViewWidget::handleRefreshEnded(int id, bool ok)
 {
     QPointer<ZoteroConnection> connection = connectionById(id);
-    if (ok && connection)
+    if (ok && connection) {
         buildLibraries(connection);
+        // The linking may have named the account.
+        saveConnections();
+    }
     m_running.removeAll(id);
     if (m_refreshing && m_running.isEmpty()) {
         m_refreshing = false;
