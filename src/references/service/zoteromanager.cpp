@@ -26,6 +26,11 @@ ZoteroManager::ZoteroManager(int managerId, VeltoBase::Container *container)
 
 ZoteroManager::~ZoteroManager() = default;
 
+ZoteroViewWidget *ZoteroManager::viewer() const
+{
+    return m_viewer.data();
+}
+
 void ZoteroManager::setupActions(int phase, QMainWindow *window)
 {
     if (!window || !FeatureMan::FeatureManager::isFeatureEnabled(viewerFeature))

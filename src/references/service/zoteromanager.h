@@ -33,7 +33,7 @@ public:
 
     QAction *action() const { return m_action.data(); }
     QDockWidget *dockWidget() const { return m_dock.data(); }
-    ZoteroViewWidget *viewer() const { return m_viewer.data(); }
+    ZoteroViewWidget *viewer() const;
 
 public slots:
     void updateButtons() override;
