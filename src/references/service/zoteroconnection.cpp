@@ -218,8 +218,9 @@ QByteArray ZoteroConnection::download(const QUrl &url, bool *ok, QString *error)
     loader.maximumMemoryBytes = maxPageBytes;
     if (loader.startDownload(url, QString())) {
         while (!loader.isFinished()) {
-            if (m_stopRequested)
-                loader.cancel();
+            // As the dialog's own cancel button does.
+            if (m_stopRequested && !loader.isFinished())
+                emit loader.canceled();
             QCoreApplication::processEvents();
             if (!loader.isFinished())
                 QThread::msleep(10);

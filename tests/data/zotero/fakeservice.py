@@ -10,6 +10,7 @@ import json
 import os
 import sys
 import threading
+import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import parse_qsl, urlencode, urlsplit
 
@@ -114,6 +115,9 @@ class Handler(BaseHTTPRequestHandler):
         name = "%s-%s" % ("user" if pieces[0] == "users" else "group-" + pieces[1], pieces[2])
         if args.fail == name:
             return self.reply(500, "Internal error", "text/plain")
+        if args.fail == "slow-" + name:
+            # Long enough for the client to give up first; bounded so that the server always ends.
+            time.sleep(5)
         if args.fail == "badjson-" + name:
             return self.reply(200, "[{\"key\": ")
         entries = fixture(name + ".json")
@@ -140,7 +144,8 @@ def main():
     threading.Thread(target=server.serve_forever, daemon=True).start()
     # Ends with its parent: the test closes the pipe.
     sys.stdin.read()
-    server.shutdown()
+    # Requests still being answered are dropped with the process.
+    os._exit(0)
 
 
 if __name__ == "__main__":

@@ -75,6 +75,7 @@ private slots:
     void listsArePaged();
     void linkingGivesUpAfterItsTimeOut();
     void stopEndsALinking();
+    void stopEndsARead();
     void callbackServerRefusesStrangeRequests();
     void removalForgetsTheStoredLink();
     void withoutAccountNothingIsRead();
@@ -251,6 +252,26 @@ void TestZoteroService::stopEndsALinking()
     QCOMPARE(account.ended.count(), 1);
     QCOMPARE(account.ended.last().at(1).toBool(), false);
     QCOMPARE(account.connection->errorText(), QStringLiteral("Refresh stopped."));
+    QVERIFY(!account.connection->isBusy());
+}
+
+void TestZoteroService::stopEndsARead()
+{
+    FakeZotero service({ QStringLiteral("--fail"), QStringLiteral("slow-user-items") });
+    service.consentInBrowser();
+    Account account;
+    // The read blocks its caller but keeps serving events: the user stops it once items are asked for.
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (!service.requests().filter(QStringLiteral("/items")).isEmpty())
+            account.connection->stop();
+    });
+    watcher.start(20);
+    QVERIFY(!account.refresh());
+    watcher.stop();
+    QCOMPARE(account.connection->errorText(), QStringLiteral("Refresh stopped."));
+    QCOMPARE(account.ended.count(), 1);
+    QCOMPARE(service.requests().size(), 5);
     QVERIFY(!account.connection->isBusy());
 }
 
