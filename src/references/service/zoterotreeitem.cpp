@@ -17,8 +17,12 @@ ZoteroTreeItem::ZoteroTreeItem(int kind, const QString &name, ZoteroTreeItem *pa
     , m_name(name)
     , m_kind(kind)
 {
-    if (parent)
-        parent->appendChild(this);
+    // A new item cannot be among the children yet: no search, so building stays linear.
+    if (parent) {
+        emit parent->beginTreeChange(parent);
+        parent->m_children.append(this);
+        emit parent->endTreeChange(parent);
+    }
 }
 
 ZoteroTreeItem::ZoteroTreeItem(int kind, const QString &name, QObject *owner)
