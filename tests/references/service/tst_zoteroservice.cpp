@@ -139,6 +139,13 @@ void TestZoteroService::storedLinkReadsWithoutBrowser()
     QVERIFY(again.refresh());
     QCOMPARE(again.ended.count(), 2);
     QCOMPARE(service.requests().size(), 12);
+    // Another minor version keeps links of its own.
+    QCoreApplication::setApplicationVersion(QStringLiteral("5.9.0001"));
+    service.consentInBrowser();
+    Account newer;
+    QVERIFY(newer.refresh());
+    QCOMPARE(service.openedPages().size(), 1);
+    QCoreApplication::setApplicationVersion(QStringLiteral("5.8.0002"));
 }
 
 void TestZoteroService::failuresEndTheRefresh_data()
