@@ -14,6 +14,8 @@ packages=(
     x11-common unzip zip python3 libxml2-utils file tidy
     # an HTML5 parser that reads exported pages as a browser does
     python3-html5lib
+    # the fake reference service of the tests checks OAuth signatures with it
+    python3-oauthlib
     # the help generator that compiles an exported help project
     qhelpgenerator-qt5
     # an X server for the test that needs another process's clipboard

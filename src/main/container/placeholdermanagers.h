@@ -11,6 +11,7 @@
 #include "docman/filemenu/documentmanager.h"
 #include "foundation/animation/animationmanagertaskif.h"
 #include "main/container/placeholdermanager.h"
+#include "references/service/zoteromanager.h"
 
 // The stand-ins of the thirty feature managers, under the names of the real classes, so that the
 // container's typed pointers already point at them. A module that lands removes its line here.
@@ -45,7 +46,6 @@ VELTO_PLACEHOLDER_MANAGER(RemoteControlMan, RemoteControlManager, "RemoteControl
 VELTO_PLACEHOLDER_MANAGER(TestCoachMan, TestCoachManager, "TestCoachManager", VELTO_GUARD | VELTO_MESSAGES)
 VELTO_PLACEHOLDER_MANAGER(PhraseBankMan, PhraseBankManager, "PhraseBankManager", VELTO_GUARD)
 VELTO_PLACEHOLDER_MANAGER(RealCameraMan, RealCameraManager, "RealCameraManager", VELTO_GUARD)
-VELTO_PLACEHOLDER_MANAGER(ZoteroMan, ZoteroManager, "ZoteroManager", VELTO_MESSAGES)
 
 namespace Velto::VeltoApp {
 

@@ -14,6 +14,7 @@
 #include "mapview/view/mmviewoptionscontainer.h"
 #include "options/optionspagefactories.h"
 #include "references/model/bibrefstruct.h"
+#include "references/service/zoterooptionscontainer.h"
 #include "references/ui/bibsettingssubdialogfactory.h"
 #include "tables/editor/tablestylesettingssubdialogfactory.h"
 
@@ -22,6 +23,7 @@ namespace Velto::VeltoApp {
 ProgramParts programParts()
 {
     MMViewOptionsUI::registerMMViewOptions();
+    ZoteroOptionsUI::registerZoteroOptions();
     PrintMan::installPrintDialogs();
     MMView::installGridSettingsWindow();
     SettingsUI::SettingsUIManager::addPageFactoryCreator(BibSettingsUI::registerSettingsPage);
