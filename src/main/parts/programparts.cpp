@@ -11,6 +11,8 @@
 #include "references/ui/bibsettingssubdialogfactory.h"
 #include "tables/editor/tablestylesettingssubdialogfactory.h"
 #include "options/optionspagefactories.h"
+#include "tools/clipart/clipartviewoptionsdialog.h"
+#include "tools/clipart/clipartviewoptionssettingscontainer.h"
 
 namespace Velto::VeltoApp {
 
@@ -22,6 +24,8 @@ ProgramParts programParts()
     SettingsUI::SettingsUIManager::addPageFactoryCreator(BibSettingsUI::registerSettingsPage);
     SettingsUI::SettingsUIManager::addPageFactoryCreator(TableStyleSettingsUI::registerSettingsPage);
     OptionsUI::registerOptionsPages();
+    ClipartViewOptionsUI::registerClipartViewOptions();
+    ClipartViewOptionsUI::registerClipartViewOptionsPage();
     ProgramParts parts;
     parts.makeContainerFactory = [] { return std::make_unique<ContainerFactoryImpl>(); };
     parts.makeDocumentServices = [](const ProductVariant &variant) {
