@@ -8,9 +8,9 @@
 #include "main/container/containerfactoryimpl.h"
 #include "mapview/gridsettingswidget.h"
 #include "mapview/mmviewoptionscontainer.h"
+#include "options/optionspagefactories.h"
 #include "references/ui/bibsettingssubdialogfactory.h"
 #include "tables/editor/tablestylesettingssubdialogfactory.h"
-#include "options/optionspagefactories.h"
 #include "tools/clipart/clipartviewoptionsdialog.h"
 #include "tools/clipart/clipartviewoptionssettingscontainer.h"
 

@@ -39,8 +39,8 @@ const char *const clipartCategories[] = { "signs_and_symbols", "shapes", "office
     "transportation", "tools", "computer", "buildings", "animals", "food", "geography", "miscellaneous",
     "people", "plants", "recreation", "religion" };
 
-const char *const clipartTypePictureNames[] = { "folder", "moviedoc", "musicdoc", "audiodoc", "textdoc",
-    "blankdoc", "webdoc", "vtddoc", "vttdoc" };
+const char *const clipartTypePictureNames[]
+    = { "folder", "moviedoc", "musicdoc", "audiodoc", "textdoc", "blankdoc", "webdoc", "vtddoc", "vttdoc" };
 
 struct SuffixPicture
 {
@@ -104,8 +104,7 @@ QImage placeholderPicture()
 
 ClipartIconViewItem::ClipartIconViewItem(const QIcon &icon, const QString &text, QListWidget *view)
     : QListWidgetItem(icon, text, view, QListWidgetItem::Type)
-{
-}
+{ }
 
 ClipartIconView::ClipartIconView(QWidget *parent, const QString &language)
     : QListWidget(parent)
@@ -426,8 +425,8 @@ void ClipartIconView::loadTranslations(const QDir &folder)
     m_translatorFolderSet = true;
     // A folder without its own file shows its names untranslated.
     m_translator = std::make_unique<QTranslator>();
-    const QString file = QDir::toNativeSeparators(
-        folder.absolutePath() + QLatin1Char('/') + QLatin1String("filenames_") + m_language + QLatin1String(".qm"));
+    const QString file = QDir::toNativeSeparators(folder.absolutePath() + QLatin1Char('/')
+        + QLatin1String("filenames_") + m_language + QLatin1String(".qm"));
     const QFileInfo info(file);
     if (info.isFile() && info.size() <= maximumTranslationFileSize)
         m_translator->load(file, QString(), QString(), QString());
@@ -579,7 +578,8 @@ QPixmap ClipartIconView::folderPreview(const QFileInfo &folder)
         for (const QString &name : qAsConst(files)) {
             if (used >= wanted)
                 break;
-            const QImage picture = filePicture(QFileInfo(QDir(folder.absoluteFilePath()).filePath(name)), nullptr);
+            const QImage picture
+                = filePicture(QFileInfo(QDir(folder.absoluteFilePath()).filePath(name)), nullptr);
             if (used < cellCount && !picture.isNull())
                 painter.drawImage(cells[used], picture);
             ++used;
@@ -593,7 +593,8 @@ QPixmap ClipartIconView::folderPreview(const QFileInfo &folder)
     const int s = scaled.width();
     QPainter frames(&scaled);
     frames.setPen(Qt::black);
-    const auto frame = [&](int x, int y, int w, int h) { frames.drawRects(QVector<QRect> { QRect(x, y, w, h) }); };
+    const auto frame
+        = [&](int x, int y, int w, int h) { frames.drawRects(QVector<QRect> { QRect(x, y, w, h) }); };
     if (wanted == 1) {
         frame(3 * s / 16 - 1, 5 * s / 16 - 1, 10 * s / 16, 10 * s / 16);
     } else if (wanted == 2) {

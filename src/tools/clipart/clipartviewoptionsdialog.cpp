@@ -30,13 +30,14 @@ constexpr int renameClipartFeature = 67;
 ClipartViewOptionsSubDialogFactory *clipartPageFactory = nullptr;
 
 const char *const clipartLanguageCodes[] = { "en", "de", "fr", "es", "nl", "ja", "pt" };
-const char *const clipartLanguageNames[] = { QT_TRANSLATE_NOOP("Velto::ClipartViewOptionsUI::ClipartViewOptionsDialog", "English"),
-    QT_TRANSLATE_NOOP("Velto::ClipartViewOptionsUI::ClipartViewOptionsDialog", "German"),
-    QT_TRANSLATE_NOOP("Velto::ClipartViewOptionsUI::ClipartViewOptionsDialog", "French"),
-    QT_TRANSLATE_NOOP("Velto::ClipartViewOptionsUI::ClipartViewOptionsDialog", "Spanish"),
-    QT_TRANSLATE_NOOP("Velto::ClipartViewOptionsUI::ClipartViewOptionsDialog", "Dutch"),
-    QT_TRANSLATE_NOOP("Velto::ClipartViewOptionsUI::ClipartViewOptionsDialog", "Japanese"),
-    QT_TRANSLATE_NOOP("Velto::ClipartViewOptionsUI::ClipartViewOptionsDialog", "Portuguese") };
+const char *const clipartLanguageNames[]
+    = { QT_TRANSLATE_NOOP("Velto::ClipartViewOptionsUI::ClipartViewOptionsDialog", "English"),
+          QT_TRANSLATE_NOOP("Velto::ClipartViewOptionsUI::ClipartViewOptionsDialog", "German"),
+          QT_TRANSLATE_NOOP("Velto::ClipartViewOptionsUI::ClipartViewOptionsDialog", "French"),
+          QT_TRANSLATE_NOOP("Velto::ClipartViewOptionsUI::ClipartViewOptionsDialog", "Spanish"),
+          QT_TRANSLATE_NOOP("Velto::ClipartViewOptionsUI::ClipartViewOptionsDialog", "Dutch"),
+          QT_TRANSLATE_NOOP("Velto::ClipartViewOptionsUI::ClipartViewOptionsDialog", "Japanese"),
+          QT_TRANSLATE_NOOP("Velto::ClipartViewOptionsUI::ClipartViewOptionsDialog", "Portuguese") };
 
 QString clipartFormText(const char *text)
 {

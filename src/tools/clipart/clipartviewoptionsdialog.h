@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/settings/settingssubdialog.h"
-#include "foundation/settings/variablecontainer.h"
 #include "app/settings/settingssubdialogfactory.h"
+#include "foundation/settings/variablecontainer.h"
 
 #include <QStringList>
 #include <QWidget>

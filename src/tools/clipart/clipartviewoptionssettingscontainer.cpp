@@ -48,7 +48,8 @@ const VariableDef *clipartDefinitions()
         auto *made = new VariableDef[clipartOptionCount];
         for (int i = 0; i < clipartOptionCount; ++i) {
             const ClipartOptionRow &row = clipartOptionRows[i];
-            made[i] = VariableDef(row.key, row.containerId, row.type, VariableDef::GlobalScope, row.saved ? 0 : 1, 1);
+            made[i] = VariableDef(
+                row.key, row.containerId, row.type, VariableDef::GlobalScope, row.saved ? 0 : 1, 1);
         }
         return made;
     }();
@@ -75,9 +76,9 @@ const UIUtil::VariableDefault *clipartDefaults()
 }
 
 // The keys that a reset removes, in the order it removes them.
-const char *const resetKeys[] = { "clipartviewfolder", "clipartviewfileiconsize", "clipartviewtranslate",
-    "clipartviewlanguage", "clipartviewshowfilenames", "clipartviewshowfileextensions",
-    "clipartviewfileoperationsenabled" };
+const char *const resetKeys[]
+    = { "clipartviewfolder", "clipartviewfileiconsize", "clipartviewtranslate", "clipartviewlanguage",
+          "clipartviewshowfilenames", "clipartviewshowfileextensions", "clipartviewfileoperationsenabled" };
 
 } // namespace
 
@@ -117,8 +118,8 @@ void ClipartViewOptionsSettingsContainer::initDefaults(int stage)
             programFolder = options->mainProgramFolder();
         if (programFolder.isEmpty())
             programFolder = QCoreApplication::applicationDirPath();
-        const QString folder = QDir::toNativeSeparators(programFolder + QDir::separator() + QLatin1String("Resources")
-            + QDir::separator() + QLatin1String("Clipart") + QDir::separator());
+        const QString folder = QDir::toNativeSeparators(programFolder + QDir::separator()
+            + QLatin1String("Resources") + QDir::separator() + QLatin1String("Clipart") + QDir::separator());
         addVariable(definition("clipartviewfolder"), QDir::cleanPath(folder));
     }
 }
@@ -261,8 +262,8 @@ ClipartViewOptionsSignaller *ClipartViewOptionsSettingsContainer::signaller()
 {
     if (!m_signaller) {
         if (auto *storeObject = dynamic_cast<QObject *>(valueContainer()))
-            m_signaller
-                = new ClipartViewOptionsSignaller(valueContainer(), storeObject, "clipartviewoptionssignaller");
+            m_signaller = new ClipartViewOptionsSignaller(
+                valueContainer(), storeObject, "clipartviewoptionssignaller");
     }
     return m_signaller;
 }
@@ -273,7 +274,8 @@ ClipartViewOptionsSignaller::ClipartViewOptionsSignaller(
     , m_store(store)
 {
     setObjectName(QLatin1String(name));
-    connect(storeObject, SIGNAL(variableChanged(int, QString)), this, SLOT(handleVariableChanged(int, QString)));
+    connect(
+        storeObject, SIGNAL(variableChanged(int, QString)), this, SLOT(handleVariableChanged(int, QString)));
 }
 
 void ClipartViewOptionsSignaller::handleVariableChanged(int containerId, const QString &name)
@@ -281,9 +283,8 @@ void ClipartViewOptionsSignaller::handleVariableChanged(int containerId, const Q
     if (containerId != ClipartViewOptionsSettingsContainer::containerId)
         return;
     const QByteArray key = name.toLatin1();
-    const auto value = [&] {
-        return m_store->value(ClipartViewOptionsSettingsContainer::definition(key.constData()));
-    };
+    const auto value
+        = [&] { return m_store->value(ClipartViewOptionsSettingsContainer::definition(key.constData())); };
     if (name == QLatin1String("clipartviewfolder"))
         emit clipartViewDefaultFolderChanged(value().toString());
     else if (name == QLatin1String("clipartviewfileiconsize"))
