@@ -2,7 +2,6 @@
 
 #include "app/settings/settingssubdialog.h"
 #include "app/settings/settingssubdialogfactory.h"
-#include "foundation/settings/variablecontainer.h"
 
 #include <QStringList>
 #include <QWidget>
