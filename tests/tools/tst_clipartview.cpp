@@ -314,18 +314,20 @@ void TestClipartView::labels()
 void TestClipartView::translationsBelongToTheirFolder()
 {
     QTemporaryDir dir;
-    makeEntries(dir.path(), { "de/Animals/", "de/dog.png", "de/cat.png", "plain/Animals/", "plain/dog.png" });
+    makeEntries(dir.path(),
+        { "de/Animals/", "de/dog.png", "de/cat.png", "de/signs_and_symbols/", "plain/Animals/",
+            "plain/dog.png" });
     QVERIFY(QFile::copy(dataDir + "/filenames/filenames_de.qm", dir.filePath("de/filenames_de.qm")));
     auto view = shownView();
     view->setShowFileNames(true);
     view->setShowFileExtensions(false);
     view->setDirPath(dir.filePath("de"));
-    QCOMPARE(itemTexts(*view), (QStringList { "Tiere", "cat", "Hund" }));
+    QCOMPARE(itemTexts(*view), (QStringList { "Tiere", "cat", "Hund", "Zeichen und Symbole" }));
     view->setDirPath(dir.filePath("plain"));
     QCOMPARE(itemTexts(*view), (QStringList { "Animals", "dog" }));
     view->setTranslate(false);
     view->setDirPath(dir.filePath("de"));
-    QCOMPARE(itemTexts(*view), (QStringList { "Animals", "cat", "dog" }));
+    QCOMPARE(itemTexts(*view), (QStringList { "Animals", "cat", "dog", "signs and symbols" }));
 }
 
 void TestClipartView::thumbnailsComeBeforeDecoding()
@@ -493,6 +495,11 @@ void TestClipartView::newerRequestWins()
     QTimer::singleShot(0, view.get(), [&] { view->stopRefresh(); });
     view->refresh();
     QVERIFY(view->count() < 40);
+
+    // The window goes while its folder is read: the read ends without touching it.
+    ClipartIconView *doomed = view.release();
+    QTimer::singleShot(0, doomed, [doomed] { delete doomed; });
+    doomed->setDirPath(dir.filePath("new"));
 }
 
 void TestClipartView::linksShowAsFoldersWithoutFollowing()

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMimeData>
@@ -34,6 +35,8 @@ constexpr int reorderTopLevelClipartFeature = 68;
 constexpr int previewSide = 128;
 // A folder listing hands control to the user after this many entries.
 constexpr int listingEventInterval = 32;
+// Building items hands control to the user at least this often.
+constexpr qint64 eventIntervalMs = 40;
 
 const char *const clipartCategories[] = { "signs_and_symbols", "shapes", "office", "services",
     "transportation", "tools", "computer", "buildings", "animals", "food", "geography", "miscellaneous",
@@ -99,6 +102,27 @@ QImage placeholderPicture()
     painter.drawRect(4, 1, 23, 29);
     return image;
 }
+
+// The progress dialog of a read or rebuild. It is the view's child, so it goes with a view that is
+// deleted while events are processed; otherwise it goes at the end of the scope.
+class ClipartProgress
+{
+public:
+    ClipartProgress(QWidget *view, int maximum)
+        : m_dialog(new QProgressDialog(
+            QCoreApplication::translate("Velto::ClipartView::ClipartIconView", "Reading images..."),
+            QCoreApplication::translate("Velto::ClipartView::ClipartIconView", "Abort"), 0, maximum, view))
+    {
+        m_dialog->setWindowModality(Qt::NonModal);
+    }
+    ~ClipartProgress() { delete m_dialog.data(); }
+    ClipartProgress(const ClipartProgress &) = delete;
+    ClipartProgress &operator=(const ClipartProgress &) = delete;
+    QProgressDialog *operator->() const { return m_dialog.data(); }
+
+private:
+    QPointer<QProgressDialog> m_dialog;
+};
 
 } // namespace
 
@@ -260,15 +284,18 @@ void ClipartIconView::setDirPath(const QString &path, bool forceReread)
             : path + QDir::separator();
         // Hidden entries are left out; links are listed (they show as folders).
         QDirIterator entries(path, QDir::Dirs | QDir::Files | QDir::Drives | QDir::NoDotAndDotDot);
+        // Shown only when the listing takes long (a folder of many thousand entries).
+        const ClipartProgress listing(this, 0);
         int count = 0;
         while (entries.hasNext()) {
             entries.next();
             m_names << prefix + entries.fileName();
             if (++count % listingEventInterval == 0) {
+                listing->setValue(0);
                 QCoreApplication::processEvents();
                 if (!self)
                     return;
-                if (m_stopRequest || request != m_request) {
+                if (listing->wasCanceled() || m_stopRequest || request != m_request) {
                     stopped = true;
                     break;
                 }
@@ -301,23 +328,29 @@ void ClipartIconView::refresh()
     {
         UIUtil::MouseCursorHandle waitCursor(Qt::WaitCursor);
         QListWidget::clear();
-        QProgressDialog progress(tr("Reading images..."), tr("Abort"), 0, m_names.size(), this);
-        progress.setWindowModality(Qt::NonModal);
+        const ClipartProgress progress(this, m_names.size());
         if (m_sortNames)
             m_names.sort(Qt::CaseSensitive);
         const QStringList names = m_names;
+        QElapsedTimer sinceEvents;
+        sinceEvents.start();
         for (int i = 0; i < names.size(); ++i) {
-            progress.setValue(i);
-            QCoreApplication::processEvents();
-            if (!self)
-                return;
-            if (progress.wasCanceled() || m_stopRequest || request != m_request)
+            progress->setValue(i);
+            // Each round of events lays out every item so far: a few rounds a second keep the
+            // dialog answering without making a large folder quadratic.
+            if (i == 0 || sinceEvents.elapsed() >= eventIntervalMs) {
+                QCoreApplication::processEvents();
+                sinceEvents.restart();
+                if (!self)
+                    return;
+            }
+            if (progress->wasCanceled() || m_stopRequest || request != m_request)
                 break;
             addItemForFile(names.at(i));
         }
         if (request != m_request)
             return; // overtaken: the newer request has built, and announced, its own items
-        progress.setValue(names.size());
+        progress->setValue(names.size());
         const QRect first = count() > 0 ? visualItemRect(item(0)) : QRect();
         setMinimumHeight(first.height() + 5);
         setMinimumWidth(first.width() + 5);
