@@ -136,6 +136,7 @@ private slots:
     void labels();
     void translationsBelongToTheirFolder();
     void thumbnailsComeBeforeDecoding();
+    void shapesShowTheirPreview();
     void folderPreviews_data();
     void folderPreviews();
     void dragGivesFileUrlsOrNothing();
@@ -354,6 +355,24 @@ void TestClipartView::thumbnailsComeBeforeDecoding()
     view->setDirPath(dir.filePath("plain"));
     QCOMPARE(iconOf(itemOf(*view, dir.filePath("plain/a.png")), QSize(50, 50)).pixelColor(25, 25),
         QColor(Qt::blue));
+}
+
+void TestClipartView::shapesShowTheirPreview()
+{
+    QTemporaryDir dir;
+    QVERIFY(QFile::copy(dataDir + "/shapes/arrow.shape", dir.filePath("arrow.shape")));
+    auto view = shownView();
+    view->setDirPath(dir.path());
+    QCOMPARE(itemTexts(*view), QStringList { "arrow.shape" });
+    const QImage icon = iconOf(static_cast<ClipartIconViewItem *>(view->item(0)), QSize(50, 50));
+    QVERIFY(!icon.isNull());
+    QVERIFY(icon.height() <= 50);
+    // Something of the shape is drawn: the icon is not one colour.
+    bool varied = false;
+    for (int y = 0; y < icon.height() && !varied; ++y)
+        for (int x = 0; x < icon.width() && !varied; ++x)
+            varied = icon.pixel(x, y) != icon.pixel(0, 0);
+    QVERIFY(varied);
 }
 
 void TestClipartView::folderPreviews_data()
