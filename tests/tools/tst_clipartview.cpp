@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QMimeData>
 #include <QPainter>
+#include <QProgressDialog>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
@@ -326,6 +327,13 @@ void TestClipartView::translationsBelongToTheirFolder()
     QCOMPARE(itemTexts(*view), (QStringList { "Tiere", "cat", "Hund", "Zeichen und Symbole" }));
     view->setDirPath(dir.filePath("plain"));
     QCOMPARE(itemTexts(*view), (QStringList { "Animals", "dog" }));
+    // A translation file too large to be one is not read.
+    makeEntries(dir.path(), { "big/Animals/" });
+    QVERIFY(QFile::copy(dataDir + "/filenames/filenames_de.qm", dir.filePath("big/filenames_de.qm")));
+    QFile big(dir.filePath("big/filenames_de.qm"));
+    QVERIFY(big.resize(ClipartIconView::maximumTranslationFileSize + 1));
+    view->setDirPath(dir.filePath("big"));
+    QCOMPARE(itemTexts(*view), QStringList { "Animals" });
     view->setTranslate(false);
     view->setDirPath(dir.filePath("de"));
     QCOMPARE(itemTexts(*view), (QStringList { "Animals", "cat", "dog", "signs and symbols" }));
@@ -514,6 +522,15 @@ void TestClipartView::newerRequestWins()
     QTimer::singleShot(0, view.get(), [&] { view->stopRefresh(); });
     view->refresh();
     QVERIFY(view->count() < 40);
+
+    // Abort in the progress dialog ends the rebuild the same way.
+    QTimer::singleShot(0, view.get(), [&] {
+        if (auto *progress = view->findChild<QProgressDialog *>())
+            progress->cancel();
+    });
+    view->refresh();
+    QVERIFY(view->count() < 40);
+    QVERIFY(!view->findChild<QProgressDialog *>());
 
     // The window goes while its folder is read: the read ends without touching it.
     ClipartIconView *doomed = view.release();
