@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QProgressDialog>
+#include <QScroller>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
@@ -122,6 +123,17 @@ void setReorderFeature(bool on)
 
 } // namespace
 
+// Counts the drags the view starts instead of running them (a running drag waits for a drop).
+class DragCountingView : public ClipartIconView
+{
+public:
+    using ClipartIconView::ClipartIconView;
+    int drags = 0;
+
+protected:
+    void startDrag(Qt::DropActions) override { ++drags; }
+};
+
 class TestClipartView : public QObject
 {
     Q_OBJECT
@@ -141,6 +153,7 @@ private slots:
     void folderPreviews_data();
     void folderPreviews();
     void dragGivesFileUrlsOrNothing();
+    void mouseDragStartsDespiteFlickScrolling();
     void doubleClickOpensOnce_data();
     void doubleClickOpensOnce();
     void newerRequestWins();
@@ -241,6 +254,8 @@ void TestClipartView::iconSizeAndSettersRebuildOnlyWhenAsked()
     QCOMPARE(view->viewMode(), QListView::IconMode);
     QCOMPARE(view->movement(), QListView::Static);
     QVERIFY(view->dragEnabled());
+    QVERIFY(view->viewport()->testAttribute(Qt::WA_AcceptTouchEvents));
+    QVERIFY(QScroller::hasScroller(view->viewport()));
     view->setDirPath(dir.path());
     QSignalSpy started(view.get(), &ClipartIconView::refreshStarted);
 
@@ -456,6 +471,27 @@ void TestClipartView::dragGivesFileUrlsOrNothing()
     QCOMPARE(two->urls().size(), 2);
     std::unique_ptr<QMimeData> withFolder(view->model()->mimeData({ red, sub }));
     QVERIFY(!withFolder);
+}
+
+void TestClipartView::mouseDragStartsDespiteFlickScrolling()
+{
+    QTemporaryDir dir;
+    makeEntries(dir.path(), { "red.png" });
+    DragCountingView view(nullptr, "de");
+    view.resize(400, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.setDirPath(dir.path());
+    QCoreApplication::processEvents();
+    const QPoint start = view.visualItemRect(view.item(0)).center();
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, start);
+    for (int step = 1; step <= 10; ++step) {
+        QMouseEvent move(
+            QEvent::MouseMove, start + QPoint(step * 5, 0), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &move);
+    }
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, start + QPoint(50, 0));
+    QCOMPARE(view.drags, 1);
 }
 
 void TestClipartView::doubleClickOpensOnce_data()
