@@ -452,9 +452,11 @@ void ClipartIconView::setShowFileExtensions(bool show)
 
 void ClipartIconView::loadTranslations(const QDir &folder)
 {
-    if (m_translatorFolderSet && folder == m_translatorFolder)
+    // Compared as text: the entries of one folder name it alike, and no file-system call is needed.
+    const QString path = folder.absolutePath();
+    if (m_translatorFolderSet && path == m_translatorFolder)
         return;
-    m_translatorFolder = folder;
+    m_translatorFolder = path;
     m_translatorFolderSet = true;
     // A folder without its own file shows its names untranslated.
     m_translator = std::make_unique<QTranslator>();

@@ -111,7 +111,7 @@ private:
     int m_maxNoImages = 4;
     int m_maxTextLength = 255;
     std::unique_ptr<QTranslator> m_translator;
-    QDir m_translatorFolder { QString() };
+    QString m_translatorFolder;
     bool m_translatorFolderSet = false;
     UIUtil::ImageCache m_thumbnails;
     QString m_thumbnailFolder;
