@@ -5,6 +5,7 @@
 #include "journeydriver.h"
 
 #include "app/docwindows/docwindow.h"
+#include "app/env/appenv.h"
 #include "app/settings/settingsdialog.h"
 #include "docman/print/printdialogscript.h"
 #include "document/core/documentobj.h"
@@ -18,6 +19,7 @@
 #include "mapview/canvas/canvasview.h"
 #include "references/model/bibrefstruct.h"
 #include "references/model/bibutils.h"
+#include "tools/clipart/clipartviewoptionssettingscontainer.h"
 #include "widgets/dialogscript.h"
 #include "widgets/filedialogscript.h"
 
@@ -38,6 +40,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -238,6 +241,7 @@ private slots:
     void referencesOpenSaveAsBibliographyAndDrop();
     void firstIdeaWaitsAndTheMapMenuAddsEveryKind();
     void tableActionsWaitForATable();
+    void clipartViewerOptionsAreEditedInTheOptionsDialog();
 };
 
 void TestJourneys::ideasLinksUndoSaveAndReopen()
@@ -927,6 +931,44 @@ void TestJourneys::tableActionsWaitForATable()
         texts << action->text();
     QVERIFY2(texts.contains(QStringLiteral("&Properties...")), qPrintable(texts.join('|')));
     QVERIFY2(texts.contains(QStringLiteral("&Format Cells...")), qPrintable(texts.join('|')));
+}
+
+void TestJourneys::clipartViewerOptionsAreEditedInTheOptionsDialog()
+{
+    using Velto::ClipartViewOptionsUI::ClipartViewOptionsSettingsContainer;
+    using Velto::SettingsUI::SettingsDialog;
+    Program program;
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    auto *clipart
+        = Velto::VeltoBase::AppEnv::instance()->settingsContainer<ClipartViewOptionsSettingsContainer>(
+            ClipartViewOptionsSettingsContainer::containerId);
+    QVERIFY(clipart);
+    QCOMPARE(clipart->clipartViewFileIconSize(), 50);
+    QVERIFY(clipart->clipartViewDefaultFolder().endsWith("/Resources/Clipart"));
+
+    DialogScript script;
+    script.handleDialog([](QDialog *dialog) {
+        auto *options = qobject_cast<SettingsDialog *>(dialog);
+        QVERIFY(options);
+        const int page = options->titles().indexOf("Clipart Viewer");
+        QVERIFY(page >= 0);
+        QTest::mouseClick(options->buttons().at(page), Qt::LeftButton);
+        auto *size = dialog->findChild<QSpinBox *>("fileIconSizeSB");
+        QVERIFY(size && size->isVisible());
+        QCOMPARE(size->value(), 50);
+        size->selectAll();
+        QTest::keyClicks(size, "80");
+        auto *names = dialog->findChild<QCheckBox *>("showFileNamesCB");
+        QTest::mouseClick(names, Qt::LeftButton, {}, QPoint(6, names->height() / 2));
+        QVERIFY(!dialog->findChild<QCheckBox *>("showFileExtensionsCB")->isEnabled());
+        options->buttonBox()->button(QDialogButtonBox::Ok)->click();
+    });
+    JOURNEY(chooseMenu(window, { "Tools", "Options..." }));
+    QCOMPARE(script.dialogs().size(), 1);
+    QCOMPARE(clipart->clipartViewFileIconSize(), 80);
+    QVERIFY(!clipart->clipartViewShowFileNames());
 }
 
 int main(int argc, char **argv)

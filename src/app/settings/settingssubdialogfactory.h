@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/kernel/singleton.h"
+#include "foundation/settings/variablecontainer.h"
 #include "foundation/settings/variabledef.h"
 
 #include <QList>

@@ -65,6 +65,51 @@ bool containsAnyFolder(const QString &folder, const QStringList &folders)
     return false;
 }
 
+namespace {
+
+QString resolvedFolderPath(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return QDir::cleanPath(canonical.isEmpty() ? info.absoluteFilePath() : canonical);
+}
+
+} // namespace
+
+bool isPathInFolders(const QString &path, const QStringList &folders)
+{
+    if (path.isEmpty())
+        return false;
+    const QString resolved = resolvedFolderPath(path);
+    for (const QString &folder : folders) {
+        if (folder.isEmpty())
+            continue;
+        const QString base = resolvedFolderPath(folder);
+        const QString prefix = base.endsWith(QLatin1Char('/')) ? base : base + QLatin1Char('/');
+        if (resolved == base || resolved.startsWith(prefix))
+            return true;
+    }
+    return false;
+}
+
+QString tidyFileName(const QString &name)
+{
+    QString text = name;
+    while (text.size() > 1 && text.at(text.size() - 1).isDigit() && text.at(text.size() - 1).unicode() < 128)
+        text.chop(1);
+    text.replace(QLatin1Char('_'), QLatin1Char(' ')).replace(QLatin1Char('-'), QLatin1Char(' '));
+    QString result;
+    result.reserve(text.size());
+    for (const QChar c : qAsConst(text)) {
+        if (c == QLatin1Char(' ') && (result.isEmpty() || result.endsWith(QLatin1Char(' '))))
+            continue;
+        result.append(c);
+    }
+    if (result.endsWith(QLatin1Char(' ')))
+        result.chop(1);
+    return result;
+}
+
 QString fileSuffix(const QString &name)
 {
     const int dot = name.lastIndexOf(QLatin1Char('.'));

@@ -28,6 +28,12 @@ bool isCompoundDocumentFile(const QString &path);
 QString languageSubfolder(const QString &base, const QString &language);
 // The name without trailing digits, underscores, hyphens and white space.
 QString nameStem(const QString &name);
+// True when `path` is one of the folders or lies below one. Symbolic links are resolved where the
+// paths exist, and whole path components are compared ("/a/bc" is not inside "/a/b").
+bool isPathInFolders(const QString &path, const QStringList &folders);
+// The display form of a file name: trailing digits dropped while more than one character remains,
+// "_" and "-" made blanks, runs of blanks made one and blanks at either end removed.
+QString tidyFileName(const QString &name);
 
 bool ensureFolderExists(const QString &path);
 // Replaces an existing destination; a full disk is reported distinctly on the debug channel.

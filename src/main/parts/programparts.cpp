@@ -17,6 +17,8 @@
 #include "references/service/zoterooptionscontainer.h"
 #include "references/ui/bibsettingssubdialogfactory.h"
 #include "tables/editor/tablestylesettingssubdialogfactory.h"
+#include "tools/clipart/clipartviewoptionsdialog.h"
+#include "tools/clipart/clipartviewoptionssettingscontainer.h"
 
 namespace Velto::VeltoApp {
 
@@ -39,6 +41,8 @@ ProgramParts programParts()
         VeltoBase::AppEnv *env = VeltoBase::AppEnv::instance();
         return env ? env->tempFilesFolder() : QString();
     });
+    ClipartViewOptionsUI::registerClipartViewOptions();
+    ClipartViewOptionsUI::registerClipartViewOptionsPage();
     ProgramParts parts;
     parts.makeContainerFactory = [] { return std::make_unique<ContainerFactoryImpl>(); };
     parts.makeDocumentServices = [](const ProductVariant &variant) {

@@ -7,6 +7,10 @@
         <source>Animals</source>
         <translation>Tiere</translation>
     </message>
+    <message>
+        <source>signs_and_symbols</source>
+        <translation>Zeichen_und_Symbole</translation>
+    </message>
 </context>
 <context>
     <name>file</name>

@@ -21,6 +21,9 @@ private slots:
     void cleanFileNameCases();
     void pathTests();
     void containsAnyFolderMatchesWholeComponents();
+    void tidyFileNameCases_data();
+    void tidyFileNameCases();
+    void pathInFoldersComparesResolvedComponents();
     void compoundDocumentSignature();
     void languageSubfolderFallsBackToTwoLetters();
     void lineReaders();
@@ -162,6 +165,58 @@ void TestFileUtils::containsAnyFolderMatchesWholeComponents()
     QVERIFY(!containsAnyFolder("/a/b", { "/a/bc", "/a" }));
     QVERIFY(!containsAnyFolder("/a/b", {}));
     QVERIFY(containsAnyFolder("/", { "/anything" }));
+}
+
+void TestFileUtils::tidyFileNameCases_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("tidy");
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("plain") << "apple"
+                           << "apple";
+    QTest::newRow("trailing digits") << "apple27"
+                                     << "apple";
+    QTest::newRow("only digits keep one") << "2024"
+                                          << "2";
+    QTest::newRow("inner digits stay") << "a1b"
+                                       << "a1b";
+    QTest::newRow("underscores keep words apart") << "signs_and_symbols"
+                                                  << "signs and symbols";
+    QTest::newRow("runs of separators") << "red__-_car"
+                                        << "red car";
+    QTest::newRow("separators at the ends") << "_big-"
+                                            << "big";
+    QTest::newRow("digits after separator") << "car_2"
+                                            << "car";
+}
+
+void TestFileUtils::tidyFileNameCases()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, tidy);
+    QCOMPARE(tidyFileName(name), tidy);
+}
+
+void TestFileUtils::pathInFoldersComparesResolvedComponents()
+{
+    QTemporaryDir dir;
+    const QString docs = dir.filePath("Documents");
+    QVERIFY(QDir().mkpath(docs + "/maps"));
+    QVERIFY(QDir().mkpath(dir.filePath("Documents-private")));
+    QVERIFY(QFile::link(dir.filePath("Documents-private"), docs + "/escape"));
+    QVERIFY(QFile::link(docs, dir.filePath("docslink")));
+
+    QVERIFY(isPathInFolders(docs, { docs }));
+    QVERIFY(isPathInFolders(docs + "/maps", { "/elsewhere", docs + "/" }));
+    QVERIFY(isPathInFolders(docs + "/maps/not yet made", { docs }));
+    QVERIFY(!isPathInFolders(dir.filePath("Documents-private"), { docs }));
+    // A link inside the folder that leads out of it is outside; a link to the folder is inside.
+    QVERIFY(!isPathInFolders(docs + "/escape", { docs }));
+    QVERIFY(isPathInFolders(dir.filePath("docslink") + "/maps", { docs }));
+    QVERIFY(isPathInFolders(docs + "/../Documents/maps", { docs }));
+    QVERIFY(!isPathInFolders(docs, {}));
+    QVERIFY(!isPathInFolders(QString(), { docs }));
 }
 
 void TestFileUtils::compoundDocumentSignature()
