@@ -30,6 +30,7 @@
 #include <QCryptographicHash>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDockWidget>
 #include <QGroupBox>
 #include <QImageReader>
 #include <QLineEdit>
@@ -242,6 +243,7 @@ private slots:
     void firstIdeaWaitsAndTheMapMenuAddsEveryKind();
     void tableActionsWaitForATable();
     void clipartViewerOptionsAreEditedInTheOptionsDialog();
+    void zoteroViewerOpensFromTheToolsMenu();
 };
 
 void TestJourneys::ideasLinksUndoSaveAndReopen()
@@ -969,6 +971,40 @@ void TestJourneys::clipartViewerOptionsAreEditedInTheOptionsDialog()
     QCOMPARE(script.dialogs().size(), 1);
     QCOMPARE(clipart->clipartViewFileIconSize(), 80);
     QVERIFY(!clipart->clipartViewShowFileNames());
+}
+
+// Quillcraft offers the Zotero viewer: Tools > Zotero shows and hides its dock, and "+" without a client
+// registration says so instead of opening a browser.
+void TestJourneys::zoteroViewerOpensFromTheToolsMenu()
+{
+    Program program(QStringList(), QStringLiteral("quillcraft"));
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    QDockWidget *dock = nullptr;
+    for (QDockWidget *candidate : window->findChildren<QDockWidget *>()) {
+        if (candidate->windowTitle() == "Zotero")
+            dock = candidate;
+    }
+    QVERIFY(dock);
+    QVERIFY(!dock->isVisible());
+    JOURNEY(chooseMenu(window, { "Tools", "Zotero" }));
+    QVERIFY(QTest::qWaitFor([&] { return dock->isVisible(); }, waitMs));
+    QToolButton *add = nullptr;
+    for (QToolButton *button : dock->findChildren<QToolButton *>()) {
+        if (button->toolTip() == "Add Zotero link.")
+            add = button;
+    }
+    QVERIFY(add);
+    {
+        DialogScript script;
+        script.answer(QMessageBox::Ok);
+        QTest::mouseClick(add, Qt::LeftButton);
+        QCOMPARE(script.messageBoxes().size(), 1);
+        QCOMPARE(script.messageBoxes().first().text, QString("No Zotero client registration is configured."));
+    }
+    JOURNEY(chooseMenu(window, { "Tools", "Zotero" }));
+    QVERIFY(QTest::qWaitFor([&] { return !dock->isVisible(); }, waitMs));
 }
 
 int main(int argc, char **argv)
