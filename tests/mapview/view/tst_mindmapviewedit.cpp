@@ -9,8 +9,10 @@
 #include "icons/icondatabase.h"
 #include "io/native/nodeclipboard.h"
 #include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvaspaste.h"
 #include "mapview/docpin.h"
 #include "mapview/view/mindmapviewimpl.h"
+#include "references/model/bibrefstruct.h"
 #include "shapes/shape.h"
 #include "shapes/shapesfactory.h"
 #include "widgets/dialogscript.h"
@@ -98,6 +100,7 @@ private slots:
     void deletionRefusesLockedAndCollapsed();
     void cutCopiesThenDeletesInOneStep();
     void pastePrefersNodesAndRefusesUnreadableData();
+    void pasteTakesRecordsThenPictureAndRefusesHugePictures();
     void selectAllIsOneSelectionChange();
     void fontQueriesReadSelectionOrDefaults();
     void fontCommandsChangeSelectionOrDefaults_data();
@@ -353,6 +356,54 @@ void TestMindmapViewEdit::pastePrefersNodesAndRefusesUnreadableData()
     map.frame->editPaste();
     QCOMPARE(map.steps(), steps);
     QCOMPARE(map.count(Node::IdeaNodeType), 3);
+}
+
+void TestMindmapViewEdit::pasteTakesRecordsThenPictureAndRefusesHugePictures()
+{
+    // A small RIS reader in place of the reference formats: one record per "TY" line.
+    setBibReferenceReaders({ nullptr, nullptr, [](const QString &text) {
+                                QList<Velto::BibRefLib::BibRefStruct> records;
+                                for (const QString &line : text.split(QLatin1Char('\n'))) {
+                                    if (line.startsWith(QLatin1String("TY  -"))) {
+                                        records.append(Velto::BibRefLib::BibRefStruct());
+                                        records.last().setRefType(1);
+                                    }
+                                }
+                                return records;
+                            } });
+    EditMap map;
+    map.document.addIdea();
+    map.open();
+    QImage picture(20, 20, QImage::Format_RGB32);
+    picture.fill(Qt::yellow);
+
+    auto *records = new QMimeData;
+    records->setText(QStringLiteral("TY  - JOUR\nTI  - A paper\nER  -\n"));
+    records->setImageData(picture);
+    QApplication::clipboard()->setMimeData(records);
+    map.frame->editPaste();
+    QCOMPARE(map.count(Node::IdeaNodeType), 2);
+    QCOMPARE(map.undoText(), QStringLiteral("add references"));
+
+    auto *image = new QMimeData;
+    image->setImageData(picture);
+    image->setUrls({ QUrl(QStringLiteral("https://example.org/")) });
+    QApplication::clipboard()->setMimeData(image);
+    map.frame->editPaste();
+    QCOMPARE(map.count(Node::IdeaNodeType), 3);
+    QCOMPARE(map.undoText(), QStringLiteral("add image"));
+
+    // More pixels than any picture the program takes: nothing, not even the address.
+    QImage huge(8200, 8200, QImage::Format_Mono);
+    auto *tooLarge = new QMimeData;
+    tooLarge->setImageData(huge);
+    tooLarge->setUrls({ QUrl(QStringLiteral("https://example.org/")) });
+    QApplication::clipboard()->setMimeData(tooLarge);
+    const int steps = map.steps();
+    map.frame->editPaste();
+    QCOMPARE(map.steps(), steps);
+    QCOMPARE(map.count(Node::IdeaNodeType), 3);
+    setBibReferenceReaders({});
 }
 
 void TestMindmapViewEdit::selectAllIsOneSelectionChange()
