@@ -294,7 +294,10 @@ bool MindmapViewImpl::canDelete()
 
 void MindmapViewImpl::editCut()
 {
+    // A read-only view still copies; it only keeps what it shows.
     editCopy();
+    if (isReadOnly())
+        return;
     beginCanvasUpdate();
     beginChangeBatch();
     {

@@ -874,6 +874,7 @@ void TestMindmapViewEdit::readOnlyViewRefusesEveryEdit()
     map.frame->setIsStyleIdeas();
     map.frame->setDefaultIdeaStyleFromIdea();
     map.frame->editDelete();
+    map.frame->editCut();
     map.frame->editPaste();
     map.frame->setFillColor(Qt::red);
     map.frame->setFontBold(true);
@@ -883,6 +884,8 @@ void TestMindmapViewEdit::readOnlyViewRefusesEveryEdit()
     QCOMPARE(map.count(Node::IdeaNodeType), 1);
     QCOMPARE(map.style()->defaultIdeaFillColor(1), before);
     QVERIFY(!map.frame->canPasteMimeData(QApplication::clipboard()->mimeData()));
+    // Cut still copied.
+    QVERIFY(Velto::Document::NodeClipboard::hasNodes(QApplication::clipboard()->mimeData()));
 }
 
 QTEST_MAIN(TestMindmapViewEdit)
