@@ -714,7 +714,12 @@ void Canvas::deleteNode(Node *node)
     if (!node || refusesEdits() || !m_documentNode)
         return;
     beginUpdate();
-    m_documentNode->deleteChild(node);
+    // A link goes through its own deletion, which makes the cut-off subtree a tree of its own; the
+    // plain child deletion would leave that subtree without a central idea.
+    if (Document::LinkNode *link = Document::LinkNode::toLinkNode(node))
+        Document::LinkNode::deleteLink(link);
+    else
+        m_documentNode->deleteChild(node);
     endUpdate();
     updateScene();
 }

@@ -114,33 +114,6 @@ bool MindmapViewImpl::canCreateLinkedIdeas()
     return false;
 }
 
-void MindmapViewImpl::setFillColor(const QColor &)
-{ }
-
-void MindmapViewImpl::setFillStyle(int)
-{ }
-
-void MindmapViewImpl::setLineColor(const QColor &)
-{ }
-
-void MindmapViewImpl::setItemLineWidth(int)
-{ }
-
-void MindmapViewImpl::setShape(const QUuid &)
-{ }
-
-void MindmapViewImpl::setLinkDirection(Global::Enums::Direction)
-{ }
-
-void MindmapViewImpl::setLinkArrowStyle(Global::Enums::ArrowStyle)
-{ }
-
-void MindmapViewImpl::setLinkDirectionAndArrowStyle(Global::Enums::Direction, Global::Enums::ArrowStyle)
-{ }
-
-void MindmapViewImpl::setTitleLocation(Global::Enums::TitleLocation)
-{ }
-
 void MindmapViewImpl::setOrientation(Global::Enums::Orientation)
 { }
 
@@ -153,12 +126,6 @@ void MindmapViewImpl::setSubtreeLayout(Global::Enums::SubtreeLayout)
 { }
 
 void MindmapViewImpl::setRenumberOrientation(Global::Enums::Orientation)
-{ }
-
-void MindmapViewImpl::setIsStyleIdeas(bool)
-{ }
-
-void MindmapViewImpl::setIsStyleLinks(bool)
 { }
 
 void MindmapViewImpl::setTaskDone(bool)
@@ -187,16 +154,7 @@ void MindmapViewImpl::unlockItems()
     setIsLocked(false);
 }
 
-void MindmapViewImpl::setUseAutomaticFillColor(bool)
-{ }
-
-void MindmapViewImpl::setAutomaticFillColorAlgorithm(Global::Enums::AutoIdeaFillTextColorAlgorithm)
-{ }
-
 void MindmapViewImpl::centerAlignTitle()
-{ }
-
-void MindmapViewImpl::underneathAlignTitle()
 { }
 
 void MindmapViewImpl::aboveAlignTitle()
@@ -212,15 +170,6 @@ void MindmapViewImpl::mirrorHorizontal()
 { }
 
 void MindmapViewImpl::mirrorVertical()
-{ }
-
-void MindmapViewImpl::turnLinkIntoCurve()
-{ }
-
-void MindmapViewImpl::turnLinkIntoPolygon()
-{ }
-
-void MindmapViewImpl::reverseLinkDirection()
 { }
 
 void MindmapViewImpl::setIsCentral()

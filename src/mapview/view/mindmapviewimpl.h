@@ -35,6 +35,7 @@ class QTimer;
 
 namespace Velto::Document {
 class CanvasNode;
+class DrawableNode;
 class DocumentObj;
 class DocumentSettings;
 class IdeaNode;
@@ -239,6 +240,53 @@ public:
     int selectedLinkCount() override;
     int selectedCentralIdeaCount() override;
 
+    // EditView: the clipboard, deletion, enlarging and the title format of the selected ideas and
+    // links. Without a selection the format commands change the map's defaults for new ideas.
+    bool canCopy() override { return true; }
+    void editCopy() override;
+    bool canPaste() override;
+    void editPaste() override;
+    bool canPasteAtPos() override;
+    void editPasteAtPos() override;
+    // Pastes the clipboard at a scene position: nodes, else records, an image, addresses or text.
+    void editPasteAtPos(const QPoint &scenePos);
+    bool canCut() override;
+    void editCut() override;
+    bool canDelete() override;
+    void editDelete() override;
+    bool canExpand() override;
+    void editExpand() override;
+    bool canShrink() override;
+    void editShrink() override;
+    bool canSelectAll() override;
+    void editSelectAll() override;
+    bool hasSelection() override;
+    bool canPasteMimeData(const QMimeData *data) override;
+    bool canFormatText() override { return true; }
+    EditMan::FontState currentFont() override;
+    QString currentFontFamily() override;
+    int currentFontPointSize() override;
+    EditMan::ColorState currentTextColor() override;
+    int currentFontBold() override;
+    int currentFontItalic() override;
+    int currentFontUnderline() override;
+    void setCurrentFont(const QFont &font) override;
+    void setFontFamily(const QString &family) override;
+    using EditMan::EditView::setFontBold;
+    using EditMan::EditView::setFontItalic;
+    using EditMan::EditView::setFontUnderline;
+    void setFontBold(bool on) override;
+    void setFontItalic(bool on) override;
+    void setFontUnderline(bool on) override;
+    void setFontPointSize(int size) override;
+    void setTextColor(const QColor &color) override;
+    void increaseFontSize() override;
+    void decreaseFontSize() override;
+    // Deletes the selection inside the caller's undo step. Nothing at all when a selected item is
+    // locked or a selected idea has collapsed ideas below it. A selected idea in a tree is cut out of
+    // it (its children go to its former parent) and stays, alone and selected, for a second delete.
+    void deleteSelectedItems();
+
     // DocContainer: the document hook.
     void refreshDoc() override;
     void docChanged(DocLib::Doc *oldDoc, DocLib::Doc *newDoc) override;
@@ -371,6 +419,17 @@ public slots:
     void setEnableShowTouchPoints(bool on) override;
     void setShowModifiedAge(bool on) override;
     void selectedItemsConvertNode(int kind) override;
+    // The clipboard's picture becomes the shape of every selected idea, or its address the target of
+    // every selected hyperlink idea; one undo step per idea.
+    void pasteOntoIdea();
+    void setIsStyleIdeas() { setIsStyleIdeas(true); }
+    void unsetIsStyleIdeas() { setIsStyleIdeas(false); }
+    void setIsStyleLinks() { setIsStyleLinks(true); }
+    void unsetIsStyleLinks() { setIsStyleLinks(false); }
+    // The look of the one selected idea (link) becomes the map's default for new ideas of its kind
+    // (new links). Document settings, not undo steps.
+    void setDefaultIdeaStyleFromIdea();
+    void setDefaultLinkStyleFromLink();
     void refresh(bool visible) override;
     void reload() override;
     void handleCanvasChanged(const QList<QRectF> &region);
@@ -445,6 +504,20 @@ private:
     QList<Document::Node *> visibleCentralIdeas() const;
     bool addIdeaAtPos(const QPoint &pos, Document::IdeaNode *(Canvas::*insert)(const QPointF &));
     int countChildren(bool selectedOnly, int nodeType, bool centralOnly);
+    // The selected ideas and links, as a snapshot that edits may change under.
+    QVector<QPointer<Document::DrawableNode>> selectedDrawables() const;
+    // A title-format command: each selected item edited, or without a selection the style's default.
+    void formatCommand(const QString &name, bool rearranges,
+        const std::function<void(Document::DrawableNode *)> &edit,
+        const std::function<void(Document::IdeaMapStyle *)> &setDefault);
+    // An appearance command behind the selection gate: the items edited, or without a selection the
+    // style's default; `untitledDefault` also writes the default when an edited item has no title.
+    void gatedCommand(const QString &name, const std::function<void(Document::DrawableNode *)> &edit,
+        const std::function<void(Document::IdeaMapStyle *)> &setDefault, bool untitledDefault = false);
+    // Frame A without the gate: the selected items edited in one step.
+    void selectionCommand(const QString &name, const std::function<void(Document::DrawableNode *)> &edit);
+    // The one selected child of the document node; null for none or several.
+    Document::Node *singleSelectedChild() const;
 
     QPointer<Canvas> m_canvas;
     QPointer<CanvasView> m_canvasView;
