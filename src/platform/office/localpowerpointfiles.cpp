@@ -416,7 +416,8 @@ QByteArray lppLayout(const LppLayout &layout)
     w.writeAttribute(QStringLiteral("name"), QLatin1String(layout.name));
     lppGroupStart(w);
     int id = 2;
-    for (const LocalPptShapePtr &shape : newSlide(layout.number)->shapes) {
+    const auto slide = newSlide(layout.number);
+    for (const LocalPptShapePtr &shape : slide->shapes) {
         shape->text.paragraphs = QStringList { QString() };
         lppPlaceholderShape(w, *shape, id++, true);
     }
