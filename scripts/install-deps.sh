@@ -29,6 +29,8 @@ packages=(
     # run time: converts Word exports to the Word 97 format (.doc); the tests also open the exported
     # Open Document Text and Word files with it
     libreoffice-writer-nogui
+    # the tests open the exported PowerPoint presentations with LibreOffice Impress
+    libreoffice-impress-nogui
     # reads the exported Word files in the tests (Debian's own python3, /usr/bin/python3)
     python3-docx
 )

@@ -7,9 +7,10 @@
 #include "io/export/websiteexporter.h"
 #include "io/foreign/bibfileimporter.h"
 #include "io/foreign/inspirationimporter.h"
-#include "io/foreign/msxmlbibliographyexporter.h"
 #include "io/foreign/msdocdocexporter.h"
 #include "io/foreign/msdocxexporter.h"
+#include "io/foreign/msxmlbibliographyexporter.h"
+#include "io/foreign/powerpointexporter.h"
 #include "io/import/docimporter.h"
 #include "io/native/xmldocimporter.h"
 #include "io/native/xmlstreamdocexporter.h"
@@ -93,11 +94,14 @@ DocExporter *createExporter(int type, const QString &outputFolder)
     case 20:
     case 21:
         return new ODTDocExporter(outputFolder, type == 21);
+    // PowerPoint presentations, one slide per idea.
+    case 25:
+        return new PowerPointExporter(outputFolder);
     // The references as a Microsoft Office bibliography source list.
     case 26:
         return new MSXmlBibliographyExporter;
     default:
-        // The Word and PowerPoint exporters register here as they arrive; 10, 22 and 23 never have one.
+        // 10, 22 and 23 never have an exporter.
         return nullptr;
     }
 }

@@ -405,6 +405,7 @@ void TestJourneys::everySaveAsTypeOpensInItsOwnProgram()
     const QRegularExpression suffixPattern(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
     QStringList written;
     QStringList wordFiles;
+    QStringList slideFiles;
     for (const QString &filter : qAsConst(filters)) {
         const QString suffix = suffixPattern.match(filter).captured(1).toLower();
         if (suffix.isEmpty())
@@ -471,6 +472,9 @@ void TestJourneys::everySaveAsTypeOpensInItsOwnProgram()
                 QCOMPARE(old.read(8), QByteArray::fromHex("D0CF11E0A1B11AE1"));
             }
             wordFiles << out;
+        } else if (suffix == "pptx") {
+            // Read by Impress below.
+            slideFiles << out;
         } else if (suffix == "pdf") {
             const QString text = runChecker("pdftotext", { out, "-" });
             QVERIFY2(!text.isNull(), qPrintable(what + "pdftotext"));
@@ -501,6 +505,20 @@ void TestJourneys::everySaveAsTypeOpensInItsOwnProgram()
         const QStringList missing = missingTitles(QString::fromUtf8(text.readAll()), titles);
         QVERIFY2(missing.isEmpty(), qPrintable(out + ": " + missing.join(", ")));
     }
+    // A presentation: Impress turns it into PDF pages that carry the titles.
+    QCOMPARE(slideFiles.size(), 1);
+    QVERIFY2(!runChecker("libreoffice",
+                 QStringList({ "-env:UserInstallation=" + profile, "--headless", "--convert-to", "pdf",
+                     "--outdir", folder.filePath("slides") })
+                     + slideFiles,
+                 waitMs * 8)
+                  .isNull(),
+        "libreoffice impress");
+    const QString slideText = runChecker("pdftotext",
+        { folder.filePath("slides/" + QFileInfo(slideFiles.first()).completeBaseName() + ".pdf"), "-" });
+    QVERIFY2(!slideText.isNull(), "pdftotext");
+    const QStringList missingOnSlides = missingTitles(slideText, titles);
+    QVERIFY2(missingOnSlides.isEmpty(), qPrintable(missingOnSlides.join(", ")));
     qInfo("Written and checked: %s", qPrintable(written.join(" | ")));
 }
 

@@ -1,5 +1,6 @@
 #include "platform/office/automationobject.h"
 
+#include "platform/office/localpowerpointapplication.h"
 #include "platform/office/localwordapplication.h"
 
 namespace Velto::Platform {
@@ -23,6 +24,8 @@ std::unique_ptr<AutomationObject> createAutomationObject(const QString &programI
         return std::unique_ptr<AutomationObject>(s_automationFactory(programId));
     if (programId == QLatin1String("Word.Application"))
         return std::make_unique<LocalWordApplication>();
+    if (programId == QLatin1String("PowerPoint.Application"))
+        return std::make_unique<LocalPowerPointApplication>();
     return nullptr;
 }
 

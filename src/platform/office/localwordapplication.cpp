@@ -412,12 +412,7 @@ AutomationObject *LwObject::querySubObject(const char *name, const QVariantList 
                 if (doc->fullName == path)
                     return make(Document, doc);
             }
-            // Another program holding the file leaves its lock file beside it.
-            const QFileInfo info(path);
-            const QDir folder = info.dir();
-            if (!info.fileName().isEmpty()
-                && (QFileInfo::exists(folder.filePath(QStringLiteral(".~lock.%1#").arg(info.fileName())))
-                    || QFileInfo::exists(folder.filePath(QStringLiteral("~$") + info.fileName())))) {
+            if (LocalWordFiles::openElsewhere(path)) {
                 auto doc = std::make_shared<LocalWordDocState>();
                 doc->fullName = path;
                 doc->foreign = true;

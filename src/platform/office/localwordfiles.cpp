@@ -479,6 +479,15 @@ bool loadPicture(const QString &path, LocalWordDocument::Picture &picture, QStri
     return true;
 }
 
+bool openElsewhere(const QString &path)
+{
+    const QFileInfo info(path);
+    const QDir folder = info.dir();
+    return !info.fileName().isEmpty()
+        && (QFileInfo::exists(folder.filePath(QStringLiteral(".~lock.%1#").arg(info.fileName())))
+            || QFileInfo::exists(folder.filePath(QStringLiteral("~$") + info.fileName())));
+}
+
 QVector<QPair<QString, QByteArray>> docxMembers(const LocalWordDocument &document)
 {
     return LwDocxWriter(document).members();

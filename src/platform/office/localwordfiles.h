@@ -16,6 +16,8 @@ constexpr qint64 maxHtmlSize = 64 * 1024 * 1024;
 bool loadPicture(const QString &path, LocalWordDocument::Picture &picture, QString *error);
 // The members of a .docx package holding the document.
 QVector<QPair<QString, QByteArray>> docxMembers(const LocalWordDocument &document);
+// Whether another program holds the file open: it leaves its lock or owner file beside it.
+bool openElsewhere(const QString &path);
 // Text with the characters XML 1.0 does not allow dropped (lone surrogates among them).
 QString xmlSafe(const QString &text);
 // Fills an empty document from an HTML page: paragraphs, headings, bold, italic and underline, and

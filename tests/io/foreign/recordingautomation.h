@@ -3,6 +3,7 @@
 // An automation object that records every call as "path.Member(arguments)" and answers by script:
 // sub-objects are new recording objects named by their path ("Word.Documents.Add"), unless the script
 // makes that path (or its n-th call, "path#n") answer null, optionally with a reported failure.
+// A property answers the next value of its sequence while one is left, else its fixed value.
 
 #include "platform/office/automationobject.h"
 
@@ -19,6 +20,7 @@ struct AutomationScript
     QSet<QString> nulls;
     QHash<QString, QString> failures;
     QHash<QString, QVariant> properties;
+    QHash<QString, QVariantList> sequences;
     QHash<QString, int> counts;
     int created = 0;
 };
@@ -56,6 +58,9 @@ public:
     QVariant property(const char *name) override
     {
         const QString call = record(name, {});
+        QVariantList &sequence = m_script->sequences[call];
+        if (!sequence.isEmpty())
+            return sequence.takeFirst();
         return m_script->properties.value(call, 0);
     }
     bool setProperty(const char *name, const QVariant &value) override

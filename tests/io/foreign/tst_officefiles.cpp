@@ -6,6 +6,8 @@
 #include "io/foreign/officesupport.h"
 #include "io/iofactory.h"
 #include "platform/office/localwordapplication.h"
+#include "tables/model/table.h"
+#include "tables/model/tablecell.h"
 
 #include <QDir>
 #include <QImage>
@@ -49,7 +51,7 @@ Run run(
 } // namespace
 
 // Documents exported through the real layer and read by other programs: Info-ZIP, xmllint,
-// python-docx and LibreOffice.
+// python-docx, Python's zip and XML readers, and LibreOffice (Writer and Impress).
 class TestOfficeFiles : public QObject
 {
     Q_OBJECT
@@ -70,7 +72,7 @@ void TestOfficeFiles::initTestCase()
     const QString temp = m_dir.filePath(QStringLiteral("temp"));
     QVERIFY(QDir().mkpath(temp));
     setTempFilesFolderProvider([temp] { return temp; });
-    for (const char *tool : { "unzip", "xmllint", "pdftotext", "soffice" })
+    for (const char *tool : { "unzip", "xmllint", "pdftotext", "pdfinfo", "soffice" })
         QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty(), tool);
     QVERIFY(QFileInfo::exists(QStringLiteral("/usr/bin/python3")));
 }
@@ -92,6 +94,19 @@ void TestOfficeFiles::otherProgramsReadTheExports()
     children.at(3)->setImage_p(image);
     const QString sources
         = QStringLiteral("%1 Sources of water").arg(children.at(1)->numberLabel(0)).simplified();
+    // A table with a merged area, and a hidden idea whose text goes to the speaker notes.
+    IdeaNode *levels = doc.addChildren(central, { IdeaNode::typeCodeOf(IdeaNode::TableIdea) }).first();
+    levels->setTitle_p(QStringLiteral("Water levels"));
+    Velto::TableLib::Table table(QUuid(), nullptr, QSize(3, 3));
+    Velto::TableLib::TableCell *merged = table.createCell(0, 0);
+    merged->setValue(QStringLiteral("Merged area"));
+    merged->setRowSpan_p(2);
+    merged->setColSpan_p(2);
+    table.createCell(2, 2)->setValue(QStringLiteral("Corner"));
+    levels->setTableXML_p(table.toXmlString());
+    IdeaNode *hidden = doc.addChildren(children.at(2), { 4873 }).first();
+    hidden->setText_p(QStringLiteral("<p>Spring water</p>"));
+    hidden->setShowInTextView_p(0, false);
 
     const QString docx = m_dir.filePath(QStringLiteral("rivers.docx"));
     const QString doc97 = m_dir.filePath(QStringLiteral("rivers-old.doc"));
@@ -103,6 +118,14 @@ void TestOfficeFiles::otherProgramsReadTheExports()
     QVERIFY(docExporter);
     try {
         docExporter->exportFile(doc97, &doc);
+    } catch (const Velto::Util::Exception &e) {
+        QFAIL(qPrintable(e.message()));
+    }
+    const QString pptx = m_dir.filePath(QStringLiteral("rivers-slides.pptx"));
+    const std::unique_ptr<DocExporter> pptxExporter(createExporter(25, m_dir.path()));
+    QVERIFY(pptxExporter);
+    try {
+        pptxExporter->exportFile(pptx, &doc);
     } catch (const Velto::Util::Exception &e) {
         QFAIL(qPrintable(e.message()));
     }
@@ -152,7 +175,7 @@ void TestOfficeFiles::otherProgramsReadTheExports()
             QStringLiteral("-env:UserInstallation=")
                 + QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("profile"))).toString(),
             QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), pdfFolder,
-            docx, doc97 },
+            docx, doc97, pptx },
         300000);
     QVERIFY2(convert.exitCode == 0, convert.out.constData());
     const Run fromDocx = run(QStringLiteral("pdftotext"),
@@ -171,6 +194,51 @@ void TestOfficeFiles::otherProgramsReadTheExports()
     QVERIFY2(
         oldText.contains(QStringLiteral("Rivers <&> lakes")) && oldText.contains(QStringLiteral("Floods")),
         qPrintable(oldText));
+
+    // Impress shows one page per shown idea: central, contents, two texts, picture and table.
+    const QString slidesPdf = QDir(pdfFolder).filePath(QStringLiteral("rivers-slides.pdf"));
+    const Run info = run(QStringLiteral("pdfinfo"), { slidesPdf });
+    QVERIFY2(info.exitCode == 0, info.out.constData());
+    const QRegularExpressionMatch pages
+        = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(info.out));
+    QVERIFY2(pages.hasMatch(), info.out.constData());
+    QCOMPARE(pages.captured(1).toInt(), 6);
+    const Run fromPptx = run(QStringLiteral("pdftotext"), { slidesPdf, QStringLiteral("-") });
+    const QString slideText = QString::fromUtf8(fromPptx.out).simplified();
+    for (const char *expected : { "Rivers <&> lakes", "Floods", "Water levels", "Merged area", "Corner" })
+        QVERIFY2(slideText.contains(QLatin1String(expected)), qPrintable(expected + (": " + slideText)));
+
+    // The package read with Python's own zip and XML readers: titles, the merged cell, the notes.
+    const Run slides = run(QStringLiteral("/usr/bin/python3"),
+        { QStringLiteral("-c"),
+            QStringLiteral("import sys, re, zipfile, xml.etree.ElementTree as ET\n"
+                           "A = '{http://schemas.openxmlformats.org/drawingml/2006/main}'\n"
+                           "z = zipfile.ZipFile(sys.argv[1])\n"
+                           "key = lambda n: int(re.search(r'(\\d+)\\.xml$', n).group(1))\n"
+                           "for kind in ('slides/slide', 'notesSlides/notesSlide'):\n"
+                           "    names = sorted((n for n in z.namelist() if re.match('ppt/' + kind + "
+                           "r'\\d+\\.xml$', n)), key=key)\n"
+                           "    for n in names:\n"
+                           "        root = ET.fromstring(z.read(n))\n"
+                           "        texts = [''.join(t.text or '' for t in p.iter(A + 't')) for p in "
+                           "root.iter(A + 'p')]\n"
+                           "        spans = ['%s,%s' % (tc.get('rowSpan', '1'), tc.get('gridSpan', '1')) for "
+                           "tc in root.iter(A + 'tc')]\n"
+                           "        print(kind + '|' + '|'.join(t for t in texts if t) + '|spans=' + ' "
+                           "'.join(spans))\n"),
+            pptx });
+    QVERIFY2(slides.exitCode == 0, slides.out.constData());
+    const QStringList parts = QString::fromUtf8(slides.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList slideParts = parts.filter(QRegularExpression(QStringLiteral("^slides/")));
+    QCOMPARE(slideParts.size(), 6);
+    QVERIFY2(slideParts.at(0).startsWith(QStringLiteral("slides/slide|Rivers <&> lakes|")),
+        qPrintable(slideParts.at(0)));
+    const QStringList tableSlides = slideParts.filter(QStringLiteral("Water levels"));
+    QCOMPARE(tableSlides.size(), 1);
+    QVERIFY2(tableSlides.first().endsWith(QStringLiteral("spans=2,2 1,1 1,1 1,1 1,1 1,1 1,1 1,1 1,1")),
+        qPrintable(tableSlides.first()));
+    // The hidden idea's text is in the notes of the central idea's slide and of its parent's.
+    QCOMPARE(parts.filter(QRegularExpression(QStringLiteral("^notesSlides/.*Spring water"))).size(), 2);
 }
 
 QTEST_MAIN(TestOfficeFiles)
