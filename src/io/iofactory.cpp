@@ -5,6 +5,9 @@
 #include "io/export/odtdocexporter.h"
 #include "io/export/simplehtmldocexporter.h"
 #include "io/export/websiteexporter.h"
+#include "io/foreign/mindgeniusimporter.h"
+#include "io/foreign/mindmanagerimporter.h"
+#include "io/foreign/mindviewimporter.h"
 #include "io/import/docimporter.h"
 #include "io/native/xmldocimporter.h"
 #include "io/native/xmlstreamdocexporter.h"
@@ -29,8 +32,18 @@ template <class Query> bool askExporterOfType(int type, Query query)
 
 DocImporter *createImporter(int type)
 {
-    if (type == 1)
+    switch (type) {
+    case 1:
         return new XMLDocImporter;
+    case 7:
+        return new MindGeniusImporter;
+    case 8:
+        return new MindViewImporter;
+    case 9:
+        return new MindManagerImporter;
+    default:
+        break;
+    }
     // The importers of the other formats register here as they arrive.
     return createSimpleImporter(type);
 }
