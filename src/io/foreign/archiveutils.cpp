@@ -151,7 +151,9 @@ QString ArchiveUtils::xmlProblem(QIODevice *device)
     QXmlStreamReader reader(device);
     reader.setNamespaceProcessing(false);
     int depth = 0;
-    while (!reader.atEnd()) {
+    // A device that fails mid-member (bad data, a lying size) leaves the reader waiting for more data
+    // with a premature-end error but not at its end: every error ends the reading.
+    while (!reader.atEnd() && !reader.hasError()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::DTD:
             // Entities are how a few bytes of XML expand to gigabytes; the maps never declare any.

@@ -10,7 +10,6 @@
 #include "io/import/outlinefileimporter.h"
 #include "richtext/resourcecontainer.h"
 
-#include <QDir>
 #include <QDomElement>
 #include <QTextStream>
 
@@ -77,10 +76,11 @@ void mindManagerReadHyperlink(const QDomElement &link, Document::ImportedIdea &r
     const QString text = link.attribute(QStringLiteral("Url"));
     if (text.isEmpty())
         return;
-    // Without a scheme the address is a path on the author's machine.
-    const QUrl url = text.contains(QLatin1String("://"))
-        ? QUrl(text, QUrl::TolerantMode)
-        : QUrl::fromLocalFile(QDir::fromNativeSeparators(text));
+    // Without a scheme the address is a path on the author's machine, with Windows separators.
+    QString path = text;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QUrl url
+        = text.contains(QLatin1String("://")) ? QUrl(text, QUrl::TolerantMode) : QUrl::fromLocalFile(path);
     if (!url.isValid())
         return;
     record.url = url;

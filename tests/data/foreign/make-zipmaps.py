@@ -77,7 +77,7 @@ def mindgenius():
                         mg_node("mg:Node", "Earth", shape="mg:Diamond", uri="file:///home/pupil/earth.odt",
                                 children=[mg_node("mg:Node", "Moon", shape="mg:Bead")]),
                         mg_node("mg:Node", "Mars", shape="mg:Spiral", uri="http://exa mple.invalid:99999/x"),
-                        mg_node("mg:Node", "   ", shape="mg:Box"),
+                        mg_node("mg:Node", "&amp;nbsp;&amp;nbsp;", shape="mg:Box"),
                         mg_node("mg:Node", None, children=[mg_node("mg:Node", "Hidden moon")]),
                         mg_node("mg:Node", "Ceres", shape="mg:Parallelogram"),
                         mg_node("mg:Other", "Not a node"),
@@ -275,6 +275,13 @@ def hostile():
     # A header that claims 100 bytes for data that inflates to 10 MiB.
     write_zip("lying-size.mmap", [("Document.xml", b"<ap:Map>" + b" " * (10 << 20) + b"</ap:Map>")])
     patch_sizes("lying-size.mmap", 100)
+    # Deflated data that is damaged from its first byte: the inflater fails before any element.
+    write_zip("damaged-data.mmap", [("Document.xml", b"<ap:Map>" + b"<ap:OneTopic/>" * 200 + b"</ap:Map>")])
+    path = os.path.join(OUT, "damaged-data.mmap")
+    data = bytearray(open(path, "rb").read())
+    start = 30 + struct.unpack_from("<H", data, 26)[0] + struct.unpack_from("<H", data, 28)[0]
+    data[start:start + 4] = b"\xff\xff\xff\xff"
+    open(path, "wb").write(bytes(data))
     # Entities that double ten times over.
     laughs = ['<!ENTITY lol0 "lol">'] + ['<!ENTITY lol%d "%s">' % (i, ("&lol%d;" % (i - 1)) * 10) for i in range(1, 10)]
     write_zip("billion-laughs.mgmx", [("Document.xml", ('<?xml version="1.0"?><!DOCTYPE mg:MindMap [%s]>'

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../input/inputhelpers.h"
+#include "foundation/kernel/exception.h"
 #include "io/import/docimporter.h"
 #include "io/iofactory.h"
 
