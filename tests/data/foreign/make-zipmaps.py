@@ -210,7 +210,8 @@ def mindview():
     branches = [mv_branch("Planets", comment="The eight planets", picture_stream="pictures/planet.jpg",
                           rtf_stream="notes/orbits.rtf", subs=[
                               mv_branch("Inner"),
-                              mv_branch("  ", subs=[mv_branch("Outer   giants")]),
+                              mv_branch("", subs=[mv_branch("Outer   giants")]),
+                              mv_branch("   "),
                               mv_branch("Dwarfs", picture_stream="missingfolder/none.png"),
                           ])]
     sources = ("<bibliographysources><bibliographysources><bibliographysources.list>%s"
