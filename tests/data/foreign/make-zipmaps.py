@@ -148,10 +148,12 @@ def mindmanager():
         ("images/photo.jpg", picture("JPEG", (200, 120, 40), (16, 12))),
     ])
     # Members and addresses that try to leave the archive or name a folder.
-    sneaky = ('<ap:NotesGroup><ap:NotesXhtmlData><html><p><img src="mmarch://..\\..\\x/../evil.png"/></p></html>'
-              '</ap:NotesXhtmlData>%s%s</ap:NotesGroup>'
-              % (mm_notes_picture("mmarch://..\\..\\x/../evil.png", "../evil.png"),
-                 mm_notes_picture("mmarch://../", "evil.png")))
+    sneaky = ('<ap:NotesGroup><ap:NotesXhtmlData><html><p><img src="mmarch://..\\..\\x/../evil.png"/><img src="mmarch://../"/></p></html>'
+              '</ap:NotesXhtmlData>'
+              '%s%s%s</ap:NotesGroup>'
+              % (mm_notes_picture("mmarch://..\\..\\x/../evil.png", "evil.png"),
+                 mm_notes_picture("mmarch://../", "evil.png"),
+                 mm_notes_picture("mmarch://gone.png", "../evil.png")))
     write_zip("dotdot.mmap", [
         ("Document.xml", mm_document([mm_topic("Sneaky", sneaky)])),
         ("../evil.png", picture("PNG", (1, 2, 3))),
