@@ -6,6 +6,7 @@
 #include "widgets/windows/mainwindow.h"
 
 #include <QMainWindow>
+#include <QVariant>
 
 namespace Velto::DockWidgetMan {
 

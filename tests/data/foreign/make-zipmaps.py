@@ -273,10 +273,11 @@ def patch_sizes(name, claimed):
 
 def hostile():
     # One member of 70 MiB: a small file whose header tells the truth.
-    big = b"<mg:MindMap>" + b" " * (70 << 20) + b"</mg:MindMap>"
+    big = b'<mg:MindMap xmlns:mg="http://example.invalid/mindgenius">' + b" " * (70 << 20) + b"</mg:MindMap>"
     write_zip("bomb-member.mgmx", [("Document.xml", big)])
     # A header that claims 100 bytes for data that inflates to 10 MiB.
-    write_zip("lying-size.mmap", [("Document.xml", b"<ap:Map>" + b" " * (10 << 20) + b"</ap:Map>")])
+    write_zip("lying-size.mmap", [("Document.xml", b'<ap:Map xmlns:ap="http://example.invalid/ap">' + b" " * (10 << 20)
+                                                 + b"</ap:Map>")])
     patch_sizes("lying-size.mmap", 100)
     # Deflated data that is damaged from its first byte: the inflater fails before any element.
     write_zip("damaged-data.mmap", [("Document.xml", b"<ap:Map>" + b"<ap:OneTopic/>" * 200 + b"</ap:Map>")])
@@ -288,7 +289,7 @@ def hostile():
     # Entities that double ten times over.
     laughs = ['<!ENTITY lol0 "lol">'] + ['<!ENTITY lol%d "%s">' % (i, ("&lol%d;" % (i - 1)) * 10) for i in range(1, 10)]
     write_zip("billion-laughs.mgmx", [("Document.xml", ('<?xml version="1.0"?><!DOCTYPE mg:MindMap [%s]>'
-                                                        '<mg:MindMap>&lol9;</mg:MindMap>' % "".join(laughs)).encode())])
+                                                        '<mg:MindMap xmlns:mg="http://example.invalid/mindgenius">&lol9;</mg:MindMap>' % "".join(laughs)).encode())])
     # Overlapping members: 1000 central records naming the one local member of 8 MiB of zeros.
     inner = io.BytesIO()
     with zipfile.ZipFile(inner, "w", zipfile.ZIP_DEFLATED) as z:
