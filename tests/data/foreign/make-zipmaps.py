@@ -158,6 +158,15 @@ def mindmanager():
         ("Document.xml", mm_document([mm_topic("Sneaky", sneaky)])),
         ("../evil.png", picture("PNG", (1, 2, 3))),
     ])
+    # A PNG whose header claims 9000 x 9000 pixels (81 megapixels) in a few bytes.
+    ihdr = struct.pack(">IIBBBBB", 9000, 9000, 8, 2, 0, 0, 0)
+    chunk = lambda kind, body: struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+    huge = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", zlib.compress(b"\0" * 64)) + chunk(b"IEND", b"")
+    write_zip("huge-picture.mmap", [
+        ("Document.xml", mm_document([mm_topic("Huge", '<ap:OneImage><ap:Image><ap:ImageData>%s</ap:ImageData>'
+                                                '</ap:Image></ap:OneImage>' % mm_uri("huge.png"))])),
+        ("huge.png", huge),
+    ])
     # Five members of 60 MiB each: each within the member limit, together over the import's.
     zeros = bytes(60 << 20)
     attachments = [mm_topic("Part %d" % i, '<ap:AttachmentGroup><ap:AttachmentData>%s</ap:AttachmentData>'

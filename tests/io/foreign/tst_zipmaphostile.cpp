@@ -2,6 +2,7 @@
 #include "foundation/io/zip.h"
 #include "foundation/kernel/exception.h"
 #include "io/foreign/archiveutils.h"
+#include "shapes/shapeimage.h"
 #include "zipmapfixture.h"
 
 #include <QElapsedTimer>
@@ -54,6 +55,7 @@ private slots:
     void hostileArchivesFailWithTheirMessage_data();
     void hostileArchivesFailWithTheirMessage();
     void parentFolderNamesStayInsideTheArchive();
+    void picturesOverTheirPixelLimitAreDropped();
     void mutatedMapsNeverCrash_data();
     void mutatedMapsNeverCrash();
 
@@ -154,6 +156,15 @@ void TestZipMapHostile::parentFolderNamesStayInsideTheArchive()
     // The same picture twice is stored once, under its first name.
     QVERIFY2(notes.contains(QLatin1String("\"evil.png\"")), qPrintable(notes));
     QCOMPARE(document.image(QStringLiteral("evil.png")).pixelColor(0, 0), QColor(1, 2, 3));
+}
+
+void TestZipMapHostile::picturesOverTheirPixelLimitAreDropped()
+{
+    DocumentObj document;
+    ZipMapFixture::import(9, ZipMapFixture::path(QStringLiteral("huge-picture.mmap")), document);
+    IdeaNode *huge = ZipMapFixture::idea(document, QStringLiteral("Huge"));
+    QVERIFY(huge);
+    QVERIFY(!dynamic_cast<Velto::ShapeLib::ShapeImage *>(huge->shape()));
 }
 
 void TestZipMapHostile::mutatedMapsNeverCrash_data()
