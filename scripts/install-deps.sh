@@ -24,8 +24,11 @@ packages=(
     poppler-utils
     # the benchmark of the running program: watches its windows (xcb) and types its keys
     libxcb1-dev xdotool
-    # opens the exported Open Document Text files in the journeys
+    # run time: converts Word exports to the Word 97 format (.doc); the tests also open the exported
+    # Open Document Text and Word files with it
     libreoffice-writer-nogui
+    # reads the exported Word files in the tests (Debian's own python3, /usr/bin/python3)
+    python3-docx
 )
 
 missing=()

@@ -9,11 +9,11 @@
 #include "document/links/linknode.h"
 #include "document/undo/documentundostack.h"
 #include "foundation/geometry/vec2d.h"
-#include "mapview/canvascreationfade.h"
-#include "mapview/canvasideanode.h"
-#include "mapview/canvasif.h"
-#include "mapview/canvaslinknode.h"
-#include "mapview/canvasstateroot.h"
+#include "mapview/canvas/canvascreationfade.h"
+#include "mapview/canvas/canvasideanode.h"
+#include "mapview/canvas/canvasif.h"
+#include "mapview/canvas/canvaslinknode.h"
+#include "mapview/canvas/canvasstateroot.h"
 
 #include <QGraphicsScene>
 #include <QHash>

@@ -14,9 +14,9 @@
 #include "document/core/documentobj.h"
 #include "foundation/kernel/exception.h"
 #include "io/native/xmldocimporter.h"
-#include "mapview/canvas.h"
-#include "mapview/canvasview.h"
-#include "mapview/mindmapviewimpl.h"
+#include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvasview.h"
+#include "mapview/view/mindmapviewimpl.h"
 
 #include "../documentapp.h"
 #include "../startup/peakmemory.h"
@@ -74,10 +74,7 @@ struct Frames
 class PaintedArea : public QObject
 {
 public:
-    explicit PaintedArea(QWidget *viewport)
-    {
-        viewport->installEventFilter(this);
-    }
+    explicit PaintedArea(QWidget *viewport) { viewport->installEventFilter(this); }
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::Paint) {
@@ -117,6 +114,8 @@ int openFile(const QString &path, bool frames)
 {
     Stopwatch watch;
     auto *document = new DocumentObj;
+    // The benchmark keeps the document after closing the view, as a window would.
+    document->addContainerReference(Velto::DocLib::Doc::DocumentWindow);
     try {
         Velto::Persistence::XMLDocImporter importer;
         importer.import(path, document, false);
@@ -179,7 +178,8 @@ int openFile(const QString &path, bool frames)
         const QSize viewport = view->viewport()->size();
         if (!scrolling.wall.isEmpty() && !viewport.isEmpty())
             report(("scroll repainted share" + suffix).constData(),
-                100.0 * painted.pixels / (double(scrolling.wall.size()) * viewport.width() * viewport.height()),
+                100.0 * painted.pixels
+                    / (double(scrolling.wall.size()) * viewport.width() * viewport.height()),
                 "%");
 
         // Zoom steps of 10 % out to 6 % (near the whole 10 000-idea map) and back in, about the map's centre

@@ -8,6 +8,7 @@
 #include "document/core/documentobj.h"
 #include "foundation/features/featuremanager.h"
 #include "foundation/kernel/exception.h"
+#include "io/foreign/bibfileimporter.h"
 #include "io/foreign/foreignformats.h"
 #include "io/import/bookmarkimporter.h"
 #include "io/import/htmlimporter.h"
@@ -114,7 +115,15 @@ int DocumentManagerSingleton::detectFileType(QWidget *window, const QString &pat
     if (loadingFeatureOn(openFeatureImportHtml) && options->enableOpenHTMLDocument()
         && Persistence::HTMLImporter::isHtmlFile(path))
         return HtmlImporter;
-    // The reference formats join here once their parsers exist.
+    if (loadingFeatureOn(openFeatureImportEndNote) && Persistence::EndNoteXMLImporter::canImportFile(path))
+        return EndNoteImporter;
+    if (loadingFeatureOn(openFeatureImportPubMed) && Persistence::PubMedXMLImporter::canImportFile(path))
+        return PubMedImporter;
+    if (loadingFeatureOn(openFeatureImportMSXmlBibliography)
+        && Persistence::MSXmlBibliographyImporter::canImportFile(path))
+        return MSXmlBibliographyImporter;
+    if (loadingFeatureOn(openFeatureImportRis) && Persistence::RISImporter::canImportFile(path))
+        return RisImporter;
     if (!loadingFeatureOn(openFeatureTabOutline) || !options->enableOpenTabOutlineDocument()
         || !Persistence::TabOutlineImporter::canRead(path))
         return NoImporter;

@@ -5,9 +5,14 @@
 #include "io/export/odtdocexporter.h"
 #include "io/export/simplehtmldocexporter.h"
 #include "io/export/websiteexporter.h"
+#include "io/foreign/bibfileimporter.h"
+#include "io/foreign/inspirationimporter.h"
 #include "io/foreign/mindgeniusimporter.h"
 #include "io/foreign/mindmanagerimporter.h"
 #include "io/foreign/mindviewimporter.h"
+#include "io/foreign/msdocdocexporter.h"
+#include "io/foreign/msdocxexporter.h"
+#include "io/foreign/msxmlbibliographyexporter.h"
 #include "io/import/docimporter.h"
 #include "io/native/xmldocimporter.h"
 #include "io/native/xmlstreamdocexporter.h"
@@ -35,6 +40,18 @@ DocImporter *createImporter(int type)
     switch (type) {
     case 1:
         return new XMLDocImporter;
+    // Bibliography files: EndNote XML, PubMed XML, RIS and Microsoft XML.
+    case 4:
+        return new EndNoteXMLImporter;
+    case 12:
+        return new PubMedXMLImporter;
+    case 13:
+        return new RISImporter;
+    case 14:
+        return new MSXmlBibliographyImporter;
+    case 6:
+        return new InspirationImporter;
+    // The zip-based idea maps.
     case 7:
         return new MindGeniusImporter;
     case 8:
@@ -42,10 +59,9 @@ DocImporter *createImporter(int type)
     case 9:
         return new MindManagerImporter;
     default:
-        break;
+        // The importers of the other formats register here as they arrive.
+        return createSimpleImporter(type);
     }
-    // The importers of the other formats register here as they arrive.
-    return createSimpleImporter(type);
 }
 
 DocExporter *createExporter(int type, const QString &outputFolder)
@@ -72,6 +88,14 @@ DocExporter *createExporter(int type, const QString &outputFolder)
     // A web site of pages, map page and help project.
     case 7:
         return new WebsiteExporter(outputFolder);
+    // Word 97-2003 documents (12, 13 the outline form) only where the conversion can run, so that
+    // their save filters appear only then; Word documents (14, 15 the same).
+    case 12:
+    case 13:
+        return MSDocDocExporter::available() ? new MSDocDocExporter(outputFolder, type == 13) : nullptr;
+    case 14:
+    case 15:
+        return new MSDocxExporter(outputFolder, type == 15);
     case 16:
     case 17:
         return new SimpleHTMLDocExporter(outputFolder, type == 17, false);
@@ -79,9 +103,11 @@ DocExporter *createExporter(int type, const QString &outputFolder)
     case 20:
     case 21:
         return new ODTDocExporter(outputFolder, type == 21);
+    // The references as a Microsoft Office bibliography source list.
+    case 26:
+        return new MSXmlBibliographyExporter;
     default:
-        // The HTML, website, picture, text, SVG, Word, ODT, CSV, bookmark, outline, PowerPoint and
-        // bibliography exporters register here as they arrive; 10, 22 and 23 never have one.
+        // The Word and PowerPoint exporters register here as they arrive; 10, 22 and 23 never have one.
         return nullptr;
     }
 }

@@ -90,4 +90,24 @@ QString ImgTag::toString(const QString &folder) const
     return write(copy);
 }
 
+QString noteTextOfImageName(const QString &imageName)
+{
+    static const QLatin1String prefix("Note.");
+    static const QLatin1String suffix(".png");
+    if (imageName.size() < prefix.size() + suffix.size() || !imageName.startsWith(prefix)
+        || !imageName.endsWith(suffix))
+        return QString();
+    return unescapeHtml(imageName.mid(prefix.size(), imageName.size() - prefix.size() - suffix.size()));
+}
+
+QString noteTextOfImageTag(const ImgTag &tag)
+{
+    return noteTextOfImageName(tag.src());
+}
+
+QString noteImageName(const QString &noteText)
+{
+    return QStringLiteral("Note.%1.png").arg(noteText.toHtmlEscaped());
+}
+
 } // namespace Velto::UIUtil

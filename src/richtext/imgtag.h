@@ -33,4 +33,11 @@ public:
     QString toString(const QString &folder) const;
 };
 
+// A note in rich text is an image whose source is "Note." + the note text escaped for HTML + ".png".
+// The note text of such a tag; an empty text for any other image.
+QString noteTextOfImageTag(const ImgTag &tag);
+QString noteTextOfImageName(const QString &imageName);
+// The image name that stands for a note text.
+QString noteImageName(const QString &noteText);
+
 } // namespace Velto::UIUtil

@@ -92,4 +92,49 @@ bool XMLTag::parse(const QString &tagText)
     return true;
 }
 
+QString unescapeHtml(const QString &text)
+{
+    static const struct
+    {
+        QLatin1String reference;
+        QChar character;
+    } named[] = { { QLatin1String("&amp;"), QLatin1Char('&') }, { QLatin1String("&lt;"), QLatin1Char('<') },
+        { QLatin1String("&gt;"), QLatin1Char('>') }, { QLatin1String("&quot;"), QLatin1Char('"') },
+        { QLatin1String("&apos;"), QLatin1Char('\'') } };
+    if (!text.contains(QLatin1Char('&')))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (int i = 0; i < text.size();) {
+        if (text.at(i) != QLatin1Char('&')) {
+            out += text.at(i++);
+            continue;
+        }
+        bool decoded = false;
+        for (const auto &entry : named) {
+            if (QStringView(text).mid(i).startsWith(entry.reference)) {
+                out += entry.character;
+                i += entry.reference.size();
+                decoded = true;
+                break;
+            }
+        }
+        if (!decoded && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('#')) {
+            int end = i + 2;
+            while (end < text.size() && end - i - 2 < 3 && text.at(end).isDigit()
+                && text.at(end).unicode() < 128)
+                ++end;
+            const int digits = end - i - 2;
+            if (digits > 0 && end < text.size() && text.at(end) == QLatin1Char(';')) {
+                out += QChar(text.mid(i + 2, digits).toInt());
+                i = end + 1;
+                decoded = true;
+            }
+        }
+        if (!decoded)
+            out += text.at(i++);
+    }
+    return out;
+}
+
 } // namespace Velto::UIUtil

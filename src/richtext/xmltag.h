@@ -45,4 +45,9 @@ protected:
     QString write(const QMap<QString, QString> &attributeMap) const;
 };
 
+// Decodes the references "&amp;", "&lt;", "&gt;", "&quot;", "&apos;" and decimal ones of one to three
+// digits ("&#39;"), each in one pass from left to right, so that an escaped reference ("&amp;lt;") reads
+// back as the reference itself. Anything else stays as it is.
+QString unescapeHtml(const QString &text);
+
 } // namespace Velto::UIUtil

@@ -100,6 +100,14 @@ void TestFileTypes::firstRecogniserInOrderWins_data()
     QTest::newRow("mindgenius") << "foreign/mindgenius.mgmx" << QByteArray() << 7;
     QTest::newRow("inspiration") << "foreign/inspiration.isf" << QByteArray() << 6;
     QTest::newRow("native") << "nativereader/small.vtd" << QByteArray() << 1;
+    QTest::newRow("endnote") << "bibliography/endnote.xml" << QByteArray() << 4;
+    QTest::newRow("pubmed") << "bibliography/pubmed.xml" << QByteArray() << 12;
+    QTest::newRow("office bibliography") << "bibliography/sources.xml" << QByteArray() << 14;
+    QTest::newRow("ris") << "bibliography/references.ris" << QByteArray() << 13;
+    // EndNote is asked before RIS, which also accepts the lines inside this note.
+    QTest::newRow("endnote before ris")
+        << QString() << QByteArray("<records><record><note>\nTY  - JOUR\nER  -\n</note></record></records>")
+        << 4;
     // An unreadable or missing file asks nothing.
     QTest::newRow("missing") << "foreign/none.vtd" << QByteArray() << 0;
 }

@@ -10,9 +10,9 @@
 #include "document/undo/operationstack.h"
 #include "foundation/features/featuremanager.h"
 #include "main/parts/programparts.h"
-#include "mapview/canvas.h"
-#include "mapview/canvasideanode.h"
-#include "mapview/canvasview.h"
+#include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvasideanode.h"
+#include "mapview/canvas/canvasview.h"
 #include "widgets/dialogscript.h"
 
 #include <QAction>

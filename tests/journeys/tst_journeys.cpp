@@ -5,21 +5,42 @@
 #include "journeydriver.h"
 
 #include "app/docwindows/docwindow.h"
+#include "app/settings/settingsdialog.h"
 #include "docman/print/printdialogscript.h"
 #include "document/core/documentobj.h"
+#include "document/styles/bibstyle.h"
+#include "document/styles/documentsettings.h"
+#include "document/styles/tablestyle.h"
+#include "foundation/features/featuremanager.h"
 #include "foundation/settingssandbox.h"
-#include "mapview/canvasview.h"
+#include "io/foreign/msxmlbibliographyreader.h"
+#include "mapview/canvas/canvasitem.h"
+#include "mapview/canvas/canvasview.h"
+#include "references/model/bibrefstruct.h"
+#include "references/model/bibutils.h"
 #include "widgets/dialogscript.h"
 #include "widgets/filedialogscript.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QCryptographicHash>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QGroupBox>
 #include <QImageReader>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QUrl>
 #include <QtTest>
 
@@ -39,17 +60,68 @@ QList<QPoint> spreadPoints(DocWindow *window)
         { w * 4 / 5, h * 3 / 4 } };
 }
 
-// Double-clicks the empty map at `point`, types the title and ends the series with Return on the
-// next idea's empty editor.
+// Types the title into the open editor of a new idea and ends the series with Return on the next
+// idea's empty editor.
+bool titleNewIdea(DocWindow *window, const QString &title)
+{
+    return typeText(title) && pressKey(Qt::Key_Return)
+        && QTest::qWaitFor([&] { return titleEditorOpen(window); }, waitMs) && pressKey(Qt::Key_Return)
+        && QTest::qWaitFor([&] { return !titleEditorOpen(window); }, waitMs);
+}
+
+// Double-clicks the empty map at `point`, types the title and ends the series.
 bool makeIdea(DocWindow *window, const QPoint &point, const QString &title)
 {
     if (!doubleClickMap(window, point))
         return false;
     if (!QTest::qWaitFor([&] { return titleEditorOpen(window); }, waitMs))
         return false;
-    return typeText(title) && pressKey(Qt::Key_Return)
-        && QTest::qWaitFor([&] { return titleEditorOpen(window); }, waitMs) && pressKey(Qt::Key_Return)
-        && QTest::qWaitFor([&] { return !titleEditorOpen(window); }, waitMs);
+    return titleNewIdea(window, title);
+}
+
+// An empty map makes its first idea by itself a moment after it is shown, and waits for its title.
+bool firstIdeaWaitsForItsTitle(DocWindow *window)
+{
+    return QTest::qWaitFor([&] { return titleEditorOpen(window); }, waitMs)
+        && ideaTitles(window) == QStringList(QString());
+}
+
+// Right-clicks the map view at `point` and returns the context menu that opens; null when none does.
+QMenu *openMapMenu(DocWindow *window, const QPoint &point)
+{
+    QWidget *viewport = mapView(window)->viewport();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, point, viewport->mapToGlobal(point));
+    QApplication::sendEvent(viewport, &event);
+    const auto popup = [] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); };
+    return QTest::qWaitFor([&] { return popup() != nullptr; }, waitMs) ? popup() : nullptr;
+}
+
+// A place of the map view where no idea or link lies.
+QPoint emptyMapPoint(DocWindow *window)
+{
+    Velto::MMView::CanvasView *view = mapView(window);
+    const QSize size = view->viewport()->size();
+    for (int row = 5; row >= 1; --row) {
+        for (int column = 1; column < 8; ++column) {
+            const QPoint point(size.width() * column / 8, size.height() * row / 6);
+            bool free = true;
+            for (QGraphicsItem *item : view->items(point))
+                free = free && !dynamic_cast<Velto::MMView::CanvasItem *>(item);
+            if (free)
+                return point;
+        }
+    }
+    return QPoint();
+}
+
+QStringList actionTexts(const QMenu *menu)
+{
+    QStringList texts;
+    for (const QAction *action : menu->actions()) {
+        if (!action->isSeparator())
+            texts << action->text();
+    }
+    return texts;
 }
 
 QStringList sorted(QStringList list)
@@ -132,6 +204,21 @@ QString exampleCopy(const QTemporaryDir &folder, const QString &name)
     return target;
 }
 
+// Drags `data` onto the map view at `point` and drops it there, as a file manager does.
+bool dropOnMap(DocWindow *window, const QPoint &point, QMimeData *data)
+{
+    QWidget *viewport = mapView(window)->viewport();
+    QDragEnterEvent enter(point, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &enter);
+    QDragMoveEvent move(point, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &move);
+    if (!move.isAccepted())
+        return false;
+    QDropEvent drop(point, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &drop);
+    return drop.isAccepted();
+}
+
 } // namespace
 
 class TestJourneys : public QObject
@@ -145,6 +232,10 @@ private slots:
     void printingWritesTheMapsTextToPdf();
     void importsNeverReplaceTheirOriginal();
     void escapeEndsTitleEditingKeepingTheTitle();
+    void documentSettingsPagesReachTheSavedFile();
+    void optionsAskForARestartAndGuardThemselves();
+    void referencesOpenSaveAsBibliographyAndDrop();
+    void firstIdeaWaitsAndTheMapMenuAddsEveryKind();
     void otherMapProgramsFilesOpenAndDamagedOnesSayWhy();
 };
 
@@ -154,13 +245,12 @@ void TestJourneys::ideasLinksUndoSaveAndReopen()
     JOURNEY(program.start());
     DocWindow *window = focusedDocWindow();
     QVERIFY(window);
-    // The empty document of a first start: nothing to undo, not even the map's own adjustments.
-    QVERIFY2(undoSteps(window).isEmpty(), qPrintable(undoSteps(window).join(", ")));
-    QVERIFY(!menuEnabled(window, { "Edit", "Undo" }));
-
+    // The empty document of a first start offers its first idea; the rest are double-clicked.
+    QVERIFY(firstIdeaWaitsForItsTitle(window));
     const QStringList titles = { "Sun", "Moon", "Earth", "Mars", "Venus" };
+    QVERIFY(titleNewIdea(window, titles.at(0)));
     const QList<QPoint> points = spreadPoints(window);
-    for (int i = 0; i < titles.size(); ++i)
+    for (int i = 1; i < titles.size(); ++i)
         QVERIFY2(makeIdea(window, points.at(i), titles.at(i)), qPrintable(titles.at(i) + ": " + failure()));
     QCOMPARE(ideaTitles(window), sorted(titles));
 
@@ -217,6 +307,12 @@ void TestJourneys::ideasLinksUndoSaveAndReopen()
     }
     DocWindow *blank = waitForNewDocWindow(before);
     JOURNEY(blank);
+    // Its first idea, left without a title, goes without a trace: nothing to undo, not even the map's
+    // own adjustments.
+    QVERIFY(firstIdeaWaitsForItsTitle(blank));
+    JOURNEY(pressKey(Qt::Key_Escape));
+    QVERIFY(QTest::qWaitFor([&] { return !titleEditorOpen(blank); }, waitMs));
+    QCOMPARE(ideaTitles(blank), QStringList());
     QCOMPARE(undoSteps(blank), QStringList());
     QVERIFY(!menuEnabled(blank, { "Edit", "Undo" }));
     JOURNEY(makeIdea(blank, spreadPoints(blank).at(2), "Draft"));
@@ -301,6 +397,7 @@ void TestJourneys::everySaveAsTypeOpensInItsOwnProgram()
 
     const QRegularExpression suffixPattern(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
     QStringList written;
+    QStringList wordFiles;
     for (const QString &filter : qAsConst(filters)) {
         const QString suffix = suffixPattern.match(filter).captured(1).toLower();
         if (suffix.isEmpty())
@@ -359,6 +456,14 @@ void TestJourneys::everySaveAsTypeOpensInItsOwnProgram()
             QVERIFY2(text.open(QIODevice::ReadOnly), qPrintable(what + text.fileName()));
             const QStringList missing = missingTitles(QString::fromUtf8(text.readAll()), titles);
             QVERIFY2(missing.isEmpty(), qPrintable(what + missing.join(", ")));
+        } else if (suffix == "docx" || suffix == "doc") {
+            // Read by LibreOffice below, all in one call.
+            if (suffix == "doc") {
+                QFile old(out);
+                QVERIFY(old.open(QIODevice::ReadOnly));
+                QCOMPARE(old.read(8), QByteArray::fromHex("D0CF11E0A1B11AE1"));
+            }
+            wordFiles << out;
         } else if (suffix == "pdf") {
             const QString text = runChecker("pdftotext", { out, "-" });
             QVERIFY2(!text.isNull(), qPrintable(what + "pdftotext"));
@@ -373,6 +478,21 @@ void TestJourneys::everySaveAsTypeOpensInItsOwnProgram()
             // The native document, its template and the other XML forms.
             QVERIFY2(!runChecker("xmllint", { "--noout", out }).isNull(), qPrintable(what + "xmllint"));
         }
+    }
+    QVERIFY2(wordFiles.size() >= 2, qPrintable(written.join(" | ")));
+    const QString profile = QUrl::fromLocalFile(folder.filePath("lo-profile")).toString();
+    QVERIFY2(!runChecker("libreoffice",
+                 QStringList({ "-env:UserInstallation=" + profile, "--headless", "--convert-to", "txt:Text",
+                     "--outdir", folder.filePath("word") })
+                     + wordFiles,
+                 waitMs * 8)
+                  .isNull(),
+        "libreoffice");
+    for (const QString &out : qAsConst(wordFiles)) {
+        QFile text(folder.filePath("word/" + QFileInfo(out).completeBaseName() + ".txt"));
+        QVERIFY2(text.open(QIODevice::ReadOnly), qPrintable(text.fileName()));
+        const QStringList missing = missingTitles(QString::fromUtf8(text.readAll()), titles);
+        QVERIFY2(missing.isEmpty(), qPrintable(out + ": " + missing.join(", ")));
     }
     qInfo("Written and checked: %s", qPrintable(written.join(" | ")));
 }
@@ -412,7 +532,8 @@ void TestJourneys::importsNeverReplaceTheirOriginal()
     // A touched first document stays in its window, so every import opens a window of its own.
     DocWindow *first = focusedDocWindow();
     QVERIFY(first);
-    JOURNEY(makeIdea(first, spreadPoints(first).at(2), "Mine"));
+    QVERIFY(firstIdeaWaitsForItsTitle(first));
+    JOURNEY(titleNewIdea(first, "Mine"));
     QTemporaryDir folder;
     struct Import
     {
@@ -422,6 +543,9 @@ void TestJourneys::importsNeverReplaceTheirOriginal()
         bool asked; // the "Filetype unknown" question comes and is answered Yes
     };
     const QByteArray outline("Trees\n\tOak\n\tBirch\n");
+    QFile inspiration(QStringLiteral(VELTO_TEST_DATA_DIR "/inspiration/two-box.isf"));
+    QVERIFY(inspiration.open(QIODevice::ReadOnly));
+    const QByteArray inspirationFile = inspiration.readAll();
     const QList<Import> imports = {
         { "notes.html", "<html><body><h1>Notes</h1><p>First</p></body></html>", QString(), false },
         { "marks.html",
@@ -433,6 +557,7 @@ void TestJourneys::importsNeverReplaceTheirOriginal()
             "</map>\n",
             QString(), true },
         { "trees.txt", outline, "Tabulated Outline Text Documents (*.txt)", false },
+        { "boxes.isf", inspirationFile, QString(), false },
     };
     for (const Import &import : imports) {
         const QString source = folder.filePath(import.name);
@@ -457,6 +582,11 @@ void TestJourneys::importsNeverReplaceTheirOriginal()
         }
         JOURNEY(opened);
         QVERIFY2(!ideaTitles(opened).isEmpty(), qPrintable(import.name));
+        if (import.name.endsWith(".isf")) {
+            const QString second = QString::fromUtf8("Sec box \u20ac");
+            QCOMPARE(ideaTitles(opened), QStringList({ "First", second }));
+            QCOMPARE(linkTitles(opened), QStringList({ "First -> " + second }));
+        }
         // Save asks where to write the native document; the original stays as it was.
         const QString saved = folder.filePath(import.name + ".vtd");
         {
@@ -486,8 +616,7 @@ void TestJourneys::escapeEndsTitleEditingKeepingTheTitle()
     DocWindow *window = focusedDocWindow();
     QVERIFY(window);
     const QList<QPoint> points = spreadPoints(window);
-    JOURNEY(doubleClickMap(window, points.at(0)));
-    QVERIFY(QTest::qWaitFor([&] { return titleEditorOpen(window); }, waitMs));
+    QVERIFY(firstIdeaWaitsForItsTitle(window));
     JOURNEY(typeText("Photosynthesis"));
     JOURNEY(pressKey(Qt::Key_Escape));
     // The title stays, no next editor opens and no second idea comes.
@@ -515,6 +644,260 @@ void TestJourneys::escapeEndsTitleEditingKeepingTheTitle()
     QFile saved(path);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QVERIFY(saved.readAll().contains("Chlorophyll"));
+}
+
+void TestJourneys::firstIdeaWaitsAndTheMapMenuAddsEveryKind()
+{
+    Program program;
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    QVERIFY(firstIdeaWaitsForItsTitle(window));
+    JOURNEY(titleNewIdea(window, "Water"));
+    QCOMPARE(ideaTitles(window), QStringList({ "Water" }));
+
+    // Every kind the product allows, as the feature switchboard of the running product says.
+    const auto allowed
+        = [](int feature) { return Velto::FeatureMan::FeatureManager::isFeatureEnabled(feature); };
+    QStringList kinds { "&Text Idea" };
+    if (allowed(112))
+        kinds << "&Hyperlink";
+    if (allowed(85))
+        kinds << "Table of &Contents";
+    if (allowed(152))
+        kinds << "&Bibliography Reference"
+              << "L&ist of References";
+    if (allowed(115))
+        kinds << "&Image"
+              << "L&ist of Images";
+    if (allowed(114))
+        kinds << "&Table"
+              << "L&ist of Tables";
+    QVERIFY(kinds.size() > 1);
+
+    for (int i = 1; i < kinds.size(); ++i) {
+        const QPoint empty = emptyMapPoint(window);
+        QVERIFY(!empty.isNull());
+        QMenu *menu = openMapMenu(window, empty);
+        QVERIFY2(menu, qPrintable(kinds.at(i)));
+        const QStringList texts = actionTexts(menu);
+        QCOMPARE(texts.value(0), QStringLiteral("&New"));
+        QMenu *add = menu->actions().at(0)->menu();
+        QCOMPARE(actionTexts(add), kinds);
+        QVERIFY2(texts.contains("&Undo"), qPrintable(texts.join(", ")));
+        for (const char *entry : { "Copy Idea &Map as Image", "&Background", "Gri&d" })
+            QVERIFY2(texts.contains(entry), qPrintable(texts.join(", ")));
+
+        // The kind goes in as one named step.
+        const int ideas = ideaTitles(window).size();
+        const QStringList before = undoSteps(window);
+        add->actions().at(i)->trigger();
+        menu->close();
+        QVERIFY2(QTest::qWaitFor([&] { return ideaTitles(window).size() == ideas + 1; }, waitMs),
+            qPrintable(kinds.at(i)));
+        // Editors the kind opens are closed again (a title editor keeps its title).
+        if (titleEditorOpen(window))
+            JOURNEY(pressKey(Qt::Key_Escape));
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top->isVisible() && top != window && top->isWindow() && !qobject_cast<QMenu *>(top))
+                top->close();
+        }
+        JOURNEY(activate(window));
+        const QStringList after = undoSteps(window);
+        QCOMPARE(after.mid(0, before.size()), before);
+        QVERIFY2(after.size() == before.size() + 1 && !after.last().isEmpty(),
+            qPrintable(kinds.at(i) + ": " + after.join(", ")));
+        QVERIFY(menuEnabled(window, { "Edit", "Undo" }));
+    }
+
+    // Undo takes the last one back, and the menu then offers Redo as well.
+    const int ideas = ideaTitles(window).size();
+    JOURNEY(chooseMenu(window, { "Edit", "Undo" }));
+    QCOMPARE(ideaTitles(window).size(), ideas - 1);
+    QMenu *menu = openMapMenu(window, emptyMapPoint(window));
+    QVERIFY(menu);
+    const QStringList texts = actionTexts(menu);
+    menu->close();
+    QVERIFY2(texts.contains("&Undo") && texts.contains("&Redo"), qPrintable(texts.join(", ")));
+}
+
+void TestJourneys::documentSettingsPagesReachTheSavedFile()
+{
+    Program program;
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    JOURNEY(makeIdea(window, spreadPoints(window).at(2), "Rivers"));
+
+    // Edit > Document Settings: the bibliography's list title and the caption under tables.
+    QStringList pages;
+    {
+        DialogScript answers;
+        answers.handleDialog([&pages](QDialog *dialog) {
+            const auto pageButton = [dialog](const QString &title) -> QToolButton * {
+                for (QToolButton *button : dialog->findChildren<QToolButton *>()) {
+                    if (button->text() == title)
+                        return button;
+                }
+                return nullptr;
+            };
+            for (QToolButton *button : dialog->findChildren<QToolButton *>()) {
+                if (button->isCheckable())
+                    pages.append(button->text());
+            }
+            QToolButton *bibliography = pageButton("Bibliography");
+            QVERIFY(bibliography);
+            QTest::mouseClick(bibliography, Qt::LeftButton);
+            auto *tabs = dialog->findChild<QTabWidget *>("refStyleTabWidget");
+            QVERIFY(tabs);
+            tabs->setCurrentIndex(1);
+            auto *title = dialog->findChild<QLineEdit *>("bibTitleLE");
+            QVERIFY(title && title->isVisible());
+            title->selectAll();
+            QTest::keyClicks(title, "Our Sources");
+
+            QToolButton *tables = pageButton("Table Refs");
+            QVERIFY(tables);
+            QTest::mouseClick(tables, Qt::LeftButton);
+            auto *caption = dialog->findChild<QLineEdit *>("inCaptionMacroLE");
+            QVERIFY(caption && caption->isVisible());
+            caption->selectAll();
+            QTest::keyClicks(caption, "Chart %tableno%");
+            for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
+                if (button->isVisible() && button->text().remove('&') == "OK")
+                    return QTest::mouseClick(button, Qt::LeftButton);
+            }
+            QFAIL("The settings dialog has no OK button");
+        });
+        JOURNEY(chooseMenu(window, { "Edit", "Document Settings..." }));
+        QCOMPARE(answers.dialogs().size(), 1);
+    }
+    QVERIFY2(pages.contains("Bibliography") && pages.contains("Table Refs"), qPrintable(pages.join(", ")));
+    const QPointer<Velto::Document::DocumentSettings> settings = document(window)->documentSettings();
+    QCOMPARE(settings->bibStyle()->bibTitle(), QString("Our Sources"));
+    QCOMPARE(settings->tableStyle()->string(Velto::Document::TableStyle::InCaptionMacro),
+        QString("Chart %tableno%"));
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath("rivers.vtd");
+    {
+        FileDialogScript files;
+        files.chooseFile(path);
+        JOURNEY(chooseMenu(window, { "File", "Save As..." }));
+    }
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray text = saved.readAll();
+    QVERIFY(text.contains("bibtitle=\"Our Sources\""));
+    QVERIFY(text.contains("Chart %tableno%"));
+}
+
+void TestJourneys::optionsAskForARestartAndGuardThemselves()
+{
+    using Velto::SettingsUI::SettingsDialog;
+    // VeltoTutor offers the Access Control page.
+    Program program(QStringList(), QStringLiteral("veltotutor"));
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    int quits = 0;
+    SettingsDialog::setQuitFunction([&quits] { ++quits; });
+
+    // A larger icon size and, on Access Control, a password that guards the whole dialog.
+    {
+        QString firstPage;
+        DialogScript script;
+        script.handleDialog([&firstPage](QDialog *dialog) {
+            auto *options = qobject_cast<SettingsDialog *>(dialog);
+            QVERIFY(options);
+            firstPage = options->groupBox()->title();
+            dialog->findChild<QRadioButton *>("hugeRadioButton")->click();
+            const int accessControl = options->titles().indexOf("Access Control");
+            QVERIFY(accessControl >= 0);
+            QTest::mouseClick(options->buttons().at(accessControl), Qt::LeftButton);
+            QCOMPARE(options->groupBox()->title(), QString("Access Control Settings"));
+            QTest::keyClicks(dialog->findChild<QLineEdit *>("passwordLE"), "Tulip 7");
+            QTest::keyClicks(dialog->findChild<QLineEdit *>("password2LE"), "Tulip 7");
+            dialog->findChild<QCheckBox *>("passwordProtectToolsOptionsCB")->click();
+            options->buttonBox()->button(QDialogButtonBox::Ok)->click();
+        });
+        script.answer(QMessageBox::Ok);
+        JOURNEY(chooseMenu(window, { "Tools", "Options..." }));
+        QCOMPARE(script.dialogs().size(), 1);
+        QCOMPARE(firstPage, QString("General Program Settings"));
+        QCOMPARE(script.messageBoxes().size(), 1);
+        QCOMPARE(script.messageBoxes().at(0).title, QString("Restart required"));
+        QTRY_COMPARE(quits, 1);
+    }
+    // The next opening asks for the password: a wrong one keeps the dialog shut, the right one opens it.
+    {
+        DialogScript script;
+        script.enterText("tulip 7").answer(QMessageBox::Abort);
+        JOURNEY(chooseMenu(window, { "Tools", "Options..." }));
+        QCOMPARE(script.textInputs().size(), 1);
+        QVERIFY(script.dialogs().isEmpty());
+    }
+    {
+        DialogScript script;
+        script.enterText("Tulip 7").rejectDialog();
+        JOURNEY(chooseMenu(window, { "Tools", "Options..." }));
+        QCOMPARE(script.textInputs().size(), 1);
+        QCOMPARE(script.dialogs().size(), 1);
+    }
+    SettingsDialog::setQuitFunction(std::function<void()>());
+}
+
+// A RIS file opens as a map of reference ideas, Save As writes them as Word's bibliography source list
+// (which the bibliography reader reads back), and a RIS file dropped on a map adds its references.
+void TestJourneys::referencesOpenSaveAsBibliographyAndDrop()
+{
+    Program program;
+    JOURNEY(program.start());
+    DocWindow *first = focusedDocWindow();
+    QVERIFY(first);
+    JOURNEY(makeIdea(first, spreadPoints(first).at(2), "Reading list"));
+    QTemporaryDir folder;
+    const QString ris = folder.filePath("references.ris");
+    QVERIFY(QFile::copy(QStringLiteral(VELTO_TEST_DATA_DIR "/bibliography/references.ris"), ris));
+
+    const QList<DocWindow *> windows = docWindows();
+    DocWindow *opened = nullptr;
+    {
+        FileDialogScript files;
+        files.chooseFile(ris, "RIS Reference (*.ris)");
+        DialogScript answers;
+        answers.handleDialog(openOtherFile);
+        JOURNEY(chooseMenu(focusedDocWindow(), { "File", "Open..." }));
+        opened = waitForNewDocWindow(windows);
+        QCOMPARE(answers.messageBoxes().size(), 0);
+    }
+    JOURNEY(opened);
+    const QStringList tags { "AWe00", "Brow99", "Smit05" };
+    QCOMPARE(ideaTitles(opened), tags);
+
+    const QString xml = folder.filePath("sources.xml");
+    {
+        FileDialogScript files;
+        files.chooseFile(xml, "Microsoft XML Bibliography File (*.xml)");
+        JOURNEY(chooseMenu(opened, { "File", "Save As..." }));
+    }
+    QVERIFY(QTest::qWaitFor([&] { return QFileInfo(xml).size() > 0; }, waitMs));
+    QVERIFY(!runChecker("xmllint", { "--noout", xml }).isNull());
+    QFile written(xml);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QStringList titles;
+    for (const auto &record :
+        Velto::Persistence::MSXmlBibliographyReader::read(QString::fromUtf8(written.readAll())))
+        titles << record.fieldValue(Velto::BibRefLib::BibUtils::FieldTitle).toString();
+    QCOMPARE(sorted(titles), QStringList({ "(Revised) edition", "A Web Page", "On Tests" }));
+
+    // The dropped file's references join the map beside the idea already there.
+    JOURNEY(activate(first));
+    QMimeData data;
+    data.setUrls({ QUrl::fromLocalFile(ris) });
+    QVERIFY(dropOnMap(first, spreadPoints(first).at(0), &data));
+    QVERIFY(QTest::qWaitFor([&] { return ideaTitles(first).size() == 4; }, waitMs));
+    QCOMPARE(ideaTitles(first), sorted(tags + QStringList { "Reading list" }));
 }
 
 void TestJourneys::otherMapProgramsFilesOpenAndDamagedOnesSayWhy()

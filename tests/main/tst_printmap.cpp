@@ -15,8 +15,8 @@
 #include "foundation/kernel/exception.h"
 #include "foundation/kernel/singleton.h"
 #include "main/container/containerfactoryimpl.h"
-#include "mapview/canvas.h"
-#include "mapview/mindmapviewimpl.h"
+#include "mapview/canvas/canvas.h"
+#include "mapview/view/mindmapviewimpl.h"
 #include "widgets/filedialogscript.h"
 
 #include "foundation/settingssandbox.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "mapview/canvasideanode.h"
-#include "mapview/canvasif.h"
-#include "mapview/canvasstateroot.h"
+#include "mapview/canvas/canvasideanode.h"
+#include "mapview/canvas/canvasif.h"
+#include "mapview/canvas/canvasstateroot.h"
 
 #include <QGraphicsScene>
 #include <QHash>

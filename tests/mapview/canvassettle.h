@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mapview/canvas.h"
+#include "mapview/canvas/canvas.h"
 #include "widgets/animation/variantanimation.h"
 
 // Runs the canvas's running zoom and scene-rectangle animations to their end, as time would.

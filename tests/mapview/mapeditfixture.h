@@ -2,9 +2,9 @@
 
 #include "document/livedocument.h"
 #include "document/undo/documentundostack.h"
-#include "mapview/canvas.h"
-#include "mapview/canvasideanode.h"
-#include "mapview/canvasview.h"
+#include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvasideanode.h"
+#include "mapview/canvas/canvasview.h"
 
 #include <QGraphicsView>
 #include <QSignalSpy>

@@ -28,6 +28,10 @@ private slots:
     void uuidTargets();
     void setUuidWritesBraces();
     void equalityIgnoresOpen();
+    void unescapeReferences_data();
+    void unescapeReferences();
+    void noteTexts_data();
+    void noteTexts();
 };
 
 void TestHtmlTags::writeForms()
@@ -262,6 +266,59 @@ void TestHtmlTags::equalityIgnoresOpen()
     c = a;
     QVERIFY(c.open);
     QCOMPARE(c, a);
+}
+
+void TestHtmlTags::unescapeReferences_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("named") << "&lt;a&gt; &amp; &quot;b&quot; &apos;c&apos;"
+                           << "<a> & \"b\" 'c'";
+    QTest::newRow("numeric") << "&#65;&#9;x&#233;"
+                             << "A\txé";
+    // Each reference is decoded once: an escaped reference reads back as the reference.
+    QTest::newRow("escaped reference") << "&amp;lt;"
+                                       << "&lt;";
+    QTest::newRow("four digits stay") << "&#1234;"
+                                      << "&#1234;";
+    QTest::newRow("unknown and unfinished") << "&nbsp; &#65 & &"
+                                            << "&nbsp; &#65 & &";
+    QTest::newRow("plain") << "plain"
+                           << "plain";
+}
+
+void TestHtmlTags::unescapeReferences()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(unescapeHtml(text), expected);
+}
+
+void TestHtmlTags::noteTexts_data()
+{
+    QTest::addColumn<QString>("note");
+    QTest::newRow("markup") << "a<b";
+    QTest::newRow("reference-like") << "&lt; & &amp;";
+    QTest::newRow("path, query and fragment") << "a/b?c#d";
+    QTest::newRow("quotes") << "say \"hi\" 'x'";
+}
+
+void TestHtmlTags::noteTexts()
+{
+    QFETCH(QString, note);
+    const QString name = noteImageName(note);
+    QVERIFY(name.startsWith("Note.") && name.endsWith(".png"));
+    QVERIFY(!name.contains('<'));
+    QCOMPARE(noteTextOfImageName(name), note);
+    ImgTag tag;
+    tag.setSrc(name);
+    QCOMPARE(noteTextOfImageTag(tag), note);
+    // The tag written and read again still holds the note.
+    QCOMPARE(noteTextOfImageTag(ImgTag(tag.toString())), note);
+    tag.setSrc("photo.png");
+    QVERIFY(noteTextOfImageTag(tag).isEmpty());
+    tag.setSrc("Note.png");
+    QVERIFY(noteTextOfImageTag(tag).isEmpty());
 }
 
 QTEST_MAIN(TestHtmlTags)

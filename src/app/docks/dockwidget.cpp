@@ -5,6 +5,7 @@
 #include "foundation/kernel/enums.h"
 #include "widgets/windows/mainwindow.h"
 
+#include <QVariant>
 #include <QMainWindow>
 #include <QVariant>
 

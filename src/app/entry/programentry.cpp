@@ -1,5 +1,6 @@
 #include "app/entry/programentry.h"
 
+#include "app/container/container.h"
 #include "app/container/containerfactory.h"
 #include "app/docwindows/documentservices.h"
 #include "app/docwindows/docwindowmanagersingleton.h"
@@ -13,6 +14,8 @@
 #include "app/options/optionkeys.h"
 #include "app/viewman/ribbonoptionssettingscontainer.h"
 #include "document/core/autosaveoptions.h"
+#include "document/core/doccontainer.h"
+#include "document/core/docguard.h"
 #include "document/core/nodetypes.h"
 #include "document/styles/documentoptionscontainer.h"
 #include "document/styles/ideamapstyle.h"
@@ -179,6 +182,13 @@ bool ProgramRun::start()
     UIUtil::FileDialog::installHooks();
     UIUtil::installMessageHooks();
     UIUtil::installLinkConfirmation();
+    // The managers' document locks and the document settings dialog work on the document of their
+    // window.
+    DocLib::DocGuard::setCurrentDocumentResolver([](QObject *container) -> DocLib::Doc * {
+        auto *windows = qobject_cast<VeltoBase::Container *>(container);
+        auto *shown = windows ? dynamic_cast<DocLib::DocContainer *>(windows->docWindow()) : nullptr;
+        return shown ? shown->doc() : nullptr;
+    });
     const auto namedPixmap
         = [](const QString &name) { return IconDB::PixmapDatabaseImpl::Instance()->pixmap(name); };
     UIUtil::setNamedPixmapLookup(namedPixmap);

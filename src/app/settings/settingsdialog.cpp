@@ -206,6 +206,12 @@ SettingsDialog::SettingsDialog(SettingsUIManager *manager, QWidget *parent, cons
 
 SettingsDialog::~SettingsDialog()
 {
+    // A page button that has the focus reports its release when the widgets below are destroyed,
+    // which must not reach this half-destroyed dialog.
+    for (QToolButton *button : qAsConst(m_buttons))
+        button->disconnect(this);
+    m_buttonMapper->disconnect(this);
+    m_buttonBox->disconnect(this);
     qDeleteAll(m_containers);
 }
 

@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QStringList>
 
+class QMenu;
+
 namespace Velto::Document {
 class LayeredNode;
 }
@@ -47,6 +49,9 @@ class LayerViewMaster
 {
 public:
     virtual ~LayerViewMaster() = default;
+
+    // The layer manager's entries in the view's context menu; none until that manager offers them.
+    virtual void addLayerMenuEntries(QMenu *, int) { }
 
     virtual int layerCount() = 0;
     virtual QStringList layerNames() = 0;

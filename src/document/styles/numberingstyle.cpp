@@ -201,8 +201,21 @@ void NumberingStyle::assignNumbering(const NumberingStyle *other)
     assignBase(other);
     setSameNumberStyles(other->sameNumberStyles());
     setNumberStyle(Util::NumberStyle(other->numberStyle()));
-    replaceSets(other->m_sets);
-    setStrings(other->strings());
+    // Only what differs is announced; lists of another length are taken whole.
+    if (m_sets.size() == other->m_sets.size()) {
+        for (int i = 0; i < m_sets.size(); ++i) {
+            if (m_sets.at(i) != other->m_sets.at(i))
+                replaceSet(i, other->m_sets.at(i));
+        }
+    } else {
+        replaceSets(other->m_sets);
+    }
+    if (m_strings.size() == other->m_strings.size()) {
+        for (int id = 0; id < m_strings.size(); ++id)
+            setString(id, other->m_strings.at(id));
+    } else {
+        setStrings(other->m_strings);
+    }
     changeDefaultSetName(other->m_defaultSetName);
 }
 

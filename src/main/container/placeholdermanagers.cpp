@@ -2,8 +2,8 @@
 
 #include "app/container/container.h"
 #include "app/docwindows/docwindow.h"
-#include "mapview/mindmapviewimpl.h"
-#include "mapview/plainviewframe.h"
+#include "mapview/view/mindmapviewimpl.h"
+#include "mapview/view/plainviewframe.h"
 
 namespace Velto::AnimMan {
 

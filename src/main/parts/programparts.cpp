@@ -1,12 +1,21 @@
 #include "main/parts/programparts.h"
 
 #include "app/entry/productvariant.h"
+#include "app/env/appenv.h"
+#include "app/settings/settingsuimanager.h"
 #include "docman/documentmanagersingleton.h"
 #include "docman/print/printdialogmakers.h"
 #include "docman/properties/documentpropertiesdialog.h"
+#include "io/foreign/bibrecognition.h"
+#include "io/foreign/officesupport.h"
 #include "main/container/containerfactoryimpl.h"
-#include "mapview/gridsettingswidget.h"
-#include "mapview/mmviewoptionscontainer.h"
+#include "mapview/canvas/canvaspaste.h"
+#include "mapview/canvas/gridsettingswidget.h"
+#include "mapview/view/mmviewoptionscontainer.h"
+#include "options/optionspagefactories.h"
+#include "references/model/bibrefstruct.h"
+#include "references/ui/bibsettingssubdialogfactory.h"
+#include "tables/editor/tablestylesettingssubdialogfactory.h"
 
 namespace Velto::VeltoApp {
 
@@ -15,6 +24,19 @@ ProgramParts programParts()
     MMViewOptionsUI::registerMMViewOptions();
     PrintMan::installPrintDialogs();
     MMView::installGridSettingsWindow();
+    SettingsUI::SettingsUIManager::addPageFactoryCreator(BibSettingsUI::registerSettingsPage);
+    SettingsUI::SettingsUIManager::addPageFactoryCreator(TableStyleSettingsUI::registerSettingsPage);
+    OptionsUI::registerOptionsPages();
+    MMView::BibReferenceReaders bibReaders;
+    bibReaders.bibReferencesFromFile = &Persistence::bibReferencesFromFile;
+    bibReaders.textHasBibReferences = &Persistence::textHasBibReferences;
+    bibReaders.bibReferencesFromText = &Persistence::bibReferencesFromText;
+    MMView::setBibReferenceReaders(bibReaders);
+    Persistence::installOfficePackageWriter();
+    Persistence::setTempFilesFolderProvider([] {
+        VeltoBase::AppEnv *env = VeltoBase::AppEnv::instance();
+        return env ? env->tempFilesFolder() : QString();
+    });
     ProgramParts parts;
     parts.makeContainerFactory = [] { return std::make_unique<ContainerFactoryImpl>(); };
     parts.makeDocumentServices = [](const ProductVariant &variant) {

@@ -17,21 +17,50 @@ enum FieldType : qint32
     FieldTag = 2,
     FieldAddress = 3,
     FieldAuthor = 5,
+    FieldTranslator = 6,
     FieldEdition = 8,
+    FieldEditor = 9,
+    FieldEprint = 10,
+    FieldJournal = 13,
     FieldMonth = 15,
+    FieldNote = 16,
+    FieldNumber = 17,
+    FieldStandardNumber = 18,
+    FieldPages = 20,
     FieldPublisher = 21,
     FieldTitle = 24,
+    FieldShortTitle = 25,
+    // "type": the kind of a report, such as "Research Note".
+    FieldReportType = 26,
     FieldYear = 27,
     FieldUrl = 28,
+    FieldDoi = 29,
+    FieldVolume = 30,
     FieldAccessDate = 32,
-    FieldNote = 16,
+    FieldMedium = 35,
 };
 
 // Keys of the reference-type table (only those the code names).
 enum RefType : qint32
 {
     NoRefType = 0,
+    RefTypeArticle = 1,
+    RefTypeBook = 2,
+    RefTypeBooklet = 3,
+    RefTypeBookSection = 4,
+    RefTypeBookPart = 5,
+    RefTypeManual = 6,
+    RefTypeMisc = 8,
+    RefTypePhdThesis = 9,
+    RefTypeProceedings = 10,
+    RefTypeProceedingsArticle = 11,
+    RefTypeTechReport = 12,
+    RefTypeElectronicArticle = 13,
     RefTypeWebPage = 14,
+    RefTypeArtwork = 15,
+    RefTypeFilmStill = 19,
+    RefTypeFilm = 23,
+    RefTypeUnpublished = 24,
 };
 
 enum RefStyle : qint32

@@ -137,6 +137,7 @@ private slots:
     void applyAppliesEveryPage();
     void okWithRestartShowsNoticeThenQuits();
     void documentDialogOffersExportAndImport();
+    void destroyedWithAFocusedPageButton();
 
 private:
     QList<TestFactory *> m_factories;
@@ -317,6 +318,17 @@ void TestSettingsDialog::documentDialogOffersExportAndImport()
             actionButtons.append(button->text());
     }
     QCOMPARE(actionButtons, QStringList({ "E&xport Settings...", "&Import Settings" }));
+}
+
+void TestSettingsDialog::destroyedWithAFocusedPageButton()
+{
+    auto *dialog = new SettingsDialog(nullptr, nullptr, "settingsdialog", 0, true, -1);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    // The page button that shows the opening page has the focus.
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(dialog->buttons().at(0)));
+    // Losing the focus releases the button while the dialog's own members are gone already.
+    delete dialog;
 }
 
 int main(int argc, char **argv)

@@ -3,6 +3,8 @@
 #include "docman/converter/batchconvertdialog.h"
 #include "docman/documentmanagersingleton.h"
 #include "document/core/documentobj.h"
+#include "document/core/layerednode.h"
+#include "document/ideas/ideanode.h"
 #include "foundation/features/featuremanager.h"
 #include "foundation/kernel/singleton.h"
 #include "io/native/xmldocimporter.h"
@@ -195,10 +197,10 @@ void TestBatchConvertDialog::convertsTheTreeIntoTheOutputFolder_data()
     QTest::addColumn<bool>("subFolders");
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QStringList>("written");
-    // The MindGenius archive is imported and written as a native document beside the others.
+    // The MindGenius archive and the Inspiration map become native documents beside the others.
     QTest::newRow("with sub-folders")
-        << true << QStringList { "./a.vtd", "./B.vtd", "./s/b.mgmx", "./s/t.vtt" }
-        << QStringList { "a.vtd", "B.vtd", "s/b.vtd", "s/t.vtt" };
+        << true << QStringList { "./a.vtd", "./B.vtd", "./s/b.mgmx", "./s/c.isf", "./s/t.vtt" }
+        << QStringList { "a.vtd", "B.vtd", "s/b.vtd", "s/c.vtd", "s/t.vtt" };
     QTest::newRow("folder only") << false << QStringList { "./a.vtd", "./B.vtd" }
                                  << QStringList { "a.vtd", "B.vtd" };
 }
@@ -210,6 +212,7 @@ void TestBatchConvertDialog::convertsTheTreeIntoTheOutputFolder()
     QFETCH(QStringList, written);
     place(*m_in, QStringLiteral("s/t.vtt"));
     place(*m_in, QStringLiteral("s/b.mgmx"), QStringLiteral(VELTO_TEST_DATA_DIR "/foreign/mindgenius.mgmx"));
+    place(*m_in, QStringLiteral("s/c.isf"), QStringLiteral(VELTO_TEST_DATA_DIR "/inspiration/two-box.isf"));
     place(*m_in, QStringLiteral("B.vtd"));
     place(*m_in, QStringLiteral("a.vtd"));
     place(*m_in, QStringLiteral("notes.txt"));
@@ -228,6 +231,8 @@ void TestBatchConvertDialog::convertsTheTreeIntoTheOutputFolder()
         Velto::Persistence::XMLDocImporter reader;
         reader.import(m_out->filePath(name), &document, false);
         QVERIFY2(document.documentNode(), qPrintable(name));
+        if (name.endsWith(QLatin1String("c.vtd")))
+            QVERIFY(Velto::Document::IdeaNode::findChildIdeaByTitle(document.documentNode(), "First", 1));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "document/links/linknode.h"
 #include "document/undo/nodeopvisitor.h"
 
+#include <QSignalSpy>
 #include <QUndoCommand>
 #include <QtTest/QTest>
 

@@ -19,6 +19,7 @@ private slots:
     void defaultSetNameMustNameAReadSet();
     void missingOrEmptyTemplateKeepsItsText();
     void wholeListSettersAnnounceEveryEntry();
+    void assignmentAnnouncesOnlyWhatDiffers();
     void stringIdsOutsideTheVectorChangeNothing();
     void commonNumberStyleReachesSets();
     void tableSetReplacesByExactName();
@@ -132,6 +133,32 @@ void TestNumberingStyles::wholeListSettersAnnounceEveryEntry()
     stringSpy.clear();
     style.setString(NumberingStyle::InListMacro, style.string(NumberingStyle::InListMacro));
     QCOMPARE(stringSpy.count(), 0);
+}
+
+void TestNumberingStyles::assignmentAnnouncesOnlyWhatDiffers()
+{
+    TableStyle target(nullptr);
+    TableStyle source(nullptr);
+    source.setString(NumberingStyle::InCaptionMacro, "Tab. %index%");
+    TableSet list = source.tableSet(1);
+    list.setDescription("bullets");
+    source.setTableSet(1, list);
+    QSignalSpy stringSpy(&target, &NumberingStyle::stringChanged);
+    QSignalSpy setSpy(&target, &TableStyle::tableSetChanged);
+    target.assign(&source);
+    QCOMPARE(stringSpy.count(), 1);
+    QCOMPARE(stringSpy.first().at(0).toInt(), int(NumberingStyle::InCaptionMacro));
+    QCOMPARE(setSpy.count(), 1);
+    QCOMPARE(setSpy.first().at(0).toInt(), 1);
+    QCOMPARE(target.tableSet(1).description(), QString("bullets"));
+    target.assign(&source);
+    QCOMPARE(stringSpy.count(), 1);
+    QCOMPARE(setSpy.count(), 1);
+
+    // Another number of sets is taken whole.
+    source.removeTableSet(0);
+    target.assign(&source);
+    QCOMPARE(target.tableSets(), source.tableSets());
 }
 
 void TestNumberingStyles::stringIdsOutsideTheVectorChangeNothing()

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QPointer>
+
+class QMenu;
+class QObject;
+class QWidget;
+
+namespace Velto::UIUtil {
+class PieMenu;
+}
+namespace Velto::VeltoBase {
+class Container;
+}
+
+namespace Velto::AnimMan {
+
+// What the animation manager asks of the focused view: arranging the map and its animation.
+// The view holds the window's container only through a guarded pointer: a view that outlives it
+// reaches no manager.
+class AnimView
+{
+public:
+    explicit AnimView(VeltoBase::Container *container);
+    virtual ~AnimView();
+
+    // While `frame` or `focusWidget` has the focus, the manager acts on this view.
+    void trackFocus(QWidget *frame, QWidget *focusWidget, bool flag = true);
+
+    // The entries the manager offers in the context menu (pie menu) of the view, told whether the
+    // view refuses edits; none until the manager contributes its own.
+    virtual void addAnimMenuEntries(QMenu *menu, bool readOnly);
+    virtual void addAnimPieMenuItems(UIUtil::PieMenu *menu, bool readOnly);
+    // Whether the view re-arranges its trees after every change.
+    virtual bool isContinuousAutoArrange() { return false; }
+
+private:
+    QPointer<VeltoBase::Container> m_container;
+};
+
+} // namespace Velto::AnimMan

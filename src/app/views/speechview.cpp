@@ -1,0 +1,28 @@
+#include "app/views/speechview.h"
+
+#include "app/container/container.h"
+#include "app/views/managerfocus.h"
+
+#include <QWidget>
+
+namespace Velto::SpeechMan {
+
+namespace {
+constexpr int SpeechViewManagerId = 14;
+}
+
+SpeechView::SpeechView(VeltoBase::Container *container)
+    : m_container(container)
+{ }
+
+SpeechView::~SpeechView() = default;
+
+void SpeechView::trackFocus(QWidget *frame, QWidget *focusWidget, bool flag)
+{
+    VeltoApp::trackManagerFocus(m_container, SpeechViewManagerId, frame, focusWidget, flag);
+}
+
+void SpeechView::addSpeechMenuEntries(QMenu *, bool)
+{ }
+
+} // namespace Velto::SpeechMan

@@ -1,0 +1,1069 @@
+#include "mapview/canvas/canvas.h"
+
+#include "document/core/canvasnode.h"
+#include "document/core/doc.h"
+#include "document/core/nodevectoriterator.h"
+#include "document/ideas/ideanode.h"
+#include "document/links/linknode.h"
+#include "document/styles/documentsettings.h"
+#include "document/styles/ideamapstyle.h"
+#include "document/styles/presentationstyle.h"
+#include "foundation/features/featuremanager.h"
+#include "mapview/canvas/canvasgrid.h"
+#include "mapview/canvas/canvasideanode.h"
+#include "mapview/canvas/canvaslinknode.h"
+#include "mapview/canvas/threedtransitionanimation.h"
+#include "widgets/animation/coloranimation.h"
+
+#include <QGraphicsView>
+#include <QImage>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+using Velto::Document::CanvasNode;
+using Velto::Document::DrawableNode;
+using Velto::Document::IdeaNode;
+using Velto::Document::LinkNode;
+using Velto::Document::Node;
+
+namespace Velto::MMView {
+
+namespace {
+
+// About a thousand cells: a window at 100 % still looks at a few of them.
+constexpr int MapIndexDepth = 10;
+
+} // namespace
+
+// Item lists
+
+void Canvas::ItemList::append(CanvasItem *item, const Node *node)
+{
+    // Squeeze out the holes once they outnumber the live entries, so that appends stay amortised O(1).
+    if (holes > 0 && holes >= order.size() / 2) {
+        QVector<QPointer<CanvasItem>> kept;
+        kept.reserve(order.size() - holes);
+        slotById.clear();
+        for (const QPointer<CanvasItem> &entry : qAsConst(order)) {
+            if (entry) {
+                slotById.insert(entry->id(), kept.size());
+                kept.append(entry);
+            }
+        }
+        order = kept;
+        holes = 0;
+    }
+    slotById.insert(item->id(), order.size());
+    order.append(item);
+    byNode.insert(node, item);
+    nodeById.insert(item->id(), node);
+}
+
+CanvasItem *Canvas::ItemList::byId(const QUuid &id) const
+{
+    const auto it = slotById.constFind(id);
+    return it == slotById.constEnd() ? nullptr : order.at(it.value()).data();
+}
+
+CanvasItem *Canvas::ItemList::take(const QUuid &id)
+{
+    const auto it = slotById.find(id);
+    if (it == slotById.end())
+        return nullptr;
+    CanvasItem *item = order.at(it.value()).data();
+    order[it.value()] = nullptr;
+    ++holes;
+    slotById.erase(it);
+    // The node may be gone already: its entry is found by the key it was filed under.
+    const auto node = nodeById.find(id);
+    if (node != nodeById.end()) {
+        if (byNode.value(node.value()) == item)
+            byNode.remove(node.value());
+        nodeById.erase(node);
+    }
+    return item;
+}
+
+QVector<CanvasItem *> Canvas::ItemList::live() const
+{
+    QVector<CanvasItem *> result;
+    result.reserve(order.size() - holes);
+    for (const QPointer<CanvasItem> &entry : order) {
+        if (entry)
+            result.append(entry.data());
+    }
+    return result;
+}
+
+void Canvas::ItemList::clear()
+{
+    order.clear();
+    slotById.clear();
+    byNode.clear();
+    nodeById.clear();
+    holes = 0;
+}
+
+// Item construction
+
+CanvasItem *Canvas::createIdeaItem(IdeaNode *idea)
+{
+    return new CanvasIdeaNode(this, idea);
+}
+
+CanvasItem *Canvas::createLinkItem(LinkNode *link)
+{
+    return new CanvasLinkNode(this, link);
+}
+
+// Construction and binding
+
+Canvas::Canvas(QObject *parent, Node *documentNode, VeltoBase::Container *owner, const QUuid &viewId)
+    : QGraphicsScene(parent)
+    , CanvasStateRoot(owner, viewId)
+{
+    // A tree index of fixed depth: the depth the toolkit picks for a map of many thousand items makes
+    // tens of thousands of cells, and every long link is filed in hundreds of them.
+    setBspTreeDepth(MapIndexDepth);
+    setBackgroundBrush(Qt::white);
+    m_documentNode = documentNode;
+    m_canvasNode = findCanvasNode();
+    QGraphicsScene::setSceneRect(m_canvasNode ? m_canvasNode->rect(layer()) : QRectF());
+    m_threeDAnimation = new ThreeDTransitionAnimation(this);
+    connect(m_threeDAnimation, &ThreeDTransitionAnimation::gridColorChanged, this,
+        &Canvas::handle3DAnimationGridColorChanged);
+    connect(m_threeDAnimation, &ThreeDTransitionAnimation::tiltRotChanged, this,
+        &Canvas::handle3DAnimationTiltRotChanged);
+    connect(m_threeDAnimation, &ThreeDTransitionAnimation::sceneRectChanged, this,
+        &Canvas::handle3DAnimationSceneRectChanged);
+    connect(m_threeDAnimation, &ThreeDTransitionAnimation::started, this, &Canvas::handle3DAnimationStarted);
+    connect(m_threeDAnimation, &QAbstractAnimation::finished, this, &Canvas::handle3DAnimationFinished);
+    connect(m_threeDAnimation, &ThreeDTransitionAnimation::stopped, this, &Canvas::handle3DAnimationFinished);
+    connect(m_threeDAnimation, &ThreeDTransitionAnimation::tiltRotChanged, this,
+        &Canvas::handle3DAnimationTiltRotChanged);
+    connect(m_threeDAnimation, &ThreeDTransitionAnimation::sceneRectChanged, this,
+        &Canvas::handle3DAnimationSceneRectChanged);
+    ensureGrid();
+}
+
+Canvas::~Canvas()
+{
+    disconnectDocument();
+    // The grid's lines are scene items: it removes them itself while the scene is whole.
+    delete m_grid.data();
+    // Items observe the view state, which goes with this object: they go first.
+    clearItems();
+}
+
+Node *Canvas::documentNode() const
+{
+    return m_documentNode;
+}
+
+CanvasNode *Canvas::canvasNode() const
+{
+    return m_canvasNode;
+}
+
+CanvasNode *Canvas::findCanvasNode() const
+{
+    if (!m_documentNode)
+        return nullptr;
+    return qobject_cast<CanvasNode *>(
+        m_documentNode->findChild(QStringLiteral("canvas"), Node::CanvasNodeType, true));
+}
+
+void Canvas::disconnectDocument()
+{
+    for (QObject *sender : { static_cast<QObject *>(m_documentNode.data()),
+             static_cast<QObject *>(m_canvasNode.data()), static_cast<QObject *>(m_documentSettings.data()),
+             static_cast<QObject *>(m_ideaMapStyle.data()) }) {
+        if (sender)
+            sender->disconnect(this);
+    }
+}
+
+void Canvas::setDocumentNode(Node *documentNode)
+{
+    deselectAll();
+    clearItems();
+    disconnectDocument();
+
+    m_documentNode = documentNode;
+    if (m_documentNode) {
+        connect(m_documentNode, &Node::childRegistered, this, &Canvas::handleNodeAdded, Qt::UniqueConnection);
+        connect(m_documentNode, &Node::childDeleted, this, &Canvas::handleNodeDeleted, Qt::UniqueConnection);
+    }
+    m_documentSettings = m_documentNode ? m_documentNode->documentSettings() : nullptr;
+    m_ideaMapStyle = m_documentSettings ? m_documentSettings->ideaMapStyle() : nullptr;
+    m_canvasNode = findCanvasNode();
+
+    const QRectF rect = m_canvasNode ? m_canvasNode->rect(layer()) : QRectF();
+    QGraphicsScene::setSceneRect(rect);
+    setSceneRect(rect);
+    refreshBackground();
+
+    if (m_canvasNode) {
+        connect(m_canvasNode, &CanvasNode::rectChanged, this, &Canvas::handleCanvasRectChanged,
+            Qt::UniqueConnection);
+        connect(m_canvasNode, &CanvasNode::colorChanged, this, &Canvas::handleBackgroundColorChanged,
+            Qt::UniqueConnection);
+        connect(m_canvasNode, &CanvasNode::imageAlignmentChanged, this,
+            &Canvas::handleBackgroundImageAlignmentChanged, Qt::UniqueConnection);
+        connect(m_canvasNode, &CanvasNode::imageChanged, this, &Canvas::handleBackgroundImageChanged,
+            Qt::UniqueConnection);
+        connect(m_canvasNode, &CanvasNode::rotationCenterIdeaIdChanged, this,
+            &Canvas::handleCanvasRotationCenterIdeaIdChanged, Qt::UniqueConnection);
+    }
+    ensureGrid();
+    m_grid->setCanvasNode(m_canvasNode);
+    if (m_ideaMapStyle) {
+        using Document::IdeaMapStyle;
+        connect(m_ideaMapStyle, &IdeaMapStyle::showNumberLabelsChanged, this, &Canvas::setShowNumberLabels);
+        connect(
+            m_ideaMapStyle, &IdeaMapStyle::showIdeaTypeLabelsChanged, this, &Canvas::setShowIdeaTypeLabels);
+        connect(m_ideaMapStyle, &IdeaMapStyle::showLocksChanged, this, &Canvas::setShowLocks);
+        connect(m_ideaMapStyle, &IdeaMapStyle::showIdeaPointsChanged, this, &Canvas::setShowIdeaPoints);
+        connect(m_ideaMapStyle, &IdeaMapStyle::showWordCountChanged, this, &Canvas::setShowWordCount);
+        connect(m_ideaMapStyle, &IdeaMapStyle::labelsSizeChanged, this, &Canvas::setLabelSize);
+        connect(m_ideaMapStyle, &IdeaMapStyle::showModifiedAgeChanged, this, &Canvas::setShowModifiedAge);
+        connect(m_ideaMapStyle, &IdeaMapStyle::selectedItemColorChanged, this,
+            &Canvas::handleSelectedItemColorChanged);
+        connect(m_ideaMapStyle, &IdeaMapStyle::selectedItemLineWidthChanged, this,
+            &Canvas::handleSelectedItemLineWidthChanged);
+        connect(m_ideaMapStyle, &IdeaMapStyle::ageColorsChanged, this, &Canvas::relayAgeColors);
+        connect(m_ideaMapStyle, &IdeaMapStyle::ageNoOfMinsChanged, this, &Canvas::relayAgeNoOfMins);
+        connect(m_ideaMapStyle, &IdeaMapStyle::autoIdeaFillTextColorPaletteChanged, this,
+            &Canvas::relayAutoFillTextColorPalette);
+        connect(m_ideaMapStyle, &IdeaMapStyle::autoIdeaFillTextColorAlgorithmChanged, this,
+            &Canvas::relayAutoFillTextColorAlgorithm);
+    }
+
+    buildItems();
+    refreshStyle();
+    refreshItems();
+}
+
+void Canvas::buildItems()
+{
+    beginUpdate();
+    visitChildren();
+    endUpdate();
+}
+
+void Canvas::visitChildren()
+{
+    if (!m_documentNode)
+        return;
+    for (Node *child : m_documentNode->childNodes()) {
+        if (child->state() != Node::Deleted)
+            child->acceptMutable(*this);
+    }
+}
+
+void Canvas::followItem(CanvasItem *item)
+{
+    // Only items of this canvas: another scene's item is that scene's. Unique connections make a
+    // second call cost a look at the item's few connections.
+    if (!item || item->canvas() != this)
+        return;
+    connect(item, &CanvasItem::showSelectionContextMenu, this, &Canvas::showSelectionContextMenu,
+        Qt::UniqueConnection);
+    connect(item, &CanvasItem::titleEditClosed, this, qOverload<CanvasItem *>(&Canvas::handleTitleEditClosed),
+        Qt::UniqueConnection);
+    connect(item, &CanvasItem::titleEditClosedByReturn, this, &Canvas::handleTitleEditClosedByReturn,
+        Qt::UniqueConnection);
+    connect(item, &CanvasItem::titleEditClosedByEscape, this, &Canvas::handleTitleEditClosedByEscape,
+        Qt::UniqueConnection);
+}
+
+bool Canvas::relaysStyle(const QObject *style) const
+{
+    return style && style == m_ideaMapStyle.data();
+}
+
+void Canvas::stackingChanged()
+{
+    m_stackingValid = false;
+    m_stacking.clear();
+}
+
+const QVector<CanvasItem *> &Canvas::stackingOrder()
+{
+    if (m_stackingValid)
+        return m_stacking;
+    // Sorted by keys read once: the items themselves lie all over the heap.
+    struct Entry
+    {
+        double z;
+        quint64 sequence;
+        CanvasItem *item;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(itemCount());
+    for (const ItemList *list : { &m_ideaItems, &m_linkItems }) {
+        for (const QPointer<CanvasItem> &entry : list->order) {
+            if (entry && entry->scene() == this && !entry->parentItem())
+                entries.push_back({ entry->zValue(), entry->stackSequence(), entry.data() });
+        }
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+        return a.z != b.z ? a.z < b.z : a.sequence < b.sequence;
+    });
+    m_stacking.reserve(int(entries.size()));
+    for (const Entry &entry : entries)
+        m_stacking.append(entry.item);
+    m_stackingValid = true;
+    return m_stacking;
+}
+
+int Canvas::itemCount() const
+{
+    return m_ideaItems.order.size() - m_ideaItems.holes + m_linkItems.order.size() - m_linkItems.holes;
+}
+
+bool Canvas::showsOtherItems() const
+{
+    return !m_rubberBand.isEmpty() || (m_grid && m_grid->isGridShown());
+}
+
+void Canvas::relayAgeColors(const QColor &first, const QColor &second)
+{
+    for (ItemList *list : { &m_ideaItems, &m_linkItems }) {
+        for (CanvasItem *item : list->live())
+            item->setModifiedAgeColors(first, second);
+    }
+}
+
+void Canvas::relayAgeNoOfMins(int minutes)
+{
+    for (ItemList *list : { &m_ideaItems, &m_linkItems }) {
+        for (CanvasItem *item : list->live())
+            item->setModifiedAgeNoMins(minutes);
+    }
+}
+
+void Canvas::relayAutoFillTextColorPalette(const QVector<QPair<QColor, QColor>> &palette)
+{
+    for (CanvasItem *item : m_ideaItems.live())
+        item->toIdeaItem()->handleAutoFillTextColorPaletteChanged(palette);
+}
+
+void Canvas::relayAutoFillTextColorAlgorithm(int algorithm)
+{
+    for (CanvasItem *item : m_ideaItems.live())
+        item->toIdeaItem()->handleAutoFillTextColorAlgorithmChanged(algorithm);
+}
+
+void Canvas::visitMutableIdea(IdeaNode *idea)
+{
+    if (m_ideaItems.byNode.value(idea) || m_ideaItems.byId(idea->id()))
+        return;
+    if (!idea->shape())
+        idea->RestoreShapePtr();
+    CanvasItem *item = createIdeaItem(idea);
+    addItem(item);
+    item->setVisible(idea->isVisible(layer()));
+    m_ideaItems.append(item, idea);
+}
+
+void Canvas::visitMutableLink(LinkNode *link)
+{
+    if (m_linkItems.byNode.value(link) || m_linkItems.byId(link->id()))
+        return;
+    CanvasIdeaNode *from = nullptr;
+    CanvasIdeaNode *to = nullptr;
+    for (DrawableNode *end : link->neighbours(link->layer())) {
+        CanvasItem *endItem = end ? m_ideaItems.byNode.value(end) : nullptr;
+        CanvasIdeaNode *item = endItem ? endItem->toIdeaItem() : nullptr;
+        if (!item)
+            continue;
+        if (!from)
+            from = item;
+        else if (!to)
+            to = item;
+    }
+    CanvasItem *item = createLinkItem(link);
+    if (from && to)
+        item->toLinkItem()->setEndItems(from, to, true);
+    addItem(item);
+    item->setVisible(link->isVisible(layer()) && from && to);
+    m_linkItems.append(item, link);
+}
+
+void Canvas::handleNodeAdded(const QUuid &id)
+{
+    if (Node *child = m_documentNode ? m_documentNode->childById(id) : nullptr)
+        child->acceptMutable(*this);
+}
+
+void Canvas::handleNodeDeleted(const QUuid &id)
+{
+    CanvasItem *item = m_ideaItems.take(id);
+    if (!item)
+        item = m_linkItems.take(id);
+    if (!item)
+        return;
+    removeItem(item);
+    item->deleteLater();
+}
+
+void Canvas::clearItems()
+{
+    // The rubber band belongs to the scene's items that go now.
+    dropLink();
+    if (m_grid)
+        m_grid->deleteLines();
+    // Links first: they hold their end items. All go, so none is taken out of the scene's index on
+    // its own.
+    for (ItemList *list : { &m_linkItems, &m_ideaItems }) {
+        const QVector<CanvasItem *> items = list->live();
+        list->clear();
+        for (CanvasItem *item : items) {
+            item->setDeletedWithAllItems();
+            delete item;
+        }
+    }
+    // Deleted with all the others, the items did not leave the scene one by one.
+    stackingChanged();
+    clear();
+}
+
+// Update brackets and refusal
+
+void Canvas::beginUpdate()
+{
+    ++m_updateNesting;
+}
+
+void Canvas::endUpdate()
+{
+    if (m_updateNesting > 0)
+        --m_updateNesting;
+    if (m_updateNesting == 0)
+        updateScene();
+}
+
+void Canvas::updateScene()
+{
+    if (m_updateNesting == 0)
+        update();
+}
+
+bool Canvas::refusesEdits() const
+{
+    if (isReadOnly() || mode() == PresentationMode)
+        return true;
+    const DocLib::Doc *doc = m_documentNode ? m_documentNode->document() : nullptr;
+    return doc && (!doc->lockOwner().isNull() || doc->isLocked());
+}
+
+bool Canvas::hasIdeas() const
+{
+    return m_documentNode && m_documentNode->countDescendantsOfType(Node::IdeaNodeType) > 0;
+}
+
+// Lookups
+
+CanvasIdeaNode *Canvas::ideaItemFor(IdeaNode *idea) const
+{
+    return idea ? ideaItemForId(idea->id()) : nullptr;
+}
+
+CanvasIdeaNode *Canvas::ideaItemForId(const QUuid &id) const
+{
+    CanvasItem *item = m_ideaItems.byId(id);
+    return item ? item->toIdeaItem() : nullptr;
+}
+
+CanvasIdeaNode *Canvas::ideaItem(const QUuid &id) const
+{
+    return ideaItemForId(id);
+}
+
+CanvasIdeaNode *Canvas::ideaItemOf(IdeaNode *idea) const
+{
+    CanvasItem *item = idea ? m_ideaItems.byNode.value(idea) : nullptr;
+    // The entry of a node that has gone may have been left behind.
+    return item && item->node() == idea ? item->toIdeaItem() : nullptr;
+}
+
+CanvasItem *Canvas::itemForNodeId(const QUuid &id) const
+{
+    CanvasItem *item = m_ideaItems.byId(id);
+    return item ? item : m_linkItems.byId(id);
+}
+
+bool Canvas::linkItemBetween(CanvasIdeaNode *a, CanvasIdeaNode *b) const
+{
+    // Through the ideas' own links rather than over every link item.
+    IdeaNode *first = a ? a->idea() : nullptr;
+    IdeaNode *second = b ? b->idea() : nullptr;
+    if (!first || !second)
+        return false;
+    for (DrawableNode *neighbour : first->neighbours(layer())) {
+        auto *link = LinkNode::toLinkNode(neighbour);
+        CanvasItem *item = link && link->layer() == layer() ? m_linkItems.byNode.value(link) : nullptr;
+        CanvasLinkNode *linkItem = item && item->node() == link ? item->toLinkItem() : nullptr;
+        if (!linkItem)
+            continue;
+        if ((linkItem->fromItem() == a && linkItem->toItem() == b)
+            || (linkItem->fromItem() == b && linkItem->toItem() == a))
+            return true;
+    }
+    return false;
+}
+
+QVector<CanvasItem *> Canvas::ideaItems() const
+{
+    return m_ideaItems.live();
+}
+
+QVector<CanvasItem *> Canvas::linkItems() const
+{
+    return m_linkItems.live();
+}
+
+QGraphicsView *Canvas::firstView() const
+{
+    const QList<QGraphicsView *> list = views();
+    return list.isEmpty() ? nullptr : list.first();
+}
+
+QList<CanvasIdeaNode *> Canvas::selectedIdeaItems() const
+{
+    QList<CanvasIdeaNode *> result;
+    for (QGraphicsItem *graphicsItem : selectedItems()) {
+        auto *item = dynamic_cast<CanvasItem *>(graphicsItem);
+        if (CanvasIdeaNode *idea = item ? item->toIdeaItem() : nullptr)
+            result.append(idea);
+    }
+    return result;
+}
+
+QList<CanvasItem *> Canvas::selectedCanvasItems() const
+{
+    QList<CanvasItem *> ideas;
+    QList<CanvasItem *> links;
+    for (QGraphicsItem *graphicsItem : selectedItems()) {
+        auto *item = dynamic_cast<CanvasItem *>(graphicsItem);
+        if (item && item->isIdeaItem())
+            ideas.append(item);
+        else if (item && item->isLinkItem())
+            links.append(item);
+    }
+    return ideas + links;
+}
+
+CanvasIdeaNode *Canvas::singleSelectedIdeaItem() const
+{
+    if (!m_documentNode || m_documentNode->selectedCount() != 1)
+        return nullptr;
+    return ideaItemOf(IdeaNode::toIdeaNode(m_documentNode->firstSelectedChild()));
+}
+
+int Canvas::selectedNodeCount() const
+{
+    return m_documentNode ? m_documentNode->selectedCount() : 0;
+}
+
+QList<CanvasIdeaNode *> Canvas::visibleIdeaItems(const QList<QGraphicsItem *> &items) const
+{
+    QList<CanvasIdeaNode *> result;
+    for (QGraphicsItem *graphicsItem : items) {
+        auto *item = dynamic_cast<CanvasItem *>(graphicsItem);
+        if (item && item->isVisible() && !item->isCollapsedHidden() && item->toIdeaItem())
+            result.append(item->toIdeaItem());
+    }
+    return result;
+}
+
+QList<CanvasLinkNode *> Canvas::visibleLinkItems(const QList<QGraphicsItem *> &items) const
+{
+    QList<CanvasLinkNode *> result;
+    for (QGraphicsItem *graphicsItem : items) {
+        auto *item = dynamic_cast<CanvasItem *>(graphicsItem);
+        if (item && item->isVisible() && !item->isCollapsedHidden() && item->toLinkItem())
+            result.append(item->toLinkItem());
+    }
+    return result;
+}
+
+QPointF Canvas::canvasTopLeft() const
+{
+    return m_canvasNode ? m_canvasNode->rect(layer()).topLeft() : QPointF(0, 0);
+}
+
+// Selection and actions
+
+void Canvas::deselectAll()
+{
+    for (ItemList *list : { &m_ideaItems, &m_linkItems }) {
+        for (CanvasItem *item : list->live()) {
+            if (item->isTitleEditOpen())
+                item->hideTitleEdit();
+        }
+    }
+    if (!m_documentNode)
+        return;
+    beginUpdate();
+    m_documentNode->clearSelection();
+    endUpdate();
+}
+
+void Canvas::setItemSelected(CanvasIdeaNode *item, bool selected)
+{
+    if (DrawableNode *node = item ? item->node() : nullptr)
+        node->setSelected(selected);
+}
+
+void Canvas::toggleItemSelected(CanvasIdeaNode *item)
+{
+    if (DrawableNode *node = item ? item->node() : nullptr)
+        node->setSelected(!node->isSelected());
+}
+
+void Canvas::selectLastIdeaItem()
+{
+    CanvasItem *item = m_ideaItems.order.isEmpty() ? nullptr : m_ideaItems.order.last().data();
+    DrawableNode *node = item ? item->node() : nullptr;
+    if (!node)
+        return;
+    node->setSelected(!node->isSelected());
+    item->ensureVisible(QRectF(), 50, 50);
+}
+
+void Canvas::leaveCurrentMode()
+{
+    setMode(NormalMode);
+    selectedItemsTitleEditCloseAction();
+    deselectAll();
+}
+
+namespace {
+
+// The selected children of the node that are ideas, over a snapshot.
+QVector<IdeaNode *> canvasSelectedIdeas(Node *parent)
+{
+    QVector<IdeaNode *> ideas;
+    if (!parent)
+        return ideas;
+    for (auto it = parent->selectedChildIterator(); !it.atEnd(); it.next()) {
+        if (IdeaNode *idea = IdeaNode::toIdeaNode(it.current()))
+            ideas.append(idea);
+    }
+    return ideas;
+}
+
+QVector<DrawableNode *> canvasSelectedDrawables(Node *parent)
+{
+    QVector<DrawableNode *> nodes;
+    if (!parent)
+        return nodes;
+    for (auto it = parent->selectedChildIterator(); !it.atEnd(); it.next()) {
+        if (DrawableNode *node = DrawableNode::toDrawableNode(it.current()))
+            nodes.append(node);
+    }
+    return nodes;
+}
+
+} // namespace
+
+void Canvas::selectedItemsAction()
+{
+    for (IdeaNode *idea : canvasSelectedIdeas(m_documentNode))
+        idea->doAction(layer(), viewId());
+}
+
+void Canvas::selectedItemsEditAction()
+{
+    for (IdeaNode *idea : canvasSelectedIdeas(m_documentNode))
+        idea->editAction(layer(), viewId());
+}
+
+void Canvas::selectedItemsEditCloseAction()
+{
+    for (IdeaNode *idea : canvasSelectedIdeas(m_documentNode))
+        idea->closeAction(layer(), viewId());
+}
+
+void Canvas::selectedItemsTitleEditAction()
+{
+    if (refusesEdits())
+        return;
+    for (DrawableNode *node : canvasSelectedDrawables(m_documentNode))
+        node->emitTitleEditAction(layer(), viewId());
+}
+
+void Canvas::selectedItemsTitleEditCloseAction()
+{
+    for (DrawableNode *node : canvasSelectedDrawables(m_documentNode))
+        node->emitTitleEditCloseAction();
+}
+
+void Canvas::finishTitleEdits()
+{
+    // Collected first: closing an editor may end a series of new ideas and remove an untitled one.
+    QVector<QPointer<CanvasItem>> open;
+    for (const ItemList *items : { &m_ideaItems, &m_linkItems }) {
+        for (CanvasItem *item : items->live()) {
+            if (item->isTitleEditOpen())
+                open.append(item);
+        }
+    }
+    for (const QPointer<CanvasItem> &item : qAsConst(open)) {
+        if (item)
+            item->hideTitleEdit();
+    }
+}
+
+// Display
+
+void Canvas::refreshItems()
+{
+    for (CanvasItem *item : m_ideaItems.live())
+        item->refresh();
+    for (CanvasItem *item : m_linkItems.live()) {
+        auto *link = LinkNode::toLinkNode(item->node());
+        if (link && link->layer() != layer())
+            continue;
+        CanvasLinkNode *linkItem = item->toLinkItem();
+        item->hide();
+        linkItem->setEndItems(linkItem->fromItem(), linkItem->toItem(), true);
+        item->show();
+    }
+}
+
+void Canvas::refreshStyle()
+{
+    refreshBackground();
+    if (m_ideaMapStyle) {
+        m_linkLineWidth = m_ideaMapStyle->defaultLinkLineWidth();
+        m_linkLineColor = m_ideaMapStyle->defaultLinkLineColor();
+    }
+}
+
+void Canvas::setItemsRendering(bool on)
+{
+    for (CanvasItem *item : m_ideaItems.live()) {
+        item->toIdeaItem()->setRendering(on);
+        item->setPaintsBareMap(on);
+    }
+    for (CanvasItem *item : m_linkItems.live())
+        item->setPaintsBareMap(on);
+}
+
+bool Canvas::setPresentationHighlight(const Document::PresentationStyle *style)
+{
+    if (!style)
+        return false;
+    for (CanvasItem *item : m_ideaItems.live()) {
+        CanvasIdeaNode *idea = item->toIdeaItem();
+        idea->setPresentationHighlightCurrentIdea(style->presentationHighlightCurrentIdea());
+        idea->setPresentationHighlightCurrentIdeaColor(style->presentationHighlightCurrentIdeaColor());
+        idea->setPresentationHighlightCurrentIdeaLineWidth(
+            style->presentationHighlightCurrentIdeaLineWidth());
+    }
+    return true;
+}
+
+void Canvas::handleSelectedItemColorChanged(const QColor &color)
+{
+    for (CanvasItem *item : m_ideaItems.live())
+        item->toIdeaItem()->setSelectedItemColor(color);
+}
+
+void Canvas::handleSelectedItemLineWidthChanged(int width)
+{
+    for (CanvasItem *item : m_ideaItems.live())
+        item->toIdeaItem()->setSelectedItemLineWidth(width);
+}
+
+void Canvas::setLabelSize(int size)
+{
+    CanvasStateRoot::setLabelSize(size);
+}
+
+void Canvas::setShowNumberLabels(bool show)
+{
+    CanvasStateRoot::setShowNumberLabels(show);
+}
+
+void Canvas::setShowIdeaTypeLabels(Document::IdeaNodeTypes::IdeaNodeType kind, bool show)
+{
+    CanvasStateRoot::setShowIdeaTypeLabels(kind, show);
+}
+
+void Canvas::setShowIdeaPoints(bool show)
+{
+    CanvasStateRoot::setShowIdeaPoints(show);
+}
+
+void Canvas::setShowWordCount(bool show)
+{
+    CanvasStateRoot::setShowWordCount(show);
+}
+
+void Canvas::setShowLocks(bool show)
+{
+    CanvasStateRoot::setShowLocks(show);
+}
+
+void Canvas::setShowModifiedAge(bool show)
+{
+    CanvasStateRoot::setShowModifiedAge(show);
+}
+
+// Background
+
+QColor Canvas::backgroundColor() const
+{
+    return m_canvasNode ? m_canvasNode->color(layer()) : QColor(Qt::white);
+}
+
+void Canvas::refreshBackground()
+{
+    QBrush brush(backgroundColor());
+    const QImage image = m_canvasNode ? m_canvasNode->image(layer()) : QImage();
+    if (!image.isNull() && FeatureMan::FeatureManager::isFeatureEnabled(113)) {
+        const int alignment = m_canvasNode->imageAlignment(layer());
+        if (alignment == 2)
+            brush.setTextureImage(image.scaled(int(sceneRect().width()), int(sceneRect().height()),
+                Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        else if (alignment == 3)
+            brush.setTextureImage(image);
+    }
+    setBackgroundBrush(brush);
+}
+
+void Canvas::setBackgroundColor(const QColor &color)
+{
+    if (m_canvasNode)
+        m_canvasNode->setColor(layer(), color);
+}
+
+void Canvas::setBackgroundImage(const QImage &image)
+{
+    if (m_canvasNode)
+        m_canvasNode->setImage(layer(), image);
+}
+
+void Canvas::setBackgroundImageAlignment(int alignment)
+{
+    if (m_canvasNode)
+        m_canvasNode->setImageAlignment(layer(), alignment);
+}
+
+void Canvas::handleBackgroundColorChanged(const QUuid &, int changedLayer, const QColor &color)
+{
+    if (changedLayer != layer())
+        return;
+    if (!m_backgroundColorAnimation) {
+        // Colour space 4: hue, saturation and lightness, the hue along the shorter arc.
+        m_backgroundColorAnimation = new UIUtil::ColorAnimation(4, this);
+        connect(m_backgroundColorAnimation, &QVariantAnimation::valueChanged, this,
+            &Canvas::handleBackgroundColorAnimationChanged, Qt::UniqueConnection);
+    }
+    m_backgroundColorAnimation->stop();
+    m_backgroundColorAnimation->setStartValue(backgroundBrush().color());
+    m_backgroundColorAnimation->setEndValue(color);
+    m_backgroundColorAnimation->start();
+    refreshBackground();
+}
+
+void Canvas::handleBackgroundColorAnimationChanged(const QVariant &value)
+{
+    invalidate(sceneRect(), QGraphicsScene::AllLayers);
+    setBackgroundBrush(value.value<QColor>());
+    updateScene();
+}
+
+void Canvas::handleBackgroundImageChanged(const QUuid &, int changedLayer, const QImage &)
+{
+    if (changedLayer == layer())
+        refreshBackground();
+}
+
+void Canvas::handleBackgroundImageAlignmentChanged(const QUuid &, int changedLayer, int)
+{
+    if (changedLayer == layer())
+        refreshBackground();
+}
+
+// View state and scene rectangle
+
+CanvasStateRoot *Canvas::viewState() const
+{
+    return const_cast<Canvas *>(this);
+}
+
+void Canvas::setSceneRect(const QRectF &rect)
+{
+    CanvasStateRoot::setSceneRect(rect);
+    setDistance(2.0 * std::sqrt(rect.width() * rect.height()));
+}
+
+void Canvas::stateChanged(int mask)
+{
+    // The transition moves tilt and scene rectangle itself.
+    if (m_threeDAnimation && m_threeDAnimation->state() == QAbstractAnimation::Running)
+        return;
+    if ((mask & LayerSwitched) && m_canvasNode)
+        m_canvasNode->switchLayer(previousLayer(), layer());
+    if (mask & 0x41f)
+        adjustSceneRect();
+}
+
+void Canvas::displayChanged(int)
+{
+    update(sceneRect());
+}
+
+void Canvas::adjustSceneRect()
+{
+    const QRectF target = viewSceneRect();
+    const QRectF present = sceneRect();
+    // QRectF's equality compares each coordinate fuzzily.
+    if (target == present)
+        return;
+    QRectF rect = target;
+    if (QGraphicsView *view = firstView()) {
+        const QWidget *window = view->window();
+        const QRectF shown = view->mapToScene(window->rect()).boundingRect();
+        if (shown.height() > target.height()) {
+            rect.setTop(target.top() - (shown.height() - target.height()) * 0.5);
+            rect.setHeight(shown.height());
+        }
+        if (shown.width() > target.width()) {
+            rect.setLeft(target.left() - (shown.width() - target.width()) * 0.5);
+            rect.setWidth(shown.width());
+        }
+    }
+    animateSceneRectTo(rect);
+}
+
+int Canvas::tilt3DTarget() const
+{
+    double angle = 0.0;
+    const QGraphicsView *view = firstView();
+    const double viewportHeight = view ? view->viewport()->height() : 0.0;
+    const double sceneHeight = viewSceneRect().toRect().height();
+    if (viewportHeight < sceneHeight)
+        angle = std::acos(viewportHeight / sceneHeight) * 180.0 / Pi;
+    return int(-100.0 * std::max(60.0, angle));
+}
+
+QRectF Canvas::sceneRectFor3D(int tilt) const
+{
+    QRectF united;
+    for (int rotation = -18000; rotation < 18000; rotation += 4500)
+        united |= projectRect(viewSceneRect(), tilt, rotation).boundingRect();
+    return united;
+}
+
+void Canvas::handleCanvasRectChanged(const QUuid &, int changedLayer, const QRectF &rect)
+{
+    if (changedLayer != layer())
+        return;
+    setSceneRect(rect);
+    adjustSceneRect();
+}
+
+// Grid
+
+void Canvas::ensureGrid()
+{
+    if (!m_grid)
+        m_grid = new CanvasGrid(this, this, m_canvasNode);
+}
+
+CanvasGrid *Canvas::grid() const
+{
+    return m_grid;
+}
+
+int Canvas::gridVisibility() const
+{
+    return m_canvasNode ? m_canvasNode->gridVisibility(layer()) : int(Global::Enums::GridNotVisible);
+}
+
+QPair<QColor, QColor> Canvas::threeDGridColors() const
+{
+    const QColor background = backgroundColor();
+    const QColor gridColor
+        = m_canvasNode ? m_canvasNode->gridColor(layer()) : (m_grid ? m_grid->color() : QColor(Qt::gray));
+    switch (gridVisibility()) {
+    case Global::Enums::GridVisibleIn3D:
+        return { background, gridColor };
+    case Global::Enums::GridVisibleAlways:
+        return { gridColor, gridColor };
+    default:
+        return { background, background };
+    }
+}
+
+void Canvas::setGridVisibilityNone()
+{
+    setGridVisibility(Global::Enums::GridNotVisible);
+}
+
+void Canvas::setGridVisibilityIn3DOnly()
+{
+    setGridVisibility(Global::Enums::GridVisibleIn3D);
+}
+
+void Canvas::setGridVisibilityAlways()
+{
+    setGridVisibility(Global::Enums::GridVisibleAlways);
+}
+
+void Canvas::setGridVisibility(Global::Enums::GridVisibility visibility)
+{
+    if (m_canvasNode)
+        m_canvasNode->setGridVisibility(layer(), visibility);
+}
+
+void Canvas::setGridColor(const QColor &color)
+{
+    if (m_grid && m_canvasNode)
+        m_canvasNode->setGridColor(layer(), color);
+}
+
+void Canvas::setGridLineDistance(int distance)
+{
+    if (m_grid && m_canvasNode)
+        m_canvasNode->setGridLineDistance(layer(), distance);
+}
+
+void Canvas::setGridLineWidth(int width)
+{
+    if (m_grid && m_canvasNode)
+        m_canvasNode->setGridLineWidth(layer(), width);
+}
+
+void Canvas::handle3DAnimationGridColorChanged(const QColor &color)
+{
+    if (!m_grid)
+        return;
+    beginUpdate();
+    m_grid->setLineColor(color);
+    endUpdate();
+}
+
+void Canvas::handle3DAnimationStarted()
+{
+    switchCanvasViewAnchorToCenter();
+    if (m_grid)
+        m_grid->set3DAnimation(true);
+}
+
+void Canvas::handle3DAnimationFinished()
+{
+    switchCanvasViewAnchorToMouse();
+    if (m_grid)
+        m_grid->set3DAnimation(false);
+}
+
+} // namespace Velto::MMView

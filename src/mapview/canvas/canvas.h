@@ -1,0 +1,490 @@
+#pragma once
+
+#include "document/core/nodeactor.h"
+#include "foundation/geometry/vec2d.h"
+#include "foundation/kernel/enums.h"
+#include "mapview/canvas/canvasif.h"
+#include "mapview/canvas/canvasstateroot.h"
+
+#include <QColor>
+#include <QGraphicsScene>
+#include <QHash>
+#include <QMap>
+#include <QPair>
+#include <QPointer>
+#include <QSet>
+#include <QUuid>
+#include <QVector>
+
+class QGraphicsLineItem;
+class QGraphicsView;
+class QMenu;
+class QMimeData;
+class QPainter;
+class QUrl;
+
+namespace Velto::Document {
+class CanvasNode;
+class DocumentSettings;
+class IdeaMapStyle;
+class IdeaNode;
+class LinkNode;
+class Node;
+class PresentationStyle;
+} // namespace Velto::Document
+namespace Velto::BibRefLib {
+class BibRefStruct;
+}
+namespace Velto::UIUtil {
+class ColorAnimation;
+class Vec2DList;
+class VariantAnimation;
+} // namespace Velto::UIUtil
+
+namespace Velto::MMView {
+
+class CanvasGrid;
+class CanvasIdeaNode;
+class CanvasItem;
+class ThreeDTransitionAnimation;
+class CanvasLinkNode;
+
+// The graphics scene of one idea-map view. It holds one item per idea and per link of the document
+// node it shows, made by visiting the node's children and kept in step with children added and
+// deleted later; it is its own shared view state; it decides whether the map may be edited; and it
+// batches repaints while a command changes many ideas.
+//
+// Items are indexed by node id and by node, so that visits, link ends, deletion and lookups cost the
+// same on a map of fifty thousand ideas as on one of ten.
+class Canvas : public QGraphicsScene, public CanvasStateRoot, public CanvasIF, public Document::NodeActor
+{
+    Q_OBJECT
+
+public:
+    // documentNode may be null; the view frame binds one with setDocumentNode.
+    Canvas(QObject *parent, Document::Node *documentNode, VeltoBase::Container *owner, const QUuid &viewId);
+    ~Canvas() override;
+
+    // Drops the items of the previous document, follows the new one and makes its items.
+    void setDocumentNode(Document::Node *documentNode);
+    Document::Node *documentNode() const;
+    Document::CanvasNode *canvasNode() const;
+
+    // A command that changes many ideas opens a bracket so that the scene repaints once at its end.
+    void beginUpdate();
+    // Never goes below 0; repaints when the outermost bracket closes.
+    void endUpdate();
+    int updateNesting() const { return m_updateNesting; }
+    // Repaints the whole scene unless a bracket is open.
+    virtual void updateScene();
+
+    // Read-only view, presentation mode or a locked document.
+    bool refusesEdits() const;
+    // Whether the document node holds a live idea.
+    virtual bool hasIdeas() const;
+
+    // Lookups; none changes anything.
+    CanvasIdeaNode *ideaItemFor(Document::IdeaNode *idea) const;
+    CanvasIdeaNode *ideaItemForId(const QUuid &id) const;
+    // The item showing this very idea object (not an idea of the same id).
+    CanvasIdeaNode *ideaItemOf(Document::IdeaNode *idea) const;
+    // The idea or link item of the node with this id.
+    CanvasItem *itemForNodeId(const QUuid &id) const;
+    // A live link item of the current layer joins the two in either direction.
+    bool linkItemBetween(CanvasIdeaNode *a, CanvasIdeaNode *b) const;
+    // The live items in creation order.
+    QVector<CanvasItem *> ideaItems() const;
+    QVector<CanvasItem *> linkItems() const;
+    QGraphicsView *firstView() const;
+    QList<CanvasIdeaNode *> selectedIdeaItems() const;
+    // The selected idea items, then the selected link items.
+    QList<CanvasItem *> selectedCanvasItems() const;
+    // The item of the document node's only selected child; null unless exactly one is selected.
+    CanvasIdeaNode *singleSelectedIdeaItem() const;
+    int selectedNodeCount() const;
+    // The idea (link) items of the list that are shown and not hidden by a collapsed branch.
+    QList<CanvasIdeaNode *> visibleIdeaItems(const QList<QGraphicsItem *> &items) const;
+    QList<CanvasLinkNode *> visibleLinkItems(const QList<QGraphicsItem *> &items) const;
+    // Top-left corner of the canvas rectangle on the current layer; (0, 0) without canvas node.
+    QPointF canvasTopLeft() const;
+
+    void setItemSelected(CanvasIdeaNode *item, bool selected);
+    void toggleItemSelected(CanvasIdeaNode *item);
+    // Toggles the selection of the idea item made last and scrolls it into view.
+    void selectLastIdeaItem();
+    // Back to normal mode with closed title editors and nothing selected.
+    void leaveCurrentMode();
+
+    // Every idea item rebuilds its look; every link item of the current layer re-takes its ends.
+    void refreshItems();
+    // The background, and the link line width and colour of the document's style.
+    void refreshStyle();
+    // Set while the view frame renders the whole scene into a picture: the items draw afresh, without
+    // selection and mouse-over controls.
+    void setItemsRendering(bool on);
+    // Gives every idea item the style's highlight of the current idea; false for no style.
+    virtual bool setPresentationHighlight(const Document::PresentationStyle *style);
+    int linkLineWidth() const { return m_linkLineWidth; }
+    QColor linkLineColor() const { return m_linkLineColor; }
+
+    // The scene's background brush from the current layer of the canvas node.
+    void refreshBackground();
+    QColor backgroundColor() const;
+    // The current layer's background; undoable through the canvas node, nothing without one.
+    void setBackgroundColor(const QColor &color);
+    void setBackgroundImage(const QImage &image);
+    // 0 none, 1 centred, 2 stretched, 3 tiled.
+    void setBackgroundImageAlignment(int alignment);
+    // The tilt of the 3D view: steep enough that the map's height fits the viewport, at least 60°
+    // (negative, in hundredths of a degree).
+    int tilt3DTarget() const;
+    // The scene rectangle that holds the map tilted by `tilt` at every rotation in steps of 45°.
+    QRectF sceneRectFor3D(int tilt) const;
+
+    // Animated zoom, scene rectangle and rotation centre (canvasanimations.cpp). Without a view the
+    // zoom and the scene rectangle change at once: there is nothing to animate on.
+    void setZoom(double zoom) override;
+    // Runs the transition between the flat and the 3D view; the same value again does nothing.
+    void setThreeD(bool on) override;
+    QPointF rotationCenter() const { return QPointF(centerX(), centerY()); }
+    void setRotationCenter(const QPointF &scenePoint);
+    // Null until first run.
+    UIUtil::ColorAnimation *backgroundColorAnimation() const { return m_backgroundColorAnimation; }
+    UIUtil::VariantAnimation *zoomAnimation() const { return m_zoomAnimation; }
+    UIUtil::VariantAnimation *sceneRectAnimation() const { return m_sceneRectAnimation; }
+
+    // Map export and context menu (canvasbackground.cpp).
+    // An HTML image map of the idea items, each area linking to its idea's id.
+    virtual QString htmlImageMap() const;
+    // What a picture of the map shows: the scene rectangle, grown to every shown idea and link (a stored
+    // canvas rectangle can be smaller than the ideas laid out on it).
+    QRectF mapRect() const;
+    // Draws mapRect() into target, scaled to fit, as a picture of the map: items drawn afresh without
+    // selection; the background only when asked for.
+    void renderMap(QPainter *painter, const QRectF &target, bool withBackground);
+    void addSceneContextMenuEntries(QMenu *menu);
+
+signals:
+    // The background and grid entries of the context menu; the view opens the dialogs.
+    void chooseBackgroundColor();
+    void chooseBackgroundImage();
+    void editGridSettings();
+
+public:
+    // The background grid, made once per canvas and re-attached to each canvas node.
+    void ensureGrid();
+    CanvasGrid *grid() const;
+    // The current layer's grid visibility; 1 (hidden) without canvas node.
+    int gridVisibility() const;
+    ThreeDTransitionAnimation *threeDAnimation() const { return m_threeDAnimation; }
+    // The grid colour at the start and the end of the 3D transition, by the grid's visibility.
+    QPair<QColor, QColor> threeDGridColors() const;
+    // CanvasIF
+    CanvasStateRoot *viewState() const override;
+    // Closes open title editors, then clears the document's selection in one bracket.
+    void deselectAll() override;
+    CanvasIdeaNode *ideaItem(const QUuid &id) const override;
+    // Connects to the signals of the item that the canvas forwards or handles, once.
+    void followItem(CanvasItem *item) override;
+    // The idea-map style of the bound document: its age colours and automatic colours reach the items
+    // through the canvas.
+    bool relaysStyle(const QObject *style) const override;
+    // Called by an item when the order the scene stacks it in may have changed: it entered or left the
+    // scene or changed its z.
+    void stackingChanged();
+
+    // The map's items that the scene draws directly, in the order it stacks them: by z, then by when
+    // they entered the scene. Kept until an item enters or leaves or changes its z.
+    const QVector<CanvasItem *> &stackingOrder();
+    // The number of idea and link items.
+    int itemCount() const;
+    // Whether the scene shows items besides the ideas, links and their children: the grid, or the
+    // lines of a link being drawn.
+    bool showsOtherItems() const;
+
+    // CanvasStateRoot: the canvas observes its own state.
+    void stateChanged(int mask) override;
+    // Reacts once to each change of the interaction mode (canvasmodes.cpp).
+    void modeChanged() override;
+    void displayChanged(int mask) override;
+    // Also sets the perspective distance from the rectangle's area.
+    void setSceneRect(const QRectF &rect) override;
+
+    // NodeActor: ideas and links get items; other nodes are passed over.
+    void visitMutableIdea(Document::IdeaNode *idea) override;
+    void visitMutableLink(Document::LinkNode *link) override;
+
+    // Interaction modes and making ideas (canvasmodes.cpp). Every operation that changes the
+    // document does nothing while the canvas refuses edits. Points are scene points.
+    Document::IdeaNode *createTextIdeaAt(const QPointF &scenePos);
+    Document::IdeaNode *createBibliographyIdeaAt(const QPointF &scenePos);
+    Document::IdeaNode *createReferenceIdeaAt(const QPointF &scenePos);
+    Document::IdeaNode *createHyperlinkIdeaAt(const QPointF &scenePos);
+    Document::IdeaNode *createImageIdeaAt(const QPointF &scenePos);
+    Document::IdeaNode *createListOfImagesIdeaAt(const QPointF &scenePos);
+    Document::IdeaNode *createListOfTablesIdeaAt(const QPointF &scenePos);
+    Document::IdeaNode *createTableOfContentsIdeaAt(const QPointF &scenePos);
+    Document::IdeaNode *createTableIdeaAt(const QPointF &scenePos);
+    // Create, title, select and show the idea as one undo step, then open its title editor or action.
+    Document::IdeaNode *insertTextIdea(const QPointF &scenePos);
+    Document::IdeaNode *insertBibliographyIdea(const QPointF &scenePos);
+    Document::IdeaNode *insertReferenceIdea(const QPointF &scenePos);
+    Document::IdeaNode *insertHyperlinkIdea(const QPointF &scenePos);
+    Document::IdeaNode *insertImageIdea(const QPointF &scenePos);
+    Document::IdeaNode *insertListOfImagesIdea(const QPointF &scenePos);
+    Document::IdeaNode *insertListOfTablesIdea(const QPointF &scenePos);
+    Document::IdeaNode *insertTableOfContentsIdea(const QPointF &scenePos);
+    Document::IdeaNode *insertTableIdea(const QPointF &scenePos);
+    // A free spot for a square of `size` (0: 100) near (x, y) within the visible area; (0, 0) and
+    // *found false when there is none.
+    QPointF findFreePlace(int x, int y, int size, bool *found);
+    // Inserts a text idea at a free spot near the item (null: the middle of the scene).
+    bool createNextIdea(CanvasItem *near);
+    bool createIdeaNear(int x, int y, int size);
+    // A text idea linked to the source and placed beside it; null for a null source.
+    Document::IdeaNode *rapidFire(Document::IdeaNode *source, bool animate);
+    bool rapidFireNext();
+    CanvasIdeaNode *rapidFireSource() const;
+    void deleteItemNode(CanvasItem *item);
+    // The document's undo index, -1 without a stack.
+    int undoIndex() const;
+    // Takes a fresh idea away by withdrawing the steps since `stepsBefore` (see
+    // OperationStack::withdrawTo); deletes it as a step when the history no longer allows that.
+    void withdrawFreshIdea(CanvasItem *item, int stepsBefore);
+    void deleteNode(Document::Node *node);
+    // Pasted or dropped text: one idea holding the text, or one idea per non-blank line.
+    void addTextAsIdea(const QString &text, const QPointF &scenePos);
+    void addTextLinesAsIdeas(const QStringList &lines);
+    void addStickyIdea(const QUuid &id);
+    void clearStickyIdeas();
+    QList<QUuid> stickyIdeas() const { return m_stickyIdeas; }
+    // Set by the graphics view: the next mouse release on the canvas is ignored.
+    void setIgnoreNextRelease(bool on) { m_ignoreNextRelease = on; }
+    // Null until rapid fire first animates.
+    UIUtil::VariantAnimation *moveIdeasAnimation() const { return m_moveIdeasAnimation; }
+
+    // Pasted and dropped data (canvaspaste.cpp). Each makes ideas at the scene point mapped onto the map
+    // plane, as named undo steps, and selects them.
+    void addImage(QImage image, const QPointF &pos, QString title, bool asShape, bool openEditor);
+    void addMovie(const QByteArray &bytes, const QPointF &pos, const QString &title, bool asShape);
+    void addSvgImage(const QString &svg, const QPointF &pos, const QString &title);
+    void addReferences(const QList<BibRefLib::BibRefStruct> &records, const QPointF &pos);
+    void pasteText(const QString &text, const QPointF &pos);
+    void addUrls(const QList<QUrl> &urls, const QPointF &pos);
+    // Nodes of the node clipboard format, placed at the scene point; false when nothing was pasted.
+    bool pasteNodes(const QMimeData *data, const QPointF &pos);
+
+    // Drawing links (canvaslinkdrawing.cpp).
+    void startLink(CanvasIdeaNode *item);
+    void startLinkingFromIdea(Document::IdeaNode *idea);
+    void restartLink();
+    void finishLinkAt(CanvasIdeaNode *target);
+    void cancelLink();
+    CanvasIdeaNode *linkStartItem() const;
+    bool hasLinkStart() const { return !m_linkStart.isNull(); }
+    void addLinkPoint(const QPointF &scenePos);
+    void moveLinkPoint(const QPointF &scenePos);
+    QList<QPointF> linkBendOffsets() const { return m_bendOffsets; }
+    QList<QGraphicsLineItem *> rubberBandLines() const { return m_rubberBand; }
+    // Whether ideas of from's kind may be linked to every target; warns about the refused pairs.
+    bool canLink(CanvasIdeaNode *from, const QList<CanvasIdeaNode *> &targets);
+    void createLink(
+        CanvasIdeaNode *from, CanvasIdeaNode *to, const UIUtil::Vec2DList &points, CanvasIdeaNode *other);
+    void createStraightLink(CanvasIdeaNode *from, CanvasIdeaNode *to, CanvasIdeaNode *other);
+    void createPolylineLink(CanvasIdeaNode *from, CanvasIdeaNode *to, const UIUtil::Vec2DList &points);
+
+    // Dragging selected ideas, stacking and sizing (canvasmoves.cpp).
+    void localMoveBy(CanvasIdeaNode *item, const UIUtil::Vec2D &delta);
+    void setLocalMoving(CanvasIdeaNode *item, bool moving);
+
+signals:
+    void showSelectionContextMenu(const QPoint &screenPos);
+    void message(const QString &text, int duration);
+    void linkCreated();
+
+public slots:
+    void handleNodeAdded(const QUuid &id);
+    void handleNodeDeleted(const QUuid &id);
+    // Makes the scene at least as large as the window, with the canvas centred in it.
+    void adjustSceneRect();
+    void handleCanvasRectChanged(const QUuid &id, int layer, const QRectF &rect);
+    void handleBackgroundColorChanged(const QUuid &id, int layer, const QColor &color);
+    void handleBackgroundImageChanged(const QUuid &id, int layer, const QImage &image);
+    void handleBackgroundImageAlignmentChanged(const QUuid &id, int layer, int alignment);
+    void handleBackgroundColorAnimationChanged(const QVariant &value);
+    void setBackgroundImageCentered();
+    void setBackgroundImageStretched();
+    void setBackgroundImageTiled();
+    void removeBackgroundImage();
+    // A picture of the whole scene on the clipboard.
+    void copyMapAsImage();
+    // A step of the zoom animation: the zoom moves until the animation stops.
+    void handleZoomAnimationChanged(const QVariant &value);
+    void handleZoomAnimationStopped();
+    void handleSceneRectAnimationChanged(const QVariant &value);
+    void handleCanvasRotationCenterIdeaIdChanged(const QUuid &id, int layer, const QUuid &ideaId);
+    void switchCanvasViewAnchorToCenter();
+    void switchCanvasViewAnchorToMouse();
+    void selectedItemsAction();
+    void selectedItemsEditAction();
+    void selectedItemsEditCloseAction();
+    void selectedItemsTitleEditAction();
+    void selectedItemsTitleEditCloseAction();
+    // Closes every open title editor, keeping what was typed, so that the document holds it.
+    void finishTitleEdits();
+    // Reachable as slots for the document style's signals.
+    void setLabelSize(int size) override;
+    void setShowNumberLabels(bool show) override;
+    void setShowIdeaTypeLabels(Document::IdeaNodeTypes::IdeaNodeType kind, bool show) override;
+    void setShowIdeaPoints(bool show) override;
+    void setShowWordCount(bool show) override;
+    void setShowLocks(bool show) override;
+    void setShowModifiedAge(bool show) override;
+    void handleSelectedItemColorChanged(const QColor &color);
+    void handleSelectedItemLineWidthChanged(int width);
+    // Grid settings of the current layer, through the canvas node's undoable setters.
+    void setGridVisibilityNone();
+    void setGridVisibilityIn3DOnly();
+    void setGridVisibilityAlways();
+    void setGridVisibility(Global::Enums::GridVisibility visibility);
+    // These three do nothing before the grid exists.
+    void setGridColor(const QColor &color);
+    void setGridLineDistance(int distance);
+    void setGridLineWidth(int width);
+    void handle3DAnimationGridColorChanged(const QColor &color);
+    void handle3DAnimationTiltRotChanged(const QPoint &tiltRot);
+    void handle3DAnimationSceneRectChanged(const QRectF &rect);
+    void handle3DAnimationStarted();
+    void handle3DAnimationFinished();
+    void handleTitleEditClosed(Velto::MMView::CanvasItem *item);
+    void handleTitleEditClosedByReturn(Velto::MMView::CanvasItem *item);
+    void handleTitleEditClosedByEscape(Velto::MMView::CanvasItem *item);
+    void handleMoveIdeasAnimationValueChanged(const QVariant &value);
+    void handleLinkStartNodeDeleted();
+    void handleLinkStartNodeMovedTo(int, const QPointF &) { }
+    void selectedCanvasIdeasStartLocalMove();
+    void selectedCanvasIdeasLocalMoveBy(const Velto::UIUtil::Vec2D &delta, CanvasIdeaNode *pExceptThisOne);
+    void selectedCanvasIdeasEndLocalMove();
+    void moveToFront();
+    void moveToBack();
+    void enlargeSelectedItems();
+    void shrinkSelectedItems();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
+    // Drops on an empty spot (canvasdrop.cpp); over an item the item decides.
+    void dragEnterEvent(QGraphicsSceneDragDropEvent *event) override;
+    void dragMoveEvent(QGraphicsSceneDragDropEvent *event) override;
+    void dropEvent(QGraphicsSceneDragDropEvent *event) override;
+
+private:
+    // The shared road of the insert operations: the idea made by `create` inside one undo step
+    // named `stepName`, titled, selected and shown.
+    Document::IdeaNode *insertIdea(const QPointF &scenePos, const QString &stepName, const QString &title,
+        Document::IdeaNode *(Canvas::*create)(const QPointF &));
+    // The shared road of the creation operations.
+    Document::IdeaNode *createIdeaAt(
+        const QPointF &scenePos, Document::IdeaNode *(*create)(Document::Node *, int, const UIUtil::Vec2D &));
+    // `confirmed`: ended by Return or Escape, which keep the typed title; `next`: another idea is
+    // wanted (Return in a series of new ideas).
+    void handleTitleEditClosed(CanvasItem *item, bool confirmed, bool next);
+    // Leaves the making of a series of ideas (double click or rapid fire), if one runs.
+    void endIdeaSeries();
+    // The topmost item at the point, the rubber band left out.
+    QGraphicsItem *itemUnder(const QPointF &scenePos) const;
+    // Whether the document window shows nothing but the map.
+    bool mapFillsWindow() const;
+    // The arrangement of the tree of the idea after a change, when arranging goes on all the time.
+    void autoArrangeTreeOf(Document::IdeaNode *idea);
+    void addRubberBandLine();
+    void redrawRubberBand();
+    void clearRubberBand();
+    void disconnectLinkStart();
+    // Forgets a link in progress and its rubber band without repainting.
+    void dropLink();
+    void moveToFrontOrBack(bool front);
+    // The scene rectangle, animated when a view shows it (canvasanimations.cpp).
+    void animateSceneRectTo(const QRectF &rect);
+    // Rotate and tilt by dragging with the left button; false when the event is not theirs.
+    bool rotateTiltPress(QGraphicsSceneMouseEvent *event);
+    bool rotateTiltMove(QGraphicsSceneMouseEvent *event);
+
+    // The items of one kind in creation order, with an index by node id and by node. Removal leaves a
+    // hole that later appends squeeze out.
+    struct ItemList
+    {
+        QVector<QPointer<CanvasItem>> order;
+        QHash<QUuid, int> slotById;
+        QHash<const Document::Node *, CanvasItem *> byNode;
+        QHash<QUuid, const Document::Node *> nodeById;
+        int holes = 0;
+
+        void append(CanvasItem *item, const Document::Node *node);
+        CanvasItem *byId(const QUuid &id) const;
+        // The entry of the id, removed; null when none.
+        CanvasItem *take(const QUuid &id);
+        QVector<CanvasItem *> live() const;
+        void clear();
+    };
+
+    // The only places that make items.
+    CanvasItem *createIdeaItem(Document::IdeaNode *idea);
+    CanvasItem *createLinkItem(Document::LinkNode *link);
+
+    void clearItems();
+    void buildItems();
+    // The canvas child of the document node: title "canvas", class code 41 exactly.
+    Document::CanvasNode *findCanvasNode() const;
+    void disconnectDocument();
+    // The style's changes that every item follows, passed on to the live items.
+    void relayAgeColors(const QColor &first, const QColor &second);
+    void relayAgeNoOfMins(int minutes);
+    void relayAutoFillTextColorPalette(const QVector<QPair<QColor, QColor>> &palette);
+    void relayAutoFillTextColorAlgorithm(int algorithm);
+    // Visits of the document's children, deleted ones skipped.
+    void visitChildren();
+
+    QPointer<Document::Node> m_documentNode;
+    QPointer<Document::CanvasNode> m_canvasNode;
+    QPointer<Document::DocumentSettings> m_documentSettings;
+    QPointer<Document::IdeaMapStyle> m_ideaMapStyle;
+    ItemList m_ideaItems;
+    ItemList m_linkItems;
+    QVector<CanvasItem *> m_stacking;
+    bool m_stackingValid = false;
+    int m_updateNesting = 0;
+    int m_linkLineWidth = 1;
+    QColor m_linkLineColor { Qt::black };
+    // Made on the first change of the background colour.
+    UIUtil::ColorAnimation *m_backgroundColorAnimation = nullptr;
+    QPointer<CanvasGrid> m_grid;
+    ThreeDTransitionAnimation *m_threeDAnimation = nullptr;
+    UIUtil::VariantAnimation *m_zoomAnimation = nullptr;
+    UIUtil::VariantAnimation *m_sceneRectAnimation = nullptr;
+    // Pointer offset from the rotation centre at the last rotate-and-tilt step.
+    QPointF m_rotateTiltOffset;
+
+    // Interaction state.
+    QPointer<CanvasIdeaNode> m_rapidFireSource;
+    bool m_creationPointPending = false;
+    QPointF m_creationPoint;
+    bool m_ignoreNextRelease = false;
+    QList<QUuid> m_stickyIdeas;
+    // Ideas made by this canvas whose title editor has not been closed yet, with the undo index from
+    // before each was made: only they go away when their first title is left empty.
+    QHash<QUuid, int> m_freshIdeas;
+    UIUtil::VariantAnimation *m_moveIdeasAnimation = nullptr;
+    QMap<QUuid, UIUtil::Vec2D> m_moveStartPositions;
+    QMap<QUuid, UIUtil::Vec2D> m_moveEndPositions;
+    QRectF m_moveStartRect;
+    QRectF m_moveEndRect;
+    QPointer<CanvasIdeaNode> m_linkStart;
+    QList<QPointF> m_bendOffsets;
+    QList<QGraphicsLineItem *> m_rubberBand;
+};
+
+} // namespace Velto::MMView

@@ -1,0 +1,178 @@
+// Drag and drop on an empty spot of the map, and pasting nodes of the node clipboard format.
+
+#include "document/core/node.h"
+#include "document/undo/operationhandle.h"
+#include "foundation/features/featuremanager.h"
+#include "foundation/gui/imageinfo.h"
+#include "foundation/settings/settingsvariablecontainersingleton.h"
+#include "io/fill/documentfragment.h"
+#include "io/native/nodeclipboard.h"
+#include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvaspaste.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QGraphicsSceneDragDropEvent>
+#include <QGraphicsView>
+#include <QImage>
+#include <QImageReader>
+#include <QMimeData>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace Velto::MMView {
+
+namespace {
+
+constexpr int DropAddHyperlinkIdeasFeature = 112;
+
+bool dropOption(const char *name)
+{
+    auto *store = UIUtil::SettingsVariableContainerSingleton::instance();
+    const QVariant value = store ? store->value(QLatin1String(name)) : QVariant();
+    return !value.isValid() || value.toString().isEmpty() || value.toBool();
+}
+
+bool dropOffersData(const QMimeData *data)
+{
+    return data
+        && (data->hasImage() || data->hasText() || data->hasUrls()
+            || Document::NodeClipboard::hasNodes(data));
+}
+
+// Without hyperlink ideas only the first local file of a drop is taken, as an image or animation.
+void dropFirstLocalFile(Canvas *canvas, const QList<QUrl> &urls, const QPointF &pos)
+{
+    for (const QUrl &url : urls) {
+        if (!url.isLocalFile())
+            continue;
+        const QFileInfo file(url.toLocalFile());
+        if (!file.isFile() || !file.isReadable() || file.size() > pasteMaxBytes)
+            return;
+        const QString path = file.absoluteFilePath();
+        const QString name = file.completeBaseName();
+        if (UIUtil::isAnimatedImage(path)) {
+            QFile in(path);
+            if (in.open(QIODevice::ReadOnly))
+                canvas->addMovie(in.readAll(), pos, name, false);
+            return;
+        }
+        QImage image = QImageReader(path).read();
+        if (image.isNull())
+            return;
+        if (image.text(QStringLiteral("Title")).isEmpty())
+            image.setText(QStringLiteral("Title"), name);
+        canvas->addImage(image, pos, name, false, urls.size() == 1);
+        return;
+    }
+}
+
+// The scene's drag events carry the accepted flag apart from the drop action.
+void dropAccept(QGraphicsSceneDragDropEvent *event)
+{
+    event->acceptProposedAction();
+    event->accept();
+}
+
+} // namespace
+
+void Canvas::dragEnterEvent(QGraphicsSceneDragDropEvent *event)
+{
+    if (itemUnder(event->scenePos())) {
+        QGraphicsScene::dragEnterEvent(event);
+        return;
+    }
+    if (!refusesEdits() && dropOffersData(event->mimeData()))
+        dropAccept(event);
+    else
+        event->ignore();
+}
+
+void Canvas::dragMoveEvent(QGraphicsSceneDragDropEvent *event)
+{
+    if (refusesEdits()) {
+        event->ignore();
+        return;
+    }
+    if (itemUnder(event->scenePos())) {
+        QGraphicsScene::dragMoveEvent(event);
+        return;
+    }
+    dropAccept(event);
+}
+
+void Canvas::dropEvent(QGraphicsSceneDragDropEvent *event)
+{
+    if (itemUnder(event->scenePos())) {
+        QGraphicsScene::dropEvent(event);
+        return;
+    }
+    if (refusesEdits()) {
+        event->ignore();
+        return;
+    }
+    selectedItemsTitleEditCloseAction();
+    deselectAll();
+    if (QGraphicsView *view = firstView())
+        view->setFocus(Qt::OtherFocusReason);
+
+    const QMimeData *data = event->mimeData();
+    const QPointF pos = event->scenePos();
+    if (!data) {
+        QGraphicsScene::dropEvent(event);
+    } else if (data->hasImage()) {
+        if (!dropOption("enabledropimages")) {
+            QGraphicsScene::dropEvent(event);
+            return;
+        }
+        addImage(qvariant_cast<QImage>(data->imageData()), pos, QString(), false, false);
+        dropAccept(event);
+    } else if (data->hasUrls()) {
+        const QList<QUrl> urls = data->urls();
+        if (!FeatureMan::FeatureManager::isFeatureEnabled(DropAddHyperlinkIdeasFeature)) {
+            const bool anyLocal
+                = std::any_of(urls.begin(), urls.end(), [](const QUrl &u) { return u.isLocalFile(); });
+            if (!anyLocal) {
+                QGraphicsScene::dropEvent(event);
+                return;
+            }
+            dropFirstLocalFile(this, urls, pos);
+            dropAccept(event);
+        } else if (dropOption("enabledropdocuments")) {
+            addUrls(urls, pos);
+            dropAccept(event);
+        } else {
+            QGraphicsScene::dropEvent(event);
+        }
+    } else if (data->hasText()) {
+        pasteText(data->text(), pos);
+        dropAccept(event);
+    } else if (Document::NodeClipboard::hasNodes(data)) {
+        pasteNodes(data, pos);
+        dropAccept(event);
+    } else {
+        QGraphicsScene::dropEvent(event);
+    }
+}
+
+bool Canvas::pasteNodes(const QMimeData *data, const QPointF &pos)
+{
+    if (refusesEdits() || !m_documentNode)
+        return false;
+    auto *fragment = new Document::Node();
+    bool pasted = false;
+    Document::DocumentObj *document = m_documentNode->documentObj();
+    if (document && Document::NodeClipboard::readNodes(data, fragment)) {
+        const QPointF p = unprojectPoint(pos);
+        const VeltoUtil::OperationHandle step = m_documentNode->operationHandle(tr("paste idea nodes"));
+        const QList<QUuid> ids
+            = Document::insertDocumentFragment(document, fragment, layer(), p.x(), p.y(), nullptr);
+        m_documentNode->selectChildren(ids.toVector(), true);
+        pasted = !ids.isEmpty();
+    }
+    fragment->deleteLater();
+    return pasted;
+}
+
+} // namespace Velto::MMView

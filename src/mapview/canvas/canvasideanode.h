@@ -1,0 +1,350 @@
+#pragma once
+
+#include "mapview/canvas/canvasitem.h"
+#include "shapes/shape.h"
+#include "shapes/shapeclient.h"
+
+#include <QPair>
+#include <QPointer>
+#include <QRectF>
+#include <QVector>
+
+#include <memory>
+
+class QMimeData;
+class QWidget;
+
+namespace Velto::Document {
+class IdeaNode;
+}
+namespace Velto::ShapeLib {
+class PaintRecording;
+}
+namespace Velto::UIUtil {
+class ColorAnimation;
+class CountdownMouseCursor;
+class Vec2D;
+class VariantAnimation;
+} // namespace Velto::UIUtil
+
+namespace Velto::MMView {
+
+class CanvasIdeaTitleEdit;
+
+// The graphics item of one idea on the map: the idea's shape with its title and small decorations
+// (modified age, kind label, task done, status marker, exam points, word counts, lock, style idea,
+// subtree buttons). The item is its own shape draw data; it follows the idea's change signals, places
+// itself at the idea's position projected through the map's view state, and fades colour changes.
+//
+// Animations are made on first use, so that building a map of many thousand ideas stays cheap.
+class CanvasIdeaNode : public CanvasItem, public ShapeLib::ShapeClient
+{
+    Q_OBJECT
+
+public:
+    enum
+    {
+        Type = QGraphicsItem::UserType + 201
+    };
+
+    // canvas may be null; it must outlive the item. The scene adds the item to itself.
+    CanvasIdeaNode(CanvasIF *canvas, Document::IdeaNode *idea, QGraphicsItem *parent = nullptr);
+    ~CanvasIdeaNode() override;
+
+    // QGraphicsItem
+    int type() const override { return Type; }
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+    // CanvasItem
+    Document::DrawableNode *node() const override;
+    // The size centred on the origin, the corner halved in whole numbers.
+    QRectF itemRectForSize(const QSizeF &size) const override;
+    void refresh() override;
+    // Every change of what is drawn ends here: the recorded shape and title are drawn anew.
+    void endChange() override;
+    bool isIdeaItem() const override { return true; }
+    CanvasIdeaNode *toIdeaItem() override { return this; }
+    void connectToNode() override;
+    void disconnectFromNode() override;
+    QColor textColor() const override;
+    QColor fillColor() const override;
+    int shapeWidth() const override;
+    int shapeHeight() const override;
+    QSizeF shapeSize() const override;
+    // Brings the open title editor up to date with the item: font, colours, size and place.
+    void updateTitleEdit() override;
+    CanvasTitleEdit *titleEdit() const override;
+    ViewMan::TextJob *openTitleEditForSpelling() override;
+    ViewMan::TextJob *openTitleEditForSpeech() override;
+    // Made once, on first need, with the idea-map options of the icon behind the title.
+    void createTitleEdit() override;
+    // The font the title editor shows.
+    QFont titleEditFont() const;
+
+    // CanvasState
+    void stateChanged(int mask) override;
+    void modeChanged() override;
+    void displayChanged(int mask) override;
+
+    // ShapeDrawData: a fitted matrix goes back to the idea (undoable, nothing when equal).
+    void setMatrix(const QMatrix &matrix) override;
+
+    // The idea while it lives, else null.
+    Document::IdeaNode *idea() const;
+    // Re-applies the idea's position on the current layer as if it had just moved there.
+    void updatePosition();
+    // Set by the scene while a drag moves items without writing the ideas' positions.
+    void setLocalMove(bool on) { m_localMove = on; }
+    bool isLocalMove() const { return m_localMove; }
+    // Set by the scene while it renders the whole map into a picture.
+    void setRendering(bool on) { m_rendering = on; }
+    bool isRendering() const { return m_rendering; }
+    // Where the line between two scene points crosses the idea's outline; false when it does not.
+    bool outlineIntersection(const QPointF &from, const QPointF &to, QPointF *crossing);
+    // Lets the shape fit its scale to the title; the matrix is written back to the idea.
+    void fitShapeToTitle();
+    // The side of the decoration squares at the current projection.
+    QSizeF decorationSize() const;
+    // The title as drawn: with the number label when numbers are shown.
+    QString drawnTitle() const { return text; }
+    // One step of the fade from black after creation: progress 0 to 1 of the eased fade.
+    void applyCreationFade(double progress);
+    // The projection scale of the idea's position (1 without a view state).
+    double projectionScale() const { return m_projectionScale; }
+
+    // The link items ending here hear of the item's moves through their end handlers
+    // (handleFromMovedTo for a first end, handleToMovedTo otherwise), called when the item announces a
+    // move: a map of many thousand links would otherwise hold four connections per link. Adding the
+    // same end twice keeps one.
+    void addLinkEnd(CanvasLinkNode *link, bool first);
+    // Every end of the link goes.
+    void removeLinkEnd(CanvasLinkNode *link);
+    // Emit movedTo (localMovedTo) and tell the links ending here.
+    void announceMovedTo(int layer, const QPointF &position);
+    void announceLocalMovedTo(int layer, const QPointF &position);
+    // Emits localMovedToDocCoords and, while the item follows its idea, tells the idea of the place it is
+    // dragged to.
+    void announceLocalMovedToDocCoords(int layer, const UIUtil::Vec2D &position);
+
+    // Null until first used.
+    UIUtil::ColorAnimation *fillColorAnimation() const { return m_fillAnimation; }
+    UIUtil::ColorAnimation *textColorAnimation() const { return m_textAnimation; }
+    UIUtil::VariantAnimation *moveAnimation() const { return m_moveAnimation; }
+    UIUtil::VariantAnimation *collapseAnimation() const { return m_collapseAnimation; }
+
+    // Pointer input (canvasideanodeinput.cpp).
+    // The idea grows or shrinks by a tenth: its font while the shape fits the title at its own size
+    // (never below the base font size when shrinking), else its matrix. One undo step each.
+    void enlarge();
+    void shrink();
+    // The overlap of two items: their bounding rectangles' intersection over the smaller one's area.
+    static double overlap(const QGraphicsItem *a, const QGraphicsItem *b);
+    // Null until a drag first rests on another idea.
+    UIUtil::CountdownMouseCursor *hoverCountdown() const { return m_hoverCountdown; }
+    CanvasIdeaNode *hoverTargetIdea() const { return m_hoverTargetIdea; }
+    // The idea's open editor window (canvasideaeditors.cpp), null until one opens or once it is gone.
+    QWidget *editorWindow() const;
+    bool branchControlsShown() const { return m_branchControlsShown; }
+    // The branch-button squares in item coordinates.
+    QRectF subtreeButtonRect() const { return m_subtreeButtonRect; }
+    QRectF plusButtonRect() const { return m_plusRect; }
+    QRectF minusButtonRect() const { return m_minusRect; }
+
+signals:
+    void movedTo(int layer, const QPointF &position);
+    void localMovedTo(int layer, const QPointF &position);
+    void localMovedToDocCoords(int layer, const Velto::UIUtil::Vec2D &position);
+
+public slots:
+    void handleNodeStateChanged(int state) override;
+    void handleTitleChanged(const QUuid &id, const QString &title) override;
+    void handleCollapsedChanged(const QUuid &id, int layer, bool collapsed) override;
+    void handleFontChanged(const QUuid &id, const QFont &font) override;
+    void handleFillColorChanged(const QUuid &id, const QColor &color) override;
+    void handleUseAutomaticFillColorChanged(const QUuid &id, bool on) override;
+    void handleTextColorChanged(const QUuid &id, const QColor &color) override;
+    void handleFillStyleChanged(const QUuid &id, int style) override;
+    void handleIsSelectedChanged(const QUuid &id, bool selected) override;
+
+    void handleDestruction() { }
+    void handleXYChanged(const QUuid &id, int layer, const Velto::UIUtil::Vec2D &position);
+    void handleShapeIDChanged(const QUuid &id, const QUuid &shapeNodeId);
+    void handleTitleLocationChanged(const QUuid &id, int location);
+    void handleLevelChanged(const QUuid &id, int layer, int level);
+    void handlePriorityChanged(const QUuid &id, int layer, int priority);
+    void handleExamPointsChanged(const QUuid &id, int points);
+    void handleWordCountChanged(const QUuid &id, int count);
+    void handleSubtreeWordCountChanged(const QUuid &id, int layer, int count);
+    void handleRequiredWordCountChanged(const QUuid &id, int layer, int count);
+    void handleisCentralChanged(const QUuid &id, int layer, bool central);
+    void handleShowInTOCChanged(const QUuid &id, bool shown);
+    void handleShowTitleInTextViewChanged(const QUuid &id, int layer, bool show);
+    void handleTaskDoneChanged(const QUuid &id, bool done);
+    void handleStatusChanged(const QUuid &id, int status);
+    void handleOrientationChanged(const QUuid &id, int layer, int orientation);
+    void handleWMatrixChanged(const QUuid &id, const QMatrix &matrix);
+    void handleImageChanged(const QUuid &id, const QImage &image);
+    void handleSubtreeCollapsedChanged(const QUuid &id, int layer, bool collapsed);
+    void handleHeadingIdChanged(const QUuid &id, int layer, const QString &headingId);
+    void handleSetSafeAction(const QUuid &, int) { }
+    void handleTypeConverted();
+    void handleAutoFillTextColorPaletteChanged(const QVector<QPair<QColor, QColor>> &palette);
+    void handleAutoFillTextColorAlgorithmChanged(int algorithm);
+
+    void setPresentationHighlightCurrentIdea(bool on) { m_presentationHighlight = on; }
+    void setPresentationHighlightCurrentIdeaColor(const QColor &color);
+    void setPresentationHighlightCurrentIdeaLineWidth(int width);
+    void setSelectedItemColor(const QColor &color);
+    void setSelectedItemLineWidth(int width);
+    void doAction() override;
+    void editAction() override;
+    void closeAction() override;
+    // The idea's action signals: only those requested through this map open its editor.
+    void handleDoAction(const QUuid &id, int layer, const QUuid &originator);
+    void handleEditAction(const QUuid &id, int layer, const QUuid &originator);
+    void handleCloseAction(const QUuid &, int, const QUuid &) { }
+    // Links from the editor to the idea's siblings: a click selects one, a double-click edits it.
+    void handleAnchorClicked(const QUuid &id);
+    void handleAnchorDoubleClicked(const QUuid &id);
+
+protected slots:
+    void handleFillColorAnimationChanged(const QVariant &value);
+    void handleTextColorAnimationChanged(const QVariant &value);
+    void handleCollapsedAnimationChanged(const QVariant &value);
+    void handleCollapsedAnimationFinished();
+
+private slots:
+    void handleMoveAnimationValueChanged(const QVariant &value);
+    void handleHoverToLinkRetest();
+    void handleHoverToLinkDo();
+
+protected:
+    const NodeSignalRelay::Table *nodeSignalTable() const override;
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
+    void dragEnterEvent(QGraphicsSceneDragDropEvent *event) override;
+    void dragMoveEvent(QGraphicsSceneDragDropEvent *event) override;
+    void dropEvent(QGraphicsSceneDragDropEvent *event) override;
+    void hoverEnterEvent(QGraphicsSceneHoverEvent *event) override;
+    void hoverLeaveEvent(QGraphicsSceneHoverEvent *event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+
+private:
+    // Reads every value the item draws from the idea for the current layer.
+    void readIdea();
+    // Projects the idea's position; places the item at once or, when animate, through the move animation.
+    void placeAtIdeaPosition(bool animate);
+    void updateZ();
+    void refreshTitleText();
+    void refreshFillColor();
+    void refreshTextColor();
+    UIUtil::ColorAnimation *ensureColorAnimation(bool fill);
+    UIUtil::VariantAnimation *ensureMoveAnimation();
+    UIUtil::VariantAnimation *ensureCollapseAnimation();
+    void paintDecorations(QPainter *painter, const QSizeF &d);
+    // Whole minutes from the idea's modification to now; the date's moment is kept between paints.
+    qint64 minutesSinceModified();
+    void paintWordCount(QPainter *painter, const QSizeF &d);
+    void applyZoom(double zoom);
+    // The font size shrinking stops at: the style's default for the idea's kind.
+    void readBaseFontSize();
+    void drawnColorsToData();
+    // Pointer input helpers (canvasideanodeinput.cpp).
+    void handleDragEnterOrMove(QGraphicsSceneDragDropEvent *event);
+    void stopHoverLink();
+    bool hoverTestPasses() const;
+    void rebuildToolTip();
+    // Takes the image as the idea's own (image ideas) or as a new image shape.
+    void takeDroppedImage(const QImage &image);
+    // Whether the release fell on a branch button and was handled there.
+    bool releaseOnBranchButtons(QGraphicsSceneMouseEvent *event);
+    void linkShiftClicked(QGraphicsSceneMouseEvent *event);
+    bool titleEditVisible() const;
+    // The branch-button squares for the current size.
+    void updateBranchButtonRects();
+    // Opens, or brings back, the editor of the idea's kind (canvasideaeditors.cpp).
+    void openIdeaEditor();
+    void showIdeaEditorWindow();
+    void tellLinkEnds(int layer, const QPointF &position);
+
+    struct LinkEnd
+    {
+        QPointer<CanvasLinkNode> link;
+        bool first;
+    };
+
+    QPointer<Document::IdeaNode> m_idea;
+    QVector<LinkEnd> m_linkEnds;
+    // Set while the idea hears of local moves: from connectToNode to disconnectFromNode.
+    bool m_tellsIdeaOfLocalMoves = false;
+    QPointer<CanvasIdeaTitleEdit> m_titleEdit;
+    QPointer<QWidget> m_editorWindow;
+    bool m_localMove = false;
+    bool m_rendering = false;
+    double m_projectionScale = 1.0;
+    UIUtil::ColorAnimation *m_fillAnimation = nullptr;
+    UIUtil::ColorAnimation *m_textAnimation = nullptr;
+    UIUtil::VariantAnimation *m_moveAnimation = nullptr;
+    UIUtil::VariantAnimation *m_collapseAnimation = nullptr;
+    QPointer<CanvasIdeaNode> m_collapseTarget;
+    bool m_collapsing = false;
+    QColor m_drawnFillColor;
+    QColor m_drawnTextColor;
+    // The colours the creation fade heads for while it runs.
+    QColor m_fadeFillTarget;
+    QColor m_fadeTextTarget;
+    bool m_central = false;
+    int m_kind = 1;
+    int m_orientation = 1;
+    int m_priority = 1;
+    int m_level = 1;
+    int m_examPoints = 0;
+    int m_subtreeWordCount = 0;
+    int m_wordCount = 0;
+    int m_requiredWordCount = 0;
+    bool m_taskDone = false;
+    int m_status = 0;
+    bool m_inTableOfContents = false;
+    bool m_titleInTextView = true;
+    int m_linkHoverTime = 5;
+    bool m_subtreeButtonsEnabled = false;
+    bool m_presentationHighlight = true;
+    bool m_showSubtreeActive = false;
+    bool m_branchControlsShown = false;
+    QVector<QPair<QColor, QColor>> m_autoPalette;
+    int m_autoAlgorithm = -1;
+    QRectF m_subtreeButtonRect;
+    QRectF m_plusRect;
+    QRectF m_minusRect;
+    QPointer<CanvasIdeaNode> m_hoverTargetIdea;
+    QPointer<CanvasLinkNode> m_hoverTargetLink;
+    QPointF m_hoverPosition;
+    UIUtil::CountdownMouseCursor *m_hoverCountdown = nullptr;
+    // The shape as last drawn, replayed while nothing it shows has changed: building a shape's outline
+    // costs far more than filling it. Not kept when the shape draws text or clips; the title keeps its
+    // own layout (ShapeClient::paintTitle).
+    std::unique_ptr<ShapeLib::PaintRecording> m_shapeRecording;
+    bool m_shapeRecordingValid = false;
+    bool m_shapeRecorded = false;
+    bool m_shapeRecordingSelected = false;
+    double m_shapeRecordingFlatten = 1.0;
+    // The modification date as last seen by the age marker and its moment: turning a local date into a
+    // moment asks the system's zone each time.
+    QDateTime m_ageDate;
+    qint64 m_ageDateMSecs = 0;
+    // The age marker's colour and what it was mixed from.
+    struct AgeColorKey
+    {
+        qint64 minutes = -1;
+        int span = 0;
+        QColor from;
+        QColor to;
+    };
+    AgeColorKey m_ageColorKey;
+    QColor m_ageColor;
+};
+
+} // namespace Velto::MMView

@@ -1,0 +1,75 @@
+// The idea item's side of in-place title editing.
+
+#include "document/ideas/ideanode.h"
+#include "document/styles/documentsettings.h"
+#include "document/styles/textviewstyle.h"
+#include "mapview/canvas/canvasideanode.h"
+#include "mapview/canvas/canvasideatitleedit.h"
+#include "mapview/canvas/canvasideatitletextedit.h"
+#include "mapview/view/mmviewoptionscontainer.h"
+
+namespace Velto::MMView {
+
+CanvasTitleEdit *CanvasIdeaNode::titleEdit() const
+{
+    return m_titleEdit;
+}
+
+void CanvasIdeaNode::createTitleEdit()
+{
+    if (m_titleEdit || !idea())
+        return;
+    // Without the options the editor shows its plain background.
+    const MMViewOptionsUI::MMViewOptionsContainer *options = MMViewOptionsUI::mmViewOptions();
+    m_titleEdit = new CanvasIdeaTitleEdit(
+        this, options && options->ideaIconInBackground(), options ? options->ideaIconBrightness() : 0.0);
+}
+
+QFont CanvasIdeaNode::titleEditFont() const
+{
+    // The view already scales the editor with the map: a font grown by the zoom as well would show
+    // the title at the square of the zoom.
+    return CanvasItem::font();
+}
+
+void CanvasIdeaNode::updateTitleEdit()
+{
+    CanvasItem::updateTitleEdit();
+    CanvasIdeaTitleEdit *edit = m_titleEdit;
+    if (!edit)
+        return;
+    edit->setTextFont(titleEditFont());
+    Document::IdeaNode *n = idea();
+    Document::DocumentSettings *settings = n ? n->documentSettings() : nullptr;
+    if (Document::TextViewStyle *style = settings ? settings->textViewStyle() : nullptr) {
+        edit->setColors(style->textViewBackgroundColor(), style->textViewSelectionBackgroundColor(),
+            style->textViewSelectionTextColor());
+        // On the text view's background the idea's own text colour may not show at all.
+        edit->setTextColor(style->textViewTextColor());
+    } else {
+        edit->setBackgroundColor(fillColor());
+        edit->setTextColor(textColor());
+    }
+    const QSizeF size = boundingRect().size();
+    edit->setMinimumSize(size);
+    edit->setMaximumSize(size);
+    edit->setEditGeometry(itemRectForSize(shapeSize()));
+}
+
+ViewMan::TextJob *CanvasIdeaNode::openTitleEditForSpelling()
+{
+    ViewMan::TextJob *job = CanvasItem::openTitleEditForSpelling();
+    if (m_titleEdit)
+        m_titleEdit->textEdit()->expectUserPass(job);
+    return job;
+}
+
+ViewMan::TextJob *CanvasIdeaNode::openTitleEditForSpeech()
+{
+    ViewMan::TextJob *job = CanvasItem::openTitleEditForSpeech();
+    if (m_titleEdit)
+        m_titleEdit->textEdit()->expectUserPass(job);
+    return job;
+}
+
+} // namespace Velto::MMView

@@ -1,0 +1,20 @@
+#include "mapview/canvas/canvasif.h"
+
+namespace Velto::MMView {
+
+CanvasIF::~CanvasIF() = default;
+
+CanvasIdeaNode *CanvasIF::ideaItem(const QUuid &) const
+{
+    return nullptr;
+}
+
+void CanvasIF::followItem(CanvasItem *)
+{ }
+
+bool CanvasIF::relaysStyle(const QObject *) const
+{
+    return false;
+}
+
+} // namespace Velto::MMView

@@ -1,0 +1,821 @@
+#include "mapview/canvas/canvaslinknode.h"
+
+#include "document/core/node.h"
+#include "document/ideas/ideanode.h"
+#include "document/links/linknode.h"
+#include "document/styles/documentsettings.h"
+#include "document/styles/ideamapstyle.h"
+#include "foundation/geometry/vec2d.h"
+#include "mapview/canvas/canvasideanode.h"
+#include "mapview/canvas/canvasif.h"
+#include "mapview/canvas/canvasstateroot.h"
+#include "widgets/animation/variantanimation.h"
+
+#include <QEasingCurve>
+#include <QGraphicsRectItem>
+#include <QGraphicsTextItem>
+#include <QMatrix>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
+#include <QStyleOptionGraphicsItem>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Velto::MMView {
+
+using Document::LinkNode;
+
+namespace {
+
+constexpr int LinkNodeFlowchart = 2;
+constexpr int LinkNodeCurve = 1;
+constexpr double LinkNodeSmoothedLinePixels = 1.0;
+// Solid lines up to this width on screen are drawn as smoothed one-pixel hairlines: the painter draws those
+// several times faster than a smoothed wide line, and the difference is hard to see. While the zoom
+// moves, lines under two pixels are too: they are most of the cost of those frames.
+constexpr double LinkNodeHairlinePixels = 1.5;
+constexpr double LinkNodeZoomMovingHairlinePixels = 2.0;
+constexpr double LinkNodeSmallestArrowPixels = 3.0;
+
+bool linkNodeFinite(const QPointF &p)
+{
+    return std::isfinite(p.x()) && std::isfinite(p.y());
+}
+
+bool linkNodeAllFinite(const QPolygonF &points)
+{
+    return std::all_of(points.cbegin(), points.cend(), linkNodeFinite);
+}
+
+bool linkNodeIsSimpleList(int layout)
+{
+    return layout == 5 || layout == 6 || layout == 7;
+}
+
+// Whether the segment touches the rectangle: neither both ends beyond one of its sides, nor all four
+// corners on one side of the segment's line.
+bool linkNodeSegmentMeetsRect(const QLineF &line, const QRectF &rect)
+{
+    const QPointF a = line.p1();
+    const QPointF b = line.p2();
+    if ((a.x() < rect.left() && b.x() < rect.left()) || (a.x() > rect.right() && b.x() > rect.right())
+        || (a.y() < rect.top() && b.y() < rect.top()) || (a.y() > rect.bottom() && b.y() > rect.bottom()))
+        return false;
+    const QPointF d = b - a;
+    const auto side = [&](const QPointF &p) {
+        const double cross = d.x() * (p.y() - a.y()) - d.y() * (p.x() - a.x());
+        return cross > 0 ? 1 : cross < 0 ? -1 : 0;
+    };
+    const int s1 = side(rect.topLeft());
+    return s1 == 0 || side(rect.topRight()) != s1 || side(rect.bottomLeft()) != s1
+        || side(rect.bottomRight()) != s1;
+}
+
+} // namespace
+
+CanvasLinkNode::CanvasLinkNode(CanvasIF *canvas, LinkNode *link, QGraphicsItem *parent)
+    : CanvasItem(canvas, link, parent)
+    , m_link(link)
+{
+    setFades(500, QEasingCurve::InOutQuad, 100, QEasingCurve::InOutQuad);
+    // The part of the item to repaint comes with each paint: a long link whose bounds reach into the
+    // repainted part often has no stroke there.
+    setFlag(QGraphicsItem::ItemUsesExtendedStyleOption, true);
+    if (LinkNode *n = this->link()) {
+        m_direction = n->direction();
+        m_arrowStyle = n->arrowStyle();
+        m_bendPoints = n->points();
+        m_isReference = n->isReference();
+        m_lineStyle = n->lineStyle();
+        m_subtreeLayout = n->subtreeLayout();
+        if (Document::DocumentSettings *settings = n->documentSettings()) {
+            if (Document::IdeaMapStyle *style = settings->ideaMapStyle()) {
+                m_arrowSize = style->defaultLinkArrowSize();
+                m_selectedColor = style->selectedItemColor();
+            }
+        }
+        refresh();
+        m_handleSize = 10.0;
+    }
+    connectToNode();
+}
+
+CanvasLinkNode::~CanvasLinkNode()
+{
+    leaveScene();
+    disconnectFromNode();
+    disconnectEnd(m_fromItem.data());
+    disconnectEnd(m_toItem.data());
+}
+
+LinkNode *CanvasLinkNode::link() const
+{
+    return liveNode() ? m_link.data() : nullptr;
+}
+
+Document::DrawableNode *CanvasLinkNode::node() const
+{
+    return link();
+}
+
+int CanvasLinkNode::linkLayer() const
+{
+    LinkNode *n = link();
+    return n ? n->layer() : -1;
+}
+
+bool CanvasLinkNode::isOwnLayer(int layer) const
+{
+    return link() && layer == linkLayer();
+}
+
+// Ends.
+
+void CanvasLinkNode::connectEnd(CanvasIdeaNode *item, bool first)
+{
+    if (item)
+        item->addLinkEnd(this, first);
+}
+
+void CanvasLinkNode::disconnectEnd(CanvasIdeaNode *item)
+{
+    if (item)
+        item->removeLinkEnd(this);
+}
+
+void CanvasLinkNode::setEndItems(CanvasIdeaNode *from, CanvasIdeaNode *to, bool rebuildRoute)
+{
+    beginChange();
+    // The same ends again (the canvas's refresh) keep their connections.
+    if (from != m_fromItem.data() || to != m_toItem.data()) {
+        disconnectEnd(m_fromItem.data());
+        disconnectEnd(m_toItem.data());
+        m_fromItem = from;
+        m_toItem = to;
+        connectEnd(from, true);
+        connectEnd(to, false);
+    }
+    updateEnds(rebuildRoute);
+    endChange();
+}
+
+void CanvasLinkNode::updateEnds(bool rebuildRoute)
+{
+    CanvasIdeaNode *from = m_fromItem.data();
+    CanvasIdeaNode *to = m_toItem.data();
+    if (from && to) {
+        m_fromCentre = m_startPoint = from->pos();
+        m_toCentre = m_endPoint = to->pos();
+        QPointF crossing;
+        if (from->outlineIntersection(m_toCentre, m_fromCentre, &crossing))
+            m_startPoint = crossing;
+        if (to->outlineIntersection(m_fromCentre, m_toCentre, &crossing))
+            m_endPoint = crossing;
+        // Just below both ends.
+        if (zValue() >= from->zValue())
+            setZValue(from->zValue() - 0.0001);
+        if (zValue() >= to->zValue())
+            setZValue(to->zValue() - 0.0001);
+    } else {
+        m_startPoint = m_endPoint = QPointF();
+    }
+    if (!rebuildRoute)
+        return;
+    updateRoute();
+    updateLinePolygon();
+    updateHitArea();
+    if (!title().isEmpty()) {
+        beginChange();
+        refresh();
+        if (m_labelText && m_labelBackground && isVisible() && !isCollapsedHidden()) {
+            m_labelText->setVisible(true);
+            m_labelBackground->setVisible(true);
+        }
+        endChange();
+    }
+}
+
+// Route.
+
+void CanvasLinkNode::updateRoute()
+{
+    CanvasIdeaNode *from = m_fromItem.data();
+    CanvasIdeaNode *to = m_toItem.data();
+    if (m_lineStyle == LinkNodeFlowchart) {
+        flowchartRoute(m_subtreeLayout == 3 || m_subtreeLayout == 4 || m_subtreeLayout == 8);
+        return;
+    }
+    if (m_bendPoints.isEmpty()) {
+        m_route = QPolygonF(QVector<QPointF> { m_startPoint, m_endPoint });
+        m_linePolygon = m_route;
+        return;
+    }
+    if (!from || !to)
+        return;
+    CanvasStateRoot *state = root();
+    const QPointF e1 = state ? state->unprojectPoint(from->pos()) : from->pos();
+    const QPointF e2 = state ? state->unprojectPoint(to->pos()) : to->pos();
+    const QPointF delta = e2 - e1;
+    const double d = std::hypot(delta.x(), delta.y());
+    const double theta = std::atan2(delta.x(), delta.y()) * 57.29577951471995;
+    QMatrix rotation;
+    rotation.rotate(-theta);
+    QPolygonF route;
+    route.reserve(m_bendPoints.count());
+    for (const UIUtil::Vec2D &bend : m_bendPoints.points()) {
+        const QPointF p = rotation.map(QPointF(bend.x * d, bend.y * d)) + e1;
+        route.append(state ? state->project(p.x(), p.y()) : p);
+    }
+    m_route = route;
+}
+
+void CanvasLinkNode::flowchartRoute(bool horizontal)
+{
+    CanvasIdeaNode *from = m_fromItem.data();
+    CanvasIdeaNode *to = m_toItem.data();
+    if (!from || !to)
+        return;
+    CanvasStateRoot *state = root();
+    const QPointF e1 = state ? state->unprojectPoint(from->pos()) : from->pos();
+    const QPointF e2 = state ? state->unprojectPoint(to->pos()) : to->pos();
+    QPolygonF points;
+    if (horizontal) {
+        const double f = e1.x();
+        const double t = e2.x();
+        const double wf = from->shapeWidth();
+        const double wt = to->shapeWidth();
+        const double a = f > t ? f - wf / 2 : f + wf / 2;
+        const double b = f > t ? t + wt / 2 : t - wt / 2;
+        const double m = (a + b) / 2;
+        points = QPolygonF(QVector<QPointF> { e1, QPointF(m, e1.y()), QPointF(m, e2.y()), e2 });
+    } else {
+        const double f = e1.y();
+        const double t = e2.y();
+        const double hf = from->shapeHeight();
+        const double ht = to->shapeHeight();
+        const double a = f > t ? f - hf / 2 : f + hf / 2;
+        const double b = f > t ? t + ht / 2 : t - ht / 2;
+        const double m = (a + b) / 2;
+        points = QPolygonF(QVector<QPointF> { e1, QPointF(e1.x(), m), QPointF(e2.x(), m), e2 });
+    }
+    if (state) {
+        for (QPointF &p : points)
+            p = state->project(p.x(), p.y());
+    }
+    m_route = points;
+}
+
+QPolygonF CanvasLinkNode::curveControlPoints(const QPolygonF &route)
+{
+    QPolygonF points = route;
+    const int n = points.size();
+    if (n < 3 || (n - 1) % 3 == 0)
+        return points;
+    const int k = 3 - (n - 1) % 3;
+    const QPointF p = points.at(n - 2);
+    const QPointF q = points.at(n - 1);
+    const QPointF s = (q - p) / (k + 1);
+    points[n - 1] = p + s;
+    for (int i = 2; i <= k + 1; ++i)
+        points.append(p + s * i);
+    return points;
+}
+
+void CanvasLinkNode::updateLinePolygon()
+{
+    if (!link())
+        return;
+    beginChange();
+    // A route point that is not a number would poison the whole line: draw it straight instead.
+    if (!linkNodeAllFinite(m_route))
+        m_route = QPolygonF(QVector<QPointF> { m_startPoint, m_endPoint });
+    if (m_lineStyle == LinkNodeCurve && m_route.size() >= 3) {
+        const QPolygonF points = curveControlPoints(m_route);
+        QPainterPath path(points.at(0));
+        for (int i = 1; i + 2 < points.size(); i += 3)
+            path.cubicTo(points.at(i), points.at(i + 1), points.at(i + 2));
+        QPolygonF flat = path.toFillPolygon(QTransform());
+        if (!flat.isEmpty())
+            flat.removeLast();
+        m_linePolygon = flat;
+    } else {
+        m_linePolygon = m_route;
+    }
+    updateHitArea();
+    endChange();
+}
+
+void CanvasLinkNode::updateHitArea()
+{
+    buildHitPolygon();
+    // Asked for every item in every paint: worked out here, once per change.
+    m_hitBounds = m_hitPolygon.boundingRect();
+}
+
+void CanvasLinkNode::buildHitPolygon()
+{
+    m_hitPolygon.clear();
+    const int n = m_linePolygon.size();
+    if (n == 0)
+        return;
+    if (!isSelected()) {
+        int a = 2 * lineWidth();
+        if (m_direction != 0)
+            a += m_arrowSize;
+        const int w = (4 * a) / 3 + 2;
+        if (n < 2) {
+            const QPoint p = m_linePolygon.at(0).toPoint();
+            m_hitPolygon = QPolygonF(QRectF(p.x() - w, p.y() - w, 2 * w, 2 * w));
+            m_hitPolygon.removeLast();
+            return;
+        }
+        QPolygonF hit(4 * (n - 1));
+        int c = 4 * (n - 1) - 2;
+        for (int i = 0; i < n - 1; ++i, c -= 2) {
+            const QPointF P(std::trunc(m_linePolygon.at(i).x()), std::trunc(m_linePolygon.at(i).y()));
+            const QPointF Q(std::trunc(m_linePolygon.at(i + 1).x()), std::trunc(m_linePolygon.at(i + 1).y()));
+            const double sx = P.x() >= Q.x() ? w : -w;
+            const double sy = P.y() >= Q.y() ? w : -w;
+            const int dx = int(std::abs(P.x() - Q.x()));
+            const int dy = int(std::abs(P.y() - Q.y()));
+            const bool diagonal = dx != 0 && dy != 0 && 2 * std::max(dx, dy) / std::min(dx, dy) <= 2;
+            if (diagonal && sx == sy) {
+                hit[2 * i] = QPointF(P.x(), P.y() + sy);
+                hit[2 * i + 1] = QPointF(Q.x() - sx, Q.y());
+                hit[c] = QPointF(Q.x(), Q.y() - sy);
+                hit[c + 1] = QPointF(P.x() + sx, P.y());
+            } else if (diagonal) {
+                hit[2 * i] = QPointF(P.x() + sx, P.y());
+                hit[2 * i + 1] = QPointF(Q.x(), Q.y() - sy);
+                hit[c] = QPointF(Q.x() - sx, Q.y());
+                hit[c + 1] = QPointF(P.x(), P.y() + sy);
+            } else if (dy < dx) {
+                hit[2 * i] = QPointF(P.x() + sx, P.y() + sy);
+                hit[2 * i + 1] = QPointF(Q.x() - sx, Q.y() + sy);
+                hit[c] = QPointF(Q.x() - sx, Q.y() - sy);
+                hit[c + 1] = QPointF(P.x() + sx, P.y() - sy);
+            } else {
+                hit[2 * i] = QPointF(P.x() + sx, P.y() + sy);
+                hit[2 * i + 1] = QPointF(Q.x() + sx, Q.y() - sy);
+                hit[c] = QPointF(Q.x() - sx, Q.y() - sy);
+                hit[c + 1] = QPointF(P.x() - sx, P.y() + sy);
+            }
+        }
+        m_hitPolygon = hit;
+        return;
+    }
+    QRectF area = m_linePolygon.boundingRect();
+    const int half = int((m_handleSize + 0.5) * 0.5);
+    for (const QPointF &p : qAsConst(m_route))
+        area = area.united(QRectF(p.x() - half, p.y() - half, m_handleSize, m_handleSize));
+    area.setWidth(area.width() + 2);
+    area.setHeight(area.height() + 2);
+    m_hitPolygon = QPolygonF(
+        QVector<QPointF> { area.topLeft(), area.topRight(), area.bottomRight(), area.bottomLeft() });
+}
+
+QRectF CanvasLinkNode::boundingRect() const
+{
+    return m_hitBounds;
+}
+
+QPainterPath CanvasLinkNode::shape() const
+{
+    QPainterPath path;
+    if (m_linePolygon.isEmpty())
+        return path;
+    path.moveTo(m_linePolygon.at(0));
+    for (int i = 1; i < m_linePolygon.size(); ++i)
+        path.lineTo(m_linePolygon.at(i));
+    QPainterPathStroker stroker;
+    const double width = 2.0 * lineWidth();
+    stroker.setWidth(width > 0 ? width : 0.00000001);
+    return stroker.createStroke(path).united(path);
+}
+
+// Label.
+
+QPoint CanvasLinkNode::labelPosition() const
+{
+    QPointF p;
+    const int n = m_linePolygon.size();
+    if (n != 2 && n < 3) {
+        p = (m_startPoint + m_endPoint) / 2;
+    } else if (m_subtreeLayout != 0) {
+        p = n == 2 ? (m_startPoint + m_endPoint) / 2 : (m_linePolygon.at(1) + m_linePolygon.at(2)) / 2;
+    } else if (n == 2) {
+        p = (m_startPoint + m_endPoint) / 2;
+    } else {
+        double total = 0;
+        for (int i = 1; i < n; ++i)
+            total += QLineF(m_linePolygon.at(i - 1), m_linePolygon.at(i)).length();
+        double t = 0;
+        p = m_linePolygon.at(n - 1);
+        for (int i = 1; i < n; ++i) {
+            const QPointF a = m_linePolygon.at(i - 1);
+            const QPointF b = m_linePolygon.at(i);
+            const double length = QLineF(a, b).length();
+            t += length;
+            if (t >= total / 2) {
+                p = length > 0 ? b + (a - b) * ((t - total / 2) / length) : b;
+                break;
+            }
+        }
+    }
+    return QPoint(int(std::trunc(p.x())), int(std::trunc(p.y())));
+}
+
+void CanvasLinkNode::refresh()
+{
+    if (title().isEmpty() || !isVisible() || isCollapsedHidden()) {
+        if (m_labelText)
+            m_labelText->setVisible(false);
+        if (m_labelBackground)
+            m_labelBackground->setVisible(false);
+        return;
+    }
+    if (!m_labelText)
+        m_labelText = new QGraphicsTextItem(this);
+    m_labelText->setFont(font());
+    m_labelText->setDefaultTextColor(textColor());
+    if (m_labelText->toPlainText() != title())
+        m_labelText->setPlainText(title());
+    if (!m_labelBackground)
+        m_labelBackground = new QGraphicsRectItem(this);
+    m_labelBackground->setPen(Qt::NoPen);
+    QBrush brush(CanvasItem::fillColor());
+    const int style = fillStyle();
+    if (style >= 0 && style <= 14)
+        brush.setStyle(style == 14 ? Qt::NoBrush : static_cast<Qt::BrushStyle>(style + 1));
+    m_labelBackground->setBrush(brush);
+    m_labelBackground->setRect(m_labelText->boundingRect().adjusted(-4, 0, 4, 0));
+    m_labelBackground->setZValue(zValue() + 0.00004);
+    m_labelText->setZValue(zValue() + 0.00005);
+}
+
+// Arrow heads.
+
+void CanvasLinkNode::drawArrowHead(
+    QPainter *painter, const QPointF &tip, const QPointF &from, int size, int style, const QColor &color)
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    QPen pen = painter->pen();
+    pen.setStyle(Qt::SolidLine);
+    painter->setPen(pen);
+    const QPointF delta = tip - from;
+    const double length = std::hypot(delta.x(), delta.y());
+    if (length == 0 || !std::isfinite(length)) {
+        painter->restore();
+        return;
+    }
+    const QPointF u = delta / length;
+    const QPointF c = tip - size * u;
+    const int h = size / 2;
+    const QPointF w1(int(c.x() + h * u.y()), int(c.y() - h * u.x()));
+    const QPointF w2(int(c.x() - h * u.y()), int(c.y() + h * u.x()));
+    switch (style) {
+    case 1:
+        painter->drawLine(tip, w1);
+        painter->drawLine(tip, w2);
+        break;
+    case 2: {
+        painter->setBrush(QBrush(color, Qt::SolidPattern));
+        const QPointF notch = tip - h * u;
+        painter->drawPolygon(QPolygonF(QVector<QPointF> { tip, w1, notch, w2 }));
+        break;
+    }
+    case 3:
+        painter->setBrush(QBrush(color, Qt::SolidPattern));
+        painter->drawPolygon(QPolygonF(QVector<QPointF> { tip, w1, w2 }));
+        break;
+    default:
+        break;
+    }
+    painter->restore();
+}
+
+void CanvasLinkNode::endChange()
+{
+    m_strokesValid = false;
+    CanvasItem::endChange();
+}
+
+void CanvasLinkNode::updateStrokes()
+{
+    m_strokes.clear();
+    m_arrowHeads.clear();
+    m_strokesValid = true;
+    m_pen = QPen(QBrush(lineColor(), Qt::SolidPattern), lineWidth(), m_isReference ? Qt::DotLine : Qt::SolidLine,
+        Qt::SquareCap, Qt::BevelJoin);
+    m_hairlinePen = m_pen;
+    m_hairlinePen.setCosmetic(true);
+    m_hairlinePen.setWidth(1);
+    CanvasIdeaNode *from = m_fromItem.data();
+    CanvasIdeaNode *to = m_toItem.data();
+    const bool atFirst = m_direction == 1 || m_direction == 3;
+    const bool atSecond = m_direction == 2 || m_direction == 3;
+    const QPolygonF &line = m_linePolygon;
+    const int n = line.size();
+    QPointF x;
+    if (linkNodeIsSimpleList(m_subtreeLayout) && n > 2) {
+        // Only the part of a list link beside the list is drawn.
+        const QPointF p1 = line.at(1);
+        const QPointF p2 = line.at(2);
+        m_strokes.append(QLineF(p1, p2));
+        if (atFirst && from)
+            m_arrowHeads.append({ from->outlineIntersection(p2, p1, &x) ? x : p1, p2 });
+        if (atSecond && to)
+            m_arrowHeads.append({ to->outlineIntersection(p1, p2, &x) ? x : p2, p1 });
+        return;
+    }
+    bool foundFirst = false;
+    bool foundSecond = false;
+    for (int i = 0; i + 1 < n; ++i) {
+        QPointF a = line.at(i);
+        QPointF b = line.at(i + 1);
+        if (!foundFirst && from && from->outlineIntersection(b, a, &x)) {
+            foundFirst = true;
+            if (atFirst)
+                m_arrowHeads.append({ x, b });
+            a = x;
+        }
+        if (!foundSecond && to && to->outlineIntersection(a, b, &x)) {
+            foundSecond = true;
+            if (atSecond)
+                m_arrowHeads.append({ x, a });
+            b = x;
+        }
+        m_strokes.append(QLineF(a, b));
+    }
+    if (n >= 2) {
+        if (!foundFirst && atFirst)
+            m_arrowHeads.append({ line.at(0), line.at(1) });
+        if (!foundSecond && atSecond)
+            m_arrowHeads.append({ line.at(n - 1), line.at(n - 2) });
+    }
+}
+
+void CanvasLinkNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
+{
+    LinkNode *n = link();
+    if (!n || !n->isVisible(currentLayer()) || isCollapsedHidden() || opacity() < 0.5)
+        return;
+    const double lod = QStyleOptionGraphicsItem::levelOfDetailFromTransform(painter->worldTransform());
+    const double pixels = lod * lineWidth();
+    // The view does not save the painter around each item: the smoothing is put back below.
+    const bool smoothed = painter->testRenderHint(QPainter::Antialiasing);
+    // Far out, smoothing lines a pixel or less wide and arrow heads too small to see cost most of a frame.
+    painter->setRenderHint(QPainter::Antialiasing, pixels > LinkNodeSmoothedLinePixels);
+    painter->setOpacity(opacity());
+    if (!m_strokesValid)
+        updateStrokes();
+    const bool zoomMoving = root() && root()->isZoomMoving();
+    const bool hairline = pixels > LinkNodeSmoothedLinePixels && m_pen.style() == Qt::SolidLine
+        && (pixels <= LinkNodeHairlinePixels || (zoomMoving && pixels < LinkNodeZoomMovingHairlinePixels));
+    painter->setPen(hairline ? m_hairlinePen : m_pen);
+    painter->setBrush(Qt::NoBrush);
+    // Strokes and heads that miss the repainted part are not handed to the painter at all. The margin
+    // holds the pen's width with its square caps and the smoothing's pixel; an arrow head reaches no
+    // further from its tip than its size and a half.
+    QRectF exposed = option ? option->exposedRect : QRectF();
+    if (!exposed.isNull()) {
+        const double margin = lineWidth() + 2.0 / std::max(lod, 0.001);
+        exposed.adjust(-margin, -margin, margin, margin);
+    }
+    const auto shown = [&exposed](const QLineF &line) {
+        return exposed.isNull() || linkNodeSegmentMeetsRect(line, exposed);
+    };
+    if (std::all_of(m_strokes.cbegin(), m_strokes.cend(), shown)) {
+        painter->drawLines(m_strokes);
+    } else {
+        for (const QLineF &line : qAsConst(m_strokes)) {
+            if (shown(line))
+                painter->drawLine(line);
+        }
+    }
+    if (m_arrowSize * lod >= LinkNodeSmallestArrowPixels) {
+        const double reach = 1.5 * m_arrowSize;
+        for (const QPair<QPointF, QPointF> &head : qAsConst(m_arrowHeads)) {
+            if (exposed.isNull()
+                || exposed.adjusted(-reach, -reach, reach, reach).contains(head.first))
+                drawArrowHead(painter, head.first, head.second, m_arrowSize, m_arrowStyle, lineColor());
+        }
+    }
+
+    if (!title().isEmpty() && m_labelText && m_labelBackground) {
+        const QPoint at = labelPosition();
+        const QRectF textRect = m_labelText->boundingRect();
+        const int w = int(std::round(textRect.width()));
+        const int h = int(std::round(textRect.height()));
+        m_labelBackground->setPos(at.x() - w / 2 - 4, at.y() - h / 2);
+        m_labelText->setPos(at.x() - w / 2, at.y() - h / 2);
+        m_labelBackground->setVisible(true);
+        m_labelText->setVisible(true);
+    }
+
+    if (isSelected() && !paintsBareMap()) {
+        const QColor c = lineColor();
+        painter->setPen(QPen(QBrush(QColor(255 - c.red(), 255 - c.green(), 255 - c.blue(), 255)), lineWidth(),
+            Qt::DotLine, Qt::SquareCap, Qt::BevelJoin));
+        painter->drawPolyline(m_linePolygon);
+        painter->setPen(QPen(QBrush(Qt::black), 1));
+        painter->setBrush(QBrush(m_selectedColor, Qt::SolidPattern));
+        const int side = int(m_handleSize);
+        const int half = int((m_handleSize + 0.5) * 0.5);
+        for (const QPointF &p : qAsConst(m_route))
+            painter->drawRect(int(p.x()) - half, int(p.y()) - half, side, side);
+    }
+    painter->setRenderHint(QPainter::Antialiasing, smoothed);
+}
+
+// Change handlers.
+
+void CanvasLinkNode::handleNodeStateChanged(int state)
+{
+    CanvasItem::handleNodeStateChanged(state);
+    LinkNode *n = link();
+    if (state != Document::Node::Live || !n)
+        return;
+    const int layer = n->layer();
+    const QUuid nodeId = n->id();
+    handleDirectionChanged(nodeId, layer, n->direction());
+    handleIsReferenceChanged(nodeId, layer, n->isReference());
+    handleArrowStyleChanged(nodeId, layer, n->arrowStyle());
+    handleLineStyleChanged(nodeId, layer, n->lineStyle());
+    handlePointsChanged(nodeId, layer);
+    handleSubtreeLayoutChanged(nodeId, layer, n->subtreeLayout());
+}
+
+void CanvasLinkNode::handleDirectionChanged(const QUuid &, int layer, int direction)
+{
+    if (!isOwnLayer(layer))
+        return;
+    beginChange();
+    m_direction = direction;
+    updateHitArea();
+    endChange();
+}
+
+void CanvasLinkNode::handleIsReferenceChanged(const QUuid &, int layer, bool on)
+{
+    if (!isOwnLayer(layer))
+        return;
+    beginChange();
+    m_isReference = on;
+    endChange();
+}
+
+void CanvasLinkNode::handleArrowStyleChanged(const QUuid &, int layer, int style)
+{
+    if (!isOwnLayer(layer))
+        return;
+    beginChange();
+    m_arrowStyle = style;
+    endChange();
+}
+
+void CanvasLinkNode::handleLineStyleChanged(const QUuid &, int layer, int style)
+{
+    if (!isOwnLayer(layer))
+        return;
+    beginChange();
+    m_lineStyle = style;
+    updateEnds(true);
+    endChange();
+}
+
+void CanvasLinkNode::handlePointsChanged(const QUuid &, int layer)
+{
+    if (!isOwnLayer(layer))
+        return;
+    beginChange();
+    m_bendPoints = link()->points();
+    updateEnds(true);
+    endChange();
+}
+
+void CanvasLinkNode::handleSubtreeLayoutChanged(const QUuid &, int layer, int layout)
+{
+    if (!isOwnLayer(layer))
+        return;
+    beginChange();
+    m_subtreeLayout = layout;
+    updateRoute();
+    updateLinePolygon();
+    updateHitArea();
+    endChange();
+}
+
+void CanvasLinkNode::handleNeighbourOrderChanged(const QUuid &, int layer)
+{
+    if (!isOwnLayer(layer))
+        return;
+    setEndItems(m_toItem.data(), m_fromItem.data(), true);
+}
+
+void CanvasLinkNode::handleLinkedToNode(const QUuid &id, int)
+{
+    LinkNode *n = link();
+    if ((m_fromItem && m_toItem) || !n)
+        return;
+    Document::IdeaNode *idea
+        = n->parentNode() ? Document::IdeaNode::findIdeaNode(n->parentNode(), id) : nullptr;
+    CanvasIdeaNode *item = idea && canvas() ? canvas()->ideaItem(idea->id()) : nullptr;
+    if (item) {
+        const bool second = !m_fromItem.isNull();
+        (second ? m_toItem : m_fromItem) = item;
+        connectEnd(item, !second);
+    }
+    beginChange();
+    endChange();
+}
+
+void CanvasLinkNode::handleMoved(const QUuid &, int layer)
+{
+    if (!isOwnLayer(layer))
+        return;
+    beginChange();
+    updateEnds(true);
+    endChange();
+}
+
+void CanvasLinkNode::handleFromMovedTo(int layer, const QPointF &)
+{
+    if (!isOwnLayer(layer))
+        return;
+    beginChange();
+    updateEnds(true);
+    endChange();
+}
+
+void CanvasLinkNode::handleToMovedTo(int layer, const QPointF &)
+{
+    if (!isOwnLayer(layer) || !link()->fromIdea())
+        return;
+    beginChange();
+    updateEnds(true);
+    endChange();
+}
+
+void CanvasLinkNode::stateChanged(int mask)
+{
+    CanvasItem::stateChanged(mask);
+    // A zoom of the view is a view transform: the route in scene coordinates stays.
+    // A turn of the view re-places the idea items, which tell their links; what is left here are the
+    // changes no end announces, and links without both ends.
+    int moves = CanvasStateRoot::FontScaleChanged | CanvasStateRoot::LayerSwitched;
+    if (!m_fromItem || !m_toItem)
+        moves |= CanvasStateRoot::TiltChanged | CanvasStateRoot::RotationChanged
+            | CanvasStateRoot::ProjectionChanged | CanvasStateRoot::ThreeDChanged;
+    if (!(mask & moves))
+        return;
+    beginChange();
+    updateEnds(true);
+    endChange();
+}
+
+QVariant CanvasLinkNode::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    if (change == ItemSelectedChange)
+        prepareGeometryChange();
+    const QVariant result = CanvasItem::itemChange(change, value);
+    if (change == ItemSelectedHasChanged)
+        updateHitArea();
+    return result;
+}
+
+// Connections.
+
+const NodeSignalRelay::Table *CanvasLinkNode::nodeSignalTable() const
+{
+    static const NodeSignalRelay::Table table = [] {
+        NodeSignalRelay::Table t;
+        addNodeSignals(t);
+        using Item = CanvasLinkNode;
+        t.add<&LinkNode::directionChanged, &Item::handleDirectionChanged>()
+            .add<&LinkNode::isReferenceChanged, &Item::handleIsReferenceChanged>()
+            .add<&LinkNode::arrowStyleChanged, &Item::handleArrowStyleChanged>()
+            .add<&LinkNode::lineStyleChanged, &Item::handleLineStyleChanged>()
+            .add<&LinkNode::pointsChanged, &Item::handlePointsChanged>()
+            .add<&LinkNode::subtreeLayoutChanged, &Item::handleSubtreeLayoutChanged>()
+            .add<&LinkNode::neighbourOrderChanged, &Item::handleNeighbourOrderChanged>()
+            .add<&LinkNode::linkedToNode, &Item::handleLinkedToNode>()
+            .add<&LinkNode::moved, &Item::handleMoved>()
+            .add<&LinkNode::neighbourMoved, &Item::handleMoved>();
+        return t;
+    }();
+    return &table;
+}
+
+void CanvasLinkNode::disconnectFromNode()
+{
+    CanvasItem::disconnectFromNode();
+    if (LinkNode *n = m_link.data())
+        disconnect(n, nullptr, this, nullptr);
+}
+
+} // namespace Velto::MMView

@@ -1,0 +1,162 @@
+#pragma once
+
+#include "foundation/geometry/vec2dlist.h"
+#include "mapview/canvas/canvasitem.h"
+
+#include <QLineF>
+#include <QPair>
+#include <QPen>
+#include <QPointer>
+#include <QPolygonF>
+#include <QVector>
+
+class QGraphicsRectItem;
+class QGraphicsTextItem;
+
+namespace Velto::Document {
+class LinkNode;
+}
+
+namespace Velto::MMView {
+
+// The graphics item of one link: the line between two idea items, straight, through bend points, as
+// a smooth curve or as a right-angled flowchart connector, with arrow heads on the ideas' outlines,
+// dotted for a reference link, with its title as a label, and with handles on its route points while
+// selected. Route, drawn polyline and hit area are cached and recomputed only when an end, the link
+// or the view's projection changes; a zoom of the view leaves them alone.
+class CanvasLinkNode : public CanvasItem
+{
+    Q_OBJECT
+
+public:
+    enum
+    {
+        Type = QGraphicsItem::UserType + 301
+    };
+
+    // canvas may be null; it must outlive the item. The scene then calls setEndItems().
+    CanvasLinkNode(CanvasIF *canvas, Document::LinkNode *link, QGraphicsItem *parent = nullptr);
+    ~CanvasLinkNode() override;
+
+    // Follows the two end items' moves; either may be null until the link gets its end.
+    void setEndItems(CanvasIdeaNode *from, CanvasIdeaNode *to, bool rebuildRoute);
+    void updateEnds(bool rebuildRoute);
+    void updateRoute();
+    void updateLinePolygon();
+    void updateHitArea();
+    QPoint labelPosition() const;
+
+    // The route with points added on its last segment, so that a start point and groups of two control
+    // points and an end point make up a cubic curve; a route of fewer than three points is kept.
+    static QPolygonF curveControlPoints(const QPolygonF &route);
+    // Draws an arrow head with its tip at tip, pointing away from from.
+    static void drawArrowHead(
+        QPainter *painter, const QPointF &tip, const QPointF &from, int size, int style, const QColor &color);
+
+    // QGraphicsItem
+    int type() const override { return Type; }
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+    // CanvasItem
+    Document::DrawableNode *node() const override;
+    QRectF itemRectForSize(const QSizeF &) const override { return QRectF(); }
+    // Updates the label.
+    void refresh() override;
+    // Every change of what is drawn ends here: the line and arrow heads are worked out anew.
+    void endChange() override;
+    bool isLinkItem() const override { return true; }
+    CanvasLinkNode *toLinkItem() override { return this; }
+    void disconnectFromNode() override;
+    int lineStyle() const override { return m_lineStyle; }
+    int arrowStyle() const override { return m_arrowStyle; }
+    int direction() const override { return m_direction; }
+    // A link has no title editor.
+    CanvasTitleEdit *titleEdit() const override { return nullptr; }
+    void createTitleEdit() override { }
+    void updateTitleEdit() override { }
+
+    // CanvasState
+    void stateChanged(int mask) override;
+
+    Document::LinkNode *link() const;
+    CanvasIdeaNode *fromItem() const { return m_fromItem.data(); }
+    CanvasIdeaNode *toItem() const { return m_toItem.data(); }
+    QPointF startPoint() const { return m_startPoint; }
+    QPointF endPoint() const { return m_endPoint; }
+    QPolygonF route() const { return m_route; }
+    QPolygonF linePolygon() const { return m_linePolygon; }
+    QPolygonF hitPolygon() const { return m_hitPolygon; }
+    UIUtil::Vec2DList bendPoints() const { return m_bendPoints; }
+    bool isReference() const { return m_isReference; }
+    int subtreeLayout() const { return m_subtreeLayout; }
+    int arrowSize() const { return m_arrowSize; }
+    QGraphicsTextItem *labelText() const { return m_labelText; }
+    QGraphicsRectItem *labelBackground() const { return m_labelBackground; }
+
+public slots:
+    void handleNodeStateChanged(int state) override;
+    void handleDestruction() { }
+    void handleDirectionChanged(const QUuid &id, int layer, int direction);
+    void handleIsReferenceChanged(const QUuid &id, int layer, bool on);
+    void handleArrowStyleChanged(const QUuid &id, int layer, int style);
+    void handleLineStyleChanged(const QUuid &id, int layer, int style);
+    void handlePointsChanged(const QUuid &id, int layer);
+    void handleSubtreeLayoutChanged(const QUuid &id, int layer, int layout);
+    void handleNeighbourOrderChanged(const QUuid &id, int layer);
+    void handleLinkedToNode(const QUuid &id, int layer);
+    void setShowLocks(bool) { }
+    void handleMoved(const QUuid &id, int layer);
+    void handleFromMovedTo(int layer, const QPointF &position);
+    void handleToMovedTo(int layer, const QPointF &position);
+
+protected:
+    const NodeSignalRelay::Table *nodeSignalTable() const override;
+    // A selected link is clickable all over the rectangle around its route and handles.
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
+
+private:
+    // The link's own layer while the node lives, else -1.
+    int linkLayer() const;
+    bool isOwnLayer(int layer) const;
+    // The end item tells the link of its moves (CanvasIdeaNode::addLinkEnd), or no longer.
+    void connectEnd(CanvasIdeaNode *item, bool first);
+    void disconnectEnd(CanvasIdeaNode *item);
+    void flowchartRoute(bool horizontal);
+    void buildHitPolygon();
+    // The drawn line, cut at the ideas' outlines, the arrow heads as tip and the point they point away
+    // from, and the line's pen: worked out once per change, not in every paint.
+    void updateStrokes();
+
+    QPointF m_startPoint;
+    QPointF m_endPoint;
+    QPointF m_fromCentre;
+    QPointF m_toCentre;
+    QPointer<CanvasIdeaNode> m_fromItem;
+    QPointer<CanvasIdeaNode> m_toItem;
+    QGraphicsTextItem *m_labelText = nullptr;
+    QGraphicsRectItem *m_labelBackground = nullptr;
+    int m_direction = -1;
+    int m_arrowStyle = -1;
+    int m_lineStyle = -1;
+    int m_arrowSize = 10;
+    UIUtil::Vec2DList m_bendPoints;
+    bool m_isReference = false;
+    int m_subtreeLayout = -1;
+    QPointer<Document::LinkNode> m_link;
+    QPolygonF m_route;
+    QPolygonF m_linePolygon;
+    QPolygonF m_hitPolygon;
+    QRectF m_hitBounds;
+    double m_handleSize = 0.0;
+    QColor m_selectedColor { Qt::black };
+    QVector<QLineF> m_strokes;
+    QVector<QPair<QPointF, QPointF>> m_arrowHeads;
+    QPen m_pen;
+    // The pen as a one-pixel hairline, for lines barely wider on screen.
+    QPen m_hairlinePen;
+    bool m_strokesValid = false;
+};
+
+} // namespace Velto::MMView

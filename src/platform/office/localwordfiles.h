@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/office/localworddocument.h"
+
+#include <QPair>
+#include <QVector>
+
+namespace Velto::Platform::LocalWordFiles {
+
+// Pictures larger than this are left out: a hostile file must not make the program decode it.
+constexpr qint64 maxPicturePixels = 64 * 1024 * 1024;
+// Pages larger than this are not read.
+constexpr qint64 maxHtmlSize = 64 * 1024 * 1024;
+
+// Reads a picture file and re-encodes it as PNG into the picture; false with a reason otherwise.
+bool loadPicture(const QString &path, LocalWordDocument::Picture &picture, QString *error);
+// The members of a .docx package holding the document.
+QVector<QPair<QString, QByteArray>> docxMembers(const LocalWordDocument &document);
+// Text with the characters XML 1.0 does not allow dropped (lone surrogates among them).
+QString xmlSafe(const QString &text);
+// Fills an empty document from an HTML page: paragraphs, headings, bold, italic and underline, and
+// each picture as a picture linked to its file. Pictures outside the page's folder are left out.
+bool readHtml(const QString &path, LocalWordDocument &document, QString *error);
+
+} // namespace Velto::Platform::LocalWordFiles

@@ -1,0 +1,348 @@
+#include "document/core/layerednode.h"
+#include "document/livedocument.h"
+#include "document/styles/documentsettings.h"
+#include "document/styles/ideamapstyle.h"
+#include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvasgrid.h"
+#include "mapview/canvas/canvasideanode.h"
+#include "mapview/canvas/canvaslinknode.h"
+#include "widgets/animation/variantanimation.h"
+
+#include <QApplication>
+#include <QGraphicsView>
+#include <QtTest>
+#include <memory>
+
+using namespace Velto::MMView;
+using Velto::Document::IdeaNode;
+using Velto::Document::LinkNode;
+using Velto::Document::Node;
+
+namespace {
+
+// Counts the repaints of the whole scene.
+class CountingCanvas : public Canvas
+{
+public:
+    CountingCanvas()
+        : Canvas(nullptr, nullptr, nullptr, QUuid::createUuid())
+    { }
+    void updateScene() override
+    {
+        if (updateNesting() == 0)
+            ++repaints;
+        Canvas::updateScene();
+    }
+    int repaints = 0;
+};
+
+// Three ideas, the first linked to the other two.
+struct SmallMap
+{
+    SmallMap()
+    {
+        central = document.addIdea();
+        children = document.addChildren(central, { 4873, 4873 });
+    }
+    int linkCount() const { return document.documentNode()->childrenOfType(Node::LinkNodeType).size(); }
+
+    LiveDocument document;
+    IdeaNode *central = nullptr;
+    QList<IdeaNode *> children;
+};
+
+} // namespace
+
+class TestCanvas : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void bindingMakesOneItemPerIdeaAndLinkWithOneRepaint();
+    void addedAndDeletedNodesFollowAndASecondVisitMakesNone();
+    void aLinkWithoutEndsIsHiddenUntilJoined();
+    void lookupsAndSelection();
+    void rebindingDropsTheOldItems();
+    void itemsFollowTheStyleThroughTheCanvas();
+    void refusesEdits_data();
+    void refusesEdits();
+    void updateBrackets();
+    void sceneRectFollowsTheCanvasAndCoversTheWindow();
+};
+
+void TestCanvas::bindingMakesOneItemPerIdeaAndLinkWithOneRepaint()
+{
+    SmallMap map;
+    CountingCanvas canvas;
+    canvas.setDocumentNode(map.document.documentNode());
+
+    QCOMPARE(canvas.ideaItems().size(), 3);
+    QCOMPARE(canvas.linkItems().size(), 2);
+    QCOMPARE(canvas.repaints, 1);
+    QCOMPARE(canvas.updateNesting(), 0);
+    for (Node *node : map.document.documentNode()->childNodes()) {
+        if (node->isOfClass(Node::IdeaNodeType) || node->isOfClass(Node::LinkNodeType)) {
+            CanvasItem *item = canvas.itemForNodeId(node->id());
+            QVERIFY(item);
+            QCOMPARE(item->scene(), &canvas);
+            QCOMPARE(item->node(), node);
+            QVERIFY(item->isVisible());
+        }
+    }
+    QVERIFY(!canvas.itemForNodeId(map.document.canvasNode()->id()));
+    QCOMPARE(canvas.canvasNode(), map.document.canvasNode());
+}
+
+void TestCanvas::addedAndDeletedNodesFollowAndASecondVisitMakesNone()
+{
+    SmallMap map;
+    Canvas canvas(nullptr, nullptr, nullptr, QUuid::createUuid());
+    canvas.setDocumentNode(map.document.documentNode());
+    Node *documentNode = map.document.documentNode();
+
+    IdeaNode *added = map.document.addIdea();
+    QVERIFY(canvas.itemForNodeId(added->id()));
+    QCOMPARE(canvas.ideaItems().last()->node(), added);
+    const int itemsInScene = canvas.items().size();
+
+    // A node announced again, or visited again, gets no second item.
+    emit documentNode->childRegistered(added->id());
+    added->acceptMutable(canvas);
+    QCOMPARE(canvas.ideaItems().size(), 4);
+    QCOMPARE(canvas.items().size(), itemsInScene);
+
+    const QUuid deletedId = map.children.at(0)->id();
+    QPointer<CanvasItem> item = canvas.itemForNodeId(deletedId);
+    documentNode->deleteChild(map.children.at(0));
+    QVERIFY(!canvas.itemForNodeId(deletedId));
+    QCOMPARE(canvas.ideaItems().size(), 3);
+    QVERIFY(item && !item->scene());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!item);
+
+    // Undoing the deletion announces the idea again.
+    map.document.undoStack()->undo();
+    QVERIFY(canvas.itemForNodeId(deletedId));
+    QCOMPARE(canvas.ideaItems().size(), 4);
+
+    // An id without item, and a node that is not a direct child, change nothing.
+    canvas.handleNodeDeleted(QUuid::createUuid());
+    canvas.handleNodeAdded(QUuid::createUuid());
+    QCOMPARE(canvas.ideaItems().size(), 4);
+}
+
+void TestCanvas::aLinkWithoutEndsIsHiddenUntilJoined()
+{
+    SmallMap map;
+    Canvas canvas(nullptr, nullptr, nullptr, QUuid::createUuid());
+    canvas.setDocumentNode(map.document.documentNode());
+
+    // A new link is announced before it is joined to its ideas.
+    const QUuid id = QUuid::createUuid();
+    map.document.documentNode()->createChild(Node::LinkNodeType, id);
+    auto *link = LinkNode::toLinkNode(map.document.documentNode()->childById(id));
+    QVERIFY(link);
+    link->setVisibleOnLayer(0, true);
+    CanvasItem *item = canvas.itemForNodeId(id);
+    QVERIFY(item);
+    QVERIFY(!item->isVisible());
+    link->acceptMutable(canvas);
+    QCOMPARE(canvas.linkItems().size(), map.linkCount());
+
+    // Joined to two ideas, the item takes their items as its ends.
+    IdeaNode *a = map.children.at(0);
+    IdeaNode *b = map.children.at(1);
+    QVERIFY(LinkNode::createLinkBetween(link, 0, a, b, nullptr));
+    auto *linkItem = item->toLinkItem();
+    QVERIFY(linkItem->fromItem() && linkItem->toItem());
+    QCOMPARE(QSet<CanvasIdeaNode *>({ linkItem->fromItem(), linkItem->toItem() }),
+        QSet<CanvasIdeaNode *>({ canvas.ideaItemOf(a), canvas.ideaItemOf(b) }));
+    QVERIFY(canvas.linkItemBetween(canvas.ideaItemOf(b), canvas.ideaItemOf(a)));
+}
+
+void TestCanvas::lookupsAndSelection()
+{
+    SmallMap map;
+    LiveDocument other;
+    Canvas canvas(nullptr, nullptr, nullptr, QUuid::createUuid());
+    canvas.setDocumentNode(map.document.documentNode());
+    CanvasIdeaNode *central = canvas.ideaItemOf(map.central);
+    CanvasIdeaNode *first = canvas.ideaItemOf(map.children.at(0));
+    CanvasIdeaNode *second = canvas.ideaItemOf(map.children.at(1));
+    QVERIFY(central && first && second);
+    QCOMPARE(central->idea(), map.central);
+    QCOMPARE(canvas.ideaItemFor(map.central), central);
+    QCOMPARE(canvas.ideaItemForId(map.central->id()), central);
+    QCOMPARE(canvas.ideaItem(map.central->id()), central);
+    QVERIFY(!canvas.ideaItemOf(nullptr) && !canvas.ideaItemFor(nullptr));
+    QVERIFY(!canvas.ideaItemOf(other.addIdea()));
+
+    // The visit gave each link the items of its two ideas.
+    QVERIFY(canvas.linkItemBetween(central, first));
+    QVERIFY(canvas.linkItemBetween(second, central));
+    QVERIFY(!canvas.linkItemBetween(first, second));
+    QVERIFY(!canvas.linkItemBetween(first, nullptr));
+
+    QVERIFY(!canvas.singleSelectedIdeaItem());
+    canvas.setItemSelected(first, true);
+    QCOMPARE(canvas.selectedNodeCount(), 1);
+    QCOMPARE(canvas.singleSelectedIdeaItem(), first);
+    canvas.toggleItemSelected(second);
+    QVERIFY(!canvas.singleSelectedIdeaItem());
+    QCOMPARE(canvas.selectedNodeCount(), 2);
+
+    canvas.deselectAll();
+    QCOMPARE(canvas.selectedNodeCount(), 0);
+    // The idea made last is selected and shown.
+    canvas.selectLastIdeaItem();
+    QCOMPARE(canvas.singleSelectedIdeaItem(), second);
+}
+
+void TestCanvas::rebindingDropsTheOldItems()
+{
+    SmallMap first;
+    LiveDocument second;
+    second.addIdea();
+    Canvas canvas(nullptr, nullptr, nullptr, QUuid::createUuid());
+    canvas.setDocumentNode(first.document.documentNode());
+    first.central->setSelected(true);
+    QPointer<CanvasItem> old = canvas.itemForNodeId(first.central->id());
+
+    canvas.setDocumentNode(second.documentNode());
+    QVERIFY(!old);
+    QCOMPARE(canvas.ideaItems().size(), 1);
+    // The idea and the background grid of the new document.
+    const int gridItems = canvas.grid()->lines().size() + (canvas.grid()->marker() ? 1 : 0);
+    QCOMPARE(canvas.items().size(), 1 + gridItems);
+    QVERIFY(!first.central->isSelected());
+    // The old document no longer reaches the canvas.
+    first.document.addIdea();
+    QCOMPARE(canvas.ideaItems().size(), 1);
+
+    canvas.setDocumentNode(nullptr);
+    QVERIFY(canvas.items().isEmpty());
+    QVERIFY(!canvas.canvasNode());
+}
+
+void TestCanvas::itemsFollowTheStyleThroughTheCanvas()
+{
+    SmallMap map;
+    Canvas canvas(nullptr, nullptr, nullptr, QUuid::createUuid());
+    canvas.setDocumentNode(map.document.documentNode());
+    Velto::Document::IdeaMapStyle *style = map.document.documentSettings()->ideaMapStyle();
+    QVERIFY(canvas.relaysStyle(style));
+    QVERIFY(!canvas.relaysStyle(nullptr));
+
+    style->setAgeColors(qMakePair(QColor(Qt::gray), QColor(Qt::yellow)));
+    style->setAgeNoOfMins(90);
+    // Items made later follow as well.
+    map.document.addIdea();
+    const QVector<CanvasItem *> items = canvas.ideaItems() + canvas.linkItems();
+    QCOMPARE(items.size(), 6);
+    style->setAgeNoOfMins(45);
+    for (CanvasItem *item : items) {
+        QCOMPARE(item->modifiedAgeFromColor(), QColor(Qt::gray));
+        QCOMPARE(item->modifiedAgeToColor(), QColor(Qt::yellow));
+        QCOMPARE(item->modifiedAgeMinutes(), 45);
+    }
+
+    // After rebinding, the old style reaches no item of the canvas.
+    LiveDocument other;
+    other.addIdea();
+    canvas.setDocumentNode(other.documentNode());
+    QVERIFY(!canvas.relaysStyle(style));
+    style->setAgeNoOfMins(30);
+    QCOMPARE(canvas.ideaItems().constFirst()->modifiedAgeMinutes(),
+        other.documentSettings()->ideaMapStyle()->ageNoOfMins());
+}
+
+void TestCanvas::refusesEdits_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("lockedFlag");
+    QTest::addColumn<QString>("lockOwner");
+    QTest::addColumn<bool>("refuses");
+    QTest::newRow("editable") << false << 0 << false << QString() << false;
+    QTest::newRow("sticky ideas mode") << false << 7 << false << QString() << false;
+    QTest::newRow("read-only view") << true << 0 << false << QString() << true;
+    QTest::newRow("presentation") << false << 6 << false << QString() << true;
+    QTest::newRow("locked flag") << false << 0 << true << QString() << true;
+    QTest::newRow("lock owner") << false << 0 << false << QStringLiteral("ExamManager") << true;
+}
+
+void TestCanvas::refusesEdits()
+{
+    QFETCH(bool, readOnly);
+    QFETCH(int, mode);
+    QFETCH(bool, lockedFlag);
+    QFETCH(QString, lockOwner);
+    QFETCH(bool, refuses);
+    SmallMap map;
+    map.central->setSelected(true);
+    Canvas canvas(nullptr, nullptr, nullptr, QUuid::createUuid());
+    canvas.setDocumentNode(map.document.documentNode());
+    canvas.setReadOnly(readOnly);
+    canvas.setMode(mode);
+    map.document.setLocked(lockedFlag);
+    if (!lockOwner.isNull())
+        QVERIFY(map.document.lock(lockOwner));
+    QCOMPARE(canvas.refusesEdits(), refuses);
+
+    // A refused title edit asks no item to open its editor.
+    map.central->setSelected(true);
+    QSignalSpy asked(map.central, &IdeaNode::titleEditActionSignal);
+    canvas.selectedItemsTitleEditAction();
+    QCOMPARE(asked.count(), refuses ? 0 : 1);
+}
+
+void TestCanvas::updateBrackets()
+{
+    CountingCanvas canvas;
+    canvas.endUpdate();
+    QCOMPARE(canvas.updateNesting(), 0);
+    QCOMPARE(canvas.repaints, 1);
+
+    canvas.beginUpdate();
+    canvas.beginUpdate();
+    canvas.updateScene();
+    canvas.endUpdate();
+    QCOMPARE(canvas.repaints, 1);
+    canvas.endUpdate();
+    QCOMPARE(canvas.updateNesting(), 0);
+    QCOMPARE(canvas.repaints, 2);
+}
+
+void TestCanvas::sceneRectFollowsTheCanvasAndCoversTheWindow()
+{
+    SmallMap map;
+    map.document.canvasNode()->setRect_p(0, QRectF(0, 0, 200, 100));
+    Canvas canvas(nullptr, nullptr, nullptr, QUuid::createUuid());
+    QGraphicsView view(&canvas);
+    view.resize(600, 400);
+    canvas.setDocumentNode(map.document.documentNode());
+
+    QCOMPARE(canvas.viewSceneRect(), QRectF(0, 0, 200, 100));
+    QCOMPARE(canvas.distance(), 2.0 * std::sqrt(200.0 * 100.0));
+
+    // A canvas smaller than the window: the scene covers the window with the canvas centred.
+    map.document.canvasNode()->setRect_p(0, QRectF(0, 0, 300, 100));
+    QCOMPARE(canvas.viewSceneRect(), QRectF(0, 0, 300, 100));
+    // A shown scene moves to its new rectangle in an animation.
+    const auto settle = [&canvas] {
+        if (QVariantAnimation *move = canvas.sceneRectAnimation())
+            move->setCurrentTime(move->duration());
+    };
+    settle();
+    const QRectF scene = canvas.sceneRect();
+    QVERIFY(scene.width() >= 600 && scene.height() >= 400);
+    QCOMPARE(scene.center(), QPointF(150, 50));
+
+    map.document.canvasNode()->setRect_p(0, QRectF(-1000, -500, 4000, 2000));
+    QCOMPARE(canvas.viewSceneRect(), QRectF(-1000, -500, 4000, 2000));
+    settle();
+    QCOMPARE(canvas.sceneRect(), QRectF(-1000, -500, 4000, 2000));
+}
+
+QTEST_MAIN(TestCanvas)
+#include "tst_canvas.moc"

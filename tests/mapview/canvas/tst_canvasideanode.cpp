@@ -1,0 +1,633 @@
+#include "document/livedocument.h"
+#include "document/testdocument.h"
+#include "mapview/canvasitemscene.h"
+#include "document/styles/documentsettings.h"
+#include "document/styles/ideamapstyle.h"
+#include "foundation/features/featuremanager.h"
+#include "foundation/geometry/vec2d.h"
+#include "mapview/canvas/canvascreationfade.h"
+#include "mapview/canvas/canvasideanode.h"
+#include "shapes/outlineshape.h"
+#include "widgets/animation/coloranimation.h"
+#include "widgets/animation/variantanimation.h"
+
+#include <QGraphicsView>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+#include <QtTest>
+
+#include <limits>
+
+using namespace Velto::MMView;
+using Velto::Document::IdeaNode;
+using Velto::UIUtil::Vec2D;
+
+namespace {
+
+void finishCreationFades()
+{
+    CanvasCreationFade *fade = CanvasCreationFade::instance();
+    fade->setCurrentTime(fade->currentTime() + CanvasCreationFade::FadeMs);
+}
+
+// An idea drawn by an item of the given size, its creation fade over.
+struct IdeaFixture
+{
+    explicit IdeaFixture(const QSizeF &size = QSizeF(90, 120))
+    {
+        idea = doc.addIdea();
+        idea->setFillColor_p(Qt::white);
+        idea->setAutomaticFillColor_p(false);
+        item = scene.add(new CanvasIdeaNode(&scene, idea));
+        finishCreationFades();
+        item->setSize(size);
+    }
+    QImage render() const
+    {
+        const QSizeF s = item->totalSize;
+        return renderItem(
+            item, (s + QSizeF(2, 2)).toSize(), item->pos() - QPointF(s.width() / 2, s.height() / 2));
+    }
+
+    LiveDocument doc;
+    IdeaNode *idea = nullptr;
+    ItemScene scene;
+    CanvasIdeaNode *item = nullptr;
+};
+
+// A drawn outline instead of the placeholder, which draws text and so is never kept, filled blue.
+void showAsBlueBubble(IdeaFixture &f, Velto::ShapeLib::Shape *bubble)
+{
+    f.item->setShape(bubble);
+    f.item->setSize(QSizeF(90, 120));
+    f.idea->setFillColor_p(QColor(Qt::blue));
+    f.item->fillColorAnimation()->setCurrentTime(200);
+}
+
+bool isBlue(QRgb c)
+{
+    return qBlue(c) > 150 && qRed(c) < 130 && qGreen(c) < 130;
+}
+
+bool isGreen(QRgb c)
+{
+    return qGreen(c) > 60 && qRed(c) < 100 && qBlue(c) < 100;
+}
+
+bool isRed(QRgb c)
+{
+    return qRed(c) > 150 && qGreen(c) < 110 && qBlue(c) < 110;
+}
+
+// The bounding box of the pixels that pass the test.
+QRect extentOf(const QImage &image, bool (*test)(QRgb))
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (test(image.pixel(x, y)))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+} // namespace
+
+class TestCanvasIdeaNode : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void isTheIdeaItemType();
+    void makesNoAnimationUntilOneIsNeeded();
+    void decorationSquareFollowsLabelSizeAndShape_data();
+    void decorationSquareFollowsLabelSizeAndShape();
+    void wordCountBadgeShowsTheShareOfTheRequiredWords_data();
+    void wordCountBadgeShowsTheShareOfTheRequiredWords();
+    void longWordCountsWidenTheBadge_data();
+    void longWordCountsWidenTheBadge();
+    void statusOutsideTheMarkersDrawsNone();
+    void decorationsTooSmallToReadAreSkipped();
+    void ageMarkerFollowsTheAgeColours();
+    void dimmedDecorationsLeaveLaterOnesUndimmed();
+    void titlesTooSmallToReadAreSkipped_data();
+    void titlesTooSmallToReadAreSkipped();
+    void repaintsReplayTheShapeUntilItChanges();
+    void zoomedRepaintsDrawAsTheShapeDoes_data();
+    void zoomedRepaintsDrawAsTheShapeDoes();
+    void smallIdeasShowTheirNewLook_data();
+    void smallIdeasShowTheirNewLook();
+    void turnedViewsDrawTheShapeItself_data();
+    void turnedViewsDrawTheShapeItself();
+    void numberLabelsPrefixAllButCentralIdeas();
+    void coloursFadeFromBlackAfterCreation();
+    void laterColourChangesFadeFromTheDrawnColour();
+    void selectedItemIsDrawnAboveAll();
+    void moveFromTheOriginIsImmediateLaterMovesAnimate();
+    void zoomMovesNoItem();
+    void shapeFitIgnoresTheViewZoom();
+    void clickOpensTheTitleEditor();
+    void collapsingShrinksIntoTheParent();
+    void paintsNothingWhenGoneOrCollapsed_data();
+    void paintsNothingWhenGoneOrCollapsed();
+};
+
+void TestCanvasIdeaNode::isTheIdeaItemType()
+{
+    IdeaFixture f;
+    QCOMPARE(f.item->type(), int(QGraphicsItem::UserType) + 201);
+    QVERIFY(f.item->isIdeaItem());
+    QCOMPARE(f.item->itemRectForSize(QSizeF(45, 91)).topLeft(), QPointF(-22, -45));
+    QCOMPARE(f.item->boundingRect(), QRectF(-45, -60, 90, 120));
+}
+
+void TestCanvasIdeaNode::makesNoAnimationUntilOneIsNeeded()
+{
+    // Thousands of items are made at once when a map opens: none may start a timer of its own.
+    LiveDocument doc;
+    IdeaNode *idea = doc.addIdea();
+    idea->setPosition_p(0, Vec2D(40, 30), false, true);
+    ItemScene scene;
+    CanvasIdeaNode item(&scene, idea);
+    QVERIFY(!item.fillColorAnimation());
+    QVERIFY(!item.textColorAnimation());
+    QVERIFY(!item.moveAnimation());
+    QVERIFY(!item.collapseAnimation());
+    QCOMPARE(item.pos(), QPointF(40, 30));
+}
+
+void TestCanvasIdeaNode::decorationSquareFollowsLabelSizeAndShape_data()
+{
+    QTest::addColumn<QSizeF>("size");
+    QTest::addColumn<int>("side");
+    QTest::newRow("room for the label size") << QSizeF(90, 120) << 30;
+    QTest::newRow("square too small") << QSizeF(60, 60) << 20;
+    QTest::newRow("narrow shape") << QSizeF(45, 90) << 15;
+}
+
+void TestCanvasIdeaNode::decorationSquareFollowsLabelSizeAndShape()
+{
+    QFETCH(QSizeF, size);
+    QFETCH(int, side);
+    IdeaFixture f(size);
+    f.scene.state.setShowWordCount(true);
+    f.item->handleSubtreeWordCountChanged(f.idea->id(), 0, 7);
+    QCOMPARE(f.item->decorationSize(), QSizeF(side, side));
+    // The blue badge of a word count without a target fills one square at the top-left corner.
+    const QRect badge = extentOf(f.render(), isBlue);
+    QVERIFY2(qAbs(badge.left()) <= 1 && qAbs(badge.top()) <= 1, qPrintable(QString::number(badge.left())));
+    QVERIFY2(qAbs(badge.width() - side) <= 1 && qAbs(badge.height() - side) <= 1,
+        qPrintable(QStringLiteral("%1 x %2").arg(badge.width()).arg(badge.height())));
+}
+
+void TestCanvasIdeaNode::wordCountBadgeShowsTheShareOfTheRequiredWords_data()
+{
+    QTest::addColumn<int>("words");
+    QTest::addColumn<int>("required");
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("right");
+    // The pie starts at the bottom and turns counter-clockwise: half of it is the right half.
+    QTest::newRow("half the words") << 150 << 300 << "red"
+                                    << "green";
+    QTest::newRow("all the words") << 300 << 300 << "green"
+                                   << "green";
+    QTest::newRow("more than required") << 450 << 300 << "green"
+                                        << "green";
+    QTest::newRow("nothing required") << 150 << 0 << "blue"
+                                      << "blue";
+}
+
+void TestCanvasIdeaNode::wordCountBadgeShowsTheShareOfTheRequiredWords()
+{
+    QFETCH(int, words);
+    QFETCH(int, required);
+    QFETCH(QString, left);
+    QFETCH(QString, right);
+    IdeaFixture f(QSizeF(180, 120));
+    f.scene.state.setShowWordCount(true);
+    f.item->handleSubtreeWordCountChanged(f.idea->id(), 0, words);
+    f.item->handleRequiredWordCountChanged(f.idea->id(), 0, required);
+    const QImage image = f.render();
+    // Three digits: a badge of two squares (30 by 60), probed beside its text.
+    auto colourAt = [&image](int x, int y) {
+        const QRgb c = image.pixel(x, y);
+        return isRed(c)  ? QString("red")
+            : isGreen(c) ? QString("green")
+            : isBlue(c)  ? QString("blue")
+                         : QString();
+    };
+    QCOMPARE(colourAt(6, 15), left);
+    QCOMPARE(colourAt(54, 15), right);
+}
+
+void TestCanvasIdeaNode::longWordCountsWidenTheBadge_data()
+{
+    QTest::addColumn<int>("words");
+    QTest::addColumn<int>("squares");
+    QTest::newRow("two digits") << 42 << 1;
+    QTest::newRow("three digits") << 420 << 2;
+    QTest::newRow("four digits") << 4200 << 2;
+    QTest::newRow("six digits") << 420000 << 3;
+}
+
+void TestCanvasIdeaNode::longWordCountsWidenTheBadge()
+{
+    QFETCH(int, words);
+    QFETCH(int, squares);
+    IdeaFixture f(QSizeF(300, 120));
+    f.scene.state.setShowWordCount(true);
+    f.item->handleSubtreeWordCountChanged(f.idea->id(), 0, words);
+    const QRect badge = extentOf(f.render(), isBlue);
+    QVERIFY2(qAbs(badge.width() - 30 * squares) <= 1, qPrintable(QString::number(badge.width())));
+}
+
+void TestCanvasIdeaNode::statusOutsideTheMarkersDrawsNone()
+{
+    IdeaFixture f;
+    const int markers = f.idea->documentSettings()->ideaMapStyle()->ideaStatusMarkerFileNameList().size();
+    QVERIFY(markers > 1);
+    const QImage plain = f.render();
+    f.item->handleStatusChanged(f.idea->id(), 1);
+    QVERIFY(f.render() != plain);
+    f.item->handleStatusChanged(f.idea->id(), markers);
+    QCOMPARE(f.render(), plain);
+    f.item->handleStatusChanged(f.idea->id(), -1);
+    QCOMPARE(f.render(), plain);
+}
+
+void TestCanvasIdeaNode::decorationsTooSmallToReadAreSkipped()
+{
+    IdeaFixture f;
+    f.scene.state.setShowWordCount(true);
+    f.item->handleSubtreeWordCountChanged(f.idea->id(), 0, 7);
+    const QPointF corner = f.item->pos() - QPointF(45, 60);
+    QVERIFY(!extentOf(renderItem(f.item, QSize(40, 40), corner, 0.25), isBlue).isEmpty());
+    QVERIFY(extentOf(renderItem(f.item, QSize(10, 10), corner, 0.1), isBlue).isEmpty());
+}
+
+void TestCanvasIdeaNode::ageMarkerFollowsTheAgeColours()
+{
+    IdeaFixture f;
+    f.scene.state.setShowModifiedAge(true);
+    f.item->handleDateModifiedChanged(f.idea->id(), QDateTime::currentDateTime());
+    // Equal ends: the marker has that colour at any age.
+    // The marker is a circle in the top-left quarter of the decoration square.
+    const QPoint centre = (QPointF(1, 1) * f.item->decorationSize().width() / 4).toPoint();
+    f.item->setModifiedAgeColors(Qt::green, Qt::green);
+    QVERIFY(isGreen(f.render().pixel(centre)));
+    f.item->setModifiedAgeColors(Qt::blue, Qt::blue);
+    QVERIFY(isBlue(f.render().pixel(centre)));
+}
+
+void TestCanvasIdeaNode::dimmedDecorationsLeaveLaterOnesUndimmed()
+{
+    IdeaFixture f;
+    f.scene.state.setShowCheckMarks(true);
+    f.item->handleTaskDoneChanged(f.idea->id(), true);
+    // The age marker sits in the upper half, the check mark in the lower.
+    const QRect upperHalf(0, 0, 92, 61);
+    const QRect lowerHalf(0, 61, 92, 61);
+    const QImage alone = f.render();
+    f.scene.state.setShowModifiedAge(true);
+    f.item->handleDateModifiedChanged(f.idea->id(), QDateTime::currentDateTime());
+    const QImage withAge = f.render();
+    QVERIFY(withAge.copy(upperHalf) != alone.copy(upperHalf));
+    QCOMPARE(withAge.copy(lowerHalf), alone.copy(lowerHalf));
+}
+
+void TestCanvasIdeaNode::titlesTooSmallToReadAreSkipped_data()
+{
+    QTest::addColumn<double>("points");
+    QTest::addColumn<bool>("drawn");
+    // The title's point size as it reaches the screen.
+    QTest::newRow("4 points") << 4.0 << false;
+    QTest::newRow("4.6 points") << 4.6 << true;
+    QTest::newRow("6 points") << 6.0 << true;
+}
+
+void TestCanvasIdeaNode::titlesTooSmallToReadAreSkipped()
+{
+    QFETCH(double, points);
+    QFETCH(bool, drawn);
+    IdeaFixture f;
+    const double scale = points / f.item->scaledFont.pointSizeF();
+    const QPointF corner = f.item->pos() - QPointF(45, 60);
+    const QSize size = (QSizeF(92, 122) * scale).toSize();
+    const QImage untitled = renderItem(f.item, size, corner, scale);
+    f.idea->setTitle_p("Rivers");
+    f.item->handleTitleChanged(f.idea->id(), "Rivers");
+    f.item->setSize(QSizeF(90, 120));
+    QCOMPARE(renderItem(f.item, size, corner, scale) != untitled, drawn);
+}
+
+void TestCanvasIdeaNode::repaintsReplayTheShapeUntilItChanges()
+{
+    IdeaFixture f;
+    f.idea->setTitle_p("Rivers");
+    f.item->handleTitleChanged(f.idea->id(), "Rivers");
+    f.item->setSize(QSizeF(90, 120));
+    // Drawn straight by the shape, as a picture of the whole map is.
+    f.item->setRendering(true);
+    const QImage direct = f.render();
+    f.item->setRendering(false);
+    QCOMPARE(f.render(), direct);
+    QCOMPARE(f.render(), direct);
+
+    f.item->handleTitleChanged(f.idea->id(), "Lakes");
+    f.item->setSize(QSizeF(90, 120));
+    const QImage retitled = f.render();
+    QVERIFY(retitled != direct);
+    f.item->setRendering(true);
+    QCOMPARE(f.render(), retitled);
+    f.item->setRendering(false);
+    f.idea->setSelected(true);
+    QVERIFY(f.render() != retitled);
+}
+
+void TestCanvasIdeaNode::zoomedRepaintsDrawAsTheShapeDoes_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<bool>("selected");
+    QTest::newRow("200 %") << 2.0 << false;
+    QTest::newRow("75 %") << 0.75 << false;
+    QTest::newRow("200 %, selected") << 2.0 << true;
+}
+
+// A zoom step draws what the item kept at another zoom: the same pixels as the shape and title drawn
+// afresh at the new zoom.
+void TestCanvasIdeaNode::zoomedRepaintsDrawAsTheShapeDoes()
+{
+    QFETCH(double, scale);
+    QFETCH(bool, selected);
+    IdeaFixture f;
+    f.idea->setTitle_p("Rivers and lakes of the north");
+    f.item->handleTitleChanged(f.idea->id(), "Rivers and lakes of the north");
+    f.item->setSize(QSizeF(90, 120));
+    f.idea->setSelected(selected);
+    const QPointF corner = f.item->pos() - QPointF(46.3, 61.7);
+    const QSize size = (QSizeF(94, 124) * scale).toSize();
+    QVERIFY(!f.render().isNull()); // what is kept is made at 100 %
+    const QImage zoomed = renderItem(f.item, size, corner, scale);
+    f.item->setRendering(true);
+    QCOMPARE(zoomed, renderItem(f.item, size, corner, scale));
+}
+
+void TestCanvasIdeaNode::smallIdeasShowTheirNewLook_data()
+{
+    QTest::addColumn<bool>("recolour");
+    QTest::newRow("fill colour") << true;
+    QTest::newRow("size") << false;
+}
+
+// Far out an idea is blitted from a picture shared by the ideas that look alike: a change made after
+// that picture was made shows at once, and the picture looks like the shape drawn afresh.
+void TestCanvasIdeaNode::smallIdeasShowTheirNewLook()
+{
+    QFETCH(bool, recolour);
+    IdeaFixture f;
+    Velto::ShapeLib::ShapeRoundedSquare bubble;
+    showAsBlueBubble(f, &bubble);
+    const double scale = 0.3;
+    const QPointF corner = f.item->pos() - QPointF(70.2, 70.9);
+    const QSize size(60, 60);
+    const QImage before = renderItem(f.item, size, corner, scale);
+    if (recolour) {
+        f.idea->setFillColor_p(QColor(Qt::red));
+        f.item->fillColorAnimation()->setCurrentTime(200);
+    } else {
+        f.item->handleWMatrixChanged(f.idea->id(), QMatrix(60, 0, 0, 80, 0, 0));
+    }
+    const QImage after = renderItem(f.item, size, corner, scale);
+    QVERIFY(after != before);
+    if (recolour)
+        QVERIFY(isRed(after.pixel(21, 21)));
+    f.item->setRendering(true);
+    const QImage direct = renderItem(f.item, size, corner, scale);
+    // Edges may differ a little: the picture is placed to the nearest quarter pixel.
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            const QRgb a = after.pixel(x, y);
+            const QRgb b = direct.pixel(x, y);
+            QVERIFY2(std::abs(qRed(a) - qRed(b)) <= 64 && std::abs(qGreen(a) - qGreen(b)) <= 64
+                    && std::abs(qBlue(a) - qBlue(b)) <= 64,
+                qPrintable(QString("pixel %1, %2").arg(x).arg(y)));
+        }
+    }
+}
+
+void TestCanvasIdeaNode::turnedViewsDrawTheShapeItself_data()
+{
+    QTest::addColumn<QTransform>("view");
+    QTest::newRow("turned") << QTransform().rotate(20).scale(0.3, 0.3);
+    QTest::newRow("tilted") << QTransform().rotate(30, Qt::XAxis).scale(0.3, 0.3);
+}
+
+// A picture made for a straight view would not fit a turned or tilted one: there the shape is drawn.
+void TestCanvasIdeaNode::turnedViewsDrawTheShapeItself()
+{
+    QFETCH(QTransform, view);
+    IdeaFixture f;
+    Velto::ShapeLib::ShapeRoundedSquare bubble;
+    showAsBlueBubble(f, &bubble);
+    const auto render = [&] {
+        QImage image(80, 80, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.translate(40.3, 40.6);
+        painter.setTransform(view, true);
+        QStyleOptionGraphicsItem option;
+        f.item->paint(&painter, &option, nullptr);
+        return image;
+    };
+    const QImage shown = render();
+    f.item->setRendering(true);
+    QCOMPARE(shown, render());
+}
+
+void TestCanvasIdeaNode::numberLabelsPrefixAllButCentralIdeas()
+{
+    LiveDocument doc;
+    IdeaNode *central = doc.addIdea();
+    central->setTitle_p("Rivers");
+    central->setCentralIdea(0, true);
+    IdeaNode *child = doc.addChildren(central, { 4873 }).first();
+    child->setTitle_p("Nile");
+    const QString number = child->numberLabel(0);
+    QVERIFY(!number.isEmpty());
+    ItemScene scene;
+    CanvasIdeaNode centralItem(&scene, central);
+    CanvasIdeaNode childItem(&scene, child);
+    QCOMPARE(childItem.drawnTitle(), QString("Nile"));
+
+    scene.state.setShowNumberLabels(true);
+    QCOMPARE(childItem.drawnTitle(), QString("%1 Nile").arg(number));
+    QCOMPARE(centralItem.drawnTitle(), QString("Rivers"));
+    scene.state.setShowNumberLabels(false);
+    QCOMPARE(childItem.drawnTitle(), QString("Nile"));
+}
+
+void TestCanvasIdeaNode::coloursFadeFromBlackAfterCreation()
+{
+    LiveDocument doc;
+    IdeaNode *idea = doc.addIdea();
+    idea->setFillColor_p(QColor(Qt::yellow));
+    idea->setTextColor_p(QColor(Qt::blue));
+    idea->setAutomaticFillColor_p(false);
+    ItemScene scene;
+    CanvasIdeaNode item(&scene, idea);
+    CanvasCreationFade *fade = CanvasCreationFade::instance();
+    const int start = fade->currentTime();
+    QCOMPARE(item.fillColor().rgba(), QColor(Qt::black).rgba());
+    QCOMPARE(item.textColor().rgba(), QColor(Qt::black).rgba());
+
+    fade->setCurrentTime(start + 100);
+    const QColor halfway = item.fillColor().toHsl();
+    QVERIFY(halfway.lightness() > 0 && halfway.lightness() < QColor(Qt::yellow).lightness());
+    QCOMPARE(halfway.hslHue(), QColor(Qt::yellow).hslHue());
+
+    fade->setCurrentTime(start + 200);
+    QCOMPARE(item.fillColor().rgba(), QColor(Qt::yellow).rgba());
+    QCOMPARE(item.textColor().rgba(), QColor(Qt::blue).rgba());
+    QCOMPARE(item.ShapeDrawData::fillColor.rgba(), QColor(Qt::yellow).rgba());
+    QVERIFY(!fade->contains(&item));
+}
+
+void TestCanvasIdeaNode::laterColourChangesFadeFromTheDrawnColour()
+{
+    IdeaFixture f;
+    f.idea->setFillColor_p(QColor(Qt::red));
+    QCOMPARE(f.item->fillColor().rgba(), QColor(Qt::white).rgba());
+    Velto::UIUtil::ColorAnimation *animation = f.item->fillColorAnimation();
+    QVERIFY(animation);
+    QCOMPARE(animation->duration(), 200);
+    animation->setCurrentTime(100);
+    const QRgb between = f.item->fillColor().rgba();
+    QVERIFY(between != QColor(Qt::white).rgba() && between != QColor(Qt::red).rgba());
+    animation->setCurrentTime(200);
+    QCOMPARE(f.item->fillColor().rgba(), QColor(Qt::red).rgba());
+}
+
+void TestCanvasIdeaNode::selectedItemIsDrawnAboveAll()
+{
+    IdeaFixture f;
+    QCOMPARE(f.item->zValue(), -1.0);
+    f.idea->setSelected(true);
+    QCOMPARE(f.item->zValue(), std::numeric_limits<double>::max());
+    f.idea->setSelected(false);
+    QCOMPARE(f.item->zValue(), -1.0);
+}
+
+void TestCanvasIdeaNode::moveFromTheOriginIsImmediateLaterMovesAnimate()
+{
+    IdeaFixture f;
+    QCOMPARE(f.item->pos(), QPointF(0, 0));
+    QSignalSpy moved(f.item, &CanvasIdeaNode::movedTo);
+    f.idea->setPosition_p(0, Vec2D(100, 50), false, false);
+    QCOMPARE(f.item->pos(), QPointF(100, 50));
+    QCOMPARE(moved.count(), 1);
+    QVERIFY(!f.item->moveAnimation());
+
+    f.idea->setPosition_p(0, Vec2D(300, 50), false, false);
+    Velto::UIUtil::VariantAnimation *animation = f.item->moveAnimation();
+    QVERIFY(animation);
+    QCOMPARE(f.item->pos(), QPointF(100, 50));
+    animation->setCurrentTime(animation->duration() / 2);
+    QVERIFY(f.item->pos().x() > 100 && f.item->pos().x() < 300);
+    animation->setCurrentTime(animation->duration());
+    QCOMPARE(f.item->pos(), QPointF(300, 50));
+    QCOMPARE(moved.last().at(1).toPointF(), QPointF(300, 50));
+}
+
+void TestCanvasIdeaNode::zoomMovesNoItem()
+{
+    IdeaFixture f;
+    f.idea->setPosition_p(0, Vec2D(100, 50), false, false);
+    f.scene.state.setZoom(3.0);
+    QCOMPARE(f.item->pos(), QPointF(100, 50));
+    QVERIFY(!f.item->moveAnimation());
+    f.scene.state.setRotation(9000);
+    QVERIFY(f.item->pos() != QPointF(100, 50));
+}
+
+void TestCanvasIdeaNode::shapeFitIgnoresTheViewZoom()
+{
+    // The stored size of an idea must not depend on how far one view of it is zoomed in.
+    QList<QMatrix> fitted;
+    for (double zoom : { 1.0, 4.0 }) {
+        IdeaFixture f;
+        f.scene.state.setZoom(zoom);
+        f.idea->setTitle("A title long enough to need more room than the shape has");
+        fitted.append(f.idea->wMatrix());
+    }
+    QCOMPARE(fitted.at(1), fitted.at(0));
+}
+
+void TestCanvasIdeaNode::clickOpensTheTitleEditor()
+{
+    IdeaFixture f;
+    f.scene.setSceneRect(-200, -200, 400, 400);
+    QGraphicsView view(&f.scene);
+    view.resize(420, 420);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, view.mapFromScene(f.item->pos()));
+    QVERIFY(f.item->titleEdit());
+    QVERIFY(f.item->isTitleEditOpen());
+}
+
+void TestCanvasIdeaNode::collapsingShrinksIntoTheParent()
+{
+    LiveDocument doc;
+    IdeaNode *parent = doc.addIdea();
+    parent->setCentralIdea(0, true);
+    IdeaNode *child = doc.addChildren(parent, { 4873 }).first();
+    parent->setPosition_p(0, Vec2D(0, 0), false, true);
+    child->setPosition_p(0, Vec2D(200, 100), false, true);
+    ItemScene scene;
+    CanvasIdeaNode *parentItem = scene.add(new CanvasIdeaNode(&scene, parent));
+    CanvasIdeaNode *childItem = scene.add(new CanvasIdeaNode(&scene, child));
+    QCOMPARE(childItem->pos(), QPointF(200, 100));
+
+    child->setCollapsed_p(0, true);
+    Velto::UIUtil::VariantAnimation *animation = childItem->collapseAnimation();
+    QVERIFY(animation);
+    QCOMPARE(animation->duration(), 500);
+    animation->setCurrentTime(250);
+    QCOMPARE(childItem->pos(), QPointF(100, 50));
+    QCOMPARE(childItem->opacity(), 0.5);
+    animation->setCurrentTime(500);
+    QVERIFY(!childItem->isVisible());
+    QVERIFY(childItem->isCollapsedHidden());
+
+    child->setCollapsed_p(0, false);
+    animation->setCurrentTime(500);
+    QVERIFY(childItem->isVisible());
+    QCOMPARE(childItem->opacity(), 1.0);
+    QCOMPARE(childItem->pos(), QPointF(200, 100));
+    QVERIFY(!parentItem->collapseAnimation());
+}
+
+void TestCanvasIdeaNode::paintsNothingWhenGoneOrCollapsed_data()
+{
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("idea deleted") << true;
+    QTest::newRow("hidden in a collapsed branch") << false;
+}
+
+void TestCanvasIdeaNode::paintsNothingWhenGoneOrCollapsed()
+{
+    QFETCH(bool, deleted);
+    QVERIFY(Velto::FeatureMan::FeatureManager::isFeatureEnabled(81));
+    IdeaFixture f;
+    const QImage before = f.render();
+    QImage blank(before.size(), QImage::Format_ARGB32);
+    blank.fill(Qt::white);
+    QVERIFY(before != blank);
+    if (deleted)
+        f.idea->setState_p(Velto::Document::Node::Deleted);
+    else
+        f.item->setCollapsedHidden(true);
+    QCOMPARE(f.render(), blank);
+}
+
+DOCUMENT_TEST_MAIN(TestCanvasIdeaNode)
+#include "tst_canvasideanode.moc"

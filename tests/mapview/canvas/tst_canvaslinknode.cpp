@@ -1,0 +1,481 @@
+#include "document/livedocument.h"
+#include "document/testdocument.h"
+#include "mapview/canvasitemscene.h"
+#include "foundation/geometry/vec2d.h"
+#include "foundation/geometry/vec2dlist.h"
+#include "mapview/canvas/canvascreationfade.h"
+#include "mapview/canvas/canvasideanode.h"
+#include "mapview/canvas/canvaslinknode.h"
+#include "widgets/animation/variantanimation.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+
+using namespace Velto::MMView;
+using Velto::Document::IdeaNode;
+using Velto::Document::LinkNode;
+using Velto::UIUtil::Vec2D;
+using Velto::UIUtil::Vec2DList;
+
+namespace {
+
+// Two ideas of 100 by 60 linked from the first to the second, with their items and the link's.
+struct LinkFixture
+{
+    LinkFixture(const QPointF &a = QPointF(0, 0), const QPointF &b = QPointF(300, 0))
+    {
+        first = doc.addIdea();
+        second = doc.addIdea();
+        first->setCentralIdea_p(0, true, true);
+        link = LinkNode::addLinkBetween(doc.documentNode(), 0, first->id(), second->id());
+        link->setState_p(Velto::Document::Node::Live);
+        doc.undoStack()->clear();
+        first->setPosition_p(0, Vec2D(a), false, true);
+        second->setPosition_p(0, Vec2D(b), false, true);
+        for (IdeaNode *idea : { first, second })
+            idea->setFillColor_p(Qt::white);
+        from = scene.add(new CanvasIdeaNode(&scene, first));
+        to = scene.add(new CanvasIdeaNode(&scene, second));
+        for (CanvasIdeaNode *item : { from, to }) {
+            item->setSize(QSizeF(100, 60));
+            item->setShapeSize(QSizeF(100, 60));
+        }
+        item = scene.add(new CanvasLinkNode(&scene, link));
+        item->setEndItems(from, to, true);
+    }
+    // The link alone, scene rectangle (-100, -100, 500, 200) on white.
+    QImage render() const { return renderItem(item, QSize(500, 200), QPointF(-100, -100)); }
+
+    LiveDocument doc;
+    IdeaNode *first = nullptr;
+    IdeaNode *second = nullptr;
+    LinkNode *link = nullptr;
+    ItemScene scene;
+    CanvasIdeaNode *from = nullptr;
+    CanvasIdeaNode *to = nullptr;
+    CanvasLinkNode *item = nullptr;
+};
+
+bool isDark(const QImage &image, const QPointF &scenePoint)
+{
+    return qGray(image.pixel((scenePoint + QPointF(100, 100)).toPoint())) < 128;
+}
+
+// The link painted as a view paints a part of the scene: clipped to the part and, when told, given
+// it as the exposed rectangle. Scene rectangle (-100, -100, 500, 200) at the given scale.
+QImage renderPart(CanvasLinkNode *item, const QRectF &part, double scale, bool told)
+{
+    QImage image(QSize(500, 200) * scale, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    painter.translate(100, 100);
+    painter.setClipRect(part);
+    QStyleOptionGraphicsItem option;
+    if (told)
+        option.exposedRect = part;
+    item->paint(&painter, &option, nullptr);
+    painter.end();
+    return image;
+}
+
+} // namespace
+
+class TestCanvasLinkNode : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void isTheLinkItemType();
+    void runsFromOutlineToOutline();
+    void bendPointsFollowTheEnds_data();
+    void bendPointsFollowTheEnds();
+    void curvesGetWholeBezierSegments_data();
+    void curvesGetWholeBezierSegments();
+    void flowchartElbowCrossesHalfWayBetweenFacingEdges_data();
+    void flowchartElbowCrossesHalfWayBetweenFacingEdges();
+    void arrowHeadsSitOnTheOutlinesByDirection_data();
+    void arrowHeadsSitOnTheOutlinesByDirection();
+    void hitMarginGrowsWithAnArrow();
+    void referenceLinksAreDotted();
+    void newColourAndWidthShowAtTheNextPaint();
+    void movingZoomDrawsThinLinesAsHairlines_data();
+    void movingZoomDrawsThinLinesAsHairlines();
+    void fadedLinkIsNotDrawn();
+    void paintLeavesTheSmoothingAsFound_data();
+    void paintLeavesTheSmoothingAsFound();
+    void partRepaintedLooksAsInTheWhole_data();
+    void partRepaintedLooksAsInTheWhole();
+    void newEndOrderSwapsTheEnds();
+    void routePointThatIsNotANumberDrawsStraight();
+    void zoomLeavesTheRouteAlone();
+    void followsItsEndsUntilItGoes();
+};
+
+void TestCanvasLinkNode::isTheLinkItemType()
+{
+    LinkFixture f;
+    QCOMPARE(f.item->type(), int(QGraphicsItem::UserType) + 301);
+    QVERIFY(f.item->isLinkItem());
+    QVERIFY(f.item->itemRectForSize(QSizeF(10, 10)).isEmpty());
+    QVERIFY(f.item->zValue() < f.from->zValue() && f.item->zValue() < f.to->zValue());
+}
+
+void TestCanvasLinkNode::runsFromOutlineToOutline()
+{
+    LinkFixture f;
+    QCOMPARE(f.item->startPoint(), QPointF(50, 0));
+    QCOMPARE(f.item->endPoint(), QPointF(250, 0));
+    QCOMPARE(f.item->linePolygon(), QPolygonF(QVector<QPointF> { QPointF(50, 0), QPointF(250, 0) }));
+
+    // A moved end takes the link along.
+    f.second->setPosition_p(0, Vec2D(0, 300), false, false);
+    f.to->moveAnimation()->setCurrentTime(f.to->moveAnimation()->duration());
+    QCOMPARE(f.item->startPoint(), QPointF(0, 30));
+    QCOMPARE(f.item->endPoint(), QPointF(0, 270));
+}
+
+void TestCanvasLinkNode::bendPointsFollowTheEnds_data()
+{
+    QTest::addColumn<QPointF>("second");
+    QTest::addColumn<QPointF>("bend");
+    QTest::addColumn<QPointF>("placed");
+    // The frame has the first end at (0, 0) and the second at (0, 1).
+    QTest::newRow("middle, straight down") << QPointF(0, 200) << QPointF(0, 0.5) << QPointF(0, 100);
+    QTest::newRow("middle, to the right") << QPointF(200, 0) << QPointF(0, 0.5) << QPointF(100, 0);
+    QTest::newRow("aside, straight down") << QPointF(0, 200) << QPointF(0.25, 0.5) << QPointF(50, 100);
+    QTest::newRow("aside, to the right") << QPointF(200, 0) << QPointF(0.25, 0.5) << QPointF(100, -50);
+}
+
+void TestCanvasLinkNode::bendPointsFollowTheEnds()
+{
+    QFETCH(QPointF, second);
+    QFETCH(QPointF, bend);
+    QFETCH(QPointF, placed);
+    LinkFixture f(QPointF(0, 0), second);
+    Vec2DList points;
+    points.append(Vec2D(0, 0));
+    points.append(Vec2D(bend));
+    points.append(Vec2D(0, 1));
+    f.link->setPoints_p(points);
+    const QPolygonF route = f.item->route();
+    QCOMPARE(route.size(), 3);
+    QVERIFY(QLineF(route.at(0), QPointF(0, 0)).length() < 1e-6);
+    QVERIFY2(QLineF(route.at(1), placed).length() < 1e-6,
+        qPrintable(QStringLiteral("%1, %2").arg(route.at(1).x()).arg(route.at(1).y())));
+    QVERIFY(QLineF(route.at(2), second).length() < 1e-6);
+}
+
+void TestCanvasLinkNode::curvesGetWholeBezierSegments_data()
+{
+    QTest::addColumn<QPolygonF>("route");
+    QTest::addColumn<QPolygonF>("points");
+    const QPolygonF two(QVector<QPointF> { QPointF(0, 0), QPointF(30, 0) });
+    QTest::newRow("straight stays") << two << two;
+    QTest::newRow("one bend gains one point")
+        << QPolygonF(QVector<QPointF> { QPointF(0, 0), QPointF(0, 90), QPointF(60, 90) })
+        << QPolygonF(QVector<QPointF> { QPointF(0, 0), QPointF(0, 90), QPointF(30, 90), QPointF(60, 90) });
+    const QPolygonF four(QVector<QPointF> { QPointF(0, 0), QPointF(0, 90), QPointF(60, 90), QPointF(60, 0) });
+    QTest::newRow("two bends need none") << four << four;
+    QTest::newRow("three bends gain two")
+        << QPolygonF(QVector<QPointF> {
+               QPointF(0, 0), QPointF(0, 90), QPointF(60, 90), QPointF(60, 0), QPointF(150, 0) })
+        << QPolygonF(QVector<QPointF> { QPointF(0, 0), QPointF(0, 90), QPointF(60, 90), QPointF(60, 0),
+               QPointF(90, 0), QPointF(120, 0), QPointF(150, 0) });
+}
+
+void TestCanvasLinkNode::curvesGetWholeBezierSegments()
+{
+    QFETCH(QPolygonF, route);
+    QFETCH(QPolygonF, points);
+    QCOMPARE(CanvasLinkNode::curveControlPoints(route), points);
+}
+
+void TestCanvasLinkNode::flowchartElbowCrossesHalfWayBetweenFacingEdges_data()
+{
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<bool>("horizontal");
+    QTest::newRow("top down") << 1 << false;
+    QTest::newRow("star") << 0 << false;
+    QTest::newRow("left to right") << 3 << true;
+    QTest::newRow("right to left") << 4 << true;
+    QTest::newRow("sideways") << 8 << true;
+}
+
+void TestCanvasLinkNode::flowchartElbowCrossesHalfWayBetweenFacingEdges()
+{
+    QFETCH(int, layout);
+    QFETCH(bool, horizontal);
+    LinkFixture f(QPointF(0, 0), QPointF(300, 200));
+    f.first->setSubtreeLayout_p(0, layout);
+    f.link->setLineStyle_p(2);
+    QCOMPARE(f.item->subtreeLayout(), layout);
+    QCOMPARE(f.item->lineStyle(), 2);
+    // Ideas of 100 by 60: facing edges at x 50 and 250, or at y 30 and 170.
+    const QPolygonF expected = horizontal
+        ? QPolygonF(QVector<QPointF> { QPointF(0, 0), QPointF(150, 0), QPointF(150, 200), QPointF(300, 200) })
+        : QPolygonF(
+            QVector<QPointF> { QPointF(0, 0), QPointF(0, 100), QPointF(300, 100), QPointF(300, 200) });
+    QCOMPARE(f.item->route(), expected);
+}
+
+void TestCanvasLinkNode::arrowHeadsSitOnTheOutlinesByDirection_data()
+{
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<bool>("atFirst");
+    QTest::addColumn<bool>("atSecond");
+    QTest::newRow("none") << 0 << false << false;
+    QTest::newRow("left to right") << 1 << true << false;
+    QTest::newRow("right to left") << 2 << false << true;
+    QTest::newRow("both ways") << 3 << true << true;
+}
+
+void TestCanvasLinkNode::arrowHeadsSitOnTheOutlinesByDirection()
+{
+    QFETCH(int, direction);
+    QFETCH(bool, atFirst);
+    QFETCH(bool, atSecond);
+    LinkFixture f;
+    f.link->setArrowStyle_p(3);
+    f.link->setDirection_p(direction);
+    const QImage image = f.render();
+    // The line runs from x 50 to 250 at y 0; a head of size 10 spreads 5 to each side of it.
+    QCOMPARE(isDark(image, QPointF(58, -2)), atFirst);
+    QCOMPARE(isDark(image, QPointF(242, -2)), atSecond);
+    QVERIFY(!isDark(image, QPointF(150, -2)));
+    QVERIFY(!isDark(image, QPointF(46, -3)) && !isDark(image, QPointF(254, -3)));
+}
+
+void TestCanvasLinkNode::hitMarginGrowsWithAnArrow()
+{
+    LinkFixture f;
+    QCOMPARE(f.item->boundingRect(), QRectF(QPointF(43, -7), QPointF(257, 7)));
+    f.link->setDirection_p(1);
+    // Two line widths and the arrow size, four thirds of it and two more.
+    const int margin = (4 * (4 + f.item->arrowSize())) / 3 + 2;
+    QCOMPARE(f.item->boundingRect(), QRectF(QPointF(50 - margin, -margin), QPointF(250 + margin, margin)));
+    QVERIFY(f.item->contains(QPointF(150, 1)));
+    QVERIFY(!f.item->contains(QPointF(150, 15)));
+    // Selected: the route's rectangle with the handles around its points, two wider and higher.
+    f.link->setSelected(true);
+    QVERIFY(f.item->isSelected());
+    QCOMPARE(f.item->boundingRect(), QRectF(QPointF(45, -5), QPointF(257, 7)));
+}
+
+void TestCanvasLinkNode::referenceLinksAreDotted()
+{
+    LinkFixture f;
+    auto gaps = [&f]() {
+        const QImage image = f.render();
+        int count = 0;
+        for (int x = 70; x < 230; ++x)
+            count += isDark(image, QPointF(x, 0)) ? 0 : 1;
+        return count;
+    };
+    QCOMPARE(gaps(), 0);
+    f.link->setIsReference_p(true);
+    QVERIFY(gaps() > 20);
+}
+
+void TestCanvasLinkNode::newColourAndWidthShowAtTheNextPaint()
+{
+    LinkFixture f;
+    QVERIFY(!isDark(f.render(), QPointF(150, 3)));
+    f.link->setLineColor_p(Qt::red);
+    f.link->setLineWidth_p(8);
+    const QImage image = f.render();
+    QCOMPARE(QColor(image.pixel(250, 103)), QColor(Qt::red));
+    QCOMPARE(QColor(image.pixel(250, 97)), QColor(Qt::red));
+}
+
+void TestCanvasLinkNode::paintLeavesTheSmoothingAsFound_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<bool>("selected");
+    // A width of 2: under a pixel far out, a hairline at 0.6, a smoothed wide line at 1 and 3.
+    for (const double scale : { 0.2, 0.6, 1.0, 3.0 }) {
+        QTest::addRow("scale %g", scale) << scale << false;
+        QTest::addRow("scale %g, selected", scale) << scale << true;
+    }
+}
+
+void TestCanvasLinkNode::paintLeavesTheSmoothingAsFound()
+{
+    // The view paints its items without saving the painter around each: what a link leaves on the
+    // painter would reach the items after it.
+    QFETCH(double, scale);
+    QFETCH(bool, selected);
+    LinkFixture f;
+    f.link->setLineWidth_p(2);
+    f.link->setArrowStyle_p(3);
+    f.link->setDirection_p(3);
+    f.item->setFlag(QGraphicsItem::ItemIsSelectable, true);
+    f.item->setSelected(selected);
+    for (const bool smooth : { false, true }) {
+        QImage image(QSize(500, 200) * scale, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.scale(scale, scale);
+        painter.translate(100, 100);
+        painter.setRenderHint(QPainter::Antialiasing, smooth);
+        QStyleOptionGraphicsItem option;
+        f.item->paint(&painter, &option, nullptr);
+        QCOMPARE(painter.testRenderHint(QPainter::Antialiasing), smooth);
+        painter.end();
+        QImage blank(image.size(), QImage::Format_ARGB32);
+        blank.fill(Qt::white);
+        QVERIFY(image != blank);
+    }
+}
+
+void TestCanvasLinkNode::movingZoomDrawsThinLinesAsHairlines_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<bool>("moving");
+    QTest::addColumn<double>("ink");
+    // A line 2 wide: 1.8 pixels at rest, a hairline while the zoom moves; from 2 pixels always as wide
+    // as it is.
+    QTest::newRow("1.8 px at rest") << 0.9 << false << 1.8;
+    QTest::newRow("1.8 px, zoom moving") << 0.9 << true << 1.0;
+    QTest::newRow("1.4 px at rest") << 0.7 << false << 1.0;
+    QTest::newRow("2 px, zoom moving") << 1.0 << true << 2.0;
+}
+
+void TestCanvasLinkNode::movingZoomDrawsThinLinesAsHairlines()
+{
+    QFETCH(double, scale);
+    QFETCH(bool, moving);
+    QFETCH(double, ink);
+    LinkFixture f;
+    f.link->setLineWidth_p(2);
+    f.scene.state.setZoomMoving(moving);
+    const QImage image = renderItem(f.item, QSize(500, 200) * scale, QPointF(-100, -100), scale);
+    // The ink across the line, half-way between the ideas, in pixels of full black.
+    double sum = 0;
+    const int x = int(150 * scale);
+    for (int y = 0; y < image.height(); ++y)
+        sum += (255 - qGray(image.pixel(x, y))) / 255.0;
+    QVERIFY2(std::abs(sum - ink) < 0.15, qPrintable(QString::number(sum)));
+}
+
+void TestCanvasLinkNode::fadedLinkIsNotDrawn()
+{
+    LinkFixture f;
+    QImage blank(500, 200, QImage::Format_ARGB32);
+    blank.fill(Qt::white);
+    f.item->setOpacity(0.5);
+    QVERIFY(f.render() != blank);
+    f.item->setOpacity(0.49);
+    QCOMPARE(f.render(), blank);
+}
+
+void TestCanvasLinkNode::partRepaintedLooksAsInTheWhole_data()
+{
+    QTest::addColumn<QRectF>("part");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<bool>("reference");
+    QTest::addColumn<bool>("drawn");
+    // The route bends at (150, -75) and leaves the ideas' outlines at (50, -25) and (250, -25).
+    QTest::newRow("around the bend") << QRectF(130, -90, 40, 30) << 1.0 << false << true;
+    QTest::newRow("within the bounds, off the line") << QRectF(140, -40, 20, 20) << 1.0 << false << false;
+    QTest::newRow("a wing of an arrow head") << QRectF(58, -26, 5, 3) << 1.0 << false << true;
+    QTest::newRow("just beyond an end") << QRectF(251, -28, 6, 6) << 1.0 << false << true;
+    QTest::newRow("across one segment, dotted") << QRectF(80, -60, 30, 40) << 1.0 << true << true;
+    QTest::newRow("zoomed out") << QRectF(140, -70, 30, 20) << 0.2 << false << true;
+    QTest::newRow("zoomed in") << QRectF(95, -50, 10, 10) << 3.0 << false << true;
+}
+
+void TestCanvasLinkNode::partRepaintedLooksAsInTheWhole()
+{
+    QFETCH(QRectF, part);
+    QFETCH(double, scale);
+    QFETCH(bool, reference);
+    QFETCH(bool, drawn);
+    LinkFixture f;
+    Vec2DList points;
+    points.append(Vec2D(0, 0));
+    points.append(Vec2D(0.25, 0.5));
+    points.append(Vec2D(0, 1));
+    f.link->setPoints_p(points);
+    f.link->setArrowStyle_p(3);
+    f.link->setDirection_p(3);
+    f.link->setIsReference_p(reference);
+    QVERIFY(f.item->boundingRect().contains(part));
+    const QImage told = renderPart(f.item, part, scale, true);
+    QCOMPARE(told, renderPart(f.item, part, scale, false));
+    QImage blank(told.size(), QImage::Format_ARGB32);
+    blank.fill(Qt::white);
+    QCOMPARE(told != blank, drawn);
+}
+
+void TestCanvasLinkNode::newEndOrderSwapsTheEnds()
+{
+    LinkFixture f;
+    f.link->setArrowStyle_p(3);
+    f.link->setDirection_p(1);
+    f.link->swapNeighbours(0, f.first->id(), f.second->id());
+    QCOMPARE(f.item->fromItem(), f.to);
+    QCOMPARE(f.item->toItem(), f.from);
+    QCOMPARE(f.item->startPoint(), QPointF(250, 0));
+    // The head that marked the first end now marks the other idea.
+    const QImage image = f.render();
+    QVERIFY(isDark(image, QPointF(242, -2)));
+    QVERIFY(!isDark(image, QPointF(58, -2)));
+}
+
+void TestCanvasLinkNode::routePointThatIsNotANumberDrawsStraight()
+{
+    LinkFixture f;
+    Vec2DList points;
+    points.append(Vec2D(0, 0));
+    points.append(Vec2D(std::numeric_limits<double>::quiet_NaN(), 0.5));
+    points.append(Vec2D(0, 1));
+    f.link->setPoints_p(points);
+    QCOMPARE(f.item->linePolygon(), QPolygonF(QVector<QPointF> { QPointF(50, 0), QPointF(250, 0) }));
+    QVERIFY(f.item->boundingRect().isValid());
+    QVERIFY(isDark(f.render(), QPointF(150, 0)));
+}
+
+void TestCanvasLinkNode::zoomLeavesTheRouteAlone()
+{
+    LinkFixture f;
+    // Moved behind the link's back: only a recomputation would notice.
+    f.to->setPos(300, 100);
+    f.scene.state.setZoom(2.5);
+    QCOMPARE(f.item->endPoint(), QPointF(250, 0));
+    f.scene.state.setRotation(100);
+    QVERIFY(f.item->endPoint() != QPointF(250, 0));
+}
+
+void TestCanvasLinkNode::followsItsEndsUntilItGoes()
+{
+    LinkFixture f;
+    // Given the same ends again, the link still follows them.
+    f.item->setEndItems(f.from, f.to, true);
+    f.to->setPos(QPointF(0, 300));
+    f.to->announceLocalMovedTo(0, f.to->pos());
+    QCOMPARE(f.item->startPoint(), QPointF(0, 30));
+    QCOMPARE(f.item->endPoint(), QPointF(0, 270));
+
+    // New ends: the old one no longer moves the link.
+    CanvasIdeaNode *third = f.scene.add(new CanvasIdeaNode(&f.scene, f.doc.addIdea()));
+    third->setSize(QSizeF(100, 60));
+    third->setShapeSize(QSizeF(100, 60));
+    third->setPos(QPointF(300, 0));
+    f.item->setEndItems(f.from, third, true);
+    const QPointF end = f.item->endPoint();
+    f.to->setPos(QPointF(0, -300));
+    f.to->announceMovedTo(0, f.to->pos());
+    QCOMPARE(f.item->endPoint(), end);
+
+    // A link that is gone is told nothing more.
+    delete f.item;
+    f.item = nullptr;
+    f.from->announceMovedTo(0, QPointF(10, 10));
+    third->announceLocalMovedTo(0, QPointF(20, 20));
+}
+
+DOCUMENT_TEST_MAIN(TestCanvasLinkNode)
+#include "tst_canvaslinknode.moc"
