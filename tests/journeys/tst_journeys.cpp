@@ -906,7 +906,8 @@ void TestJourneys::otherMapProgramsFilesOpenAndDamagedOnesSayWhy()
     JOURNEY(program.start());
     DocWindow *first = focusedDocWindow();
     QVERIFY(first);
-    JOURNEY(makeIdea(first, spreadPoints(first).at(2), "Mine"));
+    QVERIFY(firstIdeaWaitsForItsTitle(first));
+    JOURNEY(titleNewIdea(first, "Mine"));
     const QString fixtures = QStringLiteral(VELTO_SOURCE_DIR "/tests/data/foreign/zipmaps/");
     struct Map
     {
