@@ -7,6 +7,9 @@
 #include "io/export/websiteexporter.h"
 #include "io/foreign/bibfileimporter.h"
 #include "io/foreign/inspirationimporter.h"
+#include "io/foreign/mindgeniusimporter.h"
+#include "io/foreign/mindmanagerimporter.h"
+#include "io/foreign/mindviewimporter.h"
 #include "io/foreign/msdocdocexporter.h"
 #include "io/foreign/msdocxexporter.h"
 #include "io/foreign/msxmlbibliographyexporter.h"
@@ -49,6 +52,13 @@ DocImporter *createImporter(int type)
         return new MSXmlBibliographyImporter;
     case 6:
         return new InspirationImporter;
+    // The zip-based idea maps.
+    case 7:
+        return new MindGeniusImporter;
+    case 8:
+        return new MindViewImporter;
+    case 9:
+        return new MindManagerImporter;
     default:
         // The importers of the other formats register here as they arrive.
         return createSimpleImporter(type);

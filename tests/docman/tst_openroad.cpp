@@ -250,14 +250,15 @@ void TestOpenRoad::foreignFilesAreImportedOrRefusedClearly()
     QVERIFY(imported->isDirty());
     QCOMPARE(imported->caption(), QStringLiteral("notes"));
 
-    // Recognised, but this version has no importer for it.
-    const QString map = copy(QStringLiteral("foreign/mindmanager.mmap"), QStringLiteral("plan.mmap"));
+    // Recognised, but its importer refuses it: the reason stands under the loader's own line.
+    const QString map = copy(QStringLiteral("foreign/zipmaps/bomb-member.mgmx"), QStringLiteral("plan.mgmx"));
     try {
         delete manager()->load(nullptr, map);
         QFAIL("no exception");
     } catch (const Velto::Util::Exception &exception) {
         QVERIFY(exception.message().startsWith(QStringLiteral("Failed to load file %1.<br>").arg(map)));
-        QVERIFY(exception.message().contains(QLatin1String("MindManager Documents")));
+        QVERIFY2(exception.message().contains(QLatin1String("inflates to more than 64 MiB")),
+            qPrintable(exception.message()));
     }
 }
 

@@ -244,6 +244,7 @@ private slots:
     void tableActionsWaitForATable();
     void clipartViewerOptionsAreEditedInTheOptionsDialog();
     void zoteroViewerOpensFromTheToolsMenu();
+    void otherMapProgramsFilesOpenAndDamagedOnesSayWhy();
 };
 
 void TestJourneys::ideasLinksUndoSaveAndReopen()
@@ -1023,6 +1024,56 @@ void TestJourneys::zoteroViewerOpensFromTheToolsMenu()
     }
     JOURNEY(chooseMenu(window, { "Tools", "Zotero" }));
     QVERIFY(QTest::qWaitFor([&] { return !dock->isVisible(); }, waitMs));
+}
+
+void TestJourneys::otherMapProgramsFilesOpenAndDamagedOnesSayWhy()
+{
+    Program program;
+    JOURNEY(program.start());
+    DocWindow *first = focusedDocWindow();
+    QVERIFY(first);
+    QVERIFY(firstIdeaWaitsForItsTitle(first));
+    JOURNEY(titleNewIdea(first, "Mine"));
+    const QString fixtures = QStringLiteral(VELTO_SOURCE_DIR "/tests/data/foreign/zipmaps/");
+    struct Map
+    {
+        QString file;
+        QStringList titles;
+    };
+    const QList<Map> maps = {
+        { "map.mgmx", { "Solar system", "Earth", "Halley" } },
+        { "map.mmap", { "Central", "Pictured", "Deeper" } },
+        { "map.mvdx", { "Planets", "Outer giants", "Reference List" } },
+    };
+    for (const Map &map : maps) {
+        const QList<DocWindow *> windows = docWindows();
+        DocWindow *opened = nullptr;
+        {
+            FileDialogScript files;
+            files.chooseFile(fixtures + map.file);
+            DialogScript answers;
+            answers.handleDialog(openOtherFile);
+            JOURNEY(chooseMenu(focusedDocWindow(), { "File", "Open..." }));
+            opened = waitForNewDocWindow(windows);
+            QCOMPARE(answers.messageBoxes().size(), 0);
+        }
+        JOURNEY(opened);
+        const QStringList titles = ideaTitles(opened);
+        QVERIFY2(missingTitles(titles.join(' '), map.titles).isEmpty(), qPrintable(titles.join(", ")));
+    }
+    // A member that would inflate past the limit: the reason is shown and no window is left over.
+    const QList<DocWindow *> windows = docWindows();
+    FileDialogScript files;
+    files.chooseFile(fixtures + "bomb-member.mgmx");
+    DialogScript answers;
+    answers.handleDialog(openOtherFile);
+    answers.answer(QMessageBox::Ok);
+    JOURNEY(chooseMenu(focusedDocWindow(), { "File", "Open..." }));
+    QVERIFY(QTest::qWaitFor([&] { return !answers.messageBoxes().isEmpty(); }, waitMs));
+    const QString text = answers.messageBoxes().first().text;
+    QVERIFY2(text.contains("Failed to load file") && text.contains("inflates to more than 64 MiB"),
+        qPrintable(text));
+    QCOMPARE(docWindows().size(), windows.size());
 }
 
 int main(int argc, char **argv)

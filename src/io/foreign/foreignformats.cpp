@@ -37,7 +37,8 @@ QString foreignDocumentXmlRoot(const QString &fileName)
     if (!device || (!device->isOpen() && !device->open(QIODevice::ReadOnly)))
         return QString();
     QXmlStreamReader reader(device.get());
-    while (!reader.atEnd()) {
+    // A member whose data fails to inflate leaves the reader waiting for more, not at its end.
+    while (!reader.atEnd() && !reader.hasError()) {
         if (reader.readNext() == QXmlStreamReader::StartElement)
             return reader.qualifiedName().toString();
     }

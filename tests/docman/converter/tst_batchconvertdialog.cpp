@@ -197,11 +197,10 @@ void TestBatchConvertDialog::convertsTheTreeIntoTheOutputFolder_data()
     QTest::addColumn<bool>("subFolders");
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QStringList>("written");
-    // The foreign archive is listed but no reader takes it yet, so it is not counted; the Inspiration
-    // map becomes a native document.
+    // The MindGenius archive and the Inspiration map become native documents beside the others.
     QTest::newRow("with sub-folders")
         << true << QStringList { "./a.vtd", "./B.vtd", "./s/b.mgmx", "./s/c.isf", "./s/t.vtt" }
-        << QStringList { "a.vtd", "B.vtd", "s/c.vtd", "s/t.vtt" };
+        << QStringList { "a.vtd", "B.vtd", "s/b.vtd", "s/c.vtd", "s/t.vtt" };
     QTest::newRow("folder only") << false << QStringList { "./a.vtd", "./B.vtd" }
                                  << QStringList { "a.vtd", "B.vtd" };
 }
@@ -227,7 +226,6 @@ void TestBatchConvertDialog::convertsTheTreeIntoTheOutputFolder()
     QCOMPARE(lastBoxText(script), QStringLiteral("Finished importing %1 files.").arg(written.size()));
     QVERIFY(!dialog.isVisible());
     QCOMPARE(QFileInfo::exists(m_out->filePath("s")), subFolders);
-    QVERIFY(!QFileInfo::exists(m_out->filePath("s/b.vtd")));
     for (const QString &name : written) {
         Velto::Document::DocumentObj document;
         Velto::Persistence::XMLDocImporter reader;

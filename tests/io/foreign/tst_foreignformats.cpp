@@ -38,6 +38,8 @@ void TestForeignFormats::eachRecogniserAcceptsOnlyItsFormat_data()
                                        << "";
     QTest::newRow("compound document") << "word.doc"
                                        << "doc";
+    QTest::newRow("member data damaged") << "zipmaps/damaged-data.mmap"
+                                         << "";
     QTest::newRow("other zip") << "../zip/note.odt"
                                << "";
     QTest::newRow("missing file") << "missing.mmap"
