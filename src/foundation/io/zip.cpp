@@ -395,6 +395,7 @@ bool Zip::close()
 {
     const bool ok = Archive::close();
     m_fileList.clear();
+    m_pathCounts.clear();
     qDeleteAll(m_detached);
     m_detached.clear();
     m_currentFile = nullptr;
@@ -412,6 +413,7 @@ bool Zip::fail(const QString &message)
 bool Zip::openArchive(int mode)
 {
     m_fileList.clear();
+    m_pathCounts.clear();
     qDeleteAll(m_detached);
     m_detached.clear();
     m_offset = 0;
@@ -603,6 +605,7 @@ bool Zip::readDirectory()
                     delete entry;
                 } else {
                     m_fileList.append(entry);
+                    ++m_pathCounts[entry->path()];
                 }
             }
             if (!dev->seek(nextRecord))
@@ -641,9 +644,12 @@ bool Zip::doPrepareWriting(const QString &name, const QString &user, const QStri
     QIODevice *dev = device();
     if (!dev->seek(m_offset))
         return false;
-    for (int i = m_fileList.size() - 1; i >= 0; --i) {
+    // A member written again replaces the earlier one. The counts spare a scan of every member per
+    // write, which made packages of thousands of members quadratic.
+    for (int i = m_pathCounts.value(name) > 0 ? m_fileList.size() - 1 : -1; i >= 0; --i) {
         ZipFileEntry *old = m_fileList.at(i);
         if (old->path() == name) {
+            m_pathCounts.remove(name);
             m_fileList.removeAt(i);
             if (!m_detached.removeOne(old))
                 rootDir()->takeEntry(old);
@@ -662,6 +668,7 @@ bool Zip::doPrepareWriting(const QString &name, const QString &user, const QStri
     if (!parent->addEntry(entry))
         m_detached.append(entry);
     m_fileList.append(entry);
+    ++m_pathCounts[entry->path()];
     m_currentFile = entry;
     m_written = 0;
 

@@ -3,6 +3,7 @@
 #include "foundation/io/archive.h"
 #include "foundation/io/archiveentry.h"
 
+#include <QHash>
 #include <QList>
 #include <QVector>
 
@@ -77,6 +78,8 @@ private:
     bool fail(const QString &message);
 
     QList<ZipFileEntry *> m_fileList;
+    // How many listed members have each path, so that a new member need not be compared with all.
+    QHash<QString, int> m_pathCounts;
     // Members listed but not in the tree (a directory's own record when writing); owned here.
     QList<ZipFileEntry *> m_detached;
     qint64 m_written = 0;
