@@ -225,7 +225,9 @@ QPair<int, int> LocalWordDocument::nextWord(int position) const
     if (start >= storyEnd())
         return { -1, -1 };
     int end = start;
-    if (m_items.at(end).kind != Kind::Char) {
+    // An opening bracket or quote is a word of its own, as Word counts it.
+    static const QString openers = QStringLiteral("([{\"'\u201C\u2018");
+    if (m_items.at(end).kind != Kind::Char || openers.contains(m_items.at(end).ch)) {
         ++end;
     } else {
         while (end < storyEnd() && m_items.at(end).kind == Kind::Char && !isBlank(m_items.at(end)))

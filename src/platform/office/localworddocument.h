@@ -140,8 +140,8 @@ public:
     int styleAt(int position) const;
     // The text of a range: characters, "\r" for marks, U+0001 for pictures, field results for fields.
     QString text(int start, int end) const;
-    // The word after a position: its non-blank characters and the blanks after them, or a single mark
-    // or object; [-1, -1] at the end of the story.
+    // The word after a position: its non-blank characters and the blanks after them, or a single mark,
+    // object or opening bracket; [-1, -1] at the end of the story.
     QPair<int, int> nextWord(int position) const;
 
     Field &field(int index) { return m_fields[index]; }

@@ -220,7 +220,7 @@ void TestOfficeFiles::richContentReachesWriterAndPythonDocx()
     }
     const auto href = [](IdeaNode *idea) { return QStringLiteral("#") + idea->id().toString(); };
     rivers->setText_p(QStringLiteral("<p>Floods come (<a href=\"%1\">Miller</a>) <b>every spring</b>; see "
-                                     "<a href=\"%2\">the lakes</a> and <a href=\"%3\">the table</a> and "
+                                     "(<a href=\"%2\">the lakes</a>) and <a href=\"%3\">the table</a> and "
                                      "<a href=\"https://example.org/\">the site</a>.</p>")
                           .arg(href(reference), href(lakes), href(tableIdea)));
     lakes->setText_p(QStringLiteral("<p>Still water.</p>"));
@@ -264,7 +264,7 @@ void TestOfficeFiles::richContentReachesWriterAndPythonDocx()
     // The brackets around the citation went; the cross references show the heading and the label.
     const QString lakesHeading = QStringLiteral("%1 Lakes").arg(lakes->numberLabel(0)).simplified();
     QVERIFY2(lines.contains(QStringLiteral(
-                 "P|Normal|Floods come (Miller, 2001) every spring; see %1 and Table 1 and the site.")
+                 "P|Normal|Floods come (Miller, 2001) every spring; see (%1) and Table 1 and the site.")
                                 .arg(lakesHeading)),
         qPrintable(out));
     QVERIFY2(lines.contains(QStringLiteral("B|every spring")), qPrintable(out));
@@ -291,7 +291,7 @@ void TestOfficeFiles::richContentReachesWriterAndPythonDocx()
     const QString text = QString::fromUtf8(pdf.out).simplified();
     for (const QString &shown : { QStringLiteral("Table 1: Levels"), QStringLiteral("Figure 1: Map"),
              QStringLiteral("(Miller, 2001)"),
-             QStringLiteral("see %1 and Table 1 and the site").arg(lakesHeading), QStringLiteral("Oslo") })
+             QStringLiteral("see (%1) and Table 1 and the site").arg(lakesHeading), QStringLiteral("Oslo") })
         QVERIFY2(text.contains(shown), qPrintable(shown + QStringLiteral(" in: ") + text));
 }
 

@@ -94,6 +94,7 @@ private slots:
     void bracketsAroundCitations();
     void textFormatsAndParagraphEnds();
     void outsideLinksKeepTheirText();
+    void picturesOfTheTextComeOnlyFromTheDocument();
     void tableCellsSpansAndFonts();
     void emptyTableIsFourByFour();
     void sourcesAndMasterSources();
@@ -227,6 +228,39 @@ void TestWordContent::outsideLinksKeepTheirText()
     ContentDocument again;
     again.notes->setText_p(QStringLiteral("<p><a href=\"https://example.org/a\">the site</a></p>"));
     QVERIFY(exportCalls(again).contains("Word.Selection.InsertAfter(the site)"));
+}
+
+void TestWordContent::picturesOfTheTextComeOnlyFromTheDocument()
+{
+    ContentDocument content;
+    QImage image(5, 5, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    const QString outside = m_dir.filePath(QStringLiteral("outside.png"));
+    QVERIFY(image.save(outside));
+    content.doc.addImage(QStringLiteral("inside.png"), image);
+    content.notes->setText_p(
+        QStringLiteral("<p>a<img src=\"inside.png\">b<img src=\"%1\">c</p>").arg(outside));
+    MSDocxExporter exporter(QString(), false);
+    QSignalSpy log(&exporter, qOverload<const QString &>(&Velto::UIUtil::LogClient::logMessage));
+    const QStringList calls = exportCalls(content, &exporter);
+    // The text's own picture and the picture idea's; the outside file is left out with a log line.
+    const QStringList pictures = calls.filter(QStringLiteral("InlineShapes.AddPicture("));
+    QCOMPARE(pictures.size(), 2);
+    QVERIFY(pictures.at(0).endsWith(QLatin1String(".png)")));
+    QVERIFY(calls.join('|').contains("InsertAfter(b)"));
+    QVERIFY(calls.join('|').contains("InsertAfter(c)"));
+    bool reported = false;
+    for (const auto &args : log)
+        reported = reported || args.at(0).toString().contains(outside);
+    QVERIFY(reported);
+
+    // Without InlineShapes the picture is left out and the text goes on.
+    m_script->calls.clear();
+    m_script->nulls << QStringLiteral("Word.Selection.InlineShapes#1");
+    ContentDocument again;
+    again.doc.addImage(QStringLiteral("inside.png"), image);
+    again.notes->setText_p(QStringLiteral("<p>a<img src=\"inside.png\">b</p>"));
+    QVERIFY(exportCalls(again).contains(QStringLiteral("Word.Selection.InsertAfter(b)")));
 }
 
 void TestWordContent::tableCellsSpansAndFonts()
