@@ -90,6 +90,9 @@ private slots:
     void textsAreEscapedAndControlsDropped();
     void word97WithoutLibreOfficeFails();
     void hangingConverterIsKilled();
+    void captionsAreNumberedAndCrossReferenced();
+    void tablesHoldCellsAndRefuseBadSizes();
+    void sourcesCitationsAndHyperlinks();
 
 private:
     void makeDocument();
@@ -526,6 +529,164 @@ void TestLocalWord::hangingConverterIsKilled()
     QCOMPARE(failures.at(0).at(2).toString(),
         QStringLiteral("Failed to convert '%1' with LibreOffice (timed out).").arg(target));
     QVERIFY(!QFileInfo::exists(target));
+}
+
+void TestLocalWord::captionsAreNumberedAndCrossReferenced()
+{
+    const auto paragraph = [this](const QString &text, int style) {
+        m_selection->dynamicCall("EndKey(QVariant&, QVariant&)", { 6, 0 });
+        m_selection->dynamicCall("InsertAfter(QString)", { text });
+        m_selection->dynamicCall("InsertParagraphAfter()");
+        if (style != 0)
+            Object(m_selection->querySubObject("ParagraphFormat"))
+                ->dynamicCall("SetStyle(QVariant)", { style });
+    };
+    paragraph(QStringLiteral("Rivers"), -2);
+    paragraph(QStringLiteral("first"), 0);
+    QVERIFY(m_selection
+                ->dynamicCall("InsertCaption(QVariant&, QVariant&, QVariant&, QVariant&, QVariant&)",
+                    { "Table", ": Levels", 0, 1, 0 })
+                .isValid());
+    paragraph(QStringLiteral("second"), 0);
+    m_selection->dynamicCall("InsertCaption(QVariant&, QVariant&, QVariant&, QVariant&, QVariant&)",
+        { "Table", ": Depths", 0, 1, 0 });
+    // An unknown label is refused until it is added.
+    QSignalSpy failures(m_word.get(), &AutomationObject::exception);
+    QVERIFY(!m_selection
+                 ->dynamicCall("InsertCaption(QVariant&, QVariant&, QVariant&, QVariant&, QVariant&)",
+                     { "Chart", ": x", 0, 1, 0 })
+                 .isValid());
+    const Object labels(m_word->querySubObject("CaptionLabels"));
+    QVERIFY(!Object(labels->querySubObject("Item(QVariant&)", { "Chart" })));
+    QVERIFY(Object(labels->querySubObject("Add(QVariant&)", { "Chart" })));
+    QVERIFY(Object(labels->querySubObject("Item(QVariant&)", { "Chart" })));
+
+    QCOMPARE(m_document->dynamicCall("GetCrossReferenceItems(QVariant&)", { 1 }).toStringList(),
+        QStringList { "Rivers" });
+    QCOMPARE(m_document->dynamicCall("GetCrossReferenceItems(QVariant&)", { -2 }).toStringList(),
+        QStringList({ "Table 1: Levels", "Table 2: Depths" }));
+    m_selection->dynamicCall("EndKey(QVariant&, QVariant&)", { 6, 0 });
+    m_selection->dynamicCall("InsertAfter(QString)", { "see " });
+    m_selection->dynamicCall("Collapse(QVariant&)", { 0 });
+    const char *reference = "InsertCrossReference(QVariant&, WdReferenceKind, QVariant&, QVariant&, "
+                            "QVariant&, QVariant&, QVariant&)";
+    QVERIFY(m_selection->dynamicCall(reference, { -2, 3, 2, true, false }).isValid());
+    m_selection->dynamicCall("InsertAfter(QString)", { " and " });
+    m_selection->dynamicCall("Collapse(QVariant&)", { 0 });
+    QVERIFY(m_selection->dynamicCall(reference, { 1, -1, 1, true, false }).isValid());
+    QVERIFY(!m_selection->dynamicCall(reference, { -2, 3, 3, true, false }).isValid());
+
+    const QList<SavedParagraph> saved = savedParagraphs(savePackage());
+    QStringList captions;
+    QString references;
+    for (const SavedParagraph &p : saved) {
+        if (p.style == QLatin1String("Caption") && !p.text.isEmpty())
+            captions << p.text + QLatin1Char('|') + p.instructions;
+        if (p.text.startsWith(QLatin1String("see ")))
+            references = p.text + QLatin1Char('|') + p.instructions;
+    }
+    QCOMPARE(captions,
+        QStringList({ "Table 1: Levels|SEQ Table \\* ARABIC", "Table 2: Depths|SEQ Table \\* ARABIC" }));
+    QVERIFY2(QRegularExpression(
+                 QStringLiteral("^see Table 2 and Rivers\\|REF (_Ref\\d+) \\\\hREF (_Ref\\d+) \\\\h$"))
+                 .match(references)
+                 .hasMatch(),
+        qPrintable(references));
+    const QByteArray xml = packageMember(savePackage(), QStringLiteral("word/document.xml"));
+    QCOMPARE(xml.count("<w:bookmarkStart"), xml.count("<w:bookmarkEnd"));
+    QVERIFY(xml.count("<w:bookmarkStart") >= 3);
+}
+
+void TestLocalWord::tablesHoldCellsAndRefuseBadSizes()
+{
+    const Object range(m_document->querySubObject("Range(QVariant&, QVariant&)", { 0, 0 }));
+    const Object tables(m_document->querySubObject("Tables"));
+    const char *add = "Add(IDispatch*, QVariant&, QVariant&, QVariant&, QVariant&)";
+    QSignalSpy failures(m_word.get(), &AutomationObject::exception);
+    for (const QVariantList &size :
+        { QVariantList { 0, 2 }, QVariantList { 2, 64 }, QVariantList { "x", 2 } })
+        QVERIFY(!Object(tables->querySubObject(add, { range->asVariant(), size.at(0), size.at(1) })));
+    const Object table(tables->querySubObject(add, { range->asVariant(), 2, 3 }));
+    QVERIFY(table);
+    table->dynamicCall("Style", { "Table Grid" });
+    QVERIFY(!Object(table->querySubObject("Cell( int, int )", { 3, 1 })));
+    const Object cell(table->querySubObject("Cell( int, int )", { 2, 3 }));
+    const Object cellRange(cell->querySubObject("Range"));
+    cellRange->dynamicCall("SetText(QString)", { "Oslo" });
+    QVERIFY(Object(cellRange->querySubObject("ParagraphFormat"))->setProperty("Alignment", 1));
+    Object(cellRange->querySubObject("Font"))->dynamicCall("SetBold(Office::MsoTriState)", { -1 });
+    QCOMPARE(
+        Object(Object(tables->querySubObject("Item(int)", { 1 }))->querySubObject("Cell(int, int)", { 2, 3 }))
+            ->querySubObject("Range")
+            ->property("Text")
+            .toString(),
+        QStringLiteral("Oslo"));
+    const QByteArray xml = packageMember(savePackage(), QStringLiteral("word/document.xml"));
+    QCOMPARE(xml.count("<w:tr>"), 2);
+    QCOMPARE(xml.count("<w:tc>"), 6);
+    QVERIFY(xml.contains("<w:tblStyle w:val=\"TableGrid\"/>"));
+    QVERIFY(xml.contains(
+        "<w:jc w:val=\"center\"/></w:pPr><w:r><w:rPr><w:b/></w:rPr><w:t xml:space=\"preserve\">Oslo</w:t>"));
+}
+
+void TestLocalWord::sourcesCitationsAndHyperlinks()
+{
+    const Object sources(Object(m_document->querySubObject("Bibliography"))->querySubObject("Sources"));
+    QVERIFY(sources);
+    const QString source = QStringLiteral(
+        "<Source "
+        "xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/bibliography\"><Tag>Mil01</Tag>"
+        "<SourceType>Book</SourceType><Author><Author><NameList><Person><Last>Miller &amp; Sons</Last>"
+        "</Person></NameList></Author></Author><Year>2001</Year><Title>Rivers</Title></Source>");
+    QVERIFY(sources->dynamicCall("Add(QString)", { source }).isValid());
+    // Refused: the same tag again, no tag, another element, broken XML.
+    QSignalSpy failures(m_word.get(), &AutomationObject::exception);
+    for (const QString &bad : { source, QStringLiteral("<Source><Year>1</Year></Source>"),
+             QStringLiteral("<Sources/>"), QStringLiteral("<Source><Tag>x</Source>") })
+        QVERIFY2(!sources->dynamicCall("Add(QString)", { bad }).isValid(), qPrintable(bad));
+    QCOMPARE(sources->property("Count").toInt(), 1);
+    // The master list of the application is empty.
+    QCOMPARE(Object(Object(m_word->querySubObject("Bibliography"))->querySubObject("Sources"))
+                 ->property("Count")
+                 .toInt(),
+        0);
+
+    m_selection->dynamicCall("InsertAfter(QString)", { "See " });
+    m_selection->dynamicCall("Collapse(QVariant&)", { 0 });
+    const char *add = "Add(IDispatch*, QVariant&, QVariant&, QVariant&)";
+    const auto here = [this] {
+        const int end = m_selection->property("End").toInt();
+        return Object(m_document->querySubObject("Range(QVariant&, QVariant&)", { end, end }));
+    };
+    QVERIFY(Object(Object(m_selection->querySubObject("Fields"))
+                       ->querySubObject(add, { here()->asVariant(), 96, "Mil01" })));
+    QVERIFY(Object(Object(m_selection->querySubObject("Fields"))
+                       ->querySubObject(add, { here()->asVariant(), 96, "Nob99" })));
+    const Object hyperlinks(m_document->querySubObject("Hyperlinks"));
+    const char *link = "Add(IDispatch*, QVariant&, QVariant&, QVariant&, QVariant&, QVariant&)";
+    QVERIFY(Object(hyperlinks->querySubObject(
+        link, { here()->asVariant(), "https://example.org/a\"b", "", "", " site" })));
+    QVERIFY(!Object(hyperlinks->querySubObject(link, { here()->asVariant(), "", "", "", "x" })));
+
+    const QString path = savePackage();
+    const QList<SavedParagraph> saved = savedParagraphs(path);
+    QCOMPARE(saved.value(0).text, QStringLiteral("See (Miller & Sons, 2001)(Nob99) site"));
+    QCOMPARE(saved.value(0).instructions,
+        QStringLiteral(
+            "CITATION Mil01 \\l 1033CITATION Nob99 \\l 1033HYPERLINK \"https://example.org/a%22b\""));
+    const QByteArray item = packageMember(path, QStringLiteral("customXml/item1.xml"));
+    QXmlStreamReader reader(item);
+    QStringList tags;
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String("Tag"))
+            tags << reader.namespaceUri().toString() + QLatin1Char('|') + reader.readElementText();
+    }
+    QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+    QCOMPARE(
+        tags, QStringList { "http://schemas.openxmlformats.org/officeDocument/2006/bibliography|Mil01" });
+    QVERIFY(packageMember(path, QStringLiteral("word/_rels/document.xml.rels"))
+                .contains("../customXml/item1.xml"));
+    QVERIFY(packageMember(path, QStringLiteral("[Content_Types].xml")).contains("/customXml/itemProps1.xml"));
 }
 
 QTEST_MAIN(TestLocalWord)

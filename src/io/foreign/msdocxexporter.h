@@ -11,6 +11,10 @@
 
 #include <memory>
 
+class QFont;
+class QTextDocument;
+class QTextImageFormat;
+
 namespace Velto::Platform {
 class AutomationObject;
 }
@@ -46,6 +50,12 @@ public:
     QString errorText(const QString &message) const;
     // The heading text written for each idea.
     const QMap<QUuid, QString> &headingTexts() const { return m_headingTexts; }
+    // The placeholder token written for each linked idea, resolved into cross references at the end.
+    const QMap<QString, QUuid> &linkTokens() const { return m_linkTokens; }
+    // The references of the layer as the sources got them (a master source's tag replaces the own).
+    const QList<QPair<QUuid, BibRefLib::BibRefStruct>> &references() const { return m_references; }
+    // The tag of the first reference of the idea; empty when it has none.
+    QString citationTag(const QUuid &id) const;
     QString workingFolder() const { return m_workingFolder; }
 
 private slots:
@@ -68,14 +78,36 @@ private:
         Document::DocumentObj *document, Document::IdeaNode *idea, Platform::AutomationObject *selection);
     void saveDocument(const QString &fileName);
 
-    // The writers of rich text, tables, captions, citations, sources and cross references plug in here.
-    void exportSources(Document::DocumentObj *) { }
-    void writeRichText(Document::DocumentObj *, const QString &, Platform::AutomationObject *) { }
-    void writeTable(Document::DocumentObj *, Document::IdeaNode *, Platform::AutomationObject *) { }
-    void insertCaption(const QString &, const QString &, Platform::AutomationObject *) { }
-    QString citationTag(const QUuid &) const { return QString(); }
-    void addCitation(const QString &, Platform::AutomationObject *) { }
-    void insertCrossReferences(Document::DocumentObj *) { }
+    // References: the document's sources, and citation fields naming a source by its tag.
+    void exportSources(Document::DocumentObj *document);
+    void addCitation(const QString &tag, Platform::AutomationObject *selection);
+    void insertCitationField(const QString &tag, Platform::AutomationObject *selection);
+
+    // Rich text: the idea's HTML laid out by the toolkit and appended fragment by fragment.
+    void writeRichText(
+        Document::DocumentObj *document, const QString &html, Platform::AutomationObject *selection);
+    void removeBracketsAroundCitations(QTextDocument *text) const;
+    bool isCitationLink(const QString &href) const;
+    // False when the picture could not be placed, which ends the idea's text.
+    bool writeTextImage(
+        QTextDocument *text, const QTextImageFormat &format, Platform::AutomationObject *selection);
+    void writeOutsideLink(const QString &href, const QString &text, Platform::AutomationObject *selection);
+
+    // Tables.
+    void writeTable(
+        Document::DocumentObj *document, Document::IdeaNode *idea, Platform::AutomationObject *selection);
+    std::unique_ptr<Platform::AutomationObject> tableCell(
+        Platform::AutomationObject *table, int row, int column);
+    void setCellText(Platform::AutomationObject *table, int row, int column, const QString &text);
+    void setCellAlignment(Platform::AutomationObject *table, int row, int column, int flags);
+    void setCellFont(Platform::AutomationObject *table, int row, int column, const QFont &font);
+
+    // Captions and cross references.
+    void insertCaption(const QString &label, const QString &caption, Platform::AutomationObject *selection);
+    void ensureCaptionLabel(const QString &label);
+    QString linkToken(const QUuid &id);
+    QStringList crossReferenceItems(int kind);
+    void insertCrossReferences(Document::DocumentObj *document);
 
     int m_errorCode = 0;
     QString m_errorSource;

@@ -21,6 +21,7 @@ struct LocalWordDocState
     int selEnd = 0;
     LocalWordDocument::CharFormat insertFormat;
     QString fullName;
+    int bookmarks = 0;
     bool closed = false;
     // A document that some other program holds open (only its name is known).
     bool foreign = false;
@@ -34,6 +35,8 @@ struct LocalWordState
     int saveInterval = 10;
     bool screenUpdating = true;
     int displayAlerts = -1;
+    QStringList captionLabels
+        = { QStringLiteral("Figure"), QStringLiteral("Table"), QStringLiteral("Equation") };
 };
 
 namespace {
@@ -78,6 +81,18 @@ public:
         TablesOfFigures,
         TableOfFigures,
         Bibliography,
+        CaptionLabels,
+        CaptionLabel,
+        MasterBibliography,
+        MasterSources,
+        Sources,
+        Source,
+        Tables,
+        WordTable,
+        Cell,
+        CellRange,
+        Hyperlinks,
+        Hyperlink,
     };
 
     LwObject(Kind kind, std::shared_ptr<LocalWordState> state, DocPtr doc = nullptr)
@@ -102,6 +117,9 @@ public:
     // Inline shapes of the whole document rather than of a range.
     bool m_whole = false;
     int m_index = -1;
+    // A table cell's row and column (from 0) for cells, their ranges, fonts and paragraph formats.
+    int m_row = -1;
+    int m_column = -1;
 
 private:
     void fail(const QString &description, int code = lwFailure)
@@ -123,6 +141,17 @@ private:
     bool applyStyle(const DocPtr &doc, const QVariant &value);
     AutomationObject *addField(const DocPtr &doc, const QVariantList &arguments, Doc::Field field, Kind kind);
     AutomationObject *addPicture(const DocPtr &doc, const QVariantList &arguments);
+    AutomationObject *addTable(const DocPtr &doc, const QVariantList &arguments);
+    AutomationObject *addHyperlink(const DocPtr &doc, const QVariantList &arguments);
+    bool addSource(const DocPtr &doc, const QString &xml);
+    bool insertCaption(const DocPtr &doc, const QVariantList &arguments);
+    bool insertCrossReference(const DocPtr &doc, const QVariantList &arguments);
+    QStringList crossReferenceItems(const DocPtr &doc, int kind);
+    // The table cell this object stands for, or null after reporting why there is none.
+    Doc::Cell *cell(const DocPtr &doc);
+    // Objects of the application that need no document.
+    AutomationObject *applicationSubObject(
+        const QString &member, const QVariantList &arguments, bool *handled);
     bool saveAs(const DocPtr &doc, const QString &path, int format);
     bool writePackage(const DocPtr &doc, const QString &path);
     bool convertToWord97(const DocPtr &doc, const QString &path);
@@ -235,7 +264,7 @@ AutomationObject *LwObject::addField(
     doc->content.remove(start, end);
     start = doc->content.clamp(start);
     const int index = doc->content.insertField(start, field);
-    if (kind != Field)
+    if (kind == TableOfContents || kind == TableOfFigures)
         doc->content.updateField(index);
     // The range given now covers the field, as Word's does, so that what follows goes after it.
     if (range && range->m_kind == Range) {
@@ -281,6 +310,286 @@ AutomationObject *LwObject::addPicture(const DocPtr &doc, const QVariantList &ar
     LwObject *shape = make(InlineShape, doc);
     shape->m_index = index;
     return shape;
+}
+
+QString lwCaptionLabelOfKind(int kind)
+{
+    switch (kind) {
+    case -1:
+        return QStringLiteral("Figure");
+    case -2:
+        return QStringLiteral("Table");
+    case -3:
+        return QStringLiteral("Equation");
+    default:
+        return QString();
+    }
+}
+
+// Word's limits on a table's size.
+constexpr int lwMaxTableRows = 32767;
+constexpr int lwMaxTableColumns = 63;
+
+AutomationObject *LwObject::addTable(const DocPtr &doc, const QVariantList &arguments)
+{
+    auto *range = lwObjectOf(lwArg(arguments, 0));
+    if (!range || range->m_kind != Range || range->m_doc != doc) {
+        fail(lwTr("a range is needed"));
+        return nullptr;
+    }
+    bool rowsOk = false;
+    bool columnsOk = false;
+    Doc::Table table;
+    table.rows = lwArg(arguments, 1).toInt(&rowsOk);
+    table.columns = lwArg(arguments, 2).toInt(&columnsOk);
+    if (!rowsOk || !columnsOk || table.rows < 1 || table.columns < 1 || table.rows > lwMaxTableRows
+        || table.columns > lwMaxTableColumns) {
+        fail(lwTr("a table of %1 rows and %2 columns cannot be made")
+                 .arg(lwArg(arguments, 1).toString(), lwArg(arguments, 2).toString()));
+        return nullptr;
+    }
+    table.cells.resize(table.rows * table.columns);
+    doc->content.remove(range->m_start, range->m_end);
+    const int start = doc->content.clamp(range->m_start);
+    const int index = doc->content.insertTable(start, table);
+    range->m_start = start;
+    range->m_end = start + 1;
+    if (doc->selStart >= start) {
+        doc->selStart = std::min(doc->selStart + 1, doc->content.storyEnd());
+        doc->selEnd = std::max(doc->selStart, std::min(doc->selEnd + 1, doc->content.storyEnd()));
+    }
+    LwObject *object = make(WordTable, doc);
+    object->m_index = index;
+    return object;
+}
+
+AutomationObject *LwObject::addHyperlink(const DocPtr &doc, const QVariantList &arguments)
+{
+    QString address = lwArg(arguments, 1).toString();
+    const QString subAddress = lwArg(arguments, 2).toString();
+    if (address.isEmpty() && subAddress.isEmpty()) {
+        fail(lwTr("a hyperlink needs an address"));
+        return nullptr;
+    }
+    for (const QChar c : address + subAddress) {
+        if (c.unicode() < 0x20) {
+            fail(lwTr("the address holds control characters"));
+            return nullptr;
+        }
+    }
+    QString text = lwArg(arguments, 4).toString();
+    if (text.isEmpty())
+        text = address.isEmpty() ? subAddress : address;
+    // The field's own quoting: a quote ends the argument, a backslash starts a switch.
+    const auto quoted = [](QString value) {
+        value.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+        value.replace(QLatin1Char('"'), QLatin1String("%22"));
+        return QLatin1Char('"') + value + QLatin1Char('"');
+    };
+    Doc::Field field;
+    field.type = 88;
+    field.inLine = true;
+    field.code = QStringLiteral("HYPERLINK");
+    if (!address.isEmpty())
+        field.code += QLatin1Char(' ') + quoted(address);
+    if (!subAddress.isEmpty())
+        field.code += QStringLiteral(" \\l ") + quoted(subAddress);
+    field.result = QStringList { text };
+    return addField(doc, { lwArg(arguments, 0) }, field, Hyperlink);
+}
+
+bool LwObject::addSource(const DocPtr &doc, const QString &xml)
+{
+    Doc::Source source;
+    QString error;
+    if (!LocalWordFiles::readSource(xml, source, &error)) {
+        fail(error);
+        return false;
+    }
+    for (const Doc::Source &other : qAsConst(doc->content.sources())) {
+        if (other.tag == source.tag) {
+            fail(lwTr("a source with the tag '%1' is already in the document").arg(source.tag));
+            return false;
+        }
+    }
+    doc->content.sources().append(source);
+    return true;
+}
+
+bool LwObject::insertCaption(const DocPtr &doc, const QVariantList &arguments)
+{
+    const QString label = lwArg(arguments, 0).toString();
+    if (!m_state->captionLabels.contains(label, Qt::CaseInsensitive)) {
+        fail(lwTr("unknown caption label '%1'").arg(label));
+        return false;
+    }
+    const bool above = lwArg(arguments, 3).isValid() && lwArg(arguments, 3).toInt() == 0;
+    const bool withoutLabel = lwArg(arguments, 4).toBool();
+    Doc &content = doc->content;
+    const QVector<Doc::Item> &items = content.items();
+    // A caption is a paragraph of its own, below (or above) the paragraph of the selection.
+    int at = 0;
+    if (above) {
+        at = std::clamp(doc->selStart, 0, content.storyEnd());
+        while (at > 0 && items.at(at - 1).kind != Doc::Kind::Mark)
+            --at;
+    } else {
+        at = std::clamp(std::max(doc->selStart, doc->selEnd - 1), 0, content.size() - 1);
+        while (items.at(at).kind != Doc::Kind::Mark)
+            ++at;
+        at = content.clamp(at + 1);
+    }
+    int number = 1;
+    for (int position : content.captionFields(label))
+        number += position < at ? 1 : 0;
+    Doc::Field field;
+    field.type = 12;
+    field.inLine = true;
+    field.code = QStringLiteral("SEQ %1 \\* ARABIC").arg(label);
+    field.result = QStringList { QString::number(number) };
+    field.bookmark = QStringLiteral("_Ref%1").arg(++doc->bookmarks);
+    int end = at;
+    if (!withoutLabel)
+        end += content.insertText(end, label + QLatin1Char(' '), Doc::CharFormat());
+    content.insertField(end++, field);
+    end += content.insertText(end, lwArg(arguments, 1).toString(), Doc::CharFormat());
+    content.insertParagraphMark(end);
+    content.setStyle(end, end, Doc::Caption);
+    // The later captions of the label count on.
+    int n = 0;
+    for (int position : content.captionFields(label))
+        content.field(items.at(position).value).result = QStringList { QString::number(++n) };
+    doc->selStart = doc->selEnd = end;
+    return true;
+}
+
+QStringList LwObject::crossReferenceItems(const DocPtr &doc, int kind)
+{
+    QStringList texts;
+    if (kind == 1) {
+        for (int mark : doc->content.headingMarks())
+            texts.append(doc->content.paragraphText(mark));
+        return texts;
+    }
+    const QString label = lwCaptionLabelOfKind(kind);
+    if (label.isEmpty()) {
+        fail(lwTr("unsupported reference kind %1").arg(kind));
+        return texts;
+    }
+    const QVector<Doc::Item> &items = doc->content.items();
+    for (int position : doc->content.captionFields(label)) {
+        int mark = position;
+        while (items.at(mark).kind != Doc::Kind::Mark)
+            ++mark;
+        texts.append(doc->content.paragraphText(mark));
+    }
+    return texts;
+}
+
+bool LwObject::insertCrossReference(const DocPtr &doc, const QVariantList &arguments)
+{
+    const int kind = lwArg(arguments, 0).toInt();
+    const int form = lwArg(arguments, 1).toInt();
+    const int item = lwArg(arguments, 2).toInt();
+    Doc &content = doc->content;
+    QString bookmark;
+    QString result;
+    if (kind == 1) {
+        const QVector<int> marks = content.headingMarks();
+        if (item < 1 || item > marks.size() || form != -1) {
+            fail(lwTr("no heading %1 to refer to in the form %2").arg(item).arg(form));
+            return false;
+        }
+        Doc::Item &mark = content.item(marks.at(item - 1));
+        if (mark.bookmark.isEmpty())
+            mark.bookmark = QStringLiteral("_Ref%1").arg(++doc->bookmarks);
+        bookmark = mark.bookmark;
+        result = content.paragraphText(marks.at(item - 1));
+    } else {
+        const QString label = lwCaptionLabelOfKind(kind);
+        const QVector<int> fields = label.isEmpty() ? QVector<int>() : content.captionFields(label);
+        if (item < 1 || item > fields.size() || (form != 3 && form != -1)) {
+            fail(lwTr("no caption %1 of the kind %2 to refer to in the form %3")
+                     .arg(item)
+                     .arg(kind)
+                     .arg(form));
+            return false;
+        }
+        int mark = fields.at(item - 1);
+        const Doc::Field &number = content.fields().at(content.items().at(mark).value);
+        bookmark = number.bookmark;
+        if (form == 3) {
+            result = label + QLatin1Char(' ') + number.result.value(0);
+        } else {
+            while (content.items().at(mark).kind != Doc::Kind::Mark)
+                ++mark;
+            result = content.paragraphText(mark);
+        }
+    }
+    Doc::Field field;
+    field.type = 3;
+    field.inLine = true;
+    field.code = QStringLiteral("REF %1").arg(bookmark)
+        + (lwArg(arguments, 3).toBool() ? QStringLiteral(" \\h") : QString());
+    field.result = QStringList { result };
+    const int start = content.clamp(doc->selStart);
+    content.remove(start, doc->selEnd);
+    content.insertField(start, field);
+    doc->selStart = doc->selEnd = start + 1;
+    return true;
+}
+
+Doc::Cell *LwObject::cell(const DocPtr &doc)
+{
+    if (m_index < 0 || m_index >= doc->content.tables().size()) {
+        fail(lwTr("the table is gone"));
+        return nullptr;
+    }
+    Doc::Table &table = doc->content.table(m_index);
+    if (m_row < 0 || m_row >= table.rows || m_column < 0 || m_column >= table.columns) {
+        fail(lwTr("no cell (%1,%2)").arg(m_row + 1).arg(m_column + 1));
+        return nullptr;
+    }
+    return &table.cell(m_row, m_column);
+}
+
+AutomationObject *LwObject::applicationSubObject(
+    const QString &member, const QVariantList &arguments, bool *handled)
+{
+    *handled = true;
+    if (m_state->quit) {
+        fail(lwTr("the application has quit"));
+        return nullptr;
+    }
+    if (m_kind == CaptionLabels) {
+        const QString label = lwArg(arguments, 0).toString();
+        if (member == QLatin1String("Item")) {
+            for (const QString &known : qAsConst(m_state->captionLabels)) {
+                if (known.compare(label, Qt::CaseInsensitive) == 0)
+                    return make(CaptionLabel);
+            }
+            fail(lwTr("unknown caption label '%1'").arg(label));
+            return nullptr;
+        }
+        if (member == QLatin1String("Add")) {
+            if (label.trimmed().isEmpty() || label.size() > 40) {
+                fail(lwTr("'%1' cannot be a caption label").arg(label));
+                return nullptr;
+            }
+            if (!m_state->captionLabels.contains(label, Qt::CaseInsensitive))
+                m_state->captionLabels.append(label);
+            return make(CaptionLabel);
+        }
+    }
+    if (m_kind == MasterBibliography && member == QLatin1String("Sources"))
+        return make(MasterSources);
+    if (m_kind == MasterSources && member == QLatin1String("Item")) {
+        // Linux keeps no list of the user's sources.
+        fail(lwTr("no source %1").arg(lwArg(arguments, 0).toInt()));
+        return nullptr;
+    }
+    *handled = false;
+    return nullptr;
 }
 
 bool LwObject::writePackage(const DocPtr &doc, const QString &path)
@@ -391,6 +700,10 @@ AutomationObject *LwObject::querySubObject(const char *name, const QVariantList 
             return make(Options);
         if (member == QLatin1String("Documents"))
             return make(Documents);
+        if (member == QLatin1String("CaptionLabels"))
+            return make(CaptionLabels);
+        if (member == QLatin1String("Bibliography"))
+            return make(MasterBibliography);
         if (member == QLatin1String("ActiveDocument") || member == QLatin1String("Selection")) {
             if (!m_state->active) {
                 fail(lwTr("no document is open"));
@@ -439,12 +752,24 @@ AutomationObject *LwObject::querySubObject(const char *name, const QVariantList 
         unknown(name);
         return nullptr;
     }
+    if (m_kind == CaptionLabels || m_kind == CaptionLabel || m_kind == MasterBibliography
+        || m_kind == MasterSources) {
+        bool handled = false;
+        AutomationObject *object = applicationSubObject(member, arguments, &handled);
+        if (!handled)
+            unknown(name);
+        return object;
+    }
 
     const DocPtr doc = document();
     if (!doc)
         return nullptr;
     switch (m_kind) {
     case Document:
+        if (member == QLatin1String("Tables"))
+            return make(Tables, doc);
+        if (member == QLatin1String("Hyperlinks"))
+            return make(Hyperlinks, doc);
         if (member == QLatin1String("Range"))
             return makeRange(doc, lwArg(arguments, 0).toInt(), lwArg(arguments, 1).toInt());
         if (member == QLatin1String("Content"))
@@ -498,8 +823,84 @@ AutomationObject *LwObject::querySubObject(const char *name, const QVariantList 
             Doc::Field field;
             field.type = lwArg(arguments, 1).toInt();
             field.code = field.type == 97 ? QStringLiteral("BIBLIOGRAPHY") : lwArg(arguments, 2).toString();
+            if (field.type == 97) {
+                field.result = doc->content.bibliographyLines();
+            } else if (field.type == 96) {
+                const QString tag = lwArg(arguments, 2).toString().trimmed();
+                if (tag.isEmpty() || tag.contains(QLatin1Char(' ')) || tag.contains(QLatin1Char('\\'))) {
+                    fail(lwTr("'%1' is no source tag").arg(tag));
+                    return nullptr;
+                }
+                field.code = QStringLiteral("CITATION %1 \\l 1033").arg(tag);
+                field.inLine = true;
+                field.result = QStringList { doc->content.citationText(tag) };
+            }
             return addField(doc, arguments, field, Field);
         }
+        break;
+    case Bibliography:
+        if (member == QLatin1String("Sources"))
+            return make(Sources, doc);
+        break;
+    case Sources:
+        if (member == QLatin1String("Item")) {
+            const int i = lwArg(arguments, 0).toInt();
+            if (i < 1 || i > doc->content.sources().size()) {
+                fail(lwTr("no source %1").arg(i));
+                return nullptr;
+            }
+            LwObject *source = make(Source, doc);
+            source->m_index = i - 1;
+            return source;
+        }
+        break;
+    case Tables:
+        if (member == QLatin1String("Add"))
+            return addTable(doc, arguments);
+        if (member == QLatin1String("Item")) {
+            const QVector<int> order = doc->content.tablesInOrder();
+            const int i = lwArg(arguments, 0).toInt();
+            if (i < 1 || i > order.size()) {
+                fail(lwTr("no table %1").arg(i));
+                return nullptr;
+            }
+            LwObject *table = make(WordTable, doc);
+            table->m_index = order.at(i - 1);
+            return table;
+        }
+        break;
+    case WordTable:
+        if (member == QLatin1String("Cell")) {
+            LwObject *object = make(Cell, doc);
+            object->m_index = m_index;
+            object->m_row = lwArg(arguments, 0).toInt() - 1;
+            object->m_column = lwArg(arguments, 1).toInt() - 1;
+            if (!object->cell(doc)) {
+                fail(lwTr("no cell (%1,%2)").arg(object->m_row + 1).arg(object->m_column + 1));
+                delete object;
+                return nullptr;
+            }
+            return object;
+        }
+        break;
+    case Cell:
+    case CellRange:
+        if ((m_kind == Cell && member == QLatin1String("Range"))
+            || (m_kind == CellRange
+                && (member == QLatin1String("Font") || member == QLatin1String("ParagraphFormat")))) {
+            const Kind kind = m_kind == Cell      ? CellRange
+                : member == QLatin1String("Font") ? Font
+                                                  : ParagraphFormat;
+            LwObject *object = make(kind, doc);
+            object->m_index = m_index;
+            object->m_row = m_row;
+            object->m_column = m_column;
+            return object;
+        }
+        break;
+    case Hyperlinks:
+        if (member == QLatin1String("Add"))
+            return addHyperlink(doc, arguments);
         break;
     case InlineShapes:
         if (member == QLatin1String("AddPicture"))
@@ -615,6 +1016,33 @@ QVariant LwObject::dynamicCall(const char *name, const QVariantList &arguments)
             if (member == QLatin1String(flag))
                 return true;
         }
+        if (member == QLatin1String("GetCrossReferenceItems"))
+            return crossReferenceItems(doc, lwArg(arguments, 0).toInt());
+        break;
+    case Sources:
+        if (member == QLatin1String("Add"))
+            return addSource(doc, lwArg(arguments, 0).toString()) ? QVariant(true) : QVariant();
+        break;
+    case WordTable:
+        if (member == QLatin1String("Style") || member == QLatin1String("SetStyle")) {
+            const QString style = lwArg(arguments, 0).toString();
+            if (style.compare(QLatin1String("Table Grid"), Qt::CaseInsensitive) != 0
+                && style.compare(QLatin1String("Normal Table"), Qt::CaseInsensitive) != 0) {
+                fail(lwTr("unknown table style %1").arg(style));
+                return QVariant();
+            }
+            doc->content.table(m_index).style = style;
+            return true;
+        }
+        break;
+    case CellRange:
+        if (member == QLatin1String("SetText")) {
+            Doc::Cell *target = cell(doc);
+            if (!target)
+                return QVariant();
+            target->text = LocalWordFiles::xmlSafe(lwArg(arguments, 0).toString());
+            return true;
+        }
         break;
     case Selection:
     case Range: {
@@ -670,6 +1098,10 @@ QVariant LwObject::dynamicCall(const char *name, const QVariantList &arguments)
             setSpan(doc, at, std::max(end, at));
             return true;
         }
+        if (m_kind == Selection && member == QLatin1String("InsertCaption"))
+            return insertCaption(doc, arguments) ? QVariant(true) : QVariant();
+        if (m_kind == Selection && member == QLatin1String("InsertCrossReference"))
+            return insertCrossReference(doc, arguments) ? QVariant(true) : QVariant();
         break;
     }
     case Font:
@@ -683,6 +1115,18 @@ QVariant LwObject::dynamicCall(const char *name, const QVariantList &arguments)
             mask.italic = member == QLatin1String("SetItalic");
             mask.underline = member == QLatin1String("SetUnderline");
             format.bold = format.italic = format.underline = on;
+            if (m_row >= 0) {
+                Doc::Cell *target = cell(doc);
+                if (!target)
+                    return QVariant();
+                if (mask.bold)
+                    target->format.bold = on;
+                if (mask.italic)
+                    target->format.italic = on;
+                if (mask.underline)
+                    target->format.underline = on;
+                return true;
+            }
             const auto [start, end] = span(doc);
             doc->content.setFormat(start, end, format, mask);
             if (m_ofSelection) {
@@ -747,6 +1191,10 @@ QVariant LwObject::property(const char *name)
             return m_state->documents.size();
         return unknown(name);
     }
+    if (m_kind == MasterSources && member == QLatin1String("Count"))
+        return 0;
+    if (m_kind == CaptionLabels && member == QLatin1String("Count"))
+        return m_state->captionLabels.size();
     const DocPtr doc = document();
     if (!doc)
         return QVariant();
@@ -754,6 +1202,22 @@ QVariant LwObject::property(const char *name)
     case Document:
         if (member == QLatin1String("FullName"))
             return doc->fullName;
+        break;
+    case Sources:
+        if (member == QLatin1String("Count"))
+            return doc->content.sources().size();
+        break;
+    case Source:
+        if (member == QLatin1String("XML") && m_index < doc->content.sources().size())
+            return QString::fromUtf8(doc->content.sources().at(m_index).xml);
+        if (member == QLatin1String("Tag") && m_index < doc->content.sources().size())
+            return doc->content.sources().at(m_index).tag;
+        break;
+    case CellRange:
+        if (member == QLatin1String("Text")) {
+            const Doc::Cell *target = cell(doc);
+            return target ? QVariant(target->text) : QVariant();
+        }
         break;
     case Selection:
     case Range: {
@@ -782,6 +1246,10 @@ QVariant LwObject::property(const char *name)
     case ParagraphFormat:
         if (member == QLatin1String("Style"))
             return doc->content.styleAt(span(doc).first);
+        if (member == QLatin1String("Alignment") && m_row >= 0) {
+            const Doc::Cell *target = cell(doc);
+            return target ? QVariant(target->alignment) : QVariant();
+        }
         break;
     case InlineShapes:
         if (member == QLatin1String("Count")) {
@@ -818,6 +1286,30 @@ QVariant LwObject::property(const char *name)
 bool LwObject::setProperty(const char *name, const QVariant &value)
 {
     const QString member = lwMember(name);
+    if (m_kind == ParagraphFormat && m_row >= 0 && member == QLatin1String("Alignment")) {
+        const DocPtr doc = document();
+        Doc::Cell *target = doc ? cell(doc) : nullptr;
+        if (!target)
+            return false;
+        bool isNumber = false;
+        const int alignment = value.toInt(&isNumber);
+        if (!isNumber || alignment < 0 || alignment > 3) {
+            fail(lwTr("unsupported alignment %1").arg(value.toString()));
+            return false;
+        }
+        target->alignment = alignment;
+        return true;
+    }
+    if (m_kind == Selection && member == QLatin1String("Font")) {
+        // Taking a font object back: its settings are in place already.
+        const QVariant font = value.type() == QVariant::List ? value.toList().value(0) : value;
+        auto *object = lwObjectOf(font);
+        if (!object || object->m_kind != Font) {
+            fail(lwTr("a font is needed"));
+            return false;
+        }
+        return true;
+    }
     if (m_kind == Selection || m_kind == Range) {
         const DocPtr doc = document();
         if (!doc)

@@ -125,6 +125,16 @@ int LocalWordDocument::insertPicture(int position, const Picture &picture)
     return item.value;
 }
 
+int LocalWordDocument::insertTable(int position, const Table &table)
+{
+    Item item;
+    item.kind = Kind::Table;
+    item.value = m_tables.size();
+    m_tables.append(table);
+    m_items.insert(clamp(position), item);
+    return item.value;
+}
+
 void LocalWordDocument::remove(int start, int end)
 {
     start = clamp(start);
@@ -195,6 +205,9 @@ QString LocalWordDocument::text(int start, int end) const
         case Kind::Picture:
             out += QChar(1);
             break;
+        case Kind::Table:
+            out += QChar(7);
+            break;
         case Kind::Field:
             out += m_fields.at(item.value).result.join(QLatin1Char('\r'));
             break;
@@ -212,7 +225,9 @@ QPair<int, int> LocalWordDocument::nextWord(int position) const
     if (start >= storyEnd())
         return { -1, -1 };
     int end = start;
-    if (m_items.at(end).kind != Kind::Char) {
+    // An opening bracket or quote is a word of its own, as Word counts it.
+    static const QString openers = QStringLiteral("([{\"'\u201C\u2018");
+    if (m_items.at(end).kind != Kind::Char || openers.contains(m_items.at(end).ch)) {
         ++end;
     } else {
         while (end < storyEnd() && m_items.at(end).kind == Kind::Char && !isBlank(m_items.at(end)))
@@ -231,6 +246,92 @@ QVector<int> LocalWordDocument::picturesInOrder() const
             order.append(item.value);
     }
     return order;
+}
+
+QVector<int> LocalWordDocument::tablesInOrder() const
+{
+    QVector<int> order;
+    for (const Item &item : m_items) {
+        if (item.kind == Kind::Table)
+            order.append(item.value);
+    }
+    return order;
+}
+
+QString LocalWordDocument::citationText(const QString &tag) const
+{
+    for (const Source &source : m_sources) {
+        if (source.tag != tag)
+            continue;
+        if (source.authors.isEmpty() && source.year.isEmpty())
+            break;
+        QString author = source.authors.value(0);
+        if (source.authors.size() == 2)
+            author += QStringLiteral(" & ") + source.authors.at(1);
+        else if (source.authors.size() > 2)
+            author += QStringLiteral(" et al.");
+        if (author.isEmpty())
+            return QStringLiteral("(%1)").arg(source.year);
+        return source.year.isEmpty() ? QStringLiteral("(%1)").arg(author)
+                                     : QStringLiteral("(%1, %2)").arg(author, source.year);
+    }
+    return QStringLiteral("(%1)").arg(tag);
+}
+
+QStringList LocalWordDocument::bibliographyLines() const
+{
+    QStringList lines;
+    for (const Source &source : m_sources) {
+        QString line = source.authors.join(QStringLiteral(", "));
+        if (!source.year.isEmpty())
+            line += (line.isEmpty() ? QString() : QStringLiteral(" "))
+                + QStringLiteral("(%1)").arg(source.year);
+        if (!line.isEmpty())
+            line += QStringLiteral(". ");
+        line += source.title.isEmpty() ? source.tag : source.title;
+        lines.append(line.trimmed());
+    }
+    std::sort(lines.begin(), lines.end(),
+        [](const QString &a, const QString &b) { return a.localeAwareCompare(b) < 0; });
+    return lines;
+}
+
+QVector<int> LocalWordDocument::headingMarks() const
+{
+    QVector<int> marks;
+    for (int i = 0; i < m_items.size(); ++i) {
+        if (m_items.at(i).kind == Kind::Mark && outlineLevel(m_items.at(i).value) >= 0)
+            marks.append(i);
+    }
+    return marks;
+}
+
+QVector<int> LocalWordDocument::captionFields(const QString &label) const
+{
+    const QString code = QStringLiteral("SEQ %1 ").arg(label);
+    QVector<int> positions;
+    for (int i = 0; i < m_items.size(); ++i) {
+        const Item &item = m_items.at(i);
+        if (item.kind == Kind::Field && m_fields.at(item.value).code.startsWith(code))
+            positions.append(i);
+    }
+    return positions;
+}
+
+QString LocalWordDocument::paragraphText(int mark) const
+{
+    int start = std::clamp(mark, 0, size() - 1);
+    while (start > 0 && m_items.at(start - 1).kind != Kind::Mark)
+        --start;
+    QString text;
+    for (int i = start; i < mark; ++i) {
+        const Item &item = m_items.at(i);
+        if (item.kind == Kind::Char)
+            text += item.ch;
+        else if (item.kind == Kind::Field && m_fields.at(item.value).inLine)
+            text += m_fields.at(item.value).result.join(QLatin1Char(' '));
+    }
+    return text;
 }
 
 void LocalWordDocument::updateField(int index)
@@ -263,6 +364,8 @@ QStringList LocalWordDocument::paragraphTexts() const
             current.clear();
         } else if (item.kind == Kind::Char) {
             current += item.ch;
+        } else if (item.kind == Kind::Field && m_fields.at(item.value).inLine) {
+            current += m_fields.at(item.value).result.join(QLatin1Char(' '));
         }
     }
     return texts;

@@ -41,15 +41,18 @@ public:
         Char,
         Mark,
         Field,
-        Picture
+        Picture,
+        Table
     };
     struct Item
     {
         Kind kind = Kind::Char;
         QChar ch;
         CharFormat format;
-        // Paragraph style for a mark; field or picture index for those.
+        // Paragraph style for a mark; field, picture or table index for those.
         int value = Normal;
+        // A mark's bookmark over its paragraph (headings that cross references name).
+        QString bookmark;
     };
     struct Field
     {
@@ -62,6 +65,38 @@ public:
         int upperLevel = 1;
         int lowerLevel = 9;
         QString captionLabel;
+        // A field within its paragraph's text (citations, numbers, references, hyperlinks) rather than
+        // paragraphs of its own.
+        bool inLine = false;
+        // A caption number's bookmark, from the paragraph's start to the end of this field.
+        QString bookmark;
+    };
+    struct Cell
+    {
+        QString text;
+        // Word's paragraph alignment: 0 left, 1 centre, 2 right, 3 justify.
+        int alignment = 0;
+        CharFormat format;
+    };
+    struct Table
+    {
+        int rows = 0;
+        int columns = 0;
+        // Row by row.
+        QVector<Cell> cells;
+        QString style;
+        Cell &cell(int row, int column) { return cells[row * columns + column]; }
+        const Cell &cell(int row, int column) const { return cells.at(row * columns + column); }
+    };
+    // One entry of the document's source list: the "Source" element in the bibliography namespace,
+    // and what citations and the bibliography show of it.
+    struct Source
+    {
+        QByteArray xml;
+        QString tag;
+        QStringList authors;
+        QString year;
+        QString title;
     };
     struct Picture
     {
@@ -83,6 +118,7 @@ public:
 
     int size() const { return m_items.size(); }
     const QVector<Item> &items() const { return m_items; }
+    Item &item(int position) { return m_items[position]; }
     // The position before the final paragraph mark: the end of the editable text.
     int storyEnd() const { return m_items.size() - 1; }
     int clamp(int position) const;
@@ -94,6 +130,7 @@ public:
     // Inserts a field or picture object at a position; answers its index.
     int insertField(int position, const Field &field);
     int insertPicture(int position, const Picture &picture);
+    int insertTable(int position, const Table &table);
     void remove(int start, int end);
 
     // Applies a style to every paragraph the range touches (the one holding start when it is empty).
@@ -103,16 +140,30 @@ public:
     int styleAt(int position) const;
     // The text of a range: characters, "\r" for marks, U+0001 for pictures, field results for fields.
     QString text(int start, int end) const;
-    // The word after a position: its non-blank characters and the blanks after them, or a single mark
-    // or object; [-1, -1] at the end of the story.
+    // The word after a position: its non-blank characters and the blanks after them, or a single mark,
+    // object or opening bracket; [-1, -1] at the end of the story.
     QPair<int, int> nextWord(int position) const;
 
     Field &field(int index) { return m_fields[index]; }
     const QVector<Field> &fields() const { return m_fields; }
     Picture &picture(int index) { return m_pictures[index]; }
     const QVector<Picture> &pictures() const { return m_pictures; }
-    // The picture indexes in document order.
+    Table &table(int index) { return m_tables[index]; }
+    const QVector<Table> &tables() const { return m_tables; }
+    // The picture or table indexes in document order.
     QVector<int> picturesInOrder() const;
+    QVector<int> tablesInOrder() const;
+    QVector<Source> &sources() { return m_sources; }
+    const QVector<Source> &sources() const { return m_sources; }
+    // The cached text of a citation of the tag: author and year of its source, else the tag.
+    QString citationText(const QString &tag) const;
+    // One line per source, by author: the cached text of the bibliography.
+    QStringList bibliographyLines() const;
+    // The positions of the heading marks and of the caption number fields of a label, in order.
+    QVector<int> headingMarks() const;
+    QVector<int> captionFields(const QString &label) const;
+    // The text of the paragraph a mark ends, inline field results included.
+    QString paragraphText(int mark) const;
     // Lists the headings (for a table of contents) or the captions with the label (a table of figures).
     void updateField(int index);
 
@@ -125,6 +176,8 @@ private:
     QVector<Item> m_items;
     QVector<Field> m_fields;
     QVector<Picture> m_pictures;
+    QVector<Table> m_tables;
+    QVector<Source> m_sources;
 };
 
 } // namespace Velto::Platform

@@ -5,12 +5,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QImageReader>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QUrl>
+#include <QUuid>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <QtDebug>
 
@@ -20,6 +24,7 @@ namespace {
 
 const char *const lwWordNs = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 const char *const lwRelNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+const char *const lwBibNs = "http://schemas.openxmlformats.org/officeDocument/2006/bibliography";
 // Pictures wider than the text column (six inches) are shown scaled down to it.
 constexpr qint64 lwEmuPerPixel = 9525;
 constexpr qint64 lwMaxWidthEmu = 6 * 914400;
@@ -54,6 +59,12 @@ private:
     void writeRun(QXmlStreamWriter &w, const QString &text, const FileDoc::CharFormat &format);
     void writeFieldChar(QXmlStreamWriter &w, const char *type);
     void writeField(QXmlStreamWriter &w, const FileDoc::Field &field);
+    void writeInlineField(QXmlStreamWriter &w, const FileDoc::Field &field);
+    void writeTable(QXmlStreamWriter &w, const FileDoc::Table &table);
+    void writeBookmarkStart(QXmlStreamWriter &w, const QString &name);
+    void writeBookmarkEnd(QXmlStreamWriter &w, const QString &name);
+    int bookmarkId(const QString &name);
+    QByteArray sources() const;
     void writePicture(QXmlStreamWriter &w, int index);
     QByteArray styles() const;
 
@@ -61,7 +72,109 @@ private:
     // Relationship ids of the pictures written, by picture index.
     QVector<QPair<int, QString>> m_media;
     int m_drawingId = 0;
+    QHash<QString, int> m_bookmarkIds;
 };
+
+void LwDocxWriter::writeBookmarkStart(QXmlStreamWriter &w, const QString &name)
+{
+    w.writeEmptyElement(QStringLiteral("w:bookmarkStart"));
+    w.writeAttribute(QStringLiteral("w:id"), QString::number(bookmarkId(name)));
+    w.writeAttribute(QStringLiteral("w:name"), name);
+}
+
+void LwDocxWriter::writeBookmarkEnd(QXmlStreamWriter &w, const QString &name)
+{
+    w.writeEmptyElement(QStringLiteral("w:bookmarkEnd"));
+    w.writeAttribute(QStringLiteral("w:id"), QString::number(bookmarkId(name)));
+}
+
+int LwDocxWriter::bookmarkId(const QString &name)
+{
+    auto found = m_bookmarkIds.constFind(name);
+    if (found == m_bookmarkIds.constEnd())
+        found = m_bookmarkIds.insert(name, m_bookmarkIds.size());
+    return found.value();
+}
+
+void LwDocxWriter::writeInlineField(QXmlStreamWriter &w, const FileDoc::Field &field)
+{
+    writeFieldChar(w, "begin");
+    w.writeStartElement(QStringLiteral("w:r"));
+    w.writeStartElement(QStringLiteral("w:instrText"));
+    w.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+    w.writeCharacters(QLatin1Char(' ') + xmlSafe(field.code) + QLatin1Char(' '));
+    w.writeEndElement();
+    w.writeEndElement();
+    writeFieldChar(w, "separate");
+    writeRun(w, field.result.join(QLatin1Char(' ')), FileDoc::CharFormat());
+    writeFieldChar(w, "end");
+}
+
+void LwDocxWriter::writeTable(QXmlStreamWriter &w, const FileDoc::Table &table)
+{
+    // The text column is 6 inches wide: 8640 twentieths of a point.
+    const int width = 8640 / std::max(1, table.columns);
+    const bool grid = !table.style.isEmpty()
+        && table.style.compare(QLatin1String("Normal Table"), Qt::CaseInsensitive) != 0;
+    w.writeStartElement(QStringLiteral("w:tbl"));
+    w.writeStartElement(QStringLiteral("w:tblPr"));
+    if (grid) {
+        w.writeEmptyElement(QStringLiteral("w:tblStyle"));
+        w.writeAttribute(QStringLiteral("w:val"), QStringLiteral("TableGrid"));
+    }
+    w.writeEmptyElement(QStringLiteral("w:tblW"));
+    w.writeAttribute(QStringLiteral("w:w"), QString::number(width * table.columns));
+    w.writeAttribute(QStringLiteral("w:type"), QStringLiteral("dxa"));
+    if (grid) {
+        // Also given directly: not every reader applies table styles.
+        w.writeStartElement(QStringLiteral("w:tblBorders"));
+        for (const char *side : { "w:top", "w:left", "w:bottom", "w:right", "w:insideH", "w:insideV" }) {
+            w.writeEmptyElement(QLatin1String(side));
+            w.writeAttribute(QStringLiteral("w:val"), QStringLiteral("single"));
+            w.writeAttribute(QStringLiteral("w:sz"), QStringLiteral("4"));
+            w.writeAttribute(QStringLiteral("w:space"), QStringLiteral("0"));
+            w.writeAttribute(QStringLiteral("w:color"), QStringLiteral("auto"));
+        }
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+    w.writeStartElement(QStringLiteral("w:tblGrid"));
+    for (int c = 0; c < table.columns; ++c) {
+        w.writeEmptyElement(QStringLiteral("w:gridCol"));
+        w.writeAttribute(QStringLiteral("w:w"), QString::number(width));
+    }
+    w.writeEndElement();
+    static const char *const justification[] = { nullptr, "center", "right", "both" };
+    for (int r = 0; r < table.rows; ++r) {
+        w.writeStartElement(QStringLiteral("w:tr"));
+        for (int c = 0; c < table.columns; ++c) {
+            const FileDoc::Cell &cell = table.cell(r, c);
+            w.writeStartElement(QStringLiteral("w:tc"));
+            w.writeStartElement(QStringLiteral("w:tcPr"));
+            w.writeEmptyElement(QStringLiteral("w:tcW"));
+            w.writeAttribute(QStringLiteral("w:w"), QString::number(width));
+            w.writeAttribute(QStringLiteral("w:type"), QStringLiteral("dxa"));
+            w.writeEndElement();
+            // A cell's text may hold several paragraphs; each cell holds at least one.
+            const QStringList paragraphs = cell.text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+            for (const QString &paragraph : paragraphs) {
+                w.writeStartElement(QStringLiteral("w:p"));
+                if (cell.alignment > 0 && cell.alignment < 4) {
+                    w.writeStartElement(QStringLiteral("w:pPr"));
+                    w.writeEmptyElement(QStringLiteral("w:jc"));
+                    w.writeAttribute(QStringLiteral("w:val"), QLatin1String(justification[cell.alignment]));
+                    w.writeEndElement();
+                }
+                if (!paragraph.isEmpty())
+                    writeRun(w, paragraph, cell.format);
+                w.writeEndElement();
+            }
+            w.writeEndElement();
+        }
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+}
 
 void LwDocxWriter::openParagraph(QXmlStreamWriter &w, int style)
 {
@@ -224,9 +337,53 @@ void LwDocxWriter::writeBody(QXmlStreamWriter &w)
         const int style = items.at(mark).value;
         bool open = false;
         bool wroteAny = false;
+        // A caption's number bookmark runs from the paragraph's start to its number.
+        QString captionBookmark;
+        for (int k = i; k < mark && captionBookmark.isEmpty(); ++k) {
+            if (items.at(k).kind == FileDoc::Kind::Field && m_doc.fields().at(items.at(k).value).inLine)
+                captionBookmark = m_doc.fields().at(items.at(k).value).bookmark;
+        }
+        const QString &headingBookmark = items.at(mark).bookmark;
+        bool headingStarted = false;
+        bool captionStarted = false;
+        const auto openHere = [&] {
+            openParagraph(w, style);
+            open = true;
+            if (!headingBookmark.isEmpty() && !headingStarted) {
+                writeBookmarkStart(w, headingBookmark);
+                headingStarted = true;
+            }
+            if (!captionBookmark.isEmpty() && !captionStarted) {
+                writeBookmarkStart(w, captionBookmark);
+                captionStarted = true;
+            }
+        };
         int j = i;
         while (j < mark) {
             const FileDoc::Item &item = items.at(j);
+            if (item.kind == FileDoc::Kind::Field && m_doc.fields().at(item.value).inLine) {
+                if (!open)
+                    openHere();
+                const FileDoc::Field &field = m_doc.fields().at(item.value);
+                writeInlineField(w, field);
+                if (captionStarted && field.bookmark == captionBookmark) {
+                    writeBookmarkEnd(w, captionBookmark);
+                    captionBookmark.clear();
+                    captionStarted = false;
+                }
+                ++j;
+                continue;
+            }
+            if (item.kind == FileDoc::Kind::Table) {
+                if (open) {
+                    w.writeEndElement();
+                    open = false;
+                }
+                writeTable(w, m_doc.tables().at(item.value));
+                wroteAny = true;
+                ++j;
+                continue;
+            }
             if (item.kind == FileDoc::Kind::Field) {
                 // Fields stand as paragraphs of their own around the text beside them.
                 if (open) {
@@ -238,10 +395,8 @@ void LwDocxWriter::writeBody(QXmlStreamWriter &w)
                 ++j;
                 continue;
             }
-            if (!open) {
-                openParagraph(w, style);
-                open = true;
-            }
+            if (!open)
+                openHere();
             if (item.kind == FileDoc::Kind::Picture) {
                 writePicture(w, item.value);
                 ++j;
@@ -267,10 +422,11 @@ void LwDocxWriter::writeBody(QXmlStreamWriter &w)
                 ++j;
             }
         }
+        if (!open && (!wroteAny || !headingBookmark.isEmpty()))
+            openHere();
         if (open) {
-            w.writeEndElement();
-        } else if (!wroteAny) {
-            openParagraph(w, style);
+            if (headingStarted)
+                writeBookmarkEnd(w, headingBookmark);
             w.writeEndElement();
         }
         i = mark + 1;
@@ -335,8 +491,40 @@ QByteArray LwDocxWriter::styles() const
         }
         w.writeEndElement();
     }
+    // Word's "Table Grid": single borders around and between the cells.
+    w.writeStartElement(QStringLiteral("w:style"));
+    w.writeAttribute(QStringLiteral("w:type"), QStringLiteral("table"));
+    w.writeAttribute(QStringLiteral("w:styleId"), QStringLiteral("TableGrid"));
+    w.writeEmptyElement(QStringLiteral("w:name"));
+    w.writeAttribute(QStringLiteral("w:val"), QStringLiteral("Table Grid"));
+    w.writeStartElement(QStringLiteral("w:tblPr"));
+    w.writeStartElement(QStringLiteral("w:tblBorders"));
+    for (const char *side : { "w:top", "w:left", "w:bottom", "w:right", "w:insideH", "w:insideV" }) {
+        w.writeEmptyElement(QLatin1String(side));
+        w.writeAttribute(QStringLiteral("w:val"), QStringLiteral("single"));
+        w.writeAttribute(QStringLiteral("w:sz"), QStringLiteral("4"));
+        w.writeAttribute(QStringLiteral("w:space"), QStringLiteral("0"));
+        w.writeAttribute(QStringLiteral("w:color"), QStringLiteral("auto"));
+    }
+    w.writeEndElement();
+    w.writeEndElement();
+    w.writeEndElement();
     w.writeEndElement();
     w.writeEndDocument();
+    return bytes;
+}
+
+QByteArray LwDocxWriter::sources() const
+{
+    QByteArray bytes
+        = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+          "<b:Sources xmlns:b=\"http://schemas.openxmlformats.org/officeDocument/2006/bibliography\" "
+          "xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/bibliography\" "
+          "SelectedStyle=\"\\APASixthEditionOfficeOnline.xsl\" StyleName=\"APA\">";
+    // Each source was written by the program's own XML writer when it was added.
+    for (const FileDoc::Source &source : m_doc.sources())
+        bytes += source.xml;
+    bytes += "</b:Sources>";
     return bytes;
 }
 
@@ -391,9 +579,14 @@ QVector<QPair<QString, QByteArray>> LwDocxWriter::members()
             + name.toLatin1() + "\"/>";
         media.append({ QStringLiteral("word/media/") + name, m_doc.pictures().at(m_media.at(i).first).png });
     }
+    const bool withSources = !m_doc.sources().isEmpty();
+    if (withSources)
+        rels += "<Relationship Id=\"rIdSources\" "
+                "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/customXml\" "
+                "Target=\"../customXml/item1.xml\"/>";
     rels += "</Relationships>";
 
-    const QByteArray types
+    QByteArray types
         = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
           "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
           "<Default Extension=\"rels\" "
@@ -407,6 +600,10 @@ QVector<QPair<QString, QByteArray>> LwDocxWriter::members()
           "<Override PartName=\"/word/settings.xml\" "
           "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.settings+xml\"/>"
           "</Types>";
+    if (withSources)
+        types.insert(types.size() - int(qstrlen("</Types>")),
+            "<Override PartName=\"/customXml/itemProps1.xml\" "
+            "ContentType=\"application/vnd.openxmlformats-officedocument.customXmlProperties+xml\"/>");
     const QByteArray packageRels
         = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
           "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
@@ -423,6 +620,24 @@ QVector<QPair<QString, QByteArray>> LwDocxWriter::members()
         { QStringLiteral("word/_rels/document.xml.rels"), rels },
         { QStringLiteral("word/styles.xml"), styles() }, { QStringLiteral("word/settings.xml"), settings } };
     out += media;
+    if (withSources) {
+        const QByteArray itemProps = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+                                     "<ds:datastoreItem ds:itemID=\""
+            + QUuid::createUuid().toString().toUpper().toLatin1()
+            + "\" xmlns:ds=\"http://schemas.openxmlformats.org/officeDocument/2006/customXml\">"
+              "<ds:schemaRefs><ds:schemaRef "
+              "ds:uri=\"http://schemas.openxmlformats.org/officeDocument/2006/bibliography\"/>"
+              "</ds:schemaRefs></ds:datastoreItem>";
+        const QByteArray itemRels
+            = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+              "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+              "<Relationship Id=\"rId1\" "
+              "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/customXmlProps\" "
+              "Target=\"itemProps1.xml\"/></Relationships>";
+        out.append({ QStringLiteral("customXml/item1.xml"), sources() });
+        out.append({ QStringLiteral("customXml/itemProps1.xml"), itemProps });
+        out.append({ QStringLiteral("customXml/_rels/item1.xml.rels"), itemRels });
+    }
     return out;
 }
 
@@ -486,6 +701,79 @@ bool openElsewhere(const QString &path)
     return !info.fileName().isEmpty()
         && (QFileInfo::exists(folder.filePath(QStringLiteral(".~lock.%1#").arg(info.fileName())))
             || QFileInfo::exists(folder.filePath(QStringLiteral("~$") + info.fileName())));
+}
+
+bool readSource(const QString &xml, LocalWordDocument::Source &source, QString *error)
+{
+    constexpr int maxSourceSize = 1024 * 1024;
+    constexpr int maxDepth = 16;
+    if (xml.size() > maxSourceSize) {
+        *error = lwFileTr("The source is too large.");
+        return false;
+    }
+    source = LocalWordDocument::Source();
+    QXmlStreamReader reader(xml);
+    QXmlStreamWriter writer(&source.xml);
+    writer.writeNamespace(QLatin1String(lwBibNs), QStringLiteral("b"));
+    QStringList path;
+    bool rootSeen = false;
+    QString person;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement()) {
+            const QString name = reader.name().toString();
+            if (path.isEmpty()) {
+                const QStringRef ns = reader.namespaceUri();
+                if (rootSeen || name != QLatin1String("Source")
+                    || !(ns.isEmpty() || ns == QLatin1String(lwBibNs))) {
+                    *error = lwFileTr("The text is not one bibliography source.");
+                    return false;
+                }
+                rootSeen = true;
+            }
+            if (path.size() >= maxDepth) {
+                *error = lwFileTr("The source is nested too deeply.");
+                return false;
+            }
+            path.append(name);
+            writer.writeStartElement(QLatin1String(lwBibNs), name);
+            if (name == QLatin1String("Person"))
+                person.clear();
+        } else if (reader.isEndElement()) {
+            if (path.value(path.size() - 1) == QLatin1String("Person")
+                && path.contains(QLatin1String("Author")) && path.value(2) == QLatin1String("Author")
+                && !person.isEmpty())
+                source.authors.append(person);
+            path.removeLast();
+            writer.writeEndElement();
+        } else if (reader.isCharacters() && !path.isEmpty()) {
+            const QString text = xmlSafe(reader.text().toString());
+            writer.writeCharacters(text);
+            const QString &leaf = path.constLast();
+            if (path.size() == 2 && leaf == QLatin1String("Tag"))
+                source.tag += text;
+            else if (path.size() == 2 && leaf == QLatin1String("Year"))
+                source.year += text;
+            else if (path.size() == 2 && leaf == QLatin1String("Title"))
+                source.title += text;
+            else if (leaf == QLatin1String("Last") && path.contains(QLatin1String("Person")))
+                person += text;
+            else if (leaf == QLatin1String("Corporate") && path.value(2) == QLatin1String("Author"))
+                source.authors.append(text.simplified());
+        }
+    }
+    if (reader.hasError() || !rootSeen) {
+        *error = lwFileTr("The source is not well-formed XML (%1).").arg(reader.errorString());
+        return false;
+    }
+    source.tag = source.tag.trimmed();
+    source.year = source.year.trimmed();
+    source.title = source.title.simplified();
+    if (source.tag.isEmpty()) {
+        *error = lwFileTr("The source has no tag.");
+        return false;
+    }
+    return true;
 }
 
 QVector<QPair<QString, QByteArray>> docxMembers(const LocalWordDocument &document)

@@ -20,6 +20,9 @@ QVector<QPair<QString, QByteArray>> docxMembers(const LocalWordDocument &documen
 bool openElsewhere(const QString &path);
 // Text with the characters XML 1.0 does not allow dropped (lone surrogates among them).
 QString xmlSafe(const QString &text);
+// Reads one bibliography "Source" element (in the Office bibliography namespace or none) into a
+// source of the document's list; false with a reason for anything else.
+bool readSource(const QString &xml, LocalWordDocument::Source &source, QString *error);
 // Fills an empty document from an HTML page: paragraphs, headings, bold, italic and underline, and
 // each picture as a picture linked to its file. Pictures outside the page's folder are left out.
 bool readHtml(const QString &path, LocalWordDocument &document, QString *error);

@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 struct AutomationScript
@@ -23,6 +24,9 @@ struct AutomationScript
     QHash<QString, QVariantList> sequences;
     QHash<QString, int> counts;
     int created = 0;
+    // Answers of calls and property reads by path, where a test needs them to change; an invalid
+    // answer falls back to the fixed ones.
+    std::function<QVariant(const QString &call, const QVariantList &arguments)> answer;
 };
 
 class RecordingAutomation : public Velto::Platform::AutomationObject
@@ -47,6 +51,11 @@ public:
         const QString call = record(name, arguments);
         if (answersNull(call))
             return QVariant();
+        if (m_script->answer) {
+            const QVariant answer = m_script->answer(call, arguments);
+            if (answer.isValid())
+                return answer;
+        }
         // A save writes a file, as the program would.
         if (call.endsWith(QLatin1String(".SaveAs")) && !arguments.isEmpty()) {
             QFile file(arguments.at(0).toString());
@@ -61,6 +70,11 @@ public:
         QVariantList &sequence = m_script->sequences[call];
         if (!sequence.isEmpty())
             return sequence.takeFirst();
+        if (m_script->answer) {
+            const QVariant answer = m_script->answer(call, {});
+            if (answer.isValid())
+                return answer;
+        }
         return m_script->properties.value(call, 0);
     }
     bool setProperty(const char *name, const QVariant &value) override

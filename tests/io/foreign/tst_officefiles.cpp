@@ -6,6 +6,7 @@
 #include "io/foreign/officesupport.h"
 #include "io/iofactory.h"
 #include "platform/office/localwordapplication.h"
+#include "references/model/bibutils.h"
 #include "tables/model/table.h"
 #include "tables/model/tablecell.h"
 
@@ -59,6 +60,7 @@ class TestOfficeFiles : public QObject
 private slots:
     void initTestCase();
     void otherProgramsReadTheExports();
+    void richContentReachesWriterAndPythonDocx();
 
 private:
     QTemporaryDir m_dir;
@@ -239,6 +241,124 @@ void TestOfficeFiles::otherProgramsReadTheExports()
         qPrintable(tableSlides.first()));
     // The hidden idea's text is in the notes of the central idea's slide and of its parent's.
     QCOMPARE(parts.filter(QRegularExpression(QStringLiteral("^notesSlides/.*Spring water"))).size(), 2);
+}
+
+// Text with a citation, a cross reference and a web link; a table and a picture with captions; a
+// reference and the bibliography: what Python's docx reader and LibreOffice see of them.
+void TestOfficeFiles::richContentReachesWriterAndPythonDocx()
+{
+    using namespace Velto::BibRefLib::BibUtils;
+    LiveDocument doc;
+    IdeaNode *central = doc.addIdea();
+    central->setCentralIdea_p(0, true, false);
+    central->setTitle_p(QStringLiteral("Water"));
+    const QList<IdeaNode *> children = doc.addChildren(central,
+        { 4873, 4873, IdeaNode::typeCodeOf(IdeaNode::TableIdea), 262921,
+            IdeaNode::typeCodeOf(IdeaNode::ReferenceIdea),
+            IdeaNode::typeCodeOf(IdeaNode::BibliographyIdea) });
+    IdeaNode *rivers = children.at(0);
+    IdeaNode *lakes = children.at(1);
+    IdeaNode *tableIdea = children.at(2);
+    IdeaNode *picture = children.at(3);
+    IdeaNode *reference = children.at(4);
+    rivers->setTitle_p(QStringLiteral("Rivers"));
+    lakes->setTitle_p(QStringLiteral("Lakes"));
+    children.at(5)->setTitle_p(QStringLiteral("Sources"));
+    tableIdea->setCaption_p(QStringLiteral("Levels"));
+    picture->setCaption_p(QStringLiteral("Map"));
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    picture->setImage_p(image);
+    Velto::BibRefLib::BibRefStruct record;
+    record.setRefType(RefTypeBook);
+    record.setFieldFromString(FieldAuthor, QStringLiteral("Miller, John"));
+    record.setFieldFromString(FieldYear, QStringLiteral("2001"));
+    record.setFieldFromString(FieldTitle, QStringLiteral("Rivers of the world"));
+    reference->setBibRef(record);
+    auto *table = tableIdea->table();
+    QVERIFY(table);
+    const QStringList cellTexts = { "Place", "Height", "Oslo", "12" };
+    for (int i = 0; i < cellTexts.size(); ++i) {
+        auto *cell = table->createCell(i / 2, i % 2);
+        cell->setValue(cellTexts.at(i));
+        if (i == 0)
+            cell->setFontWeight(QFont::Bold);
+    }
+    const auto href = [](IdeaNode *idea) { return QStringLiteral("#") + idea->id().toString(); };
+    rivers->setText_p(QStringLiteral("<p>Floods come (<a href=\"%1\">Miller</a>) <b>every spring</b>; see "
+                                     "(<a href=\"%2\">the lakes</a>) and <a href=\"%3\">the table</a> and "
+                                     "<a href=\"https://example.org/\">the site</a>.</p>")
+                          .arg(href(reference), href(lakes), href(tableIdea)));
+    lakes->setText_p(QStringLiteral("<p>Still water.</p>"));
+
+    const QString docx = m_dir.filePath(QStringLiteral("water.docx"));
+    const std::unique_ptr<DocExporter> exporter(createExporter(14, m_dir.path()));
+    try {
+        exporter->exportFile(docx, &doc);
+    } catch (const Velto::Util::Exception &e) {
+        QFAIL(qPrintable(e.message()));
+    }
+    const Run sources
+        = run(QStringLiteral("unzip"), { QStringLiteral("-p"), docx, QStringLiteral("customXml/item1.xml") });
+    QVERIFY2(sources.exitCode == 0, sources.out.constData());
+    QVERIFY2(
+        run(QStringLiteral("xmllint"), { QStringLiteral("--noout"), QStringLiteral("-") }, 60000, sources.out)
+                .exitCode
+            == 0,
+        sources.out.constData());
+    QVERIFY2(sources.out.contains("<b:Last>Miller</b:Last>") && sources.out.contains("<b:Year>2001</b:Year>"),
+        sources.out.constData());
+
+    const Run python = run(QStringLiteral("/usr/bin/python3"),
+        { QStringLiteral("-c"),
+            QStringLiteral("import sys, docx\n"
+                           "d = docx.Document(sys.argv[1])\n"
+                           "for p in d.paragraphs:\n"
+                           "    print('P|' + p.style.name + '|' + ''.join(r.text for r in p.runs))\n"
+                           "    for r in p.runs:\n"
+                           "        if r.bold: print('B|' + r.text)\n"
+                           "for t in d.tables:\n"
+                           "    print('T|%d|%d|%s' % (len(t.rows), len(t.columns), t.style.name))\n"
+                           "    for row in t.rows:\n"
+                           "        for c in row.cells:\n"
+                           "            print('C|' + c.text + '|' + ('bold' if any(r.bold for p in "
+                           "c.paragraphs for r in p.runs) else ''))\n"),
+            docx });
+    QVERIFY2(python.exitCode == 0, python.out.constData());
+    const QStringList lines = QString::fromUtf8(python.out).split(QLatin1Char('\n'));
+    const QString out = QString::fromUtf8(python.out);
+    // The brackets around the citation went; the cross references show the heading and the label.
+    const QString lakesHeading = QStringLiteral("%1 Lakes").arg(lakes->numberLabel(0)).simplified();
+    QVERIFY2(lines.contains(QStringLiteral(
+                 "P|Normal|Floods come (Miller, 2001) every spring; see (%1) and Table 1 and the site.")
+                                .arg(lakesHeading)),
+        qPrintable(out));
+    QVERIFY2(lines.contains(QStringLiteral("B|every spring")), qPrintable(out));
+    QVERIFY2(lines.contains(QStringLiteral("P|Caption|Table 1: Levels")), qPrintable(out));
+    QVERIFY2(lines.contains(QStringLiteral("P|Caption|Figure 1: Map")), qPrintable(out));
+    QVERIFY2(lines.contains(QStringLiteral("T|2|2|Table Grid")), qPrintable(out));
+    for (const char *cell : { "C|Place|bold", "C|Height|", "C|Oslo|", "C|12|" })
+        QVERIFY2(lines.contains(QLatin1String(cell)), qPrintable(out));
+    QVERIFY2(lines.contains(QStringLiteral("P|Normal|Miller (2001). Rivers of the world")), qPrintable(out));
+
+    // LibreOffice shows the cached texts of the fields, the captions and the bordered table.
+    const QString pdfFolder = m_dir.filePath(QStringLiteral("pdf-rich"));
+    const Run convert = run(QStringLiteral("soffice"),
+        { QStringLiteral("--headless"), QStringLiteral("--norestore"),
+            QStringLiteral("-env:UserInstallation=")
+                + QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("profile"))).toString(),
+            QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), pdfFolder,
+            docx },
+        300000);
+    QVERIFY2(convert.exitCode == 0, convert.out.constData());
+    const Run pdf = run(QStringLiteral("pdftotext"),
+        { QDir(pdfFolder).filePath(QStringLiteral("water.pdf")), QStringLiteral("-") });
+    QVERIFY2(pdf.exitCode == 0, pdf.out.constData());
+    const QString text = QString::fromUtf8(pdf.out).simplified();
+    for (const QString &shown : { QStringLiteral("Table 1: Levels"), QStringLiteral("Figure 1: Map"),
+             QStringLiteral("(Miller, 2001)"),
+             QStringLiteral("see (%1) and Table 1 and the site").arg(lakesHeading), QStringLiteral("Oslo") })
+        QVERIFY2(text.contains(shown), qPrintable(shown + QStringLiteral(" in: ") + text));
 }
 
 QTEST_MAIN(TestOfficeFiles)
