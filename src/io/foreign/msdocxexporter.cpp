@@ -1,6 +1,7 @@
 #include "io/foreign/msdocxexporter.h"
 
 #include "document/core/documentobj.h"
+#include "document/core/layerednode.h"
 #include "document/ideas/ideanode.h"
 #include "foundation/io/fileutils.h"
 #include "foundation/kernel/exception.h"
