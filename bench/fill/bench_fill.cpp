@@ -80,9 +80,14 @@ private:
 int main(int argc, char **argv)
 {
     const Bench::DocumentApp app(argc, argv);
+    // BENCH_FILL_CASE=outline, star or chain runs that group alone, for a profiler.
+    const QByteArray only = qgetenv("BENCH_FILL_CASE");
+    const auto runs = [&only](const char *group) { return only.isEmpty() || only == group; };
 
     const QVector<int> counts { 5000, 10000 };
     for (const int count : qAsConst(counts)) {
+        if (!runs("outline"))
+            break;
         const QList<ImportedIdea> records = outlineOf(count);
         for (const int layout : { 0, 8 }) {
             auto *doc = new DocumentObj;
@@ -106,6 +111,8 @@ int main(int argc, char **argv)
     // One idea with every other below it, as a bookmark folder of many bookmarks or a long list: the
     // figures of the three sizes show whether the work grows linearly.
     for (const int count : { 2001, 20001, 200001 }) {
+        if (!runs("star"))
+            break;
         QList<ImportedIdea> records = outlineOf(count);
         for (int i = 1; i < records.size(); ++i)
             records[i].level = 2;
@@ -114,6 +121,20 @@ int main(int argc, char **argv)
         fillDocumentSteps(doc, 0, records, 0, nullptr);
         Bench::report(
             QByteArray("fill star one parent of ") + QByteArray::number(count - 1) + " children", watch);
+        delete doc;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // Each idea the child of the one before, as a deeply nested outline or bookmark folder.
+    for (const int count : { 2000, 20000 }) {
+        if (!runs("chain"))
+            break;
+        QList<ImportedIdea> records = outlineOf(count);
+        for (int i = 0; i < records.size(); ++i)
+            records[i].level = i + 1;
+        auto *doc = new DocumentObj;
+        Bench::Stopwatch watch;
+        fillDocumentSteps(doc, 0, records, 0, nullptr);
+        Bench::report(QByteArray("fill chain of ") + QByteArray::number(count) + " ideas", watch);
         delete doc;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

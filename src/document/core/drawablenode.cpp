@@ -15,6 +15,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <atomic>
 
 namespace Velto::Document {
 
@@ -35,13 +36,22 @@ template <class T> T valueAt(const QVector<T> &values, int layer, const T &outsi
 constexpr int minReadLineWidth = 1;
 constexpr int maxReadLineWidth = 10;
 
+// A neighbour list this long gets an index.
+constexpr int indexedNeighbourCount = 32;
+
+// Counts every destroyed drawable: while it stands still, no neighbour list has gained a null entry.
+std::atomic<quint64> destroyedDrawables { 0 };
+
 } // namespace
 
 DrawableNode::DrawableNode(const QUuid &id)
     : LayeredNodeChild(id)
 { }
 
-DrawableNode::~DrawableNode() = default;
+DrawableNode::~DrawableNode()
+{
+    destroyedDrawables.fetch_add(1, std::memory_order_relaxed);
+}
 
 int DrawableNode::type() const
 {
@@ -600,6 +610,12 @@ bool DrawableNode::isNeighbour(int layer, const Node *node) const
 {
     if (!node || layer < 0 || layer >= m_neighbours.size())
         return false;
+    const NeighbourIndex &index = m_neighbourIndexes.at(layer);
+    if (index.built && node->isOfClass(DrawableNodeType)) {
+        const auto found = index.listed.constFind(static_cast<const DrawableNode *>(node));
+        if (found != index.listed.constEnd() && found->data() == node)
+            return true;
+    }
     const QUuid wanted = node->id();
     // From the back: a node just linked is asked about at once, and an idea may have thousands of links.
     const QVector<DrawableNodePtr> &list = m_neighbours.at(layer);
@@ -660,6 +676,20 @@ bool DrawableNode::addNeighbour(int layer, DrawableNode *node, bool reuseDead)
         return false;
     ensureLayers(layer + 1);
     QVector<DrawableNodePtr> &list = m_neighbours[layer];
+    if (NeighbourIndex *index = neighbourIndex(layer)) {
+        const auto found = index->listed.constFind(node);
+        if (found != index->listed.constEnd() && found->data() == node)
+            return false;
+        const int dead = reuseDead ? firstDeadNeighbour(layer) : -1;
+        if (dead >= 0) {
+            list[dead] = node;
+            index->liveUpTo = dead + 1;
+        } else {
+            list.append(node);
+        }
+        index->listed.insert(node, node);
+        return true;
+    }
     // One pass, from the back where a node linked a moment ago sits; it finds the first destroyed
     // neighbour's place too.
     int firstDead = -1;
@@ -677,6 +707,50 @@ bool DrawableNode::addNeighbour(int layer, DrawableNode *node, bool reuseDead)
     }
     list.append(node);
     return true;
+}
+
+DrawableNode::NeighbourIndex *DrawableNode::neighbourIndex(int layer)
+{
+    const QVector<DrawableNodePtr> &list = m_neighbours.at(layer);
+    NeighbourIndex &index = m_neighbourIndexes[layer];
+    // Destroyed nodes leave entries behind; past a bound the index starts afresh.
+    if (index.built && index.listed.size() > 2 * list.size() + indexedNeighbourCount)
+        dropNeighbourIndex(layer);
+    if (!index.built) {
+        if (list.size() < indexedNeighbourCount)
+            return nullptr;
+        index.listed.reserve(list.size());
+        for (const DrawableNodePtr &entry : list) {
+            if (entry)
+                index.listed.insert(entry.data(), entry);
+        }
+        index.built = true;
+    }
+    return &index;
+}
+
+int DrawableNode::firstDeadNeighbour(int layer)
+{
+    const QVector<DrawableNodePtr> &list = m_neighbours.at(layer);
+    NeighbourIndex &index = m_neighbourIndexes[layer];
+    const quint64 destroyed = destroyedDrawables.load(std::memory_order_relaxed);
+    if (index.destroyedSeen != destroyed) {
+        index.liveUpTo = 0;
+        index.destroyedSeen = destroyed;
+    }
+    for (int i = index.liveUpTo; i < list.size(); ++i) {
+        if (!list.at(i)) {
+            index.liveUpTo = i;
+            return i;
+        }
+    }
+    index.liveUpTo = list.size();
+    return -1;
+}
+
+void DrawableNode::dropNeighbourIndex(int layer)
+{
+    m_neighbourIndexes[layer] = NeighbourIndex();
 }
 
 void DrawableNode::forEachEndLink(const std::function<void(LinkNode *)> &f) const
@@ -748,6 +822,10 @@ void DrawableNode::unlink_p(int layer, DrawableNode *node)
         list.end());
     if (list.size() == before)
         return;
+    // The places after the removed one moved up.
+    NeighbourIndex &index = m_neighbourIndexes[layer];
+    index.listed.remove(node);
+    index.liveUpTo = 0;
     node->unlink_p(layer, this);
     onUnlinked(node->id(), layer);
 }
@@ -830,10 +908,18 @@ void DrawableNode::replaceChild(Node *old, Node *replacement)
     DrawableNode *to = toDrawableNode(replacement);
     if (!from || !to)
         return;
-    for (QVector<DrawableNodePtr> &list : m_neighbours) {
-        for (DrawableNodePtr &entry : list) {
-            if (entry.data() == from)
+    for (int layer = 0; layer < m_neighbours.size(); ++layer) {
+        bool replaced = false;
+        for (DrawableNodePtr &entry : m_neighbours[layer]) {
+            if (entry.data() == from) {
                 entry = to;
+                replaced = true;
+            }
+        }
+        NeighbourIndex &index = m_neighbourIndexes[layer];
+        if (replaced && index.built) {
+            index.listed.remove(from);
+            index.listed.insert(to, to);
         }
     }
 }
@@ -979,6 +1065,7 @@ void DrawableNode::ensureLayers(int count)
     growTo(m_showInTextView, count, true);
     growTo(m_storedNeighbourIds, count, QList<QUuid>());
     growTo(m_neighbours, count, QVector<DrawableNodePtr>());
+    growTo(m_neighbourIndexes, count, NeighbourIndex());
 }
 
 int DrawableNode::noOfLayerSlots() const
@@ -999,6 +1086,7 @@ void DrawableNode::insertLayerData(int beforeLayerNo, int templateLayerNo)
     m_showInTextView.insert(beforeLayerNo, show);
     m_storedNeighbourIds.insert(beforeLayerNo, QList<QUuid>());
     m_neighbours.insert(beforeLayerNo, QVector<DrawableNodePtr>());
+    m_neighbourIndexes.insert(beforeLayerNo, NeighbourIndex());
 }
 
 void DrawableNode::removeLayerData(int layer)
@@ -1014,6 +1102,8 @@ void DrawableNode::removeLayerData(int layer)
         m_storedNeighbourIds.remove(layer);
     if (layer < m_neighbours.size())
         m_neighbours.remove(layer);
+    if (layer < m_neighbourIndexes.size())
+        m_neighbourIndexes.remove(layer);
 }
 
 void DrawableNode::saveLayerData(int layer)

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QVector>
@@ -234,11 +235,31 @@ protected:
     virtual void tellLayerFlagFollowers(int layer, bool visible, bool collapsed);
 
 private:
+    // What speeds up the work on one layer's neighbour list once it is long: an idea may have
+    // thousands of links, and each new link asks whether it is listed and where a free place is.
+    struct NeighbourIndex
+    {
+        // The listed nodes by address. An entry whose pointer has turned null names a destroyed node,
+        // whose address a new object may have taken.
+        QHash<const DrawableNode *, DrawableNodePtr> listed;
+        bool built = false;
+        // The entries before this place were all live when the count of destroyed nodes stood at
+        // `destroyedSeen`; while it stands there, the search for a free place starts here.
+        int liveUpTo = 0;
+        quint64 destroyedSeen = 0;
+    };
+
     // Stores a single value; while live emits its signal with the node's id and reports the flags.
     template <class T, class Signal> void store(T &field, const T &value, Signal signal, int flags);
     void updateVisibleOnLayer();
     // Lists the node on the layer unless it is listed; answers whether it was added.
     bool addNeighbour(int layer, DrawableNode *node, bool reuseDead);
+    // The index of a long list, built on first use; null for a short one.
+    NeighbourIndex *neighbourIndex(int layer);
+    // The first destroyed neighbour's place on the layer, -1 when there is none.
+    int firstDeadNeighbour(int layer);
+    // Forgets the layer's index; the next use builds it from the list.
+    void dropNeighbourIndex(int layer);
     // Pads the vectors to the layered node's layers after a whole-vector write.
     void fillLayerSlots();
     void stepFontSize(bool up);
@@ -262,6 +283,8 @@ private:
     QDateTime m_dateVisited;
     QVector<QList<QUuid>> m_storedNeighbourIds { QList<QUuid>() };
     QVector<QVector<DrawableNodePtr>> m_neighbours { QVector<DrawableNodePtr>() };
+    // Beside m_neighbours, one per layer.
+    QVector<NeighbourIndex> m_neighbourIndexes { NeighbourIndex() };
 };
 
 } // namespace Velto::Document

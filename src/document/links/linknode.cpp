@@ -567,8 +567,10 @@ bool LinkNode::connectIdeas(
             parent = NodeTypes::outranks(first->subtype(), second->subtype()) ? first : second;
     }
     IdeaNode *child = parent == first ? second : first;
-    IdeaNode *parentCentral = parent->findCentralIdeaVia(layer, link);
+    // The parent's central idea matters only when the child's tree has one of its own; the climb to it
+    // costs the depth of the parent, which in a long chain is every idea before it.
     IdeaNode *childCentral = child->findCentralIdeaVia(layer, link);
+    IdeaNode *parentCentral = childCentral ? parent->findCentralIdeaVia(layer, link) : nullptr;
     if (parentCentral && childCentral && parentCentral != childCentral)
         childCentral->clearCentralInTree(layer, nullptr);
     LinkNode *formerLast = parent->lastDownLink(layer);

@@ -13,6 +13,9 @@
 #include <QtTest/QTest>
 
 #include <functional>
+#include <memory>
+#include <new>
+#include <vector>
 
 using namespace Velto::Document;
 
@@ -98,6 +101,7 @@ private slots:
     void operationsRecordAndUndo_data();
     void operationsRecordAndUndo();
     void neighbourOperations();
+    void longNeighbourListKeepsPlacesAndAnswers();
     void fontSteps_data();
     void fontSteps();
     void lockIsAnnouncedTwiceAndReportedOnce();
@@ -227,6 +231,70 @@ void TestDrawableNode::neighbourOperations()
     QCOMPARE(topOp(doc)->text(), QStringLiteral("set neighbours"));
     QCOMPARE(a->storedNeighbourIds(1), stored);
     QCOMPARE(a->noOfLayerSlots(), 2);
+}
+
+// A list long enough to be indexed: a destroyed neighbour's place goes to the next node linked, also
+// to a new object at the destroyed one's address, which is no neighbour until it is linked.
+void TestDrawableNode::longNeighbourListKeepsPlacesAndAnswers()
+{
+    IdeaNode hub;
+    std::vector<std::unique_ptr<IdeaNode>> nodes;
+    alignas(IdeaNode) unsigned char place[sizeof(IdeaNode)];
+    IdeaNode *early = nullptr;
+    for (int i = 0; i < 100; ++i) {
+        DrawableNode *node = nullptr;
+        if (i == 5) {
+            node = early = new (place) IdeaNode;
+        } else {
+            nodes.emplace_back(new IdeaNode);
+            node = nodes.back().get();
+        }
+        hub.link_p(0, node);
+    }
+    DrawableNode *fortieth = nodes.at(39).get();
+    DrawableNode *last = nodes.back().get();
+    QCOMPARE(hub.noOfNeighbours(0), 100);
+    QVERIFY(hub.isNeighbour(0, early) && hub.isNeighbour(0, last));
+    hub.link_p(0, last);
+    QCOMPARE(hub.neighbourEntries(0).size(), 100);
+
+    early->~IdeaNode();
+    nodes.at(49).reset();
+    QCOMPARE(hub.noOfNeighbours(0), 98);
+    auto *fresh = new (place) IdeaNode;
+    QCOMPARE(static_cast<void *>(fresh), static_cast<void *>(place));
+    QVERIFY(!hub.isNeighbour(0, fresh));
+    hub.link_p(0, fresh);
+    QCOMPARE(hub.neighbourEntries(0).at(5).data(), fresh);
+    QVERIFY(hub.isNeighbour(0, fresh) && fresh->isNeighbour(0, &hub));
+    IdeaNode second;
+    hub.link_p(0, &second);
+    QCOMPARE(hub.neighbourEntries(0).at(50).data(), &second);
+    IdeaNode third;
+    hub.link_p(0, &third);
+    QCOMPARE(hub.neighbourEntries(0).size(), 101);
+    QCOMPARE(hub.neighbourAt(0, 100), &third);
+
+    // Taken off and linked again, a node goes to the end; the others close up.
+    hub.unlink_p(0, fortieth);
+    QVERIFY(!hub.isNeighbour(0, fortieth) && !fortieth->isNeighbour(0, &hub));
+    QCOMPARE(hub.neighbourAt(0, 40), nodes.at(40).get());
+    hub.link_p(0, fortieth);
+    QCOMPARE(hub.neighbourAt(0, 100), fortieth);
+    QCOMPARE(hub.neighbourEntries(0).size(), 101);
+
+    // A layer put before moves the list and its answers with it.
+    hub.insertLayerData(0, 0);
+    QVERIFY(!hub.isNeighbour(0, last));
+    QVERIFY(hub.isNeighbour(1, last));
+    hub.link_p(1, last);
+    QCOMPARE(hub.neighbourEntries(1).size(), 101);
+    hub.link_p(0, last);
+    QCOMPARE(hub.neighbourIds(0), QList<QUuid>({ last->id() }));
+    hub.removeLayerData(0);
+    QVERIFY(hub.isNeighbour(0, fresh));
+    QCOMPARE(hub.noOfNeighbours(0), 101);
+    fresh->~IdeaNode();
 }
 
 void TestDrawableNode::fontSteps_data()

@@ -166,6 +166,7 @@ private slots:
         }
         QCOMPARE(place, count);
         QCOMPARE(folder->subtreeIdeaCount(0), count + 1);
+        QCOMPARE(folder->noOfNeighbours(0), count);
     }
 
     void hostileDepthIsBounded()
