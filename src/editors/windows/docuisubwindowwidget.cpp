@@ -48,9 +48,8 @@ void DocUISubWindowWidget::closeEvent(QCloseEvent *event)
 {
     if (m_idea)
         setSafe();
-    // Hidden, not destroyed: the idea's item shows it again.
-    hide();
-    event->ignore();
+    // Only hidden (the window is not deleted on close): the idea's item shows it again.
+    SubWindowWidget::closeEvent(event);
 }
 
 } // namespace Velto::DocUI
