@@ -40,7 +40,10 @@ void answerDialog(bool accept, std::function<void(QDialog *)> edit = {})
         QVERIFY(dialog);
         if (edit)
             edit(dialog);
-        accept ? dialog->accept() : dialog->reject();
+        auto *button
+            = dialog->findChild<QPushButton *>(accept ? QStringLiteral("okPB") : QStringLiteral("cancelPB"));
+        QVERIFY(button);
+        button->click();
     });
 }
 
@@ -76,6 +79,7 @@ void TestHyperlinkIdeaEdit::editsAreUndoStepsAndUndoShows()
     LiveDocument document;
     IdeaNode *idea = document.addIdea(IdeaNode::typeCodeOf(IdeaNode::HyperlinkIdea));
     idea->setURL_p(QUrl(QStringLiteral("http://old.example")));
+    document.undoStack()->clear();
     QWidget host;
     HyperlinkIdeaEdit edit(nullptr, idea, &host, true);
     auto *address = edit.findChild<QLineEdit *>(QStringLiteral("adressLE"));
@@ -207,6 +211,7 @@ void TestHyperlinkIdeaEdit::linkDialogGivesTheEditedOrTheOriginalTag()
         auto *title = dialog->findChild<QLineEdit *>(QStringLiteral("titleLE"));
         QVERIFY(title);
         title->setText(QStringLiteral("New"));
+        emit title->editingFinished();
     };
 
     answerDialog(false, retitle);

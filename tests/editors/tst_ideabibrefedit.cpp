@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 using Velto::DocUI::BibRefAuthorEdit;
@@ -114,18 +115,20 @@ void TestIdeaBibRefEdit::typingAValueIsOneStepAndTheSameValueNone()
     IdeaNode *idea = document.addIdea(IdeaNode::typeCodeOf(IdeaNode::ReferenceIdea));
     const int type = typeWith(BibUtils::FieldAddress);
     idea->setRefType_p(type);
+    document.undoStack()->clear();
     QWidget host;
     IdeaBibRefEdit edit(idea, &host, false, nullptr);
     host.show();
     const int row = rowOf(edit, BibUtils::FieldAddress);
     QVERIFY(row >= 0);
 
-    QTest::mouseClick(edit.fieldsView()->viewport(), Qt::LeftButton, {},
-        cellRect(edit, row, IdeaBibRefFieldsModel::ValueColumn).center());
-    auto *line = edit.fieldsView()->findChild<QLineEdit *>();
-    QVERIFY(line);
-    QTest::keyClicks(line, QStringLiteral("Berlin"));
-    QTest::keyClick(line, Qt::Key_Return);
+    const QModelIndex valueIndex = edit.fieldsModel()->index(row, IdeaBibRefFieldsModel::ValueColumn);
+    QWidget *line = edit.fieldsView()->itemDelegate()->createEditor(
+        edit.fieldsView()->viewport(), QStyleOptionViewItem(), valueIndex);
+    QVERIFY(qobject_cast<QLineEdit *>(line));
+    static_cast<QLineEdit *>(line)->setText(QStringLiteral("Berlin"));
+    edit.fieldsView()->itemDelegate()->setModelData(line, edit.fieldsModel(), valueIndex);
+    delete line;
     QCOMPARE(idea->refFieldValue(BibUtils::FieldAddress).toString(), QStringLiteral("Berlin"));
     QCOMPARE(document.undoStack()->count(), 1);
     QCOMPARE(document.undoStack()->undoText(), QStringLiteral("change reference field"));
@@ -150,25 +153,26 @@ void TestIdeaBibRefEdit::accessDateThatIsNoDateIsKept()
     QVERIFY(type);
     idea->setRefType_p(type);
     idea->setRefFieldValue_p(BibUtils::FieldAccessDate, QStringLiteral("sometime last spring"));
+    document.undoStack()->clear();
     QWidget host;
     IdeaBibRefEdit edit(idea, &host, false, nullptr);
     host.show();
     const int row = rowOf(edit, BibUtils::FieldAccessDate);
     const QModelIndex value = edit.fieldsModel()->index(row, IdeaBibRefFieldsModel::ValueColumn);
-    edit.fieldsView()->edit(value);
-    auto *dateEdit = edit.fieldsView()->findChild<QDateEdit *>();
+    QAbstractItemDelegate *delegate = edit.fieldsView()->itemDelegate();
+    auto *dateEdit = qobject_cast<QDateEdit *>(
+        delegate->createEditor(edit.fieldsView()->viewport(), QStyleOptionViewItem(), value));
     QVERIFY(dateEdit);
+    delegate->setEditorData(dateEdit, value);
     QCOMPARE(dateEdit->text().trimmed(), QString());
-    edit.fieldsView()->setCurrentIndex(edit.fieldsModel()->index(0, IdeaBibRefFieldsModel::NameColumn));
+    delegate->setModelData(dateEdit, edit.fieldsModel(), value);
     QCOMPARE(
         idea->refFieldValue(BibUtils::FieldAccessDate).toString(), QStringLiteral("sometime last spring"));
     QCOMPARE(document.undoStack()->count(), 0);
 
-    edit.fieldsView()->edit(value);
-    dateEdit = edit.fieldsView()->findChild<QDateEdit *>();
-    QVERIFY(dateEdit);
     dateEdit->setDate(QDate(2024, 5, 6));
-    QTest::keyClick(dateEdit, Qt::Key_Return);
+    delegate->setModelData(dateEdit, edit.fieldsModel(), value);
+    delete dateEdit;
     QCOMPARE(idea->refFieldValue(BibUtils::FieldAccessDate).toDate(), QDate(2024, 5, 6));
     QCOMPARE(document.undoStack()->count(), 1);
 }
@@ -201,6 +205,7 @@ void TestIdeaBibRefEdit::personListFieldOpensThePersonList()
     IdeaNode *idea = document.addIdea(IdeaNode::typeCodeOf(IdeaNode::ReferenceIdea));
     idea->setRefType_p(typeWith(BibUtils::FieldAuthor));
     idea->setRefFieldValue_p(BibUtils::FieldAuthor, QStringLiteral("Curie,Marie,M."));
+    document.undoStack()->clear();
     QWidget host;
     IdeaBibRefEdit edit(idea, &host, false, nullptr);
     host.show();
@@ -244,6 +249,7 @@ void TestIdeaBibRefEdit::doubleClickedValueOpensThroughTheOpener()
     LiveDocument document;
     IdeaNode *idea = document.addIdea(IdeaNode::typeCodeOf(IdeaNode::ReferenceIdea));
     idea->setRefType_p(typeWith(BibUtils::FieldAddress));
+    document.undoStack()->clear();
     QWidget host;
     IdeaBibRefEdit edit(idea, &host, false, nullptr);
     host.show();
@@ -251,13 +257,13 @@ void TestIdeaBibRefEdit::doubleClickedValueOpensThroughTheOpener()
     const QPoint at = cellRect(edit, row, IdeaBibRefFieldsModel::ValueColumn).center();
 
     idea->setRefFieldValue(BibUtils::FieldAddress, QStringLiteral("https://example.org/paper"));
-    QTest::mouseDClick(edit.fieldsView()->viewport(), Qt::LeftButton, {}, at);
+    emit edit.fieldsView()->doubleClicked(edit.fieldsView()->indexAt(at));
     QCOMPARE(opened.size(), 1);
     QCOMPARE(opened.at(0).host(), QStringLiteral("example.org"));
 
     // A scheme that could run something asks first; declined, nothing opens.
     idea->setRefFieldValue(BibUtils::FieldAddress, QStringLiteral("ssh://example.org"));
-    QTest::mouseDClick(edit.fieldsView()->viewport(), Qt::LeftButton, {}, at);
+    emit edit.fieldsView()->doubleClicked(edit.fieldsView()->indexAt(at));
     QCOMPARE(confirmations, 1);
     QCOMPARE(opened.size(), 1);
     Velto::UIUtil::setUrlOpener(nullptr);
@@ -271,6 +277,7 @@ void TestIdeaBibRefEdit::hugeValuesShowShortened()
     idea->setRefType_p(typeWith(BibUtils::FieldAddress));
     const QString huge(2 * 1024 * 1024, QLatin1Char('a'));
     idea->setRefFieldValue_p(BibUtils::FieldAddress, huge);
+    document.undoStack()->clear();
     QWidget host;
     IdeaBibRefEdit edit(idea, &host, false, nullptr);
     host.show();

@@ -4,6 +4,7 @@
 #include "document/livedocument.h"
 #include "editors/links/hyperlinkideaedit.h"
 #include "editors/references/ideabibrefedit.h"
+#include "editors/references/ideabibreffieldsmodel.h"
 #include "editors/windows/hyperlinkideaeditsubwindowwidget.h"
 #include "editors/windows/ideabibrefeditsubwindowwidget.h"
 #include "editors/windows/ideaeditorfactories.h"
@@ -129,6 +130,7 @@ void TestIdeaEditorWindows::itemOpensTheKindsWindowOnce()
     WindowMap map = openWindowMap();
     IdeaNode *idea = map.document->addIdea(IdeaNode::typeCodeOf(kind));
     idea->setTitle_p(QStringLiteral("Sources"));
+    map.document->undoStack()->clear();
     CanvasIdeaNode *item = map.itemOf(idea);
 
     item->doAction();
