@@ -3,6 +3,8 @@
 #include "app/container/container.h"
 #include "app/container/manager.h"
 
+#include <QWidget>
+
 namespace Velto::TableMan {
 
 namespace {

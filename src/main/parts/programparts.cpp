@@ -6,6 +6,7 @@
 #include "docman/documentmanagersingleton.h"
 #include "docman/print/printdialogmakers.h"
 #include "docman/properties/documentpropertiesdialog.h"
+#include "editors/windows/ideaeditorfactories.h"
 #include "io/foreign/bibrecognition.h"
 #include "io/foreign/officesupport.h"
 #include "main/container/containerfactoryimpl.h"
@@ -28,6 +29,7 @@ ProgramParts programParts()
     ZoteroOptionsUI::registerZoteroOptions();
     PrintMan::installPrintDialogs();
     MMView::installGridSettingsWindow();
+    DocUI::registerIdeaEditorWindows();
     SettingsUI::SettingsUIManager::addPageFactoryCreator(BibSettingsUI::registerSettingsPage);
     SettingsUI::SettingsUIManager::addPageFactoryCreator(TableStyleSettingsUI::registerSettingsPage);
     OptionsUI::registerOptionsPages();

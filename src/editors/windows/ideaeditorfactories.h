@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace Velto::Document {
+class IdeaNode;
+}
+namespace Velto::UIUtil {
+class ResourceContainer;
+}
+namespace Velto::VeltoBase {
+class Container;
+}
+
+namespace Velto::DocUI {
+
+class HyperlinkIdeaEdit;
+class HyperlinkIdeaEditSubWindowWidget;
+class IdeaBibRefEdit;
+class IdeaBibRefEditSubWindowWidget;
+
+// The creators of the idea editors: the body editors the text view embeds and the editor windows the
+// map opens. Each only constructs its class with fixed arguments; none keeps state or returns null.
+
+// Body editors, without title row and without spelling.
+IdeaBibRefEdit *createIdeaBibRefEdit(Document::IdeaNode *idea, QWidget *parent);
+// Made without a parent: it belongs to the layout it is put into. The container comes second here
+// and first in the constructor.
+HyperlinkIdeaEdit *createHyperlinkIdeaEdit(
+    Document::IdeaNode *idea, VeltoBase::Container *container, QWidget *parent);
+
+// Editor windows, a tool window over `window`.
+HyperlinkIdeaEditSubWindowWidget *createHyperlinkIdeaEditSubWindowWidget(QWidget *window,
+    Document::IdeaNode *idea, VeltoBase::Container *container, UIUtil::ResourceContainer *resources,
+    const QString &title);
+IdeaBibRefEditSubWindowWidget *createIdeaBibRefEditSubWindowWidget(QWidget *window, Document::IdeaNode *idea,
+    VeltoBase::Container *container, UIUtil::ResourceContainer *resources, const QString &title);
+
+// Registers every editor window of this module with the map's editor registry; called at start-up.
+void registerIdeaEditorWindows();
+
+} // namespace Velto::DocUI
