@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -260,8 +261,23 @@ void TestTextEditMainWidget::saveChoosesNameAndFormat()
     if (html) {
         QVERIFY(content.contains("charset=utf-8"));
         QVERIFY(content.contains(QString::fromUtf8("Grüße &lt;b&gt;&amp; more")));
+        // Another program's HTML parser takes the file without complaint.
+        QProcess lint;
+        lint.start("xmllint", { "--html", "--noout", dir.filePath(written) });
+        QVERIFY(lint.waitForFinished(60000));
+        QCOMPARE(lint.exitCode(), 0);
+        QCOMPARE(lint.readAllStandardError(), QByteArray());
     } else {
         QCOMPARE(content, QString::fromUtf8("Grüße <b>& more"));
+        // Read as UTF-8 by a program that is not Qt.
+        QProcess python;
+        python.start("python3",
+            { "-c",
+                "import sys; print(open(sys.argv[1], encoding='utf-8').read() == 'Gr\\u00fc\\u00dfe <b>& "
+                "more')",
+                dir.filePath(written) });
+        QVERIFY(python.waitForFinished(60000));
+        QCOMPARE(python.readAllStandardOutput().trimmed(), QByteArray("True"));
     }
 }
 
