@@ -19,6 +19,7 @@
 #include "mapview/canvas/canvasview.h"
 #include "references/model/bibrefstruct.h"
 #include "references/model/bibutils.h"
+#include "textedit/texteditsettingscontainer.h"
 #include "tools/clipart/clipartviewoptionssettingscontainer.h"
 #include "widgets/dialogscript.h"
 #include "widgets/filedialogscript.h"
@@ -245,6 +246,7 @@ private slots:
     void clipartViewerOptionsAreEditedInTheOptionsDialog();
     void zoteroViewerOpensFromTheToolsMenu();
     void otherMapProgramsFilesOpenAndDamagedOnesSayWhy();
+    void textEditorOptionsAreEditedInTheOptionsDialog();
 };
 
 void TestJourneys::ideasLinksUndoSaveAndReopen()
@@ -1074,6 +1076,36 @@ void TestJourneys::otherMapProgramsFilesOpenAndDamagedOnesSayWhy()
     QVERIFY2(text.contains("Failed to load file") && text.contains("inflates to more than 64 MiB"),
         qPrintable(text));
     QCOMPARE(docWindows().size(), windows.size());
+}
+
+void TestJourneys::textEditorOptionsAreEditedInTheOptionsDialog()
+{
+    using Velto::SettingsUI::SettingsDialog;
+    using Velto::TextEditOptionsUI::TextEditSettingsContainer;
+    Program program;
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    auto *textEdit = Velto::VeltoBase::AppEnv::instance()->settingsContainer<TextEditSettingsContainer>(
+        TextEditSettingsContainer::containerId);
+    QVERIFY(textEdit);
+    QCOMPARE(textEdit->buttonSize(), 16);
+
+    DialogScript script;
+    script.handleDialog([](QDialog *dialog) {
+        auto *options = qobject_cast<SettingsDialog *>(dialog);
+        QVERIFY(options);
+        const int page = options->titles().indexOf("Text Editor");
+        QVERIFY(page >= 0);
+        QTest::mouseClick(options->buttons().at(page), Qt::LeftButton);
+        auto *medium = dialog->findChild<QRadioButton *>("mediumButtonSizeRB");
+        QVERIFY(medium && medium->isVisible());
+        QTest::mouseClick(medium, Qt::LeftButton, {}, QPoint(6, medium->height() / 2));
+        options->buttonBox()->button(QDialogButtonBox::Ok)->click();
+    });
+    JOURNEY(chooseMenu(window, { "Tools", "Options..." }));
+    QCOMPARE(script.dialogs().size(), 1);
+    QCOMPARE(textEdit->buttonSize(), 24);
 }
 
 int main(int argc, char **argv)

@@ -18,6 +18,8 @@
 #include "references/service/zoterooptionscontainer.h"
 #include "references/ui/bibsettingssubdialogfactory.h"
 #include "tables/editor/tablestylesettingssubdialogfactory.h"
+#include "textedit/texteditoptionsdialog.h"
+#include "textedit/texteditsettingscontainer.h"
 #include "tools/clipart/clipartviewoptionsdialog.h"
 #include "tools/clipart/clipartviewoptionssettingscontainer.h"
 
@@ -45,6 +47,8 @@ ProgramParts programParts()
     });
     ClipartViewOptionsUI::registerClipartViewOptions();
     ClipartViewOptionsUI::registerClipartViewOptionsPage();
+    TextEditOptionsUI::registerTextEditOptions();
+    TextEditOptionsUI::registerTextEditOptionsPage();
     ProgramParts parts;
     parts.makeContainerFactory = [] { return std::make_unique<ContainerFactoryImpl>(); };
     parts.makeDocumentServices = [](const ProductVariant &variant) {
