@@ -19,6 +19,8 @@
 #include "tables/editor/tablestylesettingssubdialogfactory.h"
 #include "tools/clipart/clipartviewoptionsdialog.h"
 #include "tools/clipart/clipartviewoptionssettingscontainer.h"
+#include "tools/phrasebank/phrasebankmanager.h"
+#include "tools/phrasebank/phrasebankoptionsdialog.h"
 
 namespace Velto::VeltoApp {
 
@@ -43,6 +45,8 @@ ProgramParts programParts()
     });
     ClipartViewOptionsUI::registerClipartViewOptions();
     ClipartViewOptionsUI::registerClipartViewOptionsPage();
+    PhraseBankMan::PhraseBankManager::registerVariables();
+    PhraseBankOptionsUI::registerPhraseBankOptionsPage();
     ProgramParts parts;
     parts.makeContainerFactory = [] { return std::make_unique<ContainerFactoryImpl>(); };
     parts.makeDocumentServices = [](const ProductVariant &variant) {
