@@ -42,6 +42,7 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
@@ -242,6 +243,7 @@ private slots:
     void firstIdeaWaitsAndTheMapMenuAddsEveryKind();
     void tableActionsWaitForATable();
     void clipartViewerOptionsAreEditedInTheOptionsDialog();
+    void phraseBankIsOfferedInToolsAndOptions();
 };
 
 void TestJourneys::ideasLinksUndoSaveAndReopen()
@@ -969,6 +971,35 @@ void TestJourneys::clipartViewerOptionsAreEditedInTheOptionsDialog()
     QCOMPARE(script.dialogs().size(), 1);
     QCOMPARE(clipart->clipartViewFileIconSize(), 80);
     QVERIFY(!clipart->clipartViewShowFileNames());
+}
+
+void TestJourneys::phraseBankIsOfferedInToolsAndOptions()
+{
+    using Velto::SettingsUI::SettingsDialog;
+    Program program;
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    // No phrase view has the focus in the map view, so the entry waits for an idea text editor.
+    QAction *phrases = menuEntry(window, { "Tools", "Phrases" });
+    QVERIFY(phrases);
+    QVERIFY(!phrases->isEnabled());
+
+    DialogScript script;
+    script.handleDialog([](QDialog *dialog) {
+        auto *options = qobject_cast<SettingsDialog *>(dialog);
+        QVERIFY(options);
+        const int page = options->titles().indexOf("Phrase Bank");
+        QVERIFY(page >= 0);
+        QTest::mouseClick(options->buttons().at(page), Qt::LeftButton);
+        auto *files = dialog->findChild<QTableView *>("phraseBankFilesTV");
+        QVERIFY(files && files->isVisible());
+        QCOMPARE(files->model()->headerData(0, Qt::Horizontal).toString(), QString("Enabled?"));
+        QVERIFY(dialog->findChild<QCheckBox *>("phraseBankEnabledCB")->isChecked());
+        options->buttonBox()->button(QDialogButtonBox::Cancel)->click();
+    });
+    JOURNEY(chooseMenu(window, { "Tools", "Options..." }));
+    QCOMPARE(script.dialogs().size(), 1);
 }
 
 int main(int argc, char **argv)
