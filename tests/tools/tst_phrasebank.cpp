@@ -161,6 +161,7 @@ private slots:
     void pathNamesAreUniqueAndPathsFindGroups();
     void reloadAndBadFilesAddNothingStale();
     void tooLargeBankIsLeftOutWhole();
+    void shippedBankLoads();
 
     void pageListsSubfolderBanksAndKeepsUnseenFiles_data();
     void pageListsSubfolderBanksAndKeepsUnseenFiles();
@@ -424,6 +425,17 @@ void TestPhraseBank::tooLargeBankIsLeftOutWhole()
     QCOMPARE(model.itemCount(), 3);
     QCOMPARE(model.loadFile(small), PhraseBankTreeModel::Loaded);
     QCOMPARE(model.rowCount(), 2);
+}
+
+void TestPhraseBank::shippedBankLoads()
+{
+    PhraseBankTreeModel model;
+    const QString shipped
+        = QStringLiteral(VELTO_TEST_DATA_DIR "/../../resources/phrasebanks/en/Writing Phrases.vtd");
+    QCOMPARE(model.loadFile(shipped), PhraseBankTreeModel::Loaded);
+    QCOMPARE(childTexts(model.rootItem()), QStringList({ "Writing Phrases" }));
+    QCOMPARE(model.rootItem()->child(0)->childCount(), 5);
+    QCOMPARE(model.phraseCount(), 19);
 }
 
 QString TestPhraseBank::writeDialogBank()
