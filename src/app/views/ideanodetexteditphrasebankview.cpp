@@ -1,26 +1,61 @@
 #include "app/views/ideanodetexteditphrasebankview.h"
 
-#include "app/container/container.h"
-#include "app/views/managerfocus.h"
+#include "document/ideas/ideanode.h"
 
-#include <QWidget>
+#include <QTextCursor>
+#include <QTextEdit>
 
 namespace Velto::PhraseBankMan {
 
-namespace {
-constexpr int IdeaNodeTextEditPhraseBankViewManagerId = 23;
-}
+using Document::IdeaNode;
 
 IdeaNodeTextEditPhraseBankView::IdeaNodeTextEditPhraseBankView(VeltoBase::Container *container)
-    : m_container(container)
+    : PhraseBankView(container)
 { }
 
 IdeaNodeTextEditPhraseBankView::~IdeaNodeTextEditPhraseBankView() = default;
 
-void IdeaNodeTextEditPhraseBankView::trackFocus(QWidget *frame, QWidget *focusWidget, bool flag)
+IdeaNode *IdeaNodeTextEditPhraseBankView::liveTextIdea() const
 {
-    VeltoApp::trackManagerFocus(
-        m_container, IdeaNodeTextEditPhraseBankViewManagerId, frame, focusWidget, flag);
+    IdeaNode *idea = ideaNode();
+    if (!idea || !idea->parentNode() || idea->subtype() != IdeaNode::TextIdea)
+        return nullptr;
+    return idea;
+}
+
+bool IdeaNodeTextEditPhraseBankView::canInsertPhrase() const
+{
+    IdeaNode *idea = ideaNode();
+    return idea && idea->subtype() == IdeaNode::TextIdea;
+}
+
+bool IdeaNodeTextEditPhraseBankView::insertPhrase(const QString &phrase, const QString &phrasePath)
+{
+    IdeaNode *idea = liveTextIdea();
+    if (!idea)
+        return false;
+    if (QTextEdit *editor = textEdit()) {
+        QTextCursor cursor = editor->textCursor();
+        cursor.setKeepPositionOnInsert(false);
+        cursor.insertText(phrase);
+        editor->setTextCursor(cursor);
+        phraseInserted();
+    }
+    idea->setPhrasePath(phrasePath);
+    return true;
+}
+
+void IdeaNodeTextEditPhraseBankView::setPhrasePath(const QString &path)
+{
+    IdeaNode *idea = ideaNode();
+    if (idea && idea->subtype() == IdeaNode::TextIdea)
+        idea->setPhrasePath(path);
+}
+
+QString IdeaNodeTextEditPhraseBankView::phrasePath() const
+{
+    IdeaNode *idea = liveTextIdea();
+    return idea ? idea->phrasePath() : QString();
 }
 
 } // namespace Velto::PhraseBankMan

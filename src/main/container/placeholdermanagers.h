@@ -44,7 +44,6 @@ VELTO_PLACEHOLDER_MANAGER(
     PresentationMan, PresentationManager, "PresentationManager", VELTO_GUARD | VELTO_MESSAGES)
 VELTO_PLACEHOLDER_MANAGER(RemoteControlMan, RemoteControlManager, "RemoteControlManager", VELTO_MESSAGES)
 VELTO_PLACEHOLDER_MANAGER(TestCoachMan, TestCoachManager, "TestCoachManager", VELTO_GUARD | VELTO_MESSAGES)
-VELTO_PLACEHOLDER_MANAGER(PhraseBankMan, PhraseBankManager, "PhraseBankManager", VELTO_GUARD)
 VELTO_PLACEHOLDER_MANAGER(RealCameraMan, RealCameraManager, "RealCameraManager", VELTO_GUARD)
 
 namespace Velto::VeltoApp {

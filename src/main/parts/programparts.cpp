@@ -22,6 +22,8 @@
 #include "textedit/texteditsettingscontainer.h"
 #include "tools/clipart/clipartviewoptionsdialog.h"
 #include "tools/clipart/clipartviewoptionssettingscontainer.h"
+#include "tools/phrasebank/phrasebankmanager.h"
+#include "tools/phrasebank/phrasebankoptionsdialog.h"
 
 namespace Velto::VeltoApp {
 
@@ -49,6 +51,8 @@ ProgramParts programParts()
     ClipartViewOptionsUI::registerClipartViewOptionsPage();
     TextEditOptionsUI::registerTextEditOptions();
     TextEditOptionsUI::registerTextEditOptionsPage();
+    PhraseBankMan::PhraseBankManager::registerVariables();
+    PhraseBankOptionsUI::registerPhraseBankOptionsPage();
     ProgramParts parts;
     parts.makeContainerFactory = [] { return std::make_unique<ContainerFactoryImpl>(); };
     parts.makeDocumentServices = [](const ProductVariant &variant) {
