@@ -245,13 +245,10 @@ private slots:
     void firstIdeaWaitsAndTheMapMenuAddsEveryKind();
     void tableActionsWaitForATable();
     void clipartViewerOptionsAreEditedInTheOptionsDialog();
-<<<<<<< HEAD
     void zoteroViewerOpensFromTheToolsMenu();
     void otherMapProgramsFilesOpenAndDamagedOnesSayWhy();
     void textEditorOptionsAreEditedInTheOptionsDialog();
-=======
     void phraseBankIsOfferedInToolsAndOptions();
->>>>>>> phrasebank
 };
 
 void TestJourneys::ideasLinksUndoSaveAndReopen()
@@ -999,7 +996,6 @@ void TestJourneys::clipartViewerOptionsAreEditedInTheOptionsDialog()
     QVERIFY(!clipart->clipartViewShowFileNames());
 }
 
-<<<<<<< HEAD
 // Quillcraft offers the Zotero viewer: Tools > Zotero shows and hides its dock, and "+" without a client
 // registration says so instead of opening a browser.
 void TestJourneys::zoteroViewerOpensFromTheToolsMenu()
@@ -1088,32 +1084,19 @@ void TestJourneys::textEditorOptionsAreEditedInTheOptionsDialog()
 {
     using Velto::SettingsUI::SettingsDialog;
     using Velto::TextEditOptionsUI::TextEditSettingsContainer;
-=======
-void TestJourneys::phraseBankIsOfferedInToolsAndOptions()
-{
-    using Velto::SettingsUI::SettingsDialog;
->>>>>>> phrasebank
     Program program;
     JOURNEY(program.start());
     DocWindow *window = focusedDocWindow();
     QVERIFY(window);
-<<<<<<< HEAD
     auto *textEdit = Velto::VeltoBase::AppEnv::instance()->settingsContainer<TextEditSettingsContainer>(
         TextEditSettingsContainer::containerId);
     QVERIFY(textEdit);
     QCOMPARE(textEdit->buttonSize(), 16);
-=======
-    // No phrase view has the focus in the map view, so the entry waits for an idea text editor.
-    QAction *phrases = menuEntry(window, { "Tools", "Phrases" });
-    QVERIFY(phrases);
-    QVERIFY(!phrases->isEnabled());
->>>>>>> phrasebank
 
     DialogScript script;
     script.handleDialog([](QDialog *dialog) {
         auto *options = qobject_cast<SettingsDialog *>(dialog);
         QVERIFY(options);
-<<<<<<< HEAD
         const int page = options->titles().indexOf("Text Editor");
         QVERIFY(page >= 0);
         QTest::mouseClick(options->buttons().at(page), Qt::LeftButton);
@@ -1125,7 +1108,24 @@ void TestJourneys::phraseBankIsOfferedInToolsAndOptions()
     JOURNEY(chooseMenu(window, { "Tools", "Options..." }));
     QCOMPARE(script.dialogs().size(), 1);
     QCOMPARE(textEdit->buttonSize(), 24);
-=======
+}
+
+void TestJourneys::phraseBankIsOfferedInToolsAndOptions()
+{
+    using Velto::SettingsUI::SettingsDialog;
+    Program program;
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    // No phrase view has the focus in the map view, so the entry waits for an idea text editor.
+    QAction *phrases = menuEntry(window, { "Tools", "Phrases" });
+    QVERIFY(phrases);
+    QVERIFY(!phrases->isEnabled());
+
+    DialogScript script;
+    script.handleDialog([](QDialog *dialog) {
+        auto *options = qobject_cast<SettingsDialog *>(dialog);
+        QVERIFY(options);
         const int page = options->titles().indexOf("Phrase Bank");
         QVERIFY(page >= 0);
         QTest::mouseClick(options->buttons().at(page), Qt::LeftButton);
@@ -1137,7 +1137,6 @@ void TestJourneys::phraseBankIsOfferedInToolsAndOptions()
     });
     JOURNEY(chooseMenu(window, { "Tools", "Options..." }));
     QCOMPARE(script.dialogs().size(), 1);
->>>>>>> phrasebank
 }
 
 int main(int argc, char **argv)
