@@ -6,6 +6,7 @@
 #include "document/styles/documentoptionscontainer.h"
 #include "document/styles/ideamapstyle.h"
 #include "document/undo/canvasnodeoperations.h"
+#include "document/undo/documentundostack.h"
 #include "document/undo/nodeopvisitor.h"
 #include "document/undo/operationhandle.h"
 #include "foundation/kernel/randomsource.h"
@@ -15,6 +16,7 @@
 #include <QCoreApplication>
 
 #include <cmath>
+#include <utility>
 
 namespace Velto::Document {
 
@@ -633,6 +635,34 @@ void CanvasNode::applyBounds(int layer)
     setRect(layer, index->bounds().adjusted(-canvasMargin, -canvasMargin, canvasMargin, canvasMargin));
 }
 
+bool CanvasNode::deferBounds(int layer)
+{
+    // Every rectangle change reaches each view of the map (scene, grid, every item), so a step that
+    // moves thousands of ideas past the edge would pay for the map once per idea. The first changes
+    // of a step still apply at once, so a small edit sees its canvas grow as before.
+    constexpr int immediateChangesPerStep = 64;
+    // Only a document's stack settles its canvas when a step closes or an undo or redo ends.
+    const auto *stack = dynamic_cast<const DocumentUndoStack *>(opStack());
+    const bool undoing = stack && (stack->undoDepth() != 0 || stack->redoDepth() != 0);
+    const bool recording = stack && !stack->isBusy() && stack->isInMacro();
+    if (!undoing && !recording) {
+        m_boundsChangesInStep = 0;
+        return false;
+    }
+    if (m_boundsPending.isEmpty() && ++m_boundsChangesInStep <= immediateChangesPerStep)
+        return false;
+    m_boundsPending.insert(layer);
+    return true;
+}
+
+void CanvasNode::settleBounds()
+{
+    m_boundsChangesInStep = 0;
+    const QSet<int> layers = std::exchange(m_boundsPending, {});
+    for (int layer : layers)
+        applyBounds(layer);
+}
+
 void CanvasNode::pickRotationCenter(int layer)
 {
     QUuid best;
@@ -776,11 +806,13 @@ void CanvasNode::handleIdeaRectChanged(const QUuid &id, int layer, const QRectF 
     if (canvasRect.contains(probe)) {
         if (isLocalMove)
             return;
-        applyBounds(layer);
-    } else {
+        if (!deferBounds(layer))
+            applyBounds(layer);
+    } else if (isLocalMove) {
         setRect(layer, canvasRect.united(probe));
-        if (isLocalMove)
-            return;
+        return;
+    } else if (!deferBounds(layer)) {
+        setRect(layer, canvasRect.united(probe));
     }
     if (id == rotationCenterIdeaId(layer))
         emit rotationCenterIdeaIdChanged(this->id(), layer, id);

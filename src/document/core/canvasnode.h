@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QImage>
 #include <QRectF>
+#include <QSet>
 #include <QSizeF>
 #include <QUuid>
 #include <QVector>
@@ -201,6 +202,10 @@ signals:
     void rectChanged(const QUuid &id, int layer, const QRectF &rect);
     void rotationCenterIdeaIdChanged(const QUuid &id, int layer, const QUuid &ideaId);
 
+public:
+    // Fits the layers whose rectangle was held back during the undo step that is closing.
+    void settleBounds();
+
 private slots:
     void handleSiblingRegistered(const QUuid &id);
     void handleSiblingDeleted(const QUuid &id);
@@ -222,6 +227,9 @@ private:
     void dropBounds();
     // Sets the rectangle from the kept union, as updateRect does from every idea.
     void applyBounds(int layer);
+    // Inside an undo step that has already moved many ideas, notes the layer for settleBounds()
+    // instead of changing the rectangle now.
+    bool deferBounds(int layer);
 
     QVector<QRectF> m_rects;
     QVector<QColor> m_colors;
@@ -239,6 +247,9 @@ private:
     std::vector<std::unique_ptr<IdeaBoundsIndex>> m_ideaBounds;
     // The ideas followed, by the id they were last seen with: a removed idea is announced by id only.
     QHash<QUuid, const IdeaNode *> m_ideaKeys;
+    // Rectangle changes made at once in the current undo step, and the layers held back since.
+    int m_boundsChangesInStep = 0;
+    QSet<int> m_boundsPending;
 };
 
 // The node when it is a canvas, else null.

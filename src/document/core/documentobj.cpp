@@ -427,6 +427,9 @@ void DocumentObj::settleTreeRepairs()
     try {
         m_treeRepairs->settle();
         m_treeRepairs->settleLists();
+        // After the repairs, which may move ideas themselves.
+        if (CanvasNode *canvas = canvasNode())
+            canvas->settleBounds();
     } catch (...) {
         qWarning("DocumentObj: the tree repairs at the end of an undo step failed.");
     }
@@ -462,6 +465,7 @@ void DocumentObj::checkConsistency(bool force)
     }
     // The cached tables of the list ideas follow the repaired trees.
     m_treeRepairs->settleLists();
+    canvas->settleBounds();
 }
 
 namespace {
@@ -651,6 +655,7 @@ void DocumentObj::checkConsistencyAfterStep(const QVector<QPointer<Node>> &nodes
             checkLayerConsistency(document, layer);
     }
     m_treeRepairs->settleLists();
+    canvas->settleBounds();
 }
 
 bool DocumentObj::checkReachedTrees(LayeredNode *document, int layer, const QVector<Node *> &reached)

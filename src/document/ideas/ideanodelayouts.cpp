@@ -12,6 +12,7 @@
 #include "foundation/layout/treelayoutnode.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QSet>
 
 #include <cmath>
@@ -44,6 +45,34 @@ QString arrangeText()
 {
     return QCoreApplication::translate("Velto::Document::IdeaNode", "auto arrange");
 }
+
+// A turn about the origin followed by a shift.
+struct Rigid
+{
+    double angle = 0;
+    Vec2D shift;
+
+    Vec2D turn(Vec2D v) const
+    {
+        if (angle != 0)
+            v.rotate(angle);
+        return v;
+    }
+    Vec2D apply(const Vec2D &v) const
+    {
+        Vec2D moved = turn(v);
+        moved += shift;
+        return moved;
+    }
+    // This motion made after first.
+    Rigid after(const Rigid &first) const
+    {
+        Rigid both;
+        both.angle = first.angle + angle;
+        both.shift = apply(first.shift);
+        return both;
+    }
+};
 
 // Every idea of the subtree, depth-first in list order, over every tree link: hidden ideas and the
 // ideas behind hidden links are part of the subtree and move with it.
@@ -241,12 +270,40 @@ void arrangeStar(IdeaNode *idea, int layer, bool skipCollapsed)
     Util::layoutRadialTree(&root, radialSiblingGap, radialLevelGap);
     const bool clockwise = idea->orientation(layer) == 1;
     const Vec2D origin = idea->xy(layer);
-    // Parents first: a child turns about its parent's final place.
+    // Each placed idea turns about its parent's final place and carries its subtree along. The
+    // motion of each is kept composed with those of the ideas above it, so every idea moves once:
+    // carrying subtrees one placed idea at a time cost the depth of the tree per idea.
+    QHash<const IdeaNode *, Rigid> motion;
+    motion.reserve(nodes.size());
     for (const Util::RadialLayoutNode *node : nodes) {
+        IdeaNode *placed = ideaOf(node);
         const double a = clockwise ? node->angle : fullTurn - node->angle;
         const Vec2D p = origin + Vec2D(std::sin(a) * node->radius, -std::cos(a) * node->radius);
-        // An idea without children has nothing to carry along; the flag costs it nothing.
-        ideaOf(node)->setLayoutPosition(layer, p, true);
+        IdeaNode *parent
+            = node == &root || placed->isCentralIdea(layer) ? nullptr : placed->parentIdea(layer);
+        const Rigid above = parent ? motion.value(parent) : Rigid();
+        const Vec2D old = above.apply(placed->layoutPosition());
+        Rigid own;
+        if (!(p == old)) {
+            if (parent) {
+                const Vec2D pivot = parent->layoutPosition();
+                own.angle = (old - pivot).angleTo(p - pivot);
+            }
+            own.shift = p - own.turn(old);
+        }
+        motion.insert(placed, own.after(above));
+        placed->setLayoutPosition(layer, p, false);
+    }
+    // The ideas outside the layout tree (collapsed, behind hidden links) follow their nearest placed
+    // ancestor; the walk meets every parent before its children.
+    const QVector<IdeaNode *> everyIdea = wholeSubtree(idea, layer);
+    for (IdeaNode *carried : everyIdea) {
+        if (motion.contains(carried))
+            continue;
+        IdeaNode *parent = carried->isCentralIdea(layer) ? nullptr : carried->parentIdea(layer);
+        const Rigid above = parent ? motion.value(parent) : Rigid();
+        motion.insert(carried, above);
+        carried->setLayoutPosition(layer, above.apply(carried->layoutPosition()), false);
     }
 }
 

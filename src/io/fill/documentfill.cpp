@@ -4,6 +4,7 @@
 #include "document/core/documentobj.h"
 #include "document/core/layerednode.h"
 #include "document/ideas/ideanode.h"
+#include "document/ideas/treerepairqueue.h"
 #include "document/links/linknode.h"
 #include "document/undo/operationhandle.h"
 #include "foundation/kernel/exception.h"
@@ -172,6 +173,11 @@ void fillDocumentSteps(DocumentObj *document, int layer, const QList<ImportedIde
     }
     const bool numberedInOrder = fillTitlesNumberedInOrder(plainTitles);
 
+    // The whole fill is one undo step: the canvas, the ideas and links, their arrangement and the
+    // activation. The steps below open their own handles, which join this one.
+    const VeltoUtil::OperationHandle wholeFill
+        = parent ? parent->operationHandle(fillTr("import ideas")) : VeltoUtil::OperationHandle();
+
     const float side = 200.0f * std::sqrt(float(items.size())) + 200.0f;
     CanvasNode *canvas = document->canvasNode();
     if (canvas)
@@ -181,7 +187,6 @@ void fillDocumentSteps(DocumentObj *document, int layer, const QList<ImportedIde
     ideas.reserve(items.size());
     QVector<IdeaNode *> roots;
     {
-        // One undo step for the import; the tree repairs that linking asks for run once, when it closes.
         const VeltoUtil::OperationHandle handle
             = parent ? parent->operationHandle(fillTr("import ideas")) : VeltoUtil::OperationHandle();
 
@@ -269,6 +274,10 @@ void fillDocumentSteps(DocumentObj *document, int layer, const QList<ImportedIde
         for (IdeaNode *idea : qAsConst(ideas))
             idea->updateShapeDrawData();
     }
+    // The tree repairs that linking asked for run once here, before the trees are arranged; the
+    // step itself stays open until the fill ends.
+    document->treeRepairs()->settle();
+    document->treeRepairs()->settleLists();
 
     fillStep(progress, QT_TRANSLATE_NOOP("Velto::Document::DocumentObj", "Autoarranging..."));
     for (IdeaNode *root : qAsConst(roots))
@@ -284,11 +293,8 @@ void fillDocumentSteps(DocumentObj *document, int layer, const QList<ImportedIde
     document->checkConsistency(true);
 
     fillStep(progress, QT_TRANSLATE_NOOP("Velto::Document::DocumentObj", "Activating document..."));
-    if (parent) {
-        // One step, not one per idea and link: a fill of thousands of ideas would flood the undo stack.
-        const VeltoUtil::OperationHandle handle = parent->operationHandle(fillTr("import ideas"));
+    if (parent)
         parent->setStateRecursive(Node::Live);
-    }
 }
 
 void fillDocumentWithReferences(DocumentObj *document, int layer,

@@ -130,7 +130,10 @@ void CanvasStateRoot::setCenterZoom(double x, double y, double zoom)
 
 void CanvasStateRoot::setDistance(double distance)
 {
-    if (assign(m_view.distance, distance))
+    // The distance only acts through the tilt: an untilted map keeps every projected point, so its
+    // items are not told. The canvas grows with each idea moved past its edge, and telling every item
+    // each time made arranging a large map cost the square of its size.
+    if (assign(m_view.distance, distance) && m_view.tiltSin != 0.0)
         notifyStateChanged(ProjectionChanged);
 }
 

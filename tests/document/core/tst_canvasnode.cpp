@@ -6,6 +6,7 @@
 #include "document/styles/documentoptionscontainer.h"
 #include "document/styles/ideamapstyle.h"
 #include "document/undo/canvasnodeoperations.h"
+#include "document/undo/operationhandle.h"
 #include "foundation/kernel/randomsource.h"
 #include "foundation/settings/settingsvariablecontainerproxy.h"
 #include "foundation/settings/settingsvariablecontainersingleton.h"
@@ -117,6 +118,7 @@ private slots:
 
     void rectangleFollowsMovedIdeas();
     void localMovesOnlyGrow();
+    void aStepMovingManyIdeasFitsTheRectangleWhenItEnds();
     void lastHiddenIdeaLeavesTheSmallRectangle();
     void keptUnionMatchesAFullWalk();
     void rotationCentreFollowsDeletion();
@@ -375,6 +377,38 @@ void TestCanvasNode::rectangleFollowsMovedIdeas()
     b->setPosition(0, Vec2D(10, 10), false, false);
     QVERIFY(roughlyEqual(canvas->rect(0), expectedRect(doc, 0)));
     QVERIFY(canvas->rect(0).width() < 1000);
+}
+
+void TestCanvasNode::aStepMovingManyIdeasFitsTheRectangleWhenItEnds()
+{
+    LiveDocument doc;
+    CanvasNode *canvas = doc.canvasNode();
+    QList<IdeaNode *> ideas;
+    for (int i = 0; i < 600; ++i)
+        ideas << ideaAtPosition(doc, i % 20 * 10, i / 20 * 10);
+    doc.undoStack()->clear();
+    const QRectF before = canvas->rect(0);
+    QSignalSpy changes(canvas, &CanvasNode::rectChanged);
+    {
+        // Each idea moves past the edge: the rectangle would change once per idea.
+        const Velto::VeltoUtil::OperationHandle step = doc.documentNode()->operationHandle("spread");
+        for (int i = 0; i < ideas.size(); ++i)
+            ideas.at(i)->setPosition(0, Vec2D(300.0 * i, -200.0 * i), false, false);
+        QVERIFY(changes.count() < 200);
+    }
+    QCOMPARE(doc.undoStack()->count(), 1);
+    QVERIFY(roughlyEqual(canvas->rect(0), expectedRect(doc, 0)));
+    for (IdeaNode *idea : qAsConst(ideas))
+        QVERIFY(canvas->rect(0).contains(withMargin(idea->rect(0))));
+
+    changes.clear();
+    doc.undoStack()->undo();
+    QVERIFY(changes.count() < 200);
+    QVERIFY(roughlyEqual(canvas->rect(0), expectedRect(doc, 0)));
+    QVERIFY(roughlyEqual(canvas->rect(0), before));
+    doc.undoStack()->redo();
+    QVERIFY(roughlyEqual(canvas->rect(0), expectedRect(doc, 0)));
+    QVERIFY(canvas->rect(0).contains(withMargin(ideas.last()->rect(0))));
 }
 
 void TestCanvasNode::localMovesOnlyGrow()

@@ -151,8 +151,9 @@ private slots:
         DocumentObj doc;
         const int count = 2000;
         fill(doc, count);
-        // The steps do not grow with the children.
-        QVERIFY(doc.undoStack()->count() <= few.undoStack()->count());
+        // One step whatever the number of children.
+        QCOMPARE(few.undoStack()->count(), 1);
+        QCOMPARE(doc.undoStack()->count(), 1);
         IdeaNode *folder = ideaTitled(doc, QStringLiteral("folder"));
         QVERIFY(folder && folder->isCentralIdea(0));
         int place = 0;

@@ -1,7 +1,9 @@
+#include "document/chaindocument.h"
 #include "document/core/layerednode.h"
 #include "document/livedocument.h"
 #include "document/styles/documentsettings.h"
 #include "document/styles/ideamapstyle.h"
+#include "document/undo/operationhandle.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasgrid.h"
 #include "mapview/canvas/canvasideanode.h"
@@ -10,6 +12,8 @@
 
 #include <QApplication>
 #include <QGraphicsView>
+#include <QImage>
+#include <QPainter>
 #include <QtTest>
 #include <memory>
 
@@ -68,6 +72,7 @@ private slots:
     void refusesEdits();
     void updateBrackets();
     void sceneRectFollowsTheCanvasAndCoversTheWindow();
+    void aChainDeeperThanTheStackShowsAndArranges();
 };
 
 void TestCanvas::bindingMakesOneItemPerIdeaAndLinkWithOneRepaint()
@@ -342,6 +347,34 @@ void TestCanvas::sceneRectFollowsTheCanvasAndCoversTheWindow()
     QCOMPARE(canvas.viewSceneRect(), QRectF(-1000, -500, 4000, 2000));
     settle();
     QCOMPARE(canvas.sceneRect(), QRectF(-1000, -500, 4000, 2000));
+}
+
+void TestCanvas::aChainDeeperThanTheStackShowsAndArranges()
+{
+    // As deep as the chain that overflowed the stack while reading: showing and arranging it
+    // must not recurse per level either.
+    constexpr int length = 30000;
+    const std::unique_ptr<Velto::Document::DocumentObj> doc = ChainDocument::make(length);
+    Canvas canvas(nullptr, nullptr, nullptr, QUuid::createUuid());
+    canvas.setDocumentNode(doc->documentNode());
+    QCOMPARE(canvas.ideaItems().size(), length);
+    QCOMPARE(canvas.linkItems().size(), length - 1);
+
+    QImage image(400, 300, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        canvas.render(&painter, QRectF(), QRectF(-50, -50, 400, 300));
+    }
+    QVERIFY(image.pixel(0, 0) != 0u);
+
+    const QVector<IdeaNode *> centrals = IdeaNode::centralIdeasOnLayer(doc->documentNode(), 0);
+    QCOMPARE(centrals.size(), 1);
+    IdeaNode *central = centrals.first();
+    central->autoArrangeWithLayout(0, central->subtreeLayout(0), Velto::VeltoUtil::OperationHandle(), false);
+    QCOMPARE(doc->undoStack()->count(), 1);
+    doc->undoStack()->undo();
+    QCOMPARE(canvas.ideaItems().size(), length);
 }
 
 QTEST_MAIN(TestCanvas)

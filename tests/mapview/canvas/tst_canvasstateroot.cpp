@@ -109,6 +109,7 @@ private slots:
     void ownerWidgetIsTheOwnersWindow();
     void settersAnnounceOnlyChanges_data();
     void settersAnnounceOnlyChanges();
+    void distanceIsAnnouncedOnlyWhenTilted();
     void rootHearsFirstWithThePreviousAngles();
     void observersHearInRegistrationOrderOverASnapshot();
     void registrationIgnoresNullAndDuplicatesAndReusesSlots();
@@ -171,7 +172,6 @@ void TestCanvasStateRoot::settersAnnounceOnlyChanges_data()
     QTest::newRow("center") << Change([](CanvasStateRoot &r) { r.setCenter(0, 7); }) << "state" << 0x8;
     QTest::newRow("center and zoom") << Change([](CanvasStateRoot &r) { r.setCenterZoom(0, 0, 0.5); })
                                      << "state" << 0x18;
-    QTest::newRow("distance") << Change([](CanvasStateRoot &r) { r.setDistance(2000); }) << "state" << 0x8;
     QTest::newRow("zoom") << Change([](CanvasStateRoot &r) { r.setZoom(3.0); }) << "state" << 0x10;
     QTest::newRow("offset") << Change([](CanvasStateRoot &r) { r.setOffset(QPoint(0, -4)); }) << "state"
                             << 0x1;
@@ -202,6 +202,27 @@ void TestCanvasStateRoot::settersAnnounceOnlyChanges_data()
                                   << "display" << 0x40;
     QTest::newRow("label size") << Change([](CanvasStateRoot &r) { r.setLabelSize(12); }) << "display"
                                 << 0x80;
+}
+
+void TestCanvasStateRoot::distanceIsAnnouncedOnlyWhenTilted()
+{
+    Root root;
+    Observer observer("observer", &root);
+    // Flat, the distance moves no projected point: the canvas growing tells no item.
+    root.setDistance(2000);
+    QVERIFY(root.log.isEmpty());
+    QCOMPARE(root.project(30, 40), QPointF(30, 40));
+
+    root.setTilt(3000);
+    const QPointF tilted = root.project(30, 40);
+    root.log.clear();
+    root.setDistance(500);
+    QCOMPARE(order(root.log), QStringList({ "root", "observer" }));
+    QCOMPARE(root.log.first().mask, 0x8);
+    QVERIFY(root.project(30, 40) != tilted);
+    root.log.clear();
+    root.setDistance(500);
+    QVERIFY(root.log.isEmpty());
 }
 
 void TestCanvasStateRoot::settersAnnounceOnlyChanges()
