@@ -8,6 +8,7 @@
 #include "widgets/messageboxes.h"
 #include "widgets/text/fontdescription.h"
 
+#include <QPainter>
 #include <QPixmap>
 
 namespace Velto::MMViewSettingsUI {
@@ -32,16 +33,55 @@ QImage ideaStyleSampleImage(const ShapeLib::Shape *shape, const QColor &fillColo
 {
     if (!shape || size.isEmpty())
         return QImage();
+    // The shape draws only its body; the title goes where the alignment puts it, beside a title that
+    // sits outside the shape the body gets the rest of the picture.
+    const QRect full(QPoint(0, 0), size);
+    QRect body = full;
+    QRect text = full;
+    const int across = size.width() * 2 / 5;
+    const int down = size.height() * 2 / 5;
+    switch (titleLocation) {
+    case Enums::TitleUnderneath:
+        body.setBottom(full.bottom() - down);
+        text.setTop(body.bottom() + 1);
+        break;
+    case Enums::TitleAbove:
+        body.setTop(down);
+        text.setBottom(down - 1);
+        break;
+    case Enums::TitleLeft:
+        body.setLeft(across);
+        text.setRight(across - 1);
+        break;
+    case Enums::TitleRight:
+        body.setRight(full.right() - across);
+        text.setLeft(body.right() + 1);
+        break;
+    default:
+        break;
+    }
     ShapeLib::ShapeDrawData data;
     data.setFillColor(fillColor);
     data.setLineColor(textColor);
     data.setFillStyle(fillStyle);
     data.setFont(font);
-    data.setSize(QSizeF(size));
-    data.setShapeSize(QSizeF(size));
+    data.setSize(QSizeF(body.size()));
+    data.setShapeSize(QSizeF(body.size()));
     data.setText(title);
     data.setTitleLocation(titleLocation);
-    return shape->renderImage(data);
+    const QImage drawn = shape->renderImage(data);
+
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.drawImage(body.topLeft(), drawn);
+    if (titleLocation != Enums::TitleInvisible && !title.isEmpty()) {
+        painter.setPen(textColor);
+        painter.setFont(font);
+        painter.drawText(text, Qt::AlignCenter | Qt::TextWordWrap, title);
+    }
+    painter.end();
+    return image;
 }
 
 void fillColorSwatch(QLabel *label, const QColor &color)

@@ -410,9 +410,11 @@ void MMViewSettingsDialog::showIdeaStyleSample(int kind)
     const IdeaStyleEntry entry = ideaStyleEntry(kind);
     if (entry.kind == -1)
         return;
+    // Before the page is first laid out the label may still be smaller than its minimum.
     const QImage image
         = ideaStyleSampleImage(ShapesFactory::findShape(entry.shapeName), entry.fillColor, entry.textColor,
-            entry.fillStyle, entry.font, ideaStyleSampleL->size(), tr("Sample Idea"), entry.titleAlignment);
+            entry.fillStyle, entry.font, ideaStyleSampleL->size().expandedTo(ideaStyleSampleL->minimumSize()),
+            tr("Sample Idea"), entry.titleAlignment);
     if (!image.isNull())
         ideaStyleSampleL->setPixmap(QPixmap::fromImage(image));
 }
