@@ -316,11 +316,16 @@ void TestMMViewSettingsPage::untouchedOkChangesNothing()
     // Values the controls show in another unit or not at all.
     style()->setAgeNoOfMins(3000);
     style()->setDefaultLinkLineWidth(11);
-    style()->setAutoIdeaFillTextColorAlgorithm(Velto::Global::Enums::AutoColorPriority);
+    // An algorithm the list does not offer (a damaged file reads as -1).
+    style()->setAutoIdeaFillTextColorAlgorithm(Velto::Global::Enums::AutoColorInvalid);
     style()->setDefaultIdeaShapeName(Kinds::Text, "nosuchshape");
     const StyleSignalCounter signalCount(style());
     DialogScript script;
     script.handleDialog([](QDialog *dialog) {
+        auto *page
+            = dynamic_cast<MMViewSettingsDialog *>(qobject_cast<SettingsDialog *>(dialog)->currentPage());
+        QVERIFY(page);
+        QCOMPARE(page->autoIdeaFillTextColorAlgorithmCB->currentIndex(), -1);
         press(qobject_cast<SettingsDialog *>(dialog), QDialogButtonBox::Apply);
         press(qobject_cast<SettingsDialog *>(dialog), QDialogButtonBox::Ok);
     });
@@ -328,6 +333,8 @@ void TestMMViewSettingsPage::untouchedOkChangesNothing()
     QCOMPARE(script.dialogs().size(), 1);
     QCOMPARE(signalCount.count(), 0);
     QCOMPARE(style()->defaultIdeaShapeName(Kinds::Text), QString("nosuchshape"));
+    QCOMPARE(style()->autoIdeaFillTextColorAlgorithm(), -1);
+    QCOMPARE(style()->ageNoOfMins(), 3000);
 
     // Cancel drops edits.
     DialogScript second;
