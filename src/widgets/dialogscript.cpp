@@ -63,6 +63,18 @@ DialogScript &DialogScript::cancelColor()
     return *this;
 }
 
+DialogScript &DialogScript::pickFont(const QFont &font)
+{
+    m_fonts.enqueue(font);
+    return *this;
+}
+
+DialogScript &DialogScript::cancelFont()
+{
+    m_fonts.enqueue(std::nullopt);
+    return *this;
+}
+
 DialogScript &DialogScript::enterCredentials(const QString &userName, const QString &password)
 {
     m_credentials.enqueue(Credentials { userName, password });
@@ -124,6 +136,18 @@ QColor DialogScript::takeColor(ColorRequestRecord record)
         qWarning() << "DialogScript: no answer for the colour chooser" << record.title;
     m_colorRequests.append(record);
     return color;
+}
+
+std::optional<QFont> DialogScript::takeFont(FontRequestRecord record)
+{
+    record.answered = !m_fonts.isEmpty();
+    std::optional<QFont> font;
+    if (record.answered)
+        font = m_fonts.dequeue();
+    else
+        qWarning() << "DialogScript: no answer for the font chooser" << record.title;
+    m_fontRequests.append(record);
+    return font;
 }
 
 std::optional<DialogScript::Credentials> DialogScript::takeCredentials(CredentialsRecord record)

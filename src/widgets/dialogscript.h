@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QLineEdit>
 #include <QList>
 #include <QMessageBox>
@@ -13,10 +14,10 @@ class QDialog;
 
 namespace Velto::UIUtil {
 
-// Answers the program's message boxes, input dialogs and colour choosers in advance, so tests never block on
-// a modal dialog. While a script exists no such dialog is shown at all: each one is recorded and takes the
-// next queued answer; one without an answer gets NoButton (a box) or a cancel (an input dialog, a
-// colour chooser).
+// Answers the program's message boxes, input dialogs, colour and font choosers in advance, so tests never
+// block on a modal dialog. While a script exists no such dialog is shown at all: each one is recorded and
+// takes the next queued answer; one without an answer gets NoButton (a box) or a cancel (an input dialog, a
+// colour or font chooser).
 // One script at a time; a newer script hides an older one until it is destroyed.
 class DialogScript
 {
@@ -64,6 +65,13 @@ public:
         bool answered = false;
     };
 
+    struct FontRequestRecord
+    {
+        QString title;
+        QFont initialFont;
+        bool answered = false;
+    };
+
     // A dialog of the program's own run through execDialog().
     struct DialogRecord
     {
@@ -90,6 +98,8 @@ public:
     DialogScript &cancelInput();
     DialogScript &pickColor(const QColor &color);
     DialogScript &cancelColor();
+    DialogScript &pickFont(const QFont &font);
+    DialogScript &cancelFont();
     DialogScript &enterCredentials(const QString &userName, const QString &password);
     DialogScript &cancelCredentials();
     DialogScript &handleDialog(DialogHandler handler);
@@ -99,11 +109,12 @@ public:
     const QList<MessageBoxRecord> &messageBoxes() const { return m_boxes; }
     const QList<TextInputRecord> &textInputs() const { return m_inputs; }
     const QList<ColorRequestRecord> &colorRequests() const { return m_colorRequests; }
+    const QList<FontRequestRecord> &fontRequests() const { return m_fontRequests; }
     const QList<CredentialsRecord> &credentialRequests() const { return m_credentialRequests; }
     const QList<DialogRecord> &dialogs() const { return m_dialogs; }
     int pendingAnswers() const
     {
-        return m_buttons.size() + m_texts.size() + m_colors.size() + m_credentials.size()
+        return m_buttons.size() + m_texts.size() + m_colors.size() + m_fonts.size() + m_credentials.size()
             + m_dialogHandlers.size();
     }
 
@@ -115,6 +126,8 @@ public:
     std::optional<QString> takeText(TextInputRecord record);
     // An invalid colour for a cancel.
     QColor takeColor(ColorRequestRecord record);
+    // Nothing for a cancel.
+    std::optional<QFont> takeFont(FontRequestRecord record);
     // Nothing for a cancel.
     std::optional<Credentials> takeCredentials(CredentialsRecord record);
     // An empty handler when none is queued.
@@ -129,6 +142,8 @@ private:
     QList<TextInputRecord> m_inputs;
     QQueue<QColor> m_colors;
     QList<ColorRequestRecord> m_colorRequests;
+    QQueue<std::optional<QFont>> m_fonts;
+    QList<FontRequestRecord> m_fontRequests;
     QQueue<std::optional<Credentials>> m_credentials;
     QList<CredentialsRecord> m_credentialRequests;
     QQueue<DialogHandler> m_dialogHandlers;

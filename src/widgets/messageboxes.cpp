@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
+#include <QFontDialog>
 #include <QInputDialog>
 
 namespace Velto::UIUtil {
@@ -134,6 +135,30 @@ QColor chooseColor(const QColor &initial, QWidget *parent, const QString &title)
         return script->takeColor(record);
     }
     return QColorDialog::getColor(initial, parent, title);
+}
+
+QFont chooseFont(const QFont &initial, QWidget *parent, const QString &title, bool *ok)
+{
+    closeSplashScreen();
+
+    bool confirmed = false;
+    QFont font = initial;
+    if (DialogScript *script = DialogScript::active()) {
+        DialogScript::FontRequestRecord record;
+        record.title = title;
+        record.initialFont = initial;
+        if (const std::optional<QFont> picked = script->takeFont(record)) {
+            confirmed = true;
+            font = *picked;
+        }
+    } else {
+        font = QFontDialog::getFont(&confirmed, initial, parent, title);
+        if (!confirmed)
+            font = initial;
+    }
+    if (ok)
+        *ok = confirmed;
+    return font;
 }
 
 int execDialog(QDialog *dialog)

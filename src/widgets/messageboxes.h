@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QString>
@@ -47,6 +48,10 @@ QString inputText(QWidget *parent, const QString &title, const QString &label,
 // The toolkit's standard colour chooser, starting at `initial`. The result is invalid when the user
 // cancels. Removes the splash screen first, like the message boxes.
 QColor chooseColor(const QColor &initial, QWidget *parent, const QString &title);
+
+// The toolkit's standard font chooser, starting at `initial`. `ok` (may be null) tells whether the user
+// confirmed; a cancel returns `initial`. Removes the splash screen first, like the message boxes.
+QFont chooseFont(const QFont &initial, QWidget *parent, const QString &title, bool *ok = nullptr);
 
 // Runs one of the program's own dialogs modally, like QDialog::exec(), and returns its result. A
 // DialogScript in force hands the shown dialog to its next dialog handler instead of waiting for the user.

@@ -7,16 +7,19 @@
 #include "app/docwindows/docwindow.h"
 #include "app/env/appenv.h"
 #include "app/settings/settingsdialog.h"
+#include "app/settings/settingssubdialog.h"
 #include "docman/print/printdialogscript.h"
 #include "document/core/documentobj.h"
 #include "document/styles/bibstyle.h"
 #include "document/styles/documentsettings.h"
+#include "document/styles/ideamapstyle.h"
 #include "document/styles/tablestyle.h"
 #include "foundation/features/featuremanager.h"
 #include "foundation/settingssandbox.h"
 #include "io/foreign/msxmlbibliographyreader.h"
 #include "mapview/canvas/canvasitem.h"
 #include "mapview/canvas/canvasview.h"
+#include "mapview/view/mmviewoptionscontainer.h"
 #include "references/model/bibrefstruct.h"
 #include "references/model/bibutils.h"
 #include "textedit/texteditsettingscontainer.h"
@@ -249,6 +252,7 @@ private slots:
     void otherMapProgramsFilesOpenAndDamagedOnesSayWhy();
     void textEditorOptionsAreEditedInTheOptionsDialog();
     void phraseBankIsOfferedInToolsAndOptions();
+    void ideaMapStyleAndOptionsPagesApply();
 };
 
 void TestJourneys::ideasLinksUndoSaveAndReopen()
@@ -1137,6 +1141,79 @@ void TestJourneys::phraseBankIsOfferedInToolsAndOptions()
     });
     JOURNEY(chooseMenu(window, { "Tools", "Options..." }));
     QCOMPARE(script.dialogs().size(), 1);
+}
+
+void TestJourneys::ideaMapStyleAndOptionsPagesApply()
+{
+    using Velto::SettingsUI::SettingsDialog;
+    Program program;
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    const QPointer<Velto::Document::DocumentSettings> settings = document(window)->documentSettings();
+    Velto::Document::IdeaMapStyle *style = settings->ideaMapStyle();
+    QVERIFY(style);
+    const int arrowSize = style->defaultLinkArrowSize() == 9 ? 10 : 9;
+
+    // Edit > Document Settings, page "Ideamap View": the link arrow and the selection box colour.
+    {
+        DialogScript script;
+        script.handleDialog([arrowSize](QDialog *dialog) {
+            auto *options = qobject_cast<SettingsDialog *>(dialog);
+            QVERIFY(options);
+            const int page = options->titles().indexOf("Ideamap View");
+            QVERIFY(page >= 0);
+            QTest::mouseClick(options->buttons().at(page), Qt::LeftButton);
+            QWidget *shown = options->currentPage()->widget();
+            auto *tabs = shown->findChild<QTabWidget *>("tabWidget");
+            QVERIFY(tabs);
+            tabs->setCurrentIndex(1);
+            auto *arrow = shown->findChild<QSpinBox *>("defaultLinkArrowSizeSB");
+            QVERIFY(arrow && arrow->isVisible());
+            arrow->selectAll();
+            QTest::keyClicks(arrow, QString::number(arrowSize));
+            tabs->setCurrentIndex(2);
+            QTest::mouseClick(shown->findChild<QPushButton *>("chooseActiveItemColorPB"), Qt::LeftButton);
+            options->buttonBox()->button(QDialogButtonBox::Ok)->click();
+        });
+        script.pickColor(QColor("#00aa55"));
+        JOURNEY(chooseMenu(window, { "Edit", "Document Settings..." }));
+        QCOMPARE(script.dialogs().size(), 1);
+    }
+    QCOMPARE(style->defaultLinkArrowSize(), arrowSize);
+    QCOMPARE(style->selectedItemColor(), QColor("#00aa55"));
+
+    // Tools > Options, page "Ideamap View": no linking by hovering, no idea icon behind a title being edited.
+    auto *options = Velto::MMViewOptionsUI::mmViewOptions();
+    QVERIFY(options);
+    QVERIFY(options->linkHoverTime() > 0);
+    QVERIFY(options->ideaIconInBackground());
+    {
+        DialogScript script;
+        script.handleDialog([](QDialog *dialog) {
+            auto *optionsDialog = qobject_cast<SettingsDialog *>(dialog);
+            QVERIFY(optionsDialog);
+            const int page = optionsDialog->titles().indexOf("Ideamap View");
+            QVERIFY(page >= 0);
+            QTest::mouseClick(optionsDialog->buttons().at(page), Qt::LeftButton);
+            QWidget *shown = optionsDialog->currentPage()->widget();
+            auto *tabs = shown->findChild<QTabWidget *>("tabWidget");
+            QVERIFY(tabs);
+            tabs->setCurrentIndex(2);
+            auto *hover = shown->findChild<QCheckBox *>("linkByHoverTimeCB");
+            QVERIFY(hover && hover->isVisible());
+            hover->click();
+            tabs->setCurrentIndex(1);
+            auto *background = shown->findChild<QCheckBox *>("ideaIconInBackgroundCB");
+            QVERIFY(background && background->isVisible());
+            background->click();
+            optionsDialog->buttonBox()->button(QDialogButtonBox::Ok)->click();
+        });
+        JOURNEY(chooseMenu(window, { "Tools", "Options..." }));
+        QCOMPARE(script.dialogs().size(), 1);
+    }
+    QCOMPARE(options->linkHoverTime(), 0);
+    QVERIFY(!options->ideaIconInBackground());
 }
 
 int main(int argc, char **argv)

@@ -25,6 +25,7 @@ private slots:
     void answerRunsWhatTheUserDoesMeanwhile();
     void unansweredBoxIsNotShown();
     void textInput();
+    void fontChooser();
     void newerScriptHidesOlder();
     void realBoxWithoutScript();
     void scriptedCustomDialog();
@@ -149,6 +150,28 @@ void TestMessageBoxes::textInput()
     QCOMPARE(first.label, QString("Your name:"));
     QCOMPARE(first.echoMode, QLineEdit::Password);
     QCOMPARE(first.initialText, QString("init"));
+}
+
+void TestMessageBoxes::fontChooser()
+{
+    DialogScript script;
+    const QFont picked(QStringLiteral("Liberation Serif"), 17);
+    script.pickFont(picked).cancelFont();
+    const QFont initial(QStringLiteral("Liberation Sans"), 9);
+    bool ok = false;
+    QCOMPARE(chooseFont(initial, nullptr, "Link Font", &ok), picked);
+    QVERIFY(ok);
+    // A cancel, and then a chooser with no answer left, both give the initial font back.
+    QCOMPARE(chooseFont(initial, nullptr, QString(), &ok), initial);
+    QVERIFY(!ok);
+    QCOMPARE(chooseFont(initial, nullptr, QString(), &ok), initial);
+    QVERIFY(!ok);
+    QCOMPARE(script.fontRequests().size(), 3);
+    QCOMPARE(script.fontRequests().at(0).title, QString("Link Font"));
+    QCOMPARE(script.fontRequests().at(0).initialFont, initial);
+    QVERIFY(script.fontRequests().at(1).answered);
+    QVERIFY(!script.fontRequests().at(2).answered);
+    QCOMPARE(script.pendingAnswers(), 0);
 }
 
 void TestMessageBoxes::newerScriptHidesOlder()

@@ -12,6 +12,8 @@
 #include "main/container/containerfactoryimpl.h"
 #include "mapview/canvas/canvaspaste.h"
 #include "mapview/canvas/gridsettingswidget.h"
+#include "mapview/settings/mmviewoptionsdialog.h"
+#include "mapview/settings/mmviewsettingsdialog.h"
 #include "mapview/view/mmviewoptionscontainer.h"
 #include "options/optionspagefactories.h"
 #include "references/model/bibrefstruct.h"
@@ -30,6 +32,8 @@ namespace Velto::VeltoApp {
 ProgramParts programParts()
 {
     MMViewOptionsUI::registerMMViewOptions();
+    MMViewSettingsUI::registerMMViewSettingsPage();
+    MMViewOptionsUI::registerMMViewOptionsPage();
     ZoteroOptionsUI::registerZoteroOptions();
     PrintMan::installPrintDialogs();
     MMView::installGridSettingsWindow();

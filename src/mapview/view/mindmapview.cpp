@@ -3,6 +3,8 @@
 #include "app/container/container.h"
 #include "app/views/managerfocus.h"
 
+#include <QWidget>
+
 namespace Velto::MMView {
 
 namespace {

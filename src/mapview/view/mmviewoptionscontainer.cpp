@@ -144,6 +144,11 @@ void MMViewOptionsContainer::setIdeaIconBrightness(double brightness)
     storeMMViewOption(valueContainer(), brightnessDef, brightness);
 }
 
+void MMViewOptionsContainer::setIdeaIconInBackground(bool on)
+{
+    storeMMViewOption(valueContainer(), inBackgroundDef, on);
+}
+
 void MMViewOptionsContainer::setMaxIdeaIconSize(int size)
 {
     storeMMViewOption(valueContainer(), maxIconSizeDef, size);

@@ -31,6 +31,7 @@ public:
     // Each writes to the store only when the value differs from the current one.
     void setAutoTransparencyIdeaIcon(bool on);
     void setIdeaIconBrightness(double brightness);
+    void setIdeaIconInBackground(bool on);
     void setMaxIdeaIconSize(int size);
     void setLinkHoverTime(int time);
     void setRestrictIdeaIconSize(bool on);

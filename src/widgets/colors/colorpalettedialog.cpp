@@ -153,7 +153,7 @@ QList<QColor> editColorPalette(QWidget *parent, const QString &title, const QLis
     ColorPaletteDialogImpl dialog(parent);
     dialog.setWindowTitle(title);
     dialog.setColorPalette(palette);
-    return dialog.exec() == QDialog::Accepted ? dialog.colorPalette() : palette;
+    return execDialog(&dialog) == QDialog::Accepted ? dialog.colorPalette() : palette;
 }
 
 QVector<QColor> editColorPalette(QWidget *parent, const QString &title, const QVector<QColor> &palette)

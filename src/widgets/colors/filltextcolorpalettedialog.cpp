@@ -195,7 +195,7 @@ QList<QPair<QColor, QColor>> editFillTextColorPalette(
     FillTextColorPaletteDialogImpl dialog(parent);
     dialog.setWindowTitle(title);
     dialog.setFillTextColorPalette(palette);
-    return dialog.exec() == QDialog::Accepted ? dialog.fillTextColorPalette() : palette;
+    return execDialog(&dialog) == QDialog::Accepted ? dialog.fillTextColorPalette() : palette;
 }
 
 } // namespace Velto::UIUtil

@@ -2,7 +2,6 @@
 #include "widgets/colors/colorpalettedialog.h"
 #include "widgets/colors/filltextcolorpalettedialog.h"
 #include "widgets/dialogscript.h"
-#include "widgets/dialogwatch.h"
 
 #include <QtTest>
 
@@ -186,7 +185,8 @@ void TestColorPaletteDialogs::emptyPalette()
     QVERIFY(script.colorRequests().isEmpty());
     QVERIFY(pairs.fillTextColorPalette().isEmpty());
 
-    whenDialogShows([](QDialog *shown) { static_cast<ColorPaletteDialogImpl *>(shown)->buttonOk->click(); });
+    script.handleDialog(
+        [](QDialog *shown) { static_cast<ColorPaletteDialogImpl *>(shown)->buttonOk->click(); });
     QVERIFY(editColorPalette(nullptr, "Empty", QList<QColor>()).isEmpty());
 }
 
@@ -197,7 +197,7 @@ void TestColorPaletteDialogs::entryFunctions()
     script.pickColor(Qt::yellow).pickColor(Qt::yellow);
 
     QString title;
-    whenDialogShows([&title](QDialog *shown) {
+    script.handleDialog([&title](QDialog *shown) {
         auto *dialog = static_cast<ColorPaletteDialogImpl *>(shown);
         title = dialog->windowTitle();
         dialog->chooseColorPushButton->click();
@@ -207,7 +207,7 @@ void TestColorPaletteDialogs::entryFunctions()
         editColorPalette(nullptr, "Fill Colours", given), QList<QColor>({ Qt::yellow, Qt::green, Qt::blue }));
     QCOMPARE(title, QString("Fill Colours"));
 
-    whenDialogShows([](QDialog *shown) {
+    script.handleDialog([](QDialog *shown) {
         auto *dialog = static_cast<ColorPaletteDialogImpl *>(shown);
         dialog->chooseColorPushButton->click();
         dialog->buttonCancel->click();
@@ -215,7 +215,7 @@ void TestColorPaletteDialogs::entryFunctions()
     QCOMPARE(editColorPalette(nullptr, "Fill Colours", given), given);
 
     // Closing the window is a cancel too.
-    whenDialogShows([](QDialog *shown) {
+    script.handleDialog([](QDialog *shown) {
         static_cast<ColorPaletteDialogImpl *>(shown)->colorNameActivated(0);
         shown->close();
     });
@@ -267,7 +267,7 @@ void TestColorPaletteDialogs::pairDialogChoosesAndEntry()
     const Pairs given = { { Qt::yellow, Qt::black }, { Qt::blue, Qt::white } };
     DialogScript script;
     script.pickColor(Qt::red).pickColor(Qt::green);
-    whenDialogShows([](QDialog *shown) {
+    script.handleDialog([](QDialog *shown) {
         auto *dialog = static_cast<FillTextColorPaletteDialogImpl *>(shown);
         dialog->chooseFillColorPB->click();
         dialog->chooseTextColorPB->click();
@@ -280,7 +280,7 @@ void TestColorPaletteDialogs::pairDialogChoosesAndEntry()
     QCOMPARE(script.colorRequests().at(1).title, QString("Choose Text Color"));
     QCOMPARE(script.colorRequests().at(1).initialColor, QColor(Qt::black));
 
-    whenDialogShows([](QDialog *shown) {
+    script.handleDialog([](QDialog *shown) {
         static_cast<FillTextColorPaletteDialogImpl *>(shown)
             ->buttonBox->button(QDialogButtonBox::Cancel)
             ->click();
