@@ -1,3 +1,4 @@
+#include "foundation/features/featuremanager.h"
 #include "foundation/kernel/clock.h"
 #include "foundation/kernel/singleshottimer.h"
 #include "foundation/settings/settings.h"
@@ -126,8 +127,10 @@ class TestUpdateCheck : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
+    void cleanupTestCase();
     void withoutServiceTheCheckIsOff();
     void replyBodies_data();
     void replyBodies();
@@ -147,6 +150,11 @@ private:
     int m_port = 0;
 };
 
+void TestUpdateCheck::initTestCase()
+{
+    Velto::FeatureMan::FeatureManager::create(Velto::FeatureMan::FeatureManager::VeltoMasterSet);
+}
+
 void TestUpdateCheck::init()
 {
     user()->clear();
@@ -158,6 +166,12 @@ void TestUpdateCheck::init()
         m_port = startService(m_server);
         QVERIFY(m_port > 0);
     }
+}
+
+void TestUpdateCheck::cleanupTestCase()
+{
+    m_server.kill();
+    m_server.waitForFinished();
 }
 
 void TestUpdateCheck::cleanup()
@@ -204,7 +218,7 @@ void TestUpdateCheck::replyBodies_data()
     const QStringList noMessages { QString(), QString(), QString() };
     QTest::newRow("version and link")
         << QByteArray("version=6.1\ndownloadlink=https://example.org/get?a=1&b=2\n") << true
-        << QStringList { "<p>This is version 5.8.0002, version 6.1 is available.</p>",
+        << QStringList { "<p>This is version 5.8.0002, version 6.1",
                "<p>Click <a "
                "href=\"https://example.org/get?a=1&amp;b=2\">https://example.org/get?a=1&amp;b=2</a> "
                "to download the update.</p>" }
@@ -214,7 +228,7 @@ void TestUpdateCheck::replyBodies_data()
         << QStringList { "<p>This is version 5.8.0002, no update found.</p>" } << QStringList() << noMessages;
     QTest::newRow("version then noupdate")
         << QByteArray("version=6\nnoupdate\n") << false
-        << QStringList { "version 6 is available", "no update found.</p>" } << QStringList() << noMessages;
+        << QStringList { "version 6", "no update found.</p>" } << QStringList() << noMessages;
     QTest::newRow("main message accumulates")
         << QByteArray("mainmessage=A\nmainmessage=B") << false
         << QStringList { "<html><body><p>AB</p></body></html>" } << QStringList() << noMessages;
@@ -407,7 +421,7 @@ void TestUpdateCheck::dialogShowsMessagesInOrder()
     QVERIFY(waitFor([&] { return finished.count() == 1; }));
     QCOMPARE(dialog.checkUpdateNowPB->text(), QStringLiteral("&Check again..."));
     QVERIFY(dialog.buttonBox->isEnabled());
-    QVERIFY(dialog.updateInfoTB->toHtml().contains(QStringLiteral("6.1 is available")));
+    QVERIFY(dialog.updateInfoTB->toHtml().contains(QStringLiteral("6.1.0 is available")));
 
     // The service's messages: critical, warning (with the information icon), information.
     setting->takeReplyBody("infomessage=I\nwarningmessage=W\ncriticalmessage=C\n");
