@@ -112,6 +112,7 @@ private slots:
     void animationsFolderPages();
     void animationsWithoutFolderOrService();
     void demonstrationLinksStayInTheirFolder();
+    void generatedPagesAreValidHtml();
     void buildNumber();
     void copyrightPage_data();
     void copyrightPage();
@@ -348,6 +349,38 @@ void TestHelpMenu::demonstrationLinksStayInTheirFolder()
     QVERIFY(m_opened.isEmpty());
     emit dialog.tipTextBrowser->anchorClicked(QUrl(QStringLiteral("https://example.org/demo")));
     QCOMPARE(m_opened, QList<QUrl>({ QUrl(QStringLiteral("https://example.org/demo")) }));
+}
+
+// Runs a checker over the page on its standard input; the checker's complaints, empty when it has none.
+QString complaints(const QString &program, const QStringList &arguments, const QString &page, int worstExitCode)
+{
+    QProcess checker;
+    checker.start(program, arguments);
+    if (!checker.waitForStarted())
+        return program + QStringLiteral(" did not start");
+    checker.write(page.toUtf8());
+    checker.closeWriteChannel();
+    checker.waitForFinished();
+    const QString errors = QString::fromUtf8(checker.readAllStandardError());
+    return checker.exitCode() > worstExitCode ? errors + QStringLiteral(" (exit code %1)").arg(checker.exitCode()) : QString();
+}
+
+void TestHelpMenu::generatedPagesAreValidHtml()
+{
+    QVERIFY(writeFile(demos() + QStringLiteral("/Getting_Started.final.html"), "d"));
+    QVERIFY(writeFile(demos() + QStringLiteral("/a&b<c>.htm"), "d"));
+    Velto::Util::Settings::globalSettings()->setValue(QStringLiteral("UpdateServiceAddress"), QStringLiteral("https://update.velto.example"));
+    UpdateInfoSetting *setting = UpdateInfoSetting::instance();
+    setting->takeReplyBody("initmessage=<i>Hello</i>\nversion=6.1\ndownloadlink=https://example.org/get?a=1&b=2\n"
+                           "noupdate\nmainmessage=A & B\nexitmessage=</p>\n");
+    const QStringList pages { Velto::TipUI::animationsPage(demos()), setting->updateInfoHtml() };
+    for (const QString &page : pages) {
+        // xmllint reports every error; tidy's exit code 2 means errors, 1 only warnings (no doctype, no title).
+        const QString xmllint = complaints(QStringLiteral("xmllint"), { "--html", "--noout", "-" }, page, 0);
+        QVERIFY2(xmllint.isEmpty(), qPrintable(xmllint + page));
+        const QString tidy = complaints(QStringLiteral("tidy"), { "-errors", "-quiet" }, page, 1);
+        QVERIFY2(tidy.isEmpty(), qPrintable(tidy + page));
+    }
 }
 
 void TestHelpMenu::buildNumber()
