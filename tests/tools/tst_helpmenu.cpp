@@ -352,7 +352,8 @@ void TestHelpMenu::demonstrationLinksStayInTheirFolder()
 }
 
 // Runs a checker over the page on its standard input; the checker's complaints, empty when it has none.
-QString complaints(const QString &program, const QStringList &arguments, const QString &page, int worstExitCode)
+QString complaints(
+    const QString &program, const QStringList &arguments, const QString &page, int worstExitCode)
 {
     QProcess checker;
     checker.start(program, arguments);
@@ -362,20 +363,25 @@ QString complaints(const QString &program, const QStringList &arguments, const Q
     checker.closeWriteChannel();
     checker.waitForFinished();
     const QString errors = QString::fromUtf8(checker.readAllStandardError());
-    return checker.exitCode() > worstExitCode ? errors + QStringLiteral(" (exit code %1)").arg(checker.exitCode()) : QString();
+    return checker.exitCode() > worstExitCode
+        ? errors + QStringLiteral(" (exit code %1)").arg(checker.exitCode())
+        : QString();
 }
 
 void TestHelpMenu::generatedPagesAreValidHtml()
 {
     QVERIFY(writeFile(demos() + QStringLiteral("/Getting_Started.final.html"), "d"));
     QVERIFY(writeFile(demos() + QStringLiteral("/a&b<c>.htm"), "d"));
-    Velto::Util::Settings::globalSettings()->setValue(QStringLiteral("UpdateServiceAddress"), QStringLiteral("https://update.velto.example"));
+    Velto::Util::Settings::globalSettings()->setValue(
+        QStringLiteral("UpdateServiceAddress"), QStringLiteral("https://update.velto.example"));
     UpdateInfoSetting *setting = UpdateInfoSetting::instance();
-    setting->takeReplyBody("initmessage=<i>Hello</i>\nversion=6.1\ndownloadlink=https://example.org/get?a=1&b=2\n"
-                           "noupdate\nmainmessage=A & B\nexitmessage=</p>\n");
+    setting->takeReplyBody(
+        "initmessage=<i>Hello</i>\nversion=6.1\ndownloadlink=https://example.org/get?a=1&b=2\n"
+        "noupdate\nmainmessage=A & B\nexitmessage=</p>\n");
     const QStringList pages { Velto::TipUI::animationsPage(demos()), setting->updateInfoHtml() };
     for (const QString &page : pages) {
-        // xmllint reports every error; tidy's exit code 2 means errors, 1 only warnings (no doctype, no title).
+        // xmllint reports every error; tidy's exit code 2 means errors, 1 only warnings (no doctype, no
+        // title).
         const QString xmllint = complaints(QStringLiteral("xmllint"), { "--html", "--noout", "-" }, page, 0);
         QVERIFY2(xmllint.isEmpty(), qPrintable(xmllint + page));
         const QString tidy = complaints(QStringLiteral("tidy"), { "-errors", "-quiet" }, page, 1);

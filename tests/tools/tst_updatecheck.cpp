@@ -227,8 +227,8 @@ void TestUpdateCheck::replyBodies_data()
         << QByteArray("  noupdate \r\n") << false
         << QStringList { "<p>This is version 5.8.0002, no update found.</p>" } << QStringList() << noMessages;
     QTest::newRow("version then noupdate")
-        << QByteArray("version=6\nnoupdate\n") << false
-        << QStringList { "version 6", "no update found.</p>" } << QStringList() << noMessages;
+        << QByteArray("version=6\nnoupdate\n") << false << QStringList { "version 6", "no update found.</p>" }
+        << QStringList() << noMessages;
     QTest::newRow("main message accumulates")
         << QByteArray("mainmessage=A\nmainmessage=B") << false
         << QStringList { "<html><body><p>AB</p></body></html>" } << QStringList() << noMessages;
