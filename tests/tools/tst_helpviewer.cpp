@@ -27,6 +27,14 @@ log = os.path.join(here, 'pages.log')
 open(os.path.join(here, 'starts.log'), 'a').write('start %s\n' % ' '.join(sys.argv[1:]))
 if mode == 'die':
     sys.exit(3)
+if mode == 'noserver':
+    # Announces a port nobody listens on, then stays.
+    probe = socket.socket()
+    probe.bind(('127.0.0.1', 0))
+    print(probe.getsockname()[1], flush=True)
+    probe.close()
+    time.sleep(60)
+    sys.exit(0)
 server = socket.socket()
 server.bind(('127.0.0.1', 0))
 server.listen(1)
@@ -87,6 +95,7 @@ private slots:
     void portLines();
     void requestsWhileOpenAreOneLineEach();
     void viewerEndingBeforeItsPortIsAnError();
+    void refusedConnectionIsAnError();
     void closedViewerMakesTheClientIdle();
     void missingViewerGivesOneErrorPerRequest();
     void realViewerShowsPagesByName();
@@ -185,6 +194,19 @@ void TestHelpViewer::viewerEndingBeforeItsPortIsAnError()
     client.showPage(QStringLiteral("contents"));
     QVERIFY(waitFor([&] { return errors.count() == 2; }));
     QCOMPARE(readAll(m_dir->filePath(QStringLiteral("starts.log"))).count("start"), 2);
+}
+
+void TestHelpViewer::refusedConnectionIsAnError()
+{
+    writeStandIn(QStringLiteral("noserver"));
+    HelpViewerClient client(m_dir->path());
+    QSignalSpy errors(&client, &HelpViewerClient::error);
+    client.showPage(QStringLiteral("contents"));
+    QVERIFY(waitFor([&] { return errors.count() == 1; }));
+    QVERIFY(errors.first().first().toString().startsWith(QStringLiteral("Cannot connect to HelpViewer: ")));
+    // The viewer that could not be reached is stopped; the client is idle.
+    QVERIFY(!client.hasViewer());
+    QVERIFY(!client.isOpen());
 }
 
 void TestHelpViewer::closedViewerMakesTheClientIdle()
