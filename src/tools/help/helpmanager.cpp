@@ -30,7 +30,7 @@ namespace Velto::HelpMan {
 
 namespace {
 
-constexpr int tipsAtStartupFeature = 163;
+constexpr int startupTipsFeature = 163;
 constexpr int helpContentsFeature = 164;
 constexpr int updateCheckFeature = 186;
 constexpr int helpMenu = 5;
@@ -251,7 +251,7 @@ void HelpManager::updateCheckOrTipOfTheDay()
             return;
         }
     }
-    if (featureOn(tipsAtStartupFeature) && VeltoBase::AppEnv::instance()->showTipsAtStartup())
+    if (featureOn(startupTipsFeature) && VeltoBase::AppEnv::instance()->showTipsAtStartup())
         tipOfTheDayOrAnimatedHelp();
 }
 
