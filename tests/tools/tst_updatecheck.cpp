@@ -59,6 +59,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send(200, ('version=6.1\ndownloadlink=https://example.org/get\nmainmessage=' + query + '\n').encode())
         elif kind == 'redirect':
             self.send(302, b'moved', [('Location', '/ok/cgi-bin/updateinfo.cgi?' + query)])
+        elif kind == 'ftp':
+            self.send(302, b'elsewhere', [('Location', 'ftp://127.0.0.1/update')])
         elif kind == 'loop':
             self.send(302, b'again', [('Location', '/loop/cgi-bin/updateinfo.cgi')])
         elif kind == 'big':
@@ -340,6 +342,8 @@ void TestUpdateCheck::failedRequests_data()
                          << "Error communicating with host";
     QTest::newRow("endless redirections")
         << "loop" << int(QNetworkReply::TooManyRedirectsError) << "redirected too often";
+    QTest::newRow("redirection away from the web")
+        << "ftp" << int(QNetworkReply::InsecureRedirectError) << "not a web address";
     QTest::newRow("over 64 KiB") << "big" << int(QNetworkReply::UnknownContentError) << "more than 64 KiB";
 }
 

@@ -286,12 +286,18 @@ void UpdateInfoSetting::onHttpFinished(QNetworkReply *reply)
         const QUrl next = reply->url().resolved(target.toUrl());
         const bool downgrade = reply->url().scheme().toLower() == QLatin1String("https")
             && next.scheme().toLower() != QLatin1String("https");
-        if (++m_redirections > maximumRedirections || downgrade || !isWebLink(next)) {
-            fail(QNetworkReply::TooManyRedirectsError,
+        QString refusal;
+        if (downgrade)
+            refusal = tr("The update service redirected to an insecure address.");
+        else if (!isWebLink(next))
+            refusal = tr("The update service redirected to an address that is not a web address.");
+        else if (++m_redirections > maximumRedirections)
+            refusal = tr("The update service redirected too often.");
+        if (!refusal.isEmpty()) {
+            fail(downgrade || !isWebLink(next) ? QNetworkReply::InsecureRedirectError
+                                               : QNetworkReply::TooManyRedirectsError,
                 tr("Error communicating with host <b>%1</b><br>%2")
-                    .arg(reply->url().host().toHtmlEscaped(),
-                        downgrade ? tr("The update service redirected to an insecure address.")
-                                  : tr("The update service redirected too often.")));
+                    .arg(reply->url().host().toHtmlEscaped(), refusal));
             return;
         }
         reply->deleteLater();
