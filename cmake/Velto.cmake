@@ -38,13 +38,17 @@ function(velto_apply_flags target)
     endif()
 endfunction()
 
-# velto_add_library(<module> [DEPS targets...] [PCH headers...])
-# Builds the static library velto_<module> from every source below the current folder.
+# velto_add_library(<module> [DEPS targets...] [PCH headers...] [EXCLUDE folders...])
+# Builds the static library velto_<module> from every source below the current folder, except those
+# of the EXCLUDE folders (relative to it), which hold programs of their own.
 function(velto_add_library module)
-    cmake_parse_arguments(ARG "" "" "DEPS;PCH" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPS;PCH;EXCLUDE" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
          "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h"
          "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc" "${CMAKE_CURRENT_SOURCE_DIR}/*.ui")
+    foreach(folder IN LISTS ARG_EXCLUDE)
+        list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${folder}/")
+    endforeach()
     set(target velto_${module})
     add_library(${target} STATIC ${sources})
     # A header added to the folder is found by the glob, but automoc in an existing build folder

@@ -4,6 +4,7 @@
 
 #include "journeydriver.h"
 
+#include "app/container/container.h"
 #include "app/docwindows/docwindow.h"
 #include "app/env/appenv.h"
 #include "app/settings/settingsdialog.h"
@@ -24,6 +25,8 @@
 #include "references/model/bibutils.h"
 #include "textedit/texteditsettingscontainer.h"
 #include "tools/clipart/clipartviewoptionssettingscontainer.h"
+#include "tools/help/helpmanager.h"
+#include "tools/help/helpviewerclient.h"
 #include "widgets/dialogscript.h"
 #include "widgets/filedialogscript.h"
 
@@ -37,6 +40,7 @@
 #include <QDockWidget>
 #include <QGroupBox>
 #include <QImageReader>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -253,6 +257,7 @@ private slots:
     void textEditorOptionsAreEditedInTheOptionsDialog();
     void phraseBankIsOfferedInToolsAndOptions();
     void ideaMapStyleAndOptionsPagesApply();
+    void helpMenuOpensTheViewerAboutAndSupport();
 };
 
 void TestJourneys::ideasLinksUndoSaveAndReopen()
@@ -1214,6 +1219,45 @@ void TestJourneys::ideaMapStyleAndOptionsPagesApply()
     }
     QCOMPARE(options->linkHoverTime(), 0);
     QVERIFY(!options->ideaIconInBackground());
+}
+
+void TestJourneys::helpMenuOpensTheViewerAboutAndSupport()
+{
+    // VeltoTutor offers help contents; its viewer is the one built beside the program.
+    Program program(QStringList(), QStringLiteral("veltotutor"));
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    Velto::HelpMan::HelpManager *help = window->container()->helpManager;
+    QVERIFY(help);
+    JOURNEY(chooseMenu(window, { "Help", "Contents" }));
+    QTRY_VERIFY_WITH_TIMEOUT(help->helpViewerClient()->isOpen(), waitMs);
+    QCOMPARE(program.dialogs().messageBoxes().size(), 0);
+
+    {
+        DialogScript script;
+        QString title;
+        QString text;
+        script.handleDialog([&](QDialog *dialog) {
+            title = dialog->windowTitle();
+            text = dialog->findChild<QLabel *>("infoTextLabel")->text();
+        });
+        JOURNEY(chooseMenu(window, { "Help", "About VeltoTutor" }));
+        QCOMPARE(script.dialogs().size(), 1);
+        QCOMPARE(title, QString("About VeltoTutor"));
+        QVERIFY2(text.contains(QString("Qt build version <b>" QT_VERSION_STR "</b>")), qPrintable(text));
+    }
+    {
+        DialogScript script;
+        script.rejectDialog();
+        JOURNEY(chooseMenu(window, { "Help", "Support", "Technical Support..." }));
+        QCOMPARE(script.dialogs().size(), 1);
+        QCOMPARE(script.dialogs().at(0).title, QString("Support Information"));
+    }
+    // No update service is configured here: no update entry.
+    QVERIFY(!menuEntry(window, { "Help", "Support", "Check for Updates..." }));
+    // Closing the windows stops the viewer with them.
+    program.shutDown();
 }
 
 int main(int argc, char **argv)

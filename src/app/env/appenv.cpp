@@ -285,8 +285,8 @@ QString AppEnv::defaultSubjectDictionariesFolder(bool *found)
 
 QString AppEnv::helpViewerPath() const
 {
-    return QDir::toNativeSeparators(
-        QDir::fromNativeSeparators(mainProgramFolder()) + QLatin1String("/HelpViewer.exe"));
+    // Always the viewer built with the running program: a path from the settings could start anything.
+    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QLatin1String("/HelpViewer"));
 }
 
 QString AppEnv::translationsFolder() const

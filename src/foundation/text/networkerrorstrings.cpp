@@ -89,8 +89,23 @@ QString NetworkErrorStrings::errorString(int code)
     return tr("Unknown error");
 }
 
+namespace {
+std::function<bool()> &networkConnectedSource()
+{
+    static std::function<bool()> source;
+    return source;
+}
+} // namespace
+
+void setNetworkConnectedSource(std::function<bool()> source)
+{
+    networkConnectedSource() = std::move(source);
+}
+
 bool isNetworkConnected()
 {
+    if (networkConnectedSource())
+        return networkConnectedSource()();
     QList<NetworkInterfaceState> states;
     const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
     for (const QNetworkInterface &iface : interfaces) {

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace Velto::Util {
 
 // User-readable sentences for the error codes of a finished network reply.
@@ -28,5 +30,8 @@ bool isNetworkConnected();
 // The decision of isNetworkConnected over given interface states, so it can be checked without the
 // machine's own interfaces.
 bool isNetworkConnected(const QList<NetworkInterfaceState> &interfaces);
+// Replaces the machine's answer of isNetworkConnected(); a null function restores it. Tests only, from
+// the GUI thread, like the clock.
+void setNetworkConnectedSource(std::function<bool()> source);
 
 } // namespace Velto::Util

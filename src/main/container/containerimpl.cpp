@@ -4,6 +4,7 @@
 #include "docman/print/printmanager.h"
 #include "main/container/placeholdermanagers.h"
 #include "tables/editor/tablemanager.h"
+#include "tools/help/helpmanager.h"
 #include "tools/phrasebank/phrasebankmanager.h"
 
 #include <QCoreApplication>

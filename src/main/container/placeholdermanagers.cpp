@@ -14,19 +14,6 @@ AnimationManager::AnimationManager(int managerId, VeltoBase::Container *containe
 
 } // namespace Velto::AnimMan
 
-namespace Velto::HelpMan {
-
-HelpManager::HelpManager(int managerId, VeltoBase::Container *container)
-    : VeltoApp::PlaceholderManager(managerId, container, QStringLiteral("HelpManager"), SendsMessagesToWindow)
-{ }
-
-void HelpManager::showPage(const QString &page)
-{
-    emit message(tr("The help page \"%1\" is not available in this version.").arg(page), 5000);
-}
-
-} // namespace Velto::HelpMan
-
 namespace Velto::VeltoApp {
 
 ViewPlaceholderManager::ViewPlaceholderManager(int managerId, VeltoBase::Container *container,

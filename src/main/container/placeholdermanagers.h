@@ -100,23 +100,6 @@ public:
 #undef VELTO_GUARD
 #undef VELTO_MESSAGES
 
-namespace Velto::HelpMan {
-
-// Takes the requests for help pages (the batch converter's, the page setup's) until the help viewer
-// exists, and says that there is none.
-class HelpManager : public VeltoApp::PlaceholderManager
-{
-    Q_OBJECT
-
-public:
-    HelpManager(int managerId, VeltoBase::Container *container);
-
-public slots:
-    void showPage(const QString &page);
-};
-
-} // namespace Velto::HelpMan
-
 namespace Velto::AnimMan {
 
 // Its task interface has no scheduler until the real manager sets up its actions.

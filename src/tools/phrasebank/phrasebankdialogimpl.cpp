@@ -4,6 +4,7 @@
 #include "richtext/openurl.h"
 #include "tools/phrasebank/phrasebanktreemodel.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
