@@ -11,7 +11,9 @@
 #include "document/core/documentobj.h"
 #include "document/styles/bibstyle.h"
 #include "document/styles/documentsettings.h"
+#include "document/styles/imagestyle.h"
 #include "document/styles/tablestyle.h"
+#include "document/styles/webexportstyle.h"
 #include "foundation/features/featuremanager.h"
 #include "foundation/settingssandbox.h"
 #include "io/foreign/msxmlbibliographyreader.h"
@@ -19,6 +21,7 @@
 #include "mapview/canvas/canvasview.h"
 #include "references/model/bibrefstruct.h"
 #include "references/model/bibutils.h"
+#include "textedit/texteditmainwidget.h"
 #include "textedit/texteditsettingscontainer.h"
 #include "tools/clipart/clipartviewoptionssettingscontainer.h"
 #include "widgets/dialogscript.h"
@@ -29,6 +32,7 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QCryptographicHash>
+#include <QDirIterator>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDockWidget>
@@ -249,6 +253,7 @@ private slots:
     void otherMapProgramsFilesOpenAndDamagedOnesSayWhy();
     void textEditorOptionsAreEditedInTheOptionsDialog();
     void phraseBankIsOfferedInToolsAndOptions();
+    void imageSetsAndWebsiteHeaderAreEditedInDocumentSettings();
 };
 
 void TestJourneys::ideasLinksUndoSaveAndReopen()
@@ -1137,6 +1142,94 @@ void TestJourneys::phraseBankIsOfferedInToolsAndOptions()
     });
     JOURNEY(chooseMenu(window, { "Tools", "Options..." }));
     QCOMPARE(script.dialogs().size(), 1);
+}
+
+void TestJourneys::imageSetsAndWebsiteHeaderAreEditedInDocumentSettings()
+{
+    using Velto::SettingsUI::SettingsDialog;
+    using Velto::TextEditUI::TextEditMainWidget;
+    Program program;
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    JOURNEY(firstIdeaWaitsForItsTitle(window));
+    JOURNEY(titleNewIdea(window, "Volcanoes"));
+
+    // Edit > Document Settings: a new image set on Image Refs, a page header written in the text
+    // editor window on Website Export.
+    DialogScript script;
+    script.handleDialog([](QDialog *dialog) {
+        auto *settings = qobject_cast<SettingsDialog *>(dialog);
+        QVERIFY(settings);
+        const int images = settings->titles().indexOf("Image Refs");
+        QVERIFY(images >= 0);
+        QTest::mouseClick(settings->buttons().at(images), Qt::LeftButton);
+        QWidget *imagePage = settings->pages().at(images)->widget();
+        auto *tabs = imagePage->findChild<QTabWidget *>("tabWidget");
+        auto *add = imagePage->findChild<QToolButton *>("newImageSetTB");
+        QVERIFY(tabs && add);
+        tabs->setCurrentIndex(1);
+        QVERIFY(add->isVisible());
+        QTest::mouseClick(add, Qt::LeftButton);
+        auto *name = imagePage->findChild<QLineEdit *>("imageSetNameLE");
+        QVERIFY(name && name->hasFocus());
+        name->selectAll();
+        QTest::keyClicks(name, "sketch");
+
+        const int website = settings->titles().indexOf("Website Export");
+        QVERIFY(website >= 0);
+        QTest::mouseClick(settings->buttons().at(website), Qt::LeftButton);
+        QWidget *webPage = settings->pages().at(website)->widget();
+        auto *frames = webPage->findChild<QCheckBox *>("framesCheckBox");
+        QVERIFY(frames && frames->isVisible());
+        if (frames->isChecked())
+            QTest::mouseClick(frames, Qt::LeftButton, {}, QPoint(6, frames->height() / 2));
+        auto *include = webPage->findChild<QCheckBox *>("includeHeaderCheckBox");
+        auto *edit = webPage->findChild<QPushButton *>("editHeaderPushButton");
+        QVERIFY(include && edit);
+        webPage->findChild<QTabWidget *>("tabWidget")->setCurrentIndex(2);
+        QVERIFY(include->isVisible());
+        if (!include->isChecked())
+            QTest::mouseClick(include, Qt::LeftButton, {}, QPoint(6, include->height() / 2));
+        QTest::mouseClick(edit, Qt::LeftButton);
+        TextEditMainWidget *editor = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *found = qobject_cast<TextEditMainWidget *>(widget);
+            if (found && found->isVisible() && found->windowTitle() == "Header text")
+                editor = found;
+        }
+        QVERIFY(editor);
+        QTest::keyClicks(editor->editor(), "Class 7b field notes");
+        editor->close();
+        settings->buttonBox()->button(QDialogButtonBox::Ok)->click();
+    });
+    JOURNEY(chooseMenu(window, { "Edit", "Document Settings..." }));
+    QCOMPARE(script.dialogs().size(), 1);
+    const QPointer<Velto::Document::DocumentSettings> settings = document(window)->documentSettings();
+    QVERIFY(settings->imageStyle()->hasImageSet("sketch"));
+    QVERIFY(settings->webExportStyle()->enableHeader());
+    QVERIFY(settings->webExportStyle()->headerText().contains("Class 7b field notes"));
+
+    // A website export carries the header on the idea's page.
+    QTemporaryDir folder;
+    const QString site = folder.filePath("volcanoes.html");
+    {
+        FileDialogScript files;
+        files.chooseFile(site, "Website Files (*.html *.htm)");
+        JOURNEY(chooseMenu(window, { "File", "Save As..." }));
+    }
+    QVERIFY(QTest::qWaitFor([&] { return QFileInfo(site).size() > 0; }, waitMs));
+    QStringList pages;
+    QStringList withHeader;
+    for (QDirIterator it(folder.path(), { "*.html" }, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString path = it.next();
+        QFile page(path);
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        pages << path;
+        if (page.readAll().contains("Class 7b field notes"))
+            withHeader << path;
+    }
+    QVERIFY2(!withHeader.isEmpty() && withHeader.size() == pages.size(), qPrintable(pages.join(", ")));
 }
 
 int main(int argc, char **argv)

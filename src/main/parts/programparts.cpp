@@ -13,6 +13,7 @@
 #include "mapview/canvas/canvaspaste.h"
 #include "mapview/canvas/gridsettingswidget.h"
 #include "mapview/view/mmviewoptionscontainer.h"
+#include "options/documentpagefactories.h"
 #include "options/optionspagefactories.h"
 #include "references/model/bibrefstruct.h"
 #include "references/service/zoterooptionscontainer.h"
@@ -37,6 +38,7 @@ ProgramParts programParts()
     SettingsUI::SettingsUIManager::addPageFactoryCreator(BibSettingsUI::registerSettingsPage);
     SettingsUI::SettingsUIManager::addPageFactoryCreator(TableStyleSettingsUI::registerSettingsPage);
     OptionsUI::registerOptionsPages();
+    OptionsUI::registerDocumentPages();
     MMView::BibReferenceReaders bibReaders;
     bibReaders.bibReferencesFromFile = &Persistence::bibReferencesFromFile;
     bibReaders.textHasBibReferences = &Persistence::textHasBibReferences;
