@@ -78,6 +78,7 @@ private slots:
     void editingASetWritesItAtOnce();
     void renamingTheDefaultSetRenamesTheDefault();
     void deletingSets();
+    void untouchedOkChangesNothing_data();
     void untouchedOkChangesNothing();
     void cancelKeepsTheDocumentStyle();
     void outsideValuesAreKept();
@@ -381,8 +382,17 @@ void TestImageRefsPage::deletingSets()
     QCOMPARE(style()->defaultImageSet(), QString("figure"));
 }
 
+void TestImageRefsPage::untouchedOkChangesNothing_data()
+{
+    QTest::addColumn<bool>("sameScheme");
+    QTest::newRow("one scheme for all sets") << true;
+    QTest::newRow("a scheme per set") << false;
+}
+
 void TestImageRefsPage::untouchedOkChangesNothing()
 {
+    QFETCH(bool, sameScheme);
+    style()->setSameNumberStyles(sameScheme);
     const StyleSignalCounter announced(style());
     DialogScript script;
     runPage(script, [](SettingsDialog *dialog, ImagePage *page) {
