@@ -14,7 +14,9 @@
 #include "document/styles/bibstyle.h"
 #include "document/styles/documentsettings.h"
 #include "document/styles/ideamapstyle.h"
+#include "document/styles/imagestyle.h"
 #include "document/styles/tablestyle.h"
+#include "document/styles/webexportstyle.h"
 #include "foundation/features/featuremanager.h"
 #include "foundation/settingssandbox.h"
 #include "io/foreign/msxmlbibliographyreader.h"
@@ -23,6 +25,8 @@
 #include "mapview/view/mmviewoptionscontainer.h"
 #include "references/model/bibrefstruct.h"
 #include "references/model/bibutils.h"
+#include "textedit/texteditmainwidget.h"
+#include "textedit/texteditrc.h"
 #include "textedit/texteditsettingscontainer.h"
 #include "tools/clipart/clipartviewoptionssettingscontainer.h"
 #include "tools/help/helpmanager.h"
@@ -37,6 +41,7 @@
 #include <QCryptographicHash>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDirIterator>
 #include <QDockWidget>
 #include <QGroupBox>
 #include <QImageReader>
@@ -258,6 +263,7 @@ private slots:
     void phraseBankIsOfferedInToolsAndOptions();
     void ideaMapStyleAndOptionsPagesApply();
     void helpMenuOpensTheViewerAboutAndSupport();
+    void imageSetsAndWebsiteHeaderAreEditedInDocumentSettings();
 };
 
 void TestJourneys::ideasLinksUndoSaveAndReopen()
@@ -798,7 +804,13 @@ void TestJourneys::documentSettingsPagesReachTheSavedFile()
             QToolButton *tables = pageButton("Table Refs");
             QVERIFY(tables);
             QTest::mouseClick(tables, Qt::LeftButton);
-            auto *caption = dialog->findChild<QLineEdit *>("inCaptionMacroLE");
+            // The Image Refs page has a field of the same name.
+            auto *settings = qobject_cast<Velto::SettingsUI::SettingsDialog *>(dialog);
+            QVERIFY(settings);
+            auto *caption = settings->pages()
+                                .at(settings->titles().indexOf("Table Refs"))
+                                ->widget()
+                                ->findChild<QLineEdit *>("inCaptionMacroLE");
             QVERIFY(caption && caption->isVisible());
             caption->selectAll();
             QTest::keyClicks(caption, "Chart %tableno%");
@@ -1258,6 +1270,102 @@ void TestJourneys::helpMenuOpensTheViewerAboutAndSupport()
     QVERIFY(!menuEntry(window, { "Help", "Support", "Check for Updates..." }));
     // Closing the windows stops the viewer with them.
     program.shutDown();
+}
+
+void TestJourneys::imageSetsAndWebsiteHeaderAreEditedInDocumentSettings()
+{
+    using Velto::SettingsUI::SettingsDialog;
+    using Velto::TextEditUI::TextEditMainWidget;
+    Program program;
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    JOURNEY(firstIdeaWaitsForItsTitle(window));
+    JOURNEY(titleNewIdea(window, "Volcanoes"));
+    // VeltoMaster offers neither the website export nor its settings page; switched on here.
+    using Velto::FeatureMan::FeatureManager;
+    Velto::FeatureMan::Features features = FeatureManager::featureSetFeatures(FeatureManager::VeltoMasterSet);
+    features.setFeature(37, true);
+    features.setFeature(38, true);
+    FeatureManager::overrideFeatures(features);
+
+    // Edit > Document Settings: a new image set on Image Refs, a page header written in the text
+    // editor window on Website Export.
+    DialogScript script;
+    script.handleDialog([](QDialog *dialog) {
+        auto *settings = qobject_cast<SettingsDialog *>(dialog);
+        QVERIFY(settings);
+        const int images = settings->titles().indexOf("Image Refs");
+        QVERIFY(images >= 0);
+        QTest::mouseClick(settings->buttons().at(images), Qt::LeftButton);
+        QWidget *imagePage = settings->pages().at(images)->widget();
+        auto *tabs = imagePage->findChild<QTabWidget *>("tabWidget");
+        auto *add = imagePage->findChild<QToolButton *>("newImageSetTB");
+        QVERIFY(tabs && add);
+        tabs->setCurrentIndex(1);
+        QVERIFY(add->isVisible());
+        QTest::mouseClick(add, Qt::LeftButton);
+        auto *name = imagePage->findChild<QLineEdit *>("imageSetNameLE");
+        QVERIFY(name && name->window()->focusWidget() == name);
+        name->selectAll();
+        QTest::keyClicks(name, "sketch");
+
+        const int website = settings->titles().indexOf("Website Export");
+        QVERIFY(website >= 0);
+        QTest::mouseClick(settings->buttons().at(website), Qt::LeftButton);
+        QWidget *webPage = settings->pages().at(website)->widget();
+        auto *frames = webPage->findChild<QCheckBox *>("framesCheckBox");
+        QVERIFY(frames && frames->isVisible());
+        if (frames->isChecked())
+            QTest::mouseClick(frames, Qt::LeftButton, {}, QPoint(6, frames->height() / 2));
+        auto *include = webPage->findChild<QCheckBox *>("includeHeaderCheckBox");
+        auto *edit = webPage->findChild<QPushButton *>("editHeaderPushButton");
+        QVERIFY(include && edit);
+        webPage->findChild<QTabWidget *>("tabWidget")->setCurrentIndex(2);
+        QVERIFY(include->isVisible());
+        if (!include->isChecked())
+            QTest::mouseClick(include, Qt::LeftButton, {}, QPoint(6, include->height() / 2));
+        QTest::mouseClick(edit, Qt::LeftButton);
+        TextEditMainWidget *editor = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *found = qobject_cast<TextEditMainWidget *>(widget);
+            if (found && found->isVisible() && found->windowTitle() == "Header text")
+                editor = found;
+        }
+        QVERIFY(editor);
+        QTest::keyClicks(editor->editor(), "Class 7b field notes");
+        editor->close();
+        settings->buttonBox()->button(QDialogButtonBox::Ok)->click();
+    });
+    JOURNEY(chooseMenu(window, { "Edit", "Document Settings..." }));
+    QCOMPARE(script.dialogs().size(), 1);
+    const QPointer<Velto::Document::DocumentSettings> settings = document(window)->documentSettings();
+    QVERIFY(settings->imageStyle()->hasImageSet("sketch"));
+    QVERIFY(settings->webExportStyle()->enableHeader());
+    QVERIFY(settings->webExportStyle()->headerText().contains("Class 7b field notes"));
+
+    // A website export carries the header on the idea's own page.
+    QTemporaryDir folder;
+    const QString site = folder.filePath("volcanoes.html");
+    {
+        FileDialogScript files;
+        files.chooseFile(site, "Website Files (*.html *.htm)");
+        JOURNEY(chooseMenu(window, { "File", "Save As..." }));
+    }
+    QVERIFY(QTest::qWaitFor([&] { return QFileInfo(site).size() > 0; }, waitMs));
+    QStringList pages;
+    QStringList withHeader;
+    for (QDirIterator it(folder.path(), { "*.html" }, QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString path = it.next();
+        QFile page(path);
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        pages << path;
+        if (page.readAll().contains("Class 7b field notes"))
+            withHeader << path;
+    }
+    QVERIFY2(withHeader.contains(folder.filePath("Volcanoes.html")),
+        qPrintable(pages.join(", ") + " / " + withHeader.join(", ")));
 }
 
 int main(int argc, char **argv)

@@ -24,6 +24,7 @@ public:
     ImageSet imageSet(int i) const { return setAt(i); }
     QList<ImageSet> imageSets() const { return m_sets; }
     QStringList imageSetNames() const { return setNames(); }
+    int imageSetCount() const { return m_sets.size(); }
     bool hasImageSet(const QString &name) const { return hasSet(name); }
     // Appends, also under a name that is taken.
     void addImageSet(const ImageSet &set) { addSet(set); }

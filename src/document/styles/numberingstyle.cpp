@@ -200,7 +200,10 @@ void NumberingStyle::assignNumbering(const NumberingStyle *other)
 {
     assignBase(other);
     setSameNumberStyles(other->sameNumberStyles());
-    setNumberStyle(Util::NumberStyle(other->numberStyle()));
+    // While the sets are numbered apart the common style is hidden (numberStyle() answers none);
+    // taking that "none" would announce a change nobody made.
+    if (other->sameNumberStyles())
+        setNumberStyle(Util::NumberStyle(other->numberStyle()));
     // Only what differs is announced; lists of another length are taken whole.
     if (m_sets.size() == other->m_sets.size()) {
         for (int i = 0; i < m_sets.size(); ++i) {

@@ -15,6 +15,7 @@
 #include "mapview/settings/mmviewoptionsdialog.h"
 #include "mapview/settings/mmviewsettingsdialog.h"
 #include "mapview/view/mmviewoptionscontainer.h"
+#include "options/documentpagefactories.h"
 #include "options/optionspagefactories.h"
 #include "references/model/bibrefstruct.h"
 #include "references/service/zoterooptionscontainer.h"
@@ -41,6 +42,7 @@ ProgramParts programParts()
     SettingsUI::SettingsUIManager::addPageFactoryCreator(BibSettingsUI::registerSettingsPage);
     SettingsUI::SettingsUIManager::addPageFactoryCreator(TableStyleSettingsUI::registerSettingsPage);
     OptionsUI::registerOptionsPages();
+    OptionsUI::registerDocumentPages();
     MMView::BibReferenceReaders bibReaders;
     bibReaders.bibReferencesFromFile = &Persistence::bibReferencesFromFile;
     bibReaders.textHasBibReferences = &Persistence::textHasBibReferences;

@@ -14,7 +14,7 @@
 #include "tables/editor/tablestylesettingssubdialogfactory.h"
 #include "widgets/dialogscript.h"
 
-#include "app/settings/stylesignalcounter.h"
+#include "document/stylesignalcounter.h"
 #include "foundation/settingssandbox.h"
 
 #include <QApplication>
