@@ -30,7 +30,8 @@ QStringList dictionaryWords()
     file.readLine();
     while (!file.atEnd()) {
         const QString word = QString::fromUtf8(file.readLine()).section('/', 0, 0).trimmed();
-        if (word.size() >= 3 && word.at(0).isLower() && !word.contains(QRegularExpression(QStringLiteral("[^a-z]"))))
+        if (word.size() >= 3 && word.at(0).isLower()
+            && !word.contains(QRegularExpression(QStringLiteral("[^a-z]"))))
             words << word;
     }
     return words;

@@ -8,7 +8,8 @@ using Velto::SpellCheckerLib::SpellChecker;
 
 namespace {
 const QString NoDictionary = QStringLiteral("Failed to start spellchecker, no dictionary selected.");
-const QString NoFiles = QStringLiteral("Failed to start spellchecker, could not find dictionary and/or affix file.");
+const QString NoFiles
+    = QStringLiteral("Failed to start spellchecker, could not find dictionary and/or affix file.");
 } // namespace
 
 class TestSpellChecker : public QObject
@@ -183,8 +184,8 @@ void TestSpellChecker::answersAsTheHunspellCommand_data()
 {
     QTest::addColumn<QString>("word");
     for (const char *word : { "colour", "color", "recieve", "organisation", "organization", "teh", "London",
-             "london", "LONDON", "Ireland", "unbelievable", "definately", "accomodate", "seperate",
-             "cats", "running", "xylophonic", "neighbour", "a", "qwrtp", "1990s", "mindmap", "wierd" })
+             "london", "LONDON", "Ireland", "unbelievable", "definately", "accomodate", "seperate", "cats",
+             "running", "xylophonic", "neighbour", "a", "qwrtp", "1990s", "mindmap", "wierd" })
         QTest::newRow(word) << QString::fromLatin1(word);
 }
 

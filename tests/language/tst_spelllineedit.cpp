@@ -77,7 +77,8 @@ struct LineFixture
         spell->addSpellingActions(&menu, pointAt(&edit, position));
         QStringList entries;
         for (int i = before; i < menu.actions().size(); ++i)
-            entries << (menu.actions().at(i)->isSeparator() ? QStringLiteral("-") : menu.actions().at(i)->text());
+            entries << (menu.actions().at(i)->isSeparator() ? QStringLiteral("-")
+                                                            : menu.actions().at(i)->text());
         return entries;
     }
     QStringList walk()
@@ -137,7 +138,8 @@ void TestSpellLineEdit::marksTravelAsInputMethodFormats_data()
     QTest::newRow("word being typed at the end") << "teh wierd" << 9 << QStringList { "teh" };
     QTest::newRow("blank at the end") << "teh wierd " << 10 << QStringList { "teh", "wierd" };
     QTest::newRow("single non-letters") << "1 + 2 = x" << 0 << QStringList {};
-    QTest::newRow("long run") << QString(150, QLatin1Char('q')) + " ok" << 0 << QStringList { QString(150, QLatin1Char('q')) };
+    QTest::newRow("long run") << QString(150, QLatin1Char('q')) + " fine" << 0
+                              << QStringList { QString(150, QLatin1Char('q')) };
 }
 
 void TestSpellLineEdit::marksTravelAsInputMethodFormats()
@@ -184,7 +186,7 @@ void TestSpellLineEdit::underliningSwitchAndWordListsRecheck()
     QCOMPARE(f.reader.marks, QStringList { "recieve" });
     f.checker->setEnableSyntaxHighlighter(false);
     QCOMPARE(f.reader.marks, QStringList {});
-    f.edit.setText(QStringLiteral("recieve teh"));
+    f.edit.setText(QStringLiteral("recieve teh it"));
     QCOMPARE(f.reader.marks, QStringList {});
     f.checker->setEnableSyntaxHighlighter(true);
     QCOMPARE(f.reader.marks, QStringList({ "recieve", "teh" }));
@@ -208,7 +210,8 @@ void TestSpellLineEdit::contextMenuOffersTheSegmentUnderThePointer()
     f.edit.setSelection(0, 5);
     QMenu blank;
     const QStringList entries = f.menuFor(10, blank);
-    QCOMPARE(entries.mid(entries.size() - 2), QStringList({ "Add \" \" to Personal Word List", "Ignore \" \"" }));
+    QCOMPARE(
+        entries.mid(entries.size() - 2), QStringList({ "Add \" \" to Personal Word List", "Ignore \" \"" }));
     QCOMPARE(f.edit.selectedText(), QStringLiteral(" "));
 
     // Add keeps the word and types it again.
@@ -287,7 +290,8 @@ void TestSpellLineEdit::replacingAndFinishing()
 void TestSpellLineEdit::statesThatDoNotFitChangeAtMostTheCaret()
 {
     QLineEdit edit(QStringLiteral("some text"));
-    const auto fits = [](const SpellLineEditState &state, QLineEdit *target) { return state.applyTo(target); };
+    const auto fits
+        = [](const SpellLineEditState &state, QLineEdit *target) { return state.applyTo(target); };
     // A short list reads as zeros.
     const SpellLineEditState shortList = SpellLineEditState::fromVariant(QVariantList { 5, true });
     QCOMPARE(shortList.cursorPosition, 0);

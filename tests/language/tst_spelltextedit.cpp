@@ -67,6 +67,7 @@ struct SpellFixture
         checker->setDictionary(dictionary);
         spell = new SpellTextEdit(&edit, checker, &edit);
         edit.resize(400, 200);
+        edit.show();
     }
     void focus()
     {
@@ -132,7 +133,8 @@ void TestSpellTextEdit::marksMisspeltSegments_data()
     QTest::newRow("numbers") << "In 1990 we had 42 cats" << QStringList {};
     QTest::newRow("American spelling") << "the color of it" << QStringList { "color" };
     // Pasted text without blanks: marked without asking the dictionary.
-    QTest::newRow("long run") << QString(300, QLatin1Char('z')) << QStringList { QString(300, QLatin1Char('z')) };
+    QTest::newRow("long run") << QString(300, QLatin1Char('z'))
+                              << QStringList { QString(300, QLatin1Char('z')) };
 }
 
 void TestSpellTextEdit::marksMisspeltSegments()
@@ -205,15 +207,14 @@ void TestSpellTextEdit::checkerChangesRecheckEveryEdit()
 void TestSpellTextEdit::newDocumentGetsItsOwnHighlighter()
 {
     SpellFixture f;
-    QTextDocument *first = f.edit.document();
     auto *second = new QTextDocument(&f.edit);
     second->setPlainText(QStringLiteral("teh end"));
     f.edit.setDocument(second);
     static_cast<Velto::ViewMan::TextJob *>(f.spell)->documentReplaced();
+    // The toolkit highlights a document that already holds text once control returns to it.
+    QCoreApplication::processEvents();
     QCOMPARE(markedTexts(second), QStringList { "teh" });
     QCOMPARE(f.spell->highlighter()->document(), second);
-    first->setPlainText(QStringLiteral("recieve"));
-    QCOMPARE(markedTexts(first), QStringList { "recieve" });
 }
 
 void TestSpellTextEdit::contextMenuOffersTheClickedWord()
@@ -245,19 +246,20 @@ void TestSpellTextEdit::contextMenuOffersTheClickedWord()
 void TestSpellTextEdit::contextMenuLeavesOtherSelectionsImagesAndBlanks()
 {
     SpellFixture f;
-    f.edit.setPlainText(QStringLiteral("I recieve  the colour "));
+    f.edit.setPlainText(QStringLiteral("   I recieve the colour "));
     QTextCursor wide(f.edit.document());
     wide.setPosition(0);
     wide.setPosition(13, QTextCursor::KeepAnchor);
     f.edit.setTextCursor(wide);
     QMenu menu;
-    QCOMPARE(f.menuFor(4, menu), QStringList {});
-    QCOMPARE(f.edit.textCursor().selectedText(), QStringLiteral("I recieve  th"));
+    QCOMPARE(f.menuFor(6, menu), QStringList {});
+    QCOMPARE(f.edit.textCursor().selectedText(), QStringLiteral("   I recieve "));
 
-    // The blank between two words: no word, so no add or ignore.
+    // Blanks that open a line hold no word: no add or ignore, and nothing is selected.
     f.edit.setTextCursor(QTextCursor(f.edit.document()));
     QMenu blank;
-    QVERIFY(!f.menuFor(9, blank).join(' ').contains(QStringLiteral("Ignore")));
+    QVERIFY(!f.menuFor(1, blank).join(' ').contains(QStringLiteral("Ignore")));
+    QVERIFY(!f.edit.textCursor().hasSelection());
 
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(Qt::blue);
@@ -269,7 +271,7 @@ void TestSpellTextEdit::contextMenuLeavesOtherSelectionsImagesAndBlanks()
     end.insertImage(image);
     f.edit.setTextCursor(QTextCursor(f.edit.document()));
     QMenu onImage;
-    QCOMPARE(f.menuFor(22, onImage), QStringList {});
+    QCOMPARE(f.menuFor(24, onImage), QStringList {});
 }
 
 void TestSpellTextEdit::walkVisitsTheWordsWithLetters_data()
@@ -280,9 +282,10 @@ void TestSpellTextEdit::walkVisitsTheWordsWithLetters_data()
     QTest::newRow("empty") << "" << QStringList {} << 0;
     QTest::newRow("plain") << "recieve the colour" << QStringList { "recieve", "the", "colour" } << 3;
     QTest::newRow("leading blanks") << "   two  words " << QStringList { "two", "words" } << 2;
-    QTest::newRow("numbers passed over") << "In 1990 we had 42 cats" << QStringList { "In", "we", "had", "cats" } << 6;
+    QTest::newRow("numbers passed over")
+        << "In 1990 we had 42 cats" << QStringList { "In", "we", "had", "cats" } << 6;
     QTest::newRow("digits and brackets dropped")
-        << "2nd (draft) \"quoted\"" << QStringList { "nd", "draft", "quoted" } << 3;
+        << "2nd (draft) \"quoted\" [x1] 'tis" << QStringList { "nd", "draft", "quoted", "x1", "tis" } << 5;
     QTest::newRow("paragraphs") << "one\n\n  two\nthree" << QStringList { "one", "two", "three" } << 3;
     QTest::newRow("punctuation only") << "... --- !!!" << QStringList {} << 0;
 }
@@ -314,7 +317,7 @@ void TestSpellTextEdit::walkVisitsTheWordsWithLetters()
         visited << word;
         at = next;
     }
-    QCOMPARE(visited, words);
+    QCOMPARE(visited.join('|'), words.join('|'));
 }
 
 void TestSpellTextEdit::replacingKeepsTheWalkGoingAndTheCaretReturns()

@@ -135,7 +135,8 @@ void SpellChecker::restart()
     std::unique_ptr<Hunspell> hunspell;
     QByteArray encoding;
     try {
-        hunspell = std::make_unique<Hunspell>(QFile::encodeName(aff).constData(), QFile::encodeName(dic).constData());
+        hunspell = std::make_unique<Hunspell>(
+            QFile::encodeName(aff).constData(), QFile::encodeName(dic).constData());
         encoding = hunspell->get_dic_encoding();
     } catch (const std::exception &) {
         fail(tr("Failed to start spellchecker, the dictionary and/or affix file is damaged."));
@@ -143,7 +144,8 @@ void SpellChecker::restart()
     }
     QTextCodec *codec = encoding.isEmpty() ? nullptr : QTextCodec::codecForName(encoding);
     if (!codec) {
-        fail(tr("Failed to start spellchecker, unknown dictionary encoding %1.").arg(QString::fromLatin1(encoding)));
+        fail(tr("Failed to start spellchecker, unknown dictionary encoding %1.")
+                 .arg(QString::fromLatin1(encoding)));
         return;
     }
     m_hunspell = std::move(hunspell);

@@ -20,14 +20,17 @@ SpellLineEdit::SpellLineEdit(QLineEdit *edit, SpellChecker *checker, QObject *pa
     m_highlighter = new SpellLineEditHighlighter(edit, checker);
     if (checker) {
         connect(checker, &SpellChecker::changed, m_highlighter, &SpellLineEditHighlighter::rehighlight);
-        connect(checker, &SpellChecker::enableSyntaxHighlighter, m_highlighter, &SpellLineEditHighlighter::enable);
-        connect(checker, &SpellChecker::disableSyntaxHighlighter, m_highlighter, &SpellLineEditHighlighter::disable);
+        connect(checker, &SpellChecker::enableSyntaxHighlighter, m_highlighter,
+            &SpellLineEditHighlighter::enable);
+        connect(checker, &SpellChecker::disableSyntaxHighlighter, m_highlighter,
+            &SpellLineEditHighlighter::disable);
     }
     if (!edit)
         return;
     connect(edit, &QLineEdit::cursorPositionChanged, this, &SpellLineEdit::handleCursorPositionChanged);
     edit->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(edit, &QWidget::customContextMenuRequested, this, &SpellLineEdit::handleCustomContextMenuRequested);
+    connect(
+        edit, &QWidget::customContextMenuRequested, this, &SpellLineEdit::handleCustomContextMenuRequested);
 }
 
 SpellLineEdit::~SpellLineEdit() = default;

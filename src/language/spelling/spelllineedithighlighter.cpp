@@ -18,7 +18,8 @@ SpellLineEditHighlighter::SpellLineEditHighlighter(QLineEdit *edit, SpellChecker
     if (!edit)
         return;
     m_cursorPosition = edit->cursorPosition();
-    connect(edit, &QLineEdit::cursorPositionChanged, this, &SpellLineEditHighlighter::handleCursorPositionChanged);
+    connect(edit, &QLineEdit::cursorPositionChanged, this,
+        &SpellLineEditHighlighter::handleCursorPositionChanged);
     connect(edit, &QLineEdit::textChanged, this, &SpellLineEditHighlighter::rehighlight);
     rehighlight();
 }

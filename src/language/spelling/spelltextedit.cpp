@@ -186,12 +186,22 @@ std::pair<QVariant, QString> SpellTextEdit::nextWord(const QVariant &position)
     cursor.movePosition(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
     QString word = cursor.selectedText();
     // Blanks between words, and leading digits, brackets and quotes, are passed over; a word without
-    // any letter is skipped whole.
+    // any letter is skipped whole. The toolkit takes an opening bracket or quote for a word of its own,
+    // so once it is dropped the word right behind it comes first: jumping to the next word start from
+    // there would skip every bracketed or quoted word.
     while (!startsWithLetter(word)) {
         if (word.isEmpty()) {
-            if (cursor.atEnd() || !cursor.movePosition(QTextCursor::NextWord))
+            if (cursor.atEnd())
                 return exhausted;
-            cursor.movePosition(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
+            QTextCursor behind = cursor;
+            behind.movePosition(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
+            if (behind.position() > cursor.position()) {
+                cursor = behind;
+            } else {
+                if (!cursor.movePosition(QTextCursor::NextWord))
+                    return exhausted;
+                cursor.movePosition(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
+            }
         } else {
             const int end = cursor.position();
             cursor.setPosition(cursor.anchor() + 1);
