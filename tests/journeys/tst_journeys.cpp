@@ -17,6 +17,7 @@
 #include "io/foreign/msxmlbibliographyreader.h"
 #include "language/spelling/spellchecker.h"
 #include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvasideanode.h"
 #include "mapview/canvas/canvasideatitleedit.h"
 #include "mapview/canvas/canvasideatitletextedit.h"
 #include "mapview/canvas/canvasitem.h"
@@ -50,6 +51,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -1171,7 +1174,8 @@ void TestJourneys::misspeltTitleIsUnderlinedAndCorrectedFromItsMenu()
     QTemporaryDir folder;
     QVERIFY(QDir().mkpath(folder.filePath("en_GB")));
     for (const char *ext : { ".aff", ".dic" })
-        QVERIFY(QFile::copy(QStringLiteral("/usr/share/hunspell/en_GB") + ext, folder.filePath("en_GB/en_GB") + ext));
+        QVERIFY(QFile::copy(
+            QStringLiteral("/usr/share/hunspell/en_GB") + ext, folder.filePath("en_GB/en_GB") + ext));
     Program program;
     JOURNEY(program.start());
     Velto::SpellCheckerLib::SpellChecker::instance()->setDictionary(folder.filePath("en_GB/en_GB"));
@@ -1208,8 +1212,8 @@ void TestJourneys::misspeltTitleIsUnderlinedAndCorrectedFromItsMenu()
     const auto popup = [] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); };
     QVERIFY(QTest::qWaitFor([&] { return popup() != nullptr; }, waitMs));
     const QStringList entries = actionTexts(popup());
-    for (const char *entry : { "receive", "relieve", "reverie", "Add \"recieve\" to Personal Word List",
-             "Ignore \"recieve\"" })
+    for (const char *entry :
+        { "receive", "relieve", "reverie", "Add \"recieve\" to Personal Word List", "Ignore \"recieve\"" })
         QVERIFY2(entries.contains(entry), qPrintable(entries.join(", ")));
     for (QAction *action : popup()->actions()) {
         if (action->text() == QLatin1String("receive"))

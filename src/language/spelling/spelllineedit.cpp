@@ -2,11 +2,11 @@
 
 #include "language/spelling/spellchecker.h"
 #include "language/spelling/spelllineedithighlighter.h"
+#include "language/spelling/wordsegments.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
-#include <QRegularExpression>
 
 namespace Velto::SpellCheckerLib {
 
@@ -110,16 +110,7 @@ std::pair<QVariant, SpellCheckChunk *> SpellLineEdit::nextChunk(const QVariant &
 
 QVariant SpellLineEdit::startJob()
 {
-    m_wordCount = 0;
-    if (m_edit) {
-        static const QRegularExpression wordEnd(
-            QStringLiteral("\\w\\b"), QRegularExpression::UseUnicodePropertiesOption);
-        auto it = wordEnd.globalMatch(m_edit->text());
-        while (it.hasNext()) {
-            it.next();
-            ++m_wordCount;
-        }
-    }
+    m_wordCount = m_edit ? countWordEnds(m_edit->text()) : 0;
     return QVariant(0);
 }
 

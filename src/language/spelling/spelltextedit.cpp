@@ -2,11 +2,11 @@
 
 #include "language/spelling/spellchecker.h"
 #include "language/spelling/spelltextedithighlighter.h"
+#include "language/spelling/wordsegments.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QPoint>
-#include <QRegularExpression>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -128,16 +128,7 @@ std::pair<QVariant, SpellCheckChunk *> SpellTextEdit::nextChunk(const QVariant &
 
 QVariant SpellTextEdit::startJob()
 {
-    m_wordCount = 0;
-    if (m_edit) {
-        static const QRegularExpression wordEnd(
-            QStringLiteral("\\w\\b"), QRegularExpression::UseUnicodePropertiesOption);
-        auto it = wordEnd.globalMatch(m_edit->document()->toPlainText());
-        while (it.hasNext()) {
-            it.next();
-            ++m_wordCount;
-        }
-    }
+    m_wordCount = m_edit ? countWordEnds(m_edit->document()->toPlainText()) : 0;
     return QVariant(0);
 }
 

@@ -2,6 +2,7 @@
 
 #include "language/spelling/spellchecker.h"
 
+#include <QRegularExpression>
 #include <QTextBoundaryFinder>
 
 namespace Velto::SpellCheckerLib {
@@ -30,6 +31,16 @@ bool segmentMisspelt(const SpellChecker &checker, const QString &text, const Wor
     if (segment.length() == 1 && !text.at(segment.start).isLetter())
         return false;
     return !checker.isCorrect(text.mid(segment.start, segment.length()));
+}
+
+int countWordEnds(const QString &text)
+{
+    static const QRegularExpression wordEnd(
+        QStringLiteral("\\w\\b"), QRegularExpression::UseUnicodePropertiesOption);
+    int count = 0;
+    for (auto it = wordEnd.globalMatch(text); it.hasNext(); it.next())
+        ++count;
+    return count;
 }
 
 } // namespace Velto::SpellCheckerLib

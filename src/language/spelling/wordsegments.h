@@ -22,4 +22,8 @@ QVector<WordSegment> wordSegments(const QString &text);
 // else when the checker rejects it.
 bool segmentMisspelt(const SpellChecker &checker, const QString &text, const WordSegment &segment);
 
+// The word count of a spelling job: every word character followed by a word boundary, so numbers count
+// too although the walk passes them over.
+int countWordEnds(const QString &text);
+
 } // namespace Velto::SpellCheckerLib
