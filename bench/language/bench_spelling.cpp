@@ -6,6 +6,7 @@
 #include "language/spelling/spellchecker.h"
 #include "language/spelling/spelltextedit.h"
 #include "language/spelling/spelltextedithighlighter.h"
+#include "language/spelling/wordsegments.h"
 
 #include <QApplication>
 #include <QFile>
@@ -87,10 +88,17 @@ int main(int argc, char **argv)
     Bench::report("spelling misspelt words found", wrong, "words");
 
     QTextEdit pasted;
-    new SpellTextEdit(&pasted, checker, &pasted);
-    Bench::Stopwatch run;
     pasted.setPlainText(QString(1 << 20, QLatin1Char('x')));
-    Bench::report("spelling pasted 1 MB line without blanks", run);
+    auto *pastedSpell = new SpellTextEdit(&pasted, checker, &pasted);
+    Bench::Stopwatch run;
+    pastedSpell->highlighter()->rehighlight();
+    Bench::report("spelling highlight of a pasted 1 MB line without blanks", run);
+    // The cutting alone, without the toolkit laying out the marked line again.
+    const QString line(1 << 20, QLatin1Char('x'));
+    Bench::Stopwatch cut;
+    const int segments = Velto::SpellCheckerLib::wordSegments(line).size();
+    Bench::report("spelling word segments of a 1 MB line", cut);
+    Bench::report("spelling segments found", segments, "segments");
     delete checker;
     return 0;
 }
