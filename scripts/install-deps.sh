@@ -8,6 +8,8 @@ packages=(
     # program libraries
     qtbase5-dev libqt5svg5-dev qtmultimedia5-dev libqt5texttospeech5-dev libqt5networkauth5-dev
     libhunspell-dev hunspell-en-us zlib1g-dev
+    # the spelling tests check against the British dictionary, with the hunspell command as the oracle
+    hunspell-en-gb hunspell
     # run time: fonts and locales
     fonts-liberation locales
     # what the tests read or run

@@ -20,6 +20,11 @@
 #include "foundation/features/featuremanager.h"
 #include "foundation/settingssandbox.h"
 #include "io/foreign/msxmlbibliographyreader.h"
+#include "language/spelling/spellchecker.h"
+#include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvasideanode.h"
+#include "mapview/canvas/canvasideatitleedit.h"
+#include "mapview/canvas/canvasideatitletextedit.h"
 #include "mapview/canvas/canvasitem.h"
 #include "mapview/canvas/canvasview.h"
 #include "mapview/view/mmviewoptionscontainer.h"
@@ -58,6 +63,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -264,6 +271,7 @@ private slots:
     void ideaMapStyleAndOptionsPagesApply();
     void helpMenuOpensTheViewerAboutAndSupport();
     void imageSetsAndWebsiteHeaderAreEditedInDocumentSettings();
+    void misspeltTitleIsUnderlinedAndCorrectedFromItsMenu();
 };
 
 void TestJourneys::ideasLinksUndoSaveAndReopen()
@@ -1387,3 +1395,62 @@ int main(int argc, char **argv)
 }
 
 #include "tst_journeys.moc"
+
+void TestJourneys::misspeltTitleIsUnderlinedAndCorrectedFromItsMenu()
+{
+    // Debian's British dictionary in a dictionaries folder of its own, loaded as the spelling settings
+    // will load the chosen one.
+    QTemporaryDir folder;
+    QVERIFY(QDir().mkpath(folder.filePath("en_GB")));
+    for (const char *ext : { ".aff", ".dic" })
+        QVERIFY(QFile::copy(
+            QStringLiteral("/usr/share/hunspell/en_GB") + ext, folder.filePath("en_GB/en_GB") + ext));
+    Program program;
+    JOURNEY(program.start());
+    Velto::SpellCheckerLib::SpellChecker::instance()->setDictionary(folder.filePath("en_GB/en_GB"));
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    QVERIFY(firstIdeaWaitsForItsTitle(window));
+    JOURNEY(typeText("recieve the colour"));
+    Velto::MMView::CanvasIdeaTitleEdit *edit = nullptr;
+    for (Velto::MMView::CanvasItem *item : mapView(window)->canvas()->ideaItems()) {
+        if (item->isTitleEditOpen())
+            edit = qobject_cast<Velto::MMView::CanvasIdeaTitleEdit *>(item->titleEdit());
+    }
+    QVERIFY(edit);
+    Velto::MMView::CanvasIdeaTitleTextEdit *text = edit->textEdit();
+    const auto underlined = [text] {
+        QStringList marked;
+        const QTextBlock block = text->document()->firstBlock();
+        for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
+            if (range.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline)
+                marked << block.text().mid(range.start, range.length);
+        }
+        return marked;
+    };
+    QCOMPARE(underlined(), QStringList { "recieve" });
+
+    // Right-clicking the word offers the dictionary's corrections; choosing one puts it in the title.
+    QTextCursor inWord(text->document());
+    inWord.setPosition(3);
+    const QPoint inText = text->cursorRect(inWord).center() + QPoint(2, 0);
+    QGraphicsView *view = mapView(window);
+    const QPoint onView = view->mapFromScene(edit->mapToScene(text->viewport()->mapTo(text, inText)));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, onView, view->viewport()->mapToGlobal(onView));
+    QApplication::sendEvent(view->viewport(), &event);
+    const auto popup = [] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); };
+    QVERIFY(QTest::qWaitFor([&] { return popup() != nullptr; }, waitMs));
+    const QStringList entries = actionTexts(popup());
+    for (const char *entry :
+        { "receive", "relieve", "reverie", "Add \"recieve\" to Personal Word List", "Ignore \"recieve\"" })
+        QVERIFY2(entries.contains(entry), qPrintable(entries.join(", ")));
+    for (QAction *action : popup()->actions()) {
+        if (action->text() == QLatin1String("receive"))
+            action->trigger();
+    }
+    popup()->close();
+    QCOMPARE(text->toPlainText(), QStringLiteral("receive the colour"));
+    QCOMPARE(underlined(), QStringList {});
+    JOURNEY(pressKey(Qt::Key_Return));
+    QVERIFY(QTest::qWaitFor([&] { return ideaTitles(window).contains("receive the colour"); }, waitMs));
+}

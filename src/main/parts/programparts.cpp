@@ -9,6 +9,7 @@
 #include "editors/windows/ideaeditorfactories.h"
 #include "io/foreign/bibrecognition.h"
 #include "io/foreign/officesupport.h"
+#include "language/spelling/spellinginstaller.h"
 #include "main/container/containerfactoryimpl.h"
 #include "mapview/canvas/canvaspaste.h"
 #include "mapview/canvas/gridsettingswidget.h"
@@ -39,6 +40,7 @@ ProgramParts programParts()
     PrintMan::installPrintDialogs();
     MMView::installGridSettingsWindow();
     DocUI::registerIdeaEditorWindows();
+    SpellCheckerLib::installSpelling();
     SettingsUI::SettingsUIManager::addPageFactoryCreator(BibSettingsUI::registerSettingsPage);
     SettingsUI::SettingsUIManager::addPageFactoryCreator(TableStyleSettingsUI::registerSettingsPage);
     OptionsUI::registerOptionsPages();

@@ -1,0 +1,9 @@
+#include "app/views/spellcheckjob.h"
+
+namespace Velto::SpellCheckerLib {
+
+SpellCheckJob::~SpellCheckJob() = default;
+
+SpellCheckChunk::~SpellCheckChunk() = default;
+
+} // namespace Velto::SpellCheckerLib
