@@ -30,10 +30,25 @@ namespace {
 
 constexpr int selectScrollMargin = 50;
 
-// A kind together with a second value (a level or a status), as one key.
+// A kind together with a second value (a level, a status or nothing), as one key.
 quint64 selectKey(int kind, int value)
 {
     return (quint64(quint32(kind)) << 32) | quint32(value);
+}
+
+// Selects every idea among the parent's children whose key one of the seeds has.
+template <typename KeyOf> void selectIdeasLike(Node *parent, const QVector<IdeaNode *> &seeds, KeyOf key)
+{
+    QSet<quint64> wanted;
+    for (const IdeaNode *seed : seeds)
+        wanted.insert(key(seed));
+    if (wanted.isEmpty())
+        return;
+    for (auto it = parent->childIterator(); !it.atEnd(); it.next()) {
+        IdeaNode *idea = IdeaNode::toIdeaNode(it.current());
+        if (idea && wanted.contains(key(idea)))
+            idea->setSelected(true);
+    }
 }
 
 } // namespace
@@ -162,16 +177,7 @@ void MindmapViewImpl::selectSameTypeIdeas()
 {
     Node *parent = m_documentNode;
     widenSelection(true, [parent](const QVector<IdeaNode *> &seeds) {
-        QSet<int> kinds;
-        for (const IdeaNode *seed : seeds)
-            kinds.insert(seed->subtype());
-        if (kinds.isEmpty())
-            return;
-        for (auto it = parent->childIterator(); !it.atEnd(); it.next()) {
-            IdeaNode *idea = IdeaNode::toIdeaNode(it.current());
-            if (idea && kinds.contains(idea->subtype()))
-                idea->setSelected(true);
-        }
+        selectIdeasLike(parent, seeds, [](const IdeaNode *idea) { return selectKey(idea->subtype(), 0); });
     });
 }
 
@@ -179,16 +185,8 @@ void MindmapViewImpl::selectSameStatusIdeas()
 {
     Node *parent = m_documentNode;
     widenSelection(false, [parent](const QVector<IdeaNode *> &seeds) {
-        QSet<quint64> wanted;
-        for (const IdeaNode *seed : seeds)
-            wanted.insert(selectKey(seed->subtype(), seed->status()));
-        if (wanted.isEmpty())
-            return;
-        for (auto it = parent->childIterator(); !it.atEnd(); it.next()) {
-            IdeaNode *idea = IdeaNode::toIdeaNode(it.current());
-            if (idea && wanted.contains(selectKey(idea->subtype(), idea->status())))
-                idea->setSelected(true);
-        }
+        selectIdeasLike(
+            parent, seeds, [](const IdeaNode *idea) { return selectKey(idea->subtype(), idea->status()); });
     });
 }
 
@@ -306,7 +304,7 @@ IdeaNode *MindmapViewImpl::siblingIdea(IdeaNode *idea, bool forward)
         // The child links on the layer, hidden ones and references passed over.
         for (auto it = parent->neighbourIterator(layer); !it.atEnd(); it.next()) {
             IdeaNode *child = it.current();
-            if (child && child != parent && !child->isCollapsed(layer))
+            if (child && child != parent && child->isVisible(layer) && !child->isCollapsed(layer))
                 siblings.append(child);
         }
     } else if (m_documentNode) {
