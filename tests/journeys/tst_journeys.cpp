@@ -11,6 +11,8 @@
 #include "app/settings/settingssubdialog.h"
 #include "docman/print/printdialogscript.h"
 #include "document/core/documentobj.h"
+#include "document/core/layerednode.h"
+#include "document/core/nodevectoriterator.h"
 #include "document/styles/bibstyle.h"
 #include "document/styles/documentsettings.h"
 #include "document/styles/ideamapstyle.h"
@@ -68,6 +70,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+#include <QWheelEvent>
 #include <QtTest>
 
 using namespace Journeys;
@@ -230,6 +233,29 @@ QString exampleCopy(const QTemporaryDir &folder, const QString &name)
     return target;
 }
 
+// The titles of the selected ideas and links of the window's map, in the order they were selected.
+QStringList selectedTitles(DocWindow *window)
+{
+    QStringList titles;
+    Velto::Document::DocumentObj *doc = document(window);
+    if (!doc || !doc->documentNode())
+        return titles;
+    for (auto it = doc->documentNode()->selectedChildIterator(); !it.atEnd(); it.next()) {
+        if (it.current())
+            titles << it.current()->title();
+    }
+    return titles;
+}
+
+// Turns the mouse wheel over the map view at `point` by one notch (negative: towards the person).
+void turnWheel(DocWindow *window, const QPoint &point, int delta)
+{
+    QWidget *viewport = mapView(window)->viewport();
+    QWheelEvent wheel(point, viewport->mapToGlobal(point), QPoint(), QPoint(0, delta), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+}
+
 // Drags `data` onto the map view at `point` and drops it there, as a file manager does.
 bool dropOnMap(DocWindow *window, const QPoint &point, QMimeData *data)
 {
@@ -272,6 +298,7 @@ private slots:
     void helpMenuOpensTheViewerAboutAndSupport();
     void imageSetsAndWebsiteHeaderAreEditedInDocumentSettings();
     void misspeltTitleIsUnderlinedAndCorrectedFromItsMenu();
+    void wheelWalksFromIdeaToIdea();
 };
 
 void TestJourneys::ideasLinksUndoSaveAndReopen()
@@ -1374,6 +1401,38 @@ void TestJourneys::imageSetsAndWebsiteHeaderAreEditedInDocumentSettings()
     }
     QVERIFY2(withHeader.contains(folder.filePath("Volcanoes.html")),
         qPrintable(pages.join(", ") + " / " + withHeader.join(", ")));
+}
+
+void TestJourneys::wheelWalksFromIdeaToIdea()
+{
+    Program program;
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    const QList<QPoint> points = spreadPoints(window);
+    QVERIFY(firstIdeaWaitsForItsTitle(window));
+    JOURNEY(titleNewIdea(window, "Sun"));
+    JOURNEY(makeIdea(window, points.at(1), "Moon"));
+    JOURNEY(makeIdea(window, points.at(4), "Stars"));
+    JOURNEY(clickIdea(window, "Moon"));
+    QCOMPARE(selectedTitles(window), QStringList({ "Moon" }));
+    const QStringList steps = undoSteps(window);
+
+    // Each notch towards the person selects the next idea, each notch away the one before.
+    const QPoint over = ideaPoint(window, "Moon");
+    turnWheel(window, over, -120);
+    QCOMPARE(selectedTitles(window), QStringList({ "Stars" }));
+    // Past the last idea the selection stays.
+    turnWheel(window, over, -120);
+    QCOMPARE(selectedTitles(window), QStringList({ "Stars" }));
+    turnWheel(window, over, 120);
+    turnWheel(window, over, 120);
+    QCOMPARE(selectedTitles(window), QStringList({ "Sun" }));
+    turnWheel(window, over, 120);
+    QCOMPARE(selectedTitles(window), QStringList({ "Sun" }));
+    // Selecting is no edit.
+    QCOMPARE(undoSteps(window), steps);
+    QCOMPARE(ideaTitles(window), QStringList({ "Moon", "Stars", "Sun" }));
 }
 
 int main(int argc, char **argv)

@@ -3,124 +3,10 @@
 
 #include "mapview/view/mindmapviewimpl.h"
 
-#include "mapview/canvas/canvas.h"
-#include "mapview/canvas/canvasview.h"
-
 namespace Velto::MMView {
-
-QList<ShapeLib::Shape *> MindmapViewImpl::documentShapes()
-{
-    return {};
-}
-
-ShapeLib::Shape *MindmapViewImpl::commonShape()
-{
-    return nullptr;
-}
-
-ShapeLib::Shape *MindmapViewImpl::documentShape(const QUuid &)
-{
-    return nullptr;
-}
-
-QList<QColor> MindmapViewImpl::fillColorPalette()
-{
-    return {};
-}
-
-QList<QColor> MindmapViewImpl::lineColorPalette()
-{
-    return {};
-}
-
-QPair<QColor, bool> MindmapViewImpl::commonFillColor()
-{
-    return { QColor(), false };
-}
-
-int MindmapViewImpl::commonFillStyle()
-{
-    return -1;
-}
-
-int MindmapViewImpl::commonLineWidth()
-{
-    return -1;
-}
-
-QPair<QColor, bool> MindmapViewImpl::commonLineColor()
-{
-    return { QColor(), false };
-}
-
-int MindmapViewImpl::commonLinkDirection()
-{
-    return -1;
-}
-
-int MindmapViewImpl::commonLinkArrowStyle()
-{
-    return -1;
-}
-
-int MindmapViewImpl::commonTitleLocation()
-{
-    return -1;
-}
-
-int MindmapViewImpl::commonOrientation()
-{
-    return -1;
-}
-
-int MindmapViewImpl::commonSubtreeLayout()
-{
-    return -1;
-}
-
-int MindmapViewImpl::automaticFillColorAlgorithm()
-{
-    return -1;
-}
-
-int MindmapViewImpl::hasExpandedSubtreeIdeas()
-{
-    return -1;
-}
-
-int MindmapViewImpl::hasCollapsedSubtreeIdeas()
-{
-    return -1;
-}
-
-bool MindmapViewImpl::hasStyleIdeas()
-{
-    return false;
-}
-
-void MindmapViewImpl::fillIdeaStylePopup(QWidget *, int)
-{ }
-
-bool MindmapViewImpl::hasStyleLinks()
-{
-    return false;
-}
-
-void MindmapViewImpl::fillLinkStylePopup(QWidget *, int)
-{ }
-
-bool MindmapViewImpl::canCreateLinkedIdeas()
-{
-    return false;
-}
 
 void MindmapViewImpl::setOrientation(Global::Enums::Orientation)
 { }
-
-bool MindmapViewImpl::canSetSubtreeLayout()
-{
-    return false;
-}
 
 void MindmapViewImpl::setSubtreeLayout(Global::Enums::SubtreeLayout)
 { }
@@ -153,12 +39,6 @@ void MindmapViewImpl::unlockItems()
 {
     setIsLocked(false);
 }
-
-void MindmapViewImpl::centerAlignTitle()
-{ }
-
-void MindmapViewImpl::aboveAlignTitle()
-{ }
 
 void MindmapViewImpl::rotateClockwise()
 { }
@@ -241,54 +121,6 @@ void MindmapViewImpl::changeLinkToReference()
 void MindmapViewImpl::changeLinkToLink()
 { }
 
-void MindmapViewImpl::selectSameLevelIdeas()
-{ }
-
-bool MindmapViewImpl::canSelectSameLevelIdeas()
-{
-    return selectedIdeaCount() > 0;
-}
-
-void MindmapViewImpl::selectSameTypeIdeas()
-{ }
-
-bool MindmapViewImpl::canSelectSameTypeIdeas()
-{
-    return selectedIdeaCount() > 0;
-}
-
-void MindmapViewImpl::selectSameStatusIdeas()
-{ }
-
-bool MindmapViewImpl::canSelectSameStatusIdeas()
-{
-    return selectedIdeaCount() > 0;
-}
-
-void MindmapViewImpl::selectSubtreeIdeas()
-{ }
-
-bool MindmapViewImpl::canSelectSubtreeIdeas()
-{
-    return false;
-}
-
-void MindmapViewImpl::selectSubtreeLinks()
-{ }
-
-bool MindmapViewImpl::canSelectSubtreeLinks()
-{
-    return false;
-}
-
-void MindmapViewImpl::selectConnectedIdeas()
-{ }
-
-bool MindmapViewImpl::canSelectConnectedIdeas()
-{
-    return false;
-}
-
 void MindmapViewImpl::collapseSubtreeIdeas()
 { }
 
@@ -322,22 +154,6 @@ bool MindmapViewImpl::canCollapseEverythingButPreviousSubtreeIdeas()
 void MindmapViewImpl::collapseEverythingButPreviousSubtreeIdeas()
 { }
 
-void MindmapViewImpl::selectAllIdeas()
-{ }
-
-bool MindmapViewImpl::canSelectAllIdeas()
-{
-    return false;
-}
-
-void MindmapViewImpl::selectAllLinks()
-{ }
-
-bool MindmapViewImpl::canSelectAllLinks()
-{
-    return false;
-}
-
 void MindmapViewImpl::explode()
 { }
 
@@ -345,71 +161,6 @@ void MindmapViewImpl::splitIdeas()
 { }
 
 void MindmapViewImpl::joinIdeas()
-{ }
-
-bool MindmapViewImpl::showNumberLabels()
-{
-    Canvas *map = canvas();
-    return map && map->showNumberLabels();
-}
-
-void MindmapViewImpl::setShowNumberLabels(bool)
-{ }
-
-bool MindmapViewImpl::showIdeaTypeLabels(Document::IdeaNodeTypes::IdeaNodeType kind)
-{
-    Canvas *map = canvas();
-    return map && map->ideaTypeLabels().contains(kind);
-}
-
-void MindmapViewImpl::setShowIdeaTypeLabels(Document::IdeaNodeTypes::IdeaNodeType, bool)
-{ }
-
-bool MindmapViewImpl::showIdeaPoints()
-{
-    Canvas *map = canvas();
-    return map && map->showIdeaPoints();
-}
-
-void MindmapViewImpl::setShowIdeaPoints(bool)
-{ }
-
-bool MindmapViewImpl::showWordCount()
-{
-    Canvas *map = canvas();
-    return map && map->showWordCount();
-}
-
-void MindmapViewImpl::setShowWordCount(bool)
-{ }
-
-bool MindmapViewImpl::showLocks()
-{
-    Canvas *map = canvas();
-    return map && map->showLocks();
-}
-
-void MindmapViewImpl::setShowLocks(bool)
-{ }
-
-bool MindmapViewImpl::showTouchPoints()
-{
-    return m_canvasView && m_canvasView->showTouchPoints();
-}
-
-void MindmapViewImpl::setEnableShowTouchPoints(bool on)
-{
-    if (m_canvasView)
-        m_canvasView->setShowTouchPoints(on);
-}
-
-bool MindmapViewImpl::showModifiedAge()
-{
-    Canvas *map = canvas();
-    return map && map->showModifiedAge();
-}
-
-void MindmapViewImpl::setShowModifiedAge(bool)
 { }
 
 void MindmapViewImpl::selectedItemsConvertNode(int)

@@ -18,6 +18,7 @@
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasview.h"
 #include "widgets/animation/mousecursorhandle.h"
+#include "widgets/animation/smoothscrollareaanimation.h"
 #include "widgets/piemenu/piemenu.h"
 
 #include <QApplication>
@@ -138,6 +139,7 @@ MindmapViewImpl::MindmapViewImpl(QWidget *parent, const char *name, Qt::WindowFl
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view);
+    m_smoothScroll = new UIUtil::SmoothScrollAreaAnimation(view, this);
     connect(view, &CanvasView::wheelDelta, this, &MindmapViewImpl::handleWheelDelta, Qt::UniqueConnection);
 
     attachDocument(document);

@@ -44,6 +44,10 @@ class LayeredNode;
 class Node;
 } // namespace Velto::Document
 
+namespace Velto::UIUtil {
+class SmoothScrollAreaAnimation;
+}
+
 namespace Velto::MMView {
 
 class Canvas;
@@ -134,6 +138,10 @@ public:
     int changeBatchDepth() const { return m_batchDepth; }
     // Arranges the tree of every selected idea once, each with its own layout.
     void rearrangeSelectedSubtrees();
+    // Closes every open title editor on the canvas, keeping what was typed.
+    void closeTitleEditors();
+    // The animation that scrolls the canvas view to an idea.
+    UIUtil::SmoothScrollAreaAnimation *smoothScroll() const { return m_smoothScroll; }
 
     // The pie form of the canvas context menu.
     virtual void fillCanvasContextPieMenu(UIUtil::PieMenu *pie, bool full);
@@ -178,8 +186,9 @@ public:
     bool isStickyIdeas() override;
     void setPresentationMode(bool on) override;
     bool isPresentationMode() override;
-    // The commands of later parts of the map answer neutral values until they come; the label
-    // switches read the canvas.
+    // The commands of later parts of the map answer neutral values until they come. The label
+    // switches are the document's idea-map style's (no undo step; the canvas follows the style), but
+    // the touch points and the update rate belong to this view.
     QList<ShapeLib::Shape *> documentShapes() override;
     ShapeLib::Shape *commonShape() override;
     ShapeLib::Shape *documentShape(const QUuid &id) override;
@@ -435,8 +444,24 @@ public slots:
     void handleCanvasChanged(const QList<QRectF> &region);
     void handleCanvasRateTimerTimeout();
     void handlePinched();
-    virtual void handleDocumentSelectionChanged() { }
-    virtual void handleWheelDelta(int) { }
+    // A selection made in another view scrolls the map to its first idea; the map's own does not.
+    virtual void handleDocumentSelectionChanged();
+    // A wheel step selects the next (down) or previous (up) sibling of the selected idea and scrolls
+    // to it; nothing at either end of the siblings.
+    virtual void handleWheelDelta(int delta);
+    // Scrolls the canvas view, animated, until the idea is in view with a margin around it.
+    virtual void ensureIdeaVisible(const QUuid &id);
+    // A link-style pop-up entry: the style link's look (the map's link defaults for the null id)
+    // goes to every selected link as one step; nothing without selected links.
+    virtual void stylePopupActivated(const QUuid &styleId);
+    // Title location "invisible" for the selected ideas.
+    virtual void hideTitle();
+    // Whether the selected items (their titles) show in the text view; they come with the text-view
+    // commands of the map.
+    virtual void setSelectedItemsShowInTextView(bool) { }
+    virtual void setSelectedItemsShowTitleInTextView(bool) { }
+    virtual void hideSelectedItemsInTextView();
+    virtual void hideSelectedItemsTitleInTextView();
     void emitSelectionChanged();
     // A left double-click at a quarter of the view's width and height, as a person makes the first
     // idea of an empty map.
@@ -504,6 +529,20 @@ private:
     QList<Document::Node *> visibleCentralIdeas() const;
     bool addIdeaAtPos(const QPoint &pos, Document::IdeaNode *(Canvas::*insert)(const QPointF &));
     int countChildren(bool selectedOnly, int nodeType, bool centralOnly);
+    // 1 when an idea below a selected idea is collapsed (expanded, for false), 0 when none is, -1
+    // without a selected idea.
+    int subtreeStateBelowSelection(bool collapsed);
+    // The selected ideas (those visible on the layer, when asked), shallow levels first.
+    QVector<Document::IdeaNode *> selectedIdeasShallowFirst(bool visibleOnly);
+    // Selects every child of the class, hidden ones too, with one selection change.
+    void selectAllOfType(int nodeType);
+    // The frame of the widening selection commands: the seeds taken at the start, one selection
+    // change, the wait cursor meanwhile.
+    void widenSelection(
+        bool visibleSeeds, const std::function<void(const QVector<Document::IdeaNode *> &)> &widen);
+    // The next (previous) visible sibling of the idea on the layer: the children of its parent, or the
+    // central ideas; null at the end.
+    Document::IdeaNode *siblingIdea(Document::IdeaNode *idea, bool forward);
     // The selected ideas and links, as a snapshot that edits may change under.
     QVector<QPointer<Document::DrawableNode>> selectedDrawables() const;
     // A title-format command: each selected item edited, or without a selection the style's default.
@@ -526,6 +565,7 @@ private:
     int m_pinchGestures = 0;
     QTimer *m_rateTimer = nullptr;
     QTimer *m_startClickTimer = nullptr;
+    UIUtil::SmoothScrollAreaAnimation *m_smoothScroll = nullptr;
     bool m_updateRateShown = false;
     int m_batchDepth = 0;
     bool m_selectionChangedPending = false;

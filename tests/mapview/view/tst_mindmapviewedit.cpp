@@ -11,6 +11,7 @@
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvaspaste.h"
 #include "mapview/docpin.h"
+#include "mapview/editmap.h"
 #include "mapview/view/mindmapviewimpl.h"
 #include "references/model/bibrefstruct.h"
 #include "shapes/shape.h"
@@ -27,61 +28,6 @@ using Velto::Document::DrawableNode;
 using Velto::Document::IdeaNode;
 using Velto::Document::LinkNode;
 using Velto::Document::Node;
-
-namespace {
-
-bool alive(const Node *node)
-{
-    return node && node->state() != Node::Deleted;
-}
-
-// A document with a map frame on it; ideas are added before the frame is made.
-struct EditMap
-{
-    EditMap()
-        : pin(&document)
-    { }
-    void open()
-    {
-        document.checkConsistency(true);
-        document.undoStack()->clear();
-        frame.reset(new MindmapViewImpl(nullptr, "mmview", Qt::WindowFlags(), nullptr, &document));
-        frame->resize(800, 600);
-    }
-    void select(const QList<DrawableNode *> &items)
-    {
-        document.documentNode()->clearSelection();
-        for (DrawableNode *item : items)
-            item->setSelected(true);
-    }
-    int steps() const { return document.undoStack()->count(); }
-    QString undoText() const { return document.undoStack()->undoText(); }
-    Velto::Document::IdeaMapStyle *style() { return document.documentSettings()->ideaMapStyle(); }
-    LinkNode *linkBetween(const IdeaNode *a, const IdeaNode *b)
-    {
-        for (Node *node : document.documentNode()->childrenOfType(Node::LinkNodeType)) {
-            LinkNode *link = LinkNode::toLinkNode(node);
-            if (alive(link)
-                && ((link->fromIdea() == a && link->toIdea() == b)
-                    || (link->fromIdea() == b && link->toIdea() == a)))
-                return link;
-        }
-        return nullptr;
-    }
-    int count(int type)
-    {
-        int n = 0;
-        for (Node *node : document.documentNode()->childrenOfType(type))
-            n += alive(node);
-        return n;
-    }
-
-    LiveDocument document;
-    DocPin pin;
-    std::unique_ptr<MindmapViewImpl> frame;
-};
-
-} // namespace
 
 class TestMindmapViewEdit : public QObject
 {

@@ -1,0 +1,580 @@
+// What the map reports to the idea-map manager's tool bars and menus: the common values of the
+// selection, the shapes the document offers, the can-queries of the selection commands, the label
+// switches and the link-style pop-up. Every query walks the selection or the children once; the
+// manager asks after every change of the selection.
+
+#include "mapview/view/mindmapviewimpl.h"
+
+#include "document/core/layerednode.h"
+#include "document/core/nodevectoriterator.h"
+#include "document/core/shapenode.h"
+#include "document/ideas/ideanode.h"
+#include "document/ideas/ideanodeiterators.h"
+#include "document/links/linknode.h"
+#include "document/styles/ideamapstyle.h"
+#include "document/undo/operationhandle.h"
+#include "document/undo/operationstack.h"
+#include "foundation/features/featuremanager.h"
+#include "mapview/canvas/canvasview.h"
+#include "shapes/shape.h"
+#include "shapes/shapesfactory.h"
+
+#include <QAction>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace Velto::MMView {
+
+using Document::DrawableNode;
+using Document::IdeaMapStyle;
+using Document::IdeaNode;
+using Document::LinkNode;
+using Document::Node;
+namespace Kinds = Document::IdeaNodeTypes;
+
+namespace {
+
+constexpr int featureCreateLinkedIdeas = 126;
+
+bool queryIdeaOrLink(Node *node)
+{
+    return IdeaNode::toIdeaNode(node) || LinkNode::toLinkNode(node);
+}
+
+// The common value of the selected items that `read` answers for (the others give no value): the
+// first value, or `mixed` as soon as a later one differs; `fallback` when no item gives one.
+template <typename Read> int queryCommonInt(const Node *parent, int fallback, int mixed, Read read)
+{
+    if (!parent)
+        return fallback;
+    bool found = false;
+    int common = fallback;
+    for (auto it = parent->selectedChildIterator(); !it.atEnd(); it.next()) {
+        int value = 0;
+        if (!read(it.current(), value))
+            continue;
+        if (!found) {
+            found = true;
+            common = value;
+        } else if (value != common) {
+            return mixed;
+        }
+    }
+    return common;
+}
+
+// The first valid colour among the selected ideas and links, with false once a later one differs;
+// the fallback with true when none has a valid colour.
+template <typename Read>
+QPair<QColor, bool> queryCommonColor(const Node *parent, const QColor &fallback, Read read)
+{
+    if (!parent)
+        return { fallback, true };
+    QColor first;
+    for (auto it = parent->selectedChildIterator(); !it.atEnd(); it.next()) {
+        if (!queryIdeaOrLink(it.current()))
+            continue;
+        const QColor color = read(DrawableNode::toDrawableNode(it.current()));
+        if (!first.isValid()) {
+            first = color;
+        } else if (color != first) {
+            return { first, false };
+        }
+    }
+    return first.isValid() ? qMakePair(first, true) : qMakePair(fallback, true);
+}
+
+// Whether the idea has another idea below it on the layer.
+bool queryHasSubtree(const IdeaNode *idea, int layer)
+{
+    Document::IdeaNodeConstSubtreeIterator it(idea, layer);
+    return it.next() != nullptr;
+}
+
+} // namespace
+
+// ---- colours, lines and links
+
+QList<QColor> MindmapViewImpl::fillColorPalette()
+{
+    return m_ideaMapStyle ? m_ideaMapStyle->defaultFillColorPalette().toList() : QList<QColor>();
+}
+
+QList<QColor> MindmapViewImpl::lineColorPalette()
+{
+    return m_ideaMapStyle ? m_ideaMapStyle->defaultLineColorPalette().toList() : QList<QColor>();
+}
+
+QPair<QColor, bool> MindmapViewImpl::commonFillColor()
+{
+    const QColor fallback = m_ideaMapStyle ? m_ideaMapStyle->defaultIdeaFillColor(Kinds::Text) : QColor();
+    return queryCommonColor(
+        m_documentNode, fallback, [](const DrawableNode *item) { return item->fillColor(); });
+}
+
+int MindmapViewImpl::commonFillStyle()
+{
+    const int fallback = m_ideaMapStyle ? m_ideaMapStyle->defaultIdeaFillStyle(Kinds::Text) : -1;
+    return queryCommonInt(m_documentNode, fallback, -1, [](Node *node, int &value) {
+        if (!queryIdeaOrLink(node))
+            return false;
+        value = DrawableNode::toDrawableNode(node)->fillStyle();
+        return true;
+    });
+}
+
+int MindmapViewImpl::commonLineWidth()
+{
+    const int fallback = m_ideaMapStyle ? m_ideaMapStyle->defaultLinkLineWidth() : -1;
+    return queryCommonInt(m_documentNode, fallback, -1, [](Node *node, int &value) {
+        if (!queryIdeaOrLink(node))
+            return false;
+        value = DrawableNode::toDrawableNode(node)->lineWidth();
+        return true;
+    });
+}
+
+QPair<QColor, bool> MindmapViewImpl::commonLineColor()
+{
+    const QColor fallback = m_ideaMapStyle ? m_ideaMapStyle->defaultLinkLineColor() : QColor();
+    return queryCommonColor(
+        m_documentNode, fallback, [](const DrawableNode *item) { return item->lineColor(); });
+}
+
+int MindmapViewImpl::commonLinkDirection()
+{
+    const int fallback = m_ideaMapStyle ? m_ideaMapStyle->defaultLinkDirection() : -1;
+    return queryCommonInt(m_documentNode, fallback, -1, [](Node *node, int &value) {
+        const LinkNode *link = LinkNode::toLinkNode(node);
+        if (link)
+            value = link->direction();
+        return link != nullptr;
+    });
+}
+
+int MindmapViewImpl::commonLinkArrowStyle()
+{
+    const int fallback = m_ideaMapStyle ? m_ideaMapStyle->defaultLinkArrowStyle() : -1;
+    return queryCommonInt(m_documentNode, fallback, -1, [](Node *node, int &value) {
+        const LinkNode *link = LinkNode::toLinkNode(node);
+        if (link)
+            value = link->arrowStyle();
+        return link != nullptr;
+    });
+}
+
+// ---- ideas
+
+int MindmapViewImpl::commonTitleLocation()
+{
+    const int fallback = m_ideaMapStyle ? m_ideaMapStyle->defaultIdeaTitleAlignment(Kinds::Text) : -1;
+    return queryCommonInt(m_documentNode, fallback, -1, [](Node *node, int &value) {
+        const IdeaNode *idea = IdeaNode::toIdeaNode(node);
+        if (idea)
+            value = idea->titleLocation();
+        return idea != nullptr;
+    });
+}
+
+int MindmapViewImpl::commonOrientation()
+{
+    const int layer = currentLayer();
+    // Two different orientations answer 0: the numbering buttons then show neither direction.
+    return queryCommonInt(m_documentNode, 1, 0, [layer](Node *node, int &value) {
+        const IdeaNode *idea = IdeaNode::toIdeaNode(node);
+        if (idea)
+            value = idea->orientation(layer);
+        return idea != nullptr;
+    });
+}
+
+int MindmapViewImpl::commonSubtreeLayout()
+{
+    const int layer = currentLayer();
+    return queryCommonInt(m_documentNode, -1, -1, [layer](Node *node, int &value) {
+        const IdeaNode *idea = IdeaNode::toIdeaNode(node);
+        if (idea)
+            value = idea->subtreeLayout(layer);
+        return idea != nullptr;
+    });
+}
+
+int MindmapViewImpl::automaticFillColorAlgorithm()
+{
+    return m_ideaMapStyle ? m_ideaMapStyle->autoIdeaFillTextColorAlgorithm() : -1;
+}
+
+int MindmapViewImpl::hasExpandedSubtreeIdeas()
+{
+    return subtreeStateBelowSelection(false);
+}
+
+int MindmapViewImpl::hasCollapsedSubtreeIdeas()
+{
+    return subtreeStateBelowSelection(true);
+}
+
+int MindmapViewImpl::subtreeStateBelowSelection(bool collapsed)
+{
+    const int layer = currentLayer();
+    const QVector<IdeaNode *> seeds = selectedIdeasShallowFirst(false);
+    if (seeds.isEmpty())
+        return -1;
+    // A seed below one walked before was looked at with everything below it.
+    QSet<const IdeaNode *> walked;
+    for (const IdeaNode *seed : seeds) {
+        if (walked.contains(seed))
+            continue;
+        Document::IdeaNodeConstSubtreeIterator below(seed, layer);
+        for (const IdeaNode *idea = below.next(); idea; idea = below.next()) {
+            if (idea->isCollapsed(layer) == collapsed)
+                return 1;
+            walked.insert(idea);
+        }
+    }
+    return 0;
+}
+
+// ---- style items
+
+bool MindmapViewImpl::hasStyleIdeas()
+{
+    if (!m_documentNode)
+        return false;
+    for (auto it = m_documentNode->childIterator(); !it.atEnd(); it.next()) {
+        const IdeaNode *idea = IdeaNode::toIdeaNode(it.current());
+        if (idea && idea->isStyle())
+            return true;
+    }
+    return false;
+}
+
+bool MindmapViewImpl::hasStyleLinks()
+{
+    if (!m_documentNode)
+        return false;
+    for (auto it = m_documentNode->childIterator(); !it.atEnd(); it.next()) {
+        const LinkNode *link = LinkNode::toLinkNode(it.current());
+        if (link && link->isStyle())
+            return true;
+    }
+    return false;
+}
+
+void MindmapViewImpl::fillIdeaStylePopup(QWidget *, int)
+{
+    // The map offers its style ideas through the selection context menu instead.
+}
+
+void MindmapViewImpl::fillLinkStylePopup(QWidget *popup, int)
+{
+    if (!popup)
+        return;
+    auto addEntry = [this, popup](const QString &text, const QUuid &id) {
+        auto *action = new QAction(text, popup);
+        action->setData(id.toString());
+        popup->addAction(action);
+        connect(action, &QAction::triggered, this, [this, id] { stylePopupActivated(id); });
+    };
+    addEntry(tr("default"), QUuid());
+    if (!m_documentNode)
+        return;
+    for (auto it = m_documentNode->childIterator(); !it.atEnd(); it.next()) {
+        const LinkNode *link = LinkNode::toLinkNode(it.current());
+        if (link && link->isStyle())
+            addEntry(link->title(), link->id());
+    }
+}
+
+void MindmapViewImpl::stylePopupActivated(const QUuid &styleId)
+{
+    if (isReadOnly() || !m_documentNode)
+        return;
+    const LinkNode *style = nullptr;
+    if (!styleId.isNull()) {
+        style = LinkNode::toLinkNode(m_documentNode->findNode(styleId));
+        // A style link deleted since the pop-up was filled leaves the links as they are.
+        if (!style || style->state() == Node::Deleted)
+            return;
+    } else if (!m_ideaMapStyle) {
+        return;
+    }
+    QVector<QPointer<LinkNode>> links;
+    for (const QPointer<DrawableNode> &drawable : selectedDrawables()) {
+        if (LinkNode *link = LinkNode::toLinkNode(drawable.data()))
+            links.append(link);
+    }
+    if (links.isEmpty())
+        return;
+    const IdeaMapStyle *defaults = m_ideaMapStyle;
+    const QColor lineColor = style ? style->lineColor() : defaults->defaultLinkLineColor();
+    const int lineWidth = style ? style->lineWidth() : defaults->defaultLinkLineWidth();
+    const int direction = style ? style->direction() : defaults->defaultLinkDirection();
+    const int arrowStyle = style ? style->arrowStyle() : defaults->defaultLinkArrowStyle();
+    const int lineStyle = style ? style->lineStyle() : defaults->defaultLinkLineStyle();
+    const QColor fillColor = style ? style->fillColor() : defaults->defaultLinkFillColor();
+    const QColor textColor = style ? style->textColor() : defaults->defaultLinkTextColor();
+    const QFont font = style ? style->font() : defaults->defaultLinkFont();
+    runCommand(tr("apply link style"), [&] {
+        for (const QPointer<LinkNode> &link : qAsConst(links)) {
+            if (!link)
+                continue;
+            link->setLineColor(lineColor);
+            link->setLineWidth(lineWidth);
+            link->setDirection(direction);
+            link->setArrowStyle(arrowStyle);
+            link->setLineStyle(lineStyle);
+            link->setFillColor(fillColor);
+            link->setTextColor(textColor);
+            link->setFont(font);
+        }
+    });
+}
+
+// ---- can-queries
+
+bool MindmapViewImpl::canCreateLinkedIdeas()
+{
+    if (!m_documentNode || !FeatureMan::FeatureManager::isFeatureEnabled(featureCreateLinkedIdeas))
+        return false;
+    int ideas = 0;
+    for (auto it = m_documentNode->selectedChildIterator(); !it.atEnd() && ideas < 2; it.next())
+        ideas += IdeaNode::toIdeaNode(it.current()) != nullptr;
+    return ideas == 1;
+}
+
+bool MindmapViewImpl::canSetSubtreeLayout()
+{
+    if (!m_documentNode)
+        return false;
+    const int layer = currentLayer();
+    for (auto it = m_documentNode->childIterator(); !it.atEnd(); it.next()) {
+        const IdeaNode *idea = IdeaNode::toIdeaNode(it.current());
+        if (idea && idea->isVisibleCentralIdea(layer))
+            return true;
+    }
+    return false;
+}
+
+bool MindmapViewImpl::canSelectSameLevelIdeas()
+{
+    return selectedIdeaCount() > 0;
+}
+
+bool MindmapViewImpl::canSelectSameTypeIdeas()
+{
+    return selectedIdeaCount() > 0;
+}
+
+bool MindmapViewImpl::canSelectSameStatusIdeas()
+{
+    return selectedIdeaCount() > 0;
+}
+
+bool MindmapViewImpl::canSelectSubtreeIdeas()
+{
+    if (!m_documentNode)
+        return false;
+    const int layer = currentLayer();
+    for (auto it = m_documentNode->selectedChildIterator(); !it.atEnd(); it.next()) {
+        const IdeaNode *idea = IdeaNode::toIdeaNode(it.current());
+        if (idea && idea->isVisible(layer) && queryHasSubtree(idea, layer))
+            return true;
+    }
+    return false;
+}
+
+bool MindmapViewImpl::canSelectSubtreeLinks()
+{
+    if (!m_documentNode)
+        return false;
+    const int layer = currentLayer();
+    for (auto it = m_documentNode->selectedChildIterator(); !it.atEnd(); it.next()) {
+        // A selected link stands for the subtree below it; a selected idea for its own.
+        const LinkNode *link = LinkNode::toLinkNode(it.current());
+        const IdeaNode *idea = link ? link->toIdea() : IdeaNode::toIdeaNode(it.current());
+        if (idea && queryHasSubtree(idea, layer))
+            return true;
+    }
+    return false;
+}
+
+bool MindmapViewImpl::canSelectConnectedIdeas()
+{
+    if (!m_documentNode)
+        return false;
+    const int layer = currentLayer();
+    for (auto it = m_documentNode->selectedChildIterator(); !it.atEnd(); it.next()) {
+        const IdeaNode *idea = IdeaNode::toIdeaNode(it.current());
+        if (!idea)
+            continue;
+        for (const Document::DrawableNodePtr &entry : idea->neighbourEntries(layer)) {
+            const LinkNode *link = LinkNode::toLinkNode(entry.data());
+            if (link && !link->isReference())
+                return true;
+        }
+    }
+    return false;
+}
+
+bool MindmapViewImpl::canSelectAllIdeas()
+{
+    return visibleIdeaCount() > 0;
+}
+
+bool MindmapViewImpl::canSelectAllLinks()
+{
+    return visibleLinkCount() > 0;
+}
+
+// ---- shapes
+
+QList<ShapeLib::Shape *> MindmapViewImpl::documentShapes()
+{
+    QList<ShapeLib::Shape *> shapes;
+    for (ShapeLib::Shape *shape : ShapeLib::ShapesFactory::allListedShapes()) {
+        if (shape)
+            shapes.append(shape);
+    }
+    if (m_resourcesNode) {
+        for (auto it = m_resourcesNode->childIterator(); !it.atEnd(); it.next()) {
+            const Document::ShapeNode *held = Document::ShapeNode::toShapeNode(it.current());
+            ShapeLib::Shape *shape = held ? held->shape() : nullptr;
+            // The image placeholder is the only shape that is not listed.
+            if (!shape || !shape->isListed())
+                continue;
+            const bool known = std::any_of(shapes.cbegin(), shapes.cend(),
+                [shape](const ShapeLib::Shape *listed) { return listed->isEqual(shape); });
+            if (!known)
+                shapes.append(shape);
+        }
+    }
+    std::stable_sort(shapes.begin(), shapes.end(), [](const ShapeLib::Shape *a, const ShapeLib::Shape *b) {
+        const QString kindA = a->typeName();
+        const QString kindB = b->typeName();
+        if (kindA != kindB)
+            return kindA < kindB;
+        return a->name() < b->name();
+    });
+    return shapes;
+}
+
+ShapeLib::Shape *MindmapViewImpl::documentShape(const QUuid &id)
+{
+    const QList<ShapeLib::Shape *> shapes = documentShapes();
+    for (ShapeLib::Shape *shape : shapes) {
+        if (shape->uuid() == id)
+            return shape;
+    }
+    return nullptr;
+}
+
+ShapeLib::Shape *MindmapViewImpl::commonShape()
+{
+    if (m_documentNode) {
+        ShapeLib::Shape *candidate = nullptr;
+        for (auto it = m_documentNode->selectedChildIterator(); !it.atEnd(); it.next()) {
+            const IdeaNode *idea = IdeaNode::toIdeaNode(it.current());
+            if (!idea)
+                continue;
+            ShapeLib::Shape *shape = idea->shape();
+            if (!candidate)
+                candidate = shape;
+            else if (shape != candidate)
+                return nullptr;
+        }
+        if (candidate)
+            return candidate;
+    }
+    if (!m_ideaMapStyle)
+        return nullptr;
+    const QUuid defaultId = m_ideaMapStyle->defaultIdeaShapeUuid(Kinds::Text);
+    if (!defaultId.isNull() && m_resourcesNode) {
+        if (const Document::ShapeNode *held
+            = Document::ShapeNode::toShapeNode(m_resourcesNode->childById(defaultId)))
+            return held->shape();
+    }
+    return ShapeLib::ShapesFactory::findShape(m_ideaMapStyle->defaultIdeaShapeName(Kinds::Text));
+}
+
+// ---- label switches
+
+bool MindmapViewImpl::showNumberLabels()
+{
+    return m_ideaMapStyle && m_ideaMapStyle->showNumberLabels();
+}
+
+void MindmapViewImpl::setShowNumberLabels(bool on)
+{
+    if (m_ideaMapStyle)
+        m_ideaMapStyle->setShowNumberLabels(on);
+}
+
+bool MindmapViewImpl::showIdeaTypeLabels(Kinds::IdeaNodeType kind)
+{
+    return m_ideaMapStyle && m_ideaMapStyle->showIdeaTypeLabel(kind);
+}
+
+void MindmapViewImpl::setShowIdeaTypeLabels(Kinds::IdeaNodeType kind, bool on)
+{
+    if (m_ideaMapStyle)
+        m_ideaMapStyle->setShowIdeaTypeLabel(kind, on);
+}
+
+bool MindmapViewImpl::showIdeaPoints()
+{
+    return m_ideaMapStyle && m_ideaMapStyle->showIdeaPoints();
+}
+
+void MindmapViewImpl::setShowIdeaPoints(bool on)
+{
+    if (m_ideaMapStyle)
+        m_ideaMapStyle->setShowIdeaPoints(on);
+}
+
+bool MindmapViewImpl::showWordCount()
+{
+    return m_ideaMapStyle && m_ideaMapStyle->showWordCount();
+}
+
+void MindmapViewImpl::setShowWordCount(bool on)
+{
+    if (m_ideaMapStyle)
+        m_ideaMapStyle->setShowWordCount(on);
+}
+
+bool MindmapViewImpl::showLocks()
+{
+    return m_ideaMapStyle && m_ideaMapStyle->showLocks();
+}
+
+void MindmapViewImpl::setShowLocks(bool on)
+{
+    if (m_ideaMapStyle)
+        m_ideaMapStyle->setShowLocks(on);
+}
+
+bool MindmapViewImpl::showModifiedAge()
+{
+    return m_ideaMapStyle && m_ideaMapStyle->showModifiedAge();
+}
+
+void MindmapViewImpl::setShowModifiedAge(bool on)
+{
+    if (m_ideaMapStyle)
+        m_ideaMapStyle->setShowModifiedAge(on);
+}
+
+bool MindmapViewImpl::showTouchPoints()
+{
+    return m_canvasView && m_canvasView->showTouchPoints();
+}
+
+void MindmapViewImpl::setEnableShowTouchPoints(bool on)
+{
+    if (m_canvasView)
+        m_canvasView->setShowTouchPoints(on);
+}
+
+} // namespace Velto::MMView
