@@ -35,6 +35,10 @@ packages=(
     libreoffice-impress-nogui
     # reads the exported Word files in the tests (Debian's own python3, /usr/bin/python3)
     python3-docx
+    # run time: TIFF, TGA and MNG pictures and animations in image ideas
+    qt5-image-formats-plugins
+    # checks the pictures and animations the image editor saves, in the tests (/usr/bin/python3)
+    python3-pil
 )
 
 missing=()
