@@ -22,13 +22,21 @@ set(VELTO_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of the unity build"
 # Qt headers every library may precompile; a module adds its own with PCH.
 set(VELTO_BASE_PCH <QObject> <QString> <QStringList> <QByteArray> <QVector> <QList> <QMap> <QHash> <QVariant> <QDebug> <QFile> <QDir> <QUuid>)
 
-# The gold linker links the sanitized test programs in about half the time of the default one.
+# Linking the sanitized test programs is a large part of a cold build. LLVM's linker links one in about
+# half the processor time of gold (3 s against 7 s for a program that uses most modules), with one
+# thread: the build already runs as many links side by side as there are cores, and more threads per
+# link only add processor time. gold where lld is missing.
 include(CheckLinkerFlag)
-check_linker_flag(CXX -fuse-ld=gold VELTO_HAVE_GOLD)
+check_linker_flag(CXX "-fuse-ld=lld;-Wl,--threads=1" VELTO_HAVE_LLD)
+if(NOT VELTO_HAVE_LLD)
+    check_linker_flag(CXX -fuse-ld=gold VELTO_HAVE_GOLD)
+endif()
 
 function(velto_apply_flags target)
     target_compile_options(${target} PRIVATE -Wall -Wextra)
-    if(VELTO_HAVE_GOLD)
+    if(VELTO_HAVE_LLD)
+        target_link_options(${target} PRIVATE -fuse-ld=lld -Wl,--threads=1)
+    elseif(VELTO_HAVE_GOLD)
         target_link_options(${target} PRIVATE -fuse-ld=gold)
     endif()
     if(VELTO_SANITIZE)
