@@ -11,9 +11,11 @@ export CCACHE_BASEDIR="$src"
 export CCACHE_NOHASHDIR=1
 
 jobs=$(nproc)
+# Line tables (-g1) are all that the sanitizers' reports need (function, file and line); full debug
+# information makes every object and test program about twice as large and slower to compile and link.
 cmake -S . -B build/test -G Ninja \
     -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+    -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
     -DVELTO_SANITIZE=ON -DVELTO_TESTS=ON
 cmake --build build/test -j "$jobs"
 cd build/test
