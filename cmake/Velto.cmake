@@ -19,6 +19,17 @@ set(VELTO_TEST_DATA_DIR "${PROJECT_SOURCE_DIR}/tests/data")
 option(VELTO_UNITY_BUILD "Compile each library in batches of sources" ON)
 set(VELTO_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of the unity build")
 
+# The test build links some three hundred test programs. Against static module libraries each link
+# copies and relocates most of the program again; against shared ones it only records their names, so
+# scripts/test.sh builds the modules as shared libraries. The program itself (scripts/run.sh) stays one
+# static executable.
+option(VELTO_SHARED_LIBS "Build the module libraries as shared libraries" OFF)
+if(VELTO_SHARED_LIBS)
+    set(VELTO_LIBRARY_TYPE SHARED)
+else()
+    set(VELTO_LIBRARY_TYPE STATIC)
+endif()
+
 # Qt headers every library may precompile; a module adds its own with PCH.
 set(VELTO_BASE_PCH <QObject> <QString> <QStringList> <QByteArray> <QVector> <QList> <QMap> <QHash> <QVariant> <QDebug> <QFile> <QDir> <QUuid>)
 
@@ -47,14 +58,15 @@ function(velto_apply_flags target)
 endfunction()
 
 # velto_add_library(<module> [DEPS targets...] [PCH headers...])
-# Builds the static library velto_<module> from every source below the current folder.
+# Builds the library velto_<module> (static unless VELTO_SHARED_LIBS) from every source below the
+# current folder.
 function(velto_add_library module)
     cmake_parse_arguments(ARG "" "" "DEPS;PCH" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
          "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h"
          "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc" "${CMAKE_CURRENT_SOURCE_DIR}/*.ui")
     set(target velto_${module})
-    add_library(${target} STATIC ${sources})
+    add_library(${target} ${VELTO_LIBRARY_TYPE} ${sources})
     # A header added to the folder is found by the glob, but automoc in an existing build folder
     # would not look at it again (its outputs depend only on the headers it saw before): when the
     # list of sources changes, drop automoc's timestamp so that it runs anew.
