@@ -20,9 +20,8 @@ option(VELTO_UNITY_BUILD "Compile each library in batches of sources" ON)
 set(VELTO_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of the unity build")
 
 # The test build links some three hundred test programs. Against static module libraries each link
-# copies and relocates most of the program again; against shared ones it only records their names, so
-# scripts/test.sh builds the modules as shared libraries. The program itself (scripts/run.sh) stays one
-# static executable.
+# copies and relocates most of the program again; against shared ones it only records their names. The
+# program itself (scripts/run.sh) stays one static executable.
 option(VELTO_SHARED_LIBS "Build the module libraries as shared libraries" OFF)
 if(VELTO_SHARED_LIBS)
     set(VELTO_LIBRARY_TYPE SHARED)
