@@ -5,6 +5,8 @@ set -euo pipefail
 packages=(
     # build tools
     cmake ninja-build g++ ccache pkg-config
+    # LLVM's linker: links the sanitized test programs in half the time of gold
+    lld
     # program libraries
     qtbase5-dev libqt5svg5-dev qtmultimedia5-dev libqt5texttospeech5-dev libqt5networkauth5-dev
     libhunspell-dev hunspell-en-us zlib1g-dev
