@@ -3,6 +3,7 @@
 #include "tables/editor/tablecellpropertiesdialog.h"
 #include "tables/editor/tableedit.h"
 #include "tables/editor/tablepropertiesdialog.h"
+#include "tables/model/cellvaluetypes.h"
 #include "tables/model/table.h"
 #include "tables/model/tablecell.h"
 #include "widgets/dialogscript.h"
