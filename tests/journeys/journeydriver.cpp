@@ -373,7 +373,11 @@ bool doubleClickMap(DocWindow *window, const QPoint &point)
     if (!view)
         return fail(QStringLiteral("The window shows no idea map"));
     focusByClick(view->viewport());
+    // As a hand does it: Qt Test's double-click is the second press alone, and without the click
+    // before it and the release after it the item under it keeps the scene's mouse grab.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, point);
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, point);
     return true;
 }
 

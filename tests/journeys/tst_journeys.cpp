@@ -21,7 +21,9 @@
 #include "document/styles/tablestyle.h"
 #include "document/styles/webexportstyle.h"
 #include "editors/images/ideaimageedit.h"
+#include "editors/links/hyperlinkideaedit.h"
 #include "editors/lists/idealistview.h"
+#include "editors/references/ideabibrefedit.h"
 #include "editors/windows/docuisubwindowwidget.h"
 #include "foundation/features/featuremanager.h"
 #include "foundation/settingssandbox.h"
@@ -306,6 +308,7 @@ private slots:
     void misspeltTitleIsUnderlinedAndCorrectedFromItsMenu();
     void wheelWalksFromIdeaToIdea();
     void pictureAndListIdeasOpenTheirEditorWindows();
+    void doubleClickedLinkAndReferenceIdeasOpenTheirEditors();
 };
 
 void TestJourneys::ideasLinksUndoSaveAndReopen()
@@ -1458,10 +1461,12 @@ Velto::Document::IdeaNode *ideaOfKind(DocWindow *window, int kind)
     return nullptr;
 }
 
-// Adds an idea of the kind through the map's context menu at a free place. Null when none came.
-Velto::Document::IdeaNode *addKindFromMapMenu(DocWindow *window, const QString &entry, int kind)
+// Adds an idea of the kind through the map's context menu at `at`, else at a free place. Null when
+// none came.
+Velto::Document::IdeaNode *addKindFromMapMenu(
+    DocWindow *window, const QString &entry, int kind, const QPoint &at = QPoint())
 {
-    QMenu *menu = openMapMenu(window, emptyMapPoint(window));
+    QMenu *menu = openMapMenu(window, at.isNull() ? emptyMapPoint(window) : at);
     if (!menu)
         return nullptr;
     QMenu *add = menu->actions().at(0)->menu();
@@ -1549,6 +1554,75 @@ void TestJourneys::pictureAndListIdeasOpenTheirEditorWindows()
     QVERIFY(!imageEdit->isVisible());
     QCOMPARE(list->findChild<QComboBox *>("imageSetCB")->currentData().toInt(), pictures->imageSet());
     QVERIFY(list->tableView()->isVisible());
+}
+
+namespace {
+
+// Closes every editor window the map opened, leaving the document window active.
+bool closeEditorWindows(DocWindow *window)
+{
+    for (auto *frame : window->findChildren<Velto::DocUI::DocUISubWindowWidget *>())
+        if (frame->isVisible())
+            frame->close();
+    return activate(window);
+}
+
+// Double-clicks the idea on the map where it is shown.
+bool doubleClickIdea(DocWindow *window, Velto::Document::IdeaNode *idea)
+{
+    return idea && doubleClickMap(window, ideaPoint(window, idea->title()));
+}
+
+} // namespace
+
+// A hyperlink idea and a reference idea double-clicked on the map open their editor windows; an
+// address typed into the hyperlink's window is one step of the map that Undo takes back.
+void TestJourneys::doubleClickedLinkAndReferenceIdeasOpenTheirEditors()
+{
+    using Velto::Document::IdeaNode;
+    Program program;
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    QVERIFY(firstIdeaWaitsForItsTitle(window));
+    JOURNEY(titleNewIdea(window, "Harbour"));
+
+    IdeaNode *link = addKindFromMapMenu(window, "&Hyperlink", IdeaNode::HyperlinkIdea);
+    QVERIFY(link);
+    JOURNEY(closeEditorWindows(window));
+    JOURNEY(doubleClickIdea(window, link));
+    auto *linkEdit = shownEditor<Velto::DocUI::HyperlinkIdeaEdit>(window, link);
+    QVERIFY(linkEdit);
+
+    const QStringList before = undoSteps(window);
+    auto *web = linkEdit->findChild<QAbstractButton *>("webTypeRB");
+    auto *address = linkEdit->findChild<QLineEdit *>("adressLE");
+    QVERIFY(web && address);
+    QTest::mouseClick(web, Qt::LeftButton);
+    address->setFocus();
+    address->selectAll();
+    QTest::keyClicks(address, "https://example.org/tides");
+    QTest::keyClick(address, Qt::Key_Return);
+    QVERIFY(QTest::qWaitFor([&] { return link->url() == QUrl("https://example.org/tides"); }, waitMs));
+    QVERIFY(undoSteps(window).size() > before.size());
+
+    // Closing the window keeps the edit; Undo on the map takes it back.
+    linkEdit->window()->close();
+    JOURNEY(activate(window));
+    while (undoSteps(window).size() > before.size())
+        JOURNEY(chooseMenu(window, { "Edit", "Undo" }));
+    QVERIFY(link->url() != QUrl("https://example.org/tides"));
+
+    if (!Velto::FeatureMan::FeatureManager::isFeatureEnabled(152))
+        return;
+    // Far from the hyperlink, so that the double-click finds the reference alone.
+    const QSize room = mapView(window)->viewport()->size();
+    IdeaNode *reference = addKindFromMapMenu(window, "&Bibliography Reference", IdeaNode::ReferenceIdea,
+        QPoint(room.width() * 4 / 5, room.height() / 5));
+    QVERIFY(reference);
+    JOURNEY(closeEditorWindows(window));
+    JOURNEY(doubleClickIdea(window, reference));
+    QVERIFY(shownEditor<Velto::DocUI::IdeaBibRefEdit>(window, reference));
 }
 
 int main(int argc, char **argv)
