@@ -1,0 +1,417 @@
+// The idea-map manager of a real document window: its actions, menus, tool-bar entries and pickers,
+// gated by the variant's features and kept in step with the focused map, its document and its lock.
+#include "app/container/container.h"
+#include "app/docks/dockwidgetmanager.h"
+#include "app/docwindows/docwindow.h"
+#include "app/docwindows/docwindowmanagersingleton.h"
+#include "app/menus/popupmenumanager.h"
+#include "app/options/optionkeys.h"
+#include "app/widgetset/combobox.h"
+#include "docman/documentmanagersingleton.h"
+#include "document/core/doc.h"
+#include "document/core/docguard.h"
+#include "document/core/documentobj.h"
+#include "document/core/nodetypes.h"
+#include "document/styles/documentsettings.h"
+#include "document/styles/ideamapstyle.h"
+#include "foundation/features/featuremanager.h"
+#include "foundation/features/features.h"
+#include "foundation/kernel/enums.h"
+#include "foundation/kernel/singleton.h"
+#include "main/container/containerfactoryimpl.h"
+#include "mapview/canvas/canvasview.h"
+#include "mapview/manager/mindmapviewmanager.h"
+#include "mapview/view/mindmapviewimpl.h"
+#include "widgets/dialogscript.h"
+#include "widgets/piemenu/piemenu.h"
+
+#include "foundation/settingssandbox.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolBar>
+#include <QtTest>
+
+using Velto::DocWindowMan::DocWindow;
+using Velto::DocWindowMan::DocWindowManagerSingleton;
+using Velto::FeatureMan::FeatureManager;
+using Velto::Global::Enums;
+using Velto::MMView::MindmapViewImpl;
+using Velto::MMView::MindmapViewManager;
+using Velto::PopupMenuMan::PopupMenuManager;
+using W = Velto::MMView::MindmapViewManagerUIWidgets;
+
+namespace {
+
+QByteArray sandboxTmp;
+
+QStringList texts(const QList<QAction *> &actions)
+{
+    QStringList list;
+    for (QAction *action : actions) {
+        if (!action->isSeparator())
+            list << (action->menu() ? action->menu()->title() : action->text());
+    }
+    return list;
+}
+
+QStringList existingTexts(MindmapViewManager *manager)
+{
+    QStringList list;
+    for (int entry = 0; entry < W::ActionCount; ++entry) {
+        if (manager->action(entry))
+            list << manager->action(entry)->text();
+    }
+    return list;
+}
+
+QList<int> pickerData(Velto::VeltoWidgets::ComboBox *picker)
+{
+    QList<int> data;
+    for (int i = 0; i < picker->count(); ++i)
+        data << picker->itemData(i, Qt::UserRole).toInt();
+    return data;
+}
+
+} // namespace
+
+class TestMindmapViewManager : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void cleanupTestCase();
+    void windowPlacesTheMapEntries();
+    void featuresGateTheEntries_data();
+    void featuresGateTheEntries();
+    void focusOnTheMapFollowsIt();
+    void pickersApplyToTheMapDefaults();
+    void modeActionsStayExclusive();
+    void anotherManagersLockDisablesTheEntries();
+    void contextMenusGetLabelsAndSelect();
+
+private:
+    DocWindow *openWindow();
+    MindmapViewImpl *focusMap(DocWindow *window);
+
+    Velto::VeltoApp::ContainerFactoryImpl m_factory;
+};
+
+void TestMindmapViewManager::initTestCase()
+{
+    qputenv("TMPDIR", sandboxTmp);
+    FeatureManager::create(FeatureManager::VeltoMasterSet);
+    Velto::OptionsUI::registerVariableDefs();
+    Velto::VeltoBase::ContainerFactory::install(&m_factory);
+}
+
+void TestMindmapViewManager::cleanup()
+{
+    FeatureManager::overrideFeatures(FeatureManager::featureSetFeatures(FeatureManager::VeltoMasterSet));
+    Velto::DocLib::DocGuard::setCurrentDocumentResolver(nullptr);
+    for (const QPointer<DocWindow> &open : DocWindowManagerSingleton::instance()->docWindows())
+        delete open.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestMindmapViewManager::cleanupTestCase()
+{
+    Velto::Util::Singleton::destroyAll();
+}
+
+DocWindow *TestMindmapViewManager::openWindow()
+{
+    bool shown = true;
+    if (!Velto::DocMan::DocumentManagerSingleton::instance()->startUp(&shown))
+        return nullptr;
+    const auto windows = DocWindowManagerSingleton::instance()->docWindows();
+    return windows.isEmpty() ? nullptr : windows.first().data();
+}
+
+MindmapViewImpl *TestMindmapViewManager::focusMap(DocWindow *window)
+{
+    window->show();
+    QApplication::setActiveWindow(window);
+    auto *map = window->findChild<MindmapViewImpl *>();
+    auto *canvas = window->findChild<Velto::MMView::CanvasView *>();
+    if (!map || !canvas)
+        return nullptr;
+    canvas->setFocus();
+    return map;
+}
+
+void TestMindmapViewManager::windowPlacesTheMapEntries()
+{
+    DocWindow *window = openWindow();
+    QVERIFY(window);
+    auto *manager = window->container()->mindmapViewManager;
+    QVERIFY(manager);
+    QCOMPARE(manager->managerId(), 15);
+    QCOMPARE(manager->name(), QStringLiteral("IdeamapViewManager"));
+
+    auto *docks = window->container()->dockWidgetManager;
+    QToolBar *mindmap = docks->toolBar(Enums::ToolBarMindMap, window);
+    QVERIFY(mindmap);
+    QCOMPARE(texts(mindmap->actions()).mid(0, 7),
+        QStringList({ "C&reate Ideas", "Rapid &Fire", "Create Links", "&Show Style Toolbars",
+            "&Show View Toolbars", "Rotate/Tilt", "Sticky Ideas" }));
+    QToolBar *shapes = docks->toolBar(Enums::ToolBarIdeaShapeSettings, window);
+    QCOMPARE(manager->picker(W::ShapePicker)->parentWidget(), shapes);
+    QCOMPARE(manager->picker(W::FillStylePicker)->parentWidget(), shapes);
+    QCOMPARE(manager->picker(W::LinkStylePicker)->parentWidget(),
+        docks->toolBar(Enums::ToolBarLinkSettings, window));
+    QCOMPARE(texts(manager->labelsMenu()->actions()).last(), QStringLiteral("&Section Number"));
+
+    // Fixed items: 17 fill styles, widths 1 to 9 and a blank, 11 link styles ending in the blank.
+    QCOMPARE(manager->picker(W::FillStylePicker)->count(), 17);
+    QCOMPARE(manager->picker(W::FillStylePicker)->itemData(0, Qt::UserRole).toInt(), int(Enums::FillNone));
+    QCOMPARE(pickerData(manager->picker(W::LineWidthPicker)), QList<int>({ 1, 2, 3, 4, 5, 6, 7, 8, 9, -1 }));
+    QCOMPARE(pickerData(manager->picker(W::LinkStylePicker)),
+        QList<int>({ 0, 1 + (1 << 16), 1 + (2 << 16), 1 + (3 << 16), 2 + (1 << 16), 2 + (2 << 16),
+            2 + (3 << 16), 3 + (1 << 16), 3 + (2 << 16), 3 + (3 << 16), -1 }));
+    QCOMPARE(manager->picker(W::ShapePicker)->toolTip(), QStringLiteral("Idea shape"));
+
+    // The style-toolbar action follows and drives the two style tool bars.
+    QAction *showStyle = manager->action(W::ShowStyleToolBars);
+    showStyle->setChecked(false);
+    QVERIFY(shapes->isHidden());
+    showStyle->setChecked(true);
+    QVERIFY(!shapes->isHidden());
+    docks->toolBar(Enums::ToolBarLinkSettings, window)->hide();
+    manager->updateButtons();
+    QVERIFY(!showStyle->isChecked());
+}
+
+void TestMindmapViewManager::featuresGateTheEntries_data()
+{
+    QTest::addColumn<QList<int>>("off");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("absent");
+    QTest::addColumn<bool>("pickers");
+
+    QTest::newRow("all") << QList<int>() << QStringList({ "C&reate Ideas", "&Hide Ideas", "Rotate/Tilt" })
+                         << QStringList() << true;
+    QTest::newRow("no style tool bar")
+        << QList<int>({ 116 }) << QStringList({ "Rotate/Tilt", "Sticky Ideas" })
+        << QStringList({ "C&reate Ideas", "Rapid &Fire", "Create Links", "&Show Style Toolbars",
+               "&Show Ideas", "&Hide Ideas" })
+        << false;
+    QTest::newRow("no rotate, sticky, explode")
+        << QList<int>({ 109, 127, 141 }) << QStringList({ "C&reate Ideas" })
+        << QStringList({ "Rotate/Tilt", "Sticky Ideas", "&Explode Ideas Outwards" }) << true;
+    QTest::newRow("no labels of locks, points, words, age")
+        << QList<int>({ 87, 104, 94, 137 }) << QStringList({ "&Section Number", "Select All &Ideas" })
+        << QStringList({ "&Locked Items", "&Points", "&Word Count", "Date &Modified" }) << true;
+}
+
+void TestMindmapViewManager::featuresGateTheEntries()
+{
+    QFETCH(QList<int>, off);
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, absent);
+    QFETCH(bool, pickers);
+    Velto::FeatureMan::Features features = FeatureManager::featureSetFeatures(FeatureManager::VeltoMasterSet);
+    for (int number : off)
+        features.setFeature(number, false);
+    FeatureManager::overrideFeatures(features);
+    DocWindow *window = openWindow();
+    QVERIFY(window);
+    auto *manager = window->container()->mindmapViewManager;
+    const QStringList existing = existingTexts(manager);
+    for (const QString &text : present)
+        QVERIFY2(existing.contains(text), qPrintable(text));
+    for (const QString &text : absent)
+        QVERIFY2(!existing.contains(text), qPrintable(text));
+    QCOMPARE(manager->picker(W::FillColorPicker) != nullptr, pickers);
+    QCOMPARE(manager->picker(W::LinkStylePicker) != nullptr, pickers);
+}
+
+void TestMindmapViewManager::focusOnTheMapFollowsIt()
+{
+    DocWindow *window = openWindow();
+    QVERIFY(window);
+    auto *manager = window->container()->mindmapViewManager;
+    auto *popups = window->container()->popupMenuManager;
+    auto *other = new QLineEdit(window);
+    other->show();
+
+    MindmapViewImpl *map = focusMap(window);
+    QVERIFY(map);
+    QTRY_VERIFY(manager->followedView() == map);
+    manager->updateButtons();
+    for (int id : { PopupMenuManager::MapMenu, PopupMenuManager::IdeaMenu, PopupMenuManager::LinkMenu })
+        QVERIFY(popups->menu(id)->menuAction()->isVisible());
+    QVERIFY(manager->picker(W::FillColorPicker)->isEnabled());
+    // The document's shapes and the blank entry.
+    QVERIFY(manager->picker(W::ShapePicker)->count() > 1);
+    QCOMPARE(manager->picker(W::ShapePicker)
+                 ->itemData(manager->picker(W::ShapePicker)->count() - 1, Qt::UserRole)
+                 .toString(),
+        QUuid().toString());
+    QVERIFY(manager->action(W::CreateIdeas)->isEnabled());
+
+    // The map menu is rebuilt from the focused map and keeps the explode entry last.
+    QMenu *mapMenu = popups->menu(PopupMenuManager::MapMenu);
+    emit mapMenu->aboutToShow();
+    QVERIFY(!mapMenu->actions().isEmpty());
+    QCOMPARE(mapMenu->actions().last()->text(), QStringLiteral("&Explode Ideas Outwards"));
+
+    other->setFocus();
+    QTRY_VERIFY(!manager->followedView());
+    for (int id : { PopupMenuManager::MapMenu, PopupMenuManager::IdeaMenu, PopupMenuManager::LinkMenu })
+        QVERIFY(!popups->menu(id)->menuAction()->isVisible());
+    QVERIFY(!manager->picker(W::FillColorPicker)->isEnabled());
+    QCOMPARE(manager->picker(W::ShapePicker)->count(), 0);
+    QVERIFY(!manager->action(W::CreateIdeas)->isEnabled());
+    QVERIFY(manager->action(W::SelectAllIdeas)->isEnabled());
+    manager->action(W::SelectAllIdeas)->trigger();
+
+    // Focusing the map again follows it once more, with one set of connections.
+    focusMap(window);
+    QTRY_VERIFY(manager->followedView() == map);
+    focusMap(window);
+    QSignalSpy refreshed(map, &MindmapViewImpl::selectionChanged);
+    map->selectAllIdeas();
+    QVERIFY(manager->action(W::SelectAllIdeas)->isEnabled());
+}
+
+void TestMindmapViewManager::pickersApplyToTheMapDefaults()
+{
+    DocWindow *window = openWindow();
+    QVERIFY(window);
+    auto *manager = window->container()->mindmapViewManager;
+    MindmapViewImpl *map = focusMap(window);
+    QVERIFY(map);
+    QTRY_VERIFY(manager->followedView() == map);
+    auto *doc = dynamic_cast<Velto::Document::DocumentObj *>(window->doc());
+    QVERIFY(doc);
+    Velto::Document::IdeaMapStyle *style = doc->documentSettings()->ideaMapStyle();
+    QVERIFY(style);
+
+    // A fill colour from the palette becomes the text ideas' default while nothing is selected.
+    Velto::VeltoWidgets::ComboBox *fill = manager->picker(W::FillColorPicker);
+    QVERIFY(fill->count() >= 2);
+    const QColor picked = fill->itemData(1, Qt::UserRole).value<QColor>();
+    fill->setCurrentItemSilently(1);
+    emit fill->activated(1);
+    QCOMPARE(style->defaultIdeaFillColor(1), picked);
+
+    // A default outside the palette takes the final entry; another kind's change is ignored.
+    const QColor odd(1, 2, 3);
+    style->setDefaultIdeaFillColor(Velto::Document::IdeaNodeTypes::Text, odd);
+    QCOMPARE(fill->currentItem(), fill->count() - 1);
+    QCOMPARE(fill->currentData().value<QColor>(), odd);
+    const int before = fill->currentItem();
+    manager->defaultIdeaFillColorChanged(2, Qt::blue);
+    QCOMPARE(fill->currentItem(), before);
+
+    // The blank line width and link style apply nothing.
+    const int width = style->defaultLinkLineWidth();
+    Velto::VeltoWidgets::ComboBox *widths = manager->picker(W::LineWidthPicker);
+    emit widths->activated(widths->count() - 1);
+    QCOMPARE(style->defaultLinkLineWidth(), width);
+    emit widths->activated(4);
+    QCOMPARE(style->defaultLinkLineWidth(), 5);
+
+    // A shape name no shape carries leaves the shape pickers on the blank entry.
+    Velto::VeltoWidgets::ComboBox *shapes = manager->picker(W::ShapePicker);
+    manager->defaultIdeaShapeNameChanged(1, QStringLiteral("no such shape"));
+    QCOMPARE(shapes->currentData().toString(), QUuid().toString());
+
+    // Cancelling the colour dialog changes nothing and clears the status text.
+    QSignalSpy messages(manager, &Velto::VeltoBase::Manager::message);
+    const QColor fillBefore = style->defaultIdeaFillColor(1);
+    Velto::UIUtil::DialogScript script;
+    manager->fillColorDialog();
+    QCOMPARE(style->defaultIdeaFillColor(1), fillBefore);
+    QCOMPARE(messages.size(), 2);
+    QCOMPARE(messages.at(0).at(0).toString(), QStringLiteral("Select fill color..."));
+    QVERIFY(messages.at(1).at(0).toString().isEmpty());
+}
+
+void TestMindmapViewManager::modeActionsStayExclusive()
+{
+    DocWindow *window = openWindow();
+    QVERIFY(window);
+    auto *manager = window->container()->mindmapViewManager;
+    MindmapViewImpl *map = focusMap(window);
+    QVERIFY(map);
+    QTRY_VERIFY(manager->followedView() == map);
+    manager->action(W::CreateIdeas)->setChecked(true);
+    QVERIFY(map->isCreateIdeas());
+    manager->action(W::StickyIdeas)->setChecked(true);
+    QVERIFY(map->isStickyIdeas());
+    QVERIFY(!manager->action(W::CreateIdeas)->isChecked());
+    manager->action(W::StickyIdeas)->setChecked(false);
+    QVERIFY(!map->isStickyIdeas());
+
+    manager->renumberIdeasClockwise();
+    QVERIFY(manager->action(W::ShowNumbers)->isChecked());
+    QVERIFY(map->showNumberLabels());
+}
+
+void TestMindmapViewManager::anotherManagersLockDisablesTheEntries()
+{
+    DocWindow *window = openWindow();
+    QVERIFY(window);
+    Velto::DocLib::Doc *doc = window->doc();
+    Velto::DocLib::DocGuard::setCurrentDocumentResolver([doc](QObject *) { return doc; });
+    auto *manager = window->container()->mindmapViewManager;
+    MindmapViewImpl *map = focusMap(window);
+    QVERIFY(map);
+    QTRY_VERIFY(manager->followedView() == map);
+    manager->updateButtons();
+    QVERIFY(manager->action(W::ShowNumbers)->isEnabled());
+
+    QVERIFY(doc->lock(QStringLiteral("EditManager")));
+    manager->updateButtons();
+    QVERIFY(!manager->action(W::ShowNumbers)->isEnabled());
+    QVERIFY(!manager->action(W::CreateLinks)->isEnabled());
+    QVERIFY(!manager->picker(W::FillColorPicker)->isEnabled());
+    QVERIFY(manager->action(W::ShowPoints)->isEnabled());
+    QVERIFY(manager->action(W::ShowWordCount)->isEnabled());
+    QVERIFY(doc->unlock(QStringLiteral("EditManager")));
+
+    QVERIFY(doc->lock(manager->name()));
+    manager->updateButtons();
+    QVERIFY(manager->action(W::ShowNumbers)->isEnabled());
+    QVERIFY(doc->unlock(manager->name()));
+}
+
+void TestMindmapViewManager::contextMenusGetLabelsAndSelect()
+{
+    DocWindow *window = openWindow();
+    QVERIFY(window);
+    auto *manager = window->container()->mindmapViewManager;
+    MindmapViewImpl *map = focusMap(window);
+    QVERIFY(map);
+
+    QMenu menu;
+    manager->addLabelsAndSelectMenus(map, &menu, true);
+    QVERIFY(menu.actions().isEmpty());
+    manager->addLabelsAndSelectMenus(map, &menu, false);
+    QCOMPARE(texts(menu.actions()), QStringList({ "&Labels", "&Select" }));
+
+    // With none of the selection actions enabled there is no "Select" sub-menu.
+    for (int entry = W::SelectAllIdeas; entry <= W::SelectConnectedIdeas; ++entry)
+        manager->action(entry)->setEnabled(false);
+    QMenu bare;
+    manager->addLabelsAndSelectMenus(map, &bare, false);
+    QCOMPARE(texts(bare.actions()), QStringList({ "&Labels" }));
+
+    Velto::UIUtil::PieMenu pie(QStringLiteral("Show"));
+    manager->fillShowPieMenu(map, &pie, true);
+    QCOMPARE(pie.count(), 0);
+    manager->fillShowPieMenu(map, &pie, false);
+    QCOMPARE(pie.count(), 4);
+}
+
+int main(int argc, char **argv)
+{
+    return runSandboxedTest<QApplication, TestMindmapViewManager>(argc, argv, &sandboxTmp);
+}
+
+#include "tst_mindmapviewmanager.moc"
