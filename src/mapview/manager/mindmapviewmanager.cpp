@@ -800,14 +800,35 @@ void MindmapViewManager::selectionChanged()
 
 // Menus and tool bars -------------------------------------------------------------------------------------
 
+void MindmapViewManager::clearRebuiltMenu(QMenu *menu)
+{
+    menu->clear();
+    // Sub-menus made by the last rebuild belong to the menu and would pile up with every opening.
+    for (const QPointer<QMenu> &child : qAsConst(m_rebuiltMenus)) {
+        if (child && child->parent() == menu)
+            child->deleteLater();
+    }
+}
+
+void MindmapViewManager::keepRebuiltMenus(QMenu *menu, const QList<QMenu *> &before)
+{
+    for (QMenu *child : menu->findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!before.contains(child))
+            m_rebuiltMenus << child;
+    }
+    m_rebuiltMenus.removeAll(nullptr);
+}
+
 void MindmapViewManager::ideaMenuAboutToShow()
 {
     QMenu *menu = windowMenu(PopupMenuMan::PopupMenuManager::IdeaMenu);
     if (!menu)
         return;
-    menu->clear();
+    clearRebuiltMenu(menu);
+    const QList<QMenu *> before = menu->findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly);
     if (MindmapView *view = followedView())
         view->fillSelectionContextMenu(menu, nullptr, true, false, false);
+    keepRebuiltMenus(menu, before);
 }
 
 void MindmapViewManager::linkMenuAboutToShow()
@@ -815,9 +836,11 @@ void MindmapViewManager::linkMenuAboutToShow()
     QMenu *menu = windowMenu(PopupMenuMan::PopupMenuManager::LinkMenu);
     if (!menu)
         return;
-    menu->clear();
+    clearRebuiltMenu(menu);
+    const QList<QMenu *> before = menu->findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly);
     if (MindmapView *view = followedView())
         view->fillSelectionContextMenu(menu, nullptr, false, true, false);
+    keepRebuiltMenus(menu, before);
 }
 
 void MindmapViewManager::mapMenuAboutToShow()
@@ -825,13 +848,14 @@ void MindmapViewManager::mapMenuAboutToShow()
     QMenu *menu = windowMenu(PopupMenuMan::PopupMenuManager::MapMenu);
     if (!menu)
         return;
-    // The labels sub-menu is the menu's child: clearing must not delete it.
-    menu->clear();
+    clearRebuiltMenu(menu);
+    const QList<QMenu *> before = menu->findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly);
     if (MindmapView *view = followedView()) {
         view->fillCanvasContextMenu(menu, false);
         if (QAction *explode = action(W::Explode))
             menu->addAction(explode);
     }
+    keepRebuiltMenus(menu, before);
 }
 
 void MindmapViewManager::setShowMapStyleToolBars(bool on)

@@ -211,6 +211,8 @@ private:
     void setChecked(int entry, bool on);
     void setEnabled(int entry, bool on);
     QMenu *windowMenu(int id) const;
+    void clearRebuiltMenu(QMenu *menu);
+    void keepRebuiltMenus(QMenu *menu, const QList<QMenu *> &before);
     QToolBar *toolBar(int key) const;
     bool lockedByAnother() const;
 
@@ -229,6 +231,8 @@ private:
     QPointer<QObject> m_viewObject;
     QPointer<Document::IdeaMapStyle> m_style;
     QPointer<Document::Node> m_resources;
+    // Sub-menus that the rebuilt idea-map menus made, deleted at the next rebuild.
+    QList<QPointer<QMenu>> m_rebuiltMenus;
     int m_iconSize = 22;
 };
 
