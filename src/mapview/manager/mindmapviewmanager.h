@@ -2,6 +2,7 @@
 
 #include "app/container/manager.h"
 #include "app/docwindows/docviewframe.h"
+#include "app/widgetset/combobox.h"
 #include "document/core/docguard.h"
 #include "shapes/shapeactor.h"
 
@@ -14,9 +15,6 @@
 
 class QToolBar;
 
-namespace Velto::VeltoWidgets {
-class ComboBox;
-}
 namespace Velto::UIUtil {
 class PieMenu;
 }

@@ -7,6 +7,7 @@
 #include "document/styles/ideamapstyle.h"
 #include "foundation/features/featuremanager.h"
 #include "foundation/kernel/enums.h"
+#include "mapview/canvas/canvasideanode.h"
 #include "mapview/canvas/canvaslinknode.h"
 #include "mapview/view/mindmapview.h"
 #include "shapes/shape.h"
