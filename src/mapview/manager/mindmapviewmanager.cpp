@@ -36,7 +36,7 @@
 
 namespace Velto::MMView {
 
-using Enums = Global::Enums;
+using Global::Enums;
 using W = MindmapViewManagerUIWidgets;
 using FeatureMan::FeatureManager;
 

@@ -26,7 +26,7 @@
 
 namespace Velto::MMView {
 
-using Enums = Global::Enums;
+using Global::Enums;
 using W = MindmapViewManagerUIWidgets;
 using VeltoWidgets::ComboBox;
 
