@@ -4,6 +4,7 @@
 #include "main/container/containerfactoryimpl.h"
 #include "main/container/containerimpl.h"
 #include "main/container/placeholdermanagers.h"
+#include "mapview/manager/mindmapviewmanager.h"
 
 #include <QAction>
 #include <QApplication>
