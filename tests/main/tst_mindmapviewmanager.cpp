@@ -23,6 +23,7 @@
 #include "mapview/manager/mindmapviewmanager.h"
 #include "mapview/view/mindmapviewimpl.h"
 #include "widgets/dialogscript.h"
+#include "widgets/focus/widgetactivationswitcher.h"
 #include "widgets/piemenu/piemenu.h"
 
 #include "foundation/settingssandbox.h"
@@ -66,6 +67,20 @@ QStringList existingTexts(MindmapViewManager *manager)
     return list;
 }
 
+// `list` without the entries missing from `wanted`: entries of other managers may stand between ours.
+QStringList only(const QStringList &list, const QStringList &wanted)
+{
+    QStringList kept;
+    for (const QString &text : list) {
+        if (wanted.contains(text))
+            kept << text;
+    }
+    return kept;
+}
+
+// The full variant does not offer these; the tests switch them on to see their entries.
+const QList<int> extraFeatures = { 104, 109, 110, 111, 141, 191 };
+
 QList<int> pickerData(Velto::VeltoWidgets::ComboBox *picker)
 {
     QList<int> data;
@@ -94,7 +109,8 @@ private slots:
     void contextMenusGetLabelsAndSelect();
 
 private:
-    DocWindow *openWindow();
+    // A window of the full variant with `extra` features switched on and `off` switched off.
+    DocWindow *openWindow(const QList<int> &extra = extraFeatures, const QList<int> &off = {});
     MindmapViewImpl *focusMap(DocWindow *window);
 
     Velto::VeltoApp::ContainerFactoryImpl m_factory;
@@ -122,8 +138,14 @@ void TestMindmapViewManager::cleanupTestCase()
     Velto::Util::Singleton::destroyAll();
 }
 
-DocWindow *TestMindmapViewManager::openWindow()
+DocWindow *TestMindmapViewManager::openWindow(const QList<int> &extra, const QList<int> &off)
 {
+    Velto::FeatureMan::Features features = FeatureManager::featureSetFeatures(FeatureManager::VeltoMasterSet);
+    for (int number : extra)
+        features.setFeature(number, true);
+    for (int number : off)
+        features.setFeature(number, false);
+    FeatureManager::overrideFeatures(features);
     bool shown = true;
     if (!Velto::DocMan::DocumentManagerSingleton::instance()->startUp(&shown))
         return nullptr;
@@ -155,9 +177,14 @@ void TestMindmapViewManager::windowPlacesTheMapEntries()
     auto *docks = window->container()->dockWidgetManager;
     QToolBar *mindmap = docks->toolBar(Enums::ToolBarMindMap, window);
     QVERIFY(mindmap);
-    QCOMPARE(texts(mindmap->actions()).mid(0, 7),
-        QStringList({ "C&reate Ideas", "Rapid &Fire", "Create Links", "&Show Style Toolbars",
-            "&Show View Toolbars", "Rotate/Tilt", "Sticky Ideas" }));
+    const QStringList mindmapEntries = { "C&reate Ideas", "Rapid &Fire", "Create Links",
+        "&Show Style Toolbars", "&Show View Toolbars", "Rotate/Tilt", "Sticky Ideas" };
+    QCOMPARE(only(texts(mindmap->actions()), mindmapEntries), mindmapEntries);
+    QToolBar *gettingStarted = docks->toolBar(Enums::ToolBarGettingStarted, window);
+    QVERIFY(gettingStarted);
+    QCOMPARE(manager->picker(W::GettingStartedShapePicker)->parentWidget(), gettingStarted);
+    QCOMPARE(only(texts(gettingStarted->actions()), mindmapEntries),
+        QStringList({ "C&reate Ideas", "Rapid &Fire", "Create Links" }));
     QToolBar *shapes = docks->toolBar(Enums::ToolBarIdeaShapeSettings, window);
     QCOMPARE(manager->picker(W::ShapePicker)->parentWidget(), shapes);
     QCOMPARE(manager->picker(W::FillStylePicker)->parentWidget(), shapes);
@@ -192,13 +219,17 @@ void TestMindmapViewManager::featuresGateTheEntries_data()
     QTest::addColumn<QStringList>("absent");
     QTest::addColumn<bool>("pickers");
 
-    QTest::newRow("all") << QList<int>() << QStringList({ "C&reate Ideas", "&Hide Ideas", "Rotate/Tilt" })
+    QTest::newRow("all") << QList<int>()
+                         << QStringList({ "C&reate Ideas", "&Hide Ideas", "&Show Style Toolbars",
+                                "&Show View Toolbars", "Rotate/Tilt", "&Explode Ideas Outwards", "&Points" })
                          << QStringList() << true;
     QTest::newRow("no style tool bar")
         << QList<int>({ 116 }) << QStringList({ "Rotate/Tilt", "Sticky Ideas" })
         << QStringList({ "C&reate Ideas", "Rapid &Fire", "Create Links", "&Show Style Toolbars",
                "&Show Ideas", "&Hide Ideas" })
         << false;
+    QTest::newRow("no getting-started tool bar")
+        << QList<int>({ 191 }) << QStringList({ "C&reate Ideas" }) << QStringList() << true;
     QTest::newRow("no rotate, sticky, explode")
         << QList<int>({ 109, 127, 141 }) << QStringList({ "C&reate Ideas" })
         << QStringList({ "Rotate/Tilt", "Sticky Ideas", "&Explode Ideas Outwards" }) << true;
@@ -213,11 +244,7 @@ void TestMindmapViewManager::featuresGateTheEntries()
     QFETCH(QStringList, present);
     QFETCH(QStringList, absent);
     QFETCH(bool, pickers);
-    Velto::FeatureMan::Features features = FeatureManager::featureSetFeatures(FeatureManager::VeltoMasterSet);
-    for (int number : off)
-        features.setFeature(number, false);
-    FeatureManager::overrideFeatures(features);
-    DocWindow *window = openWindow();
+    DocWindow *window = openWindow(extraFeatures, off);
     QVERIFY(window);
     auto *manager = window->container()->mindmapViewManager;
     const QStringList existing = existingTexts(manager);
@@ -227,6 +254,7 @@ void TestMindmapViewManager::featuresGateTheEntries()
         QVERIFY2(!existing.contains(text), qPrintable(text));
     QCOMPARE(manager->picker(W::FillColorPicker) != nullptr, pickers);
     QCOMPARE(manager->picker(W::LinkStylePicker) != nullptr, pickers);
+    QCOMPARE(manager->picker(W::GettingStartedShapePicker) != nullptr, pickers && !off.contains(191));
 }
 
 void TestMindmapViewManager::focusOnTheMapFollowsIt()
@@ -235,7 +263,9 @@ void TestMindmapViewManager::focusOnTheMapFollowsIt()
     QVERIFY(window);
     auto *manager = window->container()->mindmapViewManager;
     auto *popups = window->container()->popupMenuManager;
+    // A second view of the window, as the text view is: the map loses the focus to it.
     auto *other = new QLineEdit(window);
+    new Velto::UIUtil::WidgetActivationSwitcher(other, other, nullptr, nullptr, nullptr, false);
     other->show();
 
     MindmapViewImpl *map = focusMap(window);
@@ -273,9 +303,9 @@ void TestMindmapViewManager::focusOnTheMapFollowsIt()
     focusMap(window);
     QTRY_VERIFY(manager->followedView() == map);
     focusMap(window);
-    QSignalSpy refreshed(map, &MindmapViewImpl::selectionChanged);
-    map->selectAllIdeas();
-    QVERIFY(manager->action(W::SelectAllIdeas)->isEnabled());
+    QVERIFY(popups->menu(PopupMenuManager::MapMenu)->menuAction()->isVisible());
+    QVERIFY(QObject::disconnect(map, SIGNAL(selectionChanged()), manager, SLOT(updateButtons())));
+    QVERIFY(!QObject::disconnect(map, SIGNAL(selectionChanged()), manager, SLOT(updateButtons())));
 }
 
 void TestMindmapViewManager::pickersApplyToTheMapDefaults()
@@ -386,8 +416,10 @@ void TestMindmapViewManager::contextMenusGetLabelsAndSelect()
     DocWindow *window = openWindow();
     QVERIFY(window);
     auto *manager = window->container()->mindmapViewManager;
-    MindmapViewImpl *map = focusMap(window);
+    // Without a followed map every selection action is enabled.
+    auto *map = window->findChild<MindmapViewImpl *>();
     QVERIFY(map);
+    manager->updateButtons();
 
     QMenu menu;
     manager->addLabelsAndSelectMenus(map, &menu, true);

@@ -112,7 +112,7 @@ void MindmapViewManager::windowAttached()
     connect(this, &Manager::message, window, &DocWindowMan::DocWindow::emitMessage, Qt::UniqueConnection);
     connect(window, &DocWindowMan::DocWindow::docPtrChanged, this, &MindmapViewManager::handleDocPtrChanged,
         Qt::UniqueConnection);
-    handleDocPtrChanged(nullptr, currentDocument());
+    handleDocPtrChanged(nullptr, window->doc());
 }
 
 DocWindowMan::DocViewFrame *MindmapViewManager::createDocViewFrame(QWidget *parent, const char *name,
@@ -570,8 +570,12 @@ void MindmapViewManager::handleThreeDEnabledChanged(bool on)
 void MindmapViewManager::onObjectFocusActivated(QObject *object)
 {
     VeltoBase::Manager::onObjectFocusActivated(object);
-    if (object && dynamic_cast<MindmapView *>(object))
-        attachView(object);
+    if (!object || !dynamic_cast<MindmapView *>(object) || object == m_viewObject)
+        return;
+    attachView(object);
+    // The window sends no refresh of its own after a focus change: without this the pickers and
+    // actions would show the state without a map until the map's selection first changes.
+    updateButtons();
 }
 
 void MindmapViewManager::onObjectFocusDeactivated(QObject *object)
