@@ -11,7 +11,10 @@
 #include "document/core/doc.h"
 #include "document/core/docguard.h"
 #include "document/core/documentobj.h"
+#include "document/core/layerednode.h"
 #include "document/core/nodetypes.h"
+#include "document/ideas/ideanode.h"
+#include "document/links/linknode.h"
 #include "document/styles/documentsettings.h"
 #include "document/styles/ideamapstyle.h"
 #include "foundation/features/featuremanager.h"
@@ -104,6 +107,7 @@ private slots:
     void featuresGateTheEntries();
     void focusOnTheMapFollowsIt();
     void pickersApplyToTheMapDefaults();
+    void pickersFollowTheSelection();
     void modeActionsStayExclusive();
     void anotherManagersLockDisablesTheEntries();
     void contextMenusGetLabelsAndSelect();
@@ -360,6 +364,81 @@ void TestMindmapViewManager::pickersApplyToTheMapDefaults()
     QCOMPARE(messages.size(), 2);
     QCOMPARE(messages.at(0).at(0).toString(), QStringLiteral("Select fill color..."));
     QVERIFY(messages.at(1).at(0).toString().isEmpty());
+}
+
+void TestMindmapViewManager::pickersFollowTheSelection()
+{
+    using Velto::Document::IdeaNode;
+    using Velto::Document::LinkNode;
+    DocWindow *window = openWindow();
+    QVERIFY(window);
+    auto *manager = window->container()->mindmapViewManager;
+    MindmapViewImpl *map = focusMap(window);
+    QVERIFY(map);
+    QTRY_VERIFY(manager->followedView() == map);
+    auto *doc = dynamic_cast<Velto::Document::DocumentObj *>(window->doc());
+    QVERIFY(doc);
+    Velto::Document::LayeredNode *node = doc->documentNode();
+    auto addIdea = [node] {
+        const QUuid id = QUuid::createUuid();
+        node->createChild(4873, id);
+        IdeaNode *idea = IdeaNode::toIdeaNode(node->childById(id));
+        idea->setState_p(Velto::Document::Node::Live);
+        return idea;
+    };
+    IdeaNode *a = addIdea();
+    IdeaNode *b = addIdea();
+    IdeaNode *c = addIdea();
+    const QVector<QColor> palette = doc->documentSettings()->ideaMapStyle()->defaultFillColorPalette();
+    QVERIFY(palette.size() >= 2);
+    a->setFillColor_p(palette.at(0));
+    b->setFillColor_p(palette.at(1));
+    const QColor odd(1, 2, 3);
+    QVERIFY(!palette.contains(odd));
+    c->setFillColor_p(odd);
+    LinkNode *ab = LinkNode::addLinkBetween(node, 0, a->id(), b->id());
+    LinkNode *bc = LinkNode::addLinkBetween(node, 0, b->id(), c->id());
+    QVERIFY(ab && bc);
+    ab->setDirection_p(Enums::DirectionLeftToRight);
+    ab->setArrowStyle_p(Enums::ArrowStyleFilled);
+    bc->setDirection_p(Enums::DirectionLeftToRight);
+    bc->setArrowStyle_p(Enums::ArrowStyleTriangle);
+
+    Velto::VeltoWidgets::ComboBox *fill = manager->picker(W::FillColorPicker);
+    Velto::VeltoWidgets::ComboBox *links = manager->picker(W::LinkStylePicker);
+    auto select = [&](const QList<Velto::Document::DrawableNode *> &items) {
+        node->clearSelection();
+        for (Velto::Document::DrawableNode *item : items)
+            item->setSelected(true);
+        manager->updateButtons();
+    };
+
+    // Mixed fill colours show white; a colour outside the palette takes the final entry.
+    select({ a, b });
+    QCOMPARE(fill->currentData().value<QColor>(), QColor(Qt::white));
+    select({ c });
+    QCOMPARE(fill->currentItem(), fill->count() - 1);
+    QCOMPARE(fill->currentData().value<QColor>(), odd);
+    QCOMPARE(fill->count(), palette.size() + 1);
+    select({ b });
+    QCOMPARE(fill->currentData().value<QColor>(), palette.at(1));
+
+    // One link shows its style; links of mixed arrow styles show the blank entry, which applies nothing.
+    select({ ab });
+    QCOMPARE(links->currentData().toInt(),
+        int(Enums::ArrowStyleFilled) + (int(Enums::DirectionLeftToRight) << 16));
+    select({ ab, bc });
+    QCOMPARE(links->currentData().toInt(), -1);
+    emit links->activated(links->count() - 1);
+    QCOMPARE(ab->arrowStyle(), int(Enums::ArrowStyleFilled));
+    QCOMPARE(bc->arrowStyle(), int(Enums::ArrowStyleTriangle));
+    // A style picked for both applies to both.
+    const int bothWaysOutline = int(Enums::ArrowStyleOutline) + (int(Enums::DirectionBothWays) << 16);
+    const int index = pickerData(links).indexOf(bothWaysOutline);
+    QVERIFY(index > 0);
+    emit links->activated(index);
+    QCOMPARE(ab->direction(), int(Enums::DirectionBothWays));
+    QCOMPARE(bc->arrowStyle(), int(Enums::ArrowStyleOutline));
 }
 
 void TestMindmapViewManager::modeActionsStayExclusive()
