@@ -4,8 +4,10 @@
 #include "app/docks/dockwidgetmanager.h"
 #include "app/docwindows/docwindow.h"
 #include "app/docwindows/docwindowmanagersingleton.h"
+#include "app/env/appenv.h"
 #include "app/menus/popupmenumanager.h"
 #include "app/options/optionkeys.h"
+#include "app/options/optionssignaller.h"
 #include "app/widgetset/combobox.h"
 #include "docman/documentmanagersingleton.h"
 #include "document/core/doc.h"
@@ -456,6 +458,16 @@ void TestMindmapViewManager::modeActionsStayExclusive()
     QVERIFY(!manager->action(W::CreateIdeas)->isChecked());
     manager->action(W::StickyIdeas)->setChecked(false);
     QVERIFY(!map->isStickyIdeas());
+
+    // The general options show and hide their mode actions at once.
+    Velto::VeltoBase::AppEnv *env = Velto::VeltoBase::AppEnv::instance();
+    QVERIFY(env && env->signaller());
+    emit env->signaller()->enableStickyIdeasChanged(false);
+    QVERIFY(!manager->action(W::StickyIdeas)->isVisible());
+    emit env->signaller()->enableThreeDeeViewChanged(false);
+    QVERIFY(!manager->action(W::RotateAndTilt)->isVisible());
+    emit env->signaller()->enableStickyIdeasChanged(true);
+    QVERIFY(manager->action(W::StickyIdeas)->isVisible());
 
     manager->renumberIdeasClockwise();
     QVERIFY(manager->action(W::ShowNumbers)->isChecked());
