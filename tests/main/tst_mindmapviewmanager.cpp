@@ -469,6 +469,15 @@ void TestMindmapViewManager::modeActionsStayExclusive()
     emit env->signaller()->enableStickyIdeasChanged(true);
     QVERIFY(manager->action(W::StickyIdeas)->isVisible());
 
+    // Turning the map's 3D display off ends rotating and tilting and disables the action.
+    manager->action(W::RotateAndTilt)->setEnabled(true);
+    manager->action(W::RotateAndTilt)->setChecked(true);
+    QVERIFY(map->isRotateAndTilt());
+    emit map->threeDEnabledChanged(false);
+    QVERIFY(!map->isRotateAndTilt());
+    QVERIFY(!manager->action(W::RotateAndTilt)->isChecked());
+    QVERIFY(!manager->action(W::RotateAndTilt)->isEnabled());
+
     manager->renumberIdeasClockwise();
     QVERIFY(manager->action(W::ShowNumbers)->isChecked());
     QVERIFY(map->showNumberLabels());
