@@ -15,6 +15,7 @@
 #include "document/core/documentobj.h"
 #include "document/core/layerednode.h"
 #include "document/core/nodetypes.h"
+#include "document/core/shapenode.h"
 #include "document/ideas/ideanode.h"
 #include "document/links/linknode.h"
 #include "document/styles/documentsettings.h"
@@ -27,6 +28,7 @@
 #include "mapview/canvas/canvasview.h"
 #include "mapview/manager/mindmapviewmanager.h"
 #include "mapview/view/mindmapviewimpl.h"
+#include "shapes/shapeimage.h"
 #include "widgets/dialogscript.h"
 #include "widgets/focus/widgetactivationswitcher.h"
 #include "widgets/piemenu/piemenu.h"
@@ -288,6 +290,18 @@ void TestMindmapViewManager::focusOnTheMapFollowsIt()
                  .toString(),
         QUuid().toString());
     QVERIFY(manager->action(W::CreateIdeas)->isEnabled());
+
+    // A shape added to the document's resources shows up at once.
+    const int shapes = manager->picker(W::ShapePicker)->count();
+    auto *doc = dynamic_cast<Velto::Document::DocumentObj *>(window->doc());
+    QVERIFY(doc);
+    Velto::Document::ShapeNode *node = Velto::Document::ShapeNode::createIn(doc->resourcesNode(), QString());
+    QImage picture(12, 10, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    Velto::ShapeLib::ShapeImage source;
+    source.setImage(picture);
+    node->makeShapeFromShape(&source);
+    QTRY_COMPARE(manager->picker(W::ShapePicker)->count(), shapes + 1);
 
     // The map menu is rebuilt from the focused map and keeps the explode entry last.
     QMenu *mapMenu = popups->menu(PopupMenuManager::MapMenu);

@@ -672,6 +672,16 @@ void MindmapViewManager::handleDocPtrChanged(DocLib::Doc *oldDoc, DocLib::Doc *n
 
 void MindmapViewManager::handleResourceAdded(const QUuid &)
 {
+    // A shape node is registered before its shape is made: refill once the adding step is over.
+    if (m_shapeRefillPending)
+        return;
+    m_shapeRefillPending = true;
+    QMetaObject::invokeMethod(this, &MindmapViewManager::refillShapesFromResources, Qt::QueuedConnection);
+}
+
+void MindmapViewManager::refillShapesFromResources()
+{
+    m_shapeRefillPending = false;
     const bool wasBlocked = blockSignals(true);
     refillShapePickers(followedView());
     if (MindmapView *view = followedView())

@@ -196,6 +196,7 @@ private slots:
     void handleDocPtrChanged(DocLib::Doc *oldDoc, DocLib::Doc *newDoc);
     void handleResourceAdded(const QUuid &id);
     void handleResourceDeleted(const QUuid &id);
+    void refillShapesFromResources();
 
 private:
     void createActions(QMainWindow *window);
@@ -232,6 +233,7 @@ private:
     // Sub-menus that the rebuilt idea-map menus made, deleted at the next rebuild.
     QList<QPointer<QMenu>> m_rebuiltMenus;
     int m_iconSize = 22;
+    bool m_shapeRefillPending = false;
 };
 
 // Sets up a picked image shape that has no picture yet. The kinds known here need no set-up, so every
