@@ -1637,6 +1637,21 @@ void TestJourneys::mapToolBarsRestyleTheSelectionAndTheMapMenuFollowsTheMap()
     QCOMPARE(map->showNumberLabels(), !numbers);
     JOURNEY(chooseMenu(window, { "Map", "Select", "Select All Ideas" }));
     QCOMPARE(selectedTitles(window), QStringList({ "Water" }));
+    QVERIFY(menuEntry(window, { "Idea" })->isVisible());
+    QVERIFY(menuEntry(window, { "Link" })->isVisible());
+
+    // The brainstorm button of the map's tool bar switches the map's mode on and off.
+    QToolButton *brainstorm = nullptr;
+    for (QToolButton *button : window->findChildren<QToolButton *>()) {
+        if (button->defaultAction() && button->defaultAction()->text() == "C&reate Ideas"
+            && button->isVisible())
+            brainstorm = button;
+    }
+    QVERIFY(brainstorm);
+    QTest::mouseClick(brainstorm, Qt::LeftButton);
+    QVERIFY(map->isCreateIdeas());
+    QTest::mouseClick(brainstorm, Qt::LeftButton);
+    QVERIFY(!map->isCreateIdeas());
 }
 
 int main(int argc, char **argv)
