@@ -371,6 +371,18 @@ void TestMindmapViewManager::pickersApplyToTheMapDefaults()
     manager->defaultIdeaShapeNameChanged(1, QStringLiteral("no such shape"));
     QCOMPARE(shapes->currentData().toString(), QUuid().toString());
 
+    // A palette of any length fills the picker, the final entry after it; the current colour stays.
+    const QColor current = fill->currentData().value<QColor>();
+    style->setDefaultFillColorPalette({});
+    QCOMPARE(fill->count(), 1);
+    QCOMPARE(fill->currentData().value<QColor>(), current);
+    QVector<QColor> many;
+    for (int i = 0; i < 300; ++i)
+        many << QColor::fromHsv(i, 200, 200);
+    style->setDefaultFillColorPalette(many);
+    QCOMPARE(fill->count(), 301);
+    QCOMPARE(fill->itemData(299, Qt::UserRole).value<QColor>(), many.last());
+
     // Cancelling the colour dialog changes nothing and clears the status text.
     QSignalSpy messages(manager, &Velto::VeltoBase::Manager::message);
     const QColor fillBefore = style->defaultIdeaFillColor(1);
