@@ -9,6 +9,7 @@
 #include "app/env/appenv.h"
 #include "app/settings/settingsdialog.h"
 #include "app/settings/settingssubdialog.h"
+#include "app/widgetset/combobox.h"
 #include "docman/print/printdialogscript.h"
 #include "document/core/documentobj.h"
 #include "document/core/layerednode.h"
@@ -35,6 +36,7 @@
 #include "mapview/canvas/canvasideatitletextedit.h"
 #include "mapview/canvas/canvasitem.h"
 #include "mapview/canvas/canvasview.h"
+#include "mapview/view/mindmapviewimpl.h"
 #include "mapview/view/mmviewoptionscontainer.h"
 #include "references/model/bibrefstruct.h"
 #include "references/model/bibutils.h"
@@ -48,6 +50,7 @@
 #include "widgets/filedialogscript.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -279,6 +282,35 @@ bool dropOnMap(DocWindow *window, const QPoint &point, QMimeData *data)
     return drop.isAccepted();
 }
 
+// The picker captioned `caption` on one of the window's tool bars; null when there is none.
+Velto::VeltoWidgets::ComboBox *toolBarPicker(DocWindow *window, const QString &caption)
+{
+    for (auto *picker : window->findChildren<Velto::VeltoWidgets::ComboBox *>()) {
+        if (picker->labelText() == caption && qobject_cast<QToolBar *>(picker->parentWidget()))
+            return picker;
+    }
+    return nullptr;
+}
+
+// Opens the picker's list and chooses its entry `index`, as a person does; false when it cannot.
+bool choosePickerEntry(Velto::VeltoWidgets::ComboBox *picker, int index)
+{
+    QComboBox *box = picker ? picker->comboBox() : nullptr;
+    if (!box || !box->isVisible() || !box->isEnabled() || index < 0 || index >= box->count())
+        return false;
+    box->showPopup();
+    QAbstractItemView *list = box->view();
+    if (!QTest::qWaitFor([&] { return list->isVisible(); }, waitMs))
+        return false;
+    // Arrow keys walk the open list to the entry and Return takes it.
+    for (int step = box->currentIndex(); step < index; ++step)
+        QTest::keyClick(list, Qt::Key_Down);
+    for (int step = box->currentIndex(); step > index; --step)
+        QTest::keyClick(list, Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Return);
+    return QTest::qWaitFor([&] { return !list->isVisible(); }, waitMs) && box->currentIndex() == index;
+}
+
 } // namespace
 
 class TestJourneys : public QObject
@@ -309,6 +341,7 @@ private slots:
     void wheelWalksFromIdeaToIdea();
     void pictureAndListIdeasOpenTheirEditorWindows();
     void doubleClickedLinkAndReferenceIdeasOpenTheirEditors();
+    void mapToolBarsRestyleTheSelectionAndTheMapMenuFollowsTheMap();
 };
 
 void TestJourneys::ideasLinksUndoSaveAndReopen()
@@ -1623,6 +1656,76 @@ void TestJourneys::doubleClickedLinkAndReferenceIdeasOpenTheirEditors()
     JOURNEY(closeEditorWindows(window));
     JOURNEY(doubleClickIdea(window, reference));
     QVERIFY(shownEditor<Velto::DocUI::IdeaBibRefEdit>(window, reference));
+}
+
+void TestJourneys::mapToolBarsRestyleTheSelectionAndTheMapMenuFollowsTheMap()
+{
+    Program program;
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    QVERIFY(firstIdeaWaitsForItsTitle(window));
+    JOURNEY(titleNewIdea(window, "Water"));
+    // A wide window, so that the tool bars show all their pickers.
+    window->resize(2400, window->height());
+    JOURNEY(clickIdea(window, "Water"));
+    QCOMPARE(selectedTitles(window), QStringList({ "Water" }));
+    QAction *mapMenu = menuEntry(window, { "Map" });
+    QVERIFY(mapMenu);
+    QTRY_VERIFY(mapMenu->isVisible());
+
+    // The fill colour picker recolours the selected idea in one step.
+    Velto::VeltoWidgets::ComboBox *fill = toolBarPicker(window, "Fill Color");
+    QVERIFY(fill);
+    Velto::Document::IdeaNode *water = nullptr;
+    for (auto it = document(window)->documentNode()->selectedChildIterator(); !it.atEnd(); it.next())
+        water = Velto::Document::IdeaNode::toIdeaNode(it.current());
+    QVERIFY(water);
+    int colour = 0;
+    while (colour < fill->count() - 1
+        && fill->itemData(colour, Qt::UserRole).value<QColor>() == water->fillColor())
+        ++colour;
+    QVERIFY(colour < fill->count() - 1);
+    const QStringList steps = undoSteps(window);
+    JOURNEY(choosePickerEntry(fill, colour));
+    QCOMPARE(water->fillColor(), fill->itemData(colour, Qt::UserRole).value<QColor>());
+    QCOMPARE(undoSteps(window).size(), steps.size() + 1);
+
+    // With nothing selected the line width picker sets the width of new links, which is no edit.
+    QTest::mouseClick(mapView(window)->viewport(), Qt::LeftButton, Qt::NoModifier, emptyMapPoint(window));
+    QTRY_VERIFY(selectedTitles(window).isEmpty());
+    Velto::VeltoWidgets::ComboBox *widths = toolBarPicker(window, "Line Width");
+    QVERIFY(widths);
+    Velto::Document::IdeaMapStyle *style = document(window)->documentSettings()->ideaMapStyle();
+    const int width = style->defaultLinkLineWidth() == 5 ? 2 : 5;
+    JOURNEY(choosePickerEntry(widths, width - 1));
+    QCOMPARE(style->defaultLinkLineWidth(), width);
+    QCOMPARE(undoSteps(window).size(), steps.size() + 1);
+
+    // The map menu is filled from the map: its labels switch the section numbers on, its select
+    // entries select.
+    auto *map = window->findChild<Velto::MMView::MindmapViewImpl *>();
+    QVERIFY(map);
+    const bool numbers = map->showNumberLabels();
+    JOURNEY(chooseMenu(window, { "Map", "Labels", "Section Number" }));
+    QCOMPARE(map->showNumberLabels(), !numbers);
+    JOURNEY(chooseMenu(window, { "Map", "Select", "Select All Ideas" }));
+    QCOMPARE(selectedTitles(window), QStringList({ "Water" }));
+    QVERIFY(menuEntry(window, { "Idea" })->isVisible());
+    QVERIFY(menuEntry(window, { "Link" })->isVisible());
+
+    // The brainstorm button of the map's tool bar switches the map's mode on and off.
+    QToolButton *brainstorm = nullptr;
+    for (QToolButton *button : window->findChildren<QToolButton *>()) {
+        if (button->defaultAction() && button->defaultAction()->text() == "C&reate Ideas"
+            && button->isVisible())
+            brainstorm = button;
+    }
+    QVERIFY(brainstorm);
+    QTest::mouseClick(brainstorm, Qt::LeftButton);
+    QVERIFY(map->isCreateIdeas());
+    QTest::mouseClick(brainstorm, Qt::LeftButton);
+    QVERIFY(!map->isCreateIdeas());
 }
 
 int main(int argc, char **argv)

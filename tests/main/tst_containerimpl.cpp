@@ -4,6 +4,7 @@
 #include "main/container/containerfactoryimpl.h"
 #include "main/container/containerimpl.h"
 #include "main/container/placeholdermanagers.h"
+#include "mapview/manager/mindmapviewmanager.h"
 
 #include <QAction>
 #include <QApplication>
@@ -304,7 +305,7 @@ void TestContainerImpl::documentLocksReachTheGuardingManagers()
         if (lockConnected)
             guarding << id;
     }
-    QCOMPARE(guarding, QList<int>({ 4, 6, 7, 8, 10, 11, 12, 14, 16, 17, 20, 22, 23, 24, 26, 27 }));
+    QCOMPARE(guarding, QList<int>({ 4, 6, 7, 8, 10, 11, 12, 14, 15, 16, 17, 20, 22, 23, 24, 26, 27 }));
 }
 
 void TestContainerImpl::releasedContainerDeletesItselfAndItsManagers()

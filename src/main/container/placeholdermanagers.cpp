@@ -2,7 +2,6 @@
 
 #include "app/container/container.h"
 #include "app/docwindows/docwindow.h"
-#include "mapview/view/mindmapviewimpl.h"
 #include "mapview/view/plainviewframe.h"
 
 namespace Velto::AnimMan {
@@ -36,21 +35,6 @@ DocWindowMan::DocViewFrame *ViewPlaceholderManager::createDocViewFrame(QWidget *
 }
 
 } // namespace Velto::VeltoApp
-
-namespace Velto::MMView {
-
-MindmapViewManager::MindmapViewManager(int managerId, VeltoBase::Container *container)
-    : VeltoApp::ViewPlaceholderManager(managerId, container, QStringLiteral("IdeamapViewManager"), 0,
-        QStringLiteral("mmview"), tr("Idea Map"))
-{ }
-
-DocWindowMan::DocViewFrame *MindmapViewManager::createDocViewFrame(QWidget *parent, const char *name,
-    Qt::WindowFlags flags, VeltoBase::Container *container, Document::DocumentObj *document)
-{
-    return new MindmapViewImpl(parent, name, flags, container, document);
-}
-
-} // namespace Velto::MMView
 
 namespace Velto::TView {
 

@@ -69,21 +69,6 @@ private:
 
 } // namespace Velto::VeltoApp
 
-namespace Velto::MMView {
-
-// Registers the idea-map view as the window's "mmview" frame.
-class MindmapViewManager : public VeltoApp::ViewPlaceholderManager
-{
-    Q_OBJECT
-
-public:
-    MindmapViewManager(int managerId, VeltoBase::Container *container);
-    DocWindowMan::DocViewFrame *createDocViewFrame(QWidget *parent, const char *name, Qt::WindowFlags flags,
-        VeltoBase::Container *container, Document::DocumentObj *document) override;
-};
-
-} // namespace Velto::MMView
-
 namespace Velto::TView {
 
 class TextViewManager : public VeltoApp::ViewPlaceholderManager

@@ -2,6 +2,7 @@
 
 #include "app/container/container.h"
 #include "app/views/managerfocus.h"
+#include "mapview/manager/mindmapviewmanager.h"
 
 #include <QWidget>
 
@@ -22,10 +23,16 @@ void MindmapView::trackFocus(QWidget *frame, QWidget *focusWidget, bool flag)
     VeltoApp::trackManagerFocus(m_container, MindmapViewManagerId, frame, focusWidget, flag);
 }
 
-void MindmapView::addShowPieMenu(UIUtil::PieMenu *, int)
-{ }
+void MindmapView::addShowPieMenu(UIUtil::PieMenu *parent, int flag)
+{
+    if (m_container && m_container->mindmapViewManager)
+        m_container->mindmapViewManager->fillShowPieMenu(this, parent, flag != 0);
+}
 
-void MindmapView::addShowMenuEntries(QMenu *, int)
-{ }
+void MindmapView::addShowMenuEntries(QMenu *menu, int flag)
+{
+    if (m_container && m_container->mindmapViewManager)
+        m_container->mindmapViewManager->addLabelsAndSelectMenus(this, menu, flag != 0);
+}
 
 } // namespace Velto::MMView

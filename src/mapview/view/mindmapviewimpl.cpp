@@ -14,6 +14,7 @@
 #include "document/undo/operationhandle.h"
 #include "document/undo/operationstack.h"
 #include "foundation/features/featuremanager.h"
+#include "foundation/kernel/enums.h"
 #include "icons/pixmapdatabase.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasview.h"
@@ -437,6 +438,15 @@ void MindmapViewImpl::reload()
         return;
     map->setDocumentNode(m_documentNode);
     refresh(true);
+}
+
+QList<int> MindmapViewImpl::toolBarKeys()
+{
+    using E = Global::Enums;
+    return { E::ToolBarMenu, E::ToolBarFile, E::ToolBarEdit, E::ToolBarEditResize, E::ToolBarMindMap,
+        E::ToolBarIdeaShapeSettings, E::ToolBarLinkSettings, E::ToolBarTiltWheel, E::ToolBarRotateWheel,
+        E::ToolBarZoom, E::ToolBarOperation, E::ToolBarView, E::ToolBarHelp, E::ToolBarTools,
+        E::ToolBarGettingStarted };
 }
 
 // ---- the command frames

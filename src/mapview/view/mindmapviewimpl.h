@@ -164,6 +164,9 @@ public:
     QString text() override;
     bool hasText() override;
     // Presentations come with the map's camera commands; until then the map takes no part.
+    // The tool bars the window shows while the map is its current view.
+    QList<int> toolBarKeys() override;
+
     bool isPresentationView() override { return false; }
     bool canPresent() override { return false; }
     bool preparePresentation() override { return false; }
