@@ -22,6 +22,8 @@
 #include <QFontDatabase>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMimeData>
+#include <QMetaMethod>
 #include <QToolBar>
 
 namespace Velto::EditMan {
