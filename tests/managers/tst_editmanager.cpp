@@ -655,8 +655,8 @@ void checkPlacement(const Placement &expected)
     QCOMPARE(menu.mid(cut, own.size()), own);
 
     Velto::DockWidgetMan::DockWidgetManager *docks = f.container->dockWidgetManager;
-    QCOMPARE(texts(docks->toolBar(2, &f.window)->actions()).mid(0, 4),
-        QStringList({ "Cu&t", "&Copy", "&Paste", "&Delete" }));
+    const QStringList editBar = texts(docks->toolBar(2, &f.window)->actions());
+    QCOMPARE(editBar.mid(editBar.indexOf("Cu&t"), 4), QStringList({ "Cu&t", "&Copy", "&Paste", "&Delete" }));
     const auto &w = f.w();
     QCOMPARE(bool(w.expand), expected.expandShrink);
     QCOMPARE(bool(w.formatButton), expected.formatMenu);

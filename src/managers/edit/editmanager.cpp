@@ -22,8 +22,8 @@
 #include <QFontDatabase>
 #include <QMainWindow>
 #include <QMenu>
-#include <QMimeData>
 #include <QMetaMethod>
+#include <QMimeData>
 #include <QToolBar>
 
 namespace Velto::EditMan {
