@@ -470,9 +470,13 @@ void EditManager::attachEditObject(QObject *object)
             connect(object, meta->method(index), this,
                 metaObject()->method(metaObject()->indexOfSlot("updateButtons()")));
     }
-    connect(
-        object, &QObject::destroyed, &m_cacheWatcher, [this, view] { m_pasteAnswers.remove(view); },
-        Qt::UniqueConnection);
+    if (!m_watched.contains(object)) {
+        m_watched.insert(object);
+        connect(object, &QObject::destroyed, &m_cacheWatcher, [this, object, view] {
+            m_watched.remove(object);
+            m_pasteAnswers.remove(view);
+        });
+    }
     m_editObject = object;
 }
 

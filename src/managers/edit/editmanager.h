@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 
 class QMenu;
 
@@ -139,6 +140,7 @@ private:
     // Drops a view's paste answer when its object goes, so a later view at the same address never
     // inherits it. A separate receiver, so that detaching a view leaves these connections alone.
     QObject m_cacheWatcher;
+    QSet<QObject *> m_watched;
 };
 
 } // namespace Velto::EditMan
