@@ -20,11 +20,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontComboBox>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <memory>
@@ -255,7 +257,7 @@ void TestEditManager::refreshFollowsAnswersAndLock_data()
         = { "copy", "cut", "paste", "delete", "expand", "shrink", "selectAll", "font", "bold", "fontBox",
               "color", "highlighter", "superscript", "superSubButton", "alignLeft", "alignTop", "list" };
     QTest::newRow("a view overriding nothing") << QStringList() << false << QStringList();
-    QTest::newRow("every answer yes") << everything.values() << false << all;
+    QTest::newRow("every answer yes") << QStringList(everything.values()) << false << all;
     QStringList noSelection = everything.values();
     noSelection.removeAll("selection");
     QStringList withoutSelection = all;
@@ -270,7 +272,7 @@ void TestEditManager::refreshFollowsAnswersAndLock_data()
     QTest::newRow("vertical alignment alone enables the super/subscript button")
         << QStringList { "vAlign" } << false << QStringList { "superSubButton", "alignTop" };
     QTest::newRow("locked by another manager")
-        << everything.values() << true << QStringList { "color", "highlighter" };
+        << QStringList(everything.values()) << true << QStringList { "color", "highlighter" };
 }
 
 void TestEditManager::refreshFollowsAnswersAndLock()
