@@ -9,13 +9,12 @@
 #include "document/core/doc.h"
 #include "document/core/docguard.h"
 #include "foundation/features/featuremanager.h"
+#include "foundation/features/features.h"
 #include "main/container/containerfactoryimpl.h"
 #include "managers/edit/editmanager.h"
 #include "managers/edit/editmanageruiwidgets.h"
 #include "widgets/dialogscript.h"
 #include "widgets/piemenu/piemenu.h"
-
-#include "app/featuresetchild.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -208,6 +207,15 @@ void setClipboardText(const QString &text)
     QGuiApplication::clipboard()->setMimeData(data);
 }
 
+// The master variant with every feature of the edit actions on.
+Velto::FeatureMan::Features editingFeatures()
+{
+    Velto::FeatureMan::Features features = FeatureManager::featureSetFeatures(FeatureManager::VeltoMasterSet);
+    for (int feature : { 77, 93, 97, 155, 156 })
+        features.setFeature(feature, true);
+    return features;
+}
+
 const QSet<QString> everything = { "copy", "cut", "paste", "pasteAtPos", "delete", "expand", "shrink",
     "selectAll", "selection", "mime", "format", "highlight", "superSub", "hAlign", "vAlign", "list", "notes",
     "next", "previous", "paragraphs" };
@@ -220,6 +228,7 @@ class TestEditManager : public QObject
 
 private slots:
     void initTestCase();
+    void init();
     void refreshFollowsAnswersAndLock_data();
     void refreshFollowsAnswersAndLock();
     void refreshShowsStateWithoutRunningCommands();
@@ -235,9 +244,8 @@ private slots:
     void sizeTextThatIsNoPositiveNumberIsIgnored();
     void colorAndFontDialogs();
     void popupEntries();
-    void placementInVeltoMaster();
-    void placementInQuillcraft();
-    void placementInVeltoJunior();
+    void placementFollowsFeatures_data();
+    void placementFollowsFeatures();
     void noActionsWithoutEditing();
     void editActionsShareNoKeyWithOtherActions();
     void viewInterfacesDoNothingWithoutContainer();
@@ -245,7 +253,12 @@ private slots:
 
 void TestEditManager::initTestCase()
 {
-    FeatureManager::create(FeatureSetChild::featureSet(FeatureManager::VeltoMasterSet));
+    FeatureManager::create(FeatureManager::VeltoMasterSet);
+}
+
+void TestEditManager::init()
+{
+    FeatureManager::overrideFeatures(editingFeatures());
 }
 
 void TestEditManager::refreshFollowsAnswersAndLock_data()
@@ -253,9 +266,9 @@ void TestEditManager::refreshFollowsAnswersAndLock_data()
     QTest::addColumn<QStringList>("answers");
     QTest::addColumn<bool>("locked");
     QTest::addColumn<QStringList>("enabled");
-    const QStringList all
-        = { "copy", "cut", "paste", "delete", "expand", "shrink", "selectAll", "font", "bold", "fontBox",
-              "color", "highlighter", "superscript", "superSubButton", "alignLeft", "alignTop", "list" };
+    const QStringList all = { "copy", "cut", "paste", "delete", "expand", "shrink", "selectAll", "font",
+        "bold", "fontBox", "color", "highlighter", "superscript", "superSubButton", "alignLeft", "alignTop",
+        "list", "addNote", "next", "previous", "paragraphs" };
     QTest::newRow("a view overriding nothing") << QStringList() << false << QStringList();
     QTest::newRow("every answer yes") << QStringList(everything.values()) << false << all;
     QStringList noSelection = everything.values();
@@ -272,7 +285,8 @@ void TestEditManager::refreshFollowsAnswersAndLock_data()
     QTest::newRow("vertical alignment alone enables the super/subscript button")
         << QStringList { "vAlign" } << false << QStringList { "superSubButton", "alignTop" };
     QTest::newRow("locked by another manager")
-        << QStringList(everything.values()) << true << QStringList { "color", "highlighter" };
+        << QStringList(everything.values()) << true
+        << QStringList { "color", "highlighter", "next", "previous", "paragraphs" };
 }
 
 void TestEditManager::refreshFollowsAnswersAndLock()
@@ -292,7 +306,8 @@ void TestEditManager::refreshFollowsAnswersAndLock()
         { "selectAll", w.selectAll }, { "font", w.font }, { "bold", w.bold }, { "fontBox", w.fontBox },
         { "color", w.textColor }, { "highlighter", w.highlighter }, { "superscript", w.superscript },
         { "superSubButton", w.superSubButton }, { "alignLeft", w.alignLeft }, { "alignTop", w.alignTop },
-        { "list", w.listStyle } };
+        { "list", w.listStyle }, { "addNote", w.addNote }, { "next", w.nextNote },
+        { "previous", w.previousNote }, { "paragraphs", w.paragraphs } };
     QStringList actual;
     for (const auto &[name, member] : members) {
         QVERIFY2(member, qPrintable(name));
@@ -632,16 +647,46 @@ void TestEditManager::popupEntries()
 
 namespace {
 
-struct Placement
+// The names of a tool bar's entries: an action's text, or the member name of an edit widget.
+QStringList barEntries(QToolBar *bar, const Velto::EditMan::EditManagerUIWidgets &w)
 {
-    bool expandShrink;
-    bool formatMenu;
-    bool paragraphs;
-};
+    const QList<QPair<QWidget *, QString>> widgets = { { w.fontBox, "fontBox" }, { w.sizeBox, "sizeBox" },
+        { w.highlighter, "highlighter" }, { w.formatButton, "formatButton" }, { w.hAlignButton, "hAlign" },
+        { w.vAlignButton, "vAlign" }, { w.superSubButton, "superSub" }, { w.listStyle, "list" } };
+    QStringList names;
+    for (QAction *action : bar ? bar->actions() : QList<QAction *>()) {
+        QString name = action->text();
+        for (const auto &[widget, widgetName] : widgets) {
+            if (widget && bar->widgetForAction(action) == widget)
+                name = widgetName;
+        }
+        if (!name.isEmpty())
+            names << name;
+    }
+    return names;
+}
 
-void checkPlacement(const Placement &expected)
+} // namespace
+
+void TestEditManager::placementFollowsFeatures_data()
 {
+    QTest::addColumn<int>("off");
+    QTest::newRow("all on") << 0;
+    QTest::newRow("no expand and shrink") << 93;
+    QTest::newRow("no format button") << 97;
+    QTest::newRow("no notes") << 155;
+    QTest::newRow("no paragraph structure") << 156;
+}
+
+void TestEditManager::placementFollowsFeatures()
+{
+    QFETCH(int, off);
+    Velto::FeatureMan::Features features = editingFeatures();
+    if (off)
+        features.setFeature(off, false);
+    FeatureManager::overrideFeatures(features);
     Window f;
+    const auto &w = f.w();
     QMenu *edit = f.container->popupMenuManager->menu(1);
     const QStringList menu = texts(edit->actions());
     const int cut = menu.indexOf("Cu&t");
@@ -651,69 +696,62 @@ void checkPlacement(const Placement &expected)
         QVERIFY(menu.at(cut - 1) == "-" && cut >= 2);
     QStringList own = { "Cu&t", "&Copy", "&Paste", "-", "&Delete", "Select &All", "-", "&Text color...",
         "F&ont...", "-" };
-    if (expected.expandShrink)
+    if (off != 93)
         own << "E&xpand"
             << "S&hrink";
+    if (off != 155)
+        own << "-"
+            << "Add No&te..."
+            << "P&revious Note"
+            << "N&ext Note";
     QCOMPARE(menu.mid(cut, own.size()), own);
 
     Velto::DockWidgetMan::DockWidgetManager *docks = f.container->dockWidgetManager;
-    const QStringList editBar = texts(docks->toolBar(2, &f.window)->actions());
+    const auto bar = [&](int key) { return barEntries(docks->toolBar(key, &f.window), w); };
+    const QStringList editBar = bar(2);
     QCOMPARE(editBar.mid(editBar.indexOf("Cu&t"), 4), QStringList({ "Cu&t", "&Copy", "&Paste", "&Delete" }));
-    const auto &w = f.w();
-    QCOMPARE(bool(w.expand), expected.expandShrink);
-    QCOMPARE(bool(w.formatButton), expected.formatMenu);
-    QCOMPARE(bool(w.paragraphs), expected.paragraphs);
-    QVERIFY(!w.addNote);
-    QToolBar *shape = docks->toolBar(11, &f.window);
-    if (expected.formatMenu) {
+    QCOMPARE(bar(8).contains("E&xpand"), off != 93);
+    QCOMPARE(bar(23),
+        off == 155 ? QStringList() : QStringList({ "Add No&te...", "P&revious Note", "N&ext Note" }));
+    QCOMPARE(bar(10).contains("Paragraphs"), off != 156);
+    QCOMPARE(bool(w.expand), off != 93);
+    QCOMPARE(bool(w.formatButton), off != 97);
+    QCOMPARE(bool(w.addNote), off != 155);
+    QCOMPARE(bool(w.paragraphs), off != 156);
+    QCOMPARE(bar(12),
+        QStringList({ "fontBox", "sizeBox", "&Bold", "&Italic", "&Underline", "&Text color...", "highlighter",
+            "&Font Size +", "F&ont Size -" }));
+    QCOMPARE(bar(13), QStringList({ "hAlign", "vAlign", "superSub", "list" }));
+    const QStringList shape = bar(11);
+    if (off != 97) {
+        QVERIFY(shape.contains("formatButton") && !shape.contains("F&ont..."));
         QMenu *format = w.formatButton->buttonMenu();
         QCOMPARE(w.formatButton->defaultAction(), w.font.data());
-        const QStringList entries = texts(format->actions());
-        QCOMPARE(entries.mid(0, 7),
+        QCOMPARE(texts(format->actions()),
             QStringList({ "&Bold", "&Italic", "&Underline", "&Text color...", "F&ont...", "&Font Size +",
-                "F&ont Size -" }));
-        QVERIFY(entries.contains("Horizontal alignment"));
-        QVERIFY(entries.contains("Vertical alignment"));
-        QVERIFY(entries.contains("Superscript/Subscript"));
-        QVERIFY(!shape->actions().contains(w.font.data()));
+                "F&ont Size -", "Horizontal alignment", "Vertical alignment", "Superscript/Subscript",
+                w.listStyle->buttonMenu()->title() }));
     } else {
-        QVERIFY(shape->actions().contains(w.font.data()));
+        QVERIFY(shape.contains("F&ont...") && !shape.contains("formatButton"));
     }
-    if (expected.paragraphs)
-        QVERIFY(docks->toolBar(10, &f.window)->actions().contains(w.paragraphs.data()));
+    QCOMPARE(texts(w.hAlignButton->buttonMenu()->actions()),
+        QStringList({ "Align &left", "&Centered", "Align &right", "&Justified" }));
     QCOMPARE(texts(w.vAlignButton->buttonMenu()->actions()), QStringList({ "Align &Top", "Align &Bottom" }));
     QCOMPARE(w.sizeBox->comboBox()->currentText(), QString::number(QApplication::font().pointSize()));
 }
 
-} // namespace
-
-void TestEditManager::placementInVeltoMaster()
-{
-    checkPlacement({ true, true, false });
-}
-
-void TestEditManager::placementInQuillcraft()
-{
-    VELTO_RUN_IN_FEATURE_SET(FeatureManager::QuillcraftSet);
-    checkPlacement({ true, true, true });
-}
-
-void TestEditManager::placementInVeltoJunior()
-{
-    VELTO_RUN_IN_FEATURE_SET(FeatureManager::VeltoJuniorSet);
-    checkPlacement({ false, false, false });
-}
-
 void TestEditManager::noActionsWithoutEditing()
 {
-    VELTO_RUN_IN_FEATURE_SET(0);
-    QVERIFY(!FeatureManager::isFeatureEnabled(77));
+    Velto::FeatureMan::Features features = editingFeatures();
+    features.setFeature(77, false);
+    FeatureManager::overrideFeatures(features);
     Window f;
-    QVERIFY(!f.w().cut && !f.w().copy && !f.w().bold && !f.w().fontBox);
+    QVERIFY(!f.w().cut && !f.w().copy && !f.w().bold && !f.w().fontBox && !f.w().addNote);
     QVERIFY(!texts(f.container->popupMenuManager->menu(1)->actions()).contains("Cu&t"));
     f.first->yes = everything;
     f.activate(f.first);
     emit f.first->stateChanged();
+    QVERIFY(f.first->log.isEmpty());
 }
 
 void TestEditManager::editActionsShareNoKeyWithOtherActions()
