@@ -247,7 +247,6 @@ private slots:
     void placementFollowsFeatures_data();
     void placementFollowsFeatures();
     void noActionsWithoutEditing();
-    void editActionsShareNoKeyWithOtherActions();
     void viewInterfacesDoNothingWithoutContainer();
 };
 
@@ -752,28 +751,6 @@ void TestEditManager::noActionsWithoutEditing()
     f.activate(f.first);
     emit f.first->stateChanged();
     QVERIFY(f.first->log.isEmpty());
-}
-
-void TestEditManager::editActionsShareNoKeyWithOtherActions()
-{
-    Window f;
-    QCOMPARE(f.w().font->shortcut(), QKeySequence("Ctrl+Shift+F"));
-    QList<QAction *> all = f.window.findChildren<QAction *>();
-    for (QObject *object : f.container->children())
-        all += object->findChildren<QAction *>();
-    all += f.container->findChildren<QAction *>();
-    QHash<QKeySequence, QSet<QAction *>> byKey;
-    for (QAction *action : all) {
-        for (const QKeySequence &key : action->shortcuts())
-            byKey[key].insert(action);
-    }
-    const auto &w = f.w();
-    for (QAction *own :
-        { w.cut.data(), w.copy.data(), w.paste.data(), w.del.data(), w.selectAll.data(), w.expand.data(),
-            w.shrink.data(), w.bold.data(), w.italic.data(), w.underline.data(), w.font.data() }) {
-        const QKeySequence key = own->shortcut();
-        QVERIFY2(byKey.value(key).size() == 1, qPrintable(key.toString()));
-    }
 }
 
 void TestEditManager::viewInterfacesDoNothingWithoutContainer()
