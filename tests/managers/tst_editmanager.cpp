@@ -1,6 +1,8 @@
 #include "app/container/container.h"
+#include "app/container/windowplaces.h"
 #include "app/docks/dockwidgetmanager.h"
 #include "app/menus/popupmenumanager.h"
+#include "app/views/cameraview.h"
 #include "app/views/editview.h"
 #include "app/widgetset/coloractions.h"
 #include "app/widgetset/combobox.h"
@@ -237,6 +239,8 @@ private slots:
     void commandsReachTheView_data();
     void commandsReachTheView();
     void listEntriesSendTheirStyles();
+    void editMenuSeparatorOnlyAfterEntries_data();
+    void editMenuSeparatorOnlyAfterEntries();
     void editsAreRefusedUnderAnotherLock();
     void ideasUnderneathQuestion_data();
     void ideasUnderneathQuestion();
@@ -457,13 +461,49 @@ void TestEditManager::listEntriesSendTheirStyles()
     Window f;
     f.first->yes = everything;
     f.activate(f.first);
-    for (QAction *entry : f.w().listStyle->entries())
+    // Each entry sends the style the button itself announces for it.
+    QSignalSpy announced(
+        f.w().listStyle.data(), &Velto::VeltoWidgets::ListStyleToolButtonMenu::styleActivated);
+    QStringList expected;
+    for (QAction *entry : f.w().listStyle->entries()) {
         entry->trigger();
-    QStringList sent = f.first->log;
-    sent.sort();
-    QCOMPARE(sent,
+        QCOMPARE(announced.size(), expected.size() + 1);
+        expected << QStringLiteral("list %1").arg(announced.last().first().toInt());
+    }
+    QCOMPARE(f.first->log, expected);
+    QStringList sorted = expected;
+    sorted.sort();
+    QCOMPARE(sorted,
         QStringList(
             { "list -1", "list -2", "list -3", "list -4", "list -5", "list -6", "list -7", "list -8" }));
+}
+
+void TestEditManager::editMenuSeparatorOnlyAfterEntries_data()
+{
+    QTest::addColumn<bool>("earlierEntry");
+    QTest::newRow("empty menu") << false;
+    QTest::newRow("menu with an entry") << true;
+}
+
+void TestEditManager::editMenuSeparatorOnlyAfterEntries()
+{
+    QFETCH(bool, earlierEntry);
+    QMainWindow window;
+    auto *edit = new QMenu(&window);
+    if (earlierEntry)
+        edit->addAction(QStringLiteral("&Undo"));
+    Velto::VeltoBase::setWindowPlaces(
+        [edit](Velto::VeltoBase::Container *, int id, QMainWindow *) { return id == 1 ? edit : nullptr; },
+        [](Velto::VeltoBase::Container *, int, QMainWindow *) { return nullptr; });
+    {
+        EditManager manager(8, nullptr);
+        manager.setupActions(0, &window);
+        manager.setupActions(1, &window);
+    }
+    Velto::VeltoBase::setWindowPlaces(nullptr, nullptr);
+    const QStringList menu = texts(edit->actions());
+    const QStringList start = earlierEntry ? QStringList({ "&Undo", "-", "Cu&t" }) : QStringList({ "Cu&t" });
+    QCOMPARE(menu.mid(0, start.size()), start);
 }
 
 void TestEditManager::editsAreRefusedUnderAnotherLock()
@@ -760,11 +800,19 @@ void TestEditManager::viewInterfacesDoNothingWithoutContainer()
     setClipboardText(QStringLiteral("text"));
     LogView view(container);
     view.yes = everything;
+    QWidget cameraWidget;
+    Velto::CameraMan::CameraView camera(container);
     delete container.data();
     view.addEditMenuEntries(&menu, false);
     view.addFormatMenuEntries(&menu, 16, QFont());
+    Velto::UIUtil::PieMenu pie(QStringLiteral("pie"));
+    view.addEditPieMenuItems(&pie, false);
     view.trackFocus(&view, &view);
+    camera.trackFocus(&cameraWidget, &cameraWidget);
+    camera.addCameraMenuEntries(&menu, false);
+    camera.addCameraPieMenuItems(&pie, false);
     QVERIFY(menu.actions().isEmpty());
+    QCOMPARE(pie.count(), 0);
 }
 
 QTEST_MAIN(TestEditManager)
