@@ -47,6 +47,7 @@
 #include "widgets/filedialogscript.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -1676,6 +1677,21 @@ void TestJourneys::editMenuAndFontBarActOnTheMap()
     QTest::mouseClick(fontBar->widgetForAction(bold), Qt::LeftButton);
     QCOMPARE(undoSteps(window).last(), QString("set bold"));
     QVERIFY(bold->isChecked());
+
+    // A size picked from the size box's list reaches the idea; the map keeps the focus.
+    QComboBox *sizes = nullptr;
+    for (QComboBox *box : fontBar->findChildren<QComboBox *>()) {
+        if (box->parentWidget() && box->parentWidget()->toolTip() == QStringLiteral("Font point size"))
+            sizes = box;
+    }
+    QVERIFY(sizes);
+    QTest::mouseClick(sizes, Qt::LeftButton);
+    QAbstractItemView *list = sizes->view();
+    QVERIFY(QTest::qWaitFor([&] { return list->isVisible(); }, waitMs));
+    list->setCurrentIndex(sizes->model()->index(sizes->findText("20"), 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    QVERIFY(QTest::qWaitFor([&] { return undoSteps(window).last() == "change font size"; }, waitMs));
+    QCOMPARE(sizes->currentText(), QString("20"));
 
     // Ctrl+Shift+F opens the font dialog; Ctrl+F stays the find command's.
     {
