@@ -1669,6 +1669,26 @@ void TestJourneys::editMenuAndFontBarActOnTheMap()
     JOURNEY(chooseMenu(window, { "Edit", "Paste" }));
     QVERIFY(QTest::qWaitFor([&] { return ideaTitles(window) == QStringList({ "Sun", "Sun" }); }, waitMs));
 
+    // The map's context menu offers the clipboard at the place clicked.
+    QPointer<QMenu> menu = openMapMenu(window, emptyMapPoint(window));
+    QVERIFY(menu);
+    QAction *pasteHere = nullptr;
+    for (QAction *action : menu->actions()) {
+        if (action->text() == QStringLiteral("Paste &Here"))
+            pasteHere = action;
+    }
+    QVERIFY2(pasteHere, qPrintable(actionTexts(menu).join('|')));
+    QCOMPARE(pasteHere->shortcut(), QKeySequence(QStringLiteral("Ctrl+V")));
+    pasteHere->trigger();
+    if (menu)
+        menu->close();
+    JOURNEY(activate(window));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return ideaTitles(window) == QStringList({ "Sun", "Sun", "Sun" });
+        },
+        waitMs));
+
     // Bold on the font tool bar makes the selected idea bold, as one undo step.
     JOURNEY(clickIdea(window, "Sun"));
     const auto [fontBar, bold] = toolBarAction(window, QStringLiteral("&Bold"));
