@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QSslSocket>
 #include <QTextBrowser>
 #include <QtTest>
@@ -59,6 +61,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send(200, ('version=6.1\ndownloadlink=https://example.org/get\nmainmessage=' + query + '\n').encode())
         elif kind == 'redirect':
             self.send(302, b'moved', [('Location', '/ok/cgi-bin/updateinfo.cgi?' + query)])
+        elif kind == 'downgrade':
+            self.send(302, b'plain', [('Location', 'http://127.0.0.1:9/ok/cgi-bin/updateinfo.cgi')])
         elif kind == 'ftp':
             self.send(302, b'elsewhere', [('Location', 'ftp://127.0.0.1/update')])
         elif kind == 'loop':
@@ -143,6 +147,7 @@ private slots:
     void failedRequests();
     void silenceTimesOutOnce();
     void untrustedHttpsIsAnError();
+    void trustedHttpsNeverRedirectsToPlainHttp();
     void dialogShowsMessagesInOrder();
     void dialogStoresIntervalsOnOkOnly();
 
@@ -402,6 +407,37 @@ void TestUpdateCheck::untrustedHttpsIsAnError()
     QVERIFY(!setting->updateAvailable());
     secure.kill();
     secure.waitForFinished();
+}
+
+// A service reached over a trusted HTTPS connection that sends the check on to plain HTTP is not
+// followed: the answer could be read and changed on the way.
+void TestUpdateCheck::trustedHttpsNeverRedirectsToPlainHttp()
+{
+    if (!QSslSocket::supportsSsl())
+        QSKIP("no TLS library");
+    const QString certificate = QStringLiteral(VELTO_TEST_DATA_DIR "/tls/trusted-localhost.pem");
+    const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = before;
+    trusting.addCaCertificates(QSslCertificate::fromPath(certificate));
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    QProcess secure;
+    const int port = startService(secure, { certificate });
+    QVERIFY(port > 0);
+    // Sent on to a plain address where nothing listens: it must not be tried at all.
+    Settings::globalSettings()->setValue(
+        QStringLiteral("UpdateServiceAddress"), QStringLiteral("https://127.0.0.1:%1/downgrade").arg(port));
+    UpdateInfoSetting *setting = freshSetting();
+    QSignalSpy finished(setting, &UpdateInfoSetting::finished);
+    QVERIFY(setting->startRequest(10));
+    const bool done = waitFor([&] { return finished.count() == 1; });
+    QSslConfiguration::setDefaultConfiguration(before);
+    secure.kill();
+    secure.waitForFinished();
+    QVERIFY(done);
+    QVERIFY(setting->hasError());
+    QCOMPARE(setting->errorCode(), int(QNetworkReply::InsecureRedirectError));
+    QVERIFY(setting->errorText().contains(QStringLiteral("redirected to an insecure address")));
+    QVERIFY(!setting->updateAvailable());
 }
 
 void TestUpdateCheck::dialogShowsMessagesInOrder()

@@ -299,8 +299,11 @@ void Node::replaceChild(Node *old, Node *replacement)
     forEachChild([&](Node *child) { child->replaceChild(old, replacement); });
     // The replacement is found there by a scan: its own slot number belongs to its own parent.
     const int childSlot = childPosition(old);
-    if (childSlot >= 0)
+    if (childSlot >= 0) {
+        if (replacement && replacement->type() == NodeType)
+            ++m_plainChildrenEver;
         m_children[childSlot] = replacement;
+    }
 }
 
 void Node::setParent(Node *parent)
@@ -784,6 +787,8 @@ Node *Node::findChild(const QString &title, int code, bool exact) const
 {
     // The kind is checked before the title: under a document node of many ideas, the look-ups of a
     // skeleton node by name (resources, canvas) pass thousands of children that are of another kind.
+    if (exact && code == NodeType && m_plainChildrenEver == 0)
+        return nullptr;
     for (const NodePtr &child : m_children) {
         if (!child || child->m_state == Deleted)
             continue;
@@ -1049,6 +1054,8 @@ Node *Node::createChild_p(int code, const QUuid &id)
         return nullptr;
     }
     child->m_slotInParent = m_children.size();
+    if (child->type() == NodeType)
+        ++m_plainChildrenEver;
     m_children.append(child);
     noteChildIdTaken(child->id(), child);
     m_childMap.insert(child->id(), child);

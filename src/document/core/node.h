@@ -369,6 +369,10 @@ private:
     // Whether two children ever shared an id (a damaged file): only then does re-keying a child
     // look for a sibling that still answers to its old id.
     bool m_childIdsShared = false;
+    // How many children were ever of the plain kind (never lowered): skeleton nodes such as
+    // "resources" are plain, so a parent of thousands of ideas without one answers their look-up
+    // without a scan.
+    int m_plainChildrenEver = 0;
 };
 
 } // namespace Velto::Document

@@ -314,6 +314,13 @@ void XmlTree::closeElement()
     m_lastChild.removeLast();
 }
 
+void XmlTree::openElement(const QString &name)
+{
+    const int index = appendNode(Element, QStringRef(&name), QStringRef());
+    m_open.append(index);
+    m_lastChild.append(-1);
+}
+
 void XmlTree::addToken(const QXmlStreamReader &reader)
 {
     switch (reader.tokenType()) {

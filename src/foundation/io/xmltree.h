@@ -107,6 +107,10 @@ public:
     // Adds what the token the reader stands on adds to the document; for a caller that streams the
     // input itself (and checks it on the way). Tokens after an error add nothing.
     void addToken(const QXmlStreamReader &reader);
+    // For a caller that reshapes what it streams: an element of that name without attributes, opened
+    // after the children added so far, and the end of the element open now.
+    void openElement(const QString &name);
+    void endElement() { closeElement(); }
     // Trees for parts of the input to be built at the same time, on other threads, and then appended
     // here: runs of sibling nodes whose texts (names, values, text) take at most `textSizes[i]`
     // characters. The parts store their texts straight into one text of this tree, so that appending

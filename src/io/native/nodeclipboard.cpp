@@ -12,7 +12,6 @@
 #include "io/native/nativefilelimits.h"
 #include "io/native/xmlstreamnodetreewriter.h"
 
-#include <QDomDocument>
 #include <QMimeData>
 #include <QSet>
 #include <QStringList>
@@ -32,61 +31,84 @@ namespace {
 // only with it.
 constexpr int clipboardLayersFeature = 131;
 
-// Walks the text once without building anything: well-formed and within the bounds of a native file.
-bool clipboardTextIsSafe(const QString &text)
+bool clipboardTagIs(const QStringRef &tag, const char *lowerCaseTag)
 {
-    QXmlStreamReader reader(text);
+    return tag.compare(QLatin1String(lowerCaseTag), Qt::CaseInsensitive) == 0;
+}
+
+// The clipboard's text as the target reads it, in one pass that checks every token against the
+// bounds of a native file: a "clipboard" holder around the "nodes" element, so that no attribute of
+// the data lands on the target itself. On the way:
+// - a canvas holds a document's drawing settings: a paste must not overwrite the target's own or add
+//   a second one anywhere, so canvases are left out;
+// - a grouping element ("nodes") is read by the target itself: its attributes would land on the
+//   target, and its "node" elements would read into the target's existing structural children. A
+//   paste only adds nodes, so both are left out.
+// False when the text is not well-formed, breaks a bound or holds no "nodes" element at its top.
+bool readClipboardTree(const QByteArray &bytes, Util::XmlTree &tree)
+{
+    // Read from the bytes: a reader made on a string would encode it back to bytes first.
+    QXmlStreamReader reader(bytes);
     Persistence::NativeFileLimits limits((QString()));
+    tree.reserveFor(bytes.size());
+    tree.openElement(QStringLiteral("clipboard"));
+    // For each element open in the tree, whether it is a grouping element.
+    QVector<bool> groups;
+    // Above zero while inside an element left out.
+    int skipped = 0;
+    bool sawTop = false;
     try {
         while (!reader.atEnd()) {
             reader.readNext();
             limits.check(reader);
+            if (reader.hasError())
+                return false;
+            switch (reader.tokenType()) {
+            case QXmlStreamReader::StartElement: {
+                if (skipped > 0) {
+                    ++skipped;
+                    break;
+                }
+                const QStringRef tag = reader.qualifiedName();
+                if (groups.isEmpty()) {
+                    if (sawTop || !clipboardTagIs(tag, "nodes"))
+                        return false;
+                    sawTop = true;
+                    tree.openElement(tag.toString());
+                    groups.append(true);
+                } else if (clipboardTagIs(tag, "canvas") || (groups.last() && clipboardTagIs(tag, "node"))) {
+                    skipped = 1;
+                } else if (groups.last() && clipboardTagIs(tag, "nodes")) {
+                    tree.openElement(tag.toString());
+                    groups.append(true);
+                } else {
+                    tree.addToken(reader);
+                    groups.append(false);
+                }
+                break;
+            }
+            case QXmlStreamReader::EndElement:
+                if (skipped > 0) {
+                    --skipped;
+                } else if (!groups.isEmpty()) {
+                    groups.removeLast();
+                    tree.endElement();
+                }
+                break;
+            default:
+                // What stands outside the top element is not part of the data.
+                if (skipped == 0 && !groups.isEmpty())
+                    tree.addToken(reader);
+                break;
+            }
         }
     } catch (const Util::Exception &) {
         return false;
     }
-    return !reader.hasError();
-}
-
-bool clipboardTagIs(const QDomElement &element, const char *lowerCaseTag)
-{
-    return element.tagName().toLower() == QLatin1String(lowerCaseTag);
-}
-
-// A canvas holds a document's drawing settings: a paste must not overwrite the target's own or add a
-// second one anywhere.
-void removeClipboardCanvases(QDomElement element)
-{
-    QDomElement child = element.firstChildElement();
-    while (!child.isNull()) {
-        const QDomElement next = child.nextSiblingElement();
-        if (clipboardTagIs(child, "canvas"))
-            element.removeChild(child);
-        else
-            removeClipboardCanvases(child);
-        child = next;
-    }
-}
-
-// A grouping element is read by the target itself: its attributes would land on the target, and its
-// "node" elements would read into the target's existing structural children. A paste only adds nodes.
-void stripClipboardGroup(QDomElement group)
-{
-    const QDomNamedNodeMap attributes = group.attributes();
-    QStringList names;
-    for (int i = 0; i < attributes.count(); ++i)
-        names.append(attributes.item(i).nodeName());
-    for (const QString &name : qAsConst(names))
-        group.removeAttribute(name);
-    QDomElement child = group.firstChildElement();
-    while (!child.isNull()) {
-        const QDomElement next = child.nextSiblingElement();
-        if (clipboardTagIs(child, "node"))
-            group.removeChild(child);
-        else if (clipboardTagIs(child, "nodes"))
-            stripClipboardGroup(child);
-        child = next;
-    }
+    if (reader.hasError() || !sawTop)
+        return false;
+    tree.endElement();
+    return true;
 }
 
 bool clipboardHasListedAncestor(const Node *node, const QSet<const Node *> &listed)
@@ -173,24 +195,13 @@ bool readNodes(const QMimeData *mimeData, Node *target, IdPairList *idPairs)
         return false;
 
     // Parsed and checked in full before anything is read into the target.
-    QDomDocument dom;
+    Util::XmlTree tree;
     try {
-        const QString text = QString::fromUtf8(bytes);
-        if (!clipboardTextIsSafe(text) || !dom.setContent(text, false))
+        if (!readClipboardTree(bytes, tree))
             return false;
     } catch (const std::bad_alloc &) {
         return false;
     }
-    QDomElement nodesElement = dom.documentElement();
-    if (!clipboardTagIs(nodesElement, "nodes"))
-        return false;
-    removeClipboardCanvases(nodesElement);
-    stripClipboardGroup(nodesElement);
-    // The target reads an element of its own that holds "Nodes" as a grouping element, so that no
-    // attribute of the data lands on the target itself.
-    QDomElement holderElement = dom.createElement(QStringLiteral("clipboard"));
-    holderElement.appendChild(nodesElement);
-    const Util::XmlTree tree = Util::XmlTree::fromDom(holderElement);
     const Util::XmlNode holder = tree.document().firstChild();
 
     QSet<const Node *> before;

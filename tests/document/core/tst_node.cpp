@@ -22,6 +22,7 @@ private slots:
     void idChangeMovesTheIndexEntry();
     void removedChildLeavesTheIndexAtOnceAndDiesLater();
     void lookupsSkipDeletedNodesAndTheNodeItself();
+    void plainLookupsAmongOtherKindsFindLaterPlainChildren();
     void selectingTwiceReportsOnce();
     void deselectedSlotIsReused();
     void clearSelectionKeepsPurposefullyBlockedSignals();
@@ -230,6 +231,30 @@ void TestNode::lookupsSkipDeletedNodesAndTheNodeItself()
     QVERIFY(b->siblings().isEmpty());
     QCOMPARE(root.countDescendantsOfType(Node::NodeType), 1);
     QCOMPARE(root.descendantsOfType(Node::NodeType), QVector<Node *>({ b }));
+}
+
+// A parent of other kinds only answers an exact look-up of a plain node without a scan: a plain child made
+// or put in place later must still be found.
+void TestNode::plainLookupsAmongOtherKindsFindLaterPlainChildren()
+{
+    Node root;
+    Node *blob = root.createChild_p(Node::BlobNodeType, QUuid::createUuid());
+    blob->setTitle_p(QStringLiteral("resources"));
+    QVERIFY(!root.findChild(QStringLiteral("resources"), Node::NodeType, true));
+    QVERIFY(!blob->findInAncestors(QStringLiteral("resources"), Node::NodeType, true));
+
+    Node *made = root.createChild_p(Node::NodeType, QUuid::createUuid());
+    made->setTitle_p(QStringLiteral("resources"));
+    QCOMPARE(root.findChild(QStringLiteral("resources"), Node::NodeType, true), made);
+    QCOMPARE(blob->findInAncestors(QStringLiteral("resources"), Node::NodeType, true), made);
+
+    Node other;
+    Node *blobBelow = other.createChild_p(Node::BlobNodeType, QUuid::createUuid());
+    Node elsewhere;
+    Node *replacement = elsewhere.createChild_p(Node::NodeType, QUuid::createUuid());
+    replacement->setTitle_p(QStringLiteral("resources"));
+    other.replaceChild(blobBelow, replacement);
+    QCOMPARE(other.findChild(QStringLiteral("resources"), Node::NodeType, true), replacement);
 }
 
 void TestNode::selectingTwiceReportsOnce()
