@@ -11,6 +11,7 @@
 #include "app/settings/settingssubdialog.h"
 #include "app/widgetset/combobox.h"
 #include "docman/print/printdialogscript.h"
+#include "document/core/doc.h"
 #include "document/core/documentobj.h"
 #include "document/core/layerednode.h"
 #include "document/core/nodevectoriterator.h"
@@ -342,6 +343,7 @@ private slots:
     void pictureAndListIdeasOpenTheirEditorWindows();
     void doubleClickedLinkAndReferenceIdeasOpenTheirEditors();
     void mapToolBarsRestyleTheSelectionAndTheMapMenuFollowsTheMap();
+    void editMenuAndFontBarActOnTheMap();
 };
 
 void TestJourneys::ideasLinksUndoSaveAndReopen()
@@ -1805,4 +1807,105 @@ void TestJourneys::misspeltTitleIsUnderlinedAndCorrectedFromItsMenu()
     QCOMPARE(underlined(), QStringList {});
     JOURNEY(pressKey(Qt::Key_Return));
     QVERIFY(QTest::qWaitFor([&] { return ideaTitles(window).contains("receive the colour"); }, waitMs));
+}
+
+namespace {
+
+// The action of a tool bar of `window` with the text `text`, and the tool bar.
+QPair<QToolBar *, QAction *> toolBarAction(DocWindow *window, const QString &text)
+{
+    for (QToolBar *bar : window->findChildren<QToolBar *>()) {
+        for (QAction *action : bar->actions()) {
+            if (action->text() == text)
+                return { bar, action };
+        }
+    }
+    return { nullptr, nullptr };
+}
+
+} // namespace
+
+void TestJourneys::editMenuAndFontBarActOnTheMap()
+{
+    Program program;
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    QVERIFY(firstIdeaWaitsForItsTitle(window));
+    QVERIFY(titleNewIdea(window, "Sun"));
+    for (const QString &entry :
+        { "Cut", "Copy", "Paste", "Delete", "Select All", "Text color...", "Font...", "Expand", "Shrink" })
+        QVERIFY2(menuEntry(window, { "Edit", entry }), qPrintable(entry));
+
+    // Copy and paste through the Edit menu double the selected idea.
+    JOURNEY(clickIdea(window, "Sun"));
+    QVERIFY(menuEnabled(window, { "Edit", "Copy" }));
+    JOURNEY(chooseMenu(window, { "Edit", "Copy" }));
+    QVERIFY(menuEnabled(window, { "Edit", "Paste" }));
+    JOURNEY(chooseMenu(window, { "Edit", "Paste" }));
+    QVERIFY(QTest::qWaitFor([&] { return ideaTitles(window) == QStringList({ "Sun", "Sun" }); }, waitMs));
+
+    // The map's context menu offers the clipboard at the place clicked.
+    QPointer<QMenu> menu = openMapMenu(window, emptyMapPoint(window));
+    QVERIFY(menu);
+    QAction *pasteHere = nullptr;
+    for (QAction *action : menu->actions()) {
+        if (action->text() == QStringLiteral("Paste &Here"))
+            pasteHere = action;
+    }
+    QVERIFY2(pasteHere, qPrintable(actionTexts(menu).join('|')));
+    QCOMPARE(pasteHere->shortcut(), QKeySequence(QStringLiteral("Ctrl+V")));
+    pasteHere->trigger();
+    if (menu)
+        menu->close();
+    JOURNEY(activate(window));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return ideaTitles(window) == QStringList({ "Sun", "Sun", "Sun" });
+        },
+        waitMs));
+
+    // Bold on the font tool bar makes the selected idea bold, as one undo step.
+    JOURNEY(clickIdea(window, "Sun"));
+    const auto [fontBar, bold] = toolBarAction(window, QStringLiteral("&Bold"));
+    QVERIFY(fontBar && bold);
+    QVERIFY(bold->isEnabled() && !bold->isChecked());
+    QTest::mouseClick(fontBar->widgetForAction(bold), Qt::LeftButton);
+    QCOMPARE(undoSteps(window).last(), QString("set bold"));
+    QVERIFY(bold->isChecked());
+
+    // A size picked from the size box's list reaches the idea; the map keeps the focus.
+    QComboBox *sizes = nullptr;
+    for (QComboBox *box : fontBar->findChildren<QComboBox *>()) {
+        if (box->parentWidget() && box->parentWidget()->toolTip() == QStringLiteral("Font point size"))
+            sizes = box;
+    }
+    QVERIFY(sizes);
+    QTest::mouseClick(sizes, Qt::LeftButton);
+    QAbstractItemView *list = sizes->view();
+    QVERIFY(QTest::qWaitFor([&] { return list->isVisible(); }, waitMs));
+    list->setCurrentIndex(sizes->model()->index(sizes->findText("20"), 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    QVERIFY(QTest::qWaitFor([&] { return undoSteps(window).last() == "change font size"; }, waitMs));
+    QCOMPARE(sizes->currentText(), QString("20"));
+
+    // Ctrl+Shift+F opens the font dialog; Ctrl+F stays the find command's.
+    {
+        DialogScript script;
+        script.cancelFont();
+        JOURNEY(pressKey(Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier));
+        QCOMPARE(script.fontRequests().size(), 1);
+    }
+
+    // While another part of the program holds the document, the format actions grey out and the
+    // text colour stays.
+    Velto::DocLib::Doc *doc = window->doc();
+    QVERIFY(doc && doc->lock(QStringLiteral("AnimationManager")));
+    QVERIFY(!bold->isEnabled());
+    QVERIFY(!menuEnabled(window, { "Edit", "Cut" }));
+    QVERIFY(!menuEnabled(window, { "Edit", "Font..." }));
+    QVERIFY(menuEnabled(window, { "Edit", "Text color..." }));
+    QVERIFY(doc->unlock(QStringLiteral("AnimationManager")));
+    QVERIFY(bold->isEnabled());
+    QVERIFY(menuEnabled(window, { "Edit", "Cut" }));
 }

@@ -30,7 +30,8 @@ class DockWidgetManager;
 }
 namespace Velto::EditMan {
 class EditManager;
-}
+class EditManagerIF;
+} // namespace Velto::EditMan
 namespace Velto::FindMan {
 class FindManager;
 }
@@ -145,6 +146,8 @@ public:
     DocLib::DocumentManagerDocIF *documentManagerDocIF = nullptr;
     DocWindowMan::DocWindowManager *docWindowManager = nullptr;
     EditMan::EditManager *editManager = nullptr;
+    // The edit manager as the views reach it.
+    EditMan::EditManagerIF *editManagerIF = nullptr;
     FindMan::FindManager *findManager = nullptr;
     IdeaStatusMan::IdeaStatusManager *ideaStatusManager = nullptr;
     PrintMan::PrintManager *printManager = nullptr;

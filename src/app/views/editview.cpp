@@ -22,9 +22,27 @@ void EditView::trackFocus(QWidget *frame, QWidget *focusWidget, bool flag)
     VeltoApp::trackManagerFocus(m_container, EditViewManagerId, frame, focusWidget, flag);
 }
 
-void EditView::addEditMenuEntries(QMenu *, bool)
-{ }
+EditManagerIF *EditView::editManager() const
+{
+    return m_container ? m_container->editManagerIF : nullptr;
+}
 
-void EditView::addEditPieMenuItems(UIUtil::PieMenu *, bool)
-{ }
+void EditView::addEditMenuEntries(QMenu *menu, bool readOnly)
+{
+    if (EditManagerIF *manager = editManager())
+        manager->addContextMenuEntries(this, menu, readOnly);
+}
+
+void EditView::addEditPieMenuItems(UIUtil::PieMenu *menu, bool readOnly)
+{
+    if (EditManagerIF *manager = editManager())
+        manager->addPieMenuEntries(this, menu, readOnly);
+}
+
+void EditView::addFormatMenuEntries(QMenu *menu, int iconSize, const QFont &font)
+{
+    if (EditManagerIF *manager = editManager())
+        manager->addFormatMenuEntries(menu, iconSize, font);
+}
+
 } // namespace Velto::EditMan

@@ -3,6 +3,7 @@
 #include "app/entry/splashscreen.h"
 #include "docman/print/printmanager.h"
 #include "main/container/placeholdermanagers.h"
+#include "managers/edit/editmanager.h"
 #include "mapview/manager/mindmapviewmanager.h"
 #include "tables/editor/tablemanager.h"
 #include "tools/help/helpmanager.h"

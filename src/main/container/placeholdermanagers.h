@@ -31,7 +31,6 @@
 #define VELTO_MESSAGES VeltoApp::PlaceholderManager::SendsMessagesToWindow
 
 VELTO_PLACEHOLDER_MANAGER(CameraMan, CameraManager, "CameraManager", VELTO_GUARD | VELTO_MESSAGES)
-VELTO_PLACEHOLDER_MANAGER(EditMan, EditManager, "EditManager", VELTO_GUARD)
 VELTO_PLACEHOLDER_MANAGER(FindMan, FindManager, "FindManager", VELTO_MESSAGES)
 VELTO_PLACEHOLDER_MANAGER(IdeaStatusMan, IdeaStatusManager, "IdeaStatusManager", VELTO_GUARD | VELTO_MESSAGES)
 VELTO_PLACEHOLDER_MANAGER(RefMan, ReferenceManager, "ReferenceManager", VELTO_GUARD)
