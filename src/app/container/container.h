@@ -85,6 +85,7 @@ class SpeechManager;
 }
 namespace Velto::SpellMan {
 class SpellManager;
+class SpellManagerIF;
 }
 namespace Velto::TableMan {
 class TableManager;
@@ -152,6 +153,8 @@ public:
     PrintMan::PrintManagerIF *printManagerIF = nullptr;
     OpMan::OperationManager *operationManager = nullptr;
     SpellMan::SpellManager *spellManager = nullptr;
+    // The spell manager as the views and the settings dialog reach it.
+    SpellMan::SpellManagerIF *spellManagerIF = nullptr;
     HelpMan::HelpManager *helpManager = nullptr;
     SpeechMan::SpeechManager *speechManager = nullptr;
     MMView::MindmapViewManager *mindmapViewManager = nullptr;
