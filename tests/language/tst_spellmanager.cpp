@@ -6,6 +6,7 @@
 #include "app/menus/popupmenumanager.h"
 #include "app/options/optionkeys.h"
 #include "app/views/spellview.h"
+#include "app/widgetset/coloractions.h"
 #include "app/widgetset/toolbuttonmenus.h"
 #include "docman/documentmanagersingleton.h"
 #include "foundation/features/featuremanager.h"

@@ -5,6 +5,7 @@
 #include "app/env/appenv.h"
 #include "app/settings/settingsdialog.h"
 #include "app/settings/settingsuimanager.h"
+#include "app/widgetset/coloractions.h"
 #include "app/widgetset/toolbuttonmenus.h"
 #include "foundation/features/featuremanager.h"
 #include "foundation/io/csvutils.h"
@@ -124,6 +125,16 @@ SpellManager::~SpellManager()
 {
     if (container() && container()->spellManagerIF == this)
         container()->spellManagerIF = nullptr;
+}
+
+VeltoWidgets::SpellCheckerToolButtonMenu *SpellManager::spellButton() const
+{
+    return m_spellButton.data();
+}
+
+QAction *SpellManager::dictionaryAction() const
+{
+    return m_dictionaryAction.data();
 }
 
 QString SpellManager::name() const

@@ -65,8 +65,8 @@ public:
     QString dictionaryPath() const;
     // The focused spell view, null when none has the focus.
     QObject *spellView() const { return m_spellView.data(); }
-    VeltoWidgets::SpellCheckerToolButtonMenu *spellButton() const { return m_spellButton.data(); }
-    QAction *dictionaryAction() const { return m_dictionaryAction.data(); }
+    VeltoWidgets::SpellCheckerToolButtonMenu *spellButton() const;
+    QAction *dictionaryAction() const;
 
     // SpellManagerIF
     void addContextMenuActions(SpellView *view, QMenu *menu, bool suppress) override;
