@@ -60,7 +60,7 @@ QString setAndRead(const QString &key, const QString &value)
         s->setPersonalDictionaryFileName(value);
         return s->personalDictionaryFileName();
     }
-    s->setSubjectDictionariesList(value.split(QLatin1Char('|')));
+    s->setSubjectDictionariesList(value.isEmpty() ? QStringList() : value.split(QLatin1Char('|')));
     return s->subjectDictionariesList().join(QLatin1Char('|'));
 }
 
