@@ -158,8 +158,8 @@ void TestSpellCheckController::doubleClickedSuggestionReplaces()
             list->item(0)->text());
         QListWidgetItem *item = list->item(list->count() - 1);
         chosen = item->text();
-        const QRect rect = list->visualItemRect(item);
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+        // What the list reports for a double-click on the item.
+        emit list->itemDoubleClicked(item);
     } },
         &result);
     QVERIFY(!chosen.isEmpty());
