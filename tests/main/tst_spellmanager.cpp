@@ -164,6 +164,8 @@ void TestSpellManager::init()
 {
     setFeatures(true, true);
     spelling()->resetPreferences();
+    // The folders below are the test's own, not those beside the program.
+    AppEnv::instance()->setUseDefaultProgramFolders(false);
     AppEnv::instance()->setDictionariesFolder(m_dictionaries.path());
     AppEnv::instance()->setSubjectDictionariesFolder(m_dir.filePath(QStringLiteral("subjects")));
     spelling()->setPersonalDictionaryFileName(m_dir.filePath(QStringLiteral("MyDictionary.txt")));
@@ -283,8 +285,9 @@ void TestSpellManager::loadingReportsEachStep()
     QCOMPARE(messages,
         QStringList({ "Reading personal wordlist and subject dictionaries...",
             "Reading " + subjects + "/bio.txt", "Reading " + subjects + "/chem.csv",
-            "Added 3 dictionary words to spellchecker...", "Added 4 personal words to spellchecker..." }));
-    QCOMPARE(SpellChecker::instance()->subjectWords(), QStringList({ "mitochondrion", "model", "benzene" }));
+            "Added 4 dictionary words to spellchecker...", "Added 4 personal words to spellchecker..." }));
+    QCOMPARE(SpellChecker::instance()->subjectWords(),
+        QStringList({ "mitochondrion", "model", "benzene", "isooctane" }));
     QCOMPARE(SpellChecker::instance()->personalWords(), QStringList({ "apple", "pie", "chart", "apple" }));
     QVERIFY(SpellChecker::instance()->isCorrect(QStringLiteral("mitochondrion")));
     spelling()->setSubjectDictionariesList({});
