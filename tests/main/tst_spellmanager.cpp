@@ -359,6 +359,12 @@ void TestSpellManager::oversizedListIsSkipped()
     QVERIFY(reading > 0);
     QCOMPARE(messages.at(reading + 1), "Skipped " + path + ": larger than 64 MiB");
     QVERIFY(Velto::SpellMan::readWordFile(path).isEmpty());
+    // A personal list that large is kept as it is rather than replaced by the added words alone.
+    spelling()->setPersonalDictionaryFileName(path);
+    spell->spellChecker()->addWord(QStringLiteral("flimbaz"));
+    QCOMPARE(messagesOf(spell, [spell] { spell->saveAddedWords(); }),
+        QStringList({ "Failed to save personal word list in file " + path }));
+    QCOMPARE(QFileInfo(path).size(), SpellManager::LargestWordFile + 1);
     QFile::remove(path);
     spelling()->setSubjectDictionariesList({});
 }

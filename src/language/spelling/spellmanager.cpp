@@ -389,8 +389,13 @@ void SpellManager::saveAddedWords()
     const QString path = spelling->personalDictionaryFileName();
     if (path.isEmpty())
         return;
+    // A list too large to read would be replaced by the added words alone: it is kept instead.
+    if (QFileInfo(path).isFile() && tooLarge(path)) {
+        emit message(tr("Failed to save personal word list in file %1").arg(path), 0);
+        return;
+    }
     QStringList entries;
-    if (QFileInfo(path).isFile() && !tooLarge(path))
+    if (QFileInfo(path).isFile())
         entries = Util::readTextLinesUtf8(path, PersonalListLineLimit - 1);
     entries += m_checker->personalWords();
     QStringList words = Util::removeDuplicates(preparePersonalWords(entries));
