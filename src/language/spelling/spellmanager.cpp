@@ -369,15 +369,14 @@ void SpellManager::loadWordLists()
         }
     }
     const QStringList subjectWords = prepareSubjectWords(entries);
-    m_checker->setSubjectWords(subjectWords);
-    emit message(tr("Added %1 dictionary words to spellchecker...").arg(subjectWords.size()), 0);
 
     QStringList personal;
     const QString personalFile = spelling ? spelling->personalDictionaryFileName() : QString();
     if (!personalFile.isEmpty() && !tooLarge(personalFile))
         personal = Util::readTextLinesUtf8(personalFile, WordFileLineLimit - 1);
     const QStringList personalWords = preparePersonalWords(personal);
-    m_checker->setPersonalWords(personalWords);
+    m_checker->setWordLists(subjectWords, personalWords);
+    emit message(tr("Added %1 dictionary words to spellchecker...").arg(subjectWords.size()), 0);
     emit message(tr("Added %1 personal words to spellchecker...").arg(personalWords.size()), 0);
 }
 
