@@ -252,8 +252,11 @@ void SpellManager::onObjectFocusActivated(QObject *object)
     if (!dynamic_cast<SpellView *>(object) || object == m_spellView)
         return;
     forgetSpellView();
+    // Views declare these signals in modules above this one: connected by name where they exist.
     if (object->metaObject()->indexOfSignal("selectionChanged()") >= 0)
         connect(object, SIGNAL(selectionChanged()), this, SLOT(updateButtons()));
+    if (object->metaObject()->indexOfSignal("stateChanged()") >= 0)
+        connect(object, SIGNAL(stateChanged()), this, SLOT(updateButtons()));
     m_spellView = object;
 }
 
