@@ -5,6 +5,8 @@
 #include "app/env/appenv.h"
 #include "app/menus/popupmenumanager.h"
 #include "app/options/optionkeys.h"
+#include "app/settings/settingsdialog.h"
+#include "app/settings/settingsuimanager.h"
 #include "app/views/spellview.h"
 #include "app/widgetset/coloractions.h"
 #include "app/widgetset/toolbuttonmenus.h"
@@ -21,6 +23,7 @@
 #include "widgets/dialogscript.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -136,6 +139,7 @@ private slots:
     void mutatedWordFilesNeverCrash();
     void contextMenuOffersSpell();
     void spellCheckOfTheFocusedView();
+    void optionsDialogSavesFirstAndPassesTheLanguageOn();
 
 private:
     DocWindow *openWindow();
@@ -483,6 +487,32 @@ void TestSpellManager::spellCheckOfTheFocusedView()
     QCOMPARE(asked, QStringList({ "wibblex" }));
     // The check's end wrote the added word.
     QVERIFY(lines(m_dir.filePath(QStringLiteral("MyDictionary.txt"))).contains(QStringLiteral("wibblex")));
+}
+
+void TestSpellManager::optionsDialogSavesFirstAndPassesTheLanguageOn()
+{
+    using Velto::SettingsUI::SettingsDialog;
+    DocWindow *window = openWindow();
+    SpellManager *spell = manager(window);
+    QVERIFY(spell);
+    SettingsDialog::setQuitFunction([] {});
+    const QString language = AppEnv::instance()->languageCode();
+    spell->spellChecker()->addWord(QStringLiteral("zorblat"));
+    QStringList onDisk;
+    DialogScript script;
+    script.handleDialog([&onDisk](QDialog *dialog) {
+        onDisk = lines(spelling()->personalDictionaryFileName());
+        // The user-interface language changes while the dialog is open.
+        AppEnv::instance()->setLanguageCode(QStringLiteral("de"));
+        qobject_cast<SettingsDialog *>(dialog)->buttonBox()->button(QDialogButtonBox::Ok)->click();
+    });
+    window->container()->settingsUIManager->launchOptions();
+    AppEnv::instance()->setLanguageCode(language);
+    SettingsDialog::setQuitFunction(std::function<void()>());
+    QCOMPARE(script.dialogs().size(), 1);
+    // The added word was on disk before the dialog opened.
+    QVERIFY(onDisk.contains(QStringLiteral("zorblat")));
+    QCOMPARE(spelling()->spellLanguage(), QStringLiteral("deutsch"));
 }
 
 int main(int argc, char **argv)
