@@ -86,7 +86,7 @@ class SpeechManager;
 namespace Velto::SpellMan {
 class SpellManager;
 class SpellManagerIF;
-}
+} // namespace Velto::SpellMan
 namespace Velto::TableMan {
 class TableManager;
 }

@@ -518,7 +518,8 @@ public:
     // SpellView: the titles of the selected ideas, one chunk per idea, each checked in its title editor.
     bool canCheckSpelling() override;
     QVariant startJob() override;
-    std::pair<QVariant, Velto::SpellCheckerLib::SpellCheckChunk *> nextChunk(const QVariant &jobPosition) override;
+    std::pair<QVariant, Velto::SpellCheckerLib::SpellCheckChunk *> nextChunk(
+        const QVariant &jobPosition) override;
     void finishJob(bool stopped) override;
 
 protected:
