@@ -31,6 +31,7 @@
 #include "foundation/settingssandbox.h"
 #include "io/foreign/msxmlbibliographyreader.h"
 #include "language/spelling/spellchecker.h"
+#include "language/spelling/spellsettingscontainer.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasideanode.h"
 #include "mapview/canvas/canvasideatitleedit.h"
@@ -344,6 +345,7 @@ private slots:
     void doubleClickedLinkAndReferenceIdeasOpenTheirEditors();
     void mapToolBarsRestyleTheSelectionAndTheMapMenuFollowsTheMap();
     void editMenuAndFontBarActOnTheMap();
+    void spellCheckWalksTheSelectedIdeaAndKeepsAddedWords();
 };
 
 void TestJourneys::ideasLinksUndoSaveAndReopen()
@@ -1908,4 +1910,48 @@ void TestJourneys::editMenuAndFontBarActOnTheMap()
     QVERIFY(doc->unlock(QStringLiteral("AnimationManager")));
     QVERIFY(bold->isEnabled());
     QVERIFY(menuEnabled(window, { "Edit", "Cut" }));
+}
+
+void TestJourneys::spellCheckWalksTheSelectedIdeaAndKeepsAddedWords()
+{
+    // Debian's British dictionary in a dictionaries folder of its own, chosen in the general options.
+    QTemporaryDir folder;
+    QVERIFY(QDir().mkpath(folder.filePath("en_GB")));
+    for (const char *ext : { ".aff", ".dic" })
+        QVERIFY(QFile::copy(
+            QStringLiteral("/usr/share/hunspell/en_GB") + ext, folder.filePath("en_GB/en_GB") + ext));
+    Program program;
+    JOURNEY(program.start());
+    Velto::VeltoBase::AppEnv::instance()->setUseDefaultProgramFolders(false);
+    Velto::VeltoBase::AppEnv::instance()->setDictionariesFolder(folder.path());
+    const QString personalList = Velto::SpellOptionsUI::spellSettings()->personalDictionaryFileName();
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    QVERIFY(firstIdeaWaitsForItsTitle(window));
+    JOURNEY(titleNewIdea(window, "recieve the wibblex colour"));
+    JOURNEY(clickIdea(window, "recieve the wibblex colour"));
+
+    // Tools > Spell Check asks about each misspelt word of the selected idea in turn.
+    DialogScript script;
+    QStringList asked;
+    const auto misspelt
+        = [](QDialog *dialog) { return dialog->findChild<QLineEdit *>("misspelledWordLineEdit")->text(); };
+    script
+        .handleDialog([&](QDialog *dialog) {
+            asked << misspelt(dialog);
+            dialog->findChild<QLineEdit *>("replacementWordLineEdit")->setText("receive");
+            dialog->findChild<QPushButton *>("replacePushButton")->click();
+        })
+        .handleDialog([&](QDialog *dialog) {
+            asked << misspelt(dialog);
+            dialog->findChild<QPushButton *>("addPushButton")->click();
+        });
+    JOURNEY(chooseMenu(window, { "Tools", "Spell Check" }));
+    QCOMPARE(asked, QStringList({ "recieve", "wibblex" }));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return ideaTitles(window) == QStringList { "receive the wibblex colour" }; }, waitMs));
+    // The added word is in the personal word list as soon as the check is over.
+    QFile list(personalList);
+    QVERIFY2(list.open(QIODevice::ReadOnly), qPrintable(personalList));
+    QCOMPARE(QString::fromUtf8(list.readAll()), QStringLiteral("wibblex\n"));
 }

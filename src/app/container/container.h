@@ -86,7 +86,8 @@ class SpeechManager;
 }
 namespace Velto::SpellMan {
 class SpellManager;
-}
+class SpellManagerIF;
+} // namespace Velto::SpellMan
 namespace Velto::TableMan {
 class TableManager;
 }
@@ -155,6 +156,8 @@ public:
     PrintMan::PrintManagerIF *printManagerIF = nullptr;
     OpMan::OperationManager *operationManager = nullptr;
     SpellMan::SpellManager *spellManager = nullptr;
+    // The spell manager as the views and the settings dialog reach it.
+    SpellMan::SpellManagerIF *spellManagerIF = nullptr;
     HelpMan::HelpManager *helpManager = nullptr;
     SpeechMan::SpeechManager *speechManager = nullptr;
     MMView::MindmapViewManager *mindmapViewManager = nullptr;

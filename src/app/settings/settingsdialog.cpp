@@ -332,10 +332,28 @@ void SettingsDialog::handleButtonClicked(QAbstractButton *button)
     }
 }
 
+namespace {
+std::function<void(const QString &)> &languageChangedHook()
+{
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
+} // namespace
+
+void SettingsDialog::setLanguageChangedHook(std::function<void(const QString &code)> hook)
+{
+    languageChangedHook() = std::move(hook);
+}
+
 void SettingsDialog::applyClicked()
 {
     for (SettingsSubDialog *page : qAsConst(m_pages))
         page->apply();
+    if (VeltoBase::AppEnv *env = VeltoBase::AppEnv::instance()) {
+        const QString code = env->languageCode();
+        if (code != m_openingLanguage && languageChangedHook())
+            languageChangedHook()(code);
+    }
 }
 
 void SettingsDialog::okClicked()

@@ -56,6 +56,9 @@ public:
     static void setQuitFunction(std::function<void()> quit);
     // Queues the quit, run once control is back in the event loop.
     static void requestQuit();
+    // Called after the pages applied their values when the user-interface language is no longer the one
+    // the dialog opened with (the spelling settings follow it); an empty function removes it.
+    static void setLanguageChangedHook(std::function<void(const QString &code)> hook);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -10,6 +10,7 @@
 #include "app/settings/settingsfiles.h"
 #include "app/settings/settingssubdialogfactory.h"
 #include "app/settings/userprofile.h"
+#include "app/views/spellview.h"
 #include "document/core/documentmanagerdocif.h"
 #include "document/core/documentobj.h"
 #include "document/styles/documentsettings.h"
@@ -298,6 +299,9 @@ void SettingsUIManager::launchSettings(int dialogPriority, bool general, int sub
 
 void SettingsUIManager::launchOptions()
 {
+    // The options may move the personal word list: the words added so far go to the current one first.
+    if (container() && container()->spellManagerIF)
+        container()->spellManagerIF->saveAddedWords();
     launchSettings(0, true, -1);
 }
 

@@ -55,6 +55,16 @@ void SpellChecker::setPersonalWords(const QStringList &words)
     emit changed();
 }
 
+void SpellChecker::setWordLists(const QStringList &subjectWords, const QStringList &personalWords)
+{
+    if (subjectWords == m_subjectWords && personalWords == m_personalWords)
+        return;
+    m_subjectWords = subjectWords;
+    m_personalWords = personalWords;
+    restart();
+    emit changed();
+}
+
 void SpellChecker::addWord(const QString &word)
 {
     if (m_personalWords.contains(word))

@@ -32,6 +32,8 @@ public:
     void setDictionary(const QString &path);
     void setSubjectWords(const QStringList &words);
     void setPersonalWords(const QStringList &words);
+    // Both lists with one restart, as the spell manager loads them: each restart reads the dictionary.
+    void setWordLists(const QStringList &subjectWords, const QStringList &personalWords);
     QStringList subjectWords() const { return m_subjectWords; }
     QStringList personalWords() const { return m_personalWords; }
     QStringList ignoredWords() const { return m_ignoredWords; }

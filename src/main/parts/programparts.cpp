@@ -10,6 +10,7 @@
 #include "io/foreign/bibrecognition.h"
 #include "io/foreign/officesupport.h"
 #include "language/spelling/spellinginstaller.h"
+#include "language/spelling/spellmanager.h"
 #include "main/container/containerfactoryimpl.h"
 #include "mapview/canvas/canvaspaste.h"
 #include "mapview/canvas/gridsettingswidget.h"
@@ -41,6 +42,7 @@ ProgramParts programParts()
     MMView::installGridSettingsWindow();
     DocUI::registerIdeaEditorWindows();
     SpellCheckerLib::installSpelling();
+    SpellMan::registerSpellManager();
     SettingsUI::SettingsUIManager::addPageFactoryCreator(BibSettingsUI::registerSettingsPage);
     SettingsUI::SettingsUIManager::addPageFactoryCreator(TableStyleSettingsUI::registerSettingsPage);
     OptionsUI::registerOptionsPages();

@@ -517,6 +517,14 @@ signals:
     void doubleClicked();
     void escapeHit();
 
+public:
+    // SpellView: the titles of the selected ideas, one chunk per idea, each checked in its title editor.
+    bool canCheckSpelling() override;
+    QVariant startJob() override;
+    std::pair<QVariant, Velto::SpellCheckerLib::SpellCheckChunk *> nextChunk(
+        const QVariant &jobPosition) override;
+    void finishJob(bool stopped) override;
+
 protected:
     void focusInEvent(QFocusEvent *event) override;
 
@@ -580,6 +588,9 @@ private:
     QPointer<Document::IdeaMapStyle> m_ideaMapStyle;
     QPoint m_contextPos;
     MapPrintSettings *m_printSettings = nullptr;
+    // The ideas an interactive spell check walks, and the one whose title editor it has open.
+    QVector<QUuid> m_spellIdeas;
+    QUuid m_spellOpenIdea;
 };
 
 } // namespace Velto::MMView
