@@ -2,6 +2,7 @@
 
 #include "app/entry/splashscreen.h"
 #include "docman/print/printmanager.h"
+#include "language/speech/speechmanager.h"
 #include "main/container/placeholdermanagers.h"
 #include "tables/editor/tablemanager.h"
 #include "tools/help/helpmanager.h"

@@ -9,6 +9,8 @@
 #include "editors/windows/ideaeditorfactories.h"
 #include "io/foreign/bibrecognition.h"
 #include "io/foreign/officesupport.h"
+#include "language/speech/speechoptionsdialog.h"
+#include "language/speech/speechsettingscontainer.h"
 #include "language/spelling/spellinginstaller.h"
 #include "main/container/containerfactoryimpl.h"
 #include "mapview/canvas/canvaspaste.h"
@@ -41,6 +43,8 @@ ProgramParts programParts()
     MMView::installGridSettingsWindow();
     DocUI::registerIdeaEditorWindows();
     SpellCheckerLib::installSpelling();
+    SpeechOptionsUI::registerVariableDefs();
+    SpeechOptionsUI::registerSpeechOptionsPage();
     SettingsUI::SettingsUIManager::addPageFactoryCreator(BibSettingsUI::registerSettingsPage);
     SettingsUI::SettingsUIManager::addPageFactoryCreator(TableStyleSettingsUI::registerSettingsPage);
     OptionsUI::registerOptionsPages();

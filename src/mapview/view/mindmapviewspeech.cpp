@@ -1,0 +1,49 @@
+#include "app/views/textjob.h"
+#include "document/ideas/ideanode.h"
+#include "mapview/view/mindmapviewimpl.h"
+
+#include <QTextEdit>
+
+namespace Velto::MMView {
+
+using Document::IdeaNode;
+
+QVariant MindmapViewImpl::start()
+{
+    m_speechIdeas.clear();
+    for (IdeaNode *idea : selectedIdeasShallowFirst(true))
+        m_speechIdeas.append(idea);
+    if (!m_speechEdit) {
+        // Never shown: it only carries one title at a time for the speech job of the text edits.
+        m_speechEdit = new QTextEdit(this);
+        m_speechEdit->hide();
+        if (ViewMan::TextJobFactory *factory = ViewMan::textJobFactory())
+            m_speechChunk = factory->createSpeechJob(m_speechEdit);
+    }
+    return 0;
+}
+
+QPair<QVariant, QObject *> MindmapViewImpl::next(const QVariant &position)
+{
+    int i = position.toInt();
+    // Ideas deleted while the narration waits are skipped.
+    while (i < m_speechIdeas.size()
+        && (!m_speechIdeas.at(i) || m_speechIdeas.at(i)->title().trimmed().isEmpty()))
+        ++i;
+    if (i >= m_speechIdeas.size() || !m_speechEdit || !m_speechChunk)
+        return { i, nullptr };
+    m_speechEdit->setPlainText(m_speechIdeas.at(i)->title());
+    return { i + 1, m_speechChunk.data() };
+}
+
+void MindmapViewImpl::finish(bool)
+{
+    m_speechIdeas.clear();
+}
+
+bool MindmapViewImpl::hasSpeechSelection() const
+{
+    return m_documentNode && m_documentNode->selectedCount() > 0;
+}
+
+} // namespace Velto::MMView
