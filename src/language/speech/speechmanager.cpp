@@ -41,6 +41,11 @@ void SpeechManager::announce()
     VeltoBase::Manager::announce();
 }
 
+QAction *SpeechManager::narrationAction() const
+{
+    return m_action;
+}
+
 SpeechView *SpeechManager::currentView() const
 {
     return dynamic_cast<SpeechView *>(m_view.data());

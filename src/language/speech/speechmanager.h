@@ -35,7 +35,7 @@ public:
     // Speech adds no context-menu entries.
     virtual void addContextMenuActions(SpeechView *view, QMenu *menu, bool flag);
 
-    QAction *narrationAction() const { return m_action; }
+    QAction *narrationAction() const;
     SpeechView *currentView() const;
 
 public slots:

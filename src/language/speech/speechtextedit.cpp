@@ -15,6 +15,11 @@ SpeechTextEdit::SpeechTextEdit(QTextEdit *edit, QObject *parent)
 
 SpeechTextEdit::~SpeechTextEdit() = default;
 
+QTextEdit *SpeechTextEdit::edit() const
+{
+    return m_edit;
+}
+
 QVariant SpeechTextEdit::start()
 {
     m_selectionOnly = true;

@@ -31,7 +31,7 @@ public:
     QPair<QVariant, QString> nextSentence(const QVariant &position) override;
     void highlight(const QVariant &position) override;
 
-    QTextEdit *edit() const { return m_edit; }
+    QTextEdit *edit() const;
 
 signals:
     void jobFinished(bool cancelled);
