@@ -19,16 +19,34 @@ set(VELTO_TEST_DATA_DIR "${PROJECT_SOURCE_DIR}/tests/data")
 option(VELTO_UNITY_BUILD "Compile each library in batches of sources" ON)
 set(VELTO_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of the unity build")
 
+# The test build links some three hundred test programs. Against static module libraries each link
+# copies and relocates most of the program again; against shared ones it only records their names. The
+# program itself (scripts/run.sh) stays one static executable.
+option(VELTO_SHARED_LIBS "Build the module libraries as shared libraries" OFF)
+if(VELTO_SHARED_LIBS)
+    set(VELTO_LIBRARY_TYPE SHARED)
+else()
+    set(VELTO_LIBRARY_TYPE STATIC)
+endif()
+
 # Qt headers every library may precompile; a module adds its own with PCH.
 set(VELTO_BASE_PCH <QObject> <QString> <QStringList> <QByteArray> <QVector> <QList> <QMap> <QHash> <QVariant> <QDebug> <QFile> <QDir> <QUuid>)
 
-# The gold linker links the sanitized test programs in about half the time of the default one.
+# Linking the sanitized test programs is a large part of a cold build. LLVM's linker links one in about
+# half the processor time of gold (3 s against 7 s for a program that uses most modules), with one
+# thread: the build already runs as many links side by side as there are cores, and more threads per
+# link only add processor time. gold where lld is missing.
 include(CheckLinkerFlag)
-check_linker_flag(CXX -fuse-ld=gold VELTO_HAVE_GOLD)
+check_linker_flag(CXX "-fuse-ld=lld;-Wl,--threads=1" VELTO_HAVE_LLD)
+if(NOT VELTO_HAVE_LLD)
+    check_linker_flag(CXX -fuse-ld=gold VELTO_HAVE_GOLD)
+endif()
 
 function(velto_apply_flags target)
     target_compile_options(${target} PRIVATE -Wall -Wextra)
-    if(VELTO_HAVE_GOLD)
+    if(VELTO_HAVE_LLD)
+        target_link_options(${target} PRIVATE -fuse-ld=lld -Wl,--threads=1)
+    elseif(VELTO_HAVE_GOLD)
         target_link_options(${target} PRIVATE -fuse-ld=gold)
     endif()
     if(VELTO_SANITIZE)
@@ -39,8 +57,8 @@ function(velto_apply_flags target)
 endfunction()
 
 # velto_add_library(<module> [DEPS targets...] [PCH headers...] [EXCLUDE folders...])
-# Builds the static library velto_<module> from every source below the current folder, except those
-# of the EXCLUDE folders (relative to it), which hold programs of their own.
+# Builds the library velto_<module> (static unless VELTO_SHARED_LIBS) from every source below the
+# current folder, except those of the EXCLUDE folders (relative to it), which hold programs of their own.
 function(velto_add_library module)
     cmake_parse_arguments(ARG "" "" "DEPS;PCH;EXCLUDE" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -50,7 +68,7 @@ function(velto_add_library module)
         list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${folder}/")
     endforeach()
     set(target velto_${module})
-    add_library(${target} STATIC ${sources})
+    add_library(${target} ${VELTO_LIBRARY_TYPE} ${sources})
     # A header added to the folder is found by the glob, but automoc in an existing build folder
     # would not look at it again (its outputs depend only on the headers it saw before): when the
     # list of sources changes, drop automoc's timestamp so that it runs anew.

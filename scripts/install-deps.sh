@@ -5,6 +5,8 @@ set -euo pipefail
 packages=(
     # build tools
     cmake ninja-build g++ ccache pkg-config
+    # LLVM's linker: links the sanitized test programs in half the time of gold
+    lld
     # program libraries
     qtbase5-dev libqt5svg5-dev qtmultimedia5-dev libqt5texttospeech5-dev libqt5networkauth5-dev
     libhunspell-dev hunspell-en-us zlib1g-dev
@@ -37,6 +39,10 @@ packages=(
     libreoffice-impress-nogui
     # reads the exported Word files in the tests (Debian's own python3, /usr/bin/python3)
     python3-docx
+    # run time: TIFF, TGA and MNG pictures and animations in image ideas
+    qt5-image-formats-plugins
+    # checks the pictures and animations the image editor saves, in the tests (/usr/bin/python3)
+    python3-pil
 )
 
 missing=()

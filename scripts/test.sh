@@ -11,9 +11,12 @@ export CCACHE_BASEDIR="$src"
 export CCACHE_NOHASHDIR=1
 
 jobs=$(nproc)
+# Line tables (-g1) are all the sanitizers' reports need (function, file and line). Full debug
+# information doubles every object and each of the ~300 statically linked test programs: the build
+# folder then outgrows 45 GB and takes about 15 % longer to compile.
 cmake -S . -B build/test -G Ninja \
     -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+    -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
     -DVELTO_SANITIZE=ON -DVELTO_TESTS=ON
 cmake --build build/test -j "$jobs"
 cd build/test

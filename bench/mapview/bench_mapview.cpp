@@ -8,10 +8,15 @@
 //   bench_mapview --write N FILE     writes a generated document of N ideas to FILE
 //   bench_mapview --open FILE        opens FILE in the view and reports the figures
 //   bench_mapview --open-frames FILE the same, then the frame times of scrolling and zooming
+//   bench_mapview --edit FILE        the document hook, select all, and the edit commands on every idea
 
 #include "../native/nativedocgenerator.h"
 
 #include "document/core/documentobj.h"
+#include "document/core/layerednode.h"
+#include "document/core/nodevectoriterator.h"
+#include "document/ideas/ideanode.h"
+#include "document/undo/operationstack.h"
 #include "foundation/kernel/exception.h"
 #include "io/native/xmldocimporter.h"
 #include "mapview/canvas/canvas.h"
@@ -84,6 +89,20 @@ public:
         return false;
     }
     qint64 pixels = 0;
+};
+
+// Counts the paint events of a widget.
+class PaintCount : public QObject
+{
+public:
+    explicit PaintCount(QWidget *widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    int paints = 0;
 };
 
 // One scroll step as the user sees it: the scroll bar moves, and the view paints what that asked for
@@ -213,6 +232,179 @@ int openFile(const QString &path, bool frames)
     return 0;
 }
 
+// Paints what the last command asked for, as the event loop would before reading the next input.
+void paintNow()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
+// Selects the first `count` ideas of the document (all for a negative count) in one change batch.
+int selectIdeas(MindmapViewImpl &frame, int count)
+{
+    Velto::MMView::Canvas *canvas = frame.canvas();
+    canvas->deselectAll();
+    int selected = 0;
+    frame.beginChangeBatch();
+    for (auto it = frame.document()->documentNode()->childIterator(); !it.atEnd(); it.next()) {
+        if (count >= 0 && selected >= count)
+            break;
+        if (Velto::Document::IdeaNode *idea = Velto::Document::IdeaNode::toIdeaNode(it.current())) {
+            idea->setSelected(true);
+            ++selected;
+        }
+    }
+    frame.endChangeBatch();
+    paintNow();
+    return selected;
+}
+
+int ideaCount(DocumentObj *document)
+{
+    int ideas = 0;
+    for (auto it = document->documentNode()->childIterator(); !it.atEnd(); it.next()) {
+        if (Velto::Document::IdeaNode::toIdeaNode(it.current()))
+            ++ideas;
+    }
+    return ideas;
+}
+
+// The document hook on a shown, empty view, then select all and the edit commands on the whole map,
+// each through the frame's own command as a menu would call it, painted before the watch stops.
+int editFile(const QString &path)
+{
+    auto *document = new DocumentObj;
+    document->addContainerReference(Velto::DocLib::Doc::DocumentWindow);
+    try {
+        Velto::Persistence::XMLDocImporter importer;
+        importer.import(path, document, false);
+    } catch (const Velto::Util::Exception &error) {
+        std::fprintf(stderr, "reading %s failed: %s\n", qPrintable(path), qPrintable(error.message()));
+        return 1;
+    }
+    document->setState(2);
+
+    auto owned = std::make_unique<MindmapViewImpl>(nullptr, "mmview", Qt::WindowFlags(), nullptr, nullptr);
+    MindmapViewImpl &frame = *owned;
+    frame.resize(1280, 800);
+    frame.show();
+    settle();
+    Velto::MMView::Canvas *canvas = frame.canvas();
+    QWidget *viewport = frame.graphicsView()->viewport();
+
+    // The hook as a window attaches its document. The first attach pays what any first build pays
+    // (fonts, shapes, caches), so the hook and the canvas build alone are then timed three times each,
+    // both on an emptied view, and the best of each compared: the difference is the hook's own work.
+    Stopwatch firstWatch;
+    frame.setDocument(document);
+    const double firstMs = firstWatch.wallMs();
+    const double firstCpuMs = firstWatch.cpuMs();
+    settle();
+    const QByteArray suffix = ' ' + QByteArray::number(ideaCount(document)) + " ideas";
+    double hookMs = 1e300, hookCpuMs = 1e300, buildMs = 1e300, buildCpuMs = 1e300;
+    for (int round = 0; round < 3; ++round) {
+        frame.setDocument(nullptr);
+        settle();
+        Stopwatch hookWatch;
+        frame.setDocument(document);
+        hookMs = qMin(hookMs, hookWatch.wallMs());
+        hookCpuMs = qMin(hookCpuMs, hookWatch.cpuMs());
+        settle();
+        canvas->setDocumentNode(nullptr);
+        Stopwatch buildWatch;
+        canvas->setDocumentNode(document->documentNode());
+        buildMs = qMin(buildMs, buildWatch.wallMs());
+        buildCpuMs = qMin(buildCpuMs, buildWatch.cpuMs());
+        settle();
+    }
+    report(("first document hook" + suffix).constData(), firstMs, "ms");
+    report(("first document hook cpu" + suffix).constData(), firstCpuMs, "ms");
+    report(("document hook" + suffix).constData(), hookMs, "ms");
+    report(("document hook cpu" + suffix).constData(), hookCpuMs, "ms");
+    report(("canvas build" + suffix).constData(), buildMs, "ms");
+    report(("canvas build cpu" + suffix).constData(), buildCpuMs, "ms");
+    report(("document hook beyond canvas build" + suffix).constData(), hookMs - buildMs, "ms");
+    report(("document hook beyond canvas build cpu" + suffix).constData(), hookCpuMs - buildCpuMs, "ms");
+    viewport->repaint();
+    settle();
+
+    const PaintCount paints(viewport);
+    int selectionChanges = 0;
+    QObject::connect(&frame, &MindmapViewImpl::selectionChanged, [&selectionChanges] { ++selectionChanges; });
+    {
+        Stopwatch watch;
+        frame.editSelectAll();
+        paintNow();
+        report("select all" + suffix, watch);
+        report(("select all selectionChanged" + suffix).constData(), selectionChanges, "signals");
+        report(
+            ("select all selected" + suffix).constData(), document->documentNode()->selectedCount(), "items");
+    }
+    {
+        canvas->deselectAll();
+        paintNow();
+        selectionChanges = 0;
+        Stopwatch watch;
+        const int selected = selectIdeas(frame, -1);
+        report("select all ideas in one batch" + suffix, watch);
+        report(("select all ideas in one batch selectionChanged" + suffix).constData(), selectionChanges,
+            "signals");
+        report(("select all ideas in one batch selected" + suffix).constData(), selected, "ideas");
+    }
+
+    Velto::VeltoUtil::OperationStack *stack = document->opStack();
+    {
+        const int steps = stack->count();
+        const int paintsBefore = paints.paints;
+        Stopwatch watch;
+        frame.setFillColor(QColor(200, 80, 40));
+        paintNow();
+        report("recolour selected ideas" + suffix, watch);
+        report(("recolour selected ideas undo steps" + suffix).constData(), stack->count() - steps, "steps");
+        report(("recolour selected ideas repaints" + suffix).constData(), paints.paints - paintsBefore,
+            "paints");
+        const int undoPaintsBefore = paints.paints;
+        Stopwatch undoWatch;
+        stack->undo();
+        paintNow();
+        report("undo recolour" + suffix, undoWatch);
+        report(("undo recolour repaints" + suffix).constData(), paints.paints - undoPaintsBefore, "paints");
+    }
+    {
+        Stopwatch watch;
+        frame.editCopy();
+        report("copy selected ideas" + suffix, watch);
+        const int before = ideaCount(document);
+        Stopwatch pasteWatch;
+        frame.editPaste();
+        paintNow();
+        report("paste copied ideas" + suffix, pasteWatch);
+        report(("paste copied ideas added" + suffix).constData(), ideaCount(document) - before, "ideas");
+        stack->undo();
+        paintNow();
+    }
+    {
+        const int selected = selectIdeas(frame, 1000);
+        const int before = ideaCount(document);
+        Stopwatch watch;
+        frame.editDelete();
+        paintNow();
+        const QByteArray what = " (" + QByteArray::number(selected) + " selected)";
+        report("delete selected ideas" + suffix + what, watch);
+        report(("delete selected ideas removed" + suffix + what).constData(), before - ideaCount(document),
+            "ideas");
+        // The first press cuts the ideas out of their trees and leaves them selected; the second deletes.
+        Stopwatch secondWatch;
+        frame.editDelete();
+        paintNow();
+        report("delete selected ideas second press" + suffix + what, secondWatch);
+        report(("delete selected ideas second press removed" + suffix + what).constData(),
+            before - ideaCount(document), "ideas");
+    }
+    owned.reset();
+    return 0;
+}
+
 int runChild(const QString &program, const QStringList &arguments)
 {
     QProcess process;
@@ -242,6 +434,8 @@ int runAll(const QString &program)
         result |= runChild(program, { QStringLiteral("--write"), QString::number(count), path });
         result |= runChild(
             program, { count == 10000 ? QStringLiteral("--open-frames") : QStringLiteral("--open"), path });
+        if (count == 10000)
+            result |= runChild(program, { QStringLiteral("--edit"), path });
     }
     return result;
 }
@@ -258,6 +452,8 @@ int main(int argc, char **argv)
         delete document;
         return written ? 0 : 1;
     }
+    if (args.size() >= 3 && args.at(1) == QLatin1String("--edit"))
+        return editFile(args.at(2));
     if (args.size() >= 3 && args.at(1).startsWith(QLatin1String("--open")))
         return openFile(args.at(2), args.at(1) == QLatin1String("--open-frames"));
     return runAll(QCoreApplication::applicationFilePath());

@@ -1,15 +1,23 @@
 // Times the rich-text editor on a long text: 100 000 words with a bold or italic word every few words.
 // The edit cache after Select All walks format fragments, typing with word counting on recounts the
 // whole text, and inserting images named alike looks for a free name each time.
+// The editor window: loading a 2 MB HTML file of about 200 pages, and marking 5 000 matches of a word
+// through its finder.
 
+#include "../documentapp.h"
 #include "../stopwatch.h"
 #include "richtext/resourcecontainer.h"
+#include "textedit/findertoolbar.h"
+#include "textedit/texteditmainwidget.h"
 #include "textedit/texteditrc.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QKeyEvent>
+#include <QTemporaryDir>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include <functional>
 
@@ -47,13 +55,83 @@ void fill(TextEditRC &edit, int words)
     cursor.endEditBlock();
 }
 
+// About 2 MB of HTML in 200 pages of 25 paragraphs: bold and italic words, a link now and then, and
+// the word "tulip" 5 000 times in all (once in every paragraph).
+QByteArray longHtml()
+{
+    QByteArray html = "<html><head><meta charset=\"utf-8\"><title>Long</title></head><body>\n";
+    int paragraph = 0;
+    for (int page = 0; page < 200; ++page) {
+        html += "<h2>Page " + QByteArray::number(page + 1) + "</h2>\n";
+        for (int i = 0; i < 25; ++i, ++paragraph) {
+            html += "<p>";
+            for (int word = 0; word < 60; ++word) {
+                const QByteArray text
+                    = word == 30 ? QByteArray("tulip") : "word" + QByteArray::number(word % 40);
+                if (word % 9 == 4)
+                    html += "<b>" + text + "</b> ";
+                else if (word % 13 == 6)
+                    html += "<i>" + text + "</i> ";
+                else if (word == 50 && paragraph % 5 == 0)
+                    html += "<a href=\"https://example.org/" + QByteArray::number(paragraph) + "\">" + text
+                        + "</a> ";
+                else
+                    html += text + ' ';
+            }
+            html += "</p>\n";
+        }
+    }
+    html += "</body></html>\n";
+    return html;
+}
+
+// Paints what the last step asked for, as the event loop would before reading the next input.
+void paintNow()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
+void benchWindow()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long.html"));
+    const QByteArray html = longHtml();
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(html) != html.size()) {
+            std::printf("writing %s failed\n", qPrintable(path));
+            return;
+        }
+    }
+    Velto::UIUtil::ResourceContainer resources;
+    QTextDocument document;
+    Velto::TextEditUI::TextEditMainWidget window(
+        &resources, &document, -1, true, true, false, true, true, QString(), false, nullptr);
+    window.resize(1000, 800);
+    window.show();
+    paintNow();
+    const QByteArray size = ' ' + QByteArray::number(html.size() / (1024.0 * 1024.0), 'f', 1) + " MB";
+    Bench::Stopwatch loadWatch;
+    window.load(path);
+    paintNow();
+    Bench::report("window loads html" + size, loadWatch);
+    std::printf("paragraphs loaded: %d\n", document.blockCount());
+
+    Bench::Stopwatch markWatch;
+    window.handleFindClicked(QStringLiteral("tulip"), Velto::FindMan::FinderToolBar::All);
+    paintNow();
+    Bench::report("window marks all matches" + size, markWatch);
+    std::printf("matches marked: %d\n", int(window.editor()->extraSelections().size()));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    // The editor window reads the feature set and the settings store: a home folder of its own.
+    const Bench::DocumentApp app(argc, argv);
+    benchWindow();
     Velto::UIUtil::ResourceContainer resources;
     TextEditRC edit(nullptr, &resources);
     edit.resize(800, 600);

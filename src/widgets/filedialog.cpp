@@ -4,12 +4,12 @@
 #include "foundation/kernel/exception.h"
 #include "foundation/kernel/savefilehook.h"
 #include "widgets/filedialogscript.h"
+#include "widgets/images/imageutils.h"
 #include "widgets/net/httpfileloaderimpl.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QThread>
 #include <QUrl>
 
@@ -199,7 +199,6 @@ QString FileDialog::getOpenFileUrl(QWidget *parent, const QString &caption, cons
 
 QString FileDialog::imageFilterList(const QString &format)
 {
-    static const QList<QByteArray> writable = QImageWriter::supportedImageFormats();
     QStringList filters;
     const QString lower = format.toLower();
     if (lower == QLatin1String("gif"))
@@ -207,7 +206,7 @@ QString FileDialog::imageFilterList(const QString &format)
     else if (lower == QLatin1String("mng"))
         filters.append(tr("Multiple-image Network Graphics (*.mng)"));
     for (const ImageFilter &entry : imageFilters) {
-        if (writable.contains(QByteArray(entry.format)))
+        if (ImageUtils::canWriteFormat(QString::fromLatin1(entry.format)))
             filters.append(tr(entry.text));
     }
     return filters.join(QLatin1String(";;"));

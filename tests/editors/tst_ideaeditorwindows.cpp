@@ -3,11 +3,15 @@
 #include "document/ideas/ideanode.h"
 #include "document/livedocument.h"
 #include "editors/links/hyperlinkideaedit.h"
+#include "editors/lists/ideanumberedlistview.h"
+#include "editors/lists/ideatocview.h"
 #include "editors/references/ideabibrefedit.h"
 #include "editors/references/ideabibreffieldsmodel.h"
 #include "editors/windows/hyperlinkideaeditsubwindowwidget.h"
 #include "editors/windows/ideabibrefeditsubwindowwidget.h"
 #include "editors/windows/ideaeditorfactories.h"
+#include "editors/windows/idealoiviewsubwindowwidget.h"
+#include "editors/windows/ideatocviewsubwindowwidget.h"
 #include "foundation/features/featuremanager.h"
 #include "foundation/settingssandbox.h"
 #include "mapview/canvas/canvas.h"
@@ -17,6 +21,7 @@
 
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QtTest>
 
 #include <memory>
@@ -53,6 +58,7 @@ private slots:
     void closingHidesAndTheNextEditShowsTheSameWindow();
     void editsInTheWindowAreUndoStepsOfTheMap();
     void windowOfADeletedIdeaStaysInert();
+    void listWindowRowsLeadToTheirIdeasOnTheMap();
     void factoriesPassTheirArguments();
 
 private:
@@ -97,7 +103,9 @@ void TestIdeaEditorWindows::cleanup()
 void TestIdeaEditorWindows::cleanupTestCase()
 {
     IdeaEditorRegistry::registerCreator(IdeaNode::HyperlinkIdea, nullptr);
-    IdeaEditorRegistry::registerCreator(IdeaNode::ReferenceIdea, nullptr);
+    for (int kind : { IdeaNode::ReferenceIdea, IdeaNode::ImageIdea, IdeaNode::BibliographyIdea,
+             IdeaNode::TocIdea, IdeaNode::ListOfImagesIdea, IdeaNode::ListOfTablesIdea })
+        IdeaEditorRegistry::registerCreator(kind, nullptr);
     Velto::DocMan::DocumentServices::install(nullptr);
     Velto::VeltoBase::ContainerFactory::install(nullptr);
 }
@@ -121,6 +129,11 @@ void TestIdeaEditorWindows::itemOpensTheKindsWindowOnce_data()
     QTest::addColumn<bool>("initialSize");
     QTest::newRow("hyperlink keeps its own size") << int(IdeaNode::HyperlinkIdea) << false;
     QTest::newRow("reference starts at the initial size") << int(IdeaNode::ReferenceIdea) << true;
+    QTest::newRow("image") << int(IdeaNode::ImageIdea) << true;
+    QTest::newRow("bibliography") << int(IdeaNode::BibliographyIdea) << true;
+    QTest::newRow("table of contents") << int(IdeaNode::TocIdea) << true;
+    QTest::newRow("list of images") << int(IdeaNode::ListOfImagesIdea) << true;
+    QTest::newRow("list of tables") << int(IdeaNode::ListOfTablesIdea) << true;
 }
 
 void TestIdeaEditorWindows::itemOpensTheKindsWindowOnce()
@@ -218,6 +231,53 @@ void TestIdeaEditorWindows::windowOfADeletedIdeaStaysInert()
     window->editor()->refresh();
     window->close();
     QCOMPARE(window->editor()->fieldsModel()->rowCount(), 0);
+}
+
+void TestIdeaEditorWindows::listWindowRowsLeadToTheirIdeasOnTheMap()
+{
+    WindowMap map = openWindowMap();
+    IdeaNode *central = map.document->addIdea();
+    central->setCentralIdea_p(0, true, false);
+    const QList<IdeaNode *> children = map.document->addChildren(central,
+        { IdeaNode::typeCodeOf(IdeaNode::TocIdea), IdeaNode::typeCodeOf(IdeaNode::ListOfImagesIdea),
+            IdeaNode::typeCodeOf(IdeaNode::ImageIdea), 4873 });
+    IdeaNode *image = children.at(2);
+    IdeaNode *text = children.at(3);
+    image->setTitle_p(QStringLiteral("Harbour"));
+    text->setTitle_p(QStringLiteral("Walk"));
+    const auto doubleClickRow = [](QTableView *table, int column, const QString &text) {
+        for (int row = 0; row < table->model()->rowCount(); ++row) {
+            const QModelIndex index = table->model()->index(row, column);
+            if (index.data().toString() == text) {
+                QTest::mouseClick(
+                    table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(index).center());
+                QTest::mouseDClick(
+                    table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(index).center());
+                return true;
+            }
+        }
+        return false;
+    };
+
+    // A double click in the contents selects the idea on the map.
+    map.itemOf(children.at(0))->doAction();
+    auto *toc = qobject_cast<Velto::DocUI::IdeaTOCViewSubWindowWidget *>(
+        map.itemOf(children.at(0))->editorWindow());
+    QVERIFY(toc);
+    QVERIFY(QTest::qWaitForWindowExposed(toc));
+    QVERIFY(doubleClickRow(toc->editor()->tableView(), 2, QStringLiteral("Walk")));
+    QVERIFY(text->isSelected());
+
+    // A double click on a listed picture's title opens the picture's editor.
+    map.itemOf(children.at(1))->doAction();
+    auto *list = qobject_cast<Velto::DocUI::IdeaLOIViewSubWindowWidget *>(
+        map.itemOf(children.at(1))->editorWindow());
+    QVERIFY(list);
+    QVERIFY(QTest::qWaitForWindowExposed(list));
+    QVERIFY(!map.itemOf(image)->editorWindow());
+    QVERIFY(doubleClickRow(list->editor()->tableView(), 1, QStringLiteral("Harbour")));
+    QVERIFY(map.itemOf(image)->editorWindow());
+    QVERIFY(map.itemOf(image)->editorWindow()->isVisible());
 }
 
 void TestIdeaEditorWindows::factoriesPassTheirArguments()

@@ -13,12 +13,16 @@
 #include "document/core/documentobj.h"
 #include "document/core/layerednode.h"
 #include "document/core/nodevectoriterator.h"
+#include "document/ideas/ideanode.h"
 #include "document/styles/bibstyle.h"
 #include "document/styles/documentsettings.h"
 #include "document/styles/ideamapstyle.h"
 #include "document/styles/imagestyle.h"
 #include "document/styles/tablestyle.h"
 #include "document/styles/webexportstyle.h"
+#include "editors/images/ideaimageedit.h"
+#include "editors/lists/idealistview.h"
+#include "editors/windows/docuisubwindowwidget.h"
 #include "foundation/features/featuremanager.h"
 #include "foundation/settingssandbox.h"
 #include "io/foreign/msxmlbibliographyreader.h"
@@ -44,6 +48,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCryptographicHash>
 #include <QDialog>
@@ -299,6 +305,7 @@ private slots:
     void imageSetsAndWebsiteHeaderAreEditedInDocumentSettings();
     void misspeltTitleIsUnderlinedAndCorrectedFromItsMenu();
     void wheelWalksFromIdeaToIdea();
+    void pictureAndListIdeasOpenTheirEditorWindows();
 };
 
 void TestJourneys::ideasLinksUndoSaveAndReopen()
@@ -1433,6 +1440,115 @@ void TestJourneys::wheelWalksFromIdeaToIdea()
     // Selecting is no edit.
     QCOMPARE(undoSteps(window), steps);
     QCOMPARE(ideaTitles(window), QStringList({ "Moon", "Stars", "Sun" }));
+}
+
+namespace {
+
+// The live idea of the kind on the window's map; null when there is none.
+Velto::Document::IdeaNode *ideaOfKind(DocWindow *window, int kind)
+{
+    Velto::MMView::Canvas *canvas = mapView(window) ? mapView(window)->canvas() : nullptr;
+    for (Velto::MMView::CanvasItem *item :
+        canvas ? canvas->ideaItems() : QVector<Velto::MMView::CanvasItem *>()) {
+        auto *ideaItem = item->toIdeaItem();
+        Velto::Document::IdeaNode *idea = ideaItem ? ideaItem->idea() : nullptr;
+        if (idea && idea->state() == Velto::Document::Node::Live && idea->subtype() == kind)
+            return idea;
+    }
+    return nullptr;
+}
+
+// Adds an idea of the kind through the map's context menu at a free place. Null when none came.
+Velto::Document::IdeaNode *addKindFromMapMenu(DocWindow *window, const QString &entry, int kind)
+{
+    QMenu *menu = openMapMenu(window, emptyMapPoint(window));
+    if (!menu)
+        return nullptr;
+    QMenu *add = menu->actions().at(0)->menu();
+    for (QAction *action : add->actions())
+        if (action->text() == entry)
+            action->trigger();
+    menu->close();
+    if (!QTest::qWaitFor([&] { return ideaOfKind(window, kind) != nullptr; }, waitMs))
+        return nullptr;
+    if (titleEditorOpen(window))
+        pressKey(Qt::Key_Escape);
+    return ideaOfKind(window, kind);
+}
+
+// The editor of the idea in its shown editor window; null when none shows after waitMs.
+template <class Editor> Editor *shownEditor(DocWindow *window, Velto::Document::IdeaNode *idea)
+{
+    Editor *editor = nullptr;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            for (auto *frame : window->findChildren<Velto::DocUI::DocUISubWindowWidget *>())
+                if (frame->idea() == idea && frame->isVisible())
+                    editor = frame->findChild<Editor *>();
+            return editor != nullptr;
+        },
+        waitMs);
+    return shown ? editor : nullptr;
+}
+
+} // namespace
+
+// A picture idea and a list of pictures added on the map open their editor windows: the picture is
+// replaced by an animation, played, zoomed, saved and copied.
+void TestJourneys::pictureAndListIdeasOpenTheirEditorWindows()
+{
+    using Velto::Document::IdeaNode;
+    Program program;
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    QVERIFY(firstIdeaWaitsForItsTitle(window));
+    JOURNEY(titleNewIdea(window, "Harbour"));
+
+    IdeaNode *picture = addKindFromMapMenu(window, "&Image", IdeaNode::ImageIdea);
+    QVERIFY(picture);
+    // A new picture idea opens its editor window at once.
+    auto *imageEdit = shownEditor<Velto::DocUI::IdeaImageEdit>(window, picture);
+    QVERIFY(imageEdit);
+
+    const QString gif = QStringLiteral(VELTO_TEST_DATA_DIR "/images/three-frames.gif");
+    {
+        FileDialogScript files;
+        files.chooseFile(gif);
+        QTest::mouseClick(imageEdit->findChild<QToolButton *>("browseTB"), Qt::LeftButton);
+    }
+    QFile original(gif);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+    QCOMPARE(picture->movie(), bytes);
+    QVERIFY(undoSteps(window).contains("change image"));
+    QVERIFY(imageEdit->movie());
+    QTest::mouseClick(imageEdit->findChild<QToolButton *>("startStopTB"), Qt::LeftButton);
+    QVERIFY(imageEdit->isPlaying());
+    QTest::mouseClick(imageEdit->findChild<QToolButton *>("zoomInTB"), Qt::LeftButton);
+    QVERIFY(imageEdit->findChild<QComboBox *>("zoomPercentCB")->currentText().endsWith('%'));
+
+    QTemporaryDir folder;
+    {
+        FileDialogScript files;
+        files.chooseFile(folder.filePath("harbour"), "Graphics Interchange Format (*.gif)");
+        QTest::mouseClick(imageEdit->findChild<QToolButton *>("saveAsTB"), Qt::LeftButton);
+    }
+    QFile saved(folder.filePath("harbour.gif"));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), bytes);
+    QTest::mouseClick(imageEdit->findChild<QToolButton *>("copyTB"), Qt::LeftButton);
+    QCOMPARE(QApplication::clipboard()->image().size(), QSize(16, 16));
+    imageEdit->window()->close();
+
+    // The list of pictures shows its set and its table.
+    IdeaNode *pictures = addKindFromMapMenu(window, "L&ist of Images", IdeaNode::ListOfImagesIdea);
+    QVERIFY(pictures);
+    auto *list = shownEditor<Velto::DocUI::IdeaListView>(window, pictures);
+    QVERIFY(list);
+    QVERIFY(!imageEdit->isVisible());
+    QCOMPARE(list->findChild<QComboBox *>("imageSetCB")->currentData().toInt(), pictures->imageSet());
+    QVERIFY(list->tableView()->isVisible());
 }
 
 int main(int argc, char **argv)

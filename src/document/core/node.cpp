@@ -782,10 +782,12 @@ Node *Node::findNodeIn(const Node *start, const QUuid &id)
 
 Node *Node::findChild(const QString &title, int code, bool exact) const
 {
+    // The kind is checked before the title: under a document node of many ideas, the look-ups of a
+    // skeleton node by name (resources, canvas) pass thousands of children that are of another kind.
     for (const NodePtr &child : m_children) {
-        if (!child || child->m_state == Deleted || child->title() != title)
+        if (!child || child->m_state == Deleted)
             continue;
-        if (exact ? child->type() == code : child->isOfClass(code))
+        if ((exact ? child->type() == code : child->isOfClass(code)) && child->title() == title)
             return child;
     }
     return nullptr;

@@ -654,6 +654,9 @@ void CanvasItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
         return;
     }
     event->accept();
+    // A double-click does what the item is for: an idea opens its editor window or its address.
+    if (event->button() == Qt::LeftButton && inPlainLikeMode())
+        doAction();
 }
 
 void CanvasItem::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)

@@ -1,11 +1,13 @@
 #include "tables/editor/tableedit.h"
 
 #include "app/widgetset/action.h"
+#include "tables/editor/tablecelldelegate.h"
+#include "tables/editor/tablecellpropertiesdialog.h"
+#include "tables/editor/tablepropertiesdialog.h"
+#include "tables/editor/tableview.h"
 #include "tables/model/table.h"
 #include "tables/model/tablecell.h"
 #include "tables/model/tableselection.h"
-#include "tables/editor/tablecelldelegate.h"
-#include "tables/editor/tableview.h"
 #include "widgets/layout/tableviewautoresizer.h"
 #include "widgets/messageboxes.h"
 
@@ -515,12 +517,28 @@ void TableEdit::moveColumnRight()
         selectCursor(cursorCopy().moveColumnsRight());
 }
 
-// The Format Cells and table properties dialogs plug in here when they exist.
 void TableEdit::cellProperties()
-{ }
+{
+    if (!m_table || m_cursor.cellCount() == 0)
+        return;
+    commitPendingEdit();
+    // Guarded: the editor, and the dialog with it, may go while the dialog runs.
+    QPointer<TableCellPropertiesDialog> dialog = new TableCellPropertiesDialog(this);
+    dialog->setCursor(cursorCopy());
+    UIUtil::execDialog(dialog);
+    if (dialog)
+        dialog->deleteLater();
+}
 
 void TableEdit::tableProperties()
-{ }
+{
+    commitPendingEdit();
+    QPointer<TablePropertiesDialog> dialog = new TablePropertiesDialog(this);
+    dialog->setTable(m_table);
+    UIUtil::execDialog(dialog);
+    if (dialog)
+        dialog->deleteLater();
+}
 
 void TableEdit::editCellName()
 {

@@ -1,7 +1,8 @@
 #include "tables/editor/tableview.h"
 
-#include "tables/model/table.h"
 #include "tables/editor/tableedit.h"
+#include "tables/model/table.h"
+#include "tables/model/tablecell.h"
 
 #include <QDrag>
 #include <QHeaderView>

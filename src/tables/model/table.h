@@ -98,6 +98,8 @@ public:
     TableItem *findItem(const QUuid &uuid) const;
     // In the order of creation, or by row and then column.
     QList<TableCell *> cells(bool sorted = false) const;
+    // How many cells there are, without copying the list.
+    int cellCount() const { return int(m_cells.size()); }
     QList<CellCoords> coordsFromTexts(const QStringList &texts, QStringList &rest) const;
     // The last row and column reached by any cell, spans included; invalid without cells.
     CellCoords usedExtent() const;

@@ -116,11 +116,14 @@ QList<TableCell *> TableCursorConst::cells() const
     QList<TableCell *> list;
     if (!m_readTable)
         return list;
-    const QList<TableCell *> tableCells = m_readTable->cells();
+    // The cell list is copied only for a range larger than it: the editor asks for a cursor's cells on
+    // every cell change, and copying a large table's list each time made recalculations quadratic.
+    const int stored = m_readTable->cellCount();
+    QList<TableCell *> tableCells;
     for (const CellRange &range : ranges()) {
         const qint64 area = (qint64(range.bottomRight().row()) - range.topLeft().row() + 1)
             * (qint64(range.bottomRight().column()) - range.topLeft().column() + 1);
-        if (area <= tableCells.size()) {
+        if (area <= stored) {
             for (const CellCoords &coords : range.positions()) {
                 if (TableCell *found = m_readTable->cellAt(coords))
                     list.append(found);
@@ -128,6 +131,8 @@ QList<TableCell *> TableCursorConst::cells() const
             continue;
         }
         // A range larger than the table's cell list: take the cells inside it in position order.
+        if (tableCells.isEmpty())
+            tableCells = m_readTable->cells();
         QList<TableCell *> inside;
         for (TableCell *candidate : tableCells) {
             if (range.contains(CellRange(candidate->coords()))

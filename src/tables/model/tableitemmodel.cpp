@@ -7,12 +7,14 @@
 #include "tables/model/tablecell.h"
 #include "tables/model/tablecursor.h"
 #include "tables/model/tablehtml.h"
+#include "tables/model/tableoperations.h"
 #include "tables/model/tablerowcolumn.h"
 #include "tables/model/tablexml.h"
 
 #include <QCoreApplication>
 #include <QMimeData>
 
+#include <algorithm>
 #include <exception>
 #include <limits>
 
@@ -240,6 +242,14 @@ bool Table::dropMimeData(const QMimeData *data, Qt::DropAction action, int, int,
 
     beginMacro(move ? tr("Move Cells") : tr("Copy Cells"));
     beginModelReset();
+    // The formulas run once when the block is in, not once per written cell along every chain of
+    // readers (as inserting rows does).
+    const bool formulas = hasFormulaCells()
+        || std::any_of(block.cells.cbegin(), block.cells.cend(),
+            [](const TableCell *cell) { return cell->isFormulaCell(); });
+    if (formulas)
+        pushCommand(new TableRecalculationOp(this, true));
+    QList<TableCell *> written;
     try {
         if (moveWithin) {
             for (const TableCell *cell : qAsConst(block.cells))
@@ -262,9 +272,16 @@ bool Table::dropMimeData(const QMimeData *data, Qt::DropAction action, int, int,
             target->copyFrom(*source, true);
             target->shiftFormula(rowOffset, columnOffset);
             target->setState(ItemLive);
+            if (formulas)
+                written.append(target);
         }
+        // The cells were written before they were live: the formulas that read them hear of it here.
+        if (!written.isEmpty())
+            formulaInputsChanged(written);
     } catch (const Util::Exception &) {
     } catch (const std::exception &) { }
+    if (formulas)
+        pushCommand(new TableRecalculationOp(this, false));
     endModelReset();
     endMacro();
     if (auto *written = const_cast<QMimeData *>(data))

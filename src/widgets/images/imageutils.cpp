@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QImage>
+#include <QImageWriter>
+#include <QtEndian>
 
 namespace Velto::UIUtil {
 
@@ -54,6 +56,55 @@ QString ImageUtils::sizeText(const QImage &image)
 QString ImageUtils::byteCountText(const QImage &image)
 {
     return tr("%1 bytes").arg(image.sizeInBytes());
+}
+
+namespace {
+
+// An uncompressed true-colour TGA file with 8 alpha bits, rows from the top.
+bool writeTga(const QImage &image, QIODevice *device)
+{
+    if (image.isNull() || image.width() > 0xffff || image.height() > 0xffff)
+        return false;
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    QByteArray header(18, '\0');
+    header[2] = 2;
+    qToLittleEndian<quint16>(quint16(argb.width()), header.data() + 12);
+    qToLittleEndian<quint16>(quint16(argb.height()), header.data() + 14);
+    header[16] = 32;
+    header[17] = 0x28;
+    if (device->write(header) != header.size())
+        return false;
+    QByteArray row(argb.width() * 4, '\0');
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto *pixels = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            row[4 * x] = char(qBlue(pixels[x]));
+            row[4 * x + 1] = char(qGreen(pixels[x]));
+            row[4 * x + 2] = char(qRed(pixels[x]));
+            row[4 * x + 3] = char(qAlpha(pixels[x]));
+        }
+        if (device->write(row) != row.size())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ImageUtils::writeImage(const QImage &image, QIODevice *device, const QString &extension)
+{
+    const QByteArray format = extension.toLower().toLatin1();
+    if (QImageWriter::supportedImageFormats().contains(format)) {
+        QImageWriter writer(device, format);
+        return writer.write(image);
+    }
+    return format == "tga" && writeTga(image, device);
+}
+
+bool ImageUtils::canWriteFormat(const QString &extension)
+{
+    const QByteArray format = extension.toLower().toLatin1();
+    return format == "tga" || QImageWriter::supportedImageFormats().contains(format);
 }
 
 QString browseImage(QWidget *parent, const QString &folder)

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QString>
 
+class QIODevice;
 class QImage;
 class QWidget;
 
@@ -20,6 +21,13 @@ public:
     static QString sizeText(const QImage &image);
     // The image's memory size, "%1 bytes".
     static QString byteCountText(const QImage &image);
+
+    // Writes the picture as a picture file whose format the extension names ("png", "tiff"); TGA
+    // files, which the toolkit only reads, are written here as uncompressed 32-bit pictures. False
+    // when the format is unknown or writing failed.
+    static bool writeImage(const QImage &image, QIODevice *device, const QString &extension);
+    // Whether writeImage() can write the format.
+    static bool canWriteFormat(const QString &extension);
 };
 
 // Lets the user pick one picture file, starting in `folder`. Empty when the user cancels.

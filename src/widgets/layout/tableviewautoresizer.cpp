@@ -43,6 +43,9 @@ TableViewAutoResizer::TableViewAutoResizer(QTableView *view, bool setMinimumWidt
     if (m_model) {
         connect(m_model, &QAbstractItemModel::modelReset, this, &TableViewAutoResizer::modelChanged);
         connect(m_model, &QAbstractItemModel::layoutChanged, this, &TableViewAutoResizer::modelChanged);
+        // Models that announce single rows instead of resetting grow and shrink the view as well.
+        connect(m_model, &QAbstractItemModel::rowsInserted, this, &TableViewAutoResizer::modelChanged);
+        connect(m_model, &QAbstractItemModel::rowsRemoved, this, &TableViewAutoResizer::modelChanged);
     }
     connect(
         view->horizontalScrollBar(), &QScrollBar::rangeChanged, this, &TableViewAutoResizer::modelChanged);

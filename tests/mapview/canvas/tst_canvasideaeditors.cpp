@@ -5,12 +5,13 @@
 #include "document/livedocument.h"
 #include "foundation/features/featuremanager.h"
 #include "foundation/settingssandbox.h"
-#include "mapview/mapeditfixture.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasideanode.h"
 #include "mapview/canvas/ideaeditorregistry.h"
+#include "mapview/mapeditfixture.h"
 
 #include <QApplication>
+#include <QGraphicsSceneMouseEvent>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -94,6 +95,7 @@ private slots:
     void actionOpensOneSizedWindowPerItem_data();
     void actionOpensOneSizedWindowPerItem();
     void actionsOfOtherViewsAndDisabledKindsOpenNothing();
+    void leftDoubleClickOpensTheWindow();
     void withoutSubWindowsTheTextViewShowsInstead_data();
     void withoutSubWindowsTheTextViewShowsInstead();
     void listKindsHideTheirWindowWhileTheTextViewShows();
@@ -227,6 +229,28 @@ void TestCanvasIdeaEditors::actionOpensOneSizedWindowPerItem()
     QVERIFY(!last);
     if (!option.isEmpty())
         AppEnv::instance()->removeValue(option, QString());
+}
+
+void TestCanvasIdeaEditors::leftDoubleClickOpensTheWindow()
+{
+    WindowMap map = openWindowMap();
+    map.window->showMapOnly();
+    IdeaNode *idea = map.document->addIdea(IdeaNode::typeCodeOf(IdeaNode::HyperlinkIdea));
+    CanvasIdeaNode *item = map.itemOf(idea);
+    QVERIFY(item);
+    const auto doubleClick = [&](Qt::MouseButton button) {
+        QGraphicsSceneMouseEvent event(QEvent::GraphicsSceneMouseDoubleClick);
+        event.setButton(button);
+        event.setButtons(button);
+        event.setScenePos(item->scenePos());
+        map.canvas->sendEvent(item, &event);
+    };
+    doubleClick(Qt::RightButton);
+    QVERIFY(!item->editorWindow());
+    doubleClick(Qt::LeftButton);
+    QVERIFY(editorOf(item));
+    QVERIFY(item->editorWindow()->isVisible());
+    QCOMPARE(madeWindows, 1);
 }
 
 void TestCanvasIdeaEditors::actionsOfOtherViewsAndDisabledKindsOpenNothing()

@@ -249,8 +249,11 @@ void TestTableItemModel::pasteMovesFormulaReferences()
     put(*table, "C5", "4");
     put(*table, "B6", "=B5*2");
     put(*table, "C6", "=C5+B5");
+    // A formula outside the block reads a cell the block lands on.
+    put(*table, "D1", "=A1+1");
     std::unique_ptr<QMimeData> data(copied(*table, "B5:C6"));
     QVERIFY(table->dropMimeData(data.get(), Qt::CopyAction, -1, -1, table->indexAt(CellCoords(0, 0))));
+    QCOMPARE(textAt(*table, "D1"), QStringLiteral("4"));
     QCOMPARE(table->cellAt(CellCoords::fromString("A2"))->formula(), QStringLiteral("=A1*2"));
     QCOMPARE(table->cellAt(CellCoords::fromString("B2"))->formula(), QStringLiteral("=B1+A1"));
     QCOMPARE(textAt(*table, "A2"), QStringLiteral("6"));
@@ -258,6 +261,13 @@ void TestTableItemModel::pasteMovesFormulaReferences()
     // The copied values take part in recalculation like typed ones.
     table->cellAt(0, 0)->setInput(QStringLiteral("10"));
     QCOMPARE(textAt(*table, "A2"), QStringLiteral("20"));
+    QCOMPARE(textAt(*table, "D1"), QStringLiteral("11"));
+    // Undoing the typed value and the drop brings back what the reader showed before each.
+    table->undo();
+    QCOMPARE(textAt(*table, "D1"), QStringLiteral("4"));
+    table->undo();
+    QCOMPARE(textAt(*table, "D1"), QStringLiteral("1"));
+    QVERIFY(!table->cellAt(CellCoords::fromString("A2")));
 }
 
 void TestTableItemModel::moveIntoAnotherTableKeepsItsCells()
