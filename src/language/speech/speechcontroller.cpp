@@ -146,10 +146,14 @@ void SpeechController::run()
             break;
     }
     // After a failure the job still ends properly, so the narration action and the edit recover.
+    // The engine's finished() cancels every controller on it, this one too: a job that ran to its end
+    // is still finished as not cancelled.
+    const bool cancelled = m_cancelled;
     if (m_engine)
         emit m_engine->finished();
     if (!self)
         return;
+    m_cancelled = cancelled;
     emit finished();
     emit message(tr("Text-to-Speech finished."), 1000);
 }

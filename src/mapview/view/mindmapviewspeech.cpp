@@ -1,4 +1,5 @@
 #include "app/views/textjob.h"
+#include "document/core/layerednode.h"
 #include "document/ideas/ideanode.h"
 #include "mapview/view/mindmapviewimpl.h"
 
