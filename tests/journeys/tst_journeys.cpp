@@ -26,6 +26,8 @@
 #include "foundation/features/featuremanager.h"
 #include "foundation/settingssandbox.h"
 #include "io/foreign/msxmlbibliographyreader.h"
+#include "language/speech/speechengine.h"
+#include "language/speech/speechmanagersingleton.h"
 #include "language/spelling/spellchecker.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasideanode.h"
@@ -72,6 +74,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextEdit>
 #include <QTextLayout>
 #include <QToolBar>
 #include <QToolButton>
@@ -306,6 +309,7 @@ private slots:
     void misspeltTitleIsUnderlinedAndCorrectedFromItsMenu();
     void wheelWalksFromIdeaToIdea();
     void pictureAndListIdeasOpenTheirEditorWindows();
+    void narrationReadsTheSelectedIdeasAndTheOptionsOfferTheVoice();
 };
 
 void TestJourneys::ideasLinksUndoSaveAndReopen()
@@ -1628,4 +1632,60 @@ void TestJourneys::misspeltTitleIsUnderlinedAndCorrectedFromItsMenu()
     QCOMPARE(underlined(), QStringList {});
     JOURNEY(pressKey(Qt::Key_Return));
     QVERIFY(QTest::qWaitFor([&] { return ideaTitles(window).contains("receive the colour"); }, waitMs));
+}
+
+void TestJourneys::narrationReadsTheSelectedIdeasAndTheOptionsOfferTheVoice()
+{
+    using Velto::SettingsUI::SettingsDialog;
+    using Velto::SpeechLib::SpeechEngine;
+    Program program;
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    QVERIFY(firstIdeaWaitsForItsTitle(window));
+    QVERIFY(titleNewIdea(window, "The sun is a star. It is hot."));
+    JOURNEY(clickIdea(window, "The sun is a star. It is hot."));
+
+    // Tools > Narration reads the selected idea on the installed engine (flite; without a sound
+    // device it speaks to nothing) and unchecks itself when done.
+    QAction *narration = menuEntry(window, { "Tools", "Narration" });
+    QVERIFY(narration);
+    QVERIFY(narration->isCheckable());
+    QVERIFY(menuEnabled(window, { "Tools", "Narration" }));
+    SpeechEngine *engine = Velto::SpeechMan::speechEngine();
+    QVERIFY2(engine && engine->hasVoice(), qPrintable(engine ? engine->failureText() : QString()));
+    QSignalSpy started(engine, &SpeechEngine::started);
+    QSignalSpy messages(window, SIGNAL(message(QString, int)));
+    JOURNEY(chooseMenu(window, { "Tools", "Narration" }));
+    QVERIFY(QTest::qWaitFor([&] { return !narration->isChecked(); }, waitMs));
+    QCOMPARE(started.count(), 1);
+    QStringList shown;
+    for (const QList<QVariant> &arguments : messages)
+        shown << arguments.at(0).toString();
+    QVERIFY2(shown.contains("Text-to-Speech running...") && shown.contains("Text-to-Speech finished."),
+        qPrintable(shown.join(" | ")));
+    // The title went through the map's reading edit, which nobody sees.
+    bool read = false;
+    for (QTextEdit *edit : window->findChildren<QTextEdit *>())
+        read = read || (!edit->isVisible() && edit->toPlainText() == "The sun is a star. It is hot.");
+    QVERIFY(read);
+    QVERIFY(menuEnabled(window, { "Tools", "Narration" }));
+    QCOMPARE(ideaTitles(window), QStringList { "The sun is a star. It is hot." });
+
+    // Tools > Options, page "Text-to-Speech": the installed voice is offered.
+    DialogScript script;
+    script.handleDialog([](QDialog *dialog) {
+        auto *options = qobject_cast<SettingsDialog *>(dialog);
+        QVERIFY(options);
+        const int page = options->titles().indexOf("Text-to-Speech");
+        QVERIFY(page >= 0);
+        QTest::mouseClick(options->buttons().at(page), Qt::LeftButton);
+        auto *voices = dialog->findChild<QComboBox *>("voiceCB");
+        QVERIFY(voices && voices->isVisible());
+        QVERIFY(voices->findText("kal16 (en_US)") >= 0);
+        QVERIFY(!dialog->findChild<QWidget *>("rateSlider")->isVisible());
+        options->buttonBox()->button(QDialogButtonBox::Cancel)->click();
+    });
+    JOURNEY(chooseMenu(window, { "Tools", "Options..." }));
+    QCOMPARE(script.dialogs().size(), 1);
 }

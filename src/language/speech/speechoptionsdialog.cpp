@@ -100,6 +100,11 @@ SpeechOptionsDialog::SpeechOptionsDialog(
 
 SpeechOptionsDialog::~SpeechOptionsDialog() = default;
 
+SpeechLib::SpeechEngine *SpeechOptionsDialog::engine() const
+{
+    return m_engine;
+}
+
 void SpeechOptionsDialog::setSettingsContainer(UIUtil::SettingsContainer *container)
 {
     m_settings = dynamic_cast<SpeechSettingsContainer *>(container);

@@ -62,7 +62,7 @@ public:
     int styleMask() const override { return 0; }
 
     // The page's own engine, used only to try a voice.
-    SpeechLib::SpeechEngine *engine() const { return m_engine; }
+    SpeechLib::SpeechEngine *engine() const;
 
 public slots:
     void tryItClicked();
