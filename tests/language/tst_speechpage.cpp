@@ -5,6 +5,7 @@
 #include "language/speech/speechengine.h"
 #include "language/speech/speechoptionsdialog.h"
 #include "language/speech/speechsettingscontainer.h"
+#include "widgets/dialogscript.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -105,6 +106,17 @@ private slots:
         QCOMPARE(page.engine()->voiceId(), QString("fake|en_GB|bert"));
         // The stored voice is the user's until the page is applied.
         QCOMPARE(settings()->speechOutVoiceId(), QString("fake|en_US|anna"));
+
+        // A service that fails is reported in a box, and the button can be used again.
+        FakeSpeechBackend::setup().failAt = FakeSpeechBackend::setup().spoken.size() + 1;
+        FakeSpeechBackend::setup().failKind = Velto::SpeechLib::SpeechError::Call;
+        Velto::UIUtil::DialogScript script;
+        script.answer(QMessageBox::Ok);
+        QTest::mouseClick(page.tryItPB, Qt::LeftButton);
+        QCOMPARE(script.messageBoxes().size(), 1);
+        QCOMPARE(script.messageBoxes().at(0).title, QString("Speech Logic Error"));
+        QCOMPARE(script.messageBoxes().at(0).text, QString("service failed"));
+        QVERIFY(page.tryItPB->isEnabled());
     }
 };
 

@@ -2,6 +2,8 @@
 
 #include "language/speech/qtspeechbackend.h"
 
+#include <QCoreApplication>
+
 namespace Velto::SpeechLib {
 
 namespace {
@@ -11,6 +13,16 @@ SpeechBackend::Factory &installedFactory()
     return factory;
 }
 } // namespace
+
+QString SpeechError::title() const
+{
+    static const char *const titles[] = {
+        QT_TRANSLATE_NOOP("Velto::SpeechLib::SpeechError", "Speech Init Error"),
+        QT_TRANSLATE_NOOP("Velto::SpeechLib::SpeechError", "Speech Logic Error"),
+        QT_TRANSLATE_NOOP("Velto::SpeechLib::SpeechError", "Speech Close Error"),
+    };
+    return QCoreApplication::translate("Velto::SpeechLib::SpeechError", titles[kind]);
+}
 
 SpeechBackend::~SpeechBackend() = default;
 

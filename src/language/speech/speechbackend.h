@@ -24,6 +24,9 @@ struct SpeechError
     };
     Kind kind;
     QString message;
+
+    // The title of the box that reports the failure.
+    QString title() const;
 };
 
 // The platform's speech service as the engine needs it: list voices, open one, speak a text in the

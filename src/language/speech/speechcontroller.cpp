@@ -117,12 +117,7 @@ void SpeechController::run()
             try {
                 m_engine->tell(m_text, this, SLOT(voiceFinished()));
             } catch (const SpeechError &error) {
-                static const char *const titles[] = {
-                    QT_TR_NOOP("Speech Init Error"),
-                    QT_TR_NOOP("Speech Logic Error"),
-                    QT_TR_NOOP("Speech Close Error"),
-                };
-                reportFailure(tr(titles[error.kind]), error.message);
+                reportFailure(error.title(), error.message);
                 failed = true;
             } catch (...) {
                 reportFailure(tr("Unknown Speech Error"), QStringLiteral("Unknown Speech Error"));

@@ -85,10 +85,17 @@ void SpeechEngine::say(const QString &text)
     for (const QString &piece : pieces(text)) {
         QPointer<SpeechBackend> backend = m_backend;
         QEventLoop loop;
-        connect(backend, &SpeechBackend::spoken, &loop, &QEventLoop::quit);
-        connect(backend, &QObject::destroyed, &loop, &QEventLoop::quit);
+        // A service may report the end before speak() returns; the loop then must not wait.
+        bool done = false;
+        const auto end = [&done, &loop] {
+            done = true;
+            loop.quit();
+        };
+        connect(backend, &SpeechBackend::spoken, &loop, end);
+        connect(backend, &QObject::destroyed, &loop, end);
         backend->speak(piece);
-        loop.exec();
+        if (!done)
+            loop.exec();
         if (!backend)
             return;
     }

@@ -2,8 +2,10 @@
 
 #include "app/settings/settingsuimanager.h"
 #include "foundation/features/featuremanager.h"
+#include "language/speech/speechbackend.h"
 #include "language/speech/speechengine.h"
 #include "language/speech/speechsettingscontainer.h"
+#include "widgets/messageboxes.h"
 #include "widgets/namedpixmap.h"
 
 #include <QComboBox>
@@ -141,8 +143,19 @@ void SpeechOptionsDialog::tryItClicked()
 {
     if (!m_engine)
         return;
-    m_engine->setVoiceId(voiceCB->currentData().toString());
-    m_engine->say(tryItLE->text());
+    // say() runs the event loop until the text has been spoken: a second click meanwhile would find
+    // the voice busy.
+    tryItPB->setEnabled(false);
+    QPointer<SpeechOptionsDialog> self(this);
+    try {
+        m_engine->setVoiceId(voiceCB->currentData().toString());
+        m_engine->say(tryItLE->text());
+    } catch (const SpeechLib::SpeechError &error) {
+        if (self)
+            UIUtil::warningMessage(this, error.title(), error.message, QMessageBox::Ok);
+    }
+    if (self)
+        tryItPB->setEnabled(true);
 }
 
 SpeechOptionsSubDialogFactory::SpeechOptionsSubDialogFactory()

@@ -85,8 +85,10 @@ QPair<QVariant, QString> SpeechTextEdit::nextSentence(const QVariant &position)
     if (m_selectionOnly && m_savedCursor.hasSelection())
         to = qMin(to, selectionEnd);
     // A text without sentence ends is read in pieces the speech service can take.
-    if (to - from > SpeechEngine::maxPieceLength)
-        to = from + SpeechEngine::pieces(m_finder.string().mid(from, to - from)).first().size();
+    if (to - from > SpeechEngine::maxPieceLength) {
+        const QString head = m_finder.string().mid(from, SpeechEngine::maxPieceLength + 1);
+        to = from + SpeechEngine::pieces(head).first().size();
+    }
     QTextCursor cursor(m_edit->document());
     cursor.setPosition(from);
     cursor.setPosition(to, QTextCursor::KeepAnchor);
