@@ -1,6 +1,7 @@
 #include "../app/windowcontainer.h"
 #include "app/env/appenv.h"
 #include "app/views/speechview.h"
+#include "document/core/doc.h"
 #include "fakespeechbackend.h"
 #include "foundation/features/featuremanager.h"
 #include "foundation/settingssandbox.h"
@@ -140,6 +141,32 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(&manager, "onObjectFocusDeactivated", Q_ARG(QObject *, &view)));
         QVERIFY(!action->isEnabled());
         QVERIFY(!manager.currentView());
+    }
+
+    // Another tool holding the document (a spelling pass, a dialog) disables narration; its own lock
+    // does not.
+    void aDocumentLockedByAnotherToolDisablesTheAction()
+    {
+        WindowContainer container;
+        QMainWindow window;
+        container.setDocWindow(&window);
+        Velto::DocLib::Doc doc;
+        Velto::DocLib::DocGuard::setCurrentDocumentResolver([&doc](QObject *) { return &doc; });
+        SpeechManager manager(14, &container);
+        manager.setupActions(0, &window);
+        TitlesView view(&container);
+        QVERIFY(QMetaObject::invokeMethod(&manager, "onObjectFocusActivated", Q_ARG(QObject *, &view)));
+        QAction *action = manager.narrationAction();
+        QVERIFY(action->isEnabled());
+        QVERIFY(doc.lock("EditManager"));
+        manager.updateButtons();
+        QVERIFY(!action->isEnabled());
+        QVERIFY(doc.unlock("EditManager"));
+        QVERIFY(doc.lock(manager.name()));
+        manager.updateButtons();
+        QVERIFY(action->isEnabled());
+        QVERIFY(doc.unlock(manager.name()));
+        Velto::DocLib::DocGuard::setCurrentDocumentResolver(nullptr);
     }
 
     void uncheckingStopsTheNarrationAndItsSentence()
