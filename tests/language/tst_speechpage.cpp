@@ -93,6 +93,18 @@ private slots:
         QCOMPARE(settings()->speechOutRate(), -30);
     }
 
+    // A voice that is no longer installed: the page shows the service's first voice, the one the
+    // engine falls back to, and applying stores it.
+    void aVoiceNoLongerInstalledShowsTheFirstVoice()
+    {
+        settings()->setSpeechOutVoiceId("gone|en_US|old");
+        SpeechOptionsDialog page(settings(), nullptr, nullptr);
+        QCOMPARE(page.voiceCB->currentIndex(), page.voiceCB->count() - 1);
+        QCOMPARE(page.voiceCB->currentData().toString(), QString("fake|en_US|anna"));
+        page.apply();
+        QCOMPARE(settings()->speechOutVoiceId(), QString("fake|en_US|anna"));
+    }
+
     void testButtonSpeaksWithThePageEngine()
     {
         settings()->setSpeechOutVoiceId("fake|en_US|anna");
