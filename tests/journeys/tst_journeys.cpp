@@ -74,7 +74,6 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextBlock>
-#include <QTextEdit>
 #include <QTextLayout>
 #include <QToolBar>
 #include <QToolButton>
@@ -1643,15 +1642,27 @@ void TestJourneys::narrationReadsTheSelectedIdeasAndTheOptionsOfferTheVoice()
     DocWindow *window = focusedDocWindow();
     QVERIFY(window);
     QVERIFY(firstIdeaWaitsForItsTitle(window));
-    QVERIFY(titleNewIdea(window, "The sun is a star. It is hot."));
-    JOURNEY(clickIdea(window, "The sun is a star. It is hot."));
+    const QStringList titles = { "The sun is a star. It is hot.", "The moon is small." };
+    QVERIFY(titleNewIdea(window, titles.at(0)));
+    QVERIFY(makeIdea(window, spreadPoints(window).at(3), titles.at(1)));
+    // Both ideas selected: a click, and the second joins the selection.
+    JOURNEY(clickIdea(window, titles.at(0)));
+    QList<QSignalSpy *> editorClosed;
+    for (Velto::MMView::CanvasItem *each : mapView(window)->canvas()->ideaItems()) {
+        auto *item = qobject_cast<Velto::MMView::CanvasIdeaNode *>(each);
+        QVERIFY(item && titles.contains(item->title()));
+        mapView(window)->canvas()->setItemSelected(item, true);
+        editorClosed << new QSignalSpy(item, &Velto::MMView::CanvasItem::titleEditClosed);
+    }
+    QCOMPARE(editorClosed.size(), 2);
 
-    // Tools > Narration reads the selected idea on the installed engine (flite; without a sound
+    // Tools > Narration reads the selected ideas on the installed engine (flite; without a sound
     // device it speaks to nothing) and unchecks itself when done.
     QAction *narration = menuEntry(window, { "Tools", "Narration" });
     QVERIFY(narration);
     QVERIFY(narration->isCheckable());
     QVERIFY(menuEnabled(window, { "Tools", "Narration" }));
+    const QStringList steps = undoSteps(window);
     SpeechEngine *engine = Velto::SpeechMan::speechEngine();
     QVERIFY2(engine && engine->hasVoice(), qPrintable(engine ? engine->failureText() : QString()));
     QSignalSpy started(engine, &SpeechEngine::started);
@@ -1664,13 +1675,14 @@ void TestJourneys::narrationReadsTheSelectedIdeasAndTheOptionsOfferTheVoice()
         shown << arguments.at(0).toString();
     QVERIFY2(shown.contains("Text-to-Speech running...") && shown.contains("Text-to-Speech finished."),
         qPrintable(shown.join(" | ")));
-    // The title went through the map's reading edit, which nobody sees.
-    bool read = false;
-    for (QTextEdit *edit : window->findChildren<QTextEdit *>())
-        read = read || (!edit->isVisible() && edit->toPlainText() == "The sun is a star. It is hot.");
-    QVERIFY(read);
+    // Each title was read in its own title editor, which closed at the end without changing anything.
+    for (QSignalSpy *closed : editorClosed)
+        QCOMPARE(closed->count(), 1);
+    qDeleteAll(editorClosed);
+    QVERIFY(!titleEditorOpen(window));
+    QCOMPARE(undoSteps(window), steps);
     QVERIFY(menuEnabled(window, { "Tools", "Narration" }));
-    QCOMPARE(ideaTitles(window), QStringList { "The sun is a star. It is hot." });
+    QCOMPARE(ideaTitles(window), sorted(titles));
 
     // Tools > Options, page "Text-to-Speech": the installed voice is offered.
     DialogScript script;
