@@ -10,6 +10,8 @@ packages=(
     # program libraries
     qtbase5-dev libqt5svg5-dev qtmultimedia5-dev libqt5texttospeech5-dev libqt5networkauth5-dev
     libhunspell-dev hunspell-en-us zlib1g-dev
+    # an offline speech engine for narration (no daemon needed); its smoke test runs in CI
+    qtspeech5-flite-plugin
     # the spelling tests check against the British dictionary, with the hunspell command as the oracle
     hunspell-en-gb hunspell
     # run time: fonts and locales

@@ -30,6 +30,8 @@
 #include "foundation/features/featuremanager.h"
 #include "foundation/settingssandbox.h"
 #include "io/foreign/msxmlbibliographyreader.h"
+#include "language/speech/speechengine.h"
+#include "language/speech/speechmanagersingleton.h"
 #include "language/spelling/spellchecker.h"
 #include "language/spelling/spellsettingscontainer.h"
 #include "mapview/canvas/canvas.h"
@@ -346,6 +348,7 @@ private slots:
     void mapToolBarsRestyleTheSelectionAndTheMapMenuFollowsTheMap();
     void editMenuAndFontBarActOnTheMap();
     void spellCheckWalksTheSelectedIdeaAndKeepsAddedWords();
+    void narrationReadsTheSelectedIdeasAndTheOptionsOfferTheVoice();
 };
 
 void TestJourneys::ideasLinksUndoSaveAndReopen()
@@ -1954,4 +1957,73 @@ void TestJourneys::spellCheckWalksTheSelectedIdeaAndKeepsAddedWords()
     QFile list(personalList);
     QVERIFY2(list.open(QIODevice::ReadOnly), qPrintable(personalList));
     QCOMPARE(QString::fromUtf8(list.readAll()), QStringLiteral("wibblex\n"));
+}
+
+void TestJourneys::narrationReadsTheSelectedIdeasAndTheOptionsOfferTheVoice()
+{
+    using Velto::SettingsUI::SettingsDialog;
+    using Velto::SpeechLib::SpeechEngine;
+    Program program;
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    QVERIFY(firstIdeaWaitsForItsTitle(window));
+    const QStringList titles = { "The sun is a star. It is hot.", "The moon is small." };
+    QVERIFY(titleNewIdea(window, titles.at(0)));
+    QVERIFY(makeIdea(window, spreadPoints(window).at(3), titles.at(1)));
+    // Both ideas selected: a click, and the second joins the selection.
+    JOURNEY(clickIdea(window, titles.at(0)));
+    QList<QSignalSpy *> editorClosed;
+    for (Velto::MMView::CanvasItem *each : mapView(window)->canvas()->ideaItems()) {
+        auto *item = qobject_cast<Velto::MMView::CanvasIdeaNode *>(each);
+        QVERIFY(item && titles.contains(item->title()));
+        mapView(window)->canvas()->setItemSelected(item, true);
+        editorClosed << new QSignalSpy(item, &Velto::MMView::CanvasItem::titleEditClosed);
+    }
+    QCOMPARE(editorClosed.size(), 2);
+
+    // Tools > Narration reads the selected ideas on the installed engine (flite; without a sound
+    // device it speaks to nothing) and unchecks itself when done.
+    QAction *narration = menuEntry(window, { "Tools", "Narration" });
+    QVERIFY(narration);
+    QVERIFY(narration->isCheckable());
+    QVERIFY(menuEnabled(window, { "Tools", "Narration" }));
+    const QStringList steps = undoSteps(window);
+    SpeechEngine *engine = Velto::SpeechMan::speechEngine();
+    QVERIFY2(engine && engine->hasVoice(), qPrintable(engine ? engine->failureText() : QString()));
+    QSignalSpy started(engine, &SpeechEngine::started);
+    QSignalSpy messages(window, SIGNAL(message(QString, int)));
+    JOURNEY(chooseMenu(window, { "Tools", "Narration" }));
+    QVERIFY(QTest::qWaitFor([&] { return !narration->isChecked(); }, waitMs));
+    QCOMPARE(started.count(), 1);
+    QStringList shown;
+    for (const QList<QVariant> &arguments : messages)
+        shown << arguments.at(0).toString();
+    QVERIFY2(shown.contains("Text-to-Speech running...") && shown.contains("Text-to-Speech finished."),
+        qPrintable(shown.join(" | ")));
+    // Each title was read in its own title editor, which closed at the end without changing anything.
+    for (QSignalSpy *closed : editorClosed)
+        QCOMPARE(closed->count(), 1);
+    qDeleteAll(editorClosed);
+    QVERIFY(!titleEditorOpen(window));
+    QCOMPARE(undoSteps(window), steps);
+    QVERIFY(menuEnabled(window, { "Tools", "Narration" }));
+    QCOMPARE(ideaTitles(window), sorted(titles));
+
+    // Tools > Options, page "Text-to-Speech": the installed voice is offered.
+    DialogScript script;
+    script.handleDialog([](QDialog *dialog) {
+        auto *options = qobject_cast<SettingsDialog *>(dialog);
+        QVERIFY(options);
+        const int page = options->titles().indexOf("Text-to-Speech");
+        QVERIFY(page >= 0);
+        QTest::mouseClick(options->buttons().at(page), Qt::LeftButton);
+        auto *voices = dialog->findChild<QComboBox *>("voiceCB");
+        QVERIFY(voices && voices->isVisible());
+        QVERIFY(voices->findText("kal16 (en_US)") >= 0);
+        QVERIFY(!dialog->findChild<QWidget *>("rateSlider")->isVisible());
+        options->buttonBox()->button(QDialogButtonBox::Cancel)->click();
+    });
+    JOURNEY(chooseMenu(window, { "Tools", "Options..." }));
+    QCOMPARE(script.dialogs().size(), 1);
 }

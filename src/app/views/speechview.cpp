@@ -17,6 +17,24 @@ SpeechView::SpeechView(VeltoBase::Container *container)
 
 SpeechView::~SpeechView() = default;
 
+QPair<QVariant, QObject *> SpeechView::next(const QVariant &)
+{
+    return { QVariant(), nullptr };
+}
+
+QVariant SpeechView::start()
+{
+    return QVariant();
+}
+
+void SpeechView::finish(bool)
+{ }
+
+bool SpeechView::hasSpeechSelection() const
+{
+    return false;
+}
+
 void SpeechView::trackFocus(QWidget *frame, QWidget *focusWidget, bool flag)
 {
     VeltoApp::trackManagerFocus(m_container, SpeechViewManagerId, frame, focusWidget, flag);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/views/speechjob.h"
+
 #include <QPointer>
 
 class QMenu;
@@ -15,14 +17,21 @@ class Container;
 
 namespace Velto::SpeechMan {
 
-// What the speech manager asks of the focused view: reading its ideas aloud.
+// What the speech manager asks of the focused view: reading its selected items aloud. The view is itself
+// the speech job; the defaults offer nothing to speak.
 // The view holds the window's container only through a guarded pointer: a view that outlives it
 // reaches no manager.
-class SpeechView
+class SpeechView : public SpeechLib::SpeechJob
 {
 public:
     explicit SpeechView(VeltoBase::Container *container);
-    virtual ~SpeechView();
+    ~SpeechView() override;
+
+    QPair<QVariant, QObject *> next(const QVariant &position) override;
+    QVariant start() override;
+    void finish(bool cancelled) override;
+    // Whether there is something selected to read.
+    virtual bool hasSpeechSelection() const;
 
     // While `frame` or `focusWidget` has the focus, the manager acts on this view.
     void trackFocus(QWidget *frame, QWidget *focusWidget, bool flag = true);

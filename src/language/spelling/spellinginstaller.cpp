@@ -2,6 +2,7 @@
 
 #include "app/views/lineeditspell.h"
 #include "app/views/textjob.h"
+#include "language/speech/speechtextedit.h"
 #include "language/spelling/spellchecker.h"
 #include "language/spelling/spelllineedit.h"
 #include "language/spelling/spelltextedit.h"
@@ -20,7 +21,10 @@ public:
     {
         return edit ? new SpellTextEdit(edit, SpellChecker::instance(), edit) : nullptr;
     }
-    ViewMan::TextJob *createSpeechJob(QTextEdit *) override { return nullptr; }
+    ViewMan::TextJob *createSpeechJob(QTextEdit *edit) override
+    {
+        return edit ? new SpeechLib::SpeechTextEdit(edit, edit) : nullptr;
+    }
 };
 
 class SpellLineEditFactory : public ViewMan::LineEditSpellFactory

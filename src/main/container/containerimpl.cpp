@@ -2,6 +2,7 @@
 
 #include "app/entry/splashscreen.h"
 #include "docman/print/printmanager.h"
+#include "language/speech/speechmanager.h"
 #include "language/spelling/spellmanager.h"
 #include "main/container/placeholdermanagers.h"
 #include "managers/edit/editmanager.h"

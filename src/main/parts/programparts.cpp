@@ -9,6 +9,8 @@
 #include "editors/windows/ideaeditorfactories.h"
 #include "io/foreign/bibrecognition.h"
 #include "io/foreign/officesupport.h"
+#include "language/speech/speechoptionsdialog.h"
+#include "language/speech/speechsettingscontainer.h"
 #include "language/spelling/spellinginstaller.h"
 #include "language/spelling/spellmanager.h"
 #include "main/container/containerfactoryimpl.h"
@@ -43,6 +45,8 @@ ProgramParts programParts()
     DocUI::registerIdeaEditorWindows();
     SpellCheckerLib::installSpelling();
     SpellMan::registerSpellManager();
+    SpeechOptionsUI::registerVariableDefs();
+    SpeechOptionsUI::registerSpeechOptionsPage();
     SettingsUI::SettingsUIManager::addPageFactoryCreator(BibSettingsUI::registerSettingsPage);
     SettingsUI::SettingsUIManager::addPageFactoryCreator(TableStyleSettingsUI::registerSettingsPage);
     OptionsUI::registerOptionsPages();

@@ -31,6 +31,7 @@
 #include <functional>
 
 class QGraphicsView;
+class QTextEdit;
 class QTimer;
 
 namespace Velto::Document {
@@ -312,6 +313,12 @@ public:
     // AnimView, Task: the arrangement animation comes later; continuous arranging is the view state's.
     bool isContinuousAutoArrange() override;
     void start(QObject *) override { }
+
+    // SpeechView: the selected ideas' titles, one chunk each, shallow levels first.
+    QVariant start() override;
+    QPair<QVariant, QObject *> next(const QVariant &position) override;
+    void finish(bool cancelled) override;
+    bool hasSpeechSelection() const override;
     void stop() override { }
     void animate(double) override { }
 
@@ -532,6 +539,10 @@ protected slots:
     void onDocViewFrameDeactivated() override;
 
 private:
+    // The ideas being read aloud and the hidden edit whose speech job reads each title.
+    QVector<QPointer<Document::IdeaNode>> m_speechIdeas;
+    QPointer<QTextEdit> m_speechEdit;
+    QPointer<QObject> m_speechChunk;
     // The document hook: binds canvas, view state and view to the document and sets the start mode.
     void attachDocument(DocLib::Doc *doc);
     // Shows the document of the window when it holds another one.
