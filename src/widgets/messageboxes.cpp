@@ -4,6 +4,7 @@
 #include "foundation/kernel/messagehook.h"
 #include "widgets/dialogs/longmessagedialogimpl.h"
 #include "widgets/dialogscript.h"
+#include "widgets/itemchooser.h"
 
 #include <QApplication>
 #include <QColorDialog>

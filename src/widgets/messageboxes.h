@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QString>
-#include <QStringList>
 #include <functional>
 
 class QDialog;
@@ -45,12 +44,6 @@ int longMessage(QWidget *parent, QMessageBox::Icon icon, const QString &title, c
 // tells whether the user accepted. Removes the splash screen first, like the message boxes.
 QString inputText(QWidget *parent, const QString &title, const QString &label,
     QLineEdit::EchoMode echoMode = QLineEdit::Normal, const QString &text = QString(), bool *ok = nullptr);
-
-// The modal item chooser of the toolkit (a list that cannot be edited), starting at item `current`.
-// The result is the chosen item's text; `ok` (may be null) tells whether the user accepted. A
-// DialogScript answers it with an item's text from its text answers; a text that is no item cancels.
-QString chooseItem(QWidget *parent, const QString &title, const QString &label, const QStringList &items,
-    int current = 0, bool *ok = nullptr);
 
 // The toolkit's standard colour chooser, starting at `initial`. The result is invalid when the user
 // cancels. Removes the splash screen first, like the message boxes.

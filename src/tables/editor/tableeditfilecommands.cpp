@@ -10,6 +10,7 @@
 #include "tables/model/tableproperties.h"
 #include "tables/model/tablerowcolumn.h"
 #include "widgets/filedialog.h"
+#include "widgets/itemchooser.h"
 #include "widgets/messageboxes.h"
 
 #include <QFile>
