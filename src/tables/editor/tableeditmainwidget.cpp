@@ -68,10 +68,14 @@ QKeySequence tableShortcut(const char *text, const char *command)
         QCoreApplication::translate("Velto::TableEditUI::TableEditMainWidget", text, command));
 }
 
+// The application's font database; one of our own where the environment keeps none.
 QFontDatabase *tableFontDatabase()
 {
     VeltoBase::AppEnv *env = VeltoBase::AppEnv::instance();
-    return env ? env->fontDatabase() : nullptr;
+    if (QFontDatabase *fonts = env ? env->fontDatabase() : nullptr)
+        return fonts;
+    static QFontDatabase fallback;
+    return &fallback;
 }
 
 } // namespace
@@ -225,11 +229,9 @@ void TableEditMainWidget::setupFormatActions()
     m_familyBox->setObjectName(QStringLiteral("fontfamilybox"));
     m_sizeBox = new QComboBox(m_fontBoxBar);
     m_sizeBox->setObjectName(QStringLiteral("fontsizebox"));
-    if (QFontDatabase *fonts = tableFontDatabase()) {
-        m_familyBox->addItems(fonts->families());
-        for (int size : QFontDatabase::standardSizes())
-            m_sizeBox->addItem(QString::number(size));
-    }
+    m_familyBox->addItems(tableFontDatabase()->families());
+    for (int size : QFontDatabase::standardSizes())
+        m_sizeBox->addItem(QString::number(size));
     // A family the database does not list is still shown, at the top, rather than written over
     // another family's entry.
     if (m_familyBox->findText(current.family(), Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
