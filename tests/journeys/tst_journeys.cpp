@@ -38,6 +38,7 @@
 #include "references/model/bibutils.h"
 #include "tables/editor/tableedit.h"
 #include "tables/editor/tableeditmainwidget.h"
+#include "tables/editor/tableeditsettingscontainer.h"
 #include "tables/editor/tableview.h"
 #include "tables/model/table.h"
 #include "tables/model/tablecell.h"
@@ -312,6 +313,7 @@ private slots:
     void wheelWalksFromIdeaToIdea();
     void pictureAndListIdeasOpenTheirEditorWindows();
     void tableIdeaOpensTheTableEditorWindow();
+    void tableEditorOptionsAreEditedInTheOptionsDialog();
 };
 
 void TestJourneys::ideasLinksUndoSaveAndReopen()
@@ -1169,8 +1171,11 @@ void TestJourneys::textEditorOptionsAreEditedInTheOptionsDialog()
         const int page = options->titles().indexOf("Text Editor");
         QVERIFY(page >= 0);
         QTest::mouseClick(options->buttons().at(page), Qt::LeftButton);
-        auto *medium = dialog->findChild<QRadioButton *>("mediumButtonSizeRB");
-        QVERIFY(medium && medium->isVisible());
+        // The table editor's page has a button of the same name; the shown page's counts.
+        QRadioButton *medium = nullptr;
+        for (QRadioButton *button : dialog->findChildren<QRadioButton *>("mediumButtonSizeRB"))
+            medium = button->isVisible() ? button : medium;
+        QVERIFY(medium);
         QTest::mouseClick(medium, Qt::LeftButton, {}, QPoint(6, medium->height() / 2));
         options->buttonBox()->button(QDialogButtonBox::Ok)->click();
     });
@@ -1640,6 +1645,50 @@ void TestJourneys::tableIdeaOpensTheTableEditorWindow()
     QVERIFY(copy.readAll().contains(firstLine.left(firstLine.indexOf(','))));
     editor->close();
     QVERIFY(!editor->isVisible());
+}
+
+// The "Table Editor" page of Tools > Options: a larger button size and no file bar reach the options
+// the table editor window is built from.
+void TestJourneys::tableEditorOptionsAreEditedInTheOptionsDialog()
+{
+    using Velto::SettingsUI::SettingsDialog;
+    using Velto::TableEditOptionsUI::TableEditSettingsContainer;
+    Program program;
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    auto *tableEdit = Velto::VeltoBase::AppEnv::instance()->settingsContainer<TableEditSettingsContainer>(
+        TableEditSettingsContainer::containerId);
+    QVERIFY(tableEdit);
+    QCOMPARE(tableEdit->buttonSize(), 16);
+    QVERIFY(tableEdit->showFileToolBar());
+
+    DialogScript script;
+    script.handleDialog([](QDialog *dialog) {
+        auto *options = qobject_cast<SettingsDialog *>(dialog);
+        QVERIFY(options);
+        const int page = options->titles().indexOf("Table Editor");
+        QVERIFY(page >= 0);
+        QTest::mouseClick(options->buttons().at(page), Qt::LeftButton);
+        QRadioButton *shown = nullptr;
+        for (QRadioButton *button : dialog->findChildren<QRadioButton *>("largeButtonSizeRB"))
+            shown = button->isVisible() ? button : shown;
+        QVERIFY(shown);
+        QTest::mouseClick(shown, Qt::LeftButton, {}, QPoint(6, shown->height() / 2));
+        auto *file = dialog->findChild<QCheckBox *>("tableEditShowFileToolbar");
+        QVERIFY(file && file->isVisible());
+        QTest::mouseClick(file, Qt::LeftButton, {}, QPoint(6, file->height() / 2));
+        options->buttonBox()->button(QDialogButtonBox::Ok)->click();
+    });
+    JOURNEY(chooseMenu(window, { "Tools", "Options..." }));
+    QCOMPARE(script.dialogs().size(), 1);
+    QCOMPARE(tableEdit->buttonSize(), 32);
+    QVERIFY(!tableEdit->showFileToolBar());
+
+    Velto::TableLib::Table table(QUuid::createUuid(), nullptr, QSize(3, 3));
+    Velto::TableEditUI::TableEditMainWidget editor(nullptr, nullptr, &table, -1, nullptr);
+    QCOMPARE(editor.buttonSize(), 32);
+    QVERIFY(editor.fileToolBar()->isHidden());
 }
 
 int main(int argc, char **argv)

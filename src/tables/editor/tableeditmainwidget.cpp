@@ -346,6 +346,11 @@ void TableEditMainWidget::setupTableActions()
         = add("tablecolumnmoveright", tr("&Move Column Right"), &TableEditMainWidget::moveColumnRight);
 }
 
+TableEdit *TableEditMainWidget::tableEdit() const
+{
+    return m_editor;
+}
+
 QAction *TableEditMainWidget::action(const QString &iconName) const
 {
     return findChild<QAction *>(iconName);

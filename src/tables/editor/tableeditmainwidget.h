@@ -53,7 +53,7 @@ public:
         int buttonSize, QWidget *parent, TableEdit *editor = nullptr, bool fullEditor = true);
     ~TableEditMainWidget() override;
 
-    TableEdit *tableEdit() const { return m_editor; }
+    TableEdit *tableEdit() const;
 
     virtual void setReadOnly(bool readOnly);
     virtual void setOpenHtmlEnabled(bool on);
