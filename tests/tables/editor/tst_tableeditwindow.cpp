@@ -10,6 +10,7 @@
 #include "tables/editor/tableedit.h"
 #include "tables/editor/tableeditmainwidget.h"
 #include "tables/editor/tableeditrc.h"
+#include "tables/editor/tableeditrcspell.h"
 #include "tables/editor/tableeditsettingscontainer.h"
 #include "tables/editor/tableview.h"
 #include "tables/model/table.h"
@@ -206,6 +207,9 @@ void TestTableEditWindow::barsMenusAndFontBoxes()
 {
     {
         Window window;
+        // Without an editor of the caller's the window makes the spell-checking rich-text one.
+        QVERIFY(qobject_cast<Velto::TableEditUI::TableEditRCSpell *>(window->tableEdit()));
+        QVERIFY(window->tableEdit()->contentsLine());
         QVERIFY(!window->findChild<QMenuBar *>());
         QCOMPARE(window->buttonSize(), 16);
         QCOMPARE(window->fileToolBar()->iconSize(), QSize(16, 16));
