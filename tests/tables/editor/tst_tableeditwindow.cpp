@@ -551,9 +551,12 @@ void TestTableEditWindow::openReadsByTheSuffix()
         script.answer(QMessageBox::Ok);
     FileDialogScript files;
     files.chooseFile(path);
+    QSignalSpy reported(&window.table, &Table::contentsChanged);
     window->action("open")->trigger();
 
     QCOMPARE(window.text(0, 0), a1);
+    // Whoever owns the table (a table idea) hears of what was read.
+    QCOMPARE(reported.isEmpty(), a1 == "one");
     if (error.isEmpty()) {
         QVERIFY(script.messageBoxes().isEmpty());
     } else {
