@@ -141,7 +141,7 @@ void TableEditMainWidget::fileOpen()
 
 void TableEditMainWidget::loadFile(const QString &fileName)
 {
-    TableEdit *editor = committedEditor();
+    TableEdit *editor = writableEditor();
     if (!QFile::exists(fileName) || !editor || !editor->table())
         return;
     const QString suffix = Util::fileSuffix(QFileInfo(fileName).fileName()).toLower();

@@ -385,6 +385,19 @@ void TableEditMainWidget::setReadOnly(bool readOnly)
     else
         hideMenuBar();
     m_editor->setReadOnly(readOnly);
+    // The bars that stay shown keep their buttons, which change nothing now.
+    for (QObject *control : { static_cast<QObject *>(m_bold.data()), static_cast<QObject *>(m_italic.data()),
+             static_cast<QObject *>(m_underline.data()), static_cast<QObject *>(m_textColor.data()),
+             static_cast<QObject *>(m_penMenu.data()) }) {
+        if (auto *action = qobject_cast<QAction *>(control))
+            action->setEnabled(!readOnly);
+        else if (auto *widget = qobject_cast<QWidget *>(control))
+            widget->setEnabled(!readOnly);
+    }
+    handleSelectionChanged(m_editor->tableCursor().isEmpty());
+    clipboardDataChanged();
+    handleUndoAvailable(m_editor->canUndo());
+    handleRedoAvailable(m_editor->canRedo());
 }
 
 void TableEditMainWidget::closeEvent(QCloseEvent *event)
@@ -421,17 +434,28 @@ TableEdit *TableEditMainWidget::committedEditor()
     return m_editor;
 }
 
+TableEdit *TableEditMainWidget::writableEditor()
+{
+    return isReadOnly() ? nullptr : committedEditor();
+}
+
+void TableEditMainWidget::editCopy()
+{
+    if (m_editor)
+        m_editor->editCopy();
+}
+
+// The commands that change the table; none while the window is read-only.
 #define VELTO_TABLE_FORWARD(slot, call)                                                                      \
     void TableEditMainWidget::slot()                                                                         \
     {                                                                                                        \
-        if (m_editor)                                                                                        \
-            m_editor->call();                                                                                \
+        if (TableEdit *editor = writableEditor())                                                            \
+            editor->call();                                                                                  \
     }
 
 VELTO_TABLE_FORWARD(editUndo, undo)
 VELTO_TABLE_FORWARD(editRedo, redo)
 VELTO_TABLE_FORWARD(editCut, editCut)
-VELTO_TABLE_FORWARD(editCopy, editCopy)
 VELTO_TABLE_FORWARD(editPaste, editPaste)
 VELTO_TABLE_FORWARD(editDelete, editDelete)
 VELTO_TABLE_FORWARD(addRow, addRow)
@@ -452,31 +476,31 @@ VELTO_TABLE_FORWARD(handleEditCellName, editCellName)
 
 void TableEditMainWidget::textBoldToggled(bool on)
 {
-    if (TableEdit *editor = committedEditor())
+    if (TableEdit *editor = writableEditor())
         editor->setFontBold(on);
 }
 
 void TableEditMainWidget::textItalicToggled(bool on)
 {
-    if (TableEdit *editor = committedEditor())
+    if (TableEdit *editor = writableEditor())
         editor->setFontItalic(on);
 }
 
 void TableEditMainWidget::textUnderlineToggled(bool on)
 {
-    if (TableEdit *editor = committedEditor())
+    if (TableEdit *editor = writableEditor())
         editor->setFontUnderline(on);
 }
 
 void TableEditMainWidget::textFamily(const QString &family)
 {
-    if (TableEdit *editor = committedEditor())
+    if (TableEdit *editor = writableEditor())
         editor->setFontFamily(family);
 }
 
 void TableEditMainWidget::textSize(const QString &points)
 {
-    TableEdit *editor = committedEditor();
+    TableEdit *editor = writableEditor();
     bool ok = false;
     const int size = points.toInt(&ok);
     // No cell gets a size of nothing.
@@ -486,7 +510,7 @@ void TableEditMainWidget::textSize(const QString &points)
 
 void TableEditMainWidget::choseTextColor()
 {
-    TableEdit *editor = committedEditor();
+    TableEdit *editor = writableEditor();
     if (!editor)
         return;
     const QColor color = UIUtil::chooseColor(editor->currentTextColor(), this, QString());
@@ -517,7 +541,7 @@ void TableEditMainWidget::textAlign(QAction *action)
 {
     if (!action || action->actionGroup() != m_horizontalGroup)
         return;
-    if (TableEdit *editor = committedEditor())
+    if (TableEdit *editor = writableEditor())
         editor->setAlignment(Align(checkedAlignment(m_horizontalGroup) | checkedAlignment(m_verticalGroup)));
 }
 
@@ -525,7 +549,7 @@ void TableEditMainWidget::textVAlign(QAction *action)
 {
     if (!action || action->actionGroup() != m_verticalGroup)
         return;
-    if (TableEdit *editor = committedEditor())
+    if (TableEdit *editor = writableEditor())
         editor->setAlignment(Align(checkedAlignment(m_horizontalGroup) | checkedAlignment(m_verticalGroup)));
 }
 
@@ -648,10 +672,11 @@ void TableEditMainWidget::handleEditAlignmentChanged(int alignment, bool uniform
 void TableEditMainWidget::handleSelectionChanged(bool empty)
 {
     handleCopyAvailable(!empty);
+    const bool writable = !isReadOnly();
     if (m_cellProperties)
-        m_cellProperties->setEnabled(!empty);
+        m_cellProperties->setEnabled(writable && !empty);
     if (m_properties)
-        m_properties->setEnabled(true);
+        m_properties->setEnabled(writable);
     if (!m_editor)
         return;
     const std::pair<QAction *, bool (TableEdit::*)()> guards[] = { { m_rowAdd, &TableEdit::canAddRow },
@@ -661,29 +686,31 @@ void TableEditMainWidget::handleSelectionChanged(bool empty)
         { m_columnRight, &TableEdit::canMoveColumnRight } };
     for (const auto &guard : guards) {
         if (guard.first)
-            guard.first->setEnabled((m_editor->*guard.second)());
+            guard.first->setEnabled(writable && (m_editor->*guard.second)());
     }
 }
 
 void TableEditMainWidget::handleCopyAvailable(bool yes)
 {
-    for (QAction *action : { m_copy.data(), m_cut.data(), m_delete.data() }) {
+    if (m_copy)
+        m_copy->setEnabled(yes);
+    for (QAction *action : { m_cut.data(), m_delete.data() }) {
         if (action)
-            action->setEnabled(yes);
+            action->setEnabled(yes && !isReadOnly());
     }
 }
 
 void TableEditMainWidget::clipboardDataChanged()
 {
     if (m_paste)
-        m_paste->setEnabled(m_editor && m_editor->canPasteFromClipboard());
+        m_paste->setEnabled(!isReadOnly() && m_editor->canPasteFromClipboard());
 }
 
 void TableEditMainWidget::handleUndoAvailable(bool yes)
 {
     if (!m_undo)
         return;
-    m_undo->setEnabled(yes);
+    m_undo->setEnabled(yes && !isReadOnly());
     m_undo->setToolTip(m_editor ? m_editor->undoText() : QString());
 }
 
@@ -691,7 +718,7 @@ void TableEditMainWidget::handleRedoAvailable(bool yes)
 {
     if (!m_redo)
         return;
-    m_redo->setEnabled(yes);
+    m_redo->setEnabled(yes && !isReadOnly());
     m_redo->setToolTip(m_editor ? m_editor->redoText() : QString());
 }
 

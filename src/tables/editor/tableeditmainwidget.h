@@ -172,6 +172,8 @@ private:
         QMenu *menu, void (TableEditMainWidget::*slot)());
     // The editor with any edit in its current cell committed; null without one.
     TableEdit *committedEditor();
+    // The same, but null while the window is read-only: for the commands that change the table.
+    TableEdit *writableEditor();
     // The alignment bits of the checked action of a group: horizontal or vertical.
     int checkedAlignment(const QActionGroup *group) const;
     void selectComboText(QComboBox *box, const QString &text);

@@ -293,9 +293,22 @@ void TestTableEditWindow::readOnlyHidesTheEditingBars()
         QMenuBar *menus = window->findChild<QMenuBar *>();
         QVERIFY(!menus || menus->isHidden());
     }
+    // The bars that stay change nothing while read-only.
+    window->tableEdit()->setSelection(TableSelection(QStringLiteral("A1:E1")));
+    for (const char *name : { "bold", "italic", "textcolor", "tablerowadd", "tableproperties", "cut" })
+        QVERIFY2(!window->action(name)->isEnabled(), name);
+    QVERIFY(window->action("copy")->isEnabled());
+    const int rows = window.table.rowCount();
+    QVERIFY(QMetaObject::invokeMethod(window.widget.get(), "addRow"));
+    QVERIFY(QMetaObject::invokeMethod(window.widget.get(), "textBoldToggled", Q_ARG(bool, true)));
+    QCOMPARE(window.table.rowCount(), rows);
+    QCOMPARE(window.table.cellAt(0, 0)->font().weight(), int(QFont::Normal));
+
     window->setReadOnly(false);
     QVERIFY(!window->isReadOnly());
     checkEditable();
+    for (const char *name : { "bold", "tablerowadd", "tableproperties", "cut" })
+        QVERIFY2(window->action(name)->isEnabled(), name);
 }
 
 void TestTableEditWindow::controlsFollowTheSelection()
