@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QQueue>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -41,6 +42,8 @@ public:
         QString label;
         QLineEdit::EchoMode echoMode = QLineEdit::Normal;
         QString initialText;
+        // The items of an item chooser (its current item is initialText); empty for a text input.
+        QStringList items;
         bool answered = false;
     };
     // A user-name and password prompt. The password itself is never recorded.

@@ -4,6 +4,7 @@
 #include "foundation/kernel/messagehook.h"
 #include "widgets/dialogs/longmessagedialogimpl.h"
 #include "widgets/dialogscript.h"
+#include "widgets/itemchooser.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -122,6 +123,26 @@ QString inputText(QWidget *parent, const QString &title, const QString &label, Q
         return answer.value_or(QString());
     }
     return QInputDialog::getText(parent, title, label, echoMode, text, ok);
+}
+
+QString chooseItem(QWidget *parent, const QString &title, const QString &label, const QStringList &items,
+    int current, bool *ok)
+{
+    closeSplashScreen();
+
+    if (DialogScript *script = DialogScript::active()) {
+        DialogScript::TextInputRecord record;
+        record.title = title;
+        record.label = label;
+        record.items = items;
+        record.initialText = items.value(current);
+        const std::optional<QString> answer = script->takeText(record);
+        const bool chosen = answer.has_value() && items.contains(*answer);
+        if (ok)
+            *ok = chosen;
+        return chosen ? *answer : QString();
+    }
+    return QInputDialog::getItem(parent, title, label, items, current, false, ok);
 }
 
 QColor chooseColor(const QColor &initial, QWidget *parent, const QString &title)

@@ -44,6 +44,12 @@
 #include "mapview/view/mmviewoptionscontainer.h"
 #include "references/model/bibrefstruct.h"
 #include "references/model/bibutils.h"
+#include "tables/editor/tableedit.h"
+#include "tables/editor/tableeditmainwidget.h"
+#include "tables/editor/tableeditsettingscontainer.h"
+#include "tables/editor/tableview.h"
+#include "tables/model/table.h"
+#include "tables/model/tablecell.h"
 #include "textedit/texteditmainwidget.h"
 #include "textedit/texteditrc.h"
 #include "textedit/texteditsettingscontainer.h"
@@ -349,6 +355,8 @@ private slots:
     void editMenuAndFontBarActOnTheMap();
     void spellCheckWalksTheSelectedIdeaAndKeepsAddedWords();
     void narrationReadsTheSelectedIdeasAndTheOptionsOfferTheVoice();
+    void tableIdeaOpensTheTableEditorWindow();
+    void tableEditorOptionsAreEditedInTheOptionsDialog();
 };
 
 void TestJourneys::ideasLinksUndoSaveAndReopen()
@@ -1206,8 +1214,11 @@ void TestJourneys::textEditorOptionsAreEditedInTheOptionsDialog()
         const int page = options->titles().indexOf("Text Editor");
         QVERIFY(page >= 0);
         QTest::mouseClick(options->buttons().at(page), Qt::LeftButton);
-        auto *medium = dialog->findChild<QRadioButton *>("mediumButtonSizeRB");
-        QVERIFY(medium && medium->isVisible());
+        // The table editor's page has a button of the same name; the shown page's counts.
+        QRadioButton *medium = nullptr;
+        for (QRadioButton *button : dialog->findChildren<QRadioButton *>("mediumButtonSizeRB"))
+            medium = button->isVisible() ? button : medium;
+        QVERIFY(medium);
         QTest::mouseClick(medium, Qt::LeftButton, {}, QPoint(6, medium->height() / 2));
         options->buttonBox()->button(QDialogButtonBox::Ok)->click();
     });
@@ -1733,6 +1744,135 @@ void TestJourneys::mapToolBarsRestyleTheSelectionAndTheMapMenuFollowsTheMap()
     QVERIFY(map->isCreateIdeas());
     QTest::mouseClick(brainstorm, Qt::LeftButton);
     QVERIFY(!map->isCreateIdeas());
+}
+
+// A double-click on a table idea opens the table editor window over the idea's own table: cells are
+// typed and formatted, a row goes in and comes out again, a workbook's second sheet is read in and a
+// CSV copy is saved, and the idea on the map has every change.
+void TestJourneys::tableIdeaOpensTheTableEditorWindow()
+{
+    using Velto::Document::IdeaNode;
+    using Velto::TableEditUI::TableEditMainWidget;
+    Program program;
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    QVERIFY(firstIdeaWaitsForItsTitle(window));
+    JOURNEY(titleNewIdea(window, "Prices"));
+    IdeaNode *idea = addKindFromMapMenu(window, "&Table", IdeaNode::TableIdea);
+    QVERIFY(idea);
+
+    const auto shownWindow = [&]() -> TableEditMainWidget * {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            auto *editor = qobject_cast<TableEditMainWidget *>(top);
+            if (editor && editor->isVisible() && editor->tableEdit()->table() == idea->table())
+                return editor;
+        }
+        return nullptr;
+    };
+    if (!shownWindow()) {
+        const QPoint point = ideaPoint(window, idea->title());
+        QVERIFY(!point.isNull());
+        JOURNEY(doubleClickMap(window, point));
+    }
+    QVERIFY(QTest::qWaitFor([&] { return shownWindow() != nullptr; }, waitMs));
+    TableEditMainWidget *editor = shownWindow();
+    Velto::TableLib::Table *table = idea->table();
+    QCOMPARE(editor->windowTitle(), idea->title());
+
+    // Typing into A1, then Bold from the tool bar.
+    editor->activateWindow();
+    QApplication::setActiveWindow(editor);
+    auto *grid = editor->tableEdit()->gridView();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+        grid->visualRect(grid->model()->index(0, 0)).center());
+    QTest::keyClicks(grid, QStringLiteral("A"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("pples"));
+    editor->action("bold")->trigger();
+    QVERIFY(table->cellAt(0, 0));
+    QCOMPARE(table->cellAt(0, 0)->displayText(), QString("Apples"));
+    QCOMPARE(table->cellAt(0, 0)->font().weight(), 75);
+
+    // A row in and out again.
+    const int rows = table->rowCount();
+    editor->tableEdit()->setSelection(Velto::TableLib::TableSelection(QStringLiteral("A2:H2")));
+    QVERIFY(editor->action("tablerowadd")->isEnabled());
+    editor->action("tablerowadd")->trigger();
+    QCOMPARE(table->rowCount(), rows + 1);
+    editor->action("undo")->trigger();
+    QCOMPARE(table->rowCount(), rows);
+
+    // The second sheet of a workbook, read in at A1.
+    {
+        DialogScript sheets;
+        sheets.enterText("2 - Words");
+        FileDialogScript files;
+        files.chooseFile(QStringLiteral(VELTO_TEST_DATA_DIR "/xlsx/school.xlsx"));
+        editor->action("open")->trigger();
+        QCOMPARE(sheets.textInputs().size(), 1);
+    }
+    QFile words(QStringLiteral(VELTO_TEST_DATA_DIR "/xlsx/calc-school-Words.csv"));
+    QVERIFY(words.open(QIODevice::ReadOnly));
+    const QByteArray firstLine = words.readLine();
+    QCOMPARE(idea->table()->cellAt(0, 0)->displayText(),
+        QString::fromUtf8(firstLine.left(firstLine.indexOf(','))));
+
+    // A CSV copy.
+    QTemporaryDir folder;
+    {
+        FileDialogScript files;
+        files.chooseFile(folder.filePath("prices"), "Comma Separated Files (*.csv)");
+        editor->action("save")->trigger();
+    }
+    QFile copy(folder.filePath("prices.csv"));
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QVERIFY(copy.readAll().contains(firstLine.left(firstLine.indexOf(','))));
+    editor->close();
+    QVERIFY(!editor->isVisible());
+}
+
+// The "Table Editor" page of Tools > Options: a larger button size and no file bar reach the options
+// the table editor window is built from.
+void TestJourneys::tableEditorOptionsAreEditedInTheOptionsDialog()
+{
+    using Velto::SettingsUI::SettingsDialog;
+    using Velto::TableEditOptionsUI::TableEditSettingsContainer;
+    Program program;
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    auto *tableEdit = Velto::VeltoBase::AppEnv::instance()->settingsContainer<TableEditSettingsContainer>(
+        TableEditSettingsContainer::containerId);
+    QVERIFY(tableEdit);
+    QCOMPARE(tableEdit->buttonSize(), 16);
+    QVERIFY(tableEdit->showFileToolBar());
+
+    DialogScript script;
+    script.handleDialog([](QDialog *dialog) {
+        auto *options = qobject_cast<SettingsDialog *>(dialog);
+        QVERIFY(options);
+        const int page = options->titles().indexOf("Table Editor");
+        QVERIFY(page >= 0);
+        QTest::mouseClick(options->buttons().at(page), Qt::LeftButton);
+        QRadioButton *shown = nullptr;
+        for (QRadioButton *button : dialog->findChildren<QRadioButton *>("largeButtonSizeRB"))
+            shown = button->isVisible() ? button : shown;
+        QVERIFY(shown);
+        QTest::mouseClick(shown, Qt::LeftButton, {}, QPoint(6, shown->height() / 2));
+        auto *file = dialog->findChild<QCheckBox *>("tableEditShowFileToolbar");
+        QVERIFY(file && file->isVisible());
+        QTest::mouseClick(file, Qt::LeftButton, {}, QPoint(6, file->height() / 2));
+        options->buttonBox()->button(QDialogButtonBox::Ok)->click();
+    });
+    JOURNEY(chooseMenu(window, { "Tools", "Options..." }));
+    QCOMPARE(script.dialogs().size(), 1);
+    QCOMPARE(tableEdit->buttonSize(), 32);
+    QVERIFY(!tableEdit->showFileToolBar());
+
+    Velto::TableLib::Table table(QUuid::createUuid(), nullptr, QSize(3, 3));
+    Velto::TableEditUI::TableEditMainWidget editor(nullptr, nullptr, &table, -1, nullptr);
+    QCOMPARE(editor.buttonSize(), 32);
+    QVERIFY(editor.fileToolBar()->isHidden());
 }
 
 int main(int argc, char **argv)

@@ -1,5 +1,6 @@
 #include "foundation/kernel/exception.h"
 #include "widgets/dialogscript.h"
+#include "widgets/itemchooser.h"
 #include "widgets/messageboxes.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@ private slots:
     void answerRunsWhatTheUserDoesMeanwhile();
     void unansweredBoxIsNotShown();
     void textInput();
+    void itemChooser();
     void fontChooser();
     void newerScriptHidesOlder();
     void realBoxWithoutScript();
@@ -150,6 +152,28 @@ void TestMessageBoxes::textInput()
     QCOMPARE(first.label, QString("Your name:"));
     QCOMPARE(first.echoMode, QLineEdit::Password);
     QCOMPARE(first.initialText, QString("init"));
+}
+
+void TestMessageBoxes::itemChooser()
+{
+    int closed = 0;
+    setSplashScreenCloser([&closed] { ++closed; });
+    const QStringList items { "1 - First", "2 - Second" };
+    DialogScript script;
+    script.enterText("2 - Second").enterText("3 - Missing").cancelInput();
+    bool ok = false;
+    QCOMPARE(chooseItem(nullptr, "Pick", "One of:", items, 1, &ok), QString("2 - Second"));
+    QVERIFY(ok);
+    // A text that is no item is no choice.
+    QVERIFY(chooseItem(nullptr, "Pick", "One of:", items, 0, &ok).isEmpty());
+    QVERIFY(!ok);
+    QVERIFY(chooseItem(nullptr, "Pick", "One of:", items, 0, &ok).isEmpty());
+    QVERIFY(!ok);
+    QCOMPARE(closed, 3);
+    QCOMPARE(script.textInputs().size(), 3);
+    QCOMPARE(script.textInputs().first().items, items);
+    QCOMPARE(script.textInputs().first().initialText, QString("2 - Second"));
+    QCOMPARE(script.textInputs().first().label, QString("One of:"));
 }
 
 void TestMessageBoxes::fontChooser()

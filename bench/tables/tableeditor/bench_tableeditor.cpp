@@ -2,11 +2,14 @@
 // every row a formula reading the row above and the row's first cell (a chain through every row):
 // the editor shown and painted, one value typed into the first cell that every formula depends on
 // (recalculated and repainted), Select All with the edit cache of the tool bars updated, and 10 000
-// cells pasted. Every step goes through the widget as a person's input would reach it.
+// cells pasted. Then the table editor window over the same table: shown with its tool bars and font
+// boxes, and moves of the current cell, each bringing every control of the bars up to date. Every step
+// goes through the widget as a person's input would reach it.
 
 #include "../../documentapp.h"
 #include "../../stopwatch.h"
 #include "tables/editor/tableedit.h"
+#include "tables/editor/tableeditmainwidget.h"
 #include "tables/editor/tableview.h"
 #include "tables/model/cellcoords.h"
 #include "tables/model/table.h"
@@ -14,6 +17,7 @@
 #include "tables/model/tableselection.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -121,6 +125,33 @@ int main(int argc, char **argv)
         pasted ? qPrintable(pasted->value().toString()) : "missing");
 
     delete editor;
+
+    // The 10 000 copied cells would be parsed again to decide whether Paste is possible; the window is
+    // timed with a clipboard holding no cells.
+    QApplication::clipboard()->clear();
+    Bench::Stopwatch windowWatch;
+    auto *window = new Velto::TableEditUI::TableEditMainWidget(nullptr, nullptr, table, -1, nullptr);
+    window->resize(1280, 800);
+    window->show();
+    paintNow();
+    window->repaint();
+    Bench::report("table editor window shown with bars and font boxes" + size, windowWatch);
+
+    // Moves between cells of different fonts and alignments, so every control changes.
+    table->cellAt(0, 1)->setFont(QFont(QStringLiteral("Liberation Serif"), 14, QFont::Bold, true));
+    table->cellAt(0, 2)->setAlignment(Velto::Global::Enums::Alignment(
+        Velto::Global::Enums::AlignRight | Velto::Global::Enums::AlignBottom));
+    constexpr int moves = 200;
+    Bench::Stopwatch moveWatch;
+    for (int i = 0; i < moves; ++i) {
+        window->tableEdit()->setSelection(TableSelection(CellCoords(0, 1 + i % 2).toString()));
+        paintNow();
+    }
+    const QByteArray move = "current cell moved with every control updated" + size;
+    Bench::report(move.constData(), moveWatch.wallMs() / moves, "ms");
+    Bench::report((move + " cpu").constData(), moveWatch.cpuMs() / moves, "ms");
+
+    delete window;
     delete table;
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "docman/documentmanagersingleton.h"
 #include "docman/print/printdialogmakers.h"
 #include "docman/properties/documentpropertiesdialog.h"
+#include "document/ideas/ideanode.h"
 #include "editors/windows/ideaeditorfactories.h"
 #include "io/foreign/bibrecognition.h"
 #include "io/foreign/officesupport.h"
@@ -16,6 +17,7 @@
 #include "main/container/containerfactoryimpl.h"
 #include "mapview/canvas/canvaspaste.h"
 #include "mapview/canvas/gridsettingswidget.h"
+#include "mapview/canvas/ideaeditorregistry.h"
 #include "mapview/settings/mmviewoptionsdialog.h"
 #include "mapview/settings/mmviewsettingsdialog.h"
 #include "mapview/view/mmviewoptionscontainer.h"
@@ -24,6 +26,9 @@
 #include "references/model/bibrefstruct.h"
 #include "references/service/zoterooptionscontainer.h"
 #include "references/ui/bibsettingssubdialogfactory.h"
+#include "tables/editor/tableeditmainwidget.h"
+#include "tables/editor/tableeditoptionsdialog.h"
+#include "tables/editor/tableeditsettingscontainer.h"
 #include "tables/editor/tablestylesettingssubdialogfactory.h"
 #include "textedit/texteditoptionsdialog.h"
 #include "textedit/texteditsettingscontainer.h"
@@ -43,6 +48,10 @@ ProgramParts programParts()
     PrintMan::installPrintDialogs();
     MMView::installGridSettingsWindow();
     DocUI::registerIdeaEditorWindows();
+    // Table ideas open the plain table editor window until the idea editors bring their own.
+    if (!MMView::IdeaEditorRegistry::hasCreator(Document::IdeaNode::TableIdea))
+        MMView::IdeaEditorRegistry::registerCreator(
+            Document::IdeaNode::TableIdea, TableEditUI::createIdeaTableEditorWindow);
     SpellCheckerLib::installSpelling();
     SpellMan::registerSpellManager();
     SpeechOptionsUI::registerVariableDefs();
@@ -65,6 +74,8 @@ ProgramParts programParts()
     ClipartViewOptionsUI::registerClipartViewOptionsPage();
     TextEditOptionsUI::registerTextEditOptions();
     TextEditOptionsUI::registerTextEditOptionsPage();
+    TableEditOptionsUI::registerTableEditOptions();
+    TableEditOptionsUI::registerTableEditOptionsPage();
     PhraseBankMan::PhraseBankManager::registerVariables();
     PhraseBankOptionsUI::registerPhraseBankOptionsPage();
     ProgramParts parts;

@@ -284,6 +284,10 @@ bool Table::dropMimeData(const QMimeData *data, Qt::DropAction action, int, int,
         pushCommand(new TableRecalculationOp(this, false));
     endModelReset();
     endMacro();
+    // The cells were written before they were live and reported nothing: the owner of the table
+    // (a table idea) hears of the block once.
+    if (isLive())
+        emit contentsChanged();
     if (auto *written = const_cast<QMimeData *>(data))
         written->setProperty(dropTableProperty, uuid().toString());
     return true;

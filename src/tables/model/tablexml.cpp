@@ -669,6 +669,12 @@ bool Table::loadFromFile(const QString &fileName)
                                   .arg(fileName, check.errorString())
                                   .arg(check.lineNumber())
                                   .arg(check.columnNumber()));
+    // Reading reports nothing cell by cell; an owner of a live table (a table idea) hears of the new
+    // contents once.
+    if (isLive()) {
+        emit contentsChanged();
+        emit decorationChanged();
+    }
     return true;
 }
 
