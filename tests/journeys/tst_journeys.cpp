@@ -1978,9 +1978,9 @@ void TestJourneys::editMenuAndFontBarActOnTheMap()
     QVERIFY(window);
     QVERIFY(firstIdeaWaitsForItsTitle(window));
     QVERIFY(titleNewIdea(window, "Sun"));
-    for (const QString &entry :
+    for (const char *entry :
         { "Cut", "Copy", "Paste", "Delete", "Select All", "Text color...", "Font...", "Expand", "Shrink" })
-        QVERIFY2(menuEntry(window, { "Edit", entry }), qPrintable(entry));
+        QVERIFY2(menuEntry(window, { "Edit", entry }), entry);
 
     // Copy and paste through the Edit menu double the selected idea.
     JOURNEY(clickIdea(window, "Sun"));
