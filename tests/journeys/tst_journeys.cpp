@@ -50,6 +50,7 @@
 #include "tables/editor/tableview.h"
 #include "tables/model/table.h"
 #include "tables/model/tablecell.h"
+#include "textedit/findertoolbar.h"
 #include "textedit/texteditmainwidget.h"
 #include "textedit/texteditrc.h"
 #include "textedit/texteditsettingscontainer.h"
@@ -83,6 +84,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -357,6 +359,7 @@ private slots:
     void narrationReadsTheSelectedIdeasAndTheOptionsOfferTheVoice();
     void tableIdeaOpensTheTableEditorWindow();
     void tableEditorOptionsAreEditedInTheOptionsDialog();
+    void ctrlFOpensTheFindBarThatSearchesTheMap();
 };
 
 void TestJourneys::ideasLinksUndoSaveAndReopen()
@@ -2166,4 +2169,57 @@ void TestJourneys::narrationReadsTheSelectedIdeasAndTheOptionsOfferTheVoice()
     });
     JOURNEY(chooseMenu(window, { "Tools", "Options..." }));
     QCOMPARE(script.dialogs().size(), 1);
+}
+
+void TestJourneys::ctrlFOpensTheFindBarThatSearchesTheMap()
+{
+    Program program;
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    QVERIFY(firstIdeaWaitsForItsTitle(window));
+    QVERIFY(titleNewIdea(window, "Sun"));
+    JOURNEY(makeIdea(window, emptyMapPoint(window), "Sunflower"));
+    JOURNEY(makeIdea(window, emptyMapPoint(window), "Moon"));
+    QAction *find = menuEntry(window, { "Edit", "Find" });
+    QVERIFY(find);
+    const QList<Velto::FindMan::FinderToolBar *> bars
+        = window->findChildren<Velto::FindMan::FinderToolBar *>();
+    QCOMPARE(bars.size(), 1);
+    Velto::FindMan::FinderToolBar *finder = bars.first();
+    QVERIFY(finder->isHidden());
+
+    // Ctrl+F in the map opens the find bar with the typing in its box, and hides the Find entry.
+    JOURNEY(clickIdea(window, "Moon"));
+    JOURNEY(pressKey(Qt::Key_F, Qt::ControlModifier));
+    QVERIFY(finder->isVisible());
+    QVERIFY(!find->isVisible());
+    QVERIFY(QTest::qWaitFor([&] { return finder->textBox()->hasFocus(); }, waitMs));
+    JOURNEY(typeText("sun"));
+
+    // Find All selects every idea whose title holds the text and says how many there are.
+    finder->findAllAction()->trigger();
+    QCOMPARE(window->statusBar()->currentMessage(), QString("Found 2 matches"));
+    const auto selectedTitles = [window] {
+        QStringList titles;
+        for (auto it = document(window)->documentNode()->selectedChildIterator(); !it.atEnd(); it.next())
+            titles << it.current()->title();
+        titles.sort();
+        return titles;
+    };
+    QCOMPARE(selectedTitles(), QStringList({ "Sun", "Sunflower" }));
+
+    // Whole words only finds one; the search button repeats the kind of search last used.
+    finder->wholeWordsAction()->setChecked(true);
+    finder->findNextAction()->trigger();
+    QCOMPARE(window->statusBar()->currentMessage(), QString("Found 1 matches"));
+    QCOMPARE(selectedTitles(), QStringList({ "Sun" }));
+    finder->textBox()->setEditText("Pluto");
+    QTest::mouseClick(finder->searchButton(), Qt::LeftButton);
+    QCOMPARE(window->statusBar()->currentMessage(), QString("No match"));
+
+    // The close button hides the bar and brings the Find entry back.
+    QTest::mouseClick(finder->closeButton(), Qt::LeftButton);
+    QVERIFY(finder->isHidden());
+    QVERIFY(menuEnabled(window, { "Edit", "Find" }));
 }

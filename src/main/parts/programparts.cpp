@@ -15,6 +15,8 @@
 #include "language/spelling/spellinginstaller.h"
 #include "language/spelling/spellmanager.h"
 #include "main/container/containerfactoryimpl.h"
+#include "managers/remote/remotecontroloptionscontainer.h"
+#include "managers/remote/remotecontroloptionsdialog.h"
 #include "mapview/canvas/canvaspaste.h"
 #include "mapview/canvas/gridsettingswidget.h"
 #include "mapview/canvas/ideaeditorregistry.h"
@@ -74,6 +76,8 @@ ProgramParts programParts()
     ClipartViewOptionsUI::registerClipartViewOptionsPage();
     TextEditOptionsUI::registerTextEditOptions();
     TextEditOptionsUI::registerTextEditOptionsPage();
+    RemoteControlOptionsUI::registerDefinitions();
+    RemoteControlOptionsUI::registerRemoteControlOptionsPage();
     TableEditOptionsUI::registerTableEditOptions();
     TableEditOptionsUI::registerTableEditOptionsPage();
     PhraseBankMan::PhraseBankManager::registerVariables();
