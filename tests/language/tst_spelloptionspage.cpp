@@ -77,6 +77,21 @@ QStringList column(const QAbstractItemModel *model, int column)
     return texts;
 }
 
+// A click on the check column of the row whose key (text column 0) is `key`, where a person clicks.
+void clickCheck(QTableView *view, const QString &key)
+{
+    const QAbstractItemModel *model = view->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->index(row, 1).data().toString() == key) {
+            view->scrollTo(model->index(row, 0));
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                view->visualRect(model->index(row, 0)).center());
+            return;
+        }
+    }
+    QFAIL(qPrintable("no row " + key));
+}
+
 } // namespace
 
 class TestSpellOptionsPage : public QObject
@@ -133,6 +148,7 @@ private slots:
     {
         setFeatures(true);
         spelling()->resetPreferences();
+        spelling()->setDictionary("en_GB");
         spelling()->setPersonalDictionaryFileName(m_personal);
         write(m_personal, "apple\npie chart\nx\napple\nZebra\n");
     }
@@ -200,11 +216,12 @@ private slots:
         auto dialog = openOptions();
         SpellOptionsDialog *page = pageOf(*dialog);
         // Two folders with one title: each row selects its own folder; one row checked at a time.
-        page->dictionariesModel()->setChecked("en_AU", true);
-        page->dictionariesModel()->setChecked("en_US", true);
+        clickCheck(page->dictionariesTV, "en_AU");
+        clickCheck(page->dictionariesTV, "en_US");
         QCOMPARE(page->dictionariesModel()->checkedItems(), QStringList({ "en_US" }));
-        page->subjectModel()->setChecked("Words.dic", true);
-        page->subjectModel()->setChecked("Biology.txt", true);
+        page->tabWidget->setCurrentWidget(page->dictionariesTab);
+        clickCheck(page->subjectDictionariesTV, "Words.dic");
+        clickCheck(page->subjectDictionariesTV, "Biology.txt");
         const QString other = m_dir.filePath("Other.txt");
         write(other, "beta\nalpha\n");
         page->personalDictionaryFileNameLE->setText(other);
@@ -217,8 +234,8 @@ private slots:
         QCOMPARE(spelling()->personalDictionaryFileName(), other);
 
         page->dictionariesModel()->setChecked("en_US", false);
-        page->subjectModel()->setChecked("Words.dic", false);
-        page->subjectModel()->setChecked("Biology.txt", false);
+        clickCheck(page->subjectDictionariesTV, "Words.dic");
+        clickCheck(page->subjectDictionariesTV, "Biology.txt");
         apply(*dialog);
         QCOMPARE(spelling()->dictionary(), QString("en_GB"));
         QCOMPARE(spelling()->subjectDictionariesList(), QStringList());
@@ -226,24 +243,24 @@ private slots:
 
     void editedListAsksBeforeSaving_data()
     {
-        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::addColumn<int>("answer");
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<int>("nameChanges");
-        QTest::newRow("save") << QMessageBox::Save << QByteArray("Zebra\napple\nkiwi\n") << 2;
-        QTest::newRow("discard") << QMessageBox::Discard << QByteArray("apple\npie chart\nx\napple\nZebra\n")
-                                 << 0;
+        QTest::newRow("save") << int(QMessageBox::Save) << QByteArray("Zebra\napple\nkiwi\n") << 2;
+        QTest::newRow("discard") << int(QMessageBox::Discard)
+                                 << QByteArray("apple\npie chart\nx\napple\nZebra\n") << 0;
     }
     void editedListAsksBeforeSaving()
     {
-        QFETCH(QMessageBox::StandardButton, answer);
+        QFETCH(int, answer);
         QFETCH(QByteArray, file);
         QFETCH(int, nameChanges);
         auto dialog = openOptions(2);
         SpellOptionsDialog *page = pageOf(*dialog);
         QTest::mouseClick(page->addWordPB, Qt::LeftButton);
         QVERIFY(page->wordListChanged());
-        QWidget *editor = QApplication::focusWidget();
-        QVERIFY(qobject_cast<QLineEdit *>(editor));
+        auto *editor = page->personalDictionaryLV->findChild<QLineEdit *>();
+        QVERIFY(editor);
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(editor, "kiwi pie");
         QTest::keyClick(editor, Qt::Key_Return);
@@ -253,7 +270,7 @@ private slots:
 
         QSignalSpy changed(AppEnv::instance(), SIGNAL(variableChanged(int)));
         DialogScript script;
-        script.answer(answer);
+        script.answer(QMessageBox::StandardButton(answer));
         apply(*dialog);
         QCOMPARE(script.messageBoxes().size(), 1);
         QCOMPARE(script.messageBoxes().at(0).title, QString("Save Personal Word List?"));

@@ -83,14 +83,17 @@ void DictionaryModel::clear()
 {
     m_definitions.clear();
     m_words.clear();
+    m_given.clear();
 }
 
 void DictionaryModel::addWord(const QString &word, const QString &definition)
 {
-    if (word.isEmpty() || m_words.contains(word))
+    // A word already filed under its own spelling, or given before, changes nothing.
+    if (word.isEmpty() || m_definitions.contains(word) || m_given.contains(word))
         return;
     m_definitions.insert(keyOf(word), definition);
     m_words.append(word);
+    m_given.insert(word);
 }
 
 void DictionaryModel::loadFile(const QString &path)
@@ -132,7 +135,11 @@ void DictionaryModel::loadFile(const QString &path)
 
 QStringList DictionaryModel::wildcardMatches(const QString &pattern) const
 {
+    // "*" alone matches every word without asking the expression.
+    if (!pattern.isEmpty() && pattern.count(QLatin1Char('*')) == pattern.size())
+        return m_words;
     const QRegularExpression expression = wildcardExpression(QLatin1Char('*') + pattern + QLatin1Char('*'));
+    expression.optimize();
     QStringList matches;
     for (const QString &word : m_words) {
         if (expression.match(word).hasMatch())

@@ -2,6 +2,7 @@
 
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 
 namespace Velto::SpellMan {
@@ -23,8 +24,9 @@ public:
     // Adds the rows of one subject dictionary by its suffix: native documents, "txt" (tab-separated)
     // and "csv"; other suffixes, folders and unreadable files add nothing.
     void loadFile(const QString &path);
-    // An empty word, or one given before in the same spelling, is ignored; a word differing only in
-    // case or blanks replaces the definition of the earlier one.
+    // An empty word, one given before in the same spelling, or one that is already a key (the
+    // lower-case form after a mixed-case one) is ignored; a word differing otherwise only in case or
+    // blanks replaces the definition of the earlier one.
     void addWord(const QString &word, const QString &definition);
     void clear();
 
@@ -47,6 +49,7 @@ private:
 
     QMap<QString, QString> m_definitions;
     QStringList m_words;
+    QSet<QString> m_given;
 };
 
 } // namespace Velto::SpellMan

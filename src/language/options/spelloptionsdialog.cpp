@@ -198,8 +198,9 @@ SpellOptionsDialog::SpellOptionsDialog(
         dictionariesTV->setModel(m_dictionaries);
         dictionariesTV->setColumnHidden(FolderColumn, true);
         dictionariesTV->horizontalHeader()->setStretchLastSection(true);
-        dictionariesTV->setItemDelegateForColumn(
-            SelectedColumn, new UIUtil::RadioButtonDelegate(dictionariesTV));
+        auto *radio = new UIUtil::RadioButtonDelegate(dictionariesTV);
+        radio->addColumn(SelectedColumn);
+        dictionariesTV->setItemDelegateForColumn(SelectedColumn, radio);
 
         m_subjects->setCheckColumnHeader(
             0, tr("Enabled?"), tr("Select whether this subject dictionary is enabled."));
@@ -207,8 +208,9 @@ SpellOptionsDialog::SpellOptionsDialog(
         m_subjects->setUserCheckable(true);
         subjectDictionariesTV->setModel(m_subjects);
         subjectDictionariesTV->horizontalHeader()->setStretchLastSection(true);
-        subjectDictionariesTV->setItemDelegateForColumn(
-            0, new UIUtil::CheckBoxDelegate(subjectDictionariesTV));
+        auto *box = new UIUtil::CheckBoxDelegate(subjectDictionariesTV);
+        box->addColumn(0);
+        subjectDictionariesTV->setItemDelegateForColumn(0, box);
     } else {
         tabWidget->removeTab(tabWidget->indexOf(dictionariesTab));
     }

@@ -129,7 +129,7 @@ private slots:
     {
         using Velto::Document::IdeaNode;
         const auto document
-            = PhraseBankFixture::make({ { "Topic", -1 }, { "Link", 0, "", IdeaNode::HyperlinkIdea } });
+            = PhraseBankFixture::make({ { "Topic", -1, "" }, { "Link", 0, "", IdeaNode::HyperlinkIdea } });
         IdeaNode *text = nullptr;
         IdeaNode *link = nullptr;
         for (Velto::Document::Node *node : document->documentNode()->childNodes()) {

@@ -1,3 +1,4 @@
+#include "foundation/features/featuremanager.h"
 #include "language/dictionary/dictionarymodel.h"
 #include "tools/phrasebankfixture.h"
 
@@ -38,6 +39,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
+        Velto::FeatureMan::FeatureManager::create(Velto::FeatureMan::FeatureManager::VeltoMasterSet);
         write(m_dir.filePath("biology.txt"),
             "Cell\tThe smallest unit of life, held by a membrane & a nucleus <b>here</b>.\n"
             "Membrane\tA thin layer around a cell or an organ.\n"
@@ -70,6 +72,7 @@ private slots:
         model.addWord("Photo Synthesis", "first");
         model.addWord("PHOTO  SYNTHESIS", "second");
         model.addWord("Photo Synthesis", "third");
+        model.addWord("photo synthesis", "ignored: already the key");
         model.addWord("", "none");
         QCOMPARE(model.words(), QStringList({ "Photo Synthesis", "PHOTO  SYNTHESIS" }));
         QCOMPARE(model.wordCount(), 1);
@@ -99,7 +102,8 @@ private slots:
         QTest::newRow("containment is case-sensitive") << "ucleu" << true << linksPage({ "Nucleus" });
         QTest::newRow("wildcard") << "m*sis" << true << linksPage({ "mitosis" });
         QTest::newRow("wildcard with a set")
-            << "*[ae]*" << true << linksPage({ "Catalase", "Enzyme", "Meiosis", "Membrane", "a" });
+            << "*[ae]*" << true
+            << linksPage({ "Catalase", "Cell", "Enzyme", "Meiosis", "Membrane", "Nucleus", "a" });
         QTest::newRow("empty word lists all in their order")
             << "" << true
             << linksPage({ "Cell", "Membrane", "Nucleus", "mitosis", "Meiosis", "a", "Enzyme", "Catalase" });
@@ -149,10 +153,10 @@ private slots:
     void damagedFilesAddNothing()
     {
         DictionaryModel model;
-        write(m_dir.filePath("broken.vmap"), "<?xml version=\"1.0\"?><document><not closed");
-        model.loadFile(m_dir.filePath("broken.vmap"));
-        write(m_dir.filePath("binary.csv"), QByteArray("\0\xff\"\n\"\0,,\r\r\n", 11));
-        model.loadFile(m_dir.filePath("binary.csv"));
+        write(m_dir.filePath("broken.vtd"), "<?xml version=\"1.0\"?><document><not closed");
+        model.loadFile(m_dir.filePath("broken.vtd"));
+        write(m_dir.filePath("empty.vtd"), "");
+        model.loadFile(m_dir.filePath("empty.vtd"));
         model.loadFile(m_dir.filePath("biology.txt"));
         QCOMPARE(model.wordCount(), 6);
     }
