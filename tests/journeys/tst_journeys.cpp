@@ -59,6 +59,7 @@
 #include "tools/help/helpviewerclient.h"
 #include "widgets/dialogscript.h"
 #include "widgets/filedialogscript.h"
+#include "widgets/models/checklistmodel.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -1883,6 +1884,11 @@ void TestJourneys::spellcheckerOptionsChooseTheSubjectDictionary()
     using Velto::SpellOptionsUI::SpellOptionsDialog;
     Program program;
     JOURNEY(program.start());
+    // The folders the built program has beside it, as an installation has them beside the program.
+    Velto::VeltoBase::AppEnv *env = Velto::VeltoBase::AppEnv::instance();
+    env->setUseDefaultProgramFolders(false);
+    env->setDictionariesFolder(VELTO_PROGRAM_DIR "/Resources/Dictionaries");
+    env->setSubjectDictionariesFolder(VELTO_PROGRAM_DIR "/Resources/SubjectDictionaries/en");
     DocWindow *window = focusedDocWindow();
     QVERIFY(window);
 
