@@ -54,8 +54,8 @@ QRegularExpression wildcardExpression(const QString &pattern)
             expression += QRegularExpression::escape(QString(c));
         }
     }
-    return QRegularExpression(QLatin1String("\\A(?:") + expression + QLatin1String(")\\z"),
-        QRegularExpression::DotMatchesEverythingOption);
+    // Unanchored: the pattern may match anywhere in a word.
+    return QRegularExpression(expression, QRegularExpression::DotMatchesEverythingOption);
 }
 
 void addRows(DictionaryModel *model, const QList<QStringList> &rows)
@@ -135,12 +135,36 @@ void DictionaryModel::loadFile(const QString &path)
 
 QStringList DictionaryModel::wildcardMatches(const QString &pattern) const
 {
-    // "*" alone matches every word without asking the expression.
-    if (!pattern.isEmpty() && pattern.count(QLatin1Char('*')) == pattern.size())
+    // Leading and trailing stars add nothing to a search anywhere in the word.
+    int first = 0;
+    int last = pattern.size();
+    while (first < last && pattern.at(first) == QLatin1Char('*'))
+        ++first;
+    while (last > first && pattern.at(last - 1) == QLatin1Char('*'))
+        --last;
+    const QString core = pattern.mid(first, last - first);
+    if (core.isEmpty())
         return m_words;
-    const QRegularExpression expression = wildcardExpression(QLatin1Char('*') + pattern + QLatin1Char('*'));
-    expression.optimize();
     QStringList matches;
+    if (!core.contains(QLatin1Char('?')) && !core.contains(QLatin1Char('['))) {
+        // Plain pieces between stars: found in order, each after the one before, without an
+        // expression per word.
+        const QStringList pieces = core.split(QLatin1Char('*'), Qt::SkipEmptyParts);
+        for (const QString &word : m_words) {
+            int from = 0;
+            for (const QString &piece : pieces) {
+                const int at = word.indexOf(piece, from);
+                from = at < 0 ? -1 : at + piece.size();
+                if (from < 0)
+                    break;
+            }
+            if (from >= 0)
+                matches.append(word);
+        }
+        return matches;
+    }
+    const QRegularExpression expression = wildcardExpression(core);
+    expression.optimize();
     for (const QString &word : m_words) {
         if (expression.match(word).hasMatch())
             matches.append(word);
