@@ -30,6 +30,7 @@
 #include "foundation/features/featuremanager.h"
 #include "foundation/settingssandbox.h"
 #include "io/foreign/msxmlbibliographyreader.h"
+#include "language/options/spelloptionsdialog.h"
 #include "language/speech/speechengine.h"
 #include "language/speech/speechmanagersingleton.h"
 #include "language/spelling/spellchecker.h"
@@ -59,6 +60,7 @@
 #include "tools/help/helpviewerclient.h"
 #include "widgets/dialogscript.h"
 #include "widgets/filedialogscript.h"
+#include "widgets/models/checklistmodel.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -360,6 +362,7 @@ private slots:
     void tableIdeaOpensTheTableEditorWindow();
     void tableEditorOptionsAreEditedInTheOptionsDialog();
     void ctrlFOpensTheFindBarThatSearchesTheMap();
+    void spellcheckerOptionsChooseTheSubjectDictionary();
 };
 
 void TestJourneys::ideasLinksUndoSaveAndReopen()
@@ -1876,6 +1879,49 @@ void TestJourneys::tableEditorOptionsAreEditedInTheOptionsDialog()
     Velto::TableEditUI::TableEditMainWidget editor(nullptr, nullptr, &table, -1, nullptr);
     QCOMPARE(editor.buttonSize(), 32);
     QVERIFY(editor.fileToolBar()->isHidden());
+}
+
+void TestJourneys::spellcheckerOptionsChooseTheSubjectDictionary()
+{
+    using Velto::SettingsUI::SettingsDialog;
+    using Velto::SpellOptionsUI::SpellOptionsDialog;
+    Program program;
+    JOURNEY(program.start());
+    // The folders the built program has beside it, as an installation has them beside the program.
+    Velto::VeltoBase::AppEnv *env = Velto::VeltoBase::AppEnv::instance();
+    env->setUseDefaultProgramFolders(false);
+    env->setDictionariesFolder(VELTO_PROGRAM_DIR "/Resources/Dictionaries");
+    env->setSubjectDictionariesFolder(VELTO_PROGRAM_DIR "/Resources/SubjectDictionaries/en");
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+
+    // Tools > Options, page "Spellchecker": the dictionaries installed beside the program, and the
+    // subject dictionary shipped with it, checked and kept with OK.
+    QStringList languages;
+    DialogScript script;
+    script.handleDialog([&languages](QDialog *dialog) {
+        auto *options = qobject_cast<SettingsDialog *>(dialog);
+        QVERIFY(options);
+        const int index = options->titles().indexOf("Spellchecker");
+        QVERIFY(index >= 0);
+        QTest::mouseClick(options->buttons().at(index), Qt::LeftButton);
+        auto *page = dynamic_cast<SpellOptionsDialog *>(options->currentPage());
+        QVERIFY(page && page->dictionariesTV->isVisible());
+        const QAbstractItemModel *rows = page->dictionariesTV->model();
+        for (int row = 0; row < rows->rowCount(); ++row)
+            languages << rows->index(row, SpellOptionsDialog::LanguageColumn).data().toString();
+        page->tabWidget->setCurrentWidget(page->dictionariesTab);
+        QVERIFY(page->subjectModel()->rowCount() > 0);
+        page->subjectModel()->setChecked("Biology.txt", true);
+        options->buttonBox()->button(QDialogButtonBox::Ok)->click();
+    });
+    JOURNEY(chooseMenu(window, { "Tools", "Options..." }));
+    QCOMPARE(script.dialogs().size(), 1);
+    QVERIFY(languages.contains("English (United Kingdom)"));
+    QVERIFY(languages.contains("English (United States)"));
+    QCOMPARE(
+        Velto::SpellOptionsUI::spellSettings()->subjectDictionariesList(), QStringList({ "Biology.txt" }));
+    QVERIFY(Velto::SpellCheckerLib::SpellChecker::instance()->subjectWords().contains("xylem"));
 }
 
 int main(int argc, char **argv)

@@ -10,6 +10,7 @@
 #include "editors/windows/ideaeditorfactories.h"
 #include "io/foreign/bibrecognition.h"
 #include "io/foreign/officesupport.h"
+#include "language/options/spelloptionsdialog.h"
 #include "language/speech/speechoptionsdialog.h"
 #include "language/speech/speechsettingscontainer.h"
 #include "language/spelling/spellinginstaller.h"
@@ -56,6 +57,7 @@ ProgramParts programParts()
             Document::IdeaNode::TableIdea, TableEditUI::createIdeaTableEditorWindow);
     SpellCheckerLib::installSpelling();
     SpellMan::registerSpellManager();
+    SpellOptionsUI::registerSpellOptionsPage();
     SpeechOptionsUI::registerVariableDefs();
     SpeechOptionsUI::registerSpeechOptionsPage();
     SettingsUI::SettingsUIManager::addPageFactoryCreator(BibSettingsUI::registerSettingsPage);
