@@ -8,9 +8,11 @@
 #include "foundation/kernel/exception.h"
 #include "io/native/xmldocimporter.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
+#include <QTextCodec>
 
 #include <algorithm>
 #include <memory>
@@ -103,10 +105,37 @@ void DictionaryModel::loadFile(const QString &path)
         return;
     const QString suffix = info.suffix();
     if (suffix == QLatin1String("txt")) {
-        for (const QString &line : Util::readTextLines(path, TextLineLimit - 1)) {
-            const QStringList fields = line.split(QLatin1Char('\t'), Qt::SkipEmptyParts);
-            if (!fields.isEmpty())
-                addWord(fields.at(0), fields.value(1));
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        // Decoded at once, as a text stream would (a byte-order mark, else the locale's encoding),
+        // and cut into lines and fields in place: a copy per line and per field is most of the time
+        // of a dictionary of a hundred thousand lines.
+        const QByteArray bytes = file.readAll();
+        const QString text
+            = QTextCodec::codecForUtfText(bytes, QTextCodec::codecForLocale())->toUnicode(bytes);
+        int lines = 0;
+        for (int start = 0; start < text.size() && lines < TextLineLimit; ++lines) {
+            int end = text.indexOf(QLatin1Char('\n'), start);
+            if (end < 0)
+                end = text.size();
+            int stop = end;
+            if (stop > start && text.at(stop - 1) == QLatin1Char('\r'))
+                --stop;
+            // The first two fields that are not empty: the word and its definition.
+            QStringRef fields[2];
+            int found = 0;
+            for (int at = start; at < stop && found < 2;) {
+                int tab = text.indexOf(QLatin1Char('\t'), at);
+                if (tab < 0 || tab > stop)
+                    tab = stop;
+                if (tab > at)
+                    fields[found++] = text.midRef(at, tab - at);
+                at = tab + 1;
+            }
+            if (found > 0)
+                addWord(fields[0].toString(), fields[1].toString());
+            start = end + 1;
         }
     } else if (suffix == QLatin1String("csv")) {
         QList<QStringList> rows = Util::readCsvFile(path);
