@@ -2064,6 +2064,15 @@ void TestJourneys::formatCellsAndTablePropertiesAreOneUndoStepEach()
         grid->visualRect(grid->model()->index(1, 1)).center());
     QCOMPARE(editor->tableEdit()->tableCursor().toString(), QString("A1:B2"));
 
+    // Saved first, so that the change the dialog makes shows as a change of the document.
+    QTemporaryDir folder;
+    {
+        FileDialogScript files;
+        files.chooseFile(folder.filePath("harvest.vtd"));
+        JOURNEY(chooseMenu(window, { "File", "Save As..." }));
+    }
+    QVERIFY(!document(window)->isDirty());
+
     const QStringList before = tableSteps(table);
     const QColor oldBackground = table->cellAt(0, 0)->backgroundColor();
     const QColor yellow(250, 220, 40);
@@ -2081,6 +2090,7 @@ void TestJourneys::formatCellsAndTablePropertiesAreOneUndoStepEach()
         QCOMPARE(script.dialogs().size(), 1);
     }
     QCOMPARE(tableSteps(table), QStringList(before) << "change background color");
+    QVERIFY(document(window)->isDirty());
     for (const QPoint &cell : { QPoint(0, 0), QPoint(1, 1) }) {
         QVERIFY(table->cellAt(cell.y(), cell.x()));
         QCOMPARE(table->cellAt(cell.y(), cell.x())->backgroundColor(), yellow);
