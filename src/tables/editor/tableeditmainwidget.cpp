@@ -399,6 +399,10 @@ void TableEditMainWidget::setReadOnly(bool readOnly)
     clipboardDataChanged();
     handleUndoAvailable(m_editor->canUndo());
     handleRedoAvailable(m_editor->canRedo());
+    // The document window's table actions answer for this window too.
+    for (TableEditWindowTableView *view :
+        findChildren<TableEditWindowTableView *>(QString(), Qt::FindDirectChildrenOnly))
+        view->announceStateChange();
 }
 
 void TableEditMainWidget::closeEvent(QCloseEvent *event)

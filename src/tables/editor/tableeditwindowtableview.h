@@ -48,6 +48,9 @@ public:
     void cellProperties() override;
     void tableProperties() override;
 
+    // Tells the table manager to ask again, for a change it cannot see (the window turned read-only).
+    void announceStateChange() { emit stateChanged(); }
+
 signals:
     // The names the table manager listens for.
     void selectionChanged();

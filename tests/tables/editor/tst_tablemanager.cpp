@@ -307,7 +307,6 @@ void TestTableManager::tableEditorWindowIsTheViewWhileFocused()
     QCOMPARE(table.rowCount(), 7);
 
     tableWindow->setReadOnly(true);
-    manager->updateButtons();
     QVERIFY(enabledTexts(manager).isEmpty());
     const Velto::UIUtil::DialogScript script;
     view->addRow();
