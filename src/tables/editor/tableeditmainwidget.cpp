@@ -11,6 +11,7 @@
 #include "tables/editor/tableeditrc.h"
 #include "tables/editor/tableeditrcspell.h"
 #include "tables/editor/tableeditsettingscontainer.h"
+#include "tables/editor/tableeditwindowtableview.h"
 #include "widgets/messageboxes.h"
 
 #include <QAction>
@@ -398,6 +399,10 @@ void TableEditMainWidget::setReadOnly(bool readOnly)
     clipboardDataChanged();
     handleUndoAvailable(m_editor->canUndo());
     handleRedoAvailable(m_editor->canRedo());
+    // The document window's table actions answer for this window too.
+    for (TableEditWindowTableView *view :
+        findChildren<TableEditWindowTableView *>(QString(), Qt::FindDirectChildrenOnly))
+        view->announceStateChange();
 }
 
 void TableEditMainWidget::closeEvent(QCloseEvent *event)
@@ -745,7 +750,7 @@ void TableEditMainWidget::onAnchorDoubleClicked(const QString &href)
     UIUtil::openUrl(href);
 }
 
-QWidget *createIdeaTableEditorWindow(QWidget *parent, Document::IdeaNode *idea, VeltoBase::Container *,
+QWidget *createIdeaTableEditorWindow(QWidget *parent, Document::IdeaNode *idea, VeltoBase::Container *owner,
     UIUtil::ResourceContainer *resources, const QString &title)
 {
     if (!idea || idea->subtype() != Document::IdeaNode::TableIdea)
@@ -756,6 +761,8 @@ QWidget *createIdeaTableEditorWindow(QWidget *parent, Document::IdeaNode *idea, 
     auto *window = new TableEditMainWidget(idea->document(), resources, table, -1, parent);
     window->setWindowFlags(Qt::Window);
     window->setWindowTitle(title);
+    // The document window's table actions follow this window while it has the focus.
+    new TableEditWindowTableView(window, owner);
     return window;
 }
 
