@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QString>
 
 class QMenu;
 class QObject;
@@ -26,6 +27,22 @@ public:
 
     // While `frame` or `focusWidget` has the focus, the manager acts on this view.
     void trackFocus(QWidget *frame, QWidget *focusWidget, bool flag = true);
+
+    // The bits of find()'s `how`.
+    enum FindFlag
+    {
+        FindWholeWords = 0x1,
+        FindCaseSensitive = 0x2,
+        FindForward = 0x4,
+        FindAll = 0x8,
+        FindFromStart = 0x10,
+    };
+    // The text the search starts with: the first selected item's.
+    virtual QString selectedText() { return QString(); }
+    virtual bool canFind() { return false; }
+    // Selects the next match (every match with FindAll) and answers how many it selected.
+    virtual int find(const QString &, int) { return 0; }
+    virtual void clearFind() { }
 
 private:
     QPointer<VeltoBase::Container> m_container;
