@@ -113,6 +113,7 @@ void MindmapViewImpl::startArrangeGlide()
             &MindmapViewImpl::handleAutoArrangeAnimationValueChanged);
     }
     m_arrangeAnimation->stop();
+    m_glideStackIndex = -1;
     m_arrangeAnimation->setStartValue(0.0);
     m_arrangeAnimation->setEndValue(1.0);
     m_arrangeAnimation->setEasingCurve(QEasingCurve::InOutCubic);
@@ -125,6 +126,14 @@ void MindmapViewImpl::handleAutoArrangeAnimationValueChanged(const QVariant &val
     Canvas *map = canvas();
     if (!map || !m_documentNode)
         return;
+    // An undo, a redo or an edit made while the ideas glide ends the glide where it is: going on
+    // would move them away from what the history holds and throw away what there is to redo.
+    VeltoUtil::OperationStack *stack = opStack();
+    if (stack && m_glideStackIndex >= 0
+        && (stack->index() != m_glideStackIndex || stack->count() != m_glideStackIndex)) {
+        m_arrangeAnimation->stop();
+        return;
+    }
     const double t = value.toDouble();
     QMap<QUuid, UIUtil::Vec2D> positions;
     for (auto it = m_positionsBefore.cbegin(); it != m_positionsBefore.cend(); ++it) {
@@ -143,6 +152,7 @@ void MindmapViewImpl::handleAutoArrangeAnimationValueChanged(const QVariant &val
     m_documentNode->setAllCoords(map->layer(), positions, rect);
     if (canvasNode)
         canvasNode->blockSignals(wasBlocked);
+    m_glideStackIndex = stack ? stack->index() : -1;
 }
 
 void MindmapViewImpl::startAnimation()

@@ -704,6 +704,8 @@ private:
     QMap<QUuid, UIUtil::Vec2D> m_positionsAfter;
     QRectF m_canvasRectBefore;
     QRectF m_canvasRectAfter;
+    // The undo index the glide's own step left; -1 before its first step.
+    int m_glideStackIndex = -1;
     // The presentation switches and the camera saved at its start.
     bool m_presentAnimateRotation = false;
     bool m_presentUseRotation = false;

@@ -159,6 +159,17 @@ void TestMindmapViewServices::arrangeMapGlidesAsOneStepAfterTheArrangement()
     QCOMPARE(children.at(1)->xy(0), after);
     map.document.undoStack()->undo();
     QCOMPARE(children.at(1)->xy(0), before);
+
+    // Undone while the ideas glide: the glide ends and the redo stays.
+    map.document.undoStack()->redo();
+    map.frame->autoArrange();
+    glide->setCurrentTime(300);
+    map.document.undoStack()->undo();
+    const int steps = map.steps();
+    glide->setCurrentTime(900);
+    QCOMPARE(glide->state(), QAbstractAnimation::Stopped);
+    QCOMPARE(map.steps(), steps);
+    QVERIFY(map.document.undoStack()->canRedo());
 }
 
 void TestMindmapViewServices::arrangeMapCancelledStartsNoGlide()
