@@ -181,6 +181,8 @@ void benchListOfImages(QWidget *window)
     const std::unique_ptr<DocumentObj> document(
         Bench::generateListedTree(2000, IdeaNode::ImageIdea, IdeaNode::ListOfImagesIdea));
     IdeaNode *list = ideaOfKind(document.get(), IdeaNode::ListOfImagesIdea);
+    std::printf("set of the list: %d, cached entries: %d, central: %s\n", list->imageSet(),
+        int(list->cachedListOfImagesTable(0).size()), list->centralIdea(0) ? "yes" : "no");
     Bench::Stopwatch watch;
     auto *editor = Velto::DocUI::createIdeaLOIViewSubWindowWidget(
         window, list, nullptr, nullptr, QStringLiteral("Pictures"));

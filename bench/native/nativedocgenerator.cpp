@@ -131,6 +131,8 @@ DocumentObj *generateListedTree(int ideas, int subtype, int listSubtype)
     doc->setState(2);
     central->updateNeighbourSequenceRecursive(0, true);
     stack->setRunning(0);
+    // What the repair after reading does: the lists gather the ideas they list.
+    IdeaNode::refreshListsOf(parent, -1);
     doc->undoStack()->clear();
     return doc;
 }

@@ -1668,11 +1668,11 @@ bool shownSelected(DocWindow *window, const QString &title)
 void TestJourneys::contentsRowsLeadToTheirIdeasOnTheMap()
 {
     using Velto::Document::IdeaNode;
+    Program program;
+    JOURNEY(program.start());
     if (!Velto::FeatureMan::FeatureManager::isFeatureEnabled(85)
         || !Velto::FeatureMan::FeatureManager::isFeatureEnabled(148))
         QSKIP("This product offers no table of contents window");
-    Program program;
-    JOURNEY(program.start());
     DocWindow *window = focusedDocWindow();
     QVERIFY(window);
     QVERIFY(firstIdeaWaitsForItsTitle(window));
@@ -1713,8 +1713,11 @@ void TestJourneys::contentsRowsLeadToTheirIdeasOnTheMap()
     JOURNEY(activate(window));
     JOURNEY(clickIdea(window, "Harbour"));
     QTRY_COMPARE(selectedTitles(window), QStringList({ "Harbour" }));
-    QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
-        tableCellPoint(table, tableRow(table, titleColumn, "Boats"), titleColumn));
+    // A person's double click: a click, then the second press and its release.
+    const QPoint boats = tableCellPoint(table, tableRow(table, titleColumn, "Boats"), titleColumn);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, boats);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, boats);
+    QTest::mouseRelease(table->viewport(), Qt::LeftButton, Qt::NoModifier, boats);
     QTRY_COMPARE(selectedTitles(window), QStringList({ "Boats" }));
     QVERIFY(shownSelected(window, "Boats"));
     QVERIFY(!shownSelected(window, "Harbour"));
