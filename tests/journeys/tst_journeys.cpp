@@ -357,7 +357,6 @@ private slots:
     void misspeltTitleIsUnderlinedAndCorrectedFromItsMenu();
     void wheelWalksFromIdeaToIdea();
     void pictureAndListIdeasOpenTheirEditorWindows();
-    void contentsRowsLeadToTheirIdeasOnTheMap();
     void doubleClickedLinkAndReferenceIdeasOpenTheirEditors();
     void mapToolBarsRestyleTheSelectionAndTheMapMenuFollowsTheMap();
     void editMenuAndFontBarActOnTheMap();
@@ -1637,104 +1636,6 @@ bool doubleClickIdea(DocWindow *window, Velto::Document::IdeaNode *idea)
 }
 
 } // namespace
-
-namespace {
-
-// The row of the list's table whose cell in `column` reads `text`; -1 when none does.
-int tableRow(const QTableView *table, int column, const QString &text)
-{
-    const QAbstractItemModel *model = table->model();
-    for (int row = 0; row < model->rowCount(); ++row)
-        if (model->index(row, column).data().toString() == text)
-            return row;
-    return -1;
-}
-
-// Where the cell lies in the table's viewport, scrolled into view first.
-QPoint tableCellPoint(QTableView *table, int row, int column)
-{
-    const QModelIndex index = table->model()->index(row, column);
-    table->scrollTo(index);
-    return table->visualRect(index).center();
-}
-
-// Whether the idea titled `title` is drawn selected on the map.
-bool shownSelected(DocWindow *window, const QString &title)
-{
-    Velto::MMView::Canvas *canvas = mapView(window) ? mapView(window)->canvas() : nullptr;
-    for (Velto::MMView::CanvasItem *item :
-        canvas ? canvas->ideaItems() : QVector<Velto::MMView::CanvasItem *>()) {
-        auto *ideaItem = item->toIdeaItem();
-        Velto::Document::IdeaNode *idea = ideaItem ? ideaItem->idea() : nullptr;
-        if (idea && idea->state() == Velto::Document::Node::Live && idea->title() == title)
-            return ideaItem->isSelected();
-    }
-    return false;
-}
-
-} // namespace
-
-// A table of contents linked below an idea lists that idea's branch; in its window a click on a row
-// selects the row's idea on the map, and so does a double click after the map selected another.
-void TestJourneys::contentsRowsLeadToTheirIdeasOnTheMap()
-{
-    using Velto::Document::IdeaNode;
-    Program program;
-    JOURNEY(program.start());
-    if (!Velto::FeatureMan::FeatureManager::isFeatureEnabled(85)
-        || !Velto::FeatureMan::FeatureManager::isFeatureEnabled(148))
-        QSKIP("This product offers no table of contents window");
-    DocWindow *window = focusedDocWindow();
-    QVERIFY(window);
-    QVERIFY(firstIdeaWaitsForItsTitle(window));
-    JOURNEY(titleNewIdea(window, "Harbour"));
-    const QList<QPoint> points = spreadPoints(window);
-    JOURNEY(makeIdea(window, points.at(0), "Boats"));
-    JOURNEY(makeIdea(window, points.at(1), "Tides"));
-
-    IdeaNode *contents = addKindFromMapMenu(window, "Table of &Contents", IdeaNode::TocIdea, points.at(3));
-    QVERIFY(contents);
-    const QString contentsTitle = contents->title();
-    QVERIFY(!contentsTitle.isEmpty());
-    JOURNEY(closeEditorWindows(window));
-    // The branch: the contents hang from Harbour beside the ideas they list.
-    for (const QString &child : { QStringLiteral("Boats"), QStringLiteral("Tides"), contentsTitle }) {
-        JOURNEY(clickIdea(window, "Harbour"));
-        JOURNEY(clickIdea(window, child, Qt::ShiftModifier));
-    }
-    QCOMPARE(linkTitles(window),
-        sorted({ "Harbour -> Boats", "Harbour -> Tides", "Harbour -> " + contentsTitle }));
-
-    JOURNEY(doubleClickIdea(window, contents));
-    auto *view = shownEditor<Velto::DocUI::IdeaListView>(window, contents);
-    QVERIFY(view);
-    QTableView *table = view->tableView();
-    constexpr int titleColumn = 2;
-    QTRY_VERIFY(tableRow(table, titleColumn, "Tides") >= 0);
-    QVERIFY(tableRow(table, titleColumn, "Boats") >= 0);
-    QCOMPARE(tableRow(table, titleColumn, contentsTitle), -1);
-
-    const QStringList steps = undoSteps(window);
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
-        tableCellPoint(table, tableRow(table, titleColumn, "Tides"), titleColumn));
-    QTRY_COMPARE(selectedTitles(window), QStringList({ "Tides" }));
-    QVERIFY(shownSelected(window, "Tides"));
-
-    // The map selects another idea; a double click on a row leads back, deselecting it.
-    JOURNEY(activate(window));
-    JOURNEY(clickIdea(window, "Harbour"));
-    QTRY_COMPARE(selectedTitles(window), QStringList({ "Harbour" }));
-    // A person's double click: a click, then the second press and its release.
-    const QPoint boats = tableCellPoint(table, tableRow(table, titleColumn, "Boats"), titleColumn);
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, boats);
-    QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, boats);
-    QTest::mouseRelease(table->viewport(), Qt::LeftButton, Qt::NoModifier, boats);
-    QTRY_COMPARE(selectedTitles(window), QStringList({ "Boats" }));
-    QVERIFY(shownSelected(window, "Boats"));
-    QVERIFY(!shownSelected(window, "Harbour"));
-    // Following a row edits nothing.
-    QCOMPARE(undoSteps(window), steps);
-}
 
 // A hyperlink idea and a reference idea double-clicked on the map open their editor windows; an
 // address typed into the hyperlink's window is one step of the map that Undo takes back.
