@@ -11,18 +11,24 @@
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <memory>
+
+#include <sys/resource.h>
 
 using namespace Velto::Document;
 using namespace Velto::Persistence;
 
 // Trees as deep as they have ideas: every walk over them must keep its own stack, since the thread's
 // stack holds a few tens of thousands of frames at most (fewer with the sanitizers' larger frames).
+// The test runs on a stack of 1 MiB: a chain a fifth as long as the default 8 MiB would need then
+// overflows recursive walks of smaller frames than before, in a fraction of the time.
 
 namespace {
 
-// Deep enough to overflow any recursive walk many times over.
-constexpr int chainLength = 100000;
+constexpr rlim_t stackBytes = 1024 * 1024;
+// A recursive walk over it overflows that stack with frames of more than about 50 bytes.
+constexpr int chainLength = 20000;
 
 IdeaNode *centralOf(DocumentObj &doc)
 {
@@ -62,6 +68,11 @@ private:
 
 void TestDeepIdeaTrees::initTestCase()
 {
+    // The main thread's stack grows on demand up to this limit.
+    rlimit limit {};
+    QCOMPARE(getrlimit(RLIMIT_STACK, &limit), 0);
+    limit.rlim_cur = std::min(limit.rlim_cur, stackBytes);
+    QCOMPARE(setrlimit(RLIMIT_STACK, &limit), 0);
     QVERIFY(m_dir.isValid());
     const std::unique_ptr<DocumentObj> made = ChainDocument::make(chainLength);
     IdeaNode *central = centralOf(*made);
@@ -132,7 +143,7 @@ void TestDeepIdeaTrees::chainExports()
 
 void TestDeepIdeaTrees::deeplyNestedBodyExportsItsText()
 {
-    // One idea whose text opens a hundred thousand bold elements before its words.
+    // One idea whose text opens tens of thousands of bold elements before its words.
     DocumentObj doc;
     doc.initNewDocument();
     doc.setState(2);
@@ -143,7 +154,7 @@ void TestDeepIdeaTrees::deeplyNestedBodyExportsItsText()
     idea->setState_p(Node::Live);
     idea->setCentralIdea_p(0, true, false);
     idea->setTitle_p(QStringLiteral("nested"));
-    const int depth = 100000;
+    const int depth = chainLength;
     idea->setText_p(QStringLiteral("<html><body><p>") + QStringLiteral("<b>").repeated(depth)
         + QStringLiteral("deep words") + QStringLiteral("</b>").repeated(depth)
         + QStringLiteral(" after</p></body></html>"));
