@@ -11,24 +11,18 @@
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
-#include <algorithm>
 #include <memory>
-
-#include <sys/resource.h>
 
 using namespace Velto::Document;
 using namespace Velto::Persistence;
 
 // Trees as deep as they have ideas: every walk over them must keep its own stack, since the thread's
 // stack holds a few tens of thousands of frames at most (fewer with the sanitizers' larger frames).
-// The test runs on a stack of 1 MiB: a chain a fifth as long as the default 8 MiB would need then
-// overflows recursive walks of smaller frames than before, in a fraction of the time.
+// The test runs on a small stack, where a shorter chain overflows any recursive walk.
 
 namespace {
 
-constexpr rlim_t stackBytes = 1024 * 1024;
-// A recursive walk over it overflows that stack with frames of more than about 50 bytes.
-constexpr int chainLength = 20000;
+constexpr int chainLength = ChainDocument::deepLength;
 
 IdeaNode *centralOf(DocumentObj &doc)
 {
@@ -68,11 +62,7 @@ private:
 
 void TestDeepIdeaTrees::initTestCase()
 {
-    // The main thread's stack grows on demand up to this limit.
-    rlimit limit {};
-    QCOMPARE(getrlimit(RLIMIT_STACK, &limit), 0);
-    limit.rlim_cur = std::min(limit.rlim_cur, stackBytes);
-    QCOMPARE(setrlimit(RLIMIT_STACK, &limit), 0);
+    QVERIFY(ChainDocument::limitStack());
     QVERIFY(m_dir.isValid());
     const std::unique_ptr<DocumentObj> made = ChainDocument::make(chainLength);
     IdeaNode *central = centralOf(*made);
