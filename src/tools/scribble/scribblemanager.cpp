@@ -90,6 +90,16 @@ void ScribbleManager::updateButtons()
         m_action->setEnabled(true);
 }
 
+QAction *ScribbleManager::paintAction() const
+{
+    return m_action;
+}
+
+ScribbleWindow *ScribbleManager::scribbleWindow() const
+{
+    return m_window;
+}
+
 ScribbleView *ScribbleManager::scribbleView() const
 {
     return dynamic_cast<ScribbleView *>(m_trackedView.data());

@@ -34,9 +34,9 @@ public:
     void focusObjectChanged(QObject *object) override;
 
     // Null without feature 63.
-    QAction *paintAction() const { return m_action; }
+    QAction *paintAction() const;
     // Null while no paint window is open.
-    ScribbleWindow *scribbleWindow() const { return m_window; }
+    ScribbleWindow *scribbleWindow() const;
     // The view whose picture the paint window starts from; null for none.
     ScribbleView *scribbleView() const;
 
