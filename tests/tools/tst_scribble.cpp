@@ -271,6 +271,7 @@ private slots:
     void sendImageGoesToScribbleViewsOnly();
 
     void pageReadsAppliesAndResets();
+    void ownKeysWinOverTheDocumentWindows();
 
 private:
     QTemporaryDir m_dir;
@@ -1051,6 +1052,37 @@ void TestScribble::pageReadsAppliesAndResets()
     setScribbleFeature(false);
     QVERIFY(!factory->isEnabled());
     values()->removeValue(ScribbleSettingsContainer::definition("scribblefoldername"));
+}
+
+// The paint window is a tool window of the document window, which has its own Ctrl+I (italic).
+void TestScribble::ownKeysWinOverTheDocumentWindows()
+{
+    PaintFixture fixture;
+    auto *italic = new QAction("Italic", &fixture.window);
+    italic->setShortcut(QKeySequence("Ctrl+I"));
+    fixture.window.addAction(italic);
+    QSignalSpy italicSpy(italic, &QAction::triggered);
+    fixture.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fixture.window));
+    ScribbleWindow *paint = fixture.open();
+    PictureFrame view(&fixture.container);
+    fixture.windows.frame = &view;
+    QApplication::setActiveWindow(paint);
+    QVERIFY(QTest::qWaitFor([paint] { return QApplication::activeWindow() == paint; }));
+    paint->colorList()->setFocus();
+    QTest::keyClick(paint->colorList(), Qt::Key_I, Qt::ControlModifier);
+    QCOMPARE(italicSpy.size(), 0);
+    QCOMPARE(view.received.size(), 1);
+    // The width box keeps its keys; elsewhere Delete clears, asking first for a changed picture.
+    paint->canvas()->setImage(filled(QSize(40, 40), Qt::cyan));
+    DialogScript script;
+    script.answer(QMessageBox::No);
+    paint->widthBox()->setFocus();
+    QTest::keyClick(paint->widthBox(), Qt::Key_Delete);
+    QVERIFY(script.messageBoxes().isEmpty());
+    QTest::keyClick(paint->colorList(), Qt::Key_Delete);
+    QCOMPARE(script.messageBoxes().size(), 1);
+    QCOMPARE(paint->canvas()->image().pixelColor(5, 5), QColor(Qt::cyan));
 }
 
 int main(int argc, char **argv)

@@ -15,6 +15,7 @@
 #include "widgets/filedialog.h"
 #include "widgets/messageboxes.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
@@ -26,6 +27,8 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
 #include <QSpinBox>
@@ -191,6 +194,9 @@ ScribbleWindow::ScribbleWindow(VeltoBase::Container *container, QWidget *parent)
     connect(m_colorList, qOverload<int>(&QComboBox::activated), this, &ScribbleWindow::slotColorHighlighted);
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &ScribbleWindow::clipboardDataChanged);
     setAcceptDrops(true);
+    // A tool window shares its owner's window shortcuts: the document window's Ctrl+S, Ctrl+C or
+    // Ctrl+I would make this window's own keys ambiguous, and neither would act.
+    qApp->installEventFilter(this);
     clipboardDataChanged();
     applySettings();
     if (VeltoBase::AppEnv *env = VeltoBase::AppEnv::instance())
@@ -296,6 +302,36 @@ void ScribbleWindow::closeWithoutAsking()
 {
     m_closeWithoutAsking = true;
     close();
+}
+
+QAction *ScribbleWindow::actionForKey(const QKeyEvent *key) const
+{
+    const QKeySequence pressed(key->key() | int(key->modifiers() & ~Qt::KeypadModifier));
+    for (QAction *action : { m_save, m_open, m_settings, m_copy, m_paste, m_clear, m_sendImage,
+             static_cast<QAction *>(m_eraser), static_cast<QAction *>(m_pencil) }) {
+        if (action && action->isEnabled() && action->shortcut() == pressed)
+            return action;
+    }
+    return nullptr;
+}
+
+bool ScribbleWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool key = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
+    if (!key || !watched->isWidgetType())
+        return VeltoWidgets::SubWindow::eventFilter(watched, event);
+    auto *widget = static_cast<QWidget *>(watched);
+    // Text fields keep their own editing keys.
+    if (widget->window() != this || qobject_cast<QLineEdit *>(widget)
+        || qobject_cast<QAbstractSpinBox *>(widget))
+        return VeltoWidgets::SubWindow::eventFilter(watched, event);
+    QAction *action = actionForKey(static_cast<QKeyEvent *>(event));
+    if (!action)
+        return VeltoWidgets::SubWindow::eventFilter(watched, event);
+    event->accept();
+    if (event->type() == QEvent::KeyPress)
+        action->trigger();
+    return true;
 }
 
 void ScribbleWindow::closeEvent(QCloseEvent *event)

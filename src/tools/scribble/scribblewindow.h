@@ -7,6 +7,7 @@
 #include <QPointer>
 
 class QAction;
+class QKeyEvent;
 class QComboBox;
 class QMimeData;
 class QSpinBox;
@@ -82,6 +83,7 @@ private slots:
     void pictureChanged();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -95,6 +97,8 @@ private:
     void showUnreadable(const QString &what);
     void takePicture(const QImage &image);
     QWidget *messageParent();
+    // The enabled action of this window whose shortcut the key makes; null for none.
+    QAction *actionForKey(const QKeyEvent *key) const;
 
     QPointer<VeltoBase::Container> m_container;
     ScribbleCanvas *m_canvas = nullptr;
