@@ -2564,4 +2564,21 @@ void TestJourneys::paintIdeaPaintsSendsToTheMapAndSaves()
     QAction *entry = menuEntry(window, { "Tools", "Paint Idea" });
     QVERIFY(entry);
     QVERIFY(!entry->isChecked());
+
+    // The "Painter" page of the options shows the pencil's settings.
+    DialogScript script;
+    script.handleDialog([](QDialog *dialog) {
+        auto *options = qobject_cast<Velto::SettingsUI::SettingsDialog *>(dialog);
+        QVERIFY(options);
+        const int page = options->titles().indexOf("Painter");
+        QVERIFY(page >= 0);
+        QTest::mouseClick(options->buttons().at(page), Qt::LeftButton);
+        auto *penWidth = dialog->findChild<QSpinBox *>("penWidthSpinBox");
+        QVERIFY(penWidth && penWidth->isVisible());
+        QCOMPARE(penWidth->value(), 10);
+        QCOMPARE(dialog->findChild<QComboBox *>("colorComboBox")->count(), 16);
+        options->buttonBox()->button(QDialogButtonBox::Cancel)->click();
+    });
+    JOURNEY(chooseMenu(window, { "Tools", "Options..." }));
+    QCOMPARE(script.dialogs().size(), 1);
 }
