@@ -58,6 +58,8 @@
 #include "tools/clipart/clipartviewoptionssettingscontainer.h"
 #include "tools/help/helpmanager.h"
 #include "tools/help/helpviewerclient.h"
+#include "tools/scribble/scribblecanvas.h"
+#include "tools/scribble/scribblewindow.h"
 #include "widgets/dialogscript.h"
 #include "widgets/filedialogscript.h"
 #include "widgets/models/checklistmodel.h"
@@ -368,6 +370,7 @@ private slots:
     void spellcheckerOptionsChooseTheSubjectDictionary();
     void editMenuTableEntriesFollowTheTableWindow();
     void formatCellsAndTablePropertiesAreOneUndoStepEach();
+    void paintIdeaPaintsSendsToTheMapAndSaves();
 };
 
 void TestJourneys::ideasLinksUndoSaveAndReopen()
@@ -2512,4 +2515,70 @@ void TestJourneys::ctrlFOpensTheFindBarThatSearchesTheMap()
     QTest::mouseClick(finder->closeButton(), Qt::LeftButton);
     QVERIFY(finder->isHidden());
     QVERIFY(menuEnabled(window, { "Edit", "Find" }));
+}
+
+// Tools, Paint Idea opens the paint window; a stroke paints in the pencil's green, Ctrl+I puts the
+// picture into the map as one step of Undo, Ctrl+S saves it as a PNG file, and closing the window
+// unchecks the entry.
+void TestJourneys::paintIdeaPaintsSendsToTheMapAndSaves()
+{
+    using Velto::Scribble::ScribbleWindow;
+    Program program;
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    const int stepsBefore = undoSteps(window).size();
+    JOURNEY(chooseMenu(window, { "Tools", "Paint Idea" }));
+    auto *paint = window->findChild<ScribbleWindow *>();
+    QVERIFY(paint);
+    QVERIFY(QTest::qWaitFor([paint] { return paint->isVisible(); }, waitMs));
+    QCOMPARE(paint->windowTitle(), QString("Paint Idea"));
+    // A tool window counts as active with its owner; a person's click makes it the active one.
+    QApplication::setActiveWindow(paint);
+    QVERIFY(QTest::qWaitFor([paint] { return QApplication::activeWindow() == paint; }, waitMs));
+
+    QWindow *handle = paint->windowHandle();
+    const QPoint from = paint->canvas()->mapTo(paint, QPoint(40, 60));
+    const QPoint to = paint->canvas()->mapTo(paint, QPoint(200, 60));
+    QTest::mousePress(handle, Qt::LeftButton, {}, from);
+    QTest::mouseMove(handle, to);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, to);
+    QCOMPARE(paint->canvas()->image().pixelColor(120, 60), QColor("green"));
+
+    JOURNEY(pressKey(Qt::Key_I, Qt::ControlModifier));
+    QCOMPARE(undoSteps(window).size(), stepsBefore + 1);
+    QVERIFY(!paint->isModified());
+
+    QTemporaryDir folder;
+    {
+        FileDialogScript files;
+        files.chooseFile(folder.filePath("drawing"), "PNG Graphics File (*.png)");
+        JOURNEY(pressKey(Qt::Key_S, Qt::ControlModifier));
+        QCOMPARE(files.requests().size(), 1);
+    }
+    const QImage saved(folder.filePath("drawing.png"));
+    QVERIFY(!saved.isNull());
+    QCOMPARE(saved.pixelColor(120, 60), QColor("green"));
+
+    paint->close();
+    QAction *entry = menuEntry(window, { "Tools", "Paint Idea" });
+    QVERIFY(entry);
+    QVERIFY(!entry->isChecked());
+
+    // The "Painter" page of the options shows the pencil's settings.
+    DialogScript script;
+    script.handleDialog([](QDialog *dialog) {
+        auto *options = qobject_cast<Velto::SettingsUI::SettingsDialog *>(dialog);
+        QVERIFY(options);
+        const int page = options->titles().indexOf("Painter");
+        QVERIFY(page >= 0);
+        QTest::mouseClick(options->buttons().at(page), Qt::LeftButton);
+        auto *penWidth = dialog->findChild<QSpinBox *>("penWidthSpinBox");
+        QVERIFY(penWidth && penWidth->isVisible());
+        QCOMPARE(penWidth->value(), 10);
+        QCOMPARE(dialog->findChild<QComboBox *>("colorComboBox")->count(), 16);
+        options->buttonBox()->button(QDialogButtonBox::Cancel)->click();
+    });
+    JOURNEY(chooseMenu(window, { "Tools", "Options..." }));
+    QCOMPARE(script.dialogs().size(), 1);
 }

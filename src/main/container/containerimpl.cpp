@@ -12,6 +12,7 @@
 #include "tables/editor/tablemanager.h"
 #include "tools/help/helpmanager.h"
 #include "tools/phrasebank/phrasebankmanager.h"
+#include "tools/scribble/scribblemanager.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>
