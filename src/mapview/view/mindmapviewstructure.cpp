@@ -668,8 +668,7 @@ void MindmapViewImpl::selectedItemsConvertNode(int kind)
 
 void MindmapViewImpl::splitIdeas()
 {
-    Canvas *map = canvas();
-    if (!map || isReadOnly())
+    if (isReadOnly())
         return;
     const int layer = currentLayer();
     const int layers = layerCount();
@@ -689,18 +688,26 @@ void MindmapViewImpl::splitIdeas()
         VeltoUtil::OperationStack *stack = opStack();
         const VeltoUtil::OperationHandle handle
             = stack ? stack->createOperationHandle(tr("split idea"), false) : VeltoUtil::OperationHandle();
+        // The parts start on the idea and are laid out once at the end: placing each like a rapid-fire
+        // idea spreads all its siblings again, which grows with the square of the paragraphs.
+        Node *parent = idea->parentNode();
+        bool made = false;
         for (QTextBlock block = text.begin(); block.isValid(); block = block.next()) {
             if (block.text().simplified().isEmpty())
                 continue;
-            IdeaNode *part = map->rapidFire(idea, false);
+            IdeaNode *part = IdeaNode::addTextIdea(parent, layer, idea->xy(layer));
             if (!part)
                 break;
+            LinkNode::addLinkBetween(parent, layer, idea->id(), part->id(), {}, idea->id());
             QTextCursor range(block);
             range.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
             part->setHasSeparateTitle(false);
             part->setText(QTextDocumentFragment(range).toHtml(QByteArray()));
             part->setShowTitleInTextView(layer, false);
+            made = true;
         }
+        if (made)
+            idea->autoArrange(layer, handle, false);
         idea->setText(QString());
     }
 }

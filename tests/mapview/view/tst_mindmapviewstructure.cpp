@@ -16,7 +16,7 @@ using Velto::Document::DrawableNode;
 using Velto::Document::IdeaNode;
 using Velto::Document::LinkNode;
 using Velto::Document::Node;
-namespace Enums = Velto::Global::Enums;
+using Enums = Velto::Global::Enums;
 
 namespace {
 
@@ -42,12 +42,15 @@ struct StructureMap : EditMap
         named = { { "root", root }, { "a", a }, { "a1", a1 }, { "a2", a2 }, { "b", b }, { "b1", b1 },
             { "c", c }, { "top", top }, { "d", d } };
         int column = 0;
-        for (IdeaNode *idea : { root, a, a1, a2, b, b1, c, top, d })
-            idea->setPosition_p(
-                0, Velto::UIUtil::Vec2D(200 + 150 * column++, 300 + 50 * column), false, true);
+        for (IdeaNode *idea : { root, a, a1, a2, b, b1, c, top, d }) {
+            idea->setPosition_p(0, Velto::UIUtil::Vec2D(200 + 150 * column, 350 + 50 * column), false, true);
+            ++column;
+        }
         root->setCentralIdea_p(0, true, false);
         top->setCentralIdea_p(0, true, false);
         open();
+        // What the frame does as it first shows the map is no part of the commands tried here.
+        document.undoStack()->clear();
     }
     void select(const QStringList &names)
     {
@@ -119,6 +122,7 @@ private slots:
     void explodeScattersIdeasOnTheBorder();
     void conversion();
     void splitMakesOneIdeaPerParagraph();
+    void splitOfManyParagraphsIsOneStep();
     void readOnlyViewRefusesEveryCommand_data();
     void readOnlyViewRefusesEveryCommand();
 };
@@ -336,7 +340,8 @@ void TestMindmapViewStructure::hidingFromTextViewTakesSubtreeAndRenumbers()
     QVERIFY(map.b->showInTextView(0));
     QVERIFY(map.root->showInTextView(0));
     QCOMPARE(map.undoText(), QString("Hide items in text view"));
-    QVERIFY(map.b->storedHeadingId(0).toString() != bBefore);
+    QCOMPARE(bBefore, QString("2"));
+    QCOMPARE(map.b->storedHeadingId(0).toString(), QString("1"));
     QVERIFY(!map.b->isHeadingIdStale(0));
 
     map.select({ "b" });
@@ -658,6 +663,22 @@ void TestMindmapViewStructure::splitMakesOneIdeaPerParagraph()
     map.document.undoStack()->undo();
     QCOMPARE(map.count(Node::IdeaNodeType), ideasBefore);
     QVERIFY(map.c->text().contains("two"));
+}
+
+void TestMindmapViewStructure::splitOfManyParagraphsIsOneStep()
+{
+    StructureMap map;
+    QString html;
+    for (int i = 0; i < 400; ++i)
+        html += QString("<p>part %1</p>").arg(i);
+    map.c->setText_p(html);
+    map.document.undoStack()->clear();
+    const int ideasBefore = map.count(Node::IdeaNodeType);
+    map.select({ "c" });
+    map.frame->splitIdeas();
+    QCOMPARE(map.count(Node::IdeaNodeType), ideasBefore + 400);
+    QCOMPARE(map.c->subtreeIdeaCount(0), 401);
+    QCOMPARE(map.steps(), 1);
 }
 
 void TestMindmapViewStructure::readOnlyViewRefusesEveryCommand_data()
