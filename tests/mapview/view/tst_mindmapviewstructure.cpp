@@ -107,6 +107,7 @@ private slots:
     void subtreeLayoutWithoutSelectionLaysOutEveryTree();
     void subtreeLayoutLeavesHiddenSelectedIdeasOut();
     void renumberingReachesTheWholeSubtree();
+    void branchArrangementAndEndOfList();
     void visibilityCommands_data();
     void visibilityCommands();
     void hidingFromTextViewTakesSubtreeAndRenumbers();
@@ -263,6 +264,35 @@ void TestMindmapViewStructure::renumberingReachesTheWholeSubtree()
     QCOMPARE(map.undoText(), QString("Change renumbering orientation"));
     map.document.undoStack()->undo();
     QCOMPARE(map.a1->orientation(0), 1);
+}
+
+void TestMindmapViewStructure::branchArrangementAndEndOfList()
+{
+    // a1 selected under a laid out as a star: it keeps its place among its siblings.
+    StructureMap map;
+    LinkNode *toA1 = map.linkBetween(map.a, map.a1);
+    map.select({ "a1" });
+    map.frame->setNewEndOfList();
+    QCOMPARE(map.steps(), 0);
+
+    // The same under a simple list: a1 becomes the last entry.
+    map.a->setSubtreeLayout_p(0, Enums::LayoutSimpleListRight);
+    QVERIFY(map.a->lastDownLink(0) != toA1);
+    map.frame->setNewEndOfList();
+    QCOMPARE(map.a->lastDownLink(0), toA1);
+    QCOMPARE(map.undoText(), QString("set branch style"));
+
+    map.select({ "b" });
+    map.frame->setOrientation(Enums::OrientationCounterClockwise);
+    QCOMPARE(map.b->orientation(0), int(Enums::OrientationCounterClockwise));
+    QCOMPARE(map.b1->orientation(0), 1);
+    QCOMPARE(map.undoText(), QString("set orientation"));
+
+    // b's branch is arranged around b, away from where the diagonal left b1.
+    const Velto::UIUtil::Vec2D before = map.b1->xy(0);
+    map.frame->selectedIdeasArrange();
+    QVERIFY(!(map.b1->xy(0) == before));
+    QCOMPARE(map.undoText(), QString("Auto-Arrange Branches"));
 }
 
 void TestMindmapViewStructure::visibilityCommands_data()
