@@ -367,6 +367,7 @@ private slots:
     void tableIdeaOpensTheTableEditorWindow();
     void tableEditorOptionsAreEditedInTheOptionsDialog();
     void ctrlFOpensTheFindBarThatSearchesTheMap();
+    void hideAndShowIdeasCloseAndOpenTheSelectedBranch();
     void spellcheckerOptionsChooseTheSubjectDictionary();
     void editMenuTableEntriesFollowTheTableWindow();
     void formatCellsAndTablePropertiesAreOneUndoStepEach();
@@ -2581,4 +2582,66 @@ void TestJourneys::paintIdeaPaintsSendsToTheMapAndSaves()
     });
     JOURNEY(chooseMenu(window, { "Tools", "Options..." }));
     QCOMPARE(script.dialogs().size(), 1);
+}
+
+namespace {
+
+// The live idea titled `title` on the window's map; null when there is none.
+Velto::Document::IdeaNode *ideaTitled(DocWindow *window, const QString &title)
+{
+    Velto::MMView::Canvas *canvas = mapView(window) ? mapView(window)->canvas() : nullptr;
+    for (Velto::MMView::CanvasItem *item :
+        canvas ? canvas->ideaItems() : QVector<Velto::MMView::CanvasItem *>()) {
+        auto *ideaItem = item->toIdeaItem();
+        Velto::Document::IdeaNode *idea = ideaItem ? ideaItem->idea() : nullptr;
+        if (idea && idea->state() == Velto::Document::Node::Live && idea->title() == title)
+            return idea;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// The resize tool bar's "Hide Ideas" closes everything below the selected idea and "Show Ideas" opens
+// the next level again, each one undo step.
+void TestJourneys::hideAndShowIdeasCloseAndOpenTheSelectedBranch()
+{
+    Program program;
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    const QList<QPoint> points = spreadPoints(window);
+    QVERIFY(firstIdeaWaitsForItsTitle(window));
+    JOURNEY(titleNewIdea(window, "Sun"));
+    JOURNEY(makeIdea(window, points.at(1), "Moon"));
+    JOURNEY(makeIdea(window, points.at(4), "Stars"));
+    // Sun -> Moon -> Stars.
+    JOURNEY(clickIdea(window, "Sun"));
+    JOURNEY(clickIdea(window, "Moon", Qt::ShiftModifier));
+    JOURNEY(clickIdea(window, "Moon"));
+    JOURNEY(clickIdea(window, "Stars", Qt::ShiftModifier));
+    QCOMPARE(linkTitles(window).size(), 2);
+    Velto::Document::IdeaNode *moon = ideaTitled(window, "Moon");
+    Velto::Document::IdeaNode *stars = ideaTitled(window, "Stars");
+    QVERIFY(moon && stars);
+    const int layer = mapView(window)->canvas()->layer();
+
+    JOURNEY(clickIdea(window, "Sun"));
+    const auto [hideBar, hide] = toolBarAction(window, QStringLiteral("&Hide Ideas"));
+    QVERIFY(hide);
+    QTRY_VERIFY(hide->isEnabled());
+    QVERIFY(clickWindowButton(hideBar, hide));
+    QCOMPARE(undoSteps(window).last(), QString("Collapse ideas"));
+    QVERIFY(moon->isCollapsed(layer) && stars->isCollapsed(layer));
+
+    const auto [showBar, show] = toolBarAction(window, QStringLiteral("&Show Ideas"));
+    QVERIFY(show);
+    QTRY_VERIFY(show->isEnabled());
+    QVERIFY(clickWindowButton(showBar, show));
+    QCOMPARE(undoSteps(window).last(), QString("Expand ideas"));
+    QVERIFY(!moon->isCollapsed(layer));
+    QVERIFY(stars->isCollapsed(layer));
+
+    JOURNEY(chooseMenu(window, { "Edit", "Undo" }));
+    QVERIFY(moon->isCollapsed(layer));
 }
