@@ -3,6 +3,8 @@
 #include "app/env/appenv.h"
 #include "app/options/optionkeys.h"
 #include "app/views/realcameraview.h"
+#include "document/core/docguard.h"
+#include "document/core/documentobj.h"
 #include "foundation/features/featuremanager.h"
 #include "foundation/kernel/enums.h"
 #include "foundation/settings/variabledef.h"
@@ -364,6 +366,25 @@ void TestCamera::actionFollowsTheFocusedView()
     window.view->accepting = true;
     window.manager->updateButtons();
     QVERIFY(action->isEnabled());
+
+    // Another manager's lock on the document disables the action and refuses photos.
+    Velto::Document::DocumentObj document;
+    Velto::DocLib::DocGuard::setCurrentDocumentResolver(
+        [&document](QObject *) -> Velto::DocLib::Doc * { return &document; });
+    Velto::DocLib::DocGuard other(&window.container, QStringLiteral("OtherManager"));
+    action->trigger();
+    QVERIFY(other.lockDoc());
+    window.manager->docLocked(QStringLiteral("OtherManager"));
+    QVERIFY(!action->isEnabled());
+    const QImage photo(4, 4, QImage::Format_RGB32);
+    QVERIFY(!window.manager->handleImageCaptured(photo));
+    QVERIFY(other.unlockDoc());
+    window.manager->docUnlocked(QStringLiteral("OtherManager"));
+    QVERIFY(action->isEnabled());
+    QVERIFY(window.manager->handleImageCaptured(photo));
+    QCOMPARE(window.view->photos.size(), 1);
+    delete RealCameraManagerSingleton::instance()->existingCamera();
+    Velto::DocLib::DocGuard::setCurrentDocumentResolver(nullptr);
 
     // Without a focused view the action opens nothing.
     QVERIFY(QMetaObject::invokeMethod(

@@ -3,6 +3,8 @@
 #include "app/docks/dockwidgetmanager.h"
 #include "app/env/appenv.h"
 #include "app/options/optionkeys.h"
+#include "app/settings/settingsdialog.h"
+#include "app/settings/settingsuimanager.h"
 #include "foundation/features/featuremanager.h"
 #include "foundation/kernel/enums.h"
 #include "foundation/settings/settings.h"
@@ -11,6 +13,7 @@
 #include "icons/pixmapdatabase.h"
 #include "tools/clipart/cliparticonview.h"
 #include "tools/clipart/clipartviewmanager.h"
+#include "tools/clipart/clipartviewoptionsdialog.h"
 #include "tools/clipart/clipartviewoptionssettingscontainer.h"
 #include "tools/clipart/clipartviewwidget.h"
 #include "widgets/dialogscript.h"
@@ -195,6 +198,7 @@ private slots:
     void paintSavesRefreshOnlyTheShownFolder_data();
     void paintSavesRefreshOnlyTheShownFolder();
     void findByNameShowsHitsAndRereadsAfter();
+    void settingsButtonOpensTheClipartPage();
 };
 
 void TestClipartViewer::initTestCase()
@@ -203,6 +207,7 @@ void TestClipartViewer::initTestCase()
     FeatureManager::create(FeatureManager::VeltoMasterSet);
     Velto::OptionsUI::registerVariableDefs();
     Velto::ClipartViewOptionsUI::registerClipartViewOptions();
+    Velto::ClipartViewOptionsUI::registerClipartViewOptionsPage();
     QVERIFY(options());
     Velto::IconDB::PixmapDatabaseImpl::create(2015);
     Velto::UIUtil::setNamedPixmapLookup(
@@ -718,6 +723,27 @@ void TestClipartViewer::findByNameShowsHitsAndRereadsAfter()
     QVERIFY(browser->iconView()->count() < 31);
     QVERIFY(!browser->isBusyFinding());
     QVERIFY(find->isChecked());
+}
+
+void TestClipartViewer::settingsButtonOpensTheClipartPage()
+{
+    ClipartTree tree;
+    options()->setShowClipartViewer(true);
+    ViewerWindow viewer;
+    Velto::SettingsUI::SettingsUIManager settings(27, &viewer.container);
+    viewer.container.settingsUIManager = &settings;
+    settings.connectManagers();
+    bool onClipartPage = false;
+    DialogScript script;
+    script.handleDialog([&](QDialog *dialog) {
+        auto *options = qobject_cast<Velto::SettingsUI::SettingsDialog *>(dialog);
+        QVERIFY(options);
+        onClipartPage
+            = dynamic_cast<Velto::ClipartViewOptionsUI::ClipartViewOptionsDialog *>(options->currentPage());
+    });
+    QTest::mouseClick(viewer.manager->browser()->button(ClipartViewWidget::SettingsButton), Qt::LeftButton);
+    QCOMPARE(script.dialogs().size(), 1);
+    QVERIFY(onClipartPage);
 }
 
 int main(int argc, char **argv)

@@ -313,7 +313,8 @@ void ClipartViewManager::handleFindToggled(bool on)
         if (language.isEmpty() && VeltoBase::AppEnv::instance())
             language = VeltoBase::AppEnv::instance()->languageCode().left(2);
         worker.languageCode = language;
-        worker.skippedSuffixes = QStringList({ QStringLiteral("ts"), QStringLiteral("bat"), QStringLiteral("qm") });
+        worker.skippedSuffixes
+            = QStringList({ QStringLiteral("ts"), QStringLiteral("bat"), QStringLiteral("qm") });
         int hits = 0;
         connect(&worker, &UIUtil::FileSystemWorker::fileFound, browser,
             [&hits, &worker, browser](const QString &file) {
