@@ -723,6 +723,19 @@ void TestClipartViewer::findByNameShowsHitsAndRereadsAfter()
     QVERIFY(browser->iconView()->count() < 31);
     QVERIFY(!browser->isBusyFinding());
     QVERIFY(find->isChecked());
+    QTest::mouseClick(find, Qt::LeftButton);
+
+    // A large tree gives at most a thousand pictures.
+    const QString large = tree.elsewhere + "/Large";
+    for (int i = 0; i < 1005; ++i)
+        writeFile(QStringLiteral("%1/%2/apple%3.txt").arg(large).arg(i % 5).arg(i));
+    browser->setDirPath(large);
+    {
+        DialogScript script;
+        script.enterText("apple");
+        QTest::mouseClick(find, Qt::LeftButton);
+    }
+    QCOMPARE(browser->iconView()->count(), ClipartViewManager::maximumFindHits);
 }
 
 void TestClipartViewer::settingsButtonOpensTheClipartPage()
