@@ -1163,12 +1163,21 @@ void TestJourneys::zoteroViewerOpensFromTheToolsMenu()
 void TestJourneys::clipartDockFindsAPictureForTheMap()
 {
     using Velto::ClipartView::ClipartViewWidget;
+    using Velto::ClipartViewOptionsUI::ClipartViewOptionsSettingsContainer;
     Program program;
     JOURNEY(program.start());
     DocWindow *window = focusedDocWindow();
     QVERIFY(window);
+    JOURNEY(makeIdea(window, spreadPoints(window).at(2), "Fruit"));
     ClipartViewWidget *browser = window->findChild<ClipartViewWidget *>();
     QVERIFY(browser);
+    // The starter library lies beside the built program, not beside this test.
+    auto *clipart
+        = Velto::VeltoBase::AppEnv::instance()->settingsContainer<ClipartViewOptionsSettingsContainer>(
+            ClipartViewOptionsSettingsContainer::containerId);
+    QVERIFY(clipart);
+    clipart->setClipartViewDefaultFolder(QStringLiteral(VELTO_PROGRAM_DIR "/Resources/Clipart"));
+    QCOMPARE(browser->dirPath(), QStringLiteral(VELTO_PROGRAM_DIR "/Resources/Clipart"));
     auto *dock = qobject_cast<QDockWidget *>(browser->parentWidget());
     QVERIFY(dock);
     QVERIFY(!dock->isVisible());
@@ -1191,9 +1200,9 @@ void TestJourneys::clipartDockFindsAPictureForTheMap()
     const std::unique_ptr<QMimeData> data(view->model()->mimeData({ view->model()->index(0, 0) }));
     QVERIFY(data && data->hasUrls());
     QVERIFY(data->urls().at(0).toLocalFile().endsWith("lemon.png"));
-    const int ideas = ideaTitles(window).size();
     QVERIFY(dropOnMap(window, spreadPoints(window).at(0), data.get()));
-    QVERIFY(QTest::qWaitFor([&] { return ideaTitles(window).size() == ideas + 1; }, waitMs));
+    QVERIFY(QTest::qWaitFor([&] { return ideaTitles(window).size() == 2; }, waitMs));
+    QVERIFY(ideaTitles(window).contains("Fruit"));
 }
 
 void TestJourneys::otherMapProgramsFilesOpenAndDamagedOnesSayWhy()

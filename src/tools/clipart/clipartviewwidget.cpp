@@ -95,10 +95,10 @@ QString titlePrefix()
     ClipartViewOptionsUI::ClipartViewOptionsSettingsContainer *options = clipartOptions();
     if (!options || options->clipartViewDefaultFolder().isEmpty())
         return QString();
-    QDir folder(options->clipartViewDefaultFolder());
-    if (!folder.cdUp())
-        return QString();
-    return QDir::toNativeSeparators(folder.absolutePath());
+    // By name: the folder need not exist (yet) for its title to be right.
+    const QString folder = QDir::cleanPath(QDir(options->clipartViewDefaultFolder()).absolutePath());
+    const QString parent = QFileInfo(folder).absolutePath();
+    return parent == folder ? QString() : QDir::toNativeSeparators(parent);
 }
 
 } // namespace
