@@ -10,6 +10,8 @@ packages=(
     # program libraries
     qtbase5-dev libqt5svg5-dev qtmultimedia5-dev libqt5texttospeech5-dev libqt5networkauth5-dev
     libhunspell-dev hunspell-en-us zlib1g-dev
+    # run time: the camera window's back end (Qt's camera plug-in needs GStreamer's camerabin element)
+    libqt5multimedia5-plugins gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
     # an offline speech engine for narration (no daemon needed); its smoke test runs in CI
     qtspeech5-flite-plugin
     # the spelling tests check against the British dictionary, with the hunspell command as the oracle

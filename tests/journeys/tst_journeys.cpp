@@ -55,7 +55,9 @@
 #include "textedit/texteditmainwidget.h"
 #include "textedit/texteditrc.h"
 #include "textedit/texteditsettingscontainer.h"
+#include "tools/clipart/cliparticonview.h"
 #include "tools/clipart/clipartviewoptionssettingscontainer.h"
+#include "tools/clipart/clipartviewwidget.h"
 #include "tools/help/helpmanager.h"
 #include "tools/help/helpviewerclient.h"
 #include "tools/scribble/scribblecanvas.h"
@@ -350,6 +352,7 @@ private slots:
     void tableActionsWaitForATable();
     void clipartViewerOptionsAreEditedInTheOptionsDialog();
     void zoteroViewerOpensFromTheToolsMenu();
+    void clipartDockFindsAPictureForTheMap();
     void otherMapProgramsFilesOpenAndDamagedOnesSayWhy();
     void textEditorOptionsAreEditedInTheOptionsDialog();
     void phraseBankIsOfferedInToolsAndOptions();
@@ -1157,6 +1160,53 @@ void TestJourneys::zoteroViewerOpensFromTheToolsMenu()
     }
     JOURNEY(chooseMenu(window, { "Tools", "Zotero" }));
     QVERIFY(QTest::qWaitFor([&] { return !dock->isVisible(); }, waitMs));
+}
+
+// Tools > Clipart shows the clip-art dock on the starter library; a student zooms in, finds "lemon"
+// and drags the picture onto the map, where it becomes an idea.
+void TestJourneys::clipartDockFindsAPictureForTheMap()
+{
+    using Velto::ClipartView::ClipartViewWidget;
+    using Velto::ClipartViewOptionsUI::ClipartViewOptionsSettingsContainer;
+    Program program;
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    JOURNEY(makeIdea(window, spreadPoints(window).at(2), "Fruit"));
+    ClipartViewWidget *browser = window->findChild<ClipartViewWidget *>();
+    QVERIFY(browser);
+    // The starter library lies beside the built program, not beside this test.
+    auto *clipart
+        = Velto::VeltoBase::AppEnv::instance()->settingsContainer<ClipartViewOptionsSettingsContainer>(
+            ClipartViewOptionsSettingsContainer::containerId);
+    QVERIFY(clipart);
+    clipart->setClipartViewDefaultFolder(QStringLiteral(VELTO_PROGRAM_DIR "/Resources/Clipart"));
+    QCOMPARE(browser->dirPath(), QStringLiteral(VELTO_PROGRAM_DIR "/Resources/Clipart"));
+    auto *dock = qobject_cast<QDockWidget *>(browser->parentWidget());
+    QVERIFY(dock);
+    QVERIFY(!dock->isVisible());
+    JOURNEY(chooseMenu(window, { "Tools", "Clipart" }));
+    QVERIFY(QTest::qWaitFor([&] { return dock->isVisible(); }, waitMs));
+    QCOMPARE(dock->windowTitle(), QString("Clipart"));
+    Velto::ClipartView::ClipartIconView *view = browser->iconView();
+    QVERIFY(QTest::qWaitFor([&] { return view->count() > 0; }, waitMs));
+
+    const int side = view->fileIconSize().width();
+    QTest::mouseClick(browser->button(ClipartViewWidget::ZoomInButton), Qt::LeftButton);
+    QVERIFY(view->fileIconSize().width() > side);
+    {
+        DialogScript script;
+        script.enterText("lemon");
+        QTest::mouseClick(browser->button(ClipartViewWidget::FindButton), Qt::LeftButton);
+        QCOMPARE(script.textInputs().size(), 1);
+    }
+    QCOMPARE(view->count(), 1);
+    const std::unique_ptr<QMimeData> data(view->model()->mimeData({ view->model()->index(0, 0) }));
+    QVERIFY(data && data->hasUrls());
+    QVERIFY(data->urls().at(0).toLocalFile().endsWith("lemon.png"));
+    QVERIFY(dropOnMap(window, spreadPoints(window).at(0), data.get()));
+    QVERIFY(QTest::qWaitFor([&] { return ideaTitles(window).size() == 2; }, waitMs));
+    QVERIFY(ideaTitles(window).contains("Fruit"));
 }
 
 void TestJourneys::otherMapProgramsFilesOpenAndDamagedOnesSayWhy()

@@ -10,6 +10,8 @@
 #include "managers/remote/remotecontrolmanager.h"
 #include "mapview/manager/mindmapviewmanager.h"
 #include "tables/editor/tablemanager.h"
+#include "tools/camera/realcameramanager.h"
+#include "tools/clipart/clipartviewmanager.h"
 #include "tools/help/helpmanager.h"
 #include "tools/phrasebank/phrasebankmanager.h"
 #include "tools/scribble/scribblemanager.h"

@@ -35,6 +35,7 @@
 #include "tables/editor/tablestylesettingssubdialogfactory.h"
 #include "textedit/texteditoptionsdialog.h"
 #include "textedit/texteditsettingscontainer.h"
+#include "tools/camera/realcameraoptionssettingscontainer.h"
 #include "tools/clipart/clipartviewoptionsdialog.h"
 #include "tools/clipart/clipartviewoptionssettingscontainer.h"
 #include "tools/phrasebank/phrasebankmanager.h"
@@ -77,6 +78,7 @@ ProgramParts programParts()
     });
     ClipartViewOptionsUI::registerClipartViewOptions();
     ClipartViewOptionsUI::registerClipartViewOptionsPage();
+    RealCameraOptionsUI::registerRealCameraOptions();
     TextEditOptionsUI::registerTextEditOptions();
     TextEditOptionsUI::registerTextEditOptionsPage();
     RemoteControlOptionsUI::registerDefinitions();

@@ -220,7 +220,7 @@ void ClipartIconView::handleDoubleClicked(QListWidgetItem *item)
         UIUtil::openUrl(QUrl::fromLocalFile(path));
         return;
     }
-    if (info.isDir())
+    if (info.isDir() && (!m_folderGate || m_folderGate(path)))
         setDirPath(path, true);
 }
 

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QFileInfo;
@@ -50,6 +51,9 @@ public:
     // Rebuild the items whenever a display setting changes (the browser sets it while it is shown).
     void setAutoRefresh(bool autoRefresh) { m_autoRefresh = autoRefresh; }
     bool autoRefresh() const { return m_autoRefresh; }
+    // Decides whether a folder opened from the view may be shown; none lets every folder through.
+    using FolderGate = std::function<bool(const QString &path)>;
+    void setFolderGate(FolderGate gate) { m_folderGate = std::move(gate); }
 
     QStringList mimeTypes() const override;
 
@@ -128,6 +132,7 @@ private:
     quint64 m_request = 0;
     bool m_inDoubleClick = false;
     bool m_doubleClickHandled = false;
+    FolderGate m_folderGate;
 };
 
 } // namespace Velto::ClipartView
