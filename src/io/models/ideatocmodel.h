@@ -63,6 +63,8 @@ private:
         Util::HeadingId headingId;
         int level = 1;
         QString title;
+        // The title as the title column sorts it, made once per title instead of per comparison.
+        QString titleKey;
         int ideaWordCount = 0;
         int sectionWordCount = 0;
     };
