@@ -208,7 +208,7 @@ QVariant IdeaTOCModel::data(const QModelIndex &index, int role) const
     case TocNumberColumn:
         return QString::number(row.sequenceNumber);
     case TocIdColumn:
-        return toc->headingIdStyle().format(row.headingId, false, true);
+        return headingStyle(toc).format(row.headingId, false, true);
     case TocTitleColumn:
         return row.title;
     default:
@@ -229,6 +229,21 @@ QVariant IdeaTOCModel::data(const QModelIndex &index, int role) const
     default:
         return QVariant();
     }
+}
+
+const Util::HeadingIdStyle &IdeaTOCModel::headingStyle(const IdeaNode *toc) const
+{
+    // What IdeaNode::headingIdStyle() gives, read for every shown number: parsed only when its text
+    // differs from the last one.
+    const DocumentSettings *settings = toc->documentSettings();
+    const TextViewStyle *style = settings ? settings->textViewStyle() : nullptr;
+    const QString text = style ? style->textViewHeadingStyle() : QString();
+    if (!m_headingStyleParsed || text != m_headingStyleText) {
+        m_headingStyle = style ? Util::HeadingIdStyle(text) : Util::HeadingIdStyle();
+        m_headingStyleText = text;
+        m_headingStyleParsed = true;
+    }
+    return m_headingStyle;
 }
 
 QVariant IdeaTOCModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -3,6 +3,7 @@
 
 #include "document/ideas/ideanode.h"
 #include "document/styles/documentsettings.h"
+#include "document/styles/textviewstyle.h"
 #include "document/styles/tocstyle.h"
 #include "io/models/ideatocmodel.h"
 
@@ -161,16 +162,24 @@ void TestIdeaTOCModel::idsAreTheEntriesOwnNumbers()
 
     const IdeaTOCModel model(children.at(2), 0);
     QCOMPARE(model.rowCount(), 9);
-    QStringList shown;
-    QStringList own;
-    for (int row = 0; row < model.rowCount(); ++row) {
-        const IdeaNode *idea = IdeaNode::toIdeaNode(central->siblingById(model.ideaIdAt(row)));
-        QVERIFY(idea);
-        shown << model.data(model.index(row, 1)).toString();
-        own << idea->numberLabel(0);
-    }
-    QCOMPARE(shown, own);
-    QVERIFY(shown.contains(deep->numberLabel(0)));
+    const auto compareNumbers = [&] {
+        QStringList shown;
+        QStringList own;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const IdeaNode *idea = IdeaNode::toIdeaNode(central->siblingById(model.ideaIdAt(row)));
+            QVERIFY(idea);
+            shown << model.data(model.index(row, 1)).toString();
+            own << idea->numberLabel(0);
+        }
+        QCOMPARE(shown, own);
+        QVERIFY(shown.contains(deep->numberLabel(0)));
+    };
+    compareNumbers();
+    // Another numbering style of the text view shows at once.
+    central->documentSettings()->textViewStyle()->setTextViewHeadingStyle(
+        QStringLiteral("all,A.a.i.1.1.1.1.1.1"));
+    QVERIFY(deep->numberLabel(0).at(0).isLetter());
+    compareNumbers();
 }
 
 void TestIdeaTOCModel::wordCountsAndShares()
