@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 using Velto::Document::DocumentObj;
 using Velto::Document::IdeaNode;
@@ -195,16 +196,22 @@ void benchListOfImages(QWidget *window)
 
 } // namespace
 
+// With names on the command line ("picture", "animation", "contents", "images") only those run, so that
+// a profile can look at one window alone.
 int main(int argc, char **argv)
 {
     const Bench::DocumentApp app(argc, argv);
+    const QStringList chosen = QCoreApplication::arguments().mid(1);
     QWidget window;
     window.resize(1280, 800);
     window.show();
     paintNow();
-    benchLargePicture(&window);
-    benchAnimationSteps(&window);
-    benchContents(&window);
-    benchListOfImages(&window);
+    const std::pair<const char *, void (*)(QWidget *)> benches[]
+        = { { "picture", benchLargePicture }, { "animation", benchAnimationSteps },
+              { "contents", benchContents }, { "images", benchListOfImages } };
+    for (const auto &bench : benches) {
+        if (chosen.isEmpty() || chosen.contains(QLatin1String(bench.first)))
+            bench.second(&window);
+    }
     return 0;
 }

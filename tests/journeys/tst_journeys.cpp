@@ -362,6 +362,7 @@ private slots:
     void misspeltTitleIsUnderlinedAndCorrectedFromItsMenu();
     void wheelWalksFromIdeaToIdea();
     void pictureAndListIdeasOpenTheirEditorWindows();
+    void contentsRowsLeadToTheirIdeasOnTheMap();
     void doubleClickedLinkAndReferenceIdeasOpenTheirEditors();
     void mapToolBarsRestyleTheSelectionAndTheMapMenuFollowsTheMap();
     void editMenuAndFontBarActOnTheMap();
@@ -1690,6 +1691,143 @@ bool doubleClickIdea(DocWindow *window, Velto::Document::IdeaNode *idea)
 }
 
 } // namespace
+
+namespace {
+
+// The row of the list's table whose cell in `column` reads `text`; -1 when none does.
+int tableRow(const QTableView *table, int column, const QString &text)
+{
+    const QAbstractItemModel *model = table->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (model->index(row, column).data().toString() == text)
+            return row;
+    return -1;
+}
+
+// Where the cell lies in the table's viewport, scrolled into view first.
+QPoint tableCellPoint(QTableView *table, int row, int column)
+{
+    const QModelIndex index = table->model()->index(row, column);
+    table->scrollTo(index);
+    return table->visualRect(index).center();
+}
+
+// Whether the idea titled `title` is drawn selected on the map.
+bool shownSelected(DocWindow *window, const QString &title)
+{
+    Velto::MMView::Canvas *canvas = mapView(window) ? mapView(window)->canvas() : nullptr;
+    for (Velto::MMView::CanvasItem *item :
+        canvas ? canvas->ideaItems() : QVector<Velto::MMView::CanvasItem *>()) {
+        auto *ideaItem = item->toIdeaItem();
+        Velto::Document::IdeaNode *idea = ideaItem ? ideaItem->idea() : nullptr;
+        if (idea && idea->state() == Velto::Document::Node::Live && idea->title() == title)
+            return ideaItem->isSelected();
+    }
+    return false;
+}
+
+// Links the idea titled `from` to the idea titled `to` as a person does: a click selects `from`, a
+// Shift-click on `to` links the selection to it. Each step waits until the map shows its outcome,
+// so that a busy machine never has the next click arrive before the program took in the last one.
+// Empty when the link is there, else why it is not.
+QString linkIdeas(DocWindow *window, const QString &from, const QString &to)
+{
+    // An open title editor takes the next click on the map to close itself: a click on an idea opens
+    // one, so it is closed with Escape before the Shift-click, as before the first click.
+    const auto closeTitleEditor = [&] {
+        if (titleEditorOpen(window))
+            pressKey(Qt::Key_Escape);
+        return QTest::qWaitFor([&] { return !titleEditorOpen(window); }, waitMs);
+    };
+    if (!closeTitleEditor())
+        return QStringLiteral("A title editor stays open on the map");
+    if (!clickIdea(window, from))
+        return failure();
+    // The map links what its items show selected, which follows the document's selection a moment
+    // later.
+    const auto fromSelected
+        = [&] { return selectedTitles(window) == QStringList(from) && shownSelected(window, from); };
+    if (!QTest::qWaitFor(fromSelected, waitMs))
+        return QStringLiteral("A click on \"%1\" selected %2").arg(from, selectedTitles(window).join(", "));
+    if (!closeTitleEditor() || !QTest::qWaitFor(fromSelected, waitMs))
+        return QStringLiteral("Closing the title editor of \"%1\" left %2 selected")
+            .arg(from, selectedTitles(window).join(", "));
+    if (!clickIdea(window, to, Qt::ShiftModifier))
+        return failure();
+    const QString link = from + " -> " + to;
+    if (!QTest::qWaitFor([&] { return linkTitles(window).contains(link); }, waitMs))
+        return QStringLiteral("A Shift-click on \"%1\" left the links %2")
+            .arg(to, linkTitles(window).join(", "));
+    return QString();
+}
+
+} // namespace
+
+// A table of contents linked below an idea lists that idea's branch. Double-clicked on the map it
+// opens its window, where a click on a row selects the row's idea alone on the map and a double
+// click leads there too, after the map selected another idea; following rows edits nothing.
+void TestJourneys::contentsRowsLeadToTheirIdeasOnTheMap()
+{
+    using Velto::Document::IdeaNode;
+    Program program;
+    JOURNEY(program.start());
+    if (!Velto::FeatureMan::FeatureManager::isFeatureEnabled(85)
+        || !Velto::FeatureMan::FeatureManager::isFeatureEnabled(148))
+        QSKIP("This product offers no table of contents window");
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    QVERIFY(firstIdeaWaitsForItsTitle(window));
+    JOURNEY(titleNewIdea(window, "Harbour"));
+    const QList<QPoint> points = spreadPoints(window);
+    JOURNEY(makeIdea(window, points.at(0), "Boats"));
+    JOURNEY(makeIdea(window, points.at(1), "Tides"));
+
+    IdeaNode *contents = addKindFromMapMenu(window, "Table of &Contents", IdeaNode::TocIdea, points.at(3));
+    QVERIFY(contents);
+    const QString contentsTitle = contents->title();
+    QVERIFY(!contentsTitle.isEmpty());
+    JOURNEY(closeEditorWindows(window));
+
+    // The branch: the contents hang from Harbour beside the ideas they list.
+    for (const QString &child : { QStringLiteral("Boats"), QStringLiteral("Tides"), contentsTitle }) {
+        const QString why = linkIdeas(window, "Harbour", child);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+    }
+    QCOMPARE(linkTitles(window),
+        sorted({ "Harbour -> Boats", "Harbour -> Tides", "Harbour -> " + contentsTitle }));
+
+    JOURNEY(doubleClickIdea(window, contents));
+    auto *view = shownEditor<Velto::DocUI::IdeaListView>(window, contents);
+    QVERIFY(view);
+    QTableView *table = view->tableView();
+    constexpr int titleColumn = 2;
+    QTRY_VERIFY_WITH_TIMEOUT(tableRow(table, titleColumn, "Tides") >= 0, waitMs);
+    QVERIFY(tableRow(table, titleColumn, "Boats") >= 0);
+    QCOMPARE(tableRow(table, titleColumn, contentsTitle), -1);
+
+    const QStringList steps = undoSteps(window);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+        tableCellPoint(table, tableRow(table, titleColumn, "Tides"), titleColumn));
+    QTRY_COMPARE_WITH_TIMEOUT(selectedTitles(window), QStringList({ "Tides" }), waitMs);
+    QVERIFY(shownSelected(window, "Tides"));
+
+    // The map selects another idea; a person's double click on a row (a click, the second press and
+    // its release) leads back to the row's idea.
+    JOURNEY(activate(window));
+    JOURNEY(clickIdea(window, "Harbour"));
+    QTRY_COMPARE_WITH_TIMEOUT(selectedTitles(window), QStringList({ "Harbour" }), waitMs);
+    QSignalSpy followed(view, &Velto::DocUI::IdeaListView::anchorClicked);
+    const QPoint boats = tableCellPoint(table, tableRow(table, titleColumn, "Boats"), titleColumn);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, boats);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, boats);
+    QTest::mouseRelease(table->viewport(), Qt::LeftButton, Qt::NoModifier, boats);
+    QTRY_VERIFY_WITH_TIMEOUT(!followed.isEmpty(), waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(selectedTitles(window), QStringList({ "Boats" }), waitMs);
+    QVERIFY(shownSelected(window, "Boats"));
+    QVERIFY(!shownSelected(window, "Harbour"));
+    // Following rows edits nothing.
+    QCOMPARE(undoSteps(window), steps);
+}
 
 // A hyperlink idea and a reference idea double-clicked on the map open their editor windows; an
 // address typed into the hyperlink's window is one step of the map that Undo takes back.

@@ -83,16 +83,17 @@ void IdeaListView::finishSetUp(QAbstractItemModel *model)
     m_layout->addWidget(m_tableView);
     m_tableView->setModel(model);
     QHeaderView *header = m_tableView->horizontalHeader();
-    for (int section = 0; section < header->count(); ++section)
-        header->setSectionResizeMode(section, QHeaderView::ResizeToContents);
-    header->setStretchLastSection(true);
     header->show();
     m_tableView->verticalHeader()->hide();
     m_tableView->setSortingEnabled(true);
     m_tableView->sortByColumn(0, Qt::AscendingOrder);
+    // Fitted to their contents only now: each change of the sort indicator above would measure every
+    // column of up to a thousand rows again.
+    for (int section = 0; section < header->count(); ++section)
+        header->setSectionResizeMode(section, QHeaderView::ResizeToContents);
+    header->setStretchLastSection(true);
     connect(m_tableView, &QTableView::doubleClicked, this, &IdeaListView::onTableDoubleClicked);
     connect(m_tableView, &QTableView::clicked, this, &IdeaListView::onTableClicked);
-    rebuildModel();
     // Embedded, the whole list shows in the text view instead of scrolling on its own.
     if (!m_showTitle)
         new UIUtil::TableViewAutoResizer(

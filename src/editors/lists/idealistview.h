@@ -50,7 +50,8 @@ protected:
         ViewMan::LineEditSpellFactory *spelling, const char *tableName);
 
     // Puts the model into the table, sorted ascending by column 0, and connects the table. Called once
-    // by each kind after its own rows (the form's middle part) are in place.
+    // by each kind after its own rows (the form's middle part) are in place, with a model that has
+    // already built its rows: they are not built again here.
     void finishSetUp(QAbstractItemModel *model);
     virtual void rebuildModel() = 0;
     // The title row is read-only while the idea is locked; kinds add their own fields.

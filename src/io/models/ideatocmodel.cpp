@@ -2,13 +2,20 @@
 
 #include "document/core/nodetypes.h"
 #include "document/ideas/ideanode.h"
+#include "document/ideas/ideanodeiterators.h"
+#include "document/links/linknode.h"
 #include "document/styles/documentsettings.h"
 #include "document/styles/textviewstyle.h"
 #include "document/styles/tocstyle.h"
 
 #include <QColor>
+#include <QHash>
+#include <QSet>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace Velto::Document {
 
@@ -34,6 +41,89 @@ const TOCStyle *tocModelStyle(const IdeaNode *idea)
     const DocumentSettings *settings = idea ? idea->documentSettings() : nullptr;
     return settings ? settings->tocStyle() : nullptr;
 }
+
+// The heading numbers of many ideas of one layer, each as IdeaNode::headingId() gives it. A stale
+// number is computed there by climbing to the top of the tree and counting, at every step, the
+// unnumbered neighbours of the parent below the idea's priority: over a whole outline the same climbs
+// and counts repeat for every entry. Here each parent's unnumbered priorities are sorted once and each
+// climb is finished once, so that a table of thousands of entries costs little more than its entries.
+class TocHeadingNumbers
+{
+public:
+    explicit TocHeadingNumbers(int layer)
+        : m_layer(layer)
+    { }
+
+    Util::HeadingId of(const IdeaNode *idea)
+    {
+        // A stored number is read as it is; a deep idea takes the climb of its own, which also knows
+        // the depth where numbering stops (far below this one).
+        if (!idea->isHeadingIdStale(m_layer) || idea->level(m_layer) > deepestSharedLevel)
+            return idea->headingId(m_layer);
+        if (const std::optional<QVector<int>> components = climb(idea))
+            return Util::HeadingId(*components);
+        return idea->headingId(m_layer);
+    }
+
+private:
+    static constexpr int deepestSharedLevel = 64;
+
+    // The idea's place among its parent's numbered neighbours.
+    int component(const IdeaNode *idea, const IdeaNode *parent)
+    {
+        const int priority = idea->priority(m_layer);
+        if (!parent || parent == idea)
+            return priority;
+        auto found = m_unnumbered.find(parent);
+        if (found == m_unnumbered.end()) {
+            QVector<int> priorities;
+            for (IdeaNodeNeighbourConstIterator it = parent->neighbourConstIterator(m_layer); !it.atEnd();
+                 it.next()) {
+                const IdeaNode *neighbour = it.current();
+                if (neighbour && !neighbour->isNumbered(m_layer))
+                    priorities.append(neighbour->priority(m_layer));
+            }
+            std::sort(priorities.begin(), priorities.end());
+            found = m_unnumbered.insert(parent, priorities);
+        }
+        return priority - int(std::lower_bound(found->cbegin(), found->cend(), priority) - found->cbegin());
+    }
+
+    // The components from the top down to `start`, every idea passed on the way kept with its own;
+    // nothing when the way up runs in a circle, which the idea's own climb ends as it always did.
+    std::optional<QVector<int>> climb(const IdeaNode *start)
+    {
+        std::vector<std::pair<const IdeaNode *, int>> chain;
+        QSet<const IdeaNode *> visited;
+        QVector<int> components;
+        for (const IdeaNode *idea = start; idea;) {
+            const auto known = m_climbs.constFind(idea);
+            if (known != m_climbs.cend()) {
+                components = *known;
+                break;
+            }
+            if (visited.contains(idea))
+                return std::nullopt;
+            visited.insert(idea);
+            if (!idea->parentLink(m_layer)) {
+                m_climbs.insert(idea, QVector<int>());
+                break;
+            }
+            const IdeaNode *parent = idea->parentIdea(m_layer);
+            chain.emplace_back(idea, component(idea, parent));
+            idea = parent != idea ? parent : nullptr;
+        }
+        for (auto step = chain.crbegin(); step != chain.crend(); ++step) {
+            components.append(step->second);
+            m_climbs.insert(step->first, components);
+        }
+        return components;
+    }
+
+    int m_layer;
+    QHash<const IdeaNode *, QVector<int>> m_unnumbered;
+    QHash<const IdeaNode *, QVector<int>> m_climbs;
+};
 
 } // namespace
 
@@ -118,7 +208,7 @@ QVariant IdeaTOCModel::data(const QModelIndex &index, int role) const
     case TocNumberColumn:
         return QString::number(row.sequenceNumber);
     case TocIdColumn:
-        return toc->headingIdStyle().format(row.headingId, false, true);
+        return headingStyle(toc).format(row.headingId, false, true);
     case TocTitleColumn:
         return row.title;
     default:
@@ -139,6 +229,21 @@ QVariant IdeaTOCModel::data(const QModelIndex &index, int role) const
     default:
         return QVariant();
     }
+}
+
+const Util::HeadingIdStyle &IdeaTOCModel::headingStyle(const IdeaNode *toc) const
+{
+    // What IdeaNode::headingIdStyle() gives, read for every shown number: parsed only when its text
+    // differs from the last one.
+    const DocumentSettings *settings = toc->documentSettings();
+    const TextViewStyle *style = settings ? settings->textViewStyle() : nullptr;
+    const QString text = style ? style->textViewHeadingStyle() : QString();
+    if (!m_headingStyleParsed || text != m_headingStyleText) {
+        m_headingStyle = style ? Util::HeadingIdStyle(text) : Util::HeadingIdStyle();
+        m_headingStyleText = text;
+        m_headingStyleParsed = true;
+    }
+    return m_headingStyle;
 }
 
 QVariant IdeaTOCModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -235,17 +340,19 @@ void IdeaTOCModel::disconnectIdeas()
 
 void IdeaTOCModel::connectIdea(IdeaNode *idea)
 {
-    connect(idea, qOverload<const QUuid &, const QString &>(&Node::titleChanged), this,
-        &IdeaTOCModel::onIdeaNodeTitleChanged, Qt::UniqueConnection);
+    // The last declared signal first: an idea that nothing listens to yet then makes room for its
+    // listeners once instead of growing that room signal by signal.
+    connect(idea, &IdeaNode::headingIdChanged, this, &IdeaTOCModel::onIdeaNodeHeadingIdChanged,
+        Qt::UniqueConnection);
     connect(idea, &IdeaNode::levelChanged, this, &IdeaTOCModel::onIdeaNodeLevelChanged, Qt::UniqueConnection);
     connect(idea, &IdeaNode::priorityChanged, this, &IdeaTOCModel::onIdeaNodePriorityChanged,
         Qt::UniqueConnection);
-    connect(idea, &IdeaNode::headingIdChanged, this, &IdeaTOCModel::onIdeaNodeHeadingIdChanged,
+    connect(idea, &IdeaNode::subtreeWordCountChanged, this, &IdeaTOCModel::onIdeaNodeSubtreeWordCountChanged,
         Qt::UniqueConnection);
     connect(idea, &IdeaNode::wordCountChanged, this, &IdeaTOCModel::onIdeaNodeWordCountChanged,
         Qt::UniqueConnection);
-    connect(idea, &IdeaNode::subtreeWordCountChanged, this, &IdeaTOCModel::onIdeaNodeSubtreeWordCountChanged,
-        Qt::UniqueConnection);
+    connect(idea, qOverload<const QUuid &, const QString &>(&Node::titleChanged), this,
+        &IdeaTOCModel::onIdeaNodeTitleChanged, Qt::UniqueConnection);
 }
 
 void IdeaTOCModel::rebuild()
@@ -264,14 +371,16 @@ void IdeaTOCModel::rebuild()
         m_connected.append(root);
     }
     const QVector<IdeaNode *> ideas = entryIdeas();
+    TocHeadingNumbers headingIds(m_layer);
     m_rows.reserve(ideas.size());
     for (IdeaNode *idea : ideas) {
         Row row;
         row.id = idea->id();
         row.sequenceNumber = m_rows.size() + 1;
-        row.headingId = idea->headingId(m_layer);
+        row.headingId = headingIds.of(idea);
         row.level = idea->level(m_layer);
         row.title = idea->title();
+        row.titleKey = row.title.toLower();
         row.ideaWordCount = idea->wordCount();
         row.sectionWordCount = idea->subtreeWordCount(m_layer);
         m_rows.append(row);
@@ -301,7 +410,7 @@ void IdeaTOCModel::sortRows(int column, Qt::SortOrder order)
         case TocIdColumn:
             return a.headingId < b.headingId;
         case TocTitleColumn:
-            return a.title.toLower() < b.title.toLower();
+            return a.titleKey < b.titleKey;
         case TocSectionWordsColumn:
             return a.sectionWordCount < b.sectionWordCount;
         case TocShareColumn:
@@ -331,6 +440,7 @@ void IdeaTOCModel::onIdeaNodeTitleChanged(const QUuid &id, const QString &title)
     if (row < 0)
         return;
     m_rows[row].title = title;
+    m_rows[row].titleKey = title.toLower();
     emit dataChanged(index(row, TocTitleColumn), index(row, TocTitleColumn));
     if (m_sortColumn == TocTitleColumn)
         sort(m_sortColumn, m_sortOrder);

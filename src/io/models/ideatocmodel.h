@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QPointer>
+#include <QString>
 #include <QUuid>
 #include <QVector>
 
@@ -63,6 +64,8 @@ private:
         Util::HeadingId headingId;
         int level = 1;
         QString title;
+        // The title as the title column sorts it, made once per title instead of per comparison.
+        QString titleKey;
         int ideaWordCount = 0;
         int sectionWordCount = 0;
     };
@@ -79,6 +82,8 @@ private:
     void updateHeadingId(const QUuid &id, int layer);
     void updateSequenceNumbers();
     bool showsWordCounts(const Row &row) const;
+    // The text view's numbering style of the table's document.
+    const Util::HeadingIdStyle &headingStyle(const IdeaNode *toc) const;
 
     QPointer<IdeaNode> m_tocIdea;
     QPointer<Node> m_treeParent;
@@ -88,6 +93,9 @@ private:
     int m_sortColumn = 0;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     int m_showWordCountMaxLevel = 1;
+    mutable Util::HeadingIdStyle m_headingStyle;
+    mutable QString m_headingStyleText;
+    mutable bool m_headingStyleParsed = false;
     // The ideas this model listens to, the root idea among them.
     QVector<QPointer<IdeaNode>> m_connected;
 };

@@ -3,6 +3,7 @@
 
 #include "document/ideas/ideanode.h"
 #include "document/styles/documentsettings.h"
+#include "document/styles/textviewstyle.h"
 #include "document/styles/tocstyle.h"
 #include "io/models/ideatocmodel.h"
 
@@ -80,6 +81,7 @@ private slots:
     void columnsFollowTheWordCountFeature();
     void headers();
     void rowsAreTheEntriesInOutlineOrder();
+    void idsAreTheEntriesOwnNumbers();
     void wordCountsAndShares();
     void wordCountsStopBelowTheMaximumLevel();
     void sortsAreStable();
@@ -138,6 +140,46 @@ void TestIdeaTOCModel::rowsAreTheEntriesInOutlineOrder()
         tree.model->data(tree.model->index(1, 0), Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask,
         int(Qt::AlignRight));
     QVERIFY(tree.model->data(tree.model->index(1, 2), Qt::BackgroundRole).value<QColor>().isValid());
+}
+
+// The Id column shows each entry's own heading number, also below and beside ideas that take none (a
+// picture, a hidden title), for stored numbers and for numbers still to be worked out.
+void TestIdeaTOCModel::idsAreTheEntriesOwnNumbers()
+{
+    LiveDocument doc;
+    IdeaNode *central = doc.addIdea();
+    central->setCentralIdea_p(0, true, false);
+    const QList<IdeaNode *> children
+        = doc.addChildren(central, { textCode, imageCode, tocCode, textCode, textCode });
+    doc.addChildren(children.at(1), { textCode, textCode });
+    const QList<IdeaNode *> below = doc.addChildren(children.at(3), { imageCode, textCode, textCode });
+    IdeaNode *deep = doc.addChildren(below.at(2), { textCode }).first();
+    children.at(0)->setShowTitleInTextView_p(0, false);
+    below.at(1)->refreshHeadingId(0);
+    QVERIFY(!below.at(1)->isHeadingIdStale(0));
+    QVERIFY(deep->isHeadingIdStale(0));
+    QCOMPARE(deep->headingId(0).count(), 3);
+
+    const IdeaTOCModel model(children.at(2), 0);
+    QCOMPARE(model.rowCount(), 9);
+    const auto compareNumbers = [&] {
+        QStringList shown;
+        QStringList own;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const IdeaNode *idea = IdeaNode::toIdeaNode(central->siblingById(model.ideaIdAt(row)));
+            QVERIFY(idea);
+            shown << model.data(model.index(row, 1)).toString();
+            own << idea->numberLabel(0);
+        }
+        QCOMPARE(shown, own);
+        QVERIFY(shown.contains(deep->numberLabel(0)));
+    };
+    compareNumbers();
+    // Another numbering style of the text view shows at once.
+    central->documentSettings()->textViewStyle()->setTextViewHeadingStyle(
+        QStringLiteral("all,A.a.i.1.1.1.1.1.1"));
+    QVERIFY(deep->numberLabel(0).at(0).isLetter());
+    compareNumbers();
 }
 
 void TestIdeaTOCModel::wordCountsAndShares()
