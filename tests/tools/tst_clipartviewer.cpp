@@ -16,6 +16,8 @@
 #include "tools/clipart/clipartviewoptionsdialog.h"
 #include "tools/clipart/clipartviewoptionssettingscontainer.h"
 #include "tools/clipart/clipartviewwidget.h"
+#include "tools/scribble/scribblemanager.h"
+#include "tools/scribble/scribblewindow.h"
 #include "widgets/dialogscript.h"
 #include "widgets/filedialogscript.h"
 #include "widgets/namedpixmap.h"
@@ -143,17 +145,28 @@ std::unique_ptr<ClipartViewWidget> shownBrowser(Qt::DockWidgetArea area = Qt::Ri
 }
 
 // A document window with the dock manager and the clip-art manager set up as the container does.
+// A window's container with the paint tool's manager beside the viewer's.
+class PaintContainer : public WindowContainer
+{
+public:
+    QObject *managerObject(int id) const override { return id == 18 ? paint : nullptr; }
+    QObject *paint = nullptr;
+};
+
 struct ViewerWindow
 {
-    WindowContainer container;
+    PaintContainer container;
     QMainWindow window;
     QMenu tools;
     QToolBar bar;
     std::unique_ptr<Velto::DockWidgetMan::DockWidgetManager> docks;
+    std::unique_ptr<Velto::Scribble::ScribbleManager> paint;
     std::unique_ptr<ClipartViewManager> manager;
 
     ViewerWindow()
     {
+        paint = std::make_unique<Velto::Scribble::ScribbleManager>(18, &container);
+        container.paint = paint.get();
         container.setDocWindow(&window);
         window.setCentralWidget(new QWidget);
         docks = std::make_unique<Velto::DockWidgetMan::DockWidgetManager>(0, &container);
@@ -195,6 +208,7 @@ private slots:
     void favouritesMenuOrderAddAndClear();
     void managerBuildsActionAndDock();
     void managerFollowsOptions();
+    void thePaintToolOpensAndTellsOfItsSaves();
     void paintSavesRefreshOnlyTheShownFolder_data();
     void paintSavesRefreshOnlyTheShownFolder();
     void findByNameShowsHitsAndRereadsAfter();
@@ -643,6 +657,26 @@ void TestClipartViewer::paintSavesRefreshOnlyTheShownFolder_data()
     QTest::newRow("below it") << "Clipart/Animals/Big/cat.png" << true;
     QTest::newRow("elsewhere") << "Clipart/Food/cat.png" << false;
     QTest::newRow("other letter case") << "Clipart/animals/cat.png" << false;
+}
+
+// The browser's "Painter" button opens the window's paint tool, and the tool's saves reach the browser.
+void TestClipartViewer::thePaintToolOpensAndTellsOfItsSaves()
+{
+    ClipartTree tree;
+    options()->setShowClipartViewer(true);
+    ViewerWindow viewer;
+    ClipartViewWidget *browser = viewer.manager->browser();
+    browser->setDirPath(tree.clipart + "/Animals");
+    QVERIFY(!viewer.paint->scribbleWindow());
+    emit browser->openScribble();
+    QVERIFY(viewer.paint->scribbleWindow());
+    QVERIFY(viewer.paint->scribbleWindow()->isVisible());
+
+    const QString path = native(tree.clipart + "/Animals/painted.png");
+    writePicture(path);
+    QSignalSpy started(browser->iconView(), &ClipartIconView::refreshStarted);
+    emit viewer.paint->fileSaved(path);
+    QVERIFY(!started.isEmpty());
 }
 
 void TestClipartViewer::paintSavesRefreshOnlyTheShownFolder()

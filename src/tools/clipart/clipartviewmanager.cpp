@@ -11,6 +11,7 @@
 #include "icons/icondatabase.h"
 #include "tools/clipart/clipartviewoptionssettingscontainer.h"
 #include "tools/clipart/clipartviewwidget.h"
+#include "tools/scribble/scribblemanager.h"
 #include "widgets/animation/mousecursorhandle.h"
 #include "widgets/filesystemworker.h"
 #include "widgets/messageboxes.h"
@@ -98,12 +99,10 @@ void ClipartViewManager::connectManagers()
 {
     if (!container())
         return;
-    // The paint tool lies beside this one: reached by id and signal name, and only when it announces
-    // its saves.
-    QObject *scribble = container()->managerObject(scribbleManagerId);
-    if (scribble && scribble->metaObject()->indexOfSignal("fileSaved(QString)") >= 0)
-        connect(
-            scribble, SIGNAL(fileSaved(QString)), this, SLOT(handleFileSaved(QString)), Qt::UniqueConnection);
+    if (auto *scribble
+        = qobject_cast<Scribble::ScribbleManager *>(container()->managerObject(scribbleManagerId)))
+        connect(scribble, &Scribble::ScribbleManager::fileSaved, this, &ClipartViewManager::handleFileSaved,
+            Qt::UniqueConnection);
 }
 
 void ClipartViewManager::setupActions(int phase, QMainWindow *window)
@@ -246,9 +245,9 @@ void ClipartViewManager::clipartViewerVisibilityChanged(bool visible)
 
 void ClipartViewManager::handleOpenScribble()
 {
-    QObject *scribble = container() ? container()->managerObject(scribbleManagerId) : nullptr;
-    if (scribble && scribble->metaObject()->indexOfMethod("paintIdea(bool)") >= 0)
-        QMetaObject::invokeMethod(scribble, "paintIdea", Q_ARG(bool, true));
+    if (auto *scribble = qobject_cast<Scribble::ScribbleManager *>(
+            container() ? container()->managerObject(scribbleManagerId) : nullptr))
+        scribble->paintIdea(true);
 }
 
 void ClipartViewManager::handleFileSaved(const QString &path)
