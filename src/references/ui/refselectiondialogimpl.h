@@ -21,8 +21,9 @@ class IdeaNode;
 
 namespace Velto::RefMan {
 
-// A row of the selection dialog's trees: it answers its idea's id for Qt::UserRole while the idea
-// lives, so that an idea deleted while the dialog is open is never chosen.
+// A row of the selection dialog's trees: it answers its idea's id for Qt::UserRole while the idea is
+// in the document (not destroyed, not deleted), so that an idea deleted while the dialog is open is
+// never chosen.
 class IdeaTreeWidgetItem : public QTreeWidgetItem
 {
 public:
