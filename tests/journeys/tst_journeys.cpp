@@ -376,6 +376,7 @@ private slots:
     void editMenuTableEntriesFollowTheTableWindow();
     void formatCellsAndTablePropertiesAreOneUndoStepEach();
     void paintIdeaPaintsSendsToTheMapAndSaves();
+    void addReferenceStandsInTheEditMenuAndWaitsForAText();
 };
 
 void TestJourneys::ideasLinksUndoSaveAndReopen()
@@ -2358,6 +2359,27 @@ void TestJourneys::formatCellsAndTablePropertiesAreOneUndoStepEach()
     QVERIFY(clickWindowButton(editor->undoToolBar(), editor->action("undo")));
     QCOMPARE(table->cellPadding(), oldPadding);
     QCOMPARE(tableSteps(table), before);
+}
+
+// "Add Ref..." stands in the Edit menu and the Text Actions bar of every window; the map is no text
+// that takes references, so it stays off there.
+void TestJourneys::addReferenceStandsInTheEditMenuAndWaitsForAText()
+{
+    Program program;
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    QAction *entry = menuEntry(window, { "Edit", "Add Ref..." });
+    QVERIFY(entry);
+    QVERIFY(!menuEnabled(window, { "Edit", "Add Ref..." }));
+    bool onTheBar = false;
+    for (QToolBar *bar : window->findChildren<QToolBar *>()) {
+        if (bar->windowTitle() == QStringLiteral("Text Actions") && bar->actions().contains(entry))
+            onTheBar = true;
+    }
+    QVERIFY(onTheBar);
+    QVERIFY(titleNewIdea(window, QStringLiteral("Essay")));
+    QVERIFY(!menuEnabled(window, { "Edit", "Add Ref..." }));
 }
 
 int main(int argc, char **argv)

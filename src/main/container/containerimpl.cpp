@@ -9,6 +9,7 @@
 #include "managers/find/findmanager.h"
 #include "managers/remote/remotecontrolmanager.h"
 #include "mapview/manager/mindmapviewmanager.h"
+#include "references/ui/referencemanager.h"
 #include "tables/editor/tablemanager.h"
 #include "tools/camera/realcameramanager.h"
 #include "tools/clipart/clipartviewmanager.h"

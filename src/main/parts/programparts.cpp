@@ -29,6 +29,7 @@
 #include "references/model/bibrefstruct.h"
 #include "references/service/zoterooptionscontainer.h"
 #include "references/ui/bibsettingssubdialogfactory.h"
+#include "references/ui/refselectiondialogimpl.h"
 #include "tables/editor/tableeditmainwidget.h"
 #include "tables/editor/tableeditoptionsdialog.h"
 #include "tables/editor/tableeditsettingscontainer.h"
@@ -63,6 +64,7 @@ ProgramParts programParts()
     SpeechOptionsUI::registerVariableDefs();
     SpeechOptionsUI::registerSpeechOptionsPage();
     SettingsUI::SettingsUIManager::addPageFactoryCreator(BibSettingsUI::registerSettingsPage);
+    RefMan::installReferenceSelection();
     SettingsUI::SettingsUIManager::addPageFactoryCreator(TableStyleSettingsUI::registerSettingsPage);
     OptionsUI::registerOptionsPages();
     OptionsUI::registerDocumentPages();

@@ -11,6 +11,7 @@
 #include "tables/editor/tableeditrc.h"
 #include "tables/editor/tableeditrcspell.h"
 #include "tables/editor/tableeditsettingscontainer.h"
+#include "tables/editor/tableeditwindowrefview.h"
 #include "tables/editor/tableeditwindowtableview.h"
 #include "widgets/messageboxes.h"
 
@@ -761,8 +762,9 @@ QWidget *createIdeaTableEditorWindow(QWidget *parent, Document::IdeaNode *idea, 
     auto *window = new TableEditMainWidget(idea->document(), resources, table, -1, parent);
     window->setWindowFlags(Qt::Window);
     window->setWindowTitle(title);
-    // The document window's table actions follow this window while it has the focus.
+    // The document window's table actions and "Add Ref" follow this window while it has the focus.
     new TableEditWindowTableView(window, owner);
+    new TableEditWindowRefView(window, idea, owner);
     return window;
 }
 
