@@ -9,6 +9,7 @@
 #include "app/env/appenv.h"
 #include "app/settings/settingsdialog.h"
 #include "app/settings/settingssubdialog.h"
+#include "app/widgetset/digitalstopwatch.h"
 #include "app/widgetset/combobox.h"
 #include "docman/print/printdialogscript.h"
 #include "document/core/doc.h"
@@ -21,6 +22,7 @@
 #include "document/styles/ideamapstyle.h"
 #include "document/styles/imagestyle.h"
 #include "document/styles/tablestyle.h"
+#include "document/styles/testcoachstyle.h"
 #include "document/styles/webexportstyle.h"
 #include "editors/images/ideaimageedit.h"
 #include "editors/links/hyperlinkideaedit.h"
@@ -43,6 +45,10 @@
 #include "mapview/canvas/canvasview.h"
 #include "mapview/view/mindmapviewimpl.h"
 #include "mapview/view/mmviewoptionscontainer.h"
+#include "managers/presentation/presentationcontrol.h"
+#include "managers/presentation/presentationmanager.h"
+#include "managers/testcoach/testcoachcontrol.h"
+#include "managers/testcoach/testcoachmanager.h"
 #include "references/model/bibrefstruct.h"
 #include "references/model/bibutils.h"
 #include "tables/editor/tableedit.h"
@@ -74,6 +80,7 @@
 #include <QDialogButtonBox>
 #include <QDirIterator>
 #include <QDockWidget>
+#include <QProgressBar>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QImageReader>
@@ -368,6 +375,7 @@ private slots:
     void spellcheckerOptionsChooseTheSubjectDictionary();
     void editMenuTableEntriesFollowTheTableWindow();
     void formatCellsAndTablePropertiesAreOneUndoStepEach();
+    void presenterAndTestCoachFromTheToolsMenu();
 };
 
 void TestJourneys::ideasLinksUndoSaveAndReopen()
@@ -2512,4 +2520,57 @@ void TestJourneys::ctrlFOpensTheFindBarThatSearchesTheMap()
     QTest::mouseClick(finder->closeButton(), Qt::LeftButton);
     QVERIFY(finder->isHidden());
     QVERIFY(menuEnabled(window, { "Edit", "Find" }));
+}
+
+void TestJourneys::presenterAndTestCoachFromTheToolsMenu()
+{
+    Program program(QStringList(), QStringLiteral("veltotutor"));
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    QVERIFY(firstIdeaWaitsForItsTitle(window));
+    QVERIFY(titleNewIdea(window, "Sun"));
+    const QList<QPoint> points = spreadPoints(window);
+    QVERIFY(makeIdea(window, points.at(1), "Moon"));
+    QVERIFY(makeIdea(window, points.at(2), "Earth"));
+
+    // Tools > Presenter presents the map with its control panel; Escape ends it.
+    auto *presenter = window->container()->presentationManager;
+    JOURNEY(chooseMenu(window, { "Tools", "Presenter" }));
+    QVERIFY(presenter->presenterAction()->isChecked());
+    QVERIFY(presenter->dockWindow() && presenter->dockWindow()->isVisible());
+    Velto::PresentationMan::PresentationControl *panel = presenter->control();
+    QVERIFY(panel);
+    panel->nextButton()->click();
+    panel->stopButton()->setFocus();
+    JOURNEY(pressKey(Qt::Key_Escape));
+    QTRY_VERIFY_WITH_TIMEOUT(!presenter->presenterAction()->isChecked(), waitMs);
+    QVERIFY(presenter->dockWindow()->isHidden());
+    QVERIFY(!window->fullScreen());
+
+    // Tools > Run Test Coach counts the document's time down while ideas are ticked done.
+    auto *document = Velto::Document::DocumentObj::asDocumentObj(window->doc());
+    document->documentSettings()->testCoachStyle()->setTotalTime(300);
+    QList<Velto::Document::IdeaNode *> ideas;
+    for (Velto::Document::Node *node : document->documentNode()->childNodes()) {
+        if (auto *idea = Velto::Document::IdeaNode::toIdeaNode(node))
+            ideas << idea;
+    }
+    QCOMPARE(ideas.size(), 3);
+    for (Velto::Document::IdeaNode *idea : ideas)
+        idea->setExamPoints(10);
+    auto *coach = window->container()->testCoachManager;
+    JOURNEY(chooseMenu(window, { "Tools", "Run Test Coach" }));
+    QVERIFY(coach->runAction()->isChecked());
+    Velto::TestCoachMan::TestCoachControl *control = coach->control();
+    QVERIFY(control && control->isVisible());
+    QMetaObject::invokeMethod(control->stopwatch()->timer(), "timeout");
+    QCOMPARE(control->stopwatch()->secs(), 299);
+    ideas.first()->setTaskDone(true);
+    QCOMPARE(control->progressBar()->maximum(), 30);
+    QCOMPARE(control->progressBar()->value(), 10);
+    QCOMPARE(ideas.last()->remainingSeconds(), 149);
+    control->stopButton()->click();
+    QVERIFY(!coach->runAction()->isChecked());
+    QVERIFY(control->isHidden());
 }

@@ -7,9 +7,12 @@
 #include "main/container/placeholdermanagers.h"
 #include "managers/edit/editmanager.h"
 #include "managers/find/findmanager.h"
+#include "managers/presentation/presentationmanager.h"
 #include "managers/remote/remotecontrolmanager.h"
+#include "managers/testcoach/testcoachmanager.h"
 #include "mapview/manager/mindmapviewmanager.h"
 #include "tables/editor/tablemanager.h"
+#include "textview/textviewmanager.h"
 #include "tools/help/helpmanager.h"
 #include "tools/phrasebank/phrasebankmanager.h"
 
