@@ -118,6 +118,7 @@ TestPresentation::Opened TestPresentation::open(int ideaCount)
         IdeaNode *idea = IdeaNode::toIdeaNode(opened.document->documentNode()->childById(id));
         idea->setState_p(Velto::Document::Node::Live);
         idea->setTitle_p(QStringLiteral("Idea %1").arg(i + 1));
+        idea->setCentralIdea_p(0, true, false);
     }
     opened.window->resize(900, 700);
     opened.window->show();
@@ -232,8 +233,8 @@ void TestPresentation::badStyleValuesAreChecked()
     opened.style->setPresentationAutomatic(true);
     opened.style->setPresentationIdeaWait(0);
     opened.style->setPresentationAnimationTime(-5);
-    opened.style->setPresentationIconSize(Enums::IconSize(9));
-    opened.style->setPresentationControlPanelPosition(Enums::ControlPanelPosition(7));
+    opened.style->setPresentationIconSize(Enums::IconSize(7));
+    opened.style->setPresentationControlPanelPosition(Enums::ControlPanelPosition(-3));
     opened.style->setPresentationUseFullScreen(true);
     opened.manager->presenterAction()->trigger();
     PresentationControl *control = opened.manager->control();
@@ -348,12 +349,12 @@ void TestPresentation::thePageRoundTripsTheStyle()
     QVERIFY(!written->presentationUseFullScreen());
 
     // An icon size outside the table checks no size button and goes back unchanged.
-    style->setPresentationIconSize(Enums::IconSize(9));
+    style->setPresentationIconSize(Enums::IconSize(7));
     page.readSettings(&source);
     for (QRadioButton *button : page.iconSizeRB)
         QVERIFY(!button->isChecked());
     page.writeSettings(&target);
-    QCOMPARE(int(target.presentationStyle()->presentationIconSize()), 9);
+    QCOMPARE(int(target.presentationStyle()->presentationIconSize()), 7);
 }
 
 void TestPresentation::thePageEnablesItsGroups()

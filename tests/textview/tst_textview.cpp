@@ -92,6 +92,7 @@ IdeaNode *TestTextView::addIdea(DocumentObj *document, const QString &title)
         return nullptr;
     idea->setState_p(Velto::Document::Node::Live);
     idea->setTitle_p(title);
+    idea->setCentralIdea_p(0, true, false);
     return idea;
 }
 
