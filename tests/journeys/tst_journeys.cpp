@@ -49,6 +49,7 @@
 #include "managers/presentation/presentationmanager.h"
 #include "managers/testcoach/testcoachcontrol.h"
 #include "managers/testcoach/testcoachmanager.h"
+#include "managers/testcoach/testcoachsettingsdialog.h"
 #include "references/model/bibrefstruct.h"
 #include "references/model/bibutils.h"
 #include "tables/editor/tableedit.h"
@@ -78,6 +79,7 @@
 #include <QCryptographicHash>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QTableWidget>
 #include <QDirIterator>
 #include <QDockWidget>
 #include <QProgressBar>
@@ -2524,6 +2526,7 @@ void TestJourneys::ctrlFOpensTheFindBarThatSearchesTheMap()
 
 void TestJourneys::presenterAndTestCoachFromTheToolsMenu()
 {
+    using Velto::SettingsUI::SettingsDialog;
     Program program(QStringList(), QStringLiteral("veltotutor"));
     JOURNEY(program.start());
     DocWindow *window = focusedDocWindow();
@@ -2542,7 +2545,7 @@ void TestJourneys::presenterAndTestCoachFromTheToolsMenu()
     Velto::PresentationMan::PresentationControl *panel = presenter->control();
     QVERIFY(panel);
     panel->nextButton()->click();
-    panel->stopButton()->setFocus();
+    JOURNEY(activate(window));
     JOURNEY(pressKey(Qt::Key_Escape));
     QTRY_VERIFY_WITH_TIMEOUT(!presenter->presenterAction()->isChecked(), waitMs);
     QVERIFY(presenter->dockWindow()->isHidden());
@@ -2573,4 +2576,27 @@ void TestJourneys::presenterAndTestCoachFromTheToolsMenu()
     control->stopButton()->click();
     QVERIFY(!coach->runAction()->isChecked());
     QVERIFY(control->isHidden());
+
+    // Test Coach Settings opens the document settings on the test coach's page; OK writes the points.
+    {
+        QString page;
+        DialogScript script;
+        script.handleDialog([&page](QDialog *dialog) {
+            auto *settings = qobject_cast<SettingsDialog *>(dialog);
+            QVERIFY(settings);
+            page = settings->groupBox()->title();
+            auto *coachPage
+                = dynamic_cast<Velto::TestCoachSettingsUI::TestCoachSettingsDialog *>(settings->currentPage());
+            QVERIFY(coachPage);
+            coachPage->ideaTable()->item(0, 2)->setText("25");
+            settings->buttonBox()->button(QDialogButtonBox::Ok)->click();
+        });
+        coach->settingsAction()->trigger();
+        QCOMPARE(script.dialogs().size(), 1);
+        QVERIFY2(page.startsWith("Test Coach"), qPrintable(page));
+    }
+    int examPoints = 0;
+    for (Velto::Document::IdeaNode *idea : ideas)
+        examPoints += idea->examPoints();
+    QCOMPARE(examPoints, 45);
 }

@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolBar>
@@ -167,7 +168,9 @@ void TestPresentation::startStopStartReusesOneDock()
     QCOMPARE(dock->windowTitle(), QString("Presentation Control"));
     QVERIFY(dock->isVisible());
     QCOMPARE(control->stopButton()->toolTip(), QString("Stop Presentation"));
-    QCOMPARE(control->stopButton()->shortcut(), QKeySequence(Qt::Key_Escape));
+    auto *escape = control->stopButton()->findChild<QShortcut *>("stopShortcut");
+    QVERIFY(escape);
+    QCOMPARE(escape->key(), QKeySequence(Qt::Key_Escape));
 
     presenter->trigger();
     QVERIFY(!presenter->isChecked());

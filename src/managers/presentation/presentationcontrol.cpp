@@ -10,6 +10,7 @@
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 
@@ -62,7 +63,12 @@ void PresentationControl::init(Qt::DockWidgetArea area)
     }
     if (!m_stop) {
         m_stop = makeButton(tr("Stop Presentation"), "stop");
-        m_stop->setShortcut(QKeySequence(tr("Esc")));
+        // The panel floats in a window of its own: Escape in the presented window must reach it too.
+        // The shortcut lives only while the panel is shown.
+        auto *escape
+            = new QShortcut(QKeySequence(tr("Esc")), m_stop, nullptr, nullptr, Qt::ApplicationShortcut);
+        escape->setObjectName(QStringLiteral("stopShortcut"));
+        connect(escape, &QShortcut::activated, m_stop, &QToolButton::click);
         connect(m_stop, &QToolButton::clicked, this, &PresentationControl::handleStopClicked);
     }
     if (!m_next) {

@@ -16,6 +16,7 @@
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace Velto::TestCoachMan {
 
@@ -67,7 +68,11 @@ TestCoachControl::TestCoachControl(QMainWindow *window)
     m_start = makeButton(content, "playback", tr("Start"));
     m_pause = makeButton(content, "pause", tr("Pause"));
     m_stop = makeButton(content, "stopsign", tr("Stop"));
-    m_stop->setShortcut(QKeySequence(tr("Esc")));
+    // The control floats in a window of its own: Escape in the document window must reach it too.
+    // The shortcut lives only while the control is shown.
+    auto *escape = new QShortcut(QKeySequence(tr("Esc")), m_stop, nullptr, nullptr, Qt::ApplicationShortcut);
+    escape->setObjectName(QStringLiteral("stopShortcut"));
+    connect(escape, &QShortcut::activated, m_stop, &QPushButton::click);
     m_pause->setEnabled(false);
     m_stop->setEnabled(false);
     for (QPushButton *button : { m_start, m_pause, m_stop })
