@@ -11,6 +11,7 @@
 #include "document/core/documentobj.h"
 #include "document/core/layerednode.h"
 #include "document/ideas/ideanode.h"
+#include "document/links/linknode.h"
 #include "document/styles/documentsettings.h"
 #include "document/styles/testcoachstyle.h"
 #include "document/undo/documentundostack.h"
@@ -56,8 +57,10 @@ private slots:
     void timeIsSharedByPoints();
     void aRunStartsByClearingTheDoneMarksInOneStep();
     void pauseAndStartResume();
+    void negativePointsCountAsNone();
     void closingTheControlEndsTheRun();
     void thePageListsTheIdeas();
+    void sectionsSortByNumber();
     void pointEditsWaitForApply_data();
     void pointEditsWaitForApply();
     void thePageKeepsTheTotalTime();
@@ -224,6 +227,20 @@ void TestTestCoach::pauseAndStartResume()
     QVERIFY(control->isHidden());
 }
 
+void TestTestCoach::negativePointsCountAsNone()
+{
+    // Points from a damaged file.
+    const Opened opened = open({ 10, -40 });
+    opened.document->documentSettings()->testCoachStyle()->setTotalTime(100);
+    opened.manager->runAction()->trigger();
+    TestCoachControl *control = opened.manager->control();
+    QCOMPARE(control->progressBar()->maximum(), 10);
+    QCOMPARE(opened.ideas.at(0)->remainingSeconds(), 100);
+    QCOMPARE(opened.ideas.at(1)->remainingSeconds(), 0);
+    TestCoachSettingsDialog page(opened.document);
+    QCOMPARE(page.totalPointsEdit()->text(), QString("10"));
+}
+
 void TestTestCoach::closingTheControlEndsTheRun()
 {
     const Opened opened = open({ 1 });
@@ -255,6 +272,35 @@ void TestTestCoach::thePageListsTheIdeas()
         timeShown = timeShown || table->item(row, 3)->text() == "01:02:05";
     QVERIFY(timeShown);
     QCOMPARE(page.totalPointsEdit()->text(), QString("7"));
+}
+
+void TestTestCoach::sectionsSortByNumber()
+{
+    // A central idea with eleven children numbered 1. to 11.
+    const Opened opened = open(QVector<int>(12, 1).toList());
+    IdeaNode *central = opened.ideas.first();
+    central->setCentralIdea_p(0, true, false);
+    for (int i = 1; i < opened.ideas.size(); ++i) {
+        IdeaNode *child = opened.ideas.at(i);
+        Velto::Document::LinkNode::addLinkBetween(
+            opened.document->documentNode(), 0, central->id(), child->id());
+        child->setPriority_p(0, i);
+        child->setLevel_p(0, 1);
+    }
+    TestCoachSettingsDialog page(opened.document);
+    QTableWidget *table = page.ideaTable();
+    QCOMPARE(table->rowCount(), 12);
+    int rowOf2 = -1;
+    int rowOf10 = -1;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QString section = table->item(row, 0)->text();
+        if (section.startsWith("2"))
+            rowOf2 = row;
+        if (section.startsWith("10"))
+            rowOf10 = row;
+    }
+    QVERIFY2(rowOf2 >= 0 && rowOf10 >= 0, "every idea has its section number");
+    QVERIFY(rowOf2 < rowOf10);
 }
 
 void TestTestCoach::pointEditsWaitForApply_data()
