@@ -9,8 +9,8 @@
 #include "app/env/appenv.h"
 #include "app/settings/settingsdialog.h"
 #include "app/settings/settingssubdialog.h"
-#include "app/widgetset/digitalstopwatch.h"
 #include "app/widgetset/combobox.h"
+#include "app/widgetset/digitalstopwatch.h"
 #include "docman/print/printdialogscript.h"
 #include "document/core/doc.h"
 #include "document/core/documentobj.h"
@@ -37,6 +37,11 @@
 #include "language/speech/speechmanagersingleton.h"
 #include "language/spelling/spellchecker.h"
 #include "language/spelling/spellsettingscontainer.h"
+#include "managers/presentation/presentationcontrol.h"
+#include "managers/presentation/presentationmanager.h"
+#include "managers/testcoach/testcoachcontrol.h"
+#include "managers/testcoach/testcoachmanager.h"
+#include "managers/testcoach/testcoachsettingsdialog.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasideanode.h"
 #include "mapview/canvas/canvasideatitleedit.h"
@@ -45,11 +50,6 @@
 #include "mapview/canvas/canvasview.h"
 #include "mapview/view/mindmapviewimpl.h"
 #include "mapview/view/mmviewoptionscontainer.h"
-#include "managers/presentation/presentationcontrol.h"
-#include "managers/presentation/presentationmanager.h"
-#include "managers/testcoach/testcoachcontrol.h"
-#include "managers/testcoach/testcoachmanager.h"
-#include "managers/testcoach/testcoachsettingsdialog.h"
 #include "references/model/bibrefstruct.h"
 #include "references/model/bibutils.h"
 #include "tables/editor/tableedit.h"
@@ -79,10 +79,8 @@
 #include <QCryptographicHash>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QTableWidget>
 #include <QDirIterator>
 #include <QDockWidget>
-#include <QProgressBar>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QImageReader>
@@ -93,6 +91,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -100,6 +99,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -2585,8 +2585,8 @@ void TestJourneys::presenterAndTestCoachFromTheToolsMenu()
             auto *settings = qobject_cast<SettingsDialog *>(dialog);
             QVERIFY(settings);
             page = settings->groupBox()->title();
-            auto *coachPage
-                = dynamic_cast<Velto::TestCoachSettingsUI::TestCoachSettingsDialog *>(settings->currentPage());
+            auto *coachPage = dynamic_cast<Velto::TestCoachSettingsUI::TestCoachSettingsDialog *>(
+                settings->currentPage());
             QVERIFY(coachPage);
             coachPage->ideaTable()->item(0, 2)->setText("25");
             settings->buttonBox()->button(QDialogButtonBox::Ok)->click();
