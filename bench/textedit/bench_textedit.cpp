@@ -128,7 +128,7 @@ void benchWindow()
     window.handleFindClicked(QStringLiteral("tulip"), Velto::FindMan::FinderToolBar::All);
     paintNow();
     Bench::report("window marks all matches" + size, markWatch);
-    std::printf("matches marked: %d\n", int(window.editor()->extraSelections().size()));
+    std::printf("marks on screen: %d\n", int(window.editor()->extraSelections().size()));
 }
 
 } // namespace

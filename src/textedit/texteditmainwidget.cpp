@@ -14,6 +14,7 @@
 #include "widgets/filedialog.h"
 #include "widgets/messageboxes.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -28,11 +29,14 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QSaveFile>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCodec>
 #include <QTextDocument>
 #include <QTextStream>
 #include <QToolBar>
+
+#include <algorithm>
 
 namespace Velto::TextEditUI {
 
@@ -123,6 +127,11 @@ TextEditMainWidget::TextEditMainWidget(UIUtil::ResourceContainer *resources, QTe
     connect(m_editor, &QTextEdit::copyAvailable, this, &TextEditMainWidget::copyAvailableSlot);
     connect(m_editor, &QTextEdit::undoAvailable, this, &TextEditMainWidget::undoAvailableSlot);
     connect(m_editor, &QTextEdit::redoAvailable, this, &TextEditMainWidget::redoAvailableSlot);
+    connect(m_editor->verticalScrollBar(), &QScrollBar::valueChanged, this,
+        &TextEditMainWidget::markVisibleMatches);
+    connect(m_editor->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+        &TextEditMainWidget::markVisibleMatches);
+    connect(m_editor, &QTextEdit::textChanged, this, &TextEditMainWidget::markVisibleMatches);
     connect(m_editor, qOverload<const QString &>(&TextEditRC::anchorClicked), this,
         &TextEditMainWidget::onAnchorClicked);
     connect(m_editor, qOverload<const QString &>(&TextEditRC::anchorDoubleClicked), this,
@@ -854,19 +863,8 @@ void TextEditMainWidget::handleFindClicked(const QString &what, int how)
         if (what.isEmpty())
             return;
         // Searched on the document so the editor's cursor and scroll position stay put.
-        QList<QTextEdit::ExtraSelection> marks;
-        QTextDocument *document = m_editor->document();
-        QTextCursor found = document->find(what, 0, flags);
-        while (!found.isNull()) {
-            QTextEdit::ExtraSelection mark;
-            mark.cursor = found;
-            mark.format.setBackground(m_markBackground);
-            mark.format.setForeground(m_markText);
-            mark.format.setProperty(QTextFormat::FullWidthSelection, true);
-            marks.append(mark);
-            found = document->find(what, found, flags);
-        }
-        m_editor->setExtraSelections(marks);
+        m_findMatches = UIUtil::findAllMatches(m_editor->document(), what, flags);
+        markVisibleMatches();
         return;
     }
     if (!(how & FindMan::FinderToolBar::Forward))
@@ -877,8 +875,61 @@ void TextEditMainWidget::handleFindClicked(const QString &what, int how)
 
 void TextEditMainWidget::handleFindClearClicked()
 {
+    m_findMatches.clear();
     if (m_editor)
         m_editor->setExtraSelections({});
+}
+
+void TextEditMainWidget::markVisibleMatches()
+{
+    if (!m_editor || m_findMatches.isEmpty())
+        return;
+    auto from = m_findMatches.cbegin();
+    auto to = m_findMatches.cend();
+    // A hidden editor has no screen to go by: it gets every mark.
+    if (m_editor->isVisible()) {
+        // Blocks found by their laid-out place (Qt's hit test misreads points in the margins); a
+        // screen above and below is marked too, as blocks in table cells do not go strictly down.
+        QTextDocument *document = m_editor->document();
+        QAbstractTextDocumentLayout *layout = document->documentLayout();
+        const int height = m_editor->viewport()->height();
+        const int top = m_editor->verticalScrollBar()->value() - height;
+        const int bottom = top + 3 * height;
+        const auto blockBefore = [document, layout](auto isBefore) {
+            int low = 0, high = document->blockCount();
+            while (low < high) {
+                const int middle = (low + high) / 2;
+                const QRectF place = layout->blockBoundingRect(document->findBlockByNumber(middle));
+                if (place.isValid() && isBefore(place))
+                    low = middle + 1;
+                else
+                    high = middle;
+            }
+            return low;
+        };
+        const int firstBlock = blockBefore([top](const QRectF &place) { return place.bottom() < top; });
+        const int endBlock = blockBefore([bottom](const QRectF &place) { return place.top() <= bottom; });
+        const int first = document->findBlockByNumber(firstBlock).position();
+        const QTextBlock after = document->findBlockByNumber(endBlock);
+        const int last = after.isValid() ? after.position() : document->characterCount();
+        from = std::lower_bound(from, to, first,
+            [](const QTextCursor &match, int position) { return match.selectionEnd() < position; });
+        to = std::lower_bound(from, to, last,
+            [](const QTextCursor &match, int position) { return match.selectionStart() < position; });
+    }
+    QList<QTextEdit::ExtraSelection> marks;
+    for (auto match = from; match != to; ++match) {
+        // A match whose text was deleted or replaced since marks nothing.
+        if (!match->hasSelection())
+            continue;
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = *match;
+        mark.format.setBackground(m_markBackground);
+        mark.format.setForeground(m_markText);
+        mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+        marks.append(mark);
+    }
+    m_editor->setExtraSelections(marks);
 }
 
 } // namespace Velto::TextEditUI

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QPointer>
 #include <QTextCharFormat>
+#include <QTextCursor>
 #include <QToolBar>
 #include <QUuid>
 
@@ -125,6 +126,10 @@ public slots:
     virtual void handleFindClearClicked();
 
 protected:
+    // Marks the found matches that lie on screen; called again whenever the text moves under the
+    // viewport. Qt shapes a line again for every mark it is given, so thousands would take seconds.
+    void markVisibleMatches();
+
     void closeEvent(QCloseEvent *event) override;
 
     // Subclasses add their own links tool bar.
@@ -168,6 +173,8 @@ private:
     QString m_readableFilter, m_htmlFilter, m_rtfFilter, m_wordFilter, m_textFilter, m_allFilter;
     QColor m_markText = Qt::black;
     QColor m_markBackground = Qt::yellow;
+    // Every match of the last "find all", in document order; they follow edits like any cursor.
+    QList<QTextCursor> m_findMatches;
 };
 
 } // namespace Velto::TextEditUI

@@ -7,10 +7,28 @@
 #include "document/undo/documentundostack.h"
 #include "document/undo/operationstack.h"
 
+#include <algorithm>
 #include <memory>
+
+#include <sys/resource.h>
 
 // Idea trees as deep as they have ideas, for the tests of the walks that must not recurse.
 namespace ChainDocument {
+
+// A chain this long overflows a stack of 1 MiB (see limitStack) in any walk that recurses per level
+// with frames of more than about 50 bytes: stricter than a chain five times as long on the default
+// 8 MiB, in a fraction of the time.
+constexpr int deepLength = 20000;
+
+// Lowers the limit the main thread's stack may grow to, to 1 MiB; call it before any deep walk.
+inline bool limitStack()
+{
+    rlimit limit {};
+    if (getrlimit(RLIMIT_STACK, &limit) != 0)
+        return false;
+    limit.rlim_cur = std::min<rlim_t>(limit.rlim_cur, 1024 * 1024);
+    return setrlimit(RLIMIT_STACK, &limit) == 0;
+}
 
 // A document of one chain of `length` ideas, each the only child of the one before, built as a reader
 // builds one and then made live; the repair of the tree gives the levels and priorities.

@@ -65,6 +65,8 @@
 #include "tools/clipart/clipartviewoptionssettingscontainer.h"
 #include "tools/help/helpmanager.h"
 #include "tools/help/helpviewerclient.h"
+#include "tools/scribble/scribblecanvas.h"
+#include "tools/scribble/scribblewindow.h"
 #include "widgets/dialogscript.h"
 #include "widgets/filedialogscript.h"
 #include "widgets/models/checklistmodel.h"
@@ -374,10 +376,12 @@ private slots:
     void tableIdeaOpensTheTableEditorWindow();
     void tableEditorOptionsAreEditedInTheOptionsDialog();
     void ctrlFOpensTheFindBarThatSearchesTheMap();
+    void hideAndShowIdeasCloseAndOpenTheSelectedBranch();
     void spellcheckerOptionsChooseTheSubjectDictionary();
     void editMenuTableEntriesFollowTheTableWindow();
     void formatCellsAndTablePropertiesAreOneUndoStepEach();
     void presenterAndTestCoachFromTheToolsMenu();
+    void paintIdeaPaintsSendsToTheMapAndSaves();
 };
 
 void TestJourneys::ideasLinksUndoSaveAndReopen()
@@ -2599,4 +2603,132 @@ void TestJourneys::presenterAndTestCoachFromTheToolsMenu()
     for (Velto::Document::IdeaNode *idea : ideas)
         examPoints += idea->examPoints();
     QCOMPARE(examPoints, 45);
+}
+
+// Tools, Paint Idea opens the paint window; a stroke paints in the pencil's green, Ctrl+I puts the
+// picture into the map as one step of Undo, Ctrl+S saves it as a PNG file, and closing the window
+// unchecks the entry.
+void TestJourneys::paintIdeaPaintsSendsToTheMapAndSaves()
+{
+    using Velto::Scribble::ScribbleWindow;
+    Program program;
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    const int stepsBefore = undoSteps(window).size();
+    JOURNEY(chooseMenu(window, { "Tools", "Paint Idea" }));
+    auto *paint = window->findChild<ScribbleWindow *>();
+    QVERIFY(paint);
+    QVERIFY(QTest::qWaitFor([paint] { return paint->isVisible(); }, waitMs));
+    QCOMPARE(paint->windowTitle(), QString("Paint Idea"));
+    // A tool window counts as active with its owner; a person's click makes it the active one.
+    QApplication::setActiveWindow(paint);
+    QVERIFY(QTest::qWaitFor([paint] { return QApplication::activeWindow() == paint; }, waitMs));
+
+    QWindow *handle = paint->windowHandle();
+    const QPoint from = paint->canvas()->mapTo(paint, QPoint(40, 60));
+    const QPoint to = paint->canvas()->mapTo(paint, QPoint(200, 60));
+    QTest::mousePress(handle, Qt::LeftButton, {}, from);
+    QTest::mouseMove(handle, to);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, to);
+    QCOMPARE(paint->canvas()->image().pixelColor(120, 60), QColor("green"));
+
+    JOURNEY(pressKey(Qt::Key_I, Qt::ControlModifier));
+    QCOMPARE(undoSteps(window).size(), stepsBefore + 1);
+    QVERIFY(!paint->isModified());
+
+    QTemporaryDir folder;
+    {
+        FileDialogScript files;
+        files.chooseFile(folder.filePath("drawing"), "PNG Graphics File (*.png)");
+        JOURNEY(pressKey(Qt::Key_S, Qt::ControlModifier));
+        QCOMPARE(files.requests().size(), 1);
+    }
+    const QImage saved(folder.filePath("drawing.png"));
+    QVERIFY(!saved.isNull());
+    QCOMPARE(saved.pixelColor(120, 60), QColor("green"));
+
+    paint->close();
+    QAction *entry = menuEntry(window, { "Tools", "Paint Idea" });
+    QVERIFY(entry);
+    QVERIFY(!entry->isChecked());
+
+    // The "Painter" page of the options shows the pencil's settings.
+    DialogScript script;
+    script.handleDialog([](QDialog *dialog) {
+        auto *options = qobject_cast<Velto::SettingsUI::SettingsDialog *>(dialog);
+        QVERIFY(options);
+        const int page = options->titles().indexOf("Painter");
+        QVERIFY(page >= 0);
+        QTest::mouseClick(options->buttons().at(page), Qt::LeftButton);
+        auto *penWidth = dialog->findChild<QSpinBox *>("penWidthSpinBox");
+        QVERIFY(penWidth && penWidth->isVisible());
+        QCOMPARE(penWidth->value(), 10);
+        QCOMPARE(dialog->findChild<QComboBox *>("colorComboBox")->count(), 16);
+        options->buttonBox()->button(QDialogButtonBox::Cancel)->click();
+    });
+    JOURNEY(chooseMenu(window, { "Tools", "Options..." }));
+    QCOMPARE(script.dialogs().size(), 1);
+}
+
+namespace {
+
+// The live idea titled `title` on the window's map; null when there is none.
+Velto::Document::IdeaNode *ideaTitled(DocWindow *window, const QString &title)
+{
+    Velto::MMView::Canvas *canvas = mapView(window) ? mapView(window)->canvas() : nullptr;
+    for (Velto::MMView::CanvasItem *item :
+        canvas ? canvas->ideaItems() : QVector<Velto::MMView::CanvasItem *>()) {
+        auto *ideaItem = item->toIdeaItem();
+        Velto::Document::IdeaNode *idea = ideaItem ? ideaItem->idea() : nullptr;
+        if (idea && idea->state() == Velto::Document::Node::Live && idea->title() == title)
+            return idea;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// The resize tool bar's "Hide Ideas" closes everything below the selected idea and "Show Ideas" opens
+// the next level again, each one undo step.
+void TestJourneys::hideAndShowIdeasCloseAndOpenTheSelectedBranch()
+{
+    Program program;
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    const QList<QPoint> points = spreadPoints(window);
+    QVERIFY(firstIdeaWaitsForItsTitle(window));
+    JOURNEY(titleNewIdea(window, "Sun"));
+    JOURNEY(makeIdea(window, points.at(1), "Moon"));
+    JOURNEY(makeIdea(window, points.at(4), "Stars"));
+    // Sun -> Moon -> Stars.
+    JOURNEY(clickIdea(window, "Sun"));
+    JOURNEY(clickIdea(window, "Moon", Qt::ShiftModifier));
+    JOURNEY(clickIdea(window, "Moon"));
+    JOURNEY(clickIdea(window, "Stars", Qt::ShiftModifier));
+    QCOMPARE(linkTitles(window).size(), 2);
+    Velto::Document::IdeaNode *moon = ideaTitled(window, "Moon");
+    Velto::Document::IdeaNode *stars = ideaTitled(window, "Stars");
+    QVERIFY(moon && stars);
+    const int layer = mapView(window)->canvas()->layer();
+
+    JOURNEY(clickIdea(window, "Sun"));
+    const auto [hideBar, hide] = toolBarAction(window, QStringLiteral("&Hide Ideas"));
+    QVERIFY(hide);
+    QTRY_VERIFY(hide->isEnabled());
+    QVERIFY(clickWindowButton(hideBar, hide));
+    QCOMPARE(undoSteps(window).last(), QString("Collapse ideas"));
+    QVERIFY(moon->isCollapsed(layer) && stars->isCollapsed(layer));
+
+    const auto [showBar, show] = toolBarAction(window, QStringLiteral("&Show Ideas"));
+    QVERIFY(show);
+    QTRY_VERIFY(show->isEnabled());
+    QVERIFY(clickWindowButton(showBar, show));
+    QCOMPARE(undoSteps(window).last(), QString("Expand ideas"));
+    QVERIFY(!moon->isCollapsed(layer));
+    QVERIFY(stars->isCollapsed(layer));
+
+    JOURNEY(chooseMenu(window, { "Edit", "Undo" }));
+    QVERIFY(moon->isCollapsed(layer));
 }

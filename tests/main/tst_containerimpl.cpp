@@ -250,8 +250,8 @@ void TestContainerImpl::windowAttachedConnectsMessagesOfTheCommonManagers()
     // The managers with a connection of their own (document, editing, views and the rest) bring it
     // when their modules land.
     QCOMPARE(window->messages,
-        QStringList({ "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "12", "13", "14", "16", "19",
-            "20", "21", "22", "23", "25", "26", "27", "28", "29" }));
+        QStringList({ "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "12", "13", "14", "16", "18",
+            "19", "20", "21", "22", "23", "25", "26", "27", "28", "29" }));
 
     delete window;
     QCOMPARE(container->docWindow(), nullptr);

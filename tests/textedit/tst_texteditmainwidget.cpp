@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProcess>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -93,6 +94,7 @@ private slots:
     void formattingFollowsTheCursor();
     void scriptsExcludeEachOther();
     void markAllHighlightsWholeLines();
+    void markAllOnALongTextMarksWhatIsOnScreen();
     void findNextMovesTheCursor();
     void anchorsToIdeasAreReported_data();
     void anchorsToIdeasAreReported();
@@ -502,6 +504,49 @@ void TestTextEditMainWidget::markAllHighlightsWholeLines()
     QCOMPARE(window->editor()->extraSelections().at(0).format.foreground().color(), QColor(Qt::red));
 
     window->finder()->clear();
+    QVERIFY(window->editor()->extraSelections().isEmpty());
+}
+
+void TestTextEditMainWidget::markAllOnALongTextMarksWhatIsOnScreen()
+{
+    Window window;
+    QStringList lines;
+    for (int i = 0; i < 2000; ++i)
+        lines << QStringLiteral("line %1 of the river").arg(i);
+    window->editor()->setPlainText(lines.join('\n'));
+    window->resize(600, 400);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.widget.get()));
+
+    window->finder()->textBox()->setEditText("river");
+    window->finder()->findAll();
+    const auto markedLines = [&window] {
+        QList<int> numbers;
+        for (const QTextEdit::ExtraSelection &mark : window->editor()->extraSelections())
+            numbers << mark.cursor.blockNumber();
+        return numbers;
+    };
+    QList<int> marked = markedLines();
+    QVERIFY(!marked.isEmpty());
+    QCOMPARE(marked.first(), 0);
+    QVERIFY(marked.size() < 200);
+
+    // Scrolled to the end, the last lines carry the marks; scrolled back, the first again.
+    QScrollBar *bar = window->editor()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    marked = markedLines();
+    QVERIFY(!marked.isEmpty());
+    QCOMPARE(marked.last(), 1999);
+    bar->setValue(0);
+    QCOMPARE(markedLines().first(), 0);
+
+    // A deleted match marks nothing; Clear forgets the rest, also for later scrolling.
+    QTextCursor firstLine(window->editor()->document());
+    firstLine.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    firstLine.removeSelectedText();
+    QVERIFY(!markedLines().contains(0));
+    window->finder()->clear();
+    bar->setValue(bar->maximum());
     QVERIFY(window->editor()->extraSelections().isEmpty());
 }
 

@@ -2,8 +2,7 @@
 
 #include "foundation/text/valuetext.h"
 
-#include <QTextCursor>
-#include <QTextDocument>
+#include <QSignalBlocker>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -65,26 +64,43 @@ void clearFindHighlights(QTextEdit *edit)
         edit->setExtraSelections({});
 }
 
+QList<QTextCursor> findAllMatches(
+    QTextDocument *document, const QString &text, QTextDocument::FindFlags flags)
+{
+    QList<QTextCursor> matches;
+    if (!document || text.isEmpty())
+        return matches;
+    // Outside an edit block every found cursor shapes its line again to remember its column for Up
+    // and Down, which made marking thousands of matches take most of a second. Inside one it does
+    // not; nothing is changed, so the block's end is kept from announcing an edit.
+    const QSignalBlocker quiet(document);
+    QTextCursor batch(document);
+    batch.beginEditBlock();
+    QTextCursor found = document->find(text, 0, flags & ~QTextDocument::FindBackward);
+    while (!found.isNull()) {
+        matches.append(found);
+        found = document->find(text, found, flags & ~QTextDocument::FindBackward);
+    }
+    batch.endEditBlock();
+    return matches;
+}
+
 int highlightAllMatches(QTextEdit *edit, const QString &text, bool caseSensitive, bool wholeWords,
     const QColor &background, const QColor &foreground)
 {
     if (!edit || text.isEmpty())
         return 0;
-    const QTextCursor saved = edit->textCursor();
-    edit->moveCursor(QTextCursor::Start);
-    const QTextDocument::FindFlags flags = findFlags(caseSensitive, wholeWords);
-
     QList<QTextEdit::ExtraSelection> marks;
-    while (edit->find(text, flags)) {
+    for (const QTextCursor &found :
+        findAllMatches(edit->document(), text, findFlags(caseSensitive, wholeWords))) {
         QTextEdit::ExtraSelection mark;
-        mark.cursor = edit->textCursor();
+        mark.cursor = found;
         mark.format.setForeground(QBrush(foreground));
         mark.format.setBackground(QBrush(background));
         mark.format.setProperty(QTextFormat::FullWidthSelection, true);
         marks.append(mark);
     }
     edit->setExtraSelections(marks);
-    edit->setTextCursor(saved);
     return marks.size();
 }
 

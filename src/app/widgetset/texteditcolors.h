@@ -2,7 +2,10 @@
 
 #include <QColor>
 #include <QImage>
+#include <QList>
 #include <QString>
+#include <QTextCursor>
+#include <QTextDocument>
 
 class QTextEdit;
 class QWidget;
@@ -22,6 +25,10 @@ void setTextEditSelectionColors(
 void setTextBackgroundColor(QTextEdit *edit, const QColor &color);
 
 void clearFindHighlights(QTextEdit *edit);
+// Every match of the text in the document, in document order, as selections; the document and the
+// views on it are left alone (no cursor moves, no signals).
+QList<QTextCursor> findAllMatches(
+    QTextDocument *document, const QString &text, QTextDocument::FindFlags flags);
 // Marks every match with an extra selection (replacing earlier marks) and leaves the user's cursor and
 // selection where they were. Returns the number of matches.
 int highlightAllMatches(QTextEdit *edit, const QString &text, bool caseSensitive, bool wholeWords,

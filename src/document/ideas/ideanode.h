@@ -314,6 +314,9 @@ public:
     // Depth-first order within the subtree of root; null at the end.
     IdeaNode *nextInTree(int layer, const IdeaNode *root, bool forward) const;
     static bool selectAdjacentIdea(Node *parentNode, int layer, bool forward);
+    // Moves the selection from the first selected idea to its next (previous) visible sibling on the
+    // layer: the next branch at the same level. False, with the selection untouched, at either end.
+    static bool selectNextBranch(Node *parentNode, int layer, bool forward);
     static bool selectNextIdea(Node *parentNode, int layer, bool skipCollapsed, bool textViewOnly);
     static bool selectPreviousIdea(Node *parentNode, int layer, bool skipCollapsed, bool textViewOnly);
     static bool selectNextIdeaOnLevel(Node *parentNode, int layer, bool skipCollapsed, bool textViewOnly);

@@ -582,6 +582,26 @@ bool IdeaNode::selectAdjacentIdea(Node *parentNode, int layer, bool forward)
     return true;
 }
 
+bool IdeaNode::selectNextBranch(Node *parentNode, int layer, bool forward)
+{
+    IdeaNode *selected = parentNode ? toIdeaNode(parentNode->firstSelectedChild()) : nullptr;
+    IdeaNode *parent = selected ? selected->parentIdea(layer) : nullptr;
+    if (!parent)
+        return false;
+    QVector<IdeaNode *> siblings;
+    for (auto it = parent->neighbourIterator(layer); !it.atEnd(); it.next()) {
+        IdeaNode *child = it.current();
+        if (child && child != parent && child->isVisible(layer))
+            siblings.append(child);
+    }
+    const int target = siblings.indexOf(selected) + (forward ? 1 : -1);
+    if (target < 0 || target >= siblings.size() || siblings.indexOf(selected) < 0)
+        return false;
+    parentNode->clearSelection();
+    siblings.at(target)->setSelected(true);
+    return true;
+}
+
 namespace {
 
 bool walkSelection(

@@ -15,6 +15,7 @@
 #include "textview/textviewmanager.h"
 #include "tools/help/helpmanager.h"
 #include "tools/phrasebank/phrasebankmanager.h"
+#include "tools/scribble/scribblemanager.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>

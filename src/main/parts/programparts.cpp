@@ -41,6 +41,7 @@
 #include "tools/clipart/clipartviewoptionssettingscontainer.h"
 #include "tools/phrasebank/phrasebankmanager.h"
 #include "tools/phrasebank/phrasebankoptionsdialog.h"
+#include "tools/scribble/scribbleoptionsdialog.h"
 
 namespace Velto::VeltoApp {
 
@@ -88,6 +89,7 @@ ProgramParts programParts()
     TableEditOptionsUI::registerTableEditOptionsPage();
     PhraseBankMan::PhraseBankManager::registerVariables();
     PhraseBankOptionsUI::registerPhraseBankOptionsPage();
+    ScribbleOptionsUI::registerScribbleOptions();
     ProgramParts parts;
     parts.makeContainerFactory = [] { return std::make_unique<ContainerFactoryImpl>(); };
     parts.makeDocumentServices = [](const ProductVariant &variant) {

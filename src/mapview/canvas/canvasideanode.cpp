@@ -1149,13 +1149,15 @@ void CanvasIdeaNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *, 
     m_showSubtreeActive = false;
 
     // An idea a few pixels across shows as a patch of its colour: its outline could not be told apart.
+    // A selected one keeps its selection frame round the patch.
     const bool selected = isSelected() && !paintsBareMap();
-    if (!m_rendering && !selected
-        && std::max(totalSize.width(), totalSize.height()) * lod < IdeaNodeSmallestShapePixels) {
+    const bool presentation = root() && root()->mode() == CanvasStateRoot::PresentationMode;
+    if (!m_rendering && std::max(totalSize.width(), totalSize.height()) * lod < IdeaNodeSmallestShapePixels) {
         painter->fillRect(boundingRect(), fillColor());
+        if (selected)
+            paintSelectionFrame(painter, selected, presentation);
         return;
     }
-    const bool presentation = root() && root()->mode() == CanvasStateRoot::PresentationMode;
     const double flatten = root() ? root()->tiltCos() : 1.0;
     // A title too small to read is not drawn at all.
     const double titlePixels

@@ -411,7 +411,9 @@ void CanvasItem::handleIsSelectedChanged(const QUuid &, bool selected)
 {
     if (!liveNode() || isSelected() == selected)
         return;
-    beginChange();
+    // No change of geometry: the toolkit repaints a (de)selected item itself and a link widens its
+    // bounds for its handles as it is selected, so the strokes and shape pictures kept for painting
+    // stay good. That keeps selecting a whole map from working them all out again.
     // The toolkit selects only visible, enabled items.
     if (selected && !isVisible()) {
         setVisible(true);
@@ -420,7 +422,6 @@ void CanvasItem::handleIsSelectedChanged(const QUuid &, bool selected)
     setSelected(selected);
     if (!selected)
         hideTitleEdit(false);
-    endChange();
 }
 
 void CanvasItem::handleIsStyleChanged(const QUuid &, bool on)

@@ -5,15 +5,6 @@
 
 namespace Velto::MMView {
 
-void MindmapViewImpl::setOrientation(Global::Enums::Orientation)
-{ }
-
-void MindmapViewImpl::setSubtreeLayout(Global::Enums::SubtreeLayout)
-{ }
-
-void MindmapViewImpl::setRenumberOrientation(Global::Enums::Orientation)
-{ }
-
 void MindmapViewImpl::setTaskDone(bool)
 { }
 
@@ -39,18 +30,6 @@ void MindmapViewImpl::unlockItems()
 {
     setIsLocked(false);
 }
-
-void MindmapViewImpl::rotateClockwise()
-{ }
-
-void MindmapViewImpl::rotateCounterClockwise()
-{ }
-
-void MindmapViewImpl::mirrorHorizontal()
-{ }
-
-void MindmapViewImpl::mirrorVertical()
-{ }
 
 void MindmapViewImpl::setIsCentral()
 { }
@@ -115,55 +94,7 @@ void MindmapViewImpl::setRenumberCounterClockwise()
     setRenumberOrientation(Global::Enums::OrientationCounterClockwise);
 }
 
-void MindmapViewImpl::changeLinkToReference()
-{ }
-
-void MindmapViewImpl::changeLinkToLink()
-{ }
-
-void MindmapViewImpl::collapseSubtreeIdeas()
-{ }
-
-void MindmapViewImpl::expandSubtreeIdeas()
-{ }
-
-void MindmapViewImpl::expandEntireSubtreeIdeas()
-{ }
-
-bool MindmapViewImpl::canCollapseEverythingButSubtreeIdeas()
-{
-    return false;
-}
-
-void MindmapViewImpl::collapseEverythingButSubtreeIdeas()
-{ }
-
-bool MindmapViewImpl::canCollapseEverythingButNextSubtreeIdeas()
-{
-    return false;
-}
-
-void MindmapViewImpl::collapseEverythingButNextSubtreeIdeas()
-{ }
-
-bool MindmapViewImpl::canCollapseEverythingButPreviousSubtreeIdeas()
-{
-    return false;
-}
-
-void MindmapViewImpl::collapseEverythingButPreviousSubtreeIdeas()
-{ }
-
-void MindmapViewImpl::explode()
-{ }
-
-void MindmapViewImpl::splitIdeas()
-{ }
-
 void MindmapViewImpl::joinIdeas()
-{ }
-
-void MindmapViewImpl::selectedItemsConvertNode(int)
 { }
 
 } // namespace Velto::MMView

@@ -922,8 +922,12 @@ void MindmapViewImpl::selectedItemsEditCloseAction()
 
 void MindmapViewImpl::selectedItemsTitleEditAction()
 {
-    if (Canvas *map = canvas())
-        map->selectedItemsTitleEditAction();
+    Canvas *map = canvas();
+    if (!map || isReadOnly())
+        return;
+    // An editor already open takes what was typed into the document before the new one opens.
+    map->selectedItemsTitleEditCloseAction();
+    map->selectedItemsTitleEditAction();
 }
 
 void MindmapViewImpl::selectedItemsTitleEditCloseAction()

@@ -35,6 +35,7 @@
 
 #include <functional>
 
+class QAction;
 class QGraphicsView;
 class QTextEdit;
 class QTimer;
@@ -560,12 +561,35 @@ public slots:
     virtual void stylePopupActivated(const QUuid &styleId);
     // Title location "invisible" for the selected ideas.
     virtual void hideTitle();
-    // Whether the selected items (their titles) show in the text view; they come with the text-view
-    // commands of the map.
-    virtual void setSelectedItemsShowInTextView(bool) { }
-    virtual void setSelectedItemsShowTitleInTextView(bool) { }
+    // Whether the selected items show in the text view: a link alone, an idea with its whole subtree;
+    // the heading numbers after it follow. The title form acts on the selected ideas only.
+    virtual void setSelectedItemsShowInTextView(bool show);
+    virtual void setSelectedItemsShowTitleInTextView(bool show);
     virtual void hideSelectedItemsInTextView();
     virtual void hideSelectedItemsTitleInTextView();
+    void showSelectedItemsInTextView() { setSelectedItemsShowInTextView(true); }
+    void showSelectedItemsTitleInTextView() { setSelectedItemsShowTitleInTextView(true); }
+    // Collapse (hide) or open (show) the level below every selected idea; the two pairs differ only
+    // in the name of their undo step.
+    virtual void setSubtreeIdeasExpanded(bool expanded);
+    virtual void setSubtreeIdeasVisibility(bool visible);
+    // The selected ideas also show on the layer named by the action's data; nothing for a number
+    // outside the document's layers.
+    virtual void showSelectedIdeasOnLayerActionClicked(QAction *action);
+    // The selected ideas show on the current layer and on no other.
+    virtual void showSelectedIdeasOnlyOnCurrentLayerActionClicked();
+    // Collapses every idea of the selected ideas' trees that lies on no selected branch: off the
+    // path from the idea up to its central idea and outside its subtree.
+    virtual void collapseEverythingButSelectedBranches();
+    // Arranges the subtree of every selected idea with its own layout.
+    virtual void selectedIdeasArrange();
+    // Every selected idea becomes the last entry of its simple list.
+    virtual void setNewEndOfList();
+    // Selected ideas scaled, selected links one step thicker or thinner; factors near 1 count as 1.
+    // Each change is its own undo step.
+    virtual void scale(double factor);
+    // One new idea inside the selected links of one common source: source, new idea, old targets.
+    virtual void insertIdeaIntoLinks();
     void emitSelectionChanged();
     // A left double-click at a quarter of the view's width and height, as a person makes the first
     // idea of an empty map.
@@ -584,8 +608,8 @@ public slots:
     void addLOIIdeaAtPos() { addLOIIdeaAtPos(m_contextPos); }
     void addTableIdeaAtPos() { addTableIdeaAtPos(m_contextPos); }
     void addLOTIdeaAtPos() { addLOTIdeaAtPos(m_contextPos); }
-    // Makes every idea and link of the current layer visible; comes with the visibility commands.
-    virtual void showAllIdeas() { }
+    // Clears the collapsed mark of every idea and link on the current layer.
+    virtual void showAllIdeas();
     void selectedItemsAction() override;
     void selectedItemsEditAction() override;
     void selectedItemsEditCloseAction() override;
@@ -673,6 +697,15 @@ private:
     void selectionCommand(const QString &name, const std::function<void(Document::DrawableNode *)> &edit);
     // The one selected child of the document node; null for none or several.
     Document::Node *singleSelectedChild() const;
+    // The selected ideas, as a snapshot that edits may change under.
+    QVector<QPointer<Document::IdeaNode>> selectedIdeas() const;
+    // The frame of the subtree and text-view commands: nothing without a selection or on a read-only
+    // view; one undo step with the change batch and the wait cursor; `rearrange` adds the arrangement
+    // under continuous auto-arrange inside the step.
+    void runSelectionBatch(const QString &name, bool rearrange, const std::function<void()> &edit);
+    // The shared body of the three show-only commands; `step` is 0 for the selected branch, 1 for the
+    // next and -1 for the previous one.
+    void showOnlyBranch(const QString &name, int step);
 
     // A new idea for another tool, near the idea selected last (the canvas centre), selected and
     // with its action started; a null id when the view refuses edits.

@@ -102,10 +102,17 @@ void TestTextEditColors::highlightKeepsTheCursorAndReplacesMarks()
     cursor.setPosition(4);
     cursor.setPosition(7, QTextCursor::KeepAnchor);
     edit.setTextCursor(cursor);
+    edit.document()->setModified(false);
+    edit.document()->clearUndoRedoStacks();
+    QSignalSpy changes(edit.document(), &QTextDocument::contentsChanged);
 
     QCOMPARE(
         Velto::UIUtil::highlightAllMatches(&edit, QStringLiteral("cat"), false, false, Qt::yellow, Qt::black),
         2);
+    // Marking is no edit: nothing to undo, nothing changed, nobody told of a change.
+    QVERIFY(!edit.document()->isModified());
+    QVERIFY(!edit.document()->isUndoAvailable());
+    QCOMPARE(changes.count(), 0);
     QCOMPARE(edit.textCursor().anchor(), 4);
     QCOMPARE(edit.textCursor().position(), 7);
     QCOMPARE(

@@ -18,11 +18,11 @@ using namespace Velto::Persistence;
 
 // Trees as deep as they have ideas: every walk over them must keep its own stack, since the thread's
 // stack holds a few tens of thousands of frames at most (fewer with the sanitizers' larger frames).
+// The test runs on a small stack, where a shorter chain overflows any recursive walk.
 
 namespace {
 
-// Deep enough to overflow any recursive walk many times over.
-constexpr int chainLength = 100000;
+constexpr int chainLength = ChainDocument::deepLength;
 
 IdeaNode *centralOf(DocumentObj &doc)
 {
@@ -62,6 +62,7 @@ private:
 
 void TestDeepIdeaTrees::initTestCase()
 {
+    QVERIFY(ChainDocument::limitStack());
     QVERIFY(m_dir.isValid());
     const std::unique_ptr<DocumentObj> made = ChainDocument::make(chainLength);
     IdeaNode *central = centralOf(*made);
@@ -132,7 +133,7 @@ void TestDeepIdeaTrees::chainExports()
 
 void TestDeepIdeaTrees::deeplyNestedBodyExportsItsText()
 {
-    // One idea whose text opens a hundred thousand bold elements before its words.
+    // One idea whose text opens tens of thousands of bold elements before its words.
     DocumentObj doc;
     doc.initNewDocument();
     doc.setState(2);
@@ -143,7 +144,7 @@ void TestDeepIdeaTrees::deeplyNestedBodyExportsItsText()
     idea->setState_p(Node::Live);
     idea->setCentralIdea_p(0, true, false);
     idea->setTitle_p(QStringLiteral("nested"));
-    const int depth = 100000;
+    const int depth = chainLength;
     idea->setText_p(QStringLiteral("<html><body><p>") + QStringLiteral("<b>").repeated(depth)
         + QStringLiteral("deep words") + QStringLiteral("</b>").repeated(depth)
         + QStringLiteral(" after</p></body></html>"));

@@ -351,9 +351,9 @@ void TestCanvas::sceneRectFollowsTheCanvasAndCoversTheWindow()
 
 void TestCanvas::aChainDeeperThanTheStackShowsAndArranges()
 {
-    // As deep as the chain that overflowed the stack while reading: showing and arranging it
-    // must not recurse per level either.
-    constexpr int length = 30000;
+    // Deeper than the stack: showing and arranging it must not recurse per level either.
+    QVERIFY(ChainDocument::limitStack());
+    constexpr int length = ChainDocument::deepLength;
     const std::unique_ptr<Velto::Document::DocumentObj> doc = ChainDocument::make(length);
     Canvas canvas(nullptr, nullptr, nullptr, QUuid::createUuid());
     canvas.setDocumentNode(doc->documentNode());

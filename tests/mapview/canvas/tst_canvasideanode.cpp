@@ -1,12 +1,12 @@
 #include "document/livedocument.h"
-#include "document/testdocument.h"
-#include "mapview/canvasitemscene.h"
 #include "document/styles/documentsettings.h"
 #include "document/styles/ideamapstyle.h"
+#include "document/testdocument.h"
 #include "foundation/features/featuremanager.h"
 #include "foundation/geometry/vec2d.h"
 #include "mapview/canvas/canvascreationfade.h"
 #include "mapview/canvas/canvasideanode.h"
+#include "mapview/canvasitemscene.h"
 #include "shapes/outlineshape.h"
 #include "widgets/animation/coloranimation.h"
 #include "widgets/animation/variantanimation.h"
@@ -114,6 +114,7 @@ private slots:
     void repaintsReplayTheShapeUntilItChanges();
     void zoomedRepaintsDrawAsTheShapeDoes_data();
     void zoomedRepaintsDrawAsTheShapeDoes();
+    void smallSelectedIdeasKeepTheirFrame();
     void smallIdeasShowTheirNewLook_data();
     void smallIdeasShowTheirNewLook();
     void turnedViewsDrawTheShapeItself_data();
@@ -369,6 +370,27 @@ void TestCanvasIdeaNode::zoomedRepaintsDrawAsTheShapeDoes()
     const QImage zoomed = renderItem(f.item, size, corner, scale);
     f.item->setRendering(true);
     QCOMPARE(zoomed, renderItem(f.item, size, corner, scale));
+}
+
+// Far out an idea is a patch of its colour; a selected one keeps its selection frame round it, so a
+// whole map selected at once still shows what is selected.
+void TestCanvasIdeaNode::smallSelectedIdeasKeepTheirFrame()
+{
+    IdeaFixture f;
+    Velto::ShapeLib::ShapeRoundedSquare bubble;
+    showAsBlueBubble(f, &bubble);
+    f.item->setSelectedItemColor(Qt::green);
+    f.item->setSelectedItemLineWidth(24);
+    const double scale = 0.08;
+    const QPointF corner = f.item->pos() - QPointF(125, 125);
+    const QSize size(20, 20);
+    const QImage plain = renderItem(f.item, size, corner, scale);
+    f.item->setSelected(true);
+    QVERIFY(f.item->isSelected());
+    const QImage selected = renderItem(f.item, size, corner, scale);
+    QVERIFY(extentOf(plain, isGreen).isEmpty());
+    QVERIFY(!extentOf(selected, isGreen).isEmpty());
+    QVERIFY(!extentOf(selected, isBlue).isEmpty());
 }
 
 void TestCanvasIdeaNode::smallIdeasShowTheirNewLook_data()
