@@ -40,6 +40,8 @@ public:
     ~TextEditRC() override;
 
     UIUtil::ResourceContainer *resources() const { return m_resources; }
+    // The store that images resolve from, for a view whose document is replaced.
+    void setResources(UIUtil::ResourceContainer *resources) { m_resources = resources; }
 
     void setWordCountEnabled(bool on);
     bool wordCountEnabled() const { return m_wordCountEnabled; }

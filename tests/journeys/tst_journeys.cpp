@@ -10,6 +10,7 @@
 #include "app/settings/settingsdialog.h"
 #include "app/settings/settingssubdialog.h"
 #include "app/widgetset/combobox.h"
+#include "app/widgetset/digitalstopwatch.h"
 #include "docman/print/printdialogscript.h"
 #include "document/core/doc.h"
 #include "document/core/documentobj.h"
@@ -21,6 +22,7 @@
 #include "document/styles/ideamapstyle.h"
 #include "document/styles/imagestyle.h"
 #include "document/styles/tablestyle.h"
+#include "document/styles/testcoachstyle.h"
 #include "document/styles/webexportstyle.h"
 #include "editors/images/ideaimageedit.h"
 #include "editors/links/hyperlinkideaedit.h"
@@ -35,6 +37,11 @@
 #include "language/speech/speechmanagersingleton.h"
 #include "language/spelling/spellchecker.h"
 #include "language/spelling/spellsettingscontainer.h"
+#include "managers/presentation/presentationcontrol.h"
+#include "managers/presentation/presentationmanager.h"
+#include "managers/testcoach/testcoachcontrol.h"
+#include "managers/testcoach/testcoachmanager.h"
+#include "managers/testcoach/testcoachsettingsdialog.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasideanode.h"
 #include "mapview/canvas/canvasideatitleedit.h"
@@ -88,6 +95,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -95,6 +103,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -375,6 +384,7 @@ private slots:
     void spellcheckerOptionsChooseTheSubjectDictionary();
     void editMenuTableEntriesFollowTheTableWindow();
     void formatCellsAndTablePropertiesAreOneUndoStepEach();
+    void presenterAndTestCoachFromTheToolsMenu();
     void paintIdeaPaintsSendsToTheMapAndSaves();
     void addReferenceStandsInTheEditMenuAndWaitsForAText();
 };
@@ -2726,6 +2736,83 @@ void TestJourneys::ctrlFOpensTheFindBarThatSearchesTheMap()
     QTest::mouseClick(finder->closeButton(), Qt::LeftButton);
     QVERIFY(finder->isHidden());
     QVERIFY(menuEnabled(window, { "Edit", "Find" }));
+}
+
+void TestJourneys::presenterAndTestCoachFromTheToolsMenu()
+{
+    using Velto::SettingsUI::SettingsDialog;
+    Program program(QStringList(), QStringLiteral("veltotutor"));
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    QVERIFY(firstIdeaWaitsForItsTitle(window));
+    QVERIFY(titleNewIdea(window, "Sun"));
+    const QList<QPoint> points = spreadPoints(window);
+    QVERIFY(makeIdea(window, points.at(1), "Moon"));
+    QVERIFY(makeIdea(window, points.at(2), "Earth"));
+
+    // Tools > Presenter presents the map with its control panel; Escape ends it.
+    auto *presenter = window->container()->presentationManager;
+    JOURNEY(chooseMenu(window, { "Tools", "Presenter" }));
+    QVERIFY(presenter->presenterAction()->isChecked());
+    QVERIFY(presenter->dockWindow() && presenter->dockWindow()->isVisible());
+    Velto::PresentationMan::PresentationControl *panel = presenter->control();
+    QVERIFY(panel);
+    panel->nextButton()->click();
+    JOURNEY(activate(window));
+    JOURNEY(pressKey(Qt::Key_Escape));
+    QTRY_VERIFY_WITH_TIMEOUT(!presenter->presenterAction()->isChecked(), waitMs);
+    QVERIFY(presenter->dockWindow()->isHidden());
+    QVERIFY(!window->fullScreen());
+
+    // Tools > Run Test Coach counts the document's time down while ideas are ticked done.
+    auto *document = Velto::Document::DocumentObj::asDocumentObj(window->doc());
+    document->documentSettings()->testCoachStyle()->setTotalTime(300);
+    QList<Velto::Document::IdeaNode *> ideas;
+    for (Velto::Document::Node *node : document->documentNode()->childNodes()) {
+        if (auto *idea = Velto::Document::IdeaNode::toIdeaNode(node))
+            ideas << idea;
+    }
+    QCOMPARE(ideas.size(), 3);
+    for (Velto::Document::IdeaNode *idea : ideas)
+        idea->setExamPoints(10);
+    auto *coach = window->container()->testCoachManager;
+    JOURNEY(chooseMenu(window, { "Tools", "Run Test Coach" }));
+    QVERIFY(coach->runAction()->isChecked());
+    Velto::TestCoachMan::TestCoachControl *control = coach->control();
+    QVERIFY(control && control->isVisible());
+    QMetaObject::invokeMethod(control->stopwatch()->timer(), "timeout");
+    QCOMPARE(control->stopwatch()->secs(), 299);
+    ideas.first()->setTaskDone(true);
+    QCOMPARE(control->progressBar()->maximum(), 30);
+    QCOMPARE(control->progressBar()->value(), 10);
+    QCOMPARE(ideas.last()->remainingSeconds(), 149);
+    control->stopButton()->click();
+    QVERIFY(!coach->runAction()->isChecked());
+    QVERIFY(control->isHidden());
+
+    // Test Coach Settings opens the document settings on the test coach's page; OK writes the points.
+    {
+        QString page;
+        DialogScript script;
+        script.handleDialog([&page](QDialog *dialog) {
+            auto *settings = qobject_cast<SettingsDialog *>(dialog);
+            QVERIFY(settings);
+            page = settings->groupBox()->title();
+            auto *coachPage = dynamic_cast<Velto::TestCoachSettingsUI::TestCoachSettingsDialog *>(
+                settings->currentPage());
+            QVERIFY(coachPage);
+            coachPage->ideaTable()->item(0, 2)->setText("25");
+            settings->buttonBox()->button(QDialogButtonBox::Ok)->click();
+        });
+        coach->settingsAction()->trigger();
+        QCOMPARE(script.dialogs().size(), 1);
+        QVERIFY2(page.startsWith("Test Coach"), qPrintable(page));
+    }
+    int examPoints = 0;
+    for (Velto::Document::IdeaNode *idea : ideas)
+        examPoints += idea->examPoints();
+    QCOMPARE(examPoints, 45);
 }
 
 // Tools, Paint Idea opens the paint window; a stroke paints in the pencil's green, Ctrl+I puts the

@@ -138,14 +138,14 @@ public:
     QString viewName() override { return objectName(); }
     QPixmap viewPixmap() override { return QPixmap(); }
     void setDisplayScale(double) override { }
-    bool isPresentationView() override { return false; }
     bool canPresent() override { return false; }
-    bool preparePresentation() override { return false; }
+    bool hasPresentationContent() override { return false; }
+    bool setPresentationStyle(Velto::Document::PresentationStyle *) override { return false; }
     bool startPresentation() override { return false; }
     bool stopPresentation() override { return false; }
     bool restartPresentation() override { return false; }
-    bool nextPresentationIdea() override { return false; }
-    bool previousPresentationIdea() override { return false; }
+    bool presentNextIdea() override { return false; }
+    bool presentPreviousIdea() override { return false; }
 };
 
 class PictureFrame : public PlainFrame, public ScribbleView

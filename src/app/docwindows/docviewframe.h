@@ -58,6 +58,9 @@ public:
     // The display scale of the window's screen changed (logical dots per inch / 96).
     virtual void setDisplayScale(double factor) = 0;
 
+    // Every view may be offered the presenter; the rest of the presentation is the view's own.
+    bool canPresent() override { return true; }
+
     VeltoBase::Container *container() const;
     bool isFramed() const { return m_framed; }
     QUuid id() const { return m_id; }

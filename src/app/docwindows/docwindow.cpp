@@ -670,11 +670,6 @@ template <class Ask> bool DocWindow::askMapThenText(Ask ask)
     return mapAnswer;
 }
 
-bool DocWindow::isPresentationView()
-{
-    return true;
-}
-
 bool DocWindow::canPresent()
 {
     DocViewFrame *map = mapFrame();
@@ -684,20 +679,26 @@ bool DocWindow::canPresent()
     return text && text->canPresent();
 }
 
-bool DocWindow::preparePresentation()
+bool DocWindow::hasPresentationContent()
 {
-    Document::DocumentObj *document = Document::DocumentObj::asDocumentObj(doc());
-    Document::DocumentSettings *settings = document ? document->documentSettings().data() : nullptr;
-    Document::PresentationStyle *style = settings ? settings->presentationStyle() : nullptr;
+    DocViewFrame *map = mapFrame();
+    if (map && map->hasPresentationContent())
+        return true;
+    DocViewFrame *text = textFrame();
+    return text && text->hasPresentationContent();
+}
+
+bool DocWindow::setPresentationStyle(Document::PresentationStyle *style)
+{
     if (!style)
         return false;
     m_presentationFullScreen = style->presentationUseFullScreen();
     m_presentationLayout = style->presentationSplitterLayout();
     DocViewFrame *map = mapFrame();
-    if (!map || !map->preparePresentation())
+    if (!map || !map->setPresentationStyle(style))
         return false;
     DocViewFrame *text = textFrame();
-    return text && text->preparePresentation();
+    return text && text->setPresentationStyle(style);
 }
 
 bool DocWindow::startPresentation()
@@ -731,14 +732,14 @@ bool DocWindow::restartPresentation()
     return askMapThenText([](DocViewFrame *f) { return f->restartPresentation(); });
 }
 
-bool DocWindow::nextPresentationIdea()
+bool DocWindow::presentNextIdea()
 {
-    return askMapThenText([](DocViewFrame *f) { return f->nextPresentationIdea(); });
+    return askMapThenText([](DocViewFrame *f) { return f->presentNextIdea(); });
 }
 
-bool DocWindow::previousPresentationIdea()
+bool DocWindow::presentPreviousIdea()
 {
-    return askMapThenText([](DocViewFrame *f) { return f->previousPresentationIdea(); });
+    return askMapThenText([](DocViewFrame *f) { return f->presentPreviousIdea(); });
 }
 
 // ---- layers
@@ -837,34 +838,34 @@ Document::LayeredNode *DocWindow::layeredNode()
 
 // ---- test coach
 
-bool DocWindow::isTestCoachWindow()
+bool DocWindow::canRunTestCoach()
 {
     return true;
 }
 
-bool DocWindow::isTestRunning()
+bool DocWindow::hasTestCoachIdeas()
 {
     for (DocViewFrame *frame : frames()) {
         auto *view = dynamic_cast<TestCoachMan::TestCoachView *>(frame);
-        if (view && view->isTestRunning())
+        if (view && view->hasTestCoachIdeas())
             return true;
     }
     return false;
 }
 
-void DocWindow::setTestCoachMode(int mode)
+void DocWindow::setTestCoachRunning(bool running)
 {
     for (DocViewFrame *frame : frames()) {
         if (auto *view = dynamic_cast<TestCoachMan::TestCoachView *>(frame))
-            view->setTestCoachMode(mode);
+            view->setTestCoachRunning(running);
     }
 }
 
-bool DocWindow::hasIdeasToTest()
+bool DocWindow::testCoachState()
 {
     for (DocViewFrame *frame : frames()) {
         auto *view = dynamic_cast<TestCoachMan::TestCoachView *>(frame);
-        if (view && view->hasIdeasToTest())
+        if (view && view->testCoachState())
             return true;
     }
     return false;

@@ -94,15 +94,18 @@ public:
     void refreshDoc() override;
     void docChanged(DocLib::Doc *oldDoc, DocLib::Doc *newDoc) override;
 
-    // PresentationView: the map view is asked first, the text view second.
-    bool isPresentationView() override;
+    // PresentationView: the map view is asked first, the text view second and only when the map
+    // view said yes.
     bool canPresent() override;
-    bool preparePresentation() override;
+    bool hasPresentationContent() override;
+    // False without a style; otherwise the window keeps the style's full-screen and split layout for
+    // the start.
+    bool setPresentationStyle(Document::PresentationStyle *style) override;
     bool startPresentation() override;
     bool stopPresentation() override;
     bool restartPresentation() override;
-    bool nextPresentationIdea() override;
-    bool previousPresentationIdea() override;
+    bool presentNextIdea() override;
+    bool presentPreviousIdea() override;
 
     // LayerView: passed to the view that owns the layers; without one the window has one layer,
     // "default", and the commands do nothing.
@@ -120,11 +123,11 @@ public:
     void switchToLayer(int layer) override;
     Document::LayeredNode *layeredNode() override;
 
-    // TestCoachWindow.
-    bool isTestCoachWindow() override;
-    bool isTestRunning() override;
-    void setTestCoachMode(int mode) override;
-    bool hasIdeasToTest() override;
+    // TestCoachWindow: passed on to every view that takes part in the test coach.
+    bool canRunTestCoach() override;
+    bool hasTestCoachIdeas() override;
+    void setTestCoachRunning(bool running) override;
+    bool testCoachState() override;
 
     QSize minimumSizeHint() const override;
     QMenu *createPopupMenu() override;

@@ -986,6 +986,11 @@ bool OptionsSettingsContainer::enableTestCoach() const
     return optionValue(Option::EnableTestCoach).toBool();
 }
 
+void OptionsSettingsContainer::setEnableTestCoach(bool value)
+{
+    writeAlways(Option::EnableTestCoach, value);
+}
+
 bool OptionsSettingsContainer::enableZoteroViewer() const
 {
     return optionValue(Option::EnableZoteroViewer).toBool();

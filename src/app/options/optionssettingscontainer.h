@@ -176,6 +176,7 @@ public:
     bool enableUserProfiles() const;
     void setEnableUserProfiles(bool value);
     bool enableTestCoach() const;
+    void setEnableTestCoach(bool value);
     bool enableZoteroViewer() const;
     void setEnableZoteroViewer(bool value);
     bool enableThreeDeeView() const;

@@ -32,10 +32,17 @@ void TestCoachStyle::writeAttributes(QXmlStreamWriter *writer)
 bool TestCoachStyle::readAttributes(const QDomNode &node)
 {
     return readStyleElement(node, [this](const QDomElement &element) {
-        const int seconds = UIUtil::stringToInt(element.attribute(QStringLiteral("totaltime")));
+        const int seconds = qMax(0, UIUtil::stringToInt(element.attribute(QStringLiteral("totaltime"))));
         if (changeValue(m_totalTime, seconds))
             emit testCoachTotalTimeChanged(seconds);
     });
+}
+
+void TestCoachStyle::setTotalTime(int seconds)
+{
+    seconds = qMax(0, seconds);
+    if (changeValue(m_totalTime, seconds))
+        emit testCoachTotalTimeChanged(seconds);
 }
 
 } // namespace Velto::Document

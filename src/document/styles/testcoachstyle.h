@@ -1,6 +1,6 @@
 #pragma once
 
-// The total time of a document's timed test. It changes only when the style is read.
+// The total time of a document's timed test, in seconds.
 
 #include "document/styles/stylebase.h"
 
@@ -24,6 +24,10 @@ public:
 
 signals:
     void testCoachTotalTimeChanged(int seconds);
+
+public slots:
+    // Not an undo step; the document counts as changed. Negative times count as 0.
+    void setTotalTime(int seconds);
 
 private:
     int m_totalTime = 0;

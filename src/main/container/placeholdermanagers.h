@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/docks/dockwidgetmanager.h"
-#include "app/docwindows/docviewframe.h"
 #include "app/docwindows/docwindowmanager.h"
 #include "app/menus/popupmenumanager.h"
 #include "app/opman/operationmanager.h"
@@ -33,44 +32,6 @@
 VELTO_PLACEHOLDER_MANAGER(CameraMan, CameraManager, "CameraManager", VELTO_GUARD | VELTO_MESSAGES)
 VELTO_PLACEHOLDER_MANAGER(IdeaStatusMan, IdeaStatusManager, "IdeaStatusManager", VELTO_GUARD | VELTO_MESSAGES)
 VELTO_PLACEHOLDER_MANAGER(LayerMan, LayerManager, "LayerManager", VELTO_GUARD)
-VELTO_PLACEHOLDER_MANAGER(
-    PresentationMan, PresentationManager, "PresentationManager", VELTO_GUARD | VELTO_MESSAGES)
-VELTO_PLACEHOLDER_MANAGER(TestCoachMan, TestCoachManager, "TestCoachManager", VELTO_GUARD | VELTO_MESSAGES)
-
-namespace Velto::VeltoApp {
-
-// Stands in for a view manager: in phase 0 it registers as the creator of its view, which it makes
-// as an empty frame.
-class ViewPlaceholderManager : public PlaceholderManager, public DocWindowMan::DocViewFrameCreator
-{
-    Q_OBJECT
-
-public:
-    ViewPlaceholderManager(int managerId, VeltoBase::Container *container, const QString &name, int traits,
-        const QString &frameName, const QString &viewName);
-
-    void setupActions(int phase, QMainWindow *window) override;
-    DocWindowMan::DocViewFrame *createDocViewFrame(QWidget *parent, const char *name, Qt::WindowFlags flags,
-        VeltoBase::Container *container, Document::DocumentObj *document) override;
-
-private:
-    QString m_frameName;
-    QString m_viewName;
-};
-
-} // namespace Velto::VeltoApp
-
-namespace Velto::TView {
-
-class TextViewManager : public VeltoApp::ViewPlaceholderManager
-{
-    Q_OBJECT
-
-public:
-    TextViewManager(int managerId, VeltoBase::Container *container);
-};
-
-} // namespace Velto::TView
 
 #undef VELTO_PLACEHOLDER_MANAGER
 #undef VELTO_GUARD

@@ -16,8 +16,10 @@
 #include "language/spelling/spellinginstaller.h"
 #include "language/spelling/spellmanager.h"
 #include "main/container/containerfactoryimpl.h"
+#include "managers/presentation/presentationsettingsdialog.h"
 #include "managers/remote/remotecontroloptionscontainer.h"
 #include "managers/remote/remotecontroloptionsdialog.h"
+#include "managers/testcoach/testcoachsettingsdialog.h"
 #include "mapview/canvas/canvaspaste.h"
 #include "mapview/canvas/gridsettingswidget.h"
 #include "mapview/canvas/ideaeditorregistry.h"
@@ -66,6 +68,8 @@ ProgramParts programParts()
     SettingsUI::SettingsUIManager::addPageFactoryCreator(BibSettingsUI::registerSettingsPage);
     RefMan::installReferenceSelection();
     SettingsUI::SettingsUIManager::addPageFactoryCreator(TableStyleSettingsUI::registerSettingsPage);
+    SettingsUI::SettingsUIManager::addPageFactoryCreator(PresentationSettingsUI::registerSettingsPage);
+    SettingsUI::SettingsUIManager::addPageFactoryCreator(TestCoachSettingsUI::registerSettingsPage);
     OptionsUI::registerOptionsPages();
     OptionsUI::registerDocumentPages();
     MMView::BibReferenceReaders bibReaders;

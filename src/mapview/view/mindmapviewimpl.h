@@ -177,21 +177,18 @@ public:
 
     // PresentationView: the map presented idea by idea in the presentation mode, with the camera
     // saved at the start and brought back at the stop. Neither is an edit of the document.
-    bool isPresentationView() override { return true; }
     bool canPresent() override { return true; }
-    bool hasPresentationContent();
+    bool hasPresentationContent() override;
     // Takes the style's switches and highlight; false for no style.
-    bool setPresentationStyle(Document::PresentationStyle *style);
+    bool setPresentationStyle(Document::PresentationStyle *style) override;
     // The document's presentation style.
-    bool preparePresentation() override;
+    bool preparePresentation();
     bool startPresentation() override;
     // A second stop in a row changes nothing.
     bool stopPresentation() override;
     bool restartPresentation() override;
-    bool presentNextIdea();
-    bool presentPreviousIdea();
-    bool nextPresentationIdea() override { return presentNextIdea(); }
-    bool previousPresentationIdea() override { return presentPreviousIdea(); }
+    bool presentNextIdea() override;
+    bool presentPreviousIdea() override;
     bool isPresenting() const { return m_presenting; }
 
     // MindmapView
@@ -400,11 +397,11 @@ public:
     int preferredOrientation() override;
 
     // TestCoachView: a run shows the ideas' points through the idea-map manager's switch.
-    void setTestCoachRunning(bool running);
-    bool hasTestCoachIdeas();
-    void setTestCoachMode(int mode) override { setTestCoachRunning(mode != 0); }
-    bool hasIdeasToTest() override { return hasTestCoachIdeas(); }
-    bool isTestRunning() override { return m_testCoachRunning; }
+    void setTestCoachRunning(bool running) override;
+    bool hasTestCoachIdeas() override;
+    // Not asked by the test coach; the map keeps no state of its own for it.
+    bool testCoachState() override { return false; }
+    bool isTestCoachRunning() const { return m_testCoachRunning; }
 
     // CanvasState: counts camera updates and passes zoom, tilt, rotation and 3D changes on as signals;
     // a mode change may arrange what sticky-ideas mode collected.

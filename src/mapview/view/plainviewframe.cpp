@@ -36,17 +36,17 @@ QPixmap PlainViewFrame::viewPixmap()
 void PlainViewFrame::setDisplayScale(double)
 { }
 
-bool PlainViewFrame::isPresentationView()
-{
-    return false;
-}
-
 bool PlainViewFrame::canPresent()
 {
     return false;
 }
 
-bool PlainViewFrame::preparePresentation()
+bool PlainViewFrame::hasPresentationContent()
+{
+    return false;
+}
+
+bool PlainViewFrame::setPresentationStyle(Document::PresentationStyle *)
 {
     return false;
 }
@@ -66,12 +66,12 @@ bool PlainViewFrame::restartPresentation()
     return false;
 }
 
-bool PlainViewFrame::nextPresentationIdea()
+bool PlainViewFrame::presentNextIdea()
 {
     return false;
 }
 
-bool PlainViewFrame::previousPresentationIdea()
+bool PlainViewFrame::presentPreviousIdea()
 {
     return false;
 }

@@ -22,14 +22,14 @@ public:
     void setDisplayScale(double factor) override;
 
     // It shows nothing, so it takes no part in presentations.
-    bool isPresentationView() override;
     bool canPresent() override;
-    bool preparePresentation() override;
+    bool hasPresentationContent() override;
+    bool setPresentationStyle(Document::PresentationStyle *style) override;
     bool startPresentation() override;
     bool stopPresentation() override;
     bool restartPresentation() override;
-    bool nextPresentationIdea() override;
-    bool previousPresentationIdea() override;
+    bool presentNextIdea() override;
+    bool presentPreviousIdea() override;
 
 private:
     QString m_viewName;

@@ -66,14 +66,14 @@ public:
     void reload() override { record("reload"); }
     void reset() override { record("reset"); }
 
-    bool isPresentationView() override { return true; }
     bool canPresent() override { return answer("canPresent"); }
-    bool preparePresentation() override { return answer("prepare"); }
+    bool hasPresentationContent() override { return answer("content"); }
+    bool setPresentationStyle(Velto::Document::PresentationStyle *) override { return answer("prepare"); }
     bool startPresentation() override { return answer("start"); }
     bool stopPresentation() override { return answer("stop"); }
     bool restartPresentation() override { return answer("restart"); }
-    bool nextPresentationIdea() override { return answer("next"); }
-    bool previousPresentationIdea() override { return answer("previous"); }
+    bool presentNextIdea() override { return answer("next"); }
+    bool presentPreviousIdea() override { return answer("previous"); }
 
 protected:
     void record(const QString &call)
@@ -119,9 +119,9 @@ public:
 
     int testMode = -1;
     bool running = false;
-    void setTestCoachMode(int mode) override { testMode = mode; }
-    bool hasIdeasToTest() override { return false; }
-    bool isTestRunning() override { return running; }
+    void setTestCoachRunning(bool on) override { testMode = on; }
+    bool hasTestCoachIdeas() override { return false; }
+    bool testCoachState() override { return running; }
 };
 
 // A text frame that follows the master's layer.

@@ -364,7 +364,7 @@ void TestDocWindow::presentationPassesOnAndRestores()
     QStringList &log = FrameRecipe::current().log;
 
     log.clear();
-    QVERIFY(window->preparePresentation());
+    QVERIFY(window->setPresentationStyle(style));
     QCOMPARE(log, (QStringList { "mmview:prepare", "tview:prepare" }));
     QVERIFY(window->startPresentation());
     QVERIFY(!window->fullScreen());
@@ -374,7 +374,7 @@ void TestDocWindow::presentationPassesOnAndRestores()
     // A map frame that says no keeps the text frame out of it.
     frameNamed(window, "mmview")->presentationAnswer = false;
     log.clear();
-    QVERIFY(!window->nextPresentationIdea());
+    QVERIFY(!window->presentNextIdea());
     QCOMPARE(log, QStringList { "mmview:next" });
     QVERIFY(!window->stopPresentation());
     QCOMPARE(window->splitterLayout(), int(Enums::SplitterMapText));
@@ -429,13 +429,13 @@ void TestDocWindow::testCoachAsksTheViews()
           };
     DocWindow *window = openWindow();
     auto *master = static_cast<MasterFrame *>(frameNamed(window, "mmview"));
-    QVERIFY(window->isTestCoachWindow());
-    QVERIFY(!window->isTestRunning());
+    QVERIFY(window->canRunTestCoach());
+    QVERIFY(!window->testCoachState());
     master->running = true;
-    QVERIFY(window->isTestRunning());
-    QVERIFY(!window->hasIdeasToTest());
-    window->setTestCoachMode(4);
-    QCOMPARE(master->testMode, 4);
+    QVERIFY(window->testCoachState());
+    QVERIFY(!window->hasTestCoachIdeas());
+    window->setTestCoachRunning(true);
+    QCOMPARE(master->testMode, 1);
 }
 
 void TestDocWindow::currentViewTextFallsBackToTheOtherFrame()

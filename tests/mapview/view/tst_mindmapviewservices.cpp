@@ -518,7 +518,7 @@ void TestMindmapViewServices::contentQueries()
     QVERIFY(map.frame->hasPresentationContent());
     QVERIFY(map.frame->hasTestCoachIdeas());
     map.frame->setTestCoachRunning(true);
-    QVERIFY(map.frame->isTestRunning());
+    QVERIFY(map.frame->isTestCoachRunning());
 }
 
 QTEST_MAIN(TestMindmapViewServices)

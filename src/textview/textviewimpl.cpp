@@ -1,0 +1,300 @@
+#include "textview/textviewimpl.h"
+
+#include "app/container/container.h"
+#include "document/core/doc.h"
+#include "document/core/documentobj.h"
+#include "document/core/layerednode.h"
+#include "document/core/nodevectoriterator.h"
+#include "document/ideas/ideanode.h"
+#include "document/styles/documentsettings.h"
+#include "document/styles/textviewstyle.h"
+#include "icons/pixmapdatabase.h"
+#include "io/html/documenthtml.h"
+#include "richtext/openurl.h"
+#include "textview/textviewer.h"
+#include "widgets/animation/mousecursorhandle.h"
+
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace Velto::TView {
+
+namespace {
+
+Document::DocumentObj *asDocumentObj(DocLib::Doc *doc)
+{
+    return Document::DocumentObj::asDocumentObj(doc);
+}
+
+} // namespace
+
+TextViewImpl::TextViewImpl(QWidget *parent, const char *name, Qt::WindowFlags flags,
+    VeltoBase::Container *container, DocLib::Doc *doc)
+    : DocWindowMan::DocViewFrame(parent, name, flags, container, true)
+    , TextView(container)
+    , DocLib::DocContainer(doc, DocLib::Doc::ViewFrame)
+    , EditMan::EditView(container)
+    , CameraMan::CameraView(container)
+    , ViewMan::ManagedFocusView(container)
+{
+    if (!name)
+        setObjectName(QStringLiteral("TextViewImpl"));
+    if (IconDB::PixmapDatabase *pixmaps = IconDB::PixmapDatabaseImpl::Instance())
+        m_icon = pixmaps->pixmap(QStringLiteral("TextView"));
+
+    m_viewer = new TextViewer(this, asDocumentObj(doc));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_viewer);
+    setFocusProxy(m_viewer);
+
+    CameraMan::CameraView::trackFocus(this, this, true);
+    TextView::trackFocus(this, this, true);
+    EditMan::EditView::trackFocus(this, this, true);
+    ViewMan::ManagedFocusView::trackFocus(this, this, 1);
+
+    connect(m_viewer, &QTextEdit::selectionChanged, this, &TextViewImpl::handleEditorSelectionChanged);
+    connect(m_viewer, &QTextEdit::selectionChanged, this, &TextViewImpl::selectionChanged);
+    connect(m_viewer, &TextViewer::hyperlinkActivated, this, &TextViewImpl::handleHyperlinkClicked);
+    connect(m_viewer, &TextViewer::ideaAnchorClicked, this, &TextViewImpl::handleAnchorClicked);
+
+    UIUtil::MouseCursorHandle wait;
+    attachDocument(doc);
+}
+
+TextViewImpl::~TextViewImpl() = default;
+
+TextViewer *TextViewImpl::textViewer() const
+{
+    return m_viewer;
+}
+
+QTextEdit *TextViewImpl::viewer() const
+{
+    return m_viewer;
+}
+
+bool TextViewImpl::hasSelection() const
+{
+    return m_viewer && m_viewer->textCursor().hasSelection();
+}
+
+QAbstractScrollArea *TextViewImpl::scrollArea()
+{
+    return m_viewer;
+}
+
+QString TextViewImpl::viewName()
+{
+    return tr("Text View");
+}
+
+QPixmap TextViewImpl::viewPixmap()
+{
+    return m_icon;
+}
+
+void TextViewImpl::reload()
+{
+    if (auto *document = qobject_cast<Document::DocumentObj *>(m_document.data()))
+        connect(document, &Document::DocumentObj::documentChanged, this, &TextViewImpl::documentChanged,
+            Qt::UniqueConnection);
+}
+
+void TextViewImpl::setText(const QString &html)
+{
+    if (!m_viewer)
+        return;
+    m_viewer->setHtml(html);
+    m_showingOther = true;
+}
+
+void TextViewImpl::refreshDoc()
+{
+    attachDocument(doc());
+}
+
+void TextViewImpl::docChanged(DocLib::Doc *, DocLib::Doc *newDoc)
+{
+    attachDocument(newDoc);
+}
+
+void TextViewImpl::attachDocument(DocLib::Doc *doc)
+{
+    if (m_documentNode)
+        disconnect(m_documentNode, nullptr, this, nullptr);
+    if (m_document)
+        disconnect(m_document, nullptr, this, nullptr);
+    Document::DocumentObj *document = asDocumentObj(doc);
+    m_document = document;
+    m_documentNode = document ? document->documentNode() : nullptr;
+    m_viewer->setResources(document);
+    // A new document is always shown, even when its page happens to equal the last one.
+    m_showingOther = true;
+    if (!document) {
+        refresh();
+        return;
+    }
+    Document::DocumentSettings *settings = document->documentSettings().data();
+    if (Document::TextViewStyle *style = settings ? settings->textViewStyle() : nullptr) {
+        m_viewer->setFont(style->textViewTextFont());
+        m_viewer->setCurrentFont(style->textViewTextFont());
+        m_viewer->setTextColor(style->textViewTextColor());
+    }
+    if (m_documentNode)
+        connect(m_documentNode, &Document::Node::selectionChanged, this,
+            &TextViewImpl::handleDocumentSelectionChanged);
+    connect(document, &Document::DocumentObj::documentChanged, this, &TextViewImpl::documentChanged,
+        Qt::UniqueConnection);
+    refresh();
+}
+
+QString TextViewImpl::generatePage() const
+{
+    auto *document = qobject_cast<Document::DocumentObj *>(m_document.data());
+    if (!document || !document->isValidLayer(0))
+        return QString();
+    return Document::toHtml(document, 0, true, true, false, false, false, false);
+}
+
+void TextViewImpl::refresh()
+{
+    UIUtil::MouseCursorHandle wait;
+    const QString page = generatePage();
+    if (page == m_lastHtml && !m_showingOther)
+        return;
+    m_lastHtml = page;
+    m_showingOther = false;
+    m_viewer->setHtml(page);
+}
+
+bool TextViewImpl::canBeSeen() const
+{
+    const QWidget *top = window();
+    if (top && top->isMinimized())
+        return false;
+    return isVisible() && !visibleRegion().isEmpty();
+}
+
+void TextViewImpl::documentChanged(int flags)
+{
+    if (!(flags & pageChangeMask) || !canBeSeen())
+        return;
+    refresh();
+}
+
+void TextViewImpl::handleEditorSelectionChanged()
+{
+    if (!m_viewer || !m_viewer->textCursor().hasSelection() || !m_documentNode)
+        return;
+    // The clearing announces a selection change, which must not scroll the viewer back; the flag
+    // lives only for that announcement, so the next selection on the map scrolls as usual.
+    m_selectionFromViewer = true;
+    m_documentNode->clearSelection();
+    m_selectionFromViewer = false;
+}
+
+void TextViewImpl::handleDocumentSelectionChanged()
+{
+    if (m_selectionFromViewer)
+        return;
+    if (!m_documentNode || !m_viewer)
+        return;
+    Document::IdeaNode *idea = nullptr;
+    for (auto it = m_documentNode->selectedChildIterator(); !it.atEnd() && !idea; it.next())
+        idea = Document::IdeaNode::toIdeaNode(it.current());
+    if (!idea)
+        return;
+    if (m_presenting) {
+        setText(idea->htmlPage(0, false));
+        return;
+    }
+    const QString id = idea->id().toString();
+    // Pages name their headings with the id, with or without the letter h before it.
+    m_viewer->scrollToAnchor(QStringLiteral("h%1").arg(id));
+    m_viewer->scrollToAnchor(id);
+}
+
+void TextViewImpl::handleHyperlinkClicked(const QString &href)
+{
+    UIUtil::openUrl(href);
+}
+
+QUuid TextViewImpl::ideaIdFromAnchor(const QString &anchor)
+{
+    QString text = anchor.trimmed();
+    if (text.startsWith(QLatin1Char('#')))
+        text.remove(0, 1);
+    if (text.startsWith(QLatin1Char('h')))
+        text.remove(0, 1);
+    // Only the braced form: a bare number or word is no idea.
+    if (!text.startsWith(QLatin1Char('{')))
+        return QUuid();
+    return QUuid(text);
+}
+
+void TextViewImpl::handleAnchorClicked(const QString &href)
+{
+    const QUuid id = ideaIdFromAnchor(href);
+    if (id.isNull() || !m_documentNode)
+        return;
+    m_documentNode->clearSelection();
+    if (Document::Node *child = m_documentNode->childById(id))
+        m_documentNode->selectChildren({ child->id() }, false);
+}
+
+void TextViewImpl::editCopy()
+{
+    if (m_viewer)
+        m_viewer->copy();
+}
+
+void TextViewImpl::editSelectAll()
+{
+    if (m_viewer)
+        m_viewer->selectAll();
+}
+
+void TextViewImpl::zoomIn()
+{
+    if (m_viewer)
+        m_viewer->zoomIn();
+}
+
+void TextViewImpl::zoomOut()
+{
+    if (m_viewer)
+        m_viewer->zoomOut();
+}
+
+bool TextViewImpl::hasPresentationContent()
+{
+    if (!m_documentNode)
+        return false;
+    for (Document::Node *child : m_documentNode->childNodes()) {
+        if (Document::IdeaNode::toIdeaNode(child))
+            return true;
+    }
+    return false;
+}
+
+bool TextViewImpl::startPresentation()
+{
+    m_presenting = true;
+    return true;
+}
+
+bool TextViewImpl::stopPresentation()
+{
+    const bool wasPresenting = m_presenting;
+    m_presenting = false;
+    // The presented idea's page gives way to the document's page again.
+    if (wasPresenting && m_showingOther && m_viewer) {
+        m_viewer->setHtml(m_lastHtml);
+        m_showingOther = false;
+    }
+    return true;
+}
+
+} // namespace Velto::TView

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "app/docwindows/docviewframe.h"
+#include "app/viewman/managedfocusview.h"
+#include "app/views/cameraview.h"
+#include "app/views/editview.h"
+#include "document/core/doccontainer.h"
+#include "textview/textview.h"
+
+#include <QPixmap>
+#include <QPointer>
+
+class QTextEdit;
+
+namespace Velto::Document {
+class LayeredNode;
+}
+
+namespace Velto::TView {
+
+class TextViewer;
+
+// The read-only text view of a document window: the whole document as one page (the text export of
+// layer 0) in a read-only viewer. The page is regenerated only for changes that alter the text and
+// only while the view can be seen; an unchanged page leaves the viewer, its scroll position and its
+// selection alone. Selecting an idea on the map scrolls to its heading; clicking an idea link selects
+// the idea; selecting text clears the map's selection. While a presentation runs, the selected idea
+// is shown as a page of its own.
+class TextViewImpl : public DocWindowMan::DocViewFrame,
+                     public TextView,
+                     public DocLib::DocContainer,
+                     public EditMan::EditView,
+                     public CameraMan::CameraView,
+                     public ViewMan::ManagedFocusView
+{
+    Q_OBJECT
+
+public:
+    // The change flags that alter the page: titles, bodies, kinds, order, tree and style changes.
+    static constexpr int pageChangeMask = 0x17E;
+
+    TextViewImpl(QWidget *parent, const char *name, Qt::WindowFlags flags, VeltoBase::Container *container,
+        DocLib::Doc *doc);
+    ~TextViewImpl() override;
+
+    TextViewer *textViewer() const;
+    QTextEdit *viewer() const;
+    bool hasSelection() const;
+    bool isPresenting() const { return m_presenting; }
+    // The page last put in the viewer by refresh().
+    QString lastHtml() const { return m_lastHtml; }
+
+    // DocViewFrame
+    void finishEditing() override { }
+    QAbstractScrollArea *scrollArea() override;
+    QString viewName() override;
+    QPixmap viewPixmap() override;
+    void setDisplayScale(double) override { }
+    void reload() override;
+
+    // TextView: shows the page without taking it as the document's page.
+    void setText(const QString &html) override;
+
+    // DocContainer
+    void refreshDoc() override;
+    void docChanged(DocLib::Doc *oldDoc, DocLib::Doc *newDoc) override;
+
+    // EditView: copying and selecting all; the text is never changed here.
+    bool canCopy() override { return true; }
+    void editCopy() override;
+    bool canSelectAll() override { return true; }
+    void editSelectAll() override;
+
+    // CameraView: the text's size in steps.
+    bool canZoom() override { return true; }
+    void zoomIn() override;
+    void zoomOut() override;
+
+    // PresentationView: the text shows the presented idea's own page; stepping is the map's.
+    bool hasPresentationContent() override;
+    bool setPresentationStyle(Document::PresentationStyle *style) override { return style; }
+    bool startPresentation() override;
+    bool stopPresentation() override;
+    bool restartPresentation() override { return true; }
+    bool presentNextIdea() override { return true; }
+    bool presentPreviousIdea() override { return true; }
+
+    // The idea an anchor text names: "#h{…}", "#{…}", "h{…}" and "{…}" alike; null for any other text.
+    static QUuid ideaIdFromAnchor(const QString &anchor);
+
+signals:
+    void selectionChanged();
+
+public slots:
+    // Regenerates the page; the viewer is touched only when the page differs from the last one.
+    void refresh();
+    void documentChanged(int flags);
+    void handleEditorSelectionChanged();
+    void handleDocumentSelectionChanged();
+    void handleHyperlinkClicked(const QString &href);
+    void handleAnchorClicked(const QString &href);
+
+private:
+    void attachDocument(DocLib::Doc *doc);
+    QString generatePage() const;
+    bool canBeSeen() const;
+
+    QPixmap m_icon;
+    bool m_presenting = false;
+    bool m_selectionFromViewer = false;
+    // The viewer shows something other than m_lastHtml (a page given from outside, a presented idea).
+    bool m_showingOther = true;
+    TextViewer *m_viewer = nullptr;
+    QString m_lastHtml;
+    QPointer<Document::LayeredNode> m_documentNode;
+    QPointer<QObject> m_document;
+};
+
+} // namespace Velto::TView
