@@ -836,9 +836,6 @@ void MindmapViewImpl::fillCanvasContextPieMenu(UIUtil::PieMenu *pie, bool full)
     addPrintToPieMenu(pie);
 }
 
-void MindmapViewImpl::fillSelectionContextMenu(QMenu *, UIUtil::PieMenu *, bool, bool, bool)
-{ }
-
 void MindmapViewImpl::showCanvasContextMenu(const QPoint &globalPos)
 {
     Canvas *map = canvas();
@@ -874,12 +871,10 @@ void MindmapViewImpl::showCanvasContextPieMenu(const QPoint &globalPos)
 
 void MindmapViewImpl::showSelectionContextMenu(const QPoint &globalPos)
 {
-    if (isReadOnly())
-        return;
+    // A read-only map still offers copying, the layers and the entries that only look.
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     fillSelectionContextMenu(menu, nullptr, true, true, false);
-    // Nothing opens while the selection menu has no entries of its own yet.
     if (menu->isEmpty()) {
         delete menu;
         return;
@@ -889,8 +884,6 @@ void MindmapViewImpl::showSelectionContextMenu(const QPoint &globalPos)
 
 void MindmapViewImpl::showSelectionContextPieMenu(const QPoint &globalPos)
 {
-    if (isReadOnly())
-        return;
     auto *pie = new UIUtil::PieMenu(tr("Context"), this, nullptr, mapViewPieInner, mapViewPieOuter);
     fillSelectionContextMenu(nullptr, pie, true, true, false);
     if (pie->count() == 0) {
