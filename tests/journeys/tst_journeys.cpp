@@ -26,6 +26,7 @@
 #include "editors/links/hyperlinkideaedit.h"
 #include "editors/lists/idealistview.h"
 #include "editors/references/ideabibrefedit.h"
+#include "editors/text/ideatexteditwidget.h"
 #include "editors/windows/docuisubwindowwidget.h"
 #include "foundation/features/featuremanager.h"
 #include "foundation/settingssandbox.h"
@@ -356,6 +357,7 @@ private slots:
     void spellCheckWalksTheSelectedIdeaAndKeepsAddedWords();
     void narrationReadsTheSelectedIdeasAndTheOptionsOfferTheVoice();
     void tableIdeaOpensTheTableEditorWindow();
+    void textIdeaOpensItsWindowWhereTypingIsAStepOfTheMap();
     void tableEditorOptionsAreEditedInTheOptionsDialog();
 };
 
@@ -1763,8 +1765,9 @@ void TestJourneys::tableIdeaOpensTheTableEditorWindow()
     QVERIFY(idea);
 
     const auto shownWindow = [&]() -> TableEditMainWidget * {
-        for (QWidget *top : QApplication::topLevelWidgets()) {
-            auto *editor = qobject_cast<TableEditMainWidget *>(top);
+        // The table idea's window hosts the table editor window.
+        for (QWidget *widget : QApplication::allWidgets()) {
+            auto *editor = qobject_cast<TableEditMainWidget *>(widget);
             if (editor && editor->isVisible() && editor->tableEdit()->table() == idea->table())
                 return editor;
         }
@@ -1778,11 +1781,11 @@ void TestJourneys::tableIdeaOpensTheTableEditorWindow()
     QVERIFY(QTest::qWaitFor([&] { return shownWindow() != nullptr; }, waitMs));
     TableEditMainWidget *editor = shownWindow();
     Velto::TableLib::Table *table = idea->table();
-    QCOMPARE(editor->windowTitle(), idea->title());
+    QCOMPARE(editor->window()->windowTitle(), idea->title());
 
     // Typing into A1, then Bold from the tool bar.
-    editor->activateWindow();
-    QApplication::setActiveWindow(editor);
+    editor->window()->activateWindow();
+    QApplication::setActiveWindow(editor->window());
     auto *grid = editor->tableEdit()->gridView();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
         grid->visualRect(grid->model()->index(0, 0)).center());
@@ -1827,8 +1830,46 @@ void TestJourneys::tableIdeaOpensTheTableEditorWindow()
     QFile copy(folder.filePath("prices.csv"));
     QVERIFY(copy.open(QIODevice::ReadOnly));
     QVERIFY(copy.readAll().contains(firstLine.left(firstLine.indexOf(','))));
-    editor->close();
+    editor->window()->close();
     QVERIFY(!editor->isVisible());
+}
+
+// A double-click on a text idea opens its editor window: what is typed there becomes the idea's text,
+// the window follows a rename on the map, and Undo on the map takes the typing back.
+void TestJourneys::textIdeaOpensItsWindowWhereTypingIsAStepOfTheMap()
+{
+    using Velto::Document::IdeaNode;
+    Program program;
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    QVERIFY(firstIdeaWaitsForItsTitle(window));
+    JOURNEY(titleNewIdea(window, "Rivers"));
+    IdeaNode *idea = ideaOfKind(window, IdeaNode::TextIdea);
+    QVERIFY(idea);
+    JOURNEY(doubleClickIdea(window, idea));
+    auto *editor = shownEditor<Velto::DocUI::IdeaTextEditWidget>(window, idea);
+    QVERIFY(editor);
+    QCOMPARE(editor->window()->windowTitle(), QString("Rivers"));
+
+    const QStringList before = undoSteps(window);
+    editor->window()->activateWindow();
+    QApplication::setActiveWindow(editor->window());
+    editor->setFocus();
+    QTest::keyClicks(editor, "Tides rise");
+    QVERIFY(idea->text().contains("Tides rise"));
+    QVERIFY(undoSteps(window).size() > before.size());
+
+    idea->setTitle("Estuaries");
+    QCOMPARE(editor->window()->windowTitle(), QString("Estuaries"));
+    idea->setTitle("Rivers");
+
+    editor->window()->close();
+    JOURNEY(activate(window));
+    while (undoSteps(window).size() > before.size())
+        JOURNEY(chooseMenu(window, { "Edit", "Undo" }));
+    QVERIFY(!idea->text().contains("Tides rise"));
+    QVERIFY(!editor->toPlainText().contains("Tides rise"));
 }
 
 // The "Table Editor" page of Tools > Options: a larger button size and no file bar reach the options

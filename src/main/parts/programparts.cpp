@@ -6,7 +6,6 @@
 #include "docman/documentmanagersingleton.h"
 #include "docman/print/printdialogmakers.h"
 #include "docman/properties/documentpropertiesdialog.h"
-#include "document/ideas/ideanode.h"
 #include "editors/windows/ideaeditorfactories.h"
 #include "io/foreign/bibrecognition.h"
 #include "io/foreign/officesupport.h"
@@ -17,7 +16,6 @@
 #include "main/container/containerfactoryimpl.h"
 #include "mapview/canvas/canvaspaste.h"
 #include "mapview/canvas/gridsettingswidget.h"
-#include "mapview/canvas/ideaeditorregistry.h"
 #include "mapview/settings/mmviewoptionsdialog.h"
 #include "mapview/settings/mmviewsettingsdialog.h"
 #include "mapview/view/mmviewoptionscontainer.h"
@@ -26,7 +24,6 @@
 #include "references/model/bibrefstruct.h"
 #include "references/service/zoterooptionscontainer.h"
 #include "references/ui/bibsettingssubdialogfactory.h"
-#include "tables/editor/tableeditmainwidget.h"
 #include "tables/editor/tableeditoptionsdialog.h"
 #include "tables/editor/tableeditsettingscontainer.h"
 #include "tables/editor/tablestylesettingssubdialogfactory.h"
@@ -48,10 +45,6 @@ ProgramParts programParts()
     PrintMan::installPrintDialogs();
     MMView::installGridSettingsWindow();
     DocUI::registerIdeaEditorWindows();
-    // Table ideas open the plain table editor window until the idea editors bring their own.
-    if (!MMView::IdeaEditorRegistry::hasCreator(Document::IdeaNode::TableIdea))
-        MMView::IdeaEditorRegistry::registerCreator(
-            Document::IdeaNode::TableIdea, TableEditUI::createIdeaTableEditorWindow);
     SpellCheckerLib::installSpelling();
     SpellMan::registerSpellManager();
     SpeechOptionsUI::registerVariableDefs();

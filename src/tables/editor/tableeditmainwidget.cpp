@@ -4,7 +4,6 @@
 #include "app/widgetset/coloractions.h"
 #include "app/widgetset/toolbuttonmenus.h"
 #include "document/core/doc.h"
-#include "document/ideas/ideanode.h"
 #include "icons/icondatabase.h"
 #include "richtext/openurl.h"
 #include "tables/editor/tableedit.h"
@@ -743,20 +742,6 @@ void TableEditMainWidget::onAnchorDoubleClicked(const QString &href)
     }
     // Through the program's opener, which asks before anything that could run.
     UIUtil::openUrl(href);
-}
-
-QWidget *createIdeaTableEditorWindow(QWidget *parent, Document::IdeaNode *idea, VeltoBase::Container *,
-    UIUtil::ResourceContainer *resources, const QString &title)
-{
-    if (!idea || idea->subtype() != Document::IdeaNode::TableIdea)
-        return nullptr;
-    TableLib::Table *table = idea->table();
-    if (!table)
-        return nullptr;
-    auto *window = new TableEditMainWidget(idea->document(), resources, table, -1, parent);
-    window->setWindowFlags(Qt::Window);
-    window->setWindowTitle(title);
-    return window;
 }
 
 } // namespace Velto::TableEditUI

@@ -1,0 +1,348 @@
+#include "editors/text/ideatexteditmainwidget.h"
+
+#include "app/container/container.h"
+#include "app/env/appenv.h"
+#include "app/settings/settingsuimanager.h"
+#include "app/widgetset/digitalstopwatch.h"
+#include "docman/print/printmanagersingleton.h"
+#include "document/core/documentobj.h"
+#include "document/ideas/ideanode.h"
+#include "document/styles/documentprintsettings.h"
+#include "document/styles/documentsettings.h"
+#include "document/styles/textviewstyle.h"
+#include "editors/text/ideatexteditwidget.h"
+#include "foundation/features/featuremanager.h"
+#include "foundation/settings/settings.h"
+#include "foundation/settings/settingsvariablecontainersingleton.h"
+#include "icons/icondatabase.h"
+#include "textedit/texteditsettingscontainer.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFileInfo>
+#include <QLCDNumber>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QSpinBox>
+#include <QTextDocument>
+#include <QToolBar>
+
+#include <memory>
+
+using Velto::Document::IdeaNode;
+using Velto::FeatureMan::FeatureManager;
+
+namespace Velto::DocUI {
+
+namespace {
+
+constexpr int twPhraseBankFeature = 51;
+constexpr int twSpellCheckerFeature = 58;
+constexpr int twTextToSpeechFeature = 60;
+constexpr int twWordCountFeature = 94;
+constexpr int twEditIdeaFeature = 100;
+constexpr int twTestCoachFeature = 104;
+constexpr int twIdeaStatusFeature = 105;
+constexpr int twAddBibliographyFeature = 152;
+constexpr int twSubjectDictionariesFeature = 59;
+constexpr int twExportDocFeature = 11;
+constexpr int twImportRtfFeature = 7;
+constexpr int twImportDocFeature = 10;
+// The text view's page of the settings dialog and its background-colour sub-page.
+constexpr int twTextViewSettingsPriority = 3;
+constexpr int twTextViewBackgroundSubPage = 3;
+
+bool twOn(int feature)
+{
+    return FeatureManager::isFeatureEnabled(feature);
+}
+
+bool twTextEditOption(bool (TextEditOptionsUI::TextEditSettingsContainer::*getter)() const, bool fallback)
+{
+    TextEditOptionsUI::TextEditSettingsContainer *options = ideaTextEditOptions();
+    return options ? (options->*getter)() : fallback;
+}
+
+bool twStoredOption(const char *name, bool fallback)
+{
+    auto *store = UIUtil::SettingsVariableContainerSingleton::instance();
+    const QVariant value = store ? store->value(QLatin1String(name)) : QVariant();
+    return value.isValid() && !value.toString().isEmpty() ? value.toBool() : fallback;
+}
+
+QString twStartFolder()
+{
+    VeltoBase::AppEnv *env = VeltoBase::AppEnv::instance();
+    const QString last = env ? env->lastVisitedDocumentFolder() : QString();
+    return last.isEmpty() ? Util::userDocumentsFolder() : last;
+}
+
+QIcon twNamedIcon(const QString &name, int size)
+{
+    IconDB::IconDatabase *icons = IconDB::IconDatabase::instance();
+    return icons ? icons->icon(name, size) : QIcon();
+}
+
+// Read-only unless ideas may be edited in this variant and the idea is unlocked.
+bool twIdeaReadOnly(const IdeaNode *idea)
+{
+    return !twOn(twEditIdeaFeature) || !idea || idea->isLocked();
+}
+
+} // namespace
+
+IdeaTextEditMainWidget::IdeaTextEditMainWidget(IdeaNode *idea, VeltoBase::Container *container,
+    UIUtil::ResourceContainer *resources, QWidget *parent, const QString &title, int buttonSize)
+    // The editor already edits a document linked to the idea's text: the base is given none.
+    : TextEditMainWidget(resources, nullptr, buttonSize, twOn(twEditIdeaFeature), true,
+        twOn(twExportDocFeature), twOn(twImportRtfFeature), twOn(twImportDocFeature), twStartFolder(),
+        VeltoBase::AppEnv::instance() && VeltoBase::AppEnv::instance()->restrictFileDialog(), parent,
+        new IdeaTextEditWidget(idea ? idea->documentObj() : nullptr, idea, nullptr, parent, resources, false))
+    , PrintView(container)
+    , IdeaNodeTextEditRefView(container)
+    , PhraseBankView(container)
+    , DictionaryView(container)
+    , m_container(container)
+    , m_idea(idea)
+    , m_document(idea ? idea->documentObj() : nullptr)
+{
+    setCaption(title);
+    if (twTextEditOption(&TextEditOptionsUI::TextEditSettingsContainer::autoBulletList, false) && editor())
+        editor()->setAutoFormatting(QTextEdit::AutoBulletList);
+
+    if (Document::DocumentSettings *settings = idea ? idea->documentSettings() : nullptr) {
+        if (Document::TextViewStyle *style = settings->textViewStyle()) {
+            QPalette palette = this->palette();
+            palette.setColor(QPalette::WindowText, style->textViewTextColor());
+            setPalette(palette);
+            setFont(style->textViewTextFont());
+            setEditorColors(style->textViewBackgroundColor(), style->textViewSelectionBackgroundColor(),
+                style->textViewSelectionTextColor(), style->textViewFindBackgroundColor(),
+                style->textViewFindTextColor());
+            setEditorFont(style->textViewTextFont());
+            setEditorTextColor(style->textViewTextColor());
+        }
+    }
+    if (idea) {
+        connect(idea, qOverload<const QString &>(&IdeaNode::titleChanged), this,
+            &IdeaTextEditMainWidget::onIdeaNodeTitleChanged);
+        connect(idea, &Document::DrawableNode::isLockedChanged, this,
+            qOverload<const QUuid &, bool>(&IdeaTextEditMainWidget::setReadOnly));
+    }
+    buildExtraActions();
+    if (editor())
+        connect(editor(), &TextEditUI::TextEditRC::changeBackgroundColorClicked, this,
+            &IdeaTextEditMainWidget::handleChangeBackgroundColorClicked);
+    if (twIdeaReadOnly(idea) && !isReadOnly()) {
+        if (m_extraBar)
+            m_extraBar->hide();
+        TextEditMainWidget::setReadOnly(true);
+    }
+    if (editor()) {
+        PrintView::trackFocus(this, editor());
+        IdeaNodeTextEditRefView::trackFocus(this, editor());
+        PhraseBankView::trackFocus(this, editor());
+        DictionaryView::trackFocus(this, editor());
+    }
+    layoutContents(0);
+}
+
+IdeaTextEditMainWidget::~IdeaTextEditMainWidget() = default;
+
+IdeaNode *IdeaTextEditMainWidget::idea() const
+{
+    return m_idea;
+}
+
+IdeaTextEditWidget *IdeaTextEditMainWidget::ideaEditor() const
+{
+    return qobject_cast<IdeaTextEditWidget *>(editor());
+}
+
+void IdeaTextEditMainWidget::buildExtraActions()
+{
+    const bool any = twOn(twSpellCheckerFeature) || twOn(twTextToSpeechFeature) || twOn(twTestCoachFeature)
+        || twOn(twAddBibliographyFeature) || twOn(twWordCountFeature) || twOn(twPhraseBankFeature)
+        || twOn(twSubjectDictionariesFeature) || twOn(twIdeaStatusFeature);
+    if (!any)
+        return;
+    m_extraBar = addToolBar(tr("Extra Actions"));
+    m_extraBar->setObjectName(QStringLiteral("extraActions"));
+    m_extraBar->setVisible(
+        twTextEditOption(&TextEditOptionsUI::TextEditSettingsContainer::showExtraToolbar, true));
+    if (twTextEditOption(&TextEditOptionsUI::TextEditSettingsContainer::useMenuBar, false))
+        m_toolsMenu = menuBar()->addMenu(tr("&Tools"));
+    auto place = [this](QAction *action) {
+        m_extraBar->addAction(action);
+        if (m_toolsMenu)
+            m_toolsMenu->addAction(action);
+    };
+
+    if (twOn(twPhraseBankFeature)) {
+        m_phraseBank = new QAction(
+            twNamedIcon(QStringLiteral("phrasebank"), buttonSize()), tr("Open &Phrasebank"), this);
+        connect(
+            m_phraseBank, &QAction::triggered, this, &IdeaTextEditMainWidget::handleOpenPhrasebankClicked);
+        m_phraseBank->setVisible(twStoredOption("phrasebankenabled", true));
+        place(m_phraseBank);
+    }
+    if (twOn(twTestCoachFeature)) {
+        m_extraBar->addWidget(new QLabel(tr("Points:"), m_extraBar));
+        m_points = new QSpinBox(m_extraBar);
+        m_points->setRange(0, 99);
+        if (m_idea) {
+            m_points->setValue(m_idea->examPoints());
+            connect(
+                m_points, qOverload<int>(&QSpinBox::valueChanged), m_idea.data(), &IdeaNode::setExamPoints);
+        }
+        m_extraBar->addWidget(m_points);
+        m_taskDone
+            = new QAction(twNamedIcon(QStringLiteral("taskdone"), buttonSize()), tr("Task &Done"), this);
+        m_taskDone->setCheckable(true);
+        if (m_idea) {
+            m_taskDone->setChecked(m_idea->taskDone());
+            connect(m_idea, &IdeaNode::taskDoneChanged, this, &IdeaTextEditMainWidget::handleIdeaDoneChanged);
+        }
+        // Only the user's toggles reach the idea; a change from the idea only moves the check mark.
+        connect(m_taskDone, &QAction::triggered, this, &IdeaTextEditMainWidget::ideaDoneToggled);
+        place(m_taskDone);
+        m_countdown = new VeltoWidgets::DigitalStopwatch(m_extraBar);
+        if (m_idea) {
+            m_countdown->setSecs(m_idea->remainingSeconds());
+            connect(m_idea, &IdeaNode::remainingSecondsChanged, m_countdown.data(),
+                &VeltoWidgets::DigitalStopwatch::setSecs);
+        }
+        m_extraBar->addWidget(m_countdown);
+    }
+    if (twOn(twWordCountFeature)) {
+        m_wordCount = new QLCDNumber(m_extraBar);
+        m_wordCount->setToolTip(QStringLiteral("Word Count"));
+        m_wordCount->display(0);
+        m_extraBar->addWidget(m_wordCount);
+        if (editor()) {
+            connect(editor(), &TextEditUI::TextEditRC::wordCountChanged, m_wordCount.data(),
+                qOverload<int>(&QLCDNumber::display));
+            editor()->setWordCountEnabled(true);
+        }
+    }
+    addToolBar(m_extraBar);
+}
+
+void IdeaTextEditMainWidget::setReadOnly(const QUuid &, bool readOnly)
+{
+    // Unlocking never makes the text writable where the variant does not edit ideas.
+    const bool wanted = readOnly || !twOn(twEditIdeaFeature);
+    if (wanted == isReadOnly())
+        return;
+    if (m_extraBar) {
+        if (wanted)
+            m_extraBar->hide();
+        else if (twTextEditOption(&TextEditOptionsUI::TextEditSettingsContainer::showExtraToolbar, true))
+            m_extraBar->show();
+    }
+    TextEditMainWidget::setReadOnly(wanted);
+}
+
+void IdeaTextEditMainWidget::onIdeaNodeTitleChanged(const QString &title)
+{
+    setCaption(title);
+}
+
+void IdeaTextEditMainWidget::ideaDoneToggled(bool done)
+{
+    if (m_idea && !isReadOnly())
+        m_idea->setTaskDone(done);
+    else if (m_taskDone && m_idea)
+        m_taskDone->setChecked(m_idea->taskDone());
+}
+
+void IdeaTextEditMainWidget::handleIdeaDoneChanged(const QUuid &, bool done)
+{
+    if (m_taskDone)
+        m_taskDone->setChecked(done);
+}
+
+void IdeaTextEditMainWidget::handleOpenPhrasebankClicked()
+{
+    if (m_idea)
+        showPhraseBankDialog(QRect());
+}
+
+void IdeaTextEditMainWidget::handleChangeBackgroundColorClicked()
+{
+    if (m_container && m_container->settingsUIManager)
+        m_container->settingsUIManager->launchSettings(
+            twTextViewSettingsPriority, false, twTextViewBackgroundSubPage);
+}
+
+void IdeaTextEditMainWidget::filePrint()
+{
+    if (auto *manager = PrintMan::PrintManagerSingleton::instance())
+        manager->print(this, this, 0, QString(), false);
+}
+
+QList<QPicture> printDocumentPages(const QTextDocument *document, const QRect &pageRect)
+{
+    QList<QPicture> pages;
+    if (!document || pageRect.isEmpty())
+        return pages;
+    std::unique_ptr<QTextDocument> copy(document->clone());
+    copy->setPageSize(pageRect.size());
+    const int count = copy->pageCount();
+    for (int page = 0; page < count; ++page) {
+        QPicture picture;
+        QPainter painter(&picture);
+        painter.translate(0, -page * pageRect.height());
+        copy->drawContents(
+            &painter, QRectF(0, page * pageRect.height(), pageRect.width(), pageRect.height()));
+        painter.end();
+        pages.append(picture);
+    }
+    return pages;
+}
+
+QList<QPicture> IdeaTextEditMainWidget::printPages(const QRect &pageRect, bool, QProgressDialog *)
+{
+    return editor() ? printDocumentPages(editor()->document(), pageRect) : QList<QPicture>();
+}
+
+UIUtil::PrintSettings *IdeaTextEditMainWidget::printSettings()
+{
+    Document::DocumentSettings *settings = m_idea ? m_idea->documentSettings() : nullptr;
+    return settings ? settings->printSettings().data() : nullptr;
+}
+
+QString IdeaTextEditMainWidget::printDocName()
+{
+    if (m_idea && m_idea->documentObj())
+        return m_idea->documentObj()->documentTitle();
+    return tr("text");
+}
+
+bool IdeaTextEditMainWidget::canInsertPhrase() const
+{
+    return editor() && !isReadOnly();
+}
+
+bool IdeaTextEditMainWidget::insertPhrase(const QString &phrase, const QString &phrasePath)
+{
+    if (!canInsertPhrase())
+        return false;
+    editor()->textCursor().insertText(phrase);
+    setPhrasePath(phrasePath);
+    return true;
+}
+
+void IdeaTextEditMainWidget::setPhrasePath(const QString &path)
+{
+    if (m_idea)
+        m_idea->setPhrasePath(path);
+}
+
+QString IdeaTextEditMainWidget::phrasePath() const
+{
+    return m_idea ? m_idea->phrasePath() : QString();
+}
+
+} // namespace Velto::DocUI
