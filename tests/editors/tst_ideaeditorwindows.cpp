@@ -103,9 +103,9 @@ void TestIdeaEditorWindows::cleanup()
 void TestIdeaEditorWindows::cleanupTestCase()
 {
     IdeaEditorRegistry::registerCreator(IdeaNode::HyperlinkIdea, nullptr);
-    for (int kind : { IdeaNode::ReferenceIdea, IdeaNode::ImageIdea, IdeaNode::BibliographyIdea,
-             IdeaNode::TocIdea, IdeaNode::ListOfImagesIdea, IdeaNode::ListOfTablesIdea, IdeaNode::TextIdea,
-             IdeaNode::TableIdea })
+    for (int kind :
+        { IdeaNode::ReferenceIdea, IdeaNode::ImageIdea, IdeaNode::BibliographyIdea, IdeaNode::TocIdea,
+            IdeaNode::ListOfImagesIdea, IdeaNode::ListOfTablesIdea, IdeaNode::TextIdea, IdeaNode::TableIdea })
         IdeaEditorRegistry::registerCreator(kind, nullptr);
     Velto::DocMan::DocumentServices::install(nullptr);
     Velto::VeltoBase::ContainerFactory::install(nullptr);

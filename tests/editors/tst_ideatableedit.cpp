@@ -123,6 +123,7 @@ void TestIdeaTableEdit::headerFollowsTheIdea()
     idea->setTitle_p(QStringLiteral("Flows"));
     QWidget host;
     IdeaTableEditMainWidget window(idea, nullptr, &document, &host, QStringLiteral("Flows"), -1);
+    QVERIFY(window.referencePanel()->isHidden());
     QCOMPARE(window.titleEdit()->text(), QStringLiteral("Flows"));
     QCOMPARE(window.titleEdit()->placeholderText(), QStringLiteral("[Idea Title]"));
     QCOMPARE(window.captionEdit()->placeholderText(), QStringLiteral("[Caption]"));

@@ -101,6 +101,9 @@ IdeaTableEditMainWidget::IdeaTableEditMainWidget(IdeaNode *idea, VeltoBase::Cont
         IdeaNodeTextEditRefView::trackFocus(this, tableEdit());
     }
     layoutContents(0);
+    // Laying out shows the frames' contents: the panel waits for the reference button.
+    if (m_referencePanel)
+        m_referencePanel->hide();
 }
 
 IdeaTableEditMainWidget::~IdeaTableEditMainWidget() = default;
@@ -151,7 +154,6 @@ void IdeaTableEditMainWidget::buildHeader()
     bottom->setContentsMargins(0, 0, 0, 0);
     m_referencePanel = new IdeaBibRefEdit(m_idea, bottomFrame(), false, ViewMan::lineEditSpellFactory());
     bottom->addWidget(m_referencePanel);
-    m_referencePanel->hide();
 
     addSpelling(m_titleEdit);
     addSpelling(m_captionEdit);
@@ -202,7 +204,7 @@ void IdeaTableEditMainWidget::onCaptionEditingFinished()
 void IdeaTableEditMainWidget::handleEditBibRefClicked()
 {
     if (m_referencePanel)
-        m_referencePanel->setVisible(!m_referencePanel->isVisible());
+        m_referencePanel->setHidden(!m_referencePanel->isHidden());
 }
 
 void IdeaTableEditMainWidget::handleTableSetChanged(const QUuid &, int set)

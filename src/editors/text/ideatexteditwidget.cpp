@@ -317,7 +317,8 @@ bool IdeaTextEditWidget::pasteWebAddress(const QMimeData *source)
 
 bool IdeaTextEditWidget::pasteQuotation(const QMimeData *source)
 {
-    if (!(source->hasText() || source->hasHtml()) || !FeatureManager::isFeatureEnabled(textAddBibliographyFeature)
+    if (!(source->hasText() || source->hasHtml())
+        || !FeatureManager::isFeatureEnabled(textAddBibliographyFeature)
         || !FeatureManager::isFeatureEnabled(offerQuotationFeature) || !m_idea)
         return false;
     Document::DocumentSettings *settings = m_idea->documentSettings();
