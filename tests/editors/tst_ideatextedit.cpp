@@ -233,9 +233,10 @@ void TestIdeaTextEdit::ideasOfAnotherDocumentAreCopiedAndLinked()
     QCOMPARE(editor.toPlainText().simplified(), QStringLiteral("[Down 2020] [Estuary]"));
     QVERIFY(edited->text().contains(QStringLiteral("#%1").arg(pictures.first()->id().toString())));
 
-    // Undo on the map takes the whole paste back.
-    while (document.undoStack()->index() > before)
-        document.undoStack()->undo();
+    // The paste is one step of the map, and Undo takes it back whole.
+    QCoreApplication::processEvents();
+    QCOMPARE(document.undoStack()->index(), before + 1);
+    document.undoStack()->undo();
     QVERIFY(ideasOfKind(document, IdeaNode::ReferenceIdea).isEmpty());
     QVERIFY(!edited->text().contains(QLatin1String("Estuary")));
 }

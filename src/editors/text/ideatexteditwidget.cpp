@@ -23,6 +23,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QTextDocumentFragment>
+#include <QTimer>
 #include <QUrl>
 
 using Velto::Document::IdeaNode;
@@ -221,10 +222,13 @@ void IdeaTextEditWidget::insertFromMimeData(const QMimeData *source)
 {
     if (isReadOnly() || !source)
         return;
-    // The ideas a paste makes and the references to them are one step of the map.
-    const VeltoUtil::OperationHandle step = m_idea && m_idea->parentNode()
-        ? m_idea->parentNode()->operationHandle(tr("paste into idea text"))
-        : VeltoUtil::OperationHandle();
+    // The ideas a paste makes and the references to them are one step of the map. A drop reports its
+    // text change only when the drop's edit block closes, after this returns: the step stays open
+    // until control is back in the event loop.
+    if (m_pasteStep.isEmpty() && m_idea && m_idea->parentNode()) {
+        m_pasteStep = m_idea->parentNode()->operationHandle(tr("paste into idea text"));
+        QTimer::singleShot(0, this, [this] { m_pasteStep = VeltoUtil::OperationHandle(); });
+    }
     if (pasteNodeData(source))
         return;
     if (IdeaPaste::hasRecords(source)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/undo/operationhandle.h"
 #include "textedit/texteditrc.h"
 
 #include <QPointer>
@@ -75,6 +76,7 @@ private:
     QPointer<Document::IdeaNode> m_idea;
     QPointer<QTextDocument> m_textDocument;
     bool m_embedded;
+    VeltoUtil::OperationHandle m_pasteStep;
 };
 
 // The text-editor options as the application holds them; null without an application environment.
