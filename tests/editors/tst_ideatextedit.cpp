@@ -105,6 +105,7 @@ private slots:
     void quotationAsksAndMakesAReference();
     void webAddresses_data();
     void webAddresses();
+    void otherSchemesAreNotFetched();
     void readOnlyRefusesEveryPaste();
     void anchorToolTipNamesTheIdea();
     void windowFollowsTitleLockAndTaskDone();
@@ -366,6 +367,19 @@ void TestIdeaTextEdit::webAddresses()
         QCOMPARE(made.first()->title(), QStringLiteral("river"));
         QVERIFY(linkedIdeas(document, edited).contains(made.first()));
     }
+}
+
+void TestIdeaTextEdit::otherSchemesAreNotFetched()
+{
+    LiveDocument document;
+    IdeaNode *edited = document.addIdea();
+    IdeaTextEditWidget editor(&document, edited, nullptr, nullptr, &document, false);
+    DialogScript script;
+    QMimeData data;
+    data.setText(QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("river.png"))).toString());
+    QVERIFY(dropOn(editor, &data));
+    QVERIFY(script.messageBoxes().isEmpty());
+    QVERIFY(ideasOfKind(document, IdeaNode::ImageIdea).isEmpty());
 }
 
 void TestIdeaTextEdit::readOnlyRefusesEveryPaste()
