@@ -223,12 +223,16 @@ void IdeaTextEditWidget::insertFromMimeData(const QMimeData *source)
     if (isReadOnly() || !source)
         return;
     // The ideas a paste makes and the references to them are one step of the map. A drop reports its
-    // text change only when the drop's edit block closes, after this returns: the step stays open
-    // until control is back in the event loop.
-    if (m_pasteStep.isEmpty() && m_idea && m_idea->parentNode()) {
+    // text change only when the drop's edit block closes, after this returns: the step is let go once
+    // control is back in the event loop (questions and downloads run their own loops meanwhile).
+    if (m_pasteStep.isEmpty() && m_idea && m_idea->parentNode())
         m_pasteStep = m_idea->parentNode()->operationHandle(tr("paste into idea text"));
-        QTimer::singleShot(0, this, [this] { m_pasteStep = VeltoUtil::OperationHandle(); });
-    }
+    applyPasteRules(source);
+    QTimer::singleShot(0, this, [this] { m_pasteStep = VeltoUtil::OperationHandle(); });
+}
+
+void IdeaTextEditWidget::applyPasteRules(const QMimeData *source)
+{
     if (pasteNodeData(source))
         return;
     if (IdeaPaste::hasRecords(source)) {

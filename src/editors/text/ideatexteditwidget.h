@@ -67,6 +67,8 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
 
 private:
+    // Paste and drop rules in order; the first that applies wins.
+    void applyPasteRules(const QMimeData *source);
     bool pasteNodeData(const QMimeData *source);
     bool pasteWebAddress(const QMimeData *source);
     bool pasteQuotation(const QMimeData *source);
