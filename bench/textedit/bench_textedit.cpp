@@ -118,6 +118,12 @@ void benchWindow()
     Bench::report("window loads html" + size, loadWatch);
     std::printf("paragraphs loaded: %d\n", document.blockCount());
 
+    // The window lays a long text out a part at a time while it is idle; a search made once the text
+    // has been open a moment finds it laid out. Timed apart, so the mark below is the search alone.
+    Bench::Stopwatch layoutWatch;
+    document.size();
+    Bench::report("window lays out the rest" + size, layoutWatch);
+
     Bench::Stopwatch markWatch;
     window.handleFindClicked(QStringLiteral("tulip"), Velto::FindMan::FinderToolBar::All);
     paintNow();

@@ -31,6 +31,7 @@
 #include "foundation/features/featuremanager.h"
 #include "foundation/settingssandbox.h"
 #include "io/foreign/msxmlbibliographyreader.h"
+#include "language/options/spelloptionsdialog.h"
 #include "language/speech/speechengine.h"
 #include "language/speech/speechmanagersingleton.h"
 #include "language/spelling/spellchecker.h"
@@ -51,6 +52,7 @@
 #include "tables/editor/tableview.h"
 #include "tables/model/table.h"
 #include "tables/model/tablecell.h"
+#include "textedit/findertoolbar.h"
 #include "textedit/texteditmainwidget.h"
 #include "textedit/texteditrc.h"
 #include "textedit/texteditsettingscontainer.h"
@@ -59,6 +61,7 @@
 #include "tools/help/helpviewerclient.h"
 #include "widgets/dialogscript.h"
 #include "widgets/filedialogscript.h"
+#include "widgets/models/checklistmodel.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -73,10 +76,12 @@
 #include <QDirIterator>
 #include <QDockWidget>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
@@ -84,6 +89,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -91,6 +97,7 @@
 #include <QTextLayout>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QUrl>
 #include <QWheelEvent>
 #include <QtTest>
@@ -359,6 +366,10 @@ private slots:
     void tableIdeaOpensTheTableEditorWindow();
     void textIdeaOpensItsWindowWhereTypingIsAStepOfTheMap();
     void tableEditorOptionsAreEditedInTheOptionsDialog();
+    void ctrlFOpensTheFindBarThatSearchesTheMap();
+    void spellcheckerOptionsChooseTheSubjectDictionary();
+    void editMenuTableEntriesFollowTheTableWindow();
+    void formatCellsAndTablePropertiesAreOneUndoStepEach();
 };
 
 void TestJourneys::ideasLinksUndoSaveAndReopen()
@@ -1748,6 +1759,52 @@ void TestJourneys::mapToolBarsRestyleTheSelectionAndTheMapMenuFollowsTheMap()
     QVERIFY(!map->isCreateIdeas());
 }
 
+namespace {
+
+// The shown table editor window of the idea's table; null when there is none.
+Velto::TableEditUI::TableEditMainWidget *shownTableWindow(Velto::Document::IdeaNode *idea)
+{
+    // The table idea's window hosts the table editor window.
+    for (QWidget *widget : QApplication::allWidgets()) {
+        auto *editor = qobject_cast<Velto::TableEditUI::TableEditMainWidget *>(widget);
+        if (editor && editor->isVisible() && editor->tableEdit()->table() == idea->table())
+            return editor;
+    }
+    return nullptr;
+}
+
+// Opens the table idea's window by double-clicking the idea (unless adding it opened the window
+// already) and makes it the active window; null when it does not show.
+Velto::TableEditUI::TableEditMainWidget *openTableWindow(DocWindow *window, Velto::Document::IdeaNode *idea)
+{
+    if (!shownTableWindow(idea)) {
+        const QPoint point = ideaPoint(window, idea->title());
+        if (point.isNull() || !doubleClickMap(window, point))
+            return nullptr;
+    }
+    if (!QTest::qWaitFor([&] { return shownTableWindow(idea) != nullptr; }, waitMs))
+        return nullptr;
+    Velto::TableEditUI::TableEditMainWidget *editor = shownTableWindow(idea);
+    editor->window()->activateWindow();
+    QApplication::setActiveWindow(editor->window());
+    return editor;
+}
+
+// Clicks the cell of the window's grid and types `text` into it, as a person does.
+bool typeIntoCell(Velto::TableEditUI::TableEditMainWidget *editor, int row, int column, const QString &text)
+{
+    auto *grid = editor->tableEdit()->gridView();
+    const QModelIndex index = grid->model()->index(row, column);
+    if (!index.isValid() || text.isEmpty())
+        return false;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(index).center());
+    QTest::keyClicks(grid, text.left(1));
+    QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
+    return true;
+}
+
+} // namespace
+
 // A double-click on a table idea opens the table editor window over the idea's own table: cells are
 // typed and formatted, a row goes in and comes out again, a workbook's second sheet is read in and a
 // CSV copy is saved, and the idea on the map has every change.
@@ -1764,33 +1821,13 @@ void TestJourneys::tableIdeaOpensTheTableEditorWindow()
     IdeaNode *idea = addKindFromMapMenu(window, "&Table", IdeaNode::TableIdea);
     QVERIFY(idea);
 
-    const auto shownWindow = [&]() -> TableEditMainWidget * {
-        // The table idea's window hosts the table editor window.
-        for (QWidget *widget : QApplication::allWidgets()) {
-            auto *editor = qobject_cast<TableEditMainWidget *>(widget);
-            if (editor && editor->isVisible() && editor->tableEdit()->table() == idea->table())
-                return editor;
-        }
-        return nullptr;
-    };
-    if (!shownWindow()) {
-        const QPoint point = ideaPoint(window, idea->title());
-        QVERIFY(!point.isNull());
-        JOURNEY(doubleClickMap(window, point));
-    }
-    QVERIFY(QTest::qWaitFor([&] { return shownWindow() != nullptr; }, waitMs));
-    TableEditMainWidget *editor = shownWindow();
+    TableEditMainWidget *editor = openTableWindow(window, idea);
+    QVERIFY(editor);
     Velto::TableLib::Table *table = idea->table();
     QCOMPARE(editor->window()->windowTitle(), idea->title());
 
     // Typing into A1, then Bold from the tool bar.
-    editor->window()->activateWindow();
-    QApplication::setActiveWindow(editor->window());
-    auto *grid = editor->tableEdit()->gridView();
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
-        grid->visualRect(grid->model()->index(0, 0)).center());
-    QTest::keyClicks(grid, QStringLiteral("A"));
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("pples"));
+    JOURNEY(typeIntoCell(editor, 0, 0, "Apples"));
     editor->action("bold")->trigger();
     QVERIFY(table->cellAt(0, 0));
     QCOMPARE(table->cellAt(0, 0)->displayText(), QString("Apples"));
@@ -1914,6 +1951,262 @@ void TestJourneys::tableEditorOptionsAreEditedInTheOptionsDialog()
     Velto::TableEditUI::TableEditMainWidget editor(nullptr, nullptr, &table, -1, nullptr);
     QCOMPARE(editor.buttonSize(), 32);
     QVERIFY(editor.fileToolBar()->isHidden());
+}
+
+void TestJourneys::spellcheckerOptionsChooseTheSubjectDictionary()
+{
+    using Velto::SettingsUI::SettingsDialog;
+    using Velto::SpellOptionsUI::SpellOptionsDialog;
+    Program program;
+    JOURNEY(program.start());
+    // The folders the built program has beside it, as an installation has them beside the program.
+    Velto::VeltoBase::AppEnv *env = Velto::VeltoBase::AppEnv::instance();
+    env->setUseDefaultProgramFolders(false);
+    env->setDictionariesFolder(VELTO_PROGRAM_DIR "/Resources/Dictionaries");
+    env->setSubjectDictionariesFolder(VELTO_PROGRAM_DIR "/Resources/SubjectDictionaries/en");
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+
+    // Tools > Options, page "Spellchecker": the dictionaries installed beside the program, and the
+    // subject dictionary shipped with it, checked and kept with OK.
+    QStringList languages;
+    DialogScript script;
+    script.handleDialog([&languages](QDialog *dialog) {
+        auto *options = qobject_cast<SettingsDialog *>(dialog);
+        QVERIFY(options);
+        const int index = options->titles().indexOf("Spellchecker");
+        QVERIFY(index >= 0);
+        QTest::mouseClick(options->buttons().at(index), Qt::LeftButton);
+        auto *page = dynamic_cast<SpellOptionsDialog *>(options->currentPage());
+        QVERIFY(page && page->dictionariesTV->isVisible());
+        const QAbstractItemModel *rows = page->dictionariesTV->model();
+        for (int row = 0; row < rows->rowCount(); ++row)
+            languages << rows->index(row, SpellOptionsDialog::LanguageColumn).data().toString();
+        page->tabWidget->setCurrentWidget(page->dictionariesTab);
+        QVERIFY(page->subjectModel()->rowCount() > 0);
+        page->subjectModel()->setChecked("Biology.txt", true);
+        options->buttonBox()->button(QDialogButtonBox::Ok)->click();
+    });
+    JOURNEY(chooseMenu(window, { "Tools", "Options..." }));
+    QCOMPARE(script.dialogs().size(), 1);
+    QVERIFY(languages.contains("English (United Kingdom)"));
+    QVERIFY(languages.contains("English (United States)"));
+    QCOMPARE(
+        Velto::SpellOptionsUI::spellSettings()->subjectDictionariesList(), QStringList({ "Biology.txt" }));
+    QVERIFY(Velto::SpellCheckerLib::SpellChecker::instance()->subjectWords().contains("xylem"));
+}
+
+namespace {
+
+// Clicks the header of the window's grid at row `row`, which selects the whole row.
+void clickRowHeader(Velto::TableEditUI::TableEditMainWidget *editor, int row)
+{
+    QHeaderView *rows = editor->tableEdit()->gridView()->verticalHeader();
+    const int middle = rows->sectionViewportPosition(row) + rows->sectionSize(row) / 2;
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(rows->width() / 2, middle));
+}
+
+// Clicks the button of the window's action on its tool bar; false when it is not shown and enabled.
+bool clickWindowButton(QToolBar *bar, QAction *action)
+{
+    QWidget *button = bar && action ? bar->widgetForAction(action) : nullptr;
+    if (!button || !button->isVisible() || !action->isEnabled())
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    return true;
+}
+
+// The steps on the table's own undo stack, oldest first.
+QStringList tableSteps(Velto::TableLib::Table *table)
+{
+    QStringList steps;
+    QUndoStack *stack = table->findChild<QUndoStack *>();
+    for (int i = 0; stack && i < stack->index(); ++i)
+        steps << stack->text(i);
+    return steps;
+}
+
+void pressDialogButton(QDialog *dialog, QDialogButtonBox::StandardButton which)
+{
+    auto *box = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+    QVERIFY(box && box->button(which));
+    box->button(which)->click();
+}
+
+} // namespace
+
+// While the table editor window has the focus, the document window's Edit > Table entries follow its
+// selection and work on its table, as do the window's own menu and bar; back on the map they are off.
+void TestJourneys::editMenuTableEntriesFollowTheTableWindow()
+{
+    using Velto::Document::IdeaNode;
+    using Velto::TableEditOptionsUI::TableEditSettingsContainer;
+    using Velto::TableEditUI::TableEditMainWidget;
+    Program program;
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    // The window's own menu bar is an option; with it the window's Edit menu holds the table actions.
+    auto *options = Velto::VeltoBase::AppEnv::instance()->settingsContainer<TableEditSettingsContainer>(
+        TableEditSettingsContainer::containerId);
+    QVERIFY(options);
+    options->setUseMenuBar(true);
+    QVERIFY(firstIdeaWaitsForItsTitle(window));
+    JOURNEY(titleNewIdea(window, "Fruit"));
+    IdeaNode *idea = addKindFromMapMenu(window, "&Table", IdeaNode::TableIdea);
+    QVERIFY(idea);
+    TableEditMainWidget *editor = openTableWindow(window, idea);
+    QVERIFY(editor);
+    Velto::TableLib::Table *table = idea->table();
+    JOURNEY(typeIntoCell(editor, 1, 0, "Pears"));
+    // Return commits the cell once the editor's queued commit has run.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(table->cellAt(1, 0), waitMs);
+    QCOMPARE(table->cellAt(1, 0)->displayText(), QString("Pears"));
+
+    // One whole row: the row commands and both dialogs, no column command.
+    clickRowHeader(editor, 1);
+    QCOMPARE(editor->tableEdit()->tableCursor().toString(), QString("A2:H2"));
+    for (const char *entry :
+        { "Insert Row", "Remove Row", "Move Row Up", "Move Row Down", "Format Cells...", "Properties..." })
+        QVERIFY2(menuEnabled(window, { "Edit", "Table", entry }), entry);
+    for (const char *entry : { "Insert Column", "Remove Column", "Move Column Left", "Move Column Right" })
+        QVERIFY2(!menuEnabled(window, { "Edit", "Table", entry }), entry);
+
+    const int rows = table->rowCount();
+    JOURNEY(chooseMenu(window, { "Edit", "Table", "Insert Row" }));
+    QCOMPARE(table->rowCount(), rows + 1);
+    QVERIFY(clickWindowButton(editor->undoToolBar(), editor->action("undo")));
+    QCOMPARE(table->rowCount(), rows);
+    QCOMPARE(table->cellAt(1, 0)->displayText(), QString("Pears"));
+
+    // Moving the row down is a step of the table's and takes the selection along.
+    clickRowHeader(editor, 1);
+    JOURNEY(chooseMenu(window, { "Edit", "Table", "Move Row Down" }));
+    QCOMPARE(tableSteps(table).last(), QString("swap rows"));
+    QCOMPARE(editor->tableEdit()->tableCursor().toString(), QString("A3:H3"));
+
+    // The table's properties from the document window's menu.
+    {
+        DialogScript script;
+        script.handleDialog([](QDialog *dialog) {
+            auto *width = dialog->findChild<QSpinBox *>(QStringLiteral("borderWidthSB"));
+            QVERIFY(width);
+            width->setValue(4);
+            pressDialogButton(dialog, QDialogButtonBox::Ok);
+        });
+        JOURNEY(chooseMenu(window, { "Edit", "Table", "Properties..." }));
+        QCOMPARE(script.dialogs().size(), 1);
+    }
+    QCOMPARE(table->borderLineWidth(), 4);
+
+    // The window's own Edit menu removes the selected row.
+    QMenu *ownEdit = nullptr;
+    for (QAction *entry : editor->menuBar()->actions())
+        ownEdit = entry->text() == QStringLiteral("&Edit") ? entry->menu() : ownEdit;
+    QVERIFY(ownEdit);
+    emit ownEdit->aboutToShow();
+    QAction *removeRow = nullptr;
+    for (QAction *entry : ownEdit->actions())
+        removeRow = entry->text() == QStringLiteral("&Remove Row") ? entry : removeRow;
+    QVERIFY(removeRow && removeRow->isEnabled());
+    removeRow->trigger();
+    QCOMPARE(table->rowCount(), rows - 1);
+
+    // Back on the map the table entries are off.
+    JOURNEY(activate(window));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return !menuEnabled(window, { "Edit", "Table", "Properties..." });
+        },
+        waitMs));
+    QVERIFY(!menuEnabled(window, { "Edit", "Table", "Insert Row" }));
+}
+
+// The Format Cells and Table Properties buttons of the table editor window open their dialogs over the
+// selection and the table; each change a dialog makes is one step that the window's Undo takes back.
+void TestJourneys::formatCellsAndTablePropertiesAreOneUndoStepEach()
+{
+    using Velto::Document::IdeaNode;
+    using Velto::TableEditUI::TableEditMainWidget;
+    Program program;
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    QVERIFY(firstIdeaWaitsForItsTitle(window));
+    JOURNEY(titleNewIdea(window, "Harvest"));
+    IdeaNode *idea = addKindFromMapMenu(window, "&Table", IdeaNode::TableIdea);
+    QVERIFY(idea);
+    TableEditMainWidget *editor = openTableWindow(window, idea);
+    QVERIFY(editor);
+    Velto::TableLib::Table *table = idea->table();
+    JOURNEY(typeIntoCell(editor, 0, 0, "Apples"));
+    // Return commits the cell once the editor's queued commit has run.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(table->cellAt(0, 0), waitMs);
+    QCOMPARE(table->cellAt(0, 0)->displayText(), QString("Apples"));
+
+    // A1:B2 chosen with a click and a Shift-click.
+    auto *grid = editor->tableEdit()->gridView();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+        grid->visualRect(grid->model()->index(0, 0)).center());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+        grid->visualRect(grid->model()->index(1, 1)).center());
+    QCOMPARE(editor->tableEdit()->tableCursor().toString(), QString("A1:B2"));
+
+    // Saved first, so that the change the dialog makes shows as a change of the document.
+    QTemporaryDir folder;
+    {
+        FileDialogScript files;
+        files.chooseFile(folder.filePath("harvest.vtd"));
+        JOURNEY(chooseMenu(window, { "File", "Save As..." }));
+    }
+    QVERIFY(!document(window)->isDirty());
+
+    const QStringList before = tableSteps(table);
+    const QColor oldBackground = table->cellAt(0, 0)->backgroundColor();
+    const QColor yellow(250, 220, 40);
+    {
+        DialogScript script;
+        script.handleDialog([&](QDialog *dialog) {
+            auto *cells = dialog->findChild<QLineEdit *>(QStringLiteral("selectedCellsLE"));
+            QVERIFY(cells);
+            QCOMPARE(cells->text(), QString("A1:B2"));
+            script.pickColor(yellow);
+            dialog->findChild<QPushButton *>(QStringLiteral("chooseBackgroundColorPB"))->click();
+            pressDialogButton(dialog, QDialogButtonBox::Ok);
+        });
+        QVERIFY(clickWindowButton(editor->tableToolBar(), editor->action("tablecellproperties")));
+        QCOMPARE(script.dialogs().size(), 1);
+    }
+    QCOMPARE(tableSteps(table), QStringList(before) << "change background color");
+    QVERIFY(document(window)->isDirty());
+    for (const QPoint &cell : { QPoint(0, 0), QPoint(1, 1) }) {
+        QVERIFY(table->cellAt(cell.y(), cell.x()));
+        QCOMPARE(table->cellAt(cell.y(), cell.x())->backgroundColor(), yellow);
+    }
+    QVERIFY(clickWindowButton(editor->undoToolBar(), editor->action("undo")));
+    QCOMPARE(tableSteps(table), before);
+    QCOMPARE(table->cellAt(0, 0)->backgroundColor(), oldBackground);
+    QCOMPARE(table->cellAt(0, 0)->displayText(), QString("Apples"));
+
+    const int oldPadding = table->cellPadding();
+    {
+        DialogScript script;
+        script.handleDialog([&](QDialog *dialog) {
+            auto *padding = dialog->findChild<QSpinBox *>(QStringLiteral("cellPaddingSB"));
+            QVERIFY(padding);
+            padding->setValue(oldPadding + 3);
+            pressDialogButton(dialog, QDialogButtonBox::Ok);
+        });
+        QVERIFY(clickWindowButton(editor->tableToolBar(), editor->action("tableproperties")));
+        QCOMPARE(script.dialogs().size(), 1);
+    }
+    QCOMPARE(table->cellPadding(), oldPadding + 3);
+    QCOMPARE(tableSteps(table), QStringList(before) << "change cell padding");
+    QVERIFY(clickWindowButton(editor->undoToolBar(), editor->action("undo")));
+    QCOMPARE(table->cellPadding(), oldPadding);
+    QCOMPARE(tableSteps(table), before);
 }
 
 int main(int argc, char **argv)
@@ -2207,4 +2500,57 @@ void TestJourneys::narrationReadsTheSelectedIdeasAndTheOptionsOfferTheVoice()
     });
     JOURNEY(chooseMenu(window, { "Tools", "Options..." }));
     QCOMPARE(script.dialogs().size(), 1);
+}
+
+void TestJourneys::ctrlFOpensTheFindBarThatSearchesTheMap()
+{
+    Program program;
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    QVERIFY(firstIdeaWaitsForItsTitle(window));
+    QVERIFY(titleNewIdea(window, "Sun"));
+    JOURNEY(makeIdea(window, emptyMapPoint(window), "Sunflower"));
+    JOURNEY(makeIdea(window, emptyMapPoint(window), "Moon"));
+    QAction *find = menuEntry(window, { "Edit", "Find" });
+    QVERIFY(find);
+    const QList<Velto::FindMan::FinderToolBar *> bars
+        = window->findChildren<Velto::FindMan::FinderToolBar *>();
+    QCOMPARE(bars.size(), 1);
+    Velto::FindMan::FinderToolBar *finder = bars.first();
+    QVERIFY(finder->isHidden());
+
+    // Ctrl+F in the map opens the find bar with the typing in its box, and hides the Find entry.
+    JOURNEY(clickIdea(window, "Moon"));
+    JOURNEY(pressKey(Qt::Key_F, Qt::ControlModifier));
+    QVERIFY(finder->isVisible());
+    QVERIFY(!find->isVisible());
+    QVERIFY(QTest::qWaitFor([&] { return finder->textBox()->hasFocus(); }, waitMs));
+    JOURNEY(typeText("sun"));
+
+    // Find All selects every idea whose title holds the text and says how many there are.
+    finder->findAllAction()->trigger();
+    QCOMPARE(window->statusBar()->currentMessage(), QString("Found 2 matches"));
+    const auto selectedTitles = [window] {
+        QStringList titles;
+        for (auto it = document(window)->documentNode()->selectedChildIterator(); !it.atEnd(); it.next())
+            titles << it.current()->title();
+        titles.sort();
+        return titles;
+    };
+    QCOMPARE(selectedTitles(), QStringList({ "Sun", "Sunflower" }));
+
+    // Whole words only finds one; the search button repeats the kind of search last used.
+    finder->wholeWordsAction()->setChecked(true);
+    finder->findNextAction()->trigger();
+    QCOMPARE(window->statusBar()->currentMessage(), QString("Found 1 matches"));
+    QCOMPARE(selectedTitles(), QStringList({ "Sun" }));
+    finder->textBox()->setEditText("Pluto");
+    QTest::mouseClick(finder->searchButton(), Qt::LeftButton);
+    QCOMPARE(window->statusBar()->currentMessage(), QString("No match"));
+
+    // The close button hides the bar and brings the Find entry back.
+    QTest::mouseClick(finder->closeButton(), Qt::LeftButton);
+    QVERIFY(finder->isHidden());
+    QVERIFY(menuEnabled(window, { "Edit", "Find" }));
 }

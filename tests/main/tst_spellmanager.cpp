@@ -7,6 +7,7 @@
 #include "app/options/optionkeys.h"
 #include "app/settings/settingsdialog.h"
 #include "app/settings/settingsuimanager.h"
+#include "app/views/dictionaryview.h"
 #include "app/views/spellview.h"
 #include "app/widgetset/coloractions.h"
 #include "app/widgetset/toolbuttonmenus.h"
@@ -14,7 +15,9 @@
 #include "foundation/features/featuremanager.h"
 #include "foundation/kernel/singleton.h"
 #include "foundation/settingssandbox.h"
+#include "language/dictionary/dictionarymodel.h"
 #include "language/dictionaryfolder.h"
+#include "language/options/spelloptionsdialog.h"
 #include "language/spelling/spellchecker.h"
 #include "language/spelling/spellmanager.h"
 #include "language/spelling/spellsettingscontainer.h"
@@ -28,7 +31,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QtTest>
@@ -114,6 +119,30 @@ public:
     Velto::SpellCheckerLib::SpellTextEdit *job;
 };
 
+// A small view of its own for the dictionary: a line edit whose selection is looked up.
+class WordView : public QWidget, public Velto::SpellMan::DictionaryView
+{
+    Q_OBJECT
+
+public:
+    explicit WordView(Velto::VeltoBase::Container *container)
+        : DictionaryView(container)
+        , edit(new QLineEdit(this))
+    {
+        DictionaryView::trackFocus(this, edit);
+    }
+
+    bool isTextIdea() const override { return true; }
+    bool insertWord(const QString &word) override
+    {
+        edit->insert(word);
+        return true;
+    }
+    QString selectedText() const override { return edit->selectedText(); }
+
+    QLineEdit *edit;
+};
+
 } // namespace
 
 class TestSpellManager : public QObject
@@ -140,6 +169,8 @@ private slots:
     void contextMenuOffersSpell();
     void spellCheckOfTheFocusedView();
     void optionsDialogSavesFirstAndPassesTheLanguageOn();
+    void dictionaryLookUpOfTheFocusedView();
+    void dictionaryWithoutWordsOffersTheSubjectTab();
 
 private:
     DocWindow *openWindow();
@@ -157,6 +188,7 @@ void TestSpellManager::initTestCase()
     FeatureManager::create(FeatureManager::VeltoMasterSet);
     Velto::OptionsUI::registerVariableDefs();
     Velto::SpellMan::registerSpellManager();
+    Velto::SpellOptionsUI::registerSpellOptionsPage();
     Velto::VeltoBase::ContainerFactory::install(&m_factory);
     Velto::DocMan::DocumentServices::install(Velto::DocMan::DocumentManagerSingleton::instance());
     QVERIFY(!m_dictionaries.add(QStringLiteral("en_GB")).isEmpty());
@@ -513,6 +545,82 @@ void TestSpellManager::optionsDialogSavesFirstAndPassesTheLanguageOn()
     // The added word was on disk before the dialog opened.
     QVERIFY(onDisk.contains(QStringLiteral("zorblat")));
     QCOMPARE(spelling()->spellLanguage(), QStringLiteral("deutsch"));
+}
+
+void TestSpellManager::dictionaryLookUpOfTheFocusedView()
+{
+    const QString subjects = m_dir.filePath(QStringLiteral("subjects"));
+    QVERIFY(writeFile(subjects + QStringLiteral("/Biology.txt"),
+        "Cell\tThe unit of life, inside a membrane.\nMembrane\tA layer around a cell.\n"));
+    spelling()->setSubjectDictionariesList({ QStringLiteral("Biology.txt") });
+    DocWindow *window = openWindow();
+    SpellManager *spell = manager(window);
+    QVERIFY(spell);
+    QAction *action = spell->dictionaryAction();
+    QVERIFY(action && !action->isEnabled());
+    auto *view = new WordView(window->container());
+    view->edit->setText(QStringLiteral("the cel wall"));
+    view->edit->setSelection(4, 3);
+    window->setCentralWidget(view);
+    window->show();
+    QApplication::setActiveWindow(window);
+    view->edit->setFocus();
+    QTRY_COMPARE(spell->dictionaryView(), static_cast<QObject *>(view));
+    QVERIFY(action->isEnabled());
+
+    DialogScript script;
+    QStringList shown;
+    script.handleDialog([&shown](QDialog *dialog) {
+        shown << dialog->windowTitle()
+              << dialog->findChild<QLineEdit *>(QStringLiteral("currentWordLE"))->text();
+        auto *browser = dialog->findChild<QTextBrowser *>(QStringLiteral("textBrowser"));
+        emit browser->anchorClicked(QUrl(QStringLiteral("Cell")));
+        shown << browser->toPlainText();
+        dialog->findChild<QPushButton *>(QStringLiteral("insertPB"))->click();
+    });
+    const QStringList messages = messagesOf(spell, [action] { action->trigger(); });
+    QCOMPARE(messages,
+        QStringList({ "Loading subject specific dictionaries...", "Dictionary loaded with 2 words",
+            "timeout 2000" }));
+    QCOMPARE(shown, QStringList({ "Dictionary (2 words)", "cel", "The unit of life, inside a membrane." }));
+    QCOMPARE(view->edit->text(), QStringLiteral("the Cell wall"));
+    // The model stays loaded for the next look-up.
+    QCOMPARE(spell->dictionaryModel()->wordCount(), 2);
+
+    spelling()->setSubjectDictionariesList({});
+}
+
+void TestSpellManager::dictionaryWithoutWordsOffersTheSubjectTab()
+{
+    DocWindow *window = openWindow();
+    SpellManager *spell = manager(window);
+    QVERIFY(spell);
+    Velto::SettingsUI::SettingsDialog::setQuitFunction([] {});
+    {
+        DialogScript script;
+        script.answer(QMessageBox::No);
+        QCOMPARE(messagesOf(spell, [spell] { spell->openDictionary(); }),
+            QStringList({ "No dictionaries loaded." }));
+        QCOMPARE(script.messageBoxes().size(), 1);
+        QCOMPARE(script.messageBoxes().at(0).title, QStringLiteral("Choose Subject Specific Dictionaries?"));
+        QCOMPARE(script.messageBoxes().at(0).defaultButton, QMessageBox::No);
+        QVERIFY(script.dialogs().isEmpty());
+    }
+    DialogScript script;
+    script.answer(QMessageBox::Yes);
+    QWidget *tab = nullptr;
+    script.handleDialog([&tab](QDialog *dialog) {
+        auto *settings = qobject_cast<Velto::SettingsUI::SettingsDialog *>(dialog);
+        auto *page = settings
+            ? dynamic_cast<Velto::SpellOptionsUI::SpellOptionsDialog *>(settings->currentPage())
+            : nullptr;
+        tab = page ? page->tabWidget->currentWidget() : nullptr;
+        if (tab != (page ? page->dictionariesTab : nullptr))
+            tab = nullptr;
+    });
+    spell->openDictionary();
+    QCOMPARE(script.dialogs().size(), 1);
+    QVERIFY(tab);
 }
 
 int main(int argc, char **argv)

@@ -213,8 +213,16 @@ void DockWidgetManager::adoptToolBar(QToolBar *toolBar, int key, bool persistent
     Qt::Orientation orientation, Qt::ToolBarArea preferredArea, Qt::ToolBarArea bottomArea,
     Qt::ToolBarArea frameArea)
 {
-    if (toolBar)
-        wrap(toolBar, key, persistent, window, orientation, preferredArea, bottomArea, frameArea);
+    if (!toolBar)
+        return;
+    // The key's earlier bar goes, so that the window never holds two bars of one key.
+    ManagedToolBar *earlier = m_maps->toolBars.value(key);
+    QToolBar *earlierBar = earlier ? earlier->toolBar() : nullptr;
+    if (earlierBar == toolBar)
+        return;
+    m_maps->toolBars.remove(key);
+    delete earlierBar;
+    wrap(toolBar, key, persistent, window, orientation, preferredArea, bottomArea, frameArea);
 }
 
 ManagedToolBar *DockWidgetManager::wrap(QToolBar *toolBar, int key, bool persistent, QMainWindow *window,

@@ -37,8 +37,8 @@ public:
     // The tool bar of the key, made on first request; null once it was deleted.
     QToolBar *toolBar(int key, QMainWindow *window);
     ManagedToolBar *managedToolBar(int key, QMainWindow *window);
-    // Takes a tool bar another manager made under the key, replacing what the key held; null is
-    // ignored. The tool bar keeps its own icon size.
+    // Takes a tool bar another manager made under the key; the bar the key held before is deleted.
+    // Null is ignored. The tool bar keeps its own icon size.
     void adoptToolBar(QToolBar *toolBar, int key, bool persistent, QMainWindow *window,
         Qt::Orientation orientation, Qt::ToolBarArea preferredArea, Qt::ToolBarArea bottomArea,
         Qt::ToolBarArea frameArea);

@@ -1,26 +1,48 @@
 #include "app/views/ideanodetexteditdictionaryview.h"
 
-#include "app/container/container.h"
-#include "app/views/managerfocus.h"
+#include "document/ideas/ideanode.h"
 
-#include <QWidget>
+#include <QTextCursor>
+#include <QTextEdit>
 
 namespace Velto::SpellMan {
 
-namespace {
-constexpr int IdeaNodeTextEditDictionaryViewManagerId = 12;
-}
-
 IdeaNodeTextEditDictionaryView::IdeaNodeTextEditDictionaryView(VeltoBase::Container *container)
-    : m_container(container)
+    : DictionaryView(container)
 { }
 
 IdeaNodeTextEditDictionaryView::~IdeaNodeTextEditDictionaryView() = default;
 
-void IdeaNodeTextEditDictionaryView::trackFocus(QWidget *frame, QWidget *focusWidget, bool flag)
+bool IdeaNodeTextEditDictionaryView::isTextIdea() const
 {
-    VeltoApp::trackManagerFocus(
-        m_container, IdeaNodeTextEditDictionaryViewManagerId, frame, focusWidget, flag);
+    const Document::IdeaNode *idea = ideaNode();
+    return idea && idea->subtype() == Document::IdeaNode::TextIdea;
+}
+
+bool IdeaNodeTextEditDictionaryView::editable() const
+{
+    const Document::IdeaNode *idea = ideaNode();
+    return idea && idea->parentNode() && isTextIdea();
+}
+
+QString IdeaNodeTextEditDictionaryView::selectedText() const
+{
+    QTextEdit *edit = editable() ? textEdit() : nullptr;
+    return edit ? edit->textCursor().selectedText() : QString();
+}
+
+bool IdeaNodeTextEditDictionaryView::insertWord(const QString &word)
+{
+    if (!editable())
+        return false;
+    QTextEdit *edit = textEdit();
+    if (!edit)
+        return true;
+    QTextCursor cursor = edit->textCursor();
+    cursor.insertText(word);
+    edit->setTextCursor(cursor);
+    wordInserted();
+    return true;
 }
 
 } // namespace Velto::SpellMan

@@ -1,29 +1,34 @@
 #pragma once
 
-#include <QPointer>
+#include "app/views/dictionaryview.h"
 
-class QWidget;
+class QTextEdit;
 
-namespace Velto::VeltoBase {
-class Container;
+namespace Velto::Document {
+class IdeaNode;
 }
 
 namespace Velto::SpellMan {
 
-// What the spell manager's dictionaries ask of a focused idea text editor.
-// The view holds the window's container only through a guarded pointer: a view that outlives it
-// reaches no manager.
-class IdeaNodeTextEditDictionaryView
+// The dictionary view of an editor of one idea's rich text: the selection is looked up, and the chosen
+// word replaces it, while the idea is a text idea still in its document.
+class IdeaNodeTextEditDictionaryView : public DictionaryView
 {
 public:
     explicit IdeaNodeTextEditDictionaryView(VeltoBase::Container *container);
-    virtual ~IdeaNodeTextEditDictionaryView();
+    ~IdeaNodeTextEditDictionaryView() override;
 
-    // While `frame` or `focusWidget` has the focus, the manager acts on this view.
-    void trackFocus(QWidget *frame, QWidget *focusWidget, bool flag = true);
+    bool isTextIdea() const override;
+    bool insertWord(const QString &word) override;
+    QString selectedText() const override;
+
+    virtual QTextEdit *textEdit() const = 0;
+    // After a word was inserted.
+    virtual void wordInserted() = 0;
+    virtual Document::IdeaNode *ideaNode() const = 0;
 
 private:
-    QPointer<VeltoBase::Container> m_container;
+    bool editable() const;
 };
 
 } // namespace Velto::SpellMan

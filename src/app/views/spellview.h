@@ -27,6 +27,8 @@ public:
     virtual bool spellCheckerReady() = 0;
     // Writes the words added since the last save to the personal word list.
     virtual void saveAddedWords() = 0;
+    // Runs the dictionary look-up on `word` over `parent`: the word to insert, empty when none.
+    virtual QString runDictionaryDialog(QWidget *parent, const QString &word) = 0;
 
 protected:
     // Never deleted through the interface.

@@ -19,7 +19,7 @@ TableView::TableView(VeltoBase::Container *container)
 
 TableView::~TableView() = default;
 
-void TableView::trackFocus(QWidget *frame, QWidget *focusWidget, bool mode)
+void TableView::trackFocus(QObject *frame, QWidget *focusWidget, bool mode)
 {
     if (!m_container)
         return;

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+class QObject;
 class QWidget;
 
 namespace Velto::VeltoBase {
@@ -43,8 +44,9 @@ public:
     virtual void tableProperties() = 0;
 
     // While focusWidget (or a child) has the focus, `frame` is the focus object of the container's
-    // table manager. Nothing once the container is gone.
-    void trackFocus(QWidget *frame, QWidget *focusWidget, bool mode);
+    // table manager. Nothing once the container is gone. The frame need not be a widget: a window
+    // may answer through a helper object that implements this interface.
+    void trackFocus(QObject *frame, QWidget *focusWidget, bool mode);
 
     VeltoBase::Container *tableContainer() const;
 

@@ -334,6 +334,19 @@ bool IdeaTextEditMainWidget::insertPhrase(const QString &phrase, const QString &
     return true;
 }
 
+bool IdeaTextEditMainWidget::insertWord(const QString &word)
+{
+    if (!editor() || isReadOnly())
+        return false;
+    editor()->textCursor().insertText(word);
+    return true;
+}
+
+QString IdeaTextEditMainWidget::selectedText() const
+{
+    return editor() ? editor()->textCursor().selectedText() : QString();
+}
+
 void IdeaTextEditMainWidget::setPhrasePath(const QString &path)
 {
     if (m_idea)

@@ -65,6 +65,11 @@ public:
     void setPhrasePath(const QString &path) override;
     QString phrasePath() const override;
 
+    // DictionaryView: the selected text is looked up and the chosen word goes in at the cursor.
+    bool isTextIdea() const override { return true; }
+    bool insertWord(const QString &word) override;
+    QString selectedText() const override;
+
     using TextEditMainWidget::setReadOnly;
 
 public slots:

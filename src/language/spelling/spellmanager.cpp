@@ -5,6 +5,7 @@
 #include "app/env/appenv.h"
 #include "app/settings/settingsdialog.h"
 #include "app/settings/settingsuimanager.h"
+#include "app/views/dictionaryview.h"
 #include "app/widgetset/coloractions.h"
 #include "app/widgetset/toolbuttonmenus.h"
 #include "foundation/features/featuremanager.h"
@@ -14,11 +15,14 @@
 #include "foundation/text/textutils.h"
 #include "icons/icondatabase.h"
 #include "io/native/xmldocimporter.h"
+#include "language/dictionary/dictionarydialogimpl.h"
+#include "language/dictionary/dictionarymodel.h"
 #include "language/spelling/spellcheckcontroller.h"
 #include "language/spelling/spellchecker.h"
 #include "language/spelling/spellsettingscontainer.h"
 #include "widgets/animation/mousecursorhandle.h"
 #include "widgets/links/ideatitles.h"
+#include "widgets/messageboxes.h"
 
 #include <QAction>
 #include <QDir>
@@ -228,10 +232,9 @@ void SpellManager::setupActions(int phase, QMainWindow *window)
 
 void SpellManager::updateButtons()
 {
-    // The spell button stays usable in every state; the look-up needs a focused dictionary view, which
-    // comes with the subject dictionaries.
+    // The spell button stays usable in every state; the look-up needs a focused dictionary view.
     if (m_dictionaryAction)
-        m_dictionaryAction->setEnabled(false);
+        m_dictionaryAction->setEnabled(m_dictionaryView != nullptr);
 }
 
 void SpellManager::docLocked(const QString &owner)
@@ -246,18 +249,34 @@ void SpellManager::docUnlocked(const QString &owner)
         updateButtons();
 }
 
+namespace {
+
+// Views declare these signals in modules above this one: connected by name where they exist.
+void followView(QObject *view, QObject *manager)
+{
+    if (view->metaObject()->indexOfSignal("selectionChanged()") >= 0)
+        QObject::connect(
+            view, SIGNAL(selectionChanged()), manager, SLOT(updateButtons()), Qt::UniqueConnection);
+    if (view->metaObject()->indexOfSignal("stateChanged()") >= 0)
+        QObject::connect(view, SIGNAL(stateChanged()), manager, SLOT(updateButtons()), Qt::UniqueConnection);
+}
+
+} // namespace
+
 void SpellManager::onObjectFocusActivated(QObject *object)
 {
     VeltoBase::Manager::onObjectFocusActivated(object);
-    if (!dynamic_cast<SpellView *>(object) || object == m_spellView)
-        return;
-    forgetSpellView();
-    // Views declare these signals in modules above this one: connected by name where they exist.
-    if (object->metaObject()->indexOfSignal("selectionChanged()") >= 0)
-        connect(object, SIGNAL(selectionChanged()), this, SLOT(updateButtons()));
-    if (object->metaObject()->indexOfSignal("stateChanged()") >= 0)
-        connect(object, SIGNAL(stateChanged()), this, SLOT(updateButtons()));
-    m_spellView = object;
+    if (dynamic_cast<SpellView *>(object) && object != m_spellView) {
+        forgetSpellView();
+        followView(object, this);
+        m_spellView = object;
+    }
+    if (dynamic_cast<DictionaryView *>(object) && object != m_dictionaryView) {
+        forgetDictionaryView();
+        followView(object, this);
+        m_dictionaryView = object;
+        updateButtons();
+    }
 }
 
 void SpellManager::onObjectFocusDeactivated(QObject *object)
@@ -265,13 +284,25 @@ void SpellManager::onObjectFocusDeactivated(QObject *object)
     VeltoBase::Manager::onObjectFocusDeactivated(object);
     if (dynamic_cast<SpellView *>(object))
         forgetSpellView();
+    if (dynamic_cast<DictionaryView *>(object)) {
+        forgetDictionaryView();
+        updateButtons();
+    }
 }
 
+// A view that is both kinds stays followed while it is the other kind's view.
 void SpellManager::forgetSpellView()
 {
-    if (m_spellView)
+    if (m_spellView && m_spellView != m_dictionaryView)
         disconnect(m_spellView, nullptr, this, nullptr);
     m_spellView = nullptr;
+}
+
+void SpellManager::forgetDictionaryView()
+{
+    if (m_dictionaryView && m_dictionaryView != m_spellView)
+        disconnect(m_dictionaryView, nullptr, this, nullptr);
+    m_dictionaryView = nullptr;
 }
 
 void SpellManager::focusObjectChanged(QObject *object)
@@ -282,8 +313,8 @@ void SpellManager::focusObjectChanged(QObject *object)
 
 void SpellManager::focusObjectUpdated(QObject *object)
 {
-    if (object && object == m_spellView && m_dictionaryAction)
-        m_dictionaryAction->setEnabled(false);
+    if (object && (object == m_spellView || object == m_dictionaryView))
+        updateButtons();
 }
 
 void SpellManager::addContextMenuActions(SpellView *view, QMenu *menu, bool suppress)
@@ -424,6 +455,71 @@ void SpellManager::showSpellOptions()
 {
     if (container() && container()->settingsUIManager)
         container()->settingsUIManager->launchSettings(9, true, -1);
+}
+
+bool SpellManager::hasDictionaryWords() const
+{
+    return m_dictionaryModel && m_dictionaryModel->wordCount() > 0;
+}
+
+DictionaryModel *SpellManager::dictionaryModel()
+{
+    if (!hasDictionaryWords())
+        loadSubjectDictionaries();
+    return m_dictionaryModel.data();
+}
+
+void SpellManager::loadSubjectDictionaries()
+{
+    if (m_dictionaryModel)
+        m_dictionaryModel->clear();
+    else
+        m_dictionaryModel = new DictionaryModel(this);
+    VeltoBase::AppEnv *env = VeltoBase::AppEnv::instance();
+    SpellOptionsUI::SpellSettingsContainer *spelling = settings();
+    const QStringList names = spelling ? spelling->subjectDictionariesList() : QStringList();
+    if (names.isEmpty() || !env) {
+        emit message(tr("No dictionaries loaded."), 0);
+        return;
+    }
+    UIUtil::MouseCursorHandle waitCursor;
+    emit message(tr("Loading subject specific dictionaries..."), 0);
+    const QString folder = env->subjectDictionariesFolder();
+    for (const QString &name : names)
+        m_dictionaryModel->loadFile(folder + QDir::separator() + name);
+    emit message(tr("Dictionary loaded with %1 words").arg(m_dictionaryModel->wordCount()), 2000);
+}
+
+void SpellManager::openDictionary()
+{
+    if (signalsBlocked())
+        return;
+    if (!hasDictionaryWords())
+        loadSubjectDictionaries();
+    if (!hasDictionaryWords()) {
+        QMainWindow *window = container() ? container()->docWindow() : nullptr;
+        if (!window)
+            return;
+        const auto answer = UIUtil::questionMessage(window, tr("Choose Subject Specific Dictionaries?"),
+            tr("No subject specific dictionaries loaded, do you want to choose the subject specific "
+               "dictionaries now?"),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer == QMessageBox::Yes && container() && container()->settingsUIManager)
+            container()->settingsUIManager->launchSettings(9, true, 1);
+        return;
+    }
+    if (auto *view = dynamic_cast<DictionaryView *>(m_dictionaryView.data()))
+        view->showDictionary();
+}
+
+QString SpellManager::runDictionaryDialog(QWidget *parent, const QString &word)
+{
+    DictionaryModel *model = dictionaryModel();
+    // The window may close while the dialog runs, taking the dialog with it.
+    QPointer<DictionaryDialogImpl> dialog = new DictionaryDialogImpl(parent, model, word);
+    const QString answer = dialog->execWord();
+    delete dialog;
+    return answer;
 }
 
 void registerSpellManager()

@@ -19,6 +19,8 @@ class SpellChecker;
 
 namespace Velto::SpellMan {
 
+class DictionaryModel;
+
 // The words of one word-list file, by its suffix: "txt" and "dic" the first tab field of each line,
 // "csv" the first field of each row, native documents the titles of their text ideas; nothing for
 // other suffixes, unreadable files and files over the size limit.
@@ -71,6 +73,14 @@ public:
     // SpellManagerIF
     void addContextMenuActions(SpellView *view, QMenu *menu, bool suppress) override;
     bool spellCheckerReady() override;
+    QString runDictionaryDialog(QWidget *parent, const QString &word) override;
+
+    // The subject dictionaries' words for the look-up, loaded first when there are none.
+    DictionaryModel *dictionaryModel();
+    // Reads the chosen subject dictionaries into the model afresh.
+    void loadSubjectDictionaries();
+    // The focused dictionary view, null when none has the focus.
+    QObject *dictionaryView() const { return m_dictionaryView.data(); }
 
 public slots:
     void abort() { }
@@ -81,8 +91,9 @@ public slots:
     void startSpell();
     void saveAddedWords() override;
     void showSpellOptions();
-    // The dictionary look-up comes with the subject dictionaries.
-    void openDictionary() { }
+    // Looks up the focused dictionary view's selection; offers to choose subject dictionaries while
+    // none has words.
+    void openDictionary();
 
 protected slots:
     void onObjectFocusActivated(QObject *object) override;
@@ -92,8 +103,12 @@ private:
     void selectDictionary();
     void loadWordLists();
     void forgetSpellView();
+    void forgetDictionaryView();
+    bool hasDictionaryWords() const;
 
     QPointer<QObject> m_spellView;
+    QPointer<QObject> m_dictionaryView;
+    QPointer<DictionaryModel> m_dictionaryModel;
     QPointer<SpellCheckerLib::SpellChecker> m_checker;
     QPointer<VeltoWidgets::SpellCheckerToolButtonMenu> m_spellButton;
     QPointer<QAction> m_dictionaryAction;

@@ -6,6 +6,8 @@
 #include "language/spelling/spellmanager.h"
 #include "main/container/placeholdermanagers.h"
 #include "managers/edit/editmanager.h"
+#include "managers/find/findmanager.h"
+#include "managers/remote/remotecontrolmanager.h"
 #include "mapview/manager/mindmapviewmanager.h"
 #include "tables/editor/tablemanager.h"
 #include "tools/help/helpmanager.h"

@@ -31,7 +31,6 @@
 #define VELTO_MESSAGES VeltoApp::PlaceholderManager::SendsMessagesToWindow
 
 VELTO_PLACEHOLDER_MANAGER(CameraMan, CameraManager, "CameraManager", VELTO_GUARD | VELTO_MESSAGES)
-VELTO_PLACEHOLDER_MANAGER(FindMan, FindManager, "FindManager", VELTO_MESSAGES)
 VELTO_PLACEHOLDER_MANAGER(IdeaStatusMan, IdeaStatusManager, "IdeaStatusManager", VELTO_GUARD | VELTO_MESSAGES)
 VELTO_PLACEHOLDER_MANAGER(RefMan, ReferenceManager, "ReferenceManager", VELTO_GUARD)
 VELTO_PLACEHOLDER_MANAGER(LayerMan, LayerManager, "LayerManager", VELTO_GUARD)
@@ -39,7 +38,6 @@ VELTO_PLACEHOLDER_MANAGER(Scribble, ScribbleManager, "ScribbleManager", 0)
 VELTO_PLACEHOLDER_MANAGER(ClipartViewMan, ClipartViewManager, "ClipartViewManager", VELTO_MESSAGES)
 VELTO_PLACEHOLDER_MANAGER(
     PresentationMan, PresentationManager, "PresentationManager", VELTO_GUARD | VELTO_MESSAGES)
-VELTO_PLACEHOLDER_MANAGER(RemoteControlMan, RemoteControlManager, "RemoteControlManager", VELTO_MESSAGES)
 VELTO_PLACEHOLDER_MANAGER(TestCoachMan, TestCoachManager, "TestCoachManager", VELTO_GUARD | VELTO_MESSAGES)
 VELTO_PLACEHOLDER_MANAGER(RealCameraMan, RealCameraManager, "RealCameraManager", VELTO_GUARD)
 

@@ -9,11 +9,14 @@
 #include "editors/windows/ideaeditorfactories.h"
 #include "io/foreign/bibrecognition.h"
 #include "io/foreign/officesupport.h"
+#include "language/options/spelloptionsdialog.h"
 #include "language/speech/speechoptionsdialog.h"
 #include "language/speech/speechsettingscontainer.h"
 #include "language/spelling/spellinginstaller.h"
 #include "language/spelling/spellmanager.h"
 #include "main/container/containerfactoryimpl.h"
+#include "managers/remote/remotecontroloptionscontainer.h"
+#include "managers/remote/remotecontroloptionsdialog.h"
 #include "mapview/canvas/canvaspaste.h"
 #include "mapview/canvas/gridsettingswidget.h"
 #include "mapview/settings/mmviewoptionsdialog.h"
@@ -47,6 +50,7 @@ ProgramParts programParts()
     DocUI::registerIdeaEditorWindows();
     SpellCheckerLib::installSpelling();
     SpellMan::registerSpellManager();
+    SpellOptionsUI::registerSpellOptionsPage();
     SpeechOptionsUI::registerVariableDefs();
     SpeechOptionsUI::registerSpeechOptionsPage();
     SettingsUI::SettingsUIManager::addPageFactoryCreator(BibSettingsUI::registerSettingsPage);
@@ -67,6 +71,8 @@ ProgramParts programParts()
     ClipartViewOptionsUI::registerClipartViewOptionsPage();
     TextEditOptionsUI::registerTextEditOptions();
     TextEditOptionsUI::registerTextEditOptionsPage();
+    RemoteControlOptionsUI::registerDefinitions();
+    RemoteControlOptionsUI::registerRemoteControlOptionsPage();
     TableEditOptionsUI::registerTableEditOptions();
     TableEditOptionsUI::registerTableEditOptionsPage();
     PhraseBankMan::PhraseBankManager::registerVariables();

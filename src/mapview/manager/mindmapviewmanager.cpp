@@ -723,15 +723,11 @@ void MindmapViewManager::updateState(MindmapView *view)
     if (!m_widgets)
         return;
     const bool wasBlocked = blockSignals(true);
-    bool showAllowed = false;
-    bool hideAllowed = false;
-    bool rapidFireAllowed = false;
+    // The branch and rapid-fire entries follow the selection: selectionChanged() at the end sets them,
+    // since asking the map twice walks every selected subtree twice.
     bool can[W::SelectConnectedIdeas - W::SelectAllIdeas + 1];
     std::fill(std::begin(can), std::end(can), true);
     if (view) {
-        showAllowed = view->hasCollapsedSubtreeIdeas() == 1;
-        hideAllowed = view->hasExpandedSubtreeIdeas() == 1;
-        rapidFireAllowed = view->canCreateLinkedIdeas();
         setChecked(W::ShowNumbers, view->showNumberLabels());
         for (int i = 0; i < 9; ++i)
             setChecked(W::LabelsText + i,
@@ -764,13 +760,10 @@ void MindmapViewManager::updateState(MindmapView *view)
         setEnabled(entry, editable);
     setEnabled(W::ShowPoints, view != nullptr);
     setEnabled(W::ShowWordCount, view != nullptr);
-    setEnabled(W::CreateLinkedIdeas, rapidFireAllowed && !locked);
     bool threeD = true;
     if (auto *camera = dynamic_cast<CameraMan::CameraView *>(m_viewObject.data()))
         threeD = camera->isThreeDEnabled();
     setEnabled(W::RotateAndTilt, editable && threeD);
-    setEnabled(W::ExpandSubtree, showAllowed && !locked);
-    setEnabled(W::CollapseSubtree, hideAllowed && !locked);
     for (int entry = W::SelectAllIdeas; entry <= W::SelectConnectedIdeas; ++entry)
         setEnabled(entry, can[entry - W::SelectAllIdeas]);
     for (const QPointer<VeltoWidgets::ComboBox> &picker : m_widgets->pickers) {

@@ -324,9 +324,7 @@ void MindmapViewManager::refillPickers(MindmapView *view)
     fillColorPicker(W::FillColorPicker, view->fillColorPalette(), Qt::white, 1);
     refillFillStylePicker(Qt::black);
     fillColorPicker(W::LineColorPicker, view->lineColorPalette(), Qt::black, 4);
-    selectPickerData(W::FillStylePicker, view->commonFillStyle());
-    selectPickerData(W::LineWidthPicker, view->commonLineWidth());
-    selectLinkStyle(view->commonLinkDirection(), view->commonLinkArrowStyle());
+    // The pickers' choices follow the selection: selectCommonValues() sets them, once per refresh.
 }
 
 void MindmapViewManager::selectCommonValues(MindmapView *view)

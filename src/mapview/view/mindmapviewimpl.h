@@ -253,6 +253,17 @@ public:
     int selectedLinkCount() override;
     int selectedCentralIdeaCount() override;
 
+    // FindView: searches the titles of the visible ideas. Finding all selects every match; the next
+    // or previous match becomes the only selected idea and is scrolled into view.
+    QString selectedText() override;
+    bool canFind() override;
+    bool findsOnItsOwn() override { return false; }
+    bool canFindForward() override { return true; }
+    bool canFindBackward() override { return true; }
+    int find(const QString &what, int how) override;
+    // The marks are the selection, which stays the user's.
+    void clearFind() override { }
+
     // EditView: the clipboard, deletion, enlarging and the title format of the selected ideas and
     // links. Without a selection the format commands change the map's defaults for new ideas.
     bool canCopy() override { return true; }

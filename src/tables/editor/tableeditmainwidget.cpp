@@ -10,6 +10,7 @@
 #include "tables/editor/tableeditrc.h"
 #include "tables/editor/tableeditrcspell.h"
 #include "tables/editor/tableeditsettingscontainer.h"
+#include "tables/editor/tableeditwindowtableview.h"
 #include "widgets/messageboxes.h"
 
 #include <QAction>
@@ -397,6 +398,10 @@ void TableEditMainWidget::setReadOnly(bool readOnly)
     clipboardDataChanged();
     handleUndoAvailable(m_editor->canUndo());
     handleRedoAvailable(m_editor->canRedo());
+    // The document window's table actions answer for this window too.
+    for (TableEditWindowTableView *view :
+        findChildren<TableEditWindowTableView *>(QString(), Qt::FindDirectChildrenOnly))
+        view->announceStateChange();
 }
 
 void TableEditMainWidget::closeEvent(QCloseEvent *event)
@@ -744,4 +749,23 @@ void TableEditMainWidget::onAnchorDoubleClicked(const QString &href)
     UIUtil::openUrl(href);
 }
 
+<<<<<<< HEAD
+=======
+QWidget *createIdeaTableEditorWindow(QWidget *parent, Document::IdeaNode *idea, VeltoBase::Container *owner,
+    UIUtil::ResourceContainer *resources, const QString &title)
+{
+    if (!idea || idea->subtype() != Document::IdeaNode::TableIdea)
+        return nullptr;
+    TableLib::Table *table = idea->table();
+    if (!table)
+        return nullptr;
+    auto *window = new TableEditMainWidget(idea->document(), resources, table, -1, parent);
+    window->setWindowFlags(Qt::Window);
+    window->setWindowTitle(title);
+    // The document window's table actions follow this window while it has the focus.
+    new TableEditWindowTableView(window, owner);
+    return window;
+}
+
+>>>>>>> main
 } // namespace Velto::TableEditUI

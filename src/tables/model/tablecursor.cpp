@@ -370,11 +370,26 @@ template <typename Apply> void TableCursor::applyToCells(const char *macroText, 
 {
     if (!m_table)
         return;
+    // The cells made for empty positions go into the same step as the change, so that one Undo
+    // takes the whole edit back. A single existing cell keeps its command's own text.
+    int positions = 0;
+    bool missing = false;
+    for (const CellRange &range : ranges()) {
+        for (const CellCoords &coords : range.positions()) {
+            ++positions;
+            missing = missing || !m_table->cellAt(coords);
+        }
+    }
+    const QString text = QCoreApplication::translate(cursorContext, macroText);
+    bool macro = positions > 1 || missing;
+    if (macro)
+        m_table->beginMacro(text);
     createMissingCells();
     const QList<TableCell *> targets = m_table->cellsIn(*this);
-    const bool macro = targets.size() > 1;
-    if (macro)
-        m_table->beginMacro(QCoreApplication::translate(cursorContext, macroText));
+    if (!macro && targets.size() > 1) {
+        m_table->beginMacro(text);
+        macro = true;
+    }
     for (TableCell *target : targets)
         apply(target);
     if (macro)

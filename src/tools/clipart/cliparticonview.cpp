@@ -23,8 +23,10 @@
 #include <QScroller>
 #include <QTranslator>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
+#include <vector>
 
 namespace Velto::ClipartView {
 
@@ -37,6 +39,8 @@ constexpr int previewSide = 128;
 constexpr int listingEventInterval = 32;
 // Building items hands control to the user at least this often.
 constexpr qint64 eventIntervalMs = 40;
+// Pictures decoded together on every core; small enough that the progress and Cancel stay lively.
+constexpr int decodeBatch = 32;
 
 const char *const clipartCategories[] = { "signs_and_symbols", "shapes", "office", "services",
     "transportation", "tools", "computer", "buildings", "animals", "food", "geography", "miscellaneous",
@@ -346,8 +350,11 @@ void ClipartIconView::refresh()
             }
             if (progress->wasCanceled() || m_stopRequest || request != m_request)
                 break;
+            if (i % decodeBatch == 0)
+                decodeAhead(names, i, std::min(int(names.size()), i + decodeBatch));
             addItemForFile(names.at(i));
         }
+        m_decoded.clear();
         if (request != m_request)
             return; // overtaken: the newer request has built, and announced, its own items
         progress->setValue(names.size());
@@ -541,6 +548,32 @@ QImage ClipartIconView::readPicture(const QString &path, const QSize &bound) con
     return reader.read();
 }
 
+void ClipartIconView::decodeAhead(const QStringList &names, int from, int to)
+{
+    m_decoded.clear();
+    struct Job
+    {
+        QString path;
+        QImage picture;
+    };
+    std::vector<Job> jobs;
+    const QSize bound = m_iconSize.expandedTo(QSize(previewSide, previewSide));
+    for (int i = from; i < to; ++i) {
+        const QFileInfo file(names.at(i));
+        if (file.isDir() || file.isSymLink() || !m_imageFormats.contains(upperSuffixOf(file.fileName())))
+            continue;
+        loadThumbnails(file.dir());
+        if (!m_thumbnails.image(file.fileName()).isNull())
+            continue;
+        jobs.push_back({ file.absoluteFilePath(), QImage() });
+    }
+    if (jobs.size() < 2)
+        return;
+    QtConcurrent::blockingMap(jobs, [this, bound](Job &job) { job.picture = readPicture(job.path, bound); });
+    for (Job &job : jobs)
+        m_decoded.insert(job.path, std::move(job.picture));
+}
+
 QImage ClipartIconView::typePicture(const QString &name) const
 {
     return m_typePictures.value(name);
@@ -564,7 +597,9 @@ QImage ClipartIconView::filePicture(const QFileInfo &file, bool *isPicture)
     const QString suffix = upperSuffixOf(file.fileName());
     if (m_imageFormats.contains(suffix)) {
         const QSize bound = m_iconSize.expandedTo(QSize(previewSide, previewSide));
-        const QImage picture = readPicture(file.absoluteFilePath(), bound);
+        const auto ahead = m_decoded.find(file.absoluteFilePath());
+        const QImage picture
+            = ahead != m_decoded.end() ? *ahead : readPicture(file.absoluteFilePath(), bound);
         if (picture.isNull())
             return typePicture(QStringLiteral("blankdoc"));
         if (isPicture)

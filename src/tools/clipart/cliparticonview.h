@@ -94,6 +94,9 @@ private:
     void loadTranslations(const QDir &folder);
     void loadThumbnails(const QDir &folder);
     QImage readPicture(const QString &path, const QSize &bound) const;
+    // Decodes the pictures among names[from, to) that no thumbnail stands for, on every core, for
+    // filePicture to take.
+    void decodeAhead(const QStringList &names, int from, int to);
     QImage typePicture(const QString &name) const;
     QPixmap folderPreview(const QFileInfo &folder);
     QString displayText(const QFileInfo &file, bool isPicture) const;
@@ -118,6 +121,8 @@ private:
     bool m_thumbnailFolderSet = false;
     QStringList m_imageFormats;
     QHash<QString, QImage> m_typePictures;
+    // Pictures decoded ahead of their items, by absolute path.
+    QHash<QString, QImage> m_decoded;
     bool m_stopRequest = false;
     // Counts requests; a running read or rebuild ends when a newer one has started.
     quint64 m_request = 0;

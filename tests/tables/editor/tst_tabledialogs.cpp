@@ -256,7 +256,7 @@ void TestTableDialogs::protectionShowsMixedCellsAndWritesOnlyTheTouchedBox()
         QCOMPARE(locked->checkState(), Qt::Checked);
         press(dialog, QDialogButtonBox::Ok);
     });
-    QCOMPARE(stepsSince(table, before), QStringList({ "create cell", "lock/unlock cells" }));
+    QCOMPARE(stepsSince(table, before), QStringList({ "lock/unlock cells" }));
     for (int column = 0; column < 3; ++column)
         QVERIFY(table->cellAt(CellCoords(0, column))->isLocked());
     QVERIFY(table->cellAt(CellCoords(0, 0))->isHidden());

@@ -13,10 +13,13 @@
 #include "foundation/features/features.h"
 #include "foundation/kernel/singleton.h"
 #include "main/container/containerfactoryimpl.h"
-#include "tables/model/table.h"
 #include "tables/editor/tableedit.h"
+#include "tables/editor/tableeditmainwidget.h"
+#include "tables/editor/tableeditwindowtableview.h"
 #include "tables/editor/tablemanager.h"
 #include "tables/editor/tableview.h"
+#include "tables/model/table.h"
+#include "widgets/dialogscript.h"
 #include "widgets/toolbuttonmenu.h"
 
 #include "foundation/settingssandbox.h"
@@ -119,6 +122,7 @@ private slots:
     void focusedViewEnablesTheActions_data();
     void focusedViewEnablesTheActions();
     void anotherManagersLockDisablesEverything();
+    void tableEditorWindowIsTheViewWhileFocused();
     void withoutTheTableFeatureNothingIsPlaced();
 
 private:
@@ -277,6 +281,40 @@ void TestTableManager::anotherManagersLockDisablesEverything()
     delete view;
     QVERIFY(!manager->currentView());
     QVERIFY(enabledTexts(manager).isEmpty());
+}
+
+// A table editor window of its own, over the document window: while its grid has the focus the
+// document window's actions work on its table; read-only, it offers and runs nothing.
+void TestTableManager::tableEditorWindowIsTheViewWhileFocused()
+{
+    DocWindow *window = openWindow();
+    QVERIFY(window);
+    auto *manager = window->container()->tableManager;
+    Velto::TableLib::Table table(QUuid::createUuid(), nullptr, QSize(4, 6));
+    QPointer<Velto::TableEditUI::TableEditMainWidget> tableWindow
+        = new Velto::TableEditUI::TableEditMainWidget(nullptr, nullptr, &table, -1, window);
+    tableWindow->setWindowFlags(Qt::Window);
+    auto *view = new Velto::TableEditUI::TableEditWindowTableView(tableWindow, window->container());
+    tableWindow->show();
+    QApplication::setActiveWindow(tableWindow);
+    tableWindow->tableEdit()->gridView()->setFocus();
+    QTRY_COMPARE(manager->currentView(), view);
+
+    tableWindow->tableEdit()->setSelection(Velto::TableLib::TableSelection(QStringLiteral("A2:D2")));
+    QVERIFY(manager->action(TableManagerUIWidgets::MoveRowDown)->isEnabled());
+    QVERIFY(!manager->action(TableManagerUIWidgets::AddColumn)->isEnabled());
+    manager->action(TableManagerUIWidgets::AddRow)->trigger();
+    QCOMPARE(table.rowCount(), 7);
+
+    tableWindow->setReadOnly(true);
+    QVERIFY(enabledTexts(manager).isEmpty());
+    const Velto::UIUtil::DialogScript script;
+    view->addRow();
+    view->tableProperties();
+    QCOMPARE(table.rowCount(), 7);
+    QVERIFY(script.dialogs().isEmpty());
+    delete tableWindow.data();
+    QVERIFY(!manager->currentView());
 }
 
 void TestTableManager::withoutTheTableFeatureNothingIsPlaced()

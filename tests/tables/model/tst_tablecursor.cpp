@@ -185,12 +185,11 @@ void TestTableCursor::colorOverPartlyEmptyBlock()
     const int before = stack->count();
     TableCursor cursor(table.get(), TableSelection(QStringLiteral("A1:B2")));
     cursor.setColor(Qt::red);
-    QCOMPARE(stack->count(), before + 4);
-    for (int i = before; i < before + 3; ++i)
-        QCOMPARE(stack->command(i)->text(), QStringLiteral("create cell"));
-    const QUndoCommand *macro = stack->command(before + 3);
+    // The three cells made for the empty positions are part of the one step.
+    QCOMPARE(stack->count(), before + 1);
+    const QUndoCommand *macro = stack->command(before);
     QCOMPARE(macro->text(), QStringLiteral("change color"));
-    QCOMPARE(macro->childCount(), 4);
+    QCOMPARE(macro->childCount(), 7);
     for (const CellCoords &coords : TableSelection(QStringLiteral("A1:B2")).cells())
         QCOMPARE(table->cellAt(coords)->color(), QColor(Qt::red));
 
@@ -199,9 +198,10 @@ void TestTableCursor::colorOverPartlyEmptyBlock()
     cursor.setColor(Qt::red);
     QCOMPARE(stack->count(), after);
 
+    // One Undo takes the made cells back too.
     table->undo();
     QCOMPARE(table->cellAt(0, 0)->color(), QColor(Qt::black));
-    QCOMPARE(table->cellAt(1, 1)->color(), QColor(Qt::black));
+    QCOMPARE(table->cellsIn(TableSelection(QStringLiteral("A1:B2"))).size(), 1);
 }
 
 void TestTableCursor::colorOfOneCellIsOneStep()
