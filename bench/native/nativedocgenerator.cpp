@@ -106,6 +106,37 @@ DocumentObj *generateNativeDocument(int ideas)
     return doc;
 }
 
+DocumentObj *generateListedTree(int ideas, int subtype, int listSubtype)
+{
+    auto *doc = new DocumentObj;
+    doc->initNewDocument();
+    LayeredNode *parent = doc->documentNode();
+    Velto::VeltoUtil::OperationStack *stack = doc->opStack();
+    stack->setRunning(1);
+    IdeaNode *central = generatedIdea(parent, IdeaNode::TextIdea, Vec2D(0, 0), QStringLiteral("Central"));
+    central->setCentralIdea_p(0, true, false);
+    QVector<IdeaNode *> tree { central };
+    tree.reserve(ideas + 1);
+    for (int i = 0; i < ideas; ++i) {
+        // Titles out of outline order, so that a sort by title moves rows.
+        const QString title = QStringLiteral("Idea %1").arg((i * 7919) % ideas);
+        IdeaNode *idea = generatedIdea(parent, subtype, Vec2D(i % 100 * 70, i / 100 * 50 + 60), title);
+        if (subtype == IdeaNode::ImageIdea)
+            idea->setImage_p(generatedPicture(i));
+        LinkNode::addLinkBetween_p(parent, 0, tree.at(i / childrenPerIdea)->id(), idea->id());
+        tree.append(idea);
+    }
+    IdeaNode *list = generatedIdea(parent, listSubtype, Vec2D(-200, 0), QStringLiteral("Generated list"));
+    LinkNode::addLinkBetween_p(parent, 0, central->id(), list->id());
+    doc->setState(2);
+    central->updateNeighbourSequenceRecursive(0, true);
+    stack->setRunning(0);
+    // What the repair after reading does: the lists gather the ideas they list.
+    IdeaNode::refreshListsOf(parent, -1);
+    doc->undoStack()->clear();
+    return doc;
+}
+
 bool writeNativeDocument(DocumentObj *document, const QString &fileName)
 {
     const std::unique_ptr<Velto::Persistence::DocExporter> exporter(

@@ -16,6 +16,12 @@ namespace Bench {
 // A new live document with `ideas` ideas; its undo stack is empty. The caller owns it.
 Velto::Document::DocumentObj *generateNativeDocument(int ideas);
 
+// A new live document with one tree of `ideas` ideas of the kind `subtype` (a text or an image idea,
+// each picture its own) below one central idea, at most eight children each, and an idea of the kind
+// `listSubtype` (a generated list: contents, list of images, ...) linked below the central idea last.
+// Its undo stack is empty. The caller owns it.
+Velto::Document::DocumentObj *generateListedTree(int ideas, int subtype, int listSubtype);
+
 // Writes the document to the file with the native format's writer; false when nothing was written.
 bool writeNativeDocument(Velto::Document::DocumentObj *document, const QString &fileName);
 

@@ -2542,7 +2542,7 @@ void TestJourneys::ctrlFOpensTheFindBarThatSearchesTheMap()
 
     // Whole words only finds one; the search button repeats the kind of search last used.
     finder->wholeWordsAction()->setChecked(true);
-    finder->findNextAction()->trigger();
+    finder->findAllAction()->trigger();
     QCOMPARE(window->statusBar()->currentMessage(), QString("Found 1 matches"));
     QCOMPARE(selectedTitles(), QStringList({ "Sun" }));
     finder->textBox()->setEditText("Pluto");

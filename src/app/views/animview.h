@@ -32,7 +32,15 @@ public:
     virtual void addAnimMenuEntries(QMenu *menu, bool readOnly);
     virtual void addAnimPieMenuItems(UIUtil::PieMenu *menu, bool readOnly);
     // Whether the view re-arranges its trees after every change.
+    // The view's own animation: while it runs the map is read-only and its changes gather in one
+    // undo step.
+    virtual bool isAnimating() { return false; }
+    virtual void startAnimation() { }
+    virtual void stopAnimation() { }
+    // Arranges the whole map once, as one undo step.
+    virtual void autoArrange() { }
     virtual bool isContinuousAutoArrange() { return false; }
+    virtual void setContinuousAutoArrange(bool) { }
 
 private:
     QPointer<VeltoBase::Container> m_container;

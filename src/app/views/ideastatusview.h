@@ -9,6 +9,9 @@ class QWidget;
 namespace Velto::UIUtil {
 class PieMenu;
 }
+namespace Velto::Document {
+class IdeaMapStyle;
+}
 namespace Velto::VeltoBase {
 class Container;
 }
@@ -26,6 +29,13 @@ public:
 
     // While `frame` or `focusWidget` has the focus, the manager acts on this view.
     void trackFocus(QWidget *frame, QWidget *focusWidget, bool flag = true);
+
+    // The status the selected ideas share; -1 without selection or when they differ.
+    virtual int currentStatus() { return -1; }
+    virtual bool canSetStatus() { return false; }
+    virtual void setIdeaStatus(int) { }
+    // The style whose status markers the view shows; null without one.
+    virtual Document::IdeaMapStyle *statusMarkerSource() { return nullptr; }
 
 private:
     QPointer<VeltoBase::Container> m_container;

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+class QImage;
 class QMenu;
 class QObject;
 class QWidget;
@@ -26,6 +27,10 @@ public:
 
     // While `frame` or `focusWidget` has the focus, the manager acts on this view.
     void trackFocus(QWidget *frame, QWidget *focusWidget, bool flag = true);
+
+    // A photo taken into the document.
+    virtual bool canAddImage() { return false; }
+    virtual void addImage(const QImage &) { }
 
 private:
     QPointer<VeltoBase::Container> m_container;

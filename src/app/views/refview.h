@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QUuid>
 
 class QMenu;
 class QObject;
@@ -26,6 +27,10 @@ public:
 
     // While `frame` or `focusWidget` has the focus, the manager acts on this view.
     void trackFocus(QWidget *frame, QWidget *focusWidget, bool flag = true);
+
+    // Adds an idea for a new reference and answers its id; a null id when the view refuses.
+    virtual QUuid newBibReference() { return QUuid(); }
+    virtual bool canNewBibReference() { return false; }
 
 private:
     QPointer<VeltoBase::Container> m_container;

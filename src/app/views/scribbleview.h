@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPointer>
 
 class QMenu;
@@ -26,6 +27,12 @@ public:
 
     // While `frame` or `focusWidget` has the focus, the manager acts on this view.
     void trackFocus(QWidget *frame, QWidget *focusWidget, bool flag = true);
+
+    // The picture the paint tool starts from; null for none.
+    virtual QImage scribbleImage() { return QImage(); }
+    // Takes the finished picture into the document; false when the view refused it.
+    virtual bool setScribbleImage(const QImage &) { return true; }
+    virtual bool canSetScribbleImage() { return true; }
 
 private:
     QPointer<VeltoBase::Container> m_container;

@@ -264,14 +264,16 @@ void Node::setUuid(const QUuid &id)
 
 void Node::setChildPositions(int layer, const PositionMap &positions, const QRectF &rect)
 {
+    // The direct setters: the operation that calls this keeps the values it swaps itself, so that
+    // its steps stay one command that can merge with the next.
     forEachChild([&](Node *child) {
         IdeaNode *idea = child->m_state != Deleted ? IdeaNode::toIdeaNode(child) : nullptr;
         const auto it = idea ? positions.constFind(idea->id()) : positions.constEnd();
         if (it != positions.constEnd())
-            idea->setPosition(layer, it.value(), false, false);
+            idea->setPosition_p(layer, it.value(), false, false);
     });
     if (CanvasNode *canvas = firstCanvasChild(this))
-        canvas->setRect(layer, rect);
+        canvas->setRect_p(layer, rect);
     if (m_state == Live)
         emitNodeChanged(PositionsChanged);
 }

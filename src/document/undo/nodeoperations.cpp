@@ -1,6 +1,7 @@
 #include "document/undo/nodeoperations.h"
 
 #include "document/undo/nodeopvisitor.h"
+#include "document/undo/operationstack.h"
 
 #include <QCoreApplication>
 
@@ -225,7 +226,15 @@ void NodeSetAllCoordsOp::redo_p(Node *node)
 {
     const PositionMap positions = node->childPositions(m_layer);
     const QRectF rect = node->canvasRect(m_layer);
+    // What the nodes do in answer (the canvas growing around a moved idea) is applied, not recorded:
+    // this command keeps every value it changes, so that it stays one command that merges with the
+    // next of its kind.
+    const QPointer<VeltoUtil::OperationStack> stack = node->opStack();
+    if (stack)
+        stack->setRunning(stack->running() + 1);
     node->setChildPositions(m_layer, m_positions, m_rect);
+    if (stack)
+        stack->setRunning(stack->running() - 1);
     m_positions = positions;
     m_rect = rect;
 }

@@ -252,6 +252,16 @@ bool MindmapViewImpl::canPasteMimeData(const QMimeData *data)
             || Document::NodeClipboard::hasNodes(data));
 }
 
+void MindmapViewImpl::setIdeaImageShape(IdeaNode *idea, const QImage &image)
+{
+    ShapeLib::ShapeImage shape(QUuid::createUuid());
+    shape.setName(tr("image").toLower());
+    shape.setImage(image);
+    shape.adjustImage(editOption("restrictideaiconsize", true).toBool(),
+        editOption("maxideaiconsize", 100).toInt(), editOption("autotransparencyideaicon", true).toBool());
+    idea->setShape(&shape, false);
+}
+
 void MindmapViewImpl::pasteOntoIdea()
 {
     Canvas *map = canvas();
@@ -266,13 +276,7 @@ void MindmapViewImpl::pasteOntoIdea()
             const QImage image = editClipboardImage(data);
             if (image.isNull())
                 continue;
-            ShapeLib::ShapeImage shape(QUuid::createUuid());
-            shape.setName(tr("image").toLower());
-            shape.setImage(image);
-            shape.adjustImage(editOption("restrictideaiconsize", true).toBool(),
-                editOption("maxideaiconsize", 100).toInt(),
-                editOption("autotransparencyideaicon", true).toBool());
-            idea->setShape(&shape, false);
+            setIdeaImageShape(idea, image);
         } else if (data->hasUrls() && !data->urls().isEmpty() && idea->subtype() == Kinds::Hyperlink) {
             idea->setURL(data->urls().constFirst());
         }

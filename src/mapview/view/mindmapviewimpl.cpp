@@ -116,9 +116,6 @@ MindmapViewImpl::MindmapViewImpl(QWidget *parent, const char *name, Qt::WindowFl
     connect(view, &CanvasView::swipeRight, this, &DocViewFrame::swipeRight, Qt::UniqueConnection);
     connect(view, &CanvasView::swipeUp, this, &DocViewFrame::swipeUp, Qt::UniqueConnection);
     connect(view, &CanvasView::swipeDown, this, &DocViewFrame::swipeDown, Qt::UniqueConnection);
-    connect(view, &CanvasView::rotChanged, this, &MindmapViewImpl::rotChanged, Qt::UniqueConnection);
-    connect(view, &CanvasView::tiltChanged, this, &MindmapViewImpl::tiltChanged, Qt::UniqueConnection);
-    connect(view, &CanvasView::zoomChanged, this, &MindmapViewImpl::zoomChanged, Qt::UniqueConnection);
     connect(view, &CanvasView::pinched, this, &MindmapViewImpl::handlePinched);
 
     AnimMan::AnimView::trackFocus(this, view);
@@ -543,13 +540,6 @@ void MindmapViewImpl::handleCanvasChanged(const QList<QRectF> &)
 void MindmapViewImpl::handlePinched()
 {
     ++m_pinchGestures;
-}
-
-void MindmapViewImpl::stateChanged(int mask)
-{
-    ++m_cameraUpdates;
-    if ((mask & CanvasStateRoot::LayerFirstShown) && m_canvasView)
-        m_canvasView->zoomToFit();
 }
 
 void MindmapViewImpl::handleCanvasRateTimerTimeout()
@@ -1008,47 +998,6 @@ void MindmapViewImpl::clearStack()
 {
     if (m_document)
         m_document->clearStack();
-}
-
-bool MindmapViewImpl::isContinuousAutoArrange()
-{
-    Canvas *map = canvas();
-    return map && map->CanvasStateRoot::isContinuousAutoArrange();
-}
-
-bool MindmapViewImpl::isThreeDEnabled()
-{
-    Canvas *map = canvas();
-    return map && map->isThreeD();
-}
-
-int MindmapViewImpl::layerCount()
-{
-    return m_documentNode ? std::max(1, int(m_documentNode->layerNames().size())) : 0;
-}
-
-QStringList MindmapViewImpl::layerNames()
-{
-    return m_documentNode ? m_documentNode->layerNames() : QStringList();
-}
-
-int MindmapViewImpl::currentLayer()
-{
-    return m_canvas ? m_canvas->layer() : 0;
-}
-
-void MindmapViewImpl::switchToLayer(int layer)
-{
-    Canvas *map = canvas();
-    if (map && layer >= 0 && layer < layerCount() && layer != map->layer()) {
-        map->setLayer(layer);
-        emit layerChanged();
-    }
-}
-
-Document::LayeredNode *MindmapViewImpl::layeredNode()
-{
-    return m_documentNode;
 }
 
 } // namespace Velto::MMView

@@ -19,14 +19,19 @@
 #include "app/views/testcoachview.h"
 #include "document/core/doccontainer.h"
 #include "document/core/docguard.h"
+#include "document/undo/operationhandle.h"
 #include "foundation/animation/task.h"
+#include "foundation/geometry/vec2d.h"
 #include "foundation/settings/variablecontainerproxy.h"
 #include "mapview/canvas/canvasstate.h"
 #include "mapview/view/mindmapview.h"
 
+#include <QMap>
 #include <QPixmap>
 #include <QPoint>
 #include <QPointer>
+#include <QRectF>
+#include <QUuid>
 
 #include <functional>
 
@@ -42,12 +47,14 @@ class DocumentSettings;
 class IdeaNode;
 class IdeaMapStyle;
 class LayeredNode;
+class PresentationStyle;
 class Node;
 } // namespace Velto::Document
 
 namespace Velto::UIUtil {
 class SmoothScrollAreaAnimation;
-}
+class VariantAnimation;
+} // namespace Velto::UIUtil
 
 namespace Velto::MMView {
 
@@ -164,18 +171,27 @@ public:
     bool hasPicture() override;
     QString text() override;
     bool hasText() override;
-    // Presentations come with the map's camera commands; until then the map takes no part.
     // The tool bars the window shows while the map is its current view.
     QList<int> toolBarKeys() override;
 
-    bool isPresentationView() override { return false; }
-    bool canPresent() override { return false; }
-    bool preparePresentation() override { return false; }
-    bool startPresentation() override { return false; }
-    bool stopPresentation() override { return false; }
-    bool restartPresentation() override { return false; }
-    bool nextPresentationIdea() override { return false; }
-    bool previousPresentationIdea() override { return false; }
+    // PresentationView: the map presented idea by idea in the presentation mode, with the camera
+    // saved at the start and brought back at the stop. Neither is an edit of the document.
+    bool isPresentationView() override { return true; }
+    bool canPresent() override { return true; }
+    bool hasPresentationContent();
+    // Takes the style's switches and highlight; false for no style.
+    bool setPresentationStyle(Document::PresentationStyle *style);
+    // The document's presentation style.
+    bool preparePresentation() override;
+    bool startPresentation() override;
+    // A second stop in a row changes nothing.
+    bool stopPresentation() override;
+    bool restartPresentation() override;
+    bool presentNextIdea();
+    bool presentPreviousIdea();
+    bool nextPresentationIdea() override { return presentNextIdea(); }
+    bool previousPresentationIdea() override { return presentPreviousIdea(); }
+    bool isPresenting() const { return m_presenting; }
 
     // MindmapView
     void setCreateLinks(bool on) override;
@@ -253,16 +269,15 @@ public:
     int selectedLinkCount() override;
     int selectedCentralIdeaCount() override;
 
-    // FindView: searches the titles of the visible ideas. Finding all selects every match; the next
-    // or previous match becomes the only selected idea and is scrolled into view.
+    // FindView: titles of ideas and links, tree by tree and level by level; finding all selects every
+    // match, the next or previous match becomes the only selected item.
     QString selectedText() override;
     bool canFind() override;
     bool findsOnItsOwn() override { return false; }
     bool canFindForward() override { return true; }
     bool canFindBackward() override { return true; }
     int find(const QString &what, int how) override;
-    // The marks are the selection, which stays the user's.
-    void clearFind() override { }
+    void clearFind() override;
 
     // EditView: the clipboard, deletion, enlarging and the title format of the selected ideas and
     // links. Without a selection the format commands change the map's defaults for new ideas.
@@ -321,8 +336,18 @@ public:
     void checkConsistency(bool force) override;
     void clearStack() override;
 
-    // AnimView, Task: the arrangement animation comes later; continuous arranging is the view state's.
+    // AnimView: "Arrange Map" arranges every tree at once and then glides the ideas from their old
+    // places to the new ones; the view's animation keeps the map read-only under one open undo step.
+    bool isAnimating() override { return m_animating; }
+    void startAnimation() override;
+    void stopAnimation() override;
+    void autoArrange() override;
     bool isContinuousAutoArrange() override;
+    void setContinuousAutoArrange(bool on) override;
+    // The glide from the old to the new places; its value runs from 0 to 1.
+    UIUtil::VariantAnimation *arrangeAnimation() const { return m_arrangeAnimation; }
+
+    // Task: the frame's own step does nothing.
     void start(QObject *) override { }
 
     // SpeechView: the selected ideas' titles, one chunk each, shallow levels first.
@@ -333,8 +358,34 @@ public:
     void stop() override { }
     void animate(double) override { }
 
-    // CameraView
+    // CameraView: zoom, 3D view, rotation and tilt of the view state of the current layer.
+    bool canZoom() override { return true; }
+    void zoomIn() override;
+    void zoomOut() override;
+    void findRotationCenter() override;
+    bool canFindRotationCenter() override { return true; }
+    bool hasZoom() override { return true; }
+    double zoom() override;
+    void setZoom(double zoom) override;
+    // "Fit map into current window", one undo step.
+    void zoomToFit() override;
+    bool canZoomToFit() override { return true; }
     bool isThreeDEnabled() override;
+    // Switching on first picks a rotation centre when the layer has none.
+    void setThreeDEnabled(bool on) override;
+    bool canRotate() override { return true; }
+    bool canTilt() override { return true; }
+    void rotate(int angle) override { rotate(double(angle)); }
+    void rotate(double angle) override;
+    void tilt(int angle) override { tilt(double(angle)); }
+    void tilt(double angle) override;
+    double rotation() override;
+    double tilt() override;
+    void setRotationCenter(const QPointF &point) override;
+    QPointF rotationCenter() override;
+    void centerOn(const QPointF &point) override;
+    // Shows the rectangle of the size at the point with margins of 50.
+    void ensureVisible(const QPointF &point, int width, int height) override;
 
     // PrintView: one page, the whole map fitted in; landscape when the map is wider than high.
     QList<QPicture> printPages(const QRect &pageRect, bool withAllTitles, QProgressDialog *progress) override;
@@ -347,31 +398,66 @@ public:
     bool canPrintWithAllTitles() override { return false; }
     int preferredOrientation() override;
 
-    // TestCoachView: no test runs on the map yet.
-    void setTestCoachMode(int) override { }
-    bool hasIdeasToTest() override { return false; }
-    bool isTestRunning() override { return false; }
+    // TestCoachView: a run shows the ideas' points through the idea-map manager's switch.
+    void setTestCoachRunning(bool running);
+    bool hasTestCoachIdeas();
+    void setTestCoachMode(int mode) override { setTestCoachRunning(mode != 0); }
+    bool hasIdeasToTest() override { return hasTestCoachIdeas(); }
+    bool isTestRunning() override { return m_testCoachRunning; }
 
-    // CanvasState: counts camera updates; fits the map into the view when a layer is first shown.
+    // CanvasState: counts camera updates and passes zoom, tilt, rotation and 3D changes on as signals;
+    // a mode change may arrange what sticky-ideas mode collected.
     void stateChanged(int mask) override;
-    void modeChanged() override { }
+    void modeChanged() override;
     void displayChanged(int) override { }
 
-    // LayerViewMaster: the layers of the document node; adding, renaming and deleting come with the
-    // layer commands of the map.
+    // LayerViewMaster: the layers of the document node; each layer keeps its own camera.
     int layerCount() override;
     QStringList layerNames() override;
-    bool canRenameLayers() override { return false; }
-    void setLayerNames(const QStringList &) override { }
-    void renameLayer(int, const QString &) override { }
-    bool canAddLayer() override { return false; }
-    void addLayer() override { }
-    void addLayer(bool) override { }
-    bool canDeleteLayer() override { return false; }
-    void deleteLayer(int) override { }
+    bool canRenameLayers() override { return true; }
+    void setLayerNames(const QStringList &names) override;
+    void setLayerName(int layer, const QString &name);
+    void renameLayer(int layer, const QString &name) override { setLayerName(layer, name); }
+    bool canAddLayer() override { return true; }
+    // A copy of the current layer with every idea hidden on it.
+    void addEmptyLayer();
+    // A copy of the first layer; with ideasOnly false every idea is hidden on it.
+    void addDuplicateLayer(bool ideasOnly);
+    void addLayer() override { addEmptyLayer(); }
+    void addLayer(bool ideasOnly) override { addDuplicateLayer(ideasOnly); }
+    bool canDeleteLayer() override;
+    // Never layer 0; the layer before becomes current first.
+    void deleteLayer(int layer) override;
     int currentLayer() override;
-    void switchToLayer(int layer) override;
+    void setCurrentLayer(int layer);
+    void switchToLayer(int layer) override { setCurrentLayer(layer); }
+    bool canNextLayer();
+    bool canPreviousLayer();
+    void nextLayer();
+    void previousLayer();
     Document::LayeredNode *layeredNode() override;
+
+    // IdeaStatusView
+    int currentStatus() override;
+    bool canSetStatus() override;
+    void setIdeaStatus(int status) override;
+    Document::IdeaMapStyle *statusMarkerSource() override;
+
+    // RefView and the plain new idea: an idea near the selection (the canvas centre), selected;
+    // a null id while the view refuses edits.
+    QUuid newBibReference() override;
+    bool canNewBibReference() override { return true; }
+    QUuid addTitledIdea();
+
+    // ScribbleView: the one selected idea's picture, and a painted picture as its shape (or as a new
+    // image idea at the view centre when none is selected).
+    QImage scribbleImage() override;
+    bool setScribbleImage(const QImage &image) override;
+    bool canSetScribbleImage() override { return !isReadOnly(); }
+
+    // RealCameraView: a photo becomes an image idea near the centre of what the view shows.
+    bool canAddImage() override { return true; }
+    void addImage(const QImage &image) override;
 
 public slots:
     void fillIdeaStylePopup(QWidget *popup, int iconSize) override;
@@ -590,6 +676,52 @@ private:
     void selectionCommand(const QString &name, const std::function<void(Document::DrawableNode *)> &edit);
     // The one selected child of the document node; null for none or several.
     Document::Node *singleSelectedChild() const;
+
+    // A new idea for another tool, near the idea selected last (the canvas centre), selected and
+    // with its action started; a null id when the view refuses edits.
+    QUuid addIdeaForTool(Document::IdeaNode *(Canvas::*create)(const QPointF &), const QString &stepName,
+        const QString &title);
+    // The picture becomes the idea's shape, sized as the idea-map options ask (one undo step).
+    void setIdeaImageShape(Document::IdeaNode *idea, const QImage &image);
+    // Positions of the ideas and the canvas rectangle of the current layer.
+    void capturePositions(QMap<QUuid, UIUtil::Vec2D> &positions, QRectF &rect) const;
+    // Starts the glide from the captured old places to the new ones.
+    void startArrangeGlide();
+    void handleAutoArrangeAnimationValueChanged(const QVariant &value);
+    // Arranges what sticky-ideas mode collected, and glides when anything moved.
+    void arrangeStickyIdeas();
+    // The frame of the layer commands; `announce` emits layerChanged() at the end.
+    void runLayerCommand(bool announce, const std::function<void()> &command);
+    // The scene point at the centre of what the view shows.
+    QPointF viewCentre() const;
+    // The ideas (and links) of every visible central idea's tree on the layer, in search order.
+    QVector<Document::DrawableNode *> searchOrder() const;
+    // Applies `change` to the view state without recording an undo step or dirtying the document.
+    void withoutEditing(const std::function<void()> &change);
+
+    bool m_animating = false;
+    // The undo step the view's animation keeps open while it runs.
+    VeltoUtil::OperationHandle m_animationStep;
+    bool m_readOnlyBeforeAnimation = false;
+    UIUtil::VariantAnimation *m_arrangeAnimation = nullptr;
+    QMap<QUuid, UIUtil::Vec2D> m_positionsBefore;
+    QMap<QUuid, UIUtil::Vec2D> m_positionsAfter;
+    QRectF m_canvasRectBefore;
+    QRectF m_canvasRectAfter;
+    // The undo index the glide's own step left; -1 before its first step.
+    int m_glideStackIndex = -1;
+    // The presentation switches and the camera saved at its start.
+    bool m_presentAnimateRotation = false;
+    bool m_presentUseRotation = false;
+    bool m_presentFitMap = true;
+    bool m_presentUse3DTilt = false;
+    bool m_presenting = false;
+    QPointF m_savedCenter;
+    double m_savedRotation = 0.0;
+    double m_savedTilt = 0.0;
+    bool m_savedThreeD = false;
+    double m_savedZoom = 1.0;
+    bool m_testCoachRunning = false;
 
     QPointer<Canvas> m_canvas;
     QPointer<CanvasView> m_canvasView;

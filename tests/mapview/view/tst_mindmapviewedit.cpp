@@ -666,8 +666,21 @@ void TestMindmapViewEdit::shapeFromRegistryOrNothing()
     map.frame->setShape(QUuid::createUuid());
     QCOMPARE(map.steps(), steps);
 
-    // Nothing selected: one new shape node under the resources, the text-idea default.
-    Velto::ShapeLib::Shape *registered = Velto::ShapeLib::ShapesFactory::allListedShapes().value(1);
+    // Nothing selected: one new shape node under the resources, the text-idea default. The shape is
+    // one the document holds no node of yet (the list's order is not fixed from run to run).
+    QStringList held0;
+    for (Node *node : map.document.resourcesNode()->childrenOfType(Node::ShapeNodeType)) {
+        auto *shapeNode = Velto::Document::ShapeNode::toShapeNode(node);
+        if (shapeNode && shapeNode->shape())
+            held0 << shapeNode->shape()->name();
+    }
+    Velto::ShapeLib::Shape *registered = nullptr;
+    for (Velto::ShapeLib::Shape *listed : Velto::ShapeLib::ShapesFactory::allListedShapes()) {
+        if (listed && !held0.contains(listed->name())) {
+            registered = listed;
+            break;
+        }
+    }
     QVERIFY(registered);
     const int shapeNodes = map.document.resourcesNode()->childrenOfType(Node::ShapeNodeType).size();
     map.frame->setShape(registered->uuid());

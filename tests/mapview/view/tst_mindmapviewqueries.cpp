@@ -333,7 +333,14 @@ void TestMindmapViewQueries::shapesOfTheDocument()
 void TestMindmapViewQueries::commonShapePassesOverIdeasWithoutShape()
 {
     QueryMap map;
-    Velto::ShapeLib::Shape *registered = Velto::ShapeLib::ShapesFactory::allListedShapes().value(1);
+    // A listed shape other than the root's own: the list's order is not fixed from run to run.
+    Velto::ShapeLib::Shape *registered = nullptr;
+    for (Velto::ShapeLib::Shape *listed : Velto::ShapeLib::ShapesFactory::allListedShapes()) {
+        if (listed && (!map.root->shape() || listed->name() != map.root->shape()->name())) {
+            registered = listed;
+            break;
+        }
+    }
     QVERIFY(registered);
     map.a->setShapeById(registered->uuid(), false);
     Velto::ShapeLib::Shape *shape = map.a->shape();

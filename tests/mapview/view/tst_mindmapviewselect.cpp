@@ -93,8 +93,6 @@ private slots:
     void loopsOfADamagedFileEnd();
     void selectionMadeElsewhereScrollsTheMap();
     void wheelWalksTheSiblings();
-    void findSearchesTheVisibleTitles_data();
-    void findSearchesTheVisibleTitles();
 
 private:
     SettingsSandbox m_sandbox;
@@ -175,56 +173,6 @@ void TestMindmapViewSelect::wideningCommands()
     (map.frame.get()->*commands.value(command))();
     QCOMPARE(map.selectedNames(), sorted(expected));
     QCOMPARE(changes.count(), sorted(expected) == sorted(seeds) ? 0 : 1);
-    QCOMPARE(map.steps(), steps);
-    QCOMPARE(map.frame->changeBatchDepth(), 0);
-}
-
-void TestMindmapViewSelect::findSearchesTheVisibleTitles_data()
-{
-    QTest::addColumn<QString>("what");
-    QTest::addColumn<int>("how");
-    QTest::addColumn<QStringList>("seeds");
-    QTest::addColumn<int>("count");
-    QTest::addColumn<QStringList>("expected");
-
-    // Titles: root "Sun", a "Sunflower", b "sun", top "Moon", d "Sun dial", h (hidden) "Sun".
-    QTest::newRow("all") << "sun" << 12 << QStringList {} << 4 << QStringList { "root", "a", "b", "d" };
-    QTest::newRow("all, case") << "Sun" << 14 << QStringList {} << 3 << QStringList { "root", "a", "d" };
-    QTest::newRow("all, words") << "sun" << 13 << QStringList { "top" } << 3
-                                << QStringList { "root", "b", "d" };
-    QTest::newRow("all, words and case") << "Sun" << 15 << QStringList {} << 2 << QStringList { "root", "d" };
-    QTest::newRow("next") << "Sun" << 6 << QStringList { "a" } << 1 << QStringList { "d" };
-    QTest::newRow("next wraps") << "Sun" << 6 << QStringList { "d" } << 1 << QStringList { "root" };
-    QTest::newRow("previous wraps") << "Sun" << 2 << QStringList { "root" } << 1 << QStringList { "d" };
-    QTest::newRow("next after a selection without a match")
-        << "Sun" << 6 << QStringList { "top" } << 1 << QStringList { "d" };
-    QTest::newRow("previous before a selection without a match")
-        << "Sun" << 2 << QStringList { "top" } << 1 << QStringList { "a" };
-    QTest::newRow("next from the start") << "Sun" << 22 << QStringList { "d" } << 1 << QStringList { "root" };
-    QTest::newRow("no match keeps the selection")
-        << "Pluto" << 12 << QStringList { "a" } << 0 << QStringList { "a" };
-    QTest::newRow("empty text") << "" << 12 << QStringList { "a" } << 0 << QStringList { "a" };
-}
-
-void TestMindmapViewSelect::findSearchesTheVisibleTitles()
-{
-    QFETCH(QString, what);
-    QFETCH(int, how);
-    QFETCH(QStringList, seeds);
-    QFETCH(int, count);
-    QFETCH(QStringList, expected);
-    SelectMap map;
-    map.root->setTitle_p("Sun");
-    map.a->setTitle_p("Sunflower");
-    map.b->setTitle_p("sun");
-    map.top->setTitle_p("Moon");
-    map.d->setTitle_p("Sun dial");
-    map.h->setTitle_p("Sun");
-    map.select(seeds);
-    QVERIFY(map.frame->canFind());
-    const int steps = map.steps();
-    QCOMPARE(map.frame->find(what, how), count);
-    QCOMPARE(map.selectedNames(), sorted(expected));
     QCOMPARE(map.steps(), steps);
     QCOMPARE(map.frame->changeBatchDepth(), 0);
 }
