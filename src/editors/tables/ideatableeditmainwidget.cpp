@@ -15,6 +15,7 @@
 #include "editors/text/ideatexteditmainwidget.h"
 #include "foundation/features/featuremanager.h"
 #include "icons/icondatabase.h"
+#include "tables/editor/tableeditwindowtableview.h"
 #include "tables/model/table.h"
 
 #include <QComboBox>
@@ -99,6 +100,8 @@ IdeaTableEditMainWidget::IdeaTableEditMainWidget(IdeaNode *idea, VeltoBase::Cont
     if (tableEdit()) {
         PrintView::trackFocus(this, tableEdit());
         IdeaNodeTextEditRefView::trackFocus(this, tableEdit());
+        // The document window's table actions (Edit > Table, "Table Actions") follow this window.
+        new TableEditUI::TableEditWindowTableView(this, container);
     }
     layoutContents(0);
     // Laying out shows the frames' contents: the panel waits for the reference button.

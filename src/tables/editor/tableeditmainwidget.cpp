@@ -749,23 +749,4 @@ void TableEditMainWidget::onAnchorDoubleClicked(const QString &href)
     UIUtil::openUrl(href);
 }
 
-<<<<<<< HEAD
-=======
-QWidget *createIdeaTableEditorWindow(QWidget *parent, Document::IdeaNode *idea, VeltoBase::Container *owner,
-    UIUtil::ResourceContainer *resources, const QString &title)
-{
-    if (!idea || idea->subtype() != Document::IdeaNode::TableIdea)
-        return nullptr;
-    TableLib::Table *table = idea->table();
-    if (!table)
-        return nullptr;
-    auto *window = new TableEditMainWidget(idea->document(), resources, table, -1, parent);
-    window->setWindowFlags(Qt::Window);
-    window->setWindowTitle(title);
-    // The document window's table actions follow this window while it has the focus.
-    new TableEditWindowTableView(window, owner);
-    return window;
-}
-
->>>>>>> main
 } // namespace Velto::TableEditUI
