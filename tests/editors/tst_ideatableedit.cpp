@@ -11,11 +11,13 @@
 #include "io/native/nodeclipboard.h"
 #include "tables/model/table.h"
 #include "tables/model/tablecell.h"
+#include "tables/model/tableselection.h"
 #include "widgets/dialogscript.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLCDNumber>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QToolButton>
@@ -41,6 +43,7 @@ private slots:
     void headerFollowsTheIdea();
     void lockedIdeaOpensReadOnly();
     void printsInLandscape();
+    void wordCountFollowsTheCells();
 };
 
 void TestIdeaTableEdit::initTestCase()
@@ -185,6 +188,38 @@ void TestIdeaTableEdit::printsInLandscape()
     QVERIFY(settings);
     QCOMPARE(settings->pageOrientation(), Velto::Global::Enums::Landscape);
     QVERIFY(!window.printPages(QRect(0, 0, 600, 400), false, nullptr).isEmpty());
+}
+
+// Words are counted cell by cell as the table changes, undo included; without the feature there is no
+// display.
+void TestIdeaTableEdit::wordCountFollowsTheCells()
+{
+    auto features = FeatureManager::featureSetFeatures(FeatureManager::VeltoMasterSet);
+    for (int feature : { 94, 100, 115, 152 })
+        features.setFeature(feature, true);
+    features.setFeature(146, false);
+    FeatureManager::overrideFeatures(features);
+    LiveDocument document;
+    IdeaNode *idea = document.addIdea(IdeaNode::typeCodeOf(IdeaNode::TableIdea));
+    idea->table()->createCell(1, 1)->setInput(QStringLiteral("tidal"));
+    QWidget host;
+    IdeaTableEditMainWidget window(idea, nullptr, &document, &host, QString(), -1);
+    QVERIFY(window.wordCountDisplay());
+    QCOMPARE(window.wordCountDisplay()->intValue(), 1);
+
+    Velto::TableEditUI::TableEdit *editor = window.tableEdit();
+    editor->setSelection(Velto::TableLib::TableSelection(QStringLiteral("A1")));
+    editor->contentsLine()->setFocus();
+    QTest::keyClicks(editor->contentsLine(), QStringLiteral("salt-marsh grass"));
+    QTest::keyClick(editor->contentsLine(), Qt::Key_Return);
+    QTRY_COMPARE(window.wordCountDisplay()->intValue(), 4);
+    editor->undo();
+    QTRY_COMPARE(window.wordCountDisplay()->intValue(), 1);
+
+    features.setFeature(94, false);
+    FeatureManager::overrideFeatures(features);
+    IdeaTableEditMainWidget plain(idea, nullptr, &document, &host, QString(), -1);
+    QVERIFY(!plain.wordCountDisplay());
 }
 
 QTEST_MAIN(TestIdeaTableEdit)

@@ -1,3 +1,6 @@
+#include "app/container/container.h"
+#include "app/views/phrasebankview.h"
+#include "app/views/spellview.h"
 #include "document/core/nodetypes.h"
 #include "document/ideas/ideanode.h"
 #include "document/links/linknode.h"
@@ -7,14 +10,17 @@
 #include "editors/text/ideatexteditmainwidget.h"
 #include "editors/text/ideatexteditwidget.h"
 #include "foundation/features/featuremanager.h"
+#include "foundation/settings/settingsvariablecontainersingleton.h"
 #include "io/native/nodeclipboard.h"
 #include "mapview/canvas/canvaspaste.h"
 #include "references/model/bibrefstruct.h"
 #include "references/model/bibutils.h"
 #include "widgets/dialogscript.h"
 
+#include <QAction>
 #include <QDropEvent>
 #include <QFile>
+#include <QMainWindow>
 #include <QMimeData>
 #include <QProcess>
 #include <QRegularExpression>
@@ -85,6 +91,38 @@ QList<IdeaNode *> ideasOfKind(LiveDocument &document, int kind)
     return ideas;
 }
 
+// A window's container with a spell manager that answers every look-up with one word.
+class LookUpContainer : public Velto::VeltoBase::Container, public Velto::SpellMan::SpellManagerIF
+{
+public:
+    LookUpContainer() { spellManagerIF = this; }
+    QMainWindow *docWindow() const override { return nullptr; }
+    QMainWindow *mainWindow() const override { return nullptr; }
+    void setDocWindow(QMainWindow *) override { }
+
+    void addContextMenuActions(Velto::SpellMan::SpellView *, QMenu *, bool) override { }
+    bool spellCheckerReady() override { return true; }
+    void saveAddedWords() override { }
+    QString runDictionaryDialog(QWidget *, const QString &word) override
+    {
+        lookedUp.append(word);
+        return QStringLiteral("estuary");
+    }
+
+    QStringList lookedUp;
+};
+
+Velto::PhraseBankMan::PhraseBankChoice choosePhrase(
+    Velto::VeltoBase::Container *, const QString &, const QRect &)
+{
+    return { QRect(), QStringLiteral("Rivers/Verbs"), QStringLiteral("meanders") };
+}
+
+void setStoredOption(const QString &name, const QVariant &value)
+{
+    Velto::UIUtil::SettingsVariableContainerSingleton::instance()->setValue(name, name, value);
+}
+
 } // namespace
 
 // The text idea editor: pasted and dropped ideas, records, pictures, web pages and quotations become
@@ -109,6 +147,7 @@ private slots:
     void readOnlyRefusesEveryPaste();
     void anchorToolTipNamesTheIdea();
     void windowFollowsTitleLockAndTaskDone();
+    void dictionaryAndPhraseBankWriteAtTheCursor();
 
 private:
     void setFeature(int feature, bool on);
@@ -452,6 +491,55 @@ void TestIdeaTextEdit::windowFollowsTitleLockAndTaskDone()
     idea->setIsLocked(true);
     idea->setIsLocked(false);
     QVERIFY(window.isReadOnly());
+}
+
+// "Open Dictionary" shows while subject dictionaries are chosen and replaces the selection with the
+// word looked up; "Open Phrasebank" inserts the chosen phrase and keeps its group in the idea. A locked
+// idea takes neither.
+void TestIdeaTextEdit::dictionaryAndPhraseBankWriteAtTheCursor()
+{
+    setFeature(51, true);
+    setFeature(59, true);
+    setStoredOption(QStringLiteral("subjectdictionarieslist"), QString());
+    Velto::PhraseBankMan::PhraseBankView::setDialogRunner(&choosePhrase);
+    LiveDocument document;
+    IdeaNode *idea = document.addIdea();
+    LookUpContainer container;
+    QWidget host;
+    IdeaTextEditMainWidget window(idea, &container, &document, &host, QStringLiteral("Rivers"), -1);
+    QAction *dictionary = window.dictionaryAction();
+    QVERIFY(dictionary && window.phraseBankAction());
+    QVERIFY(!dictionary->isVisible());
+    setStoredOption(QStringLiteral("subjectdictionarieslist"), QStringLiteral("Biology.txt"));
+    QVERIFY(dictionary->isVisible());
+
+    QTextEdit *editor = window.editor();
+    editor->setFocus();
+    QTest::keyClicks(editor, QStringLiteral("a wide delta"));
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(7);
+    cursor.setPosition(12, QTextCursor::KeepAnchor);
+    editor->setTextCursor(cursor);
+    document.undoStack()->clear();
+    dictionary->trigger();
+    QCOMPARE(container.lookedUp, QStringList { QStringLiteral("delta") });
+    QCOMPARE(editor->toPlainText(), QStringLiteral("a wide estuary"));
+    QCOMPARE(document.undoStack()->count(), 1);
+
+    window.phraseBankAction()->trigger();
+    QCOMPARE(editor->toPlainText(), QStringLiteral("a wide estuarymeanders"));
+    QCOMPARE(idea->phrasePath(), QStringLiteral("Rivers/Verbs"));
+
+    idea->setIsLocked(true);
+    idea->setPhrasePath_p(QString());
+    const QString locked = editor->toPlainText();
+    dictionary->trigger();
+    window.phraseBankAction()->trigger();
+    QCOMPARE(editor->toPlainText(), locked);
+    QVERIFY(idea->phrasePath().isEmpty());
+
+    Velto::PhraseBankMan::PhraseBankView::setDialogRunner(nullptr);
+    setStoredOption(QStringLiteral("subjectdictionarieslist"), QString());
 }
 
 QTEST_MAIN(TestIdeaTextEdit)

@@ -13,10 +13,12 @@
 #include "editors/references/ideabibrefedit.h"
 #include "editors/tables/ideatableeditwidget.h"
 #include "editors/text/ideatexteditmainwidget.h"
+#include "editors/text/ideatexteditwidget.h"
 #include "foundation/features/featuremanager.h"
 #include "icons/icondatabase.h"
 #include "tables/editor/tableeditwindowtableview.h"
 #include "tables/model/table.h"
+#include "textedit/texteditsettingscontainer.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -38,6 +40,14 @@ constexpr int tableImportCsvFeature = 16;
 constexpr int tableImportXlsFeature = 18;
 constexpr int tableExportXlsFeature = 19;
 constexpr int tableEditIdeaFeature = 100;
+constexpr int tableWordCountFeature = 94;
+
+// The text editor's option: the Extra Actions bar shows unless it is switched off.
+bool showExtraToolBar()
+{
+    TextEditOptionsUI::TextEditSettingsContainer *options = ideaTextEditOptions();
+    return !options || options->showExtraToolbar();
+}
 
 bool tableFeature(int feature)
 {
@@ -128,8 +138,21 @@ IdeaTableEditWidget *IdeaTableEditMainWidget::ideaEditor() const
 
 void IdeaTableEditMainWidget::buildExtraActions()
 {
-    // The table editor reports no word count and has nothing to read aloud: of the text window's extra
-    // tools none applies yet.
+    // Of the text window's extra tools only the word count applies to a table yet.
+    if (!tableFeature(tableWordCountFeature))
+        return;
+    m_extraBar = addToolBar(tr("Extra Actions"));
+    m_extraBar->setObjectName(QStringLiteral("extraActions"));
+    m_extraBar->setVisible(showExtraToolBar());
+    m_wordCount = new QLCDNumber(m_extraBar);
+    m_wordCount->setToolTip(QStringLiteral("Word Count"));
+    m_wordCount->display(0);
+    m_extraBar->addWidget(m_wordCount);
+    if (IdeaTableEditWidget *editor = ideaEditor()) {
+        connect(editor, &TableEditUI::TableEditRC::wordCountChanged, m_wordCount.data(),
+            qOverload<int>(&QLCDNumber::display));
+        editor->setWordCountEnabled(true);
+    }
 }
 
 void IdeaTableEditMainWidget::buildHeader()
@@ -188,7 +211,7 @@ void IdeaTableEditMainWidget::setReadOnly(const QUuid &, bool readOnly)
     if (wanted == isReadOnly())
         return;
     if (m_extraBar)
-        m_extraBar->setVisible(!wanted);
+        m_extraBar->setVisible(!wanted && showExtraToolBar());
     TableEditMainWidget::setReadOnly(wanted);
 }
 

@@ -33,6 +33,7 @@ public:
     IdeaTableEditWidget *ideaEditor() const;
     Document::IdeaNode *idea() const;
     QToolBar *extraToolBar() const { return m_extraBar; }
+    QLCDNumber *wordCountDisplay() const { return m_wordCount; }
     QLineEdit *titleEdit() const { return m_titleEdit; }
     QLineEdit *captionEdit() const { return m_captionEdit; }
     QComboBox *tableSetBox() const { return m_tableSets; }

@@ -12,6 +12,7 @@
 #include "tables/model/table.h"
 #include "tables/model/tablecell.h"
 #include "tables/model/tablecursor.h"
+#include "textedit/texteditrc.h"
 #include "widgets/messageboxes.h"
 
 #include <QImage>
@@ -67,6 +68,47 @@ IdeaTableEditWidget::~IdeaTableEditWidget() = default;
 IdeaNode *IdeaTableEditWidget::idea() const
 {
     return m_idea;
+}
+
+void IdeaTableEditWidget::setWordCountEnabled(bool on)
+{
+    if (on == m_wordCountEnabled)
+        return;
+    m_wordCountEnabled = on;
+    if (!on)
+        return;
+    // Undo and redo change the table without going through the editor.
+    if (TableLib::Table *current = table()) {
+        connect(current, &TableLib::Table::contentsChanged, this, &IdeaTableEditWidget::updateWordCount,
+            Qt::UniqueConnection);
+        connect(current, &TableLib::Table::modelReset, this, &IdeaTableEditWidget::updateWordCount,
+            Qt::UniqueConnection);
+    }
+    countWords();
+}
+
+void IdeaTableEditWidget::updateWordCount()
+{
+    if (!m_wordCountEnabled || m_wordCountPending)
+        return;
+    m_wordCountPending = true;
+    QMetaObject::invokeMethod(this, &IdeaTableEditWidget::countWords, Qt::QueuedConnection);
+}
+
+void IdeaTableEditWidget::countWords()
+{
+    m_wordCountPending = false;
+    if (!m_wordCountEnabled)
+        return;
+    // Cell by cell: words never run on from one cell into the next.
+    int count = 0;
+    if (TableLib::Table *current = table())
+        for (const TableLib::TableCell *cell : current->cells())
+            count += TextEditUI::TextEditRC::countWords(cell->displayText());
+    if (count == m_wordCount)
+        return;
+    m_wordCount = count;
+    emit wordCountChanged(count);
 }
 
 void IdeaTableEditWidget::handleTextViewColorChanged(const QColor &)

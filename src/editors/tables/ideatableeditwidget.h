@@ -42,16 +42,26 @@ public:
     virtual void insertIdeaReference(Document::IdeaNode *idea);
     void insertIdeaReference(const QUuid &id, const QString &title);
 
+    // Counting the words of every cell, reported through wordCountChanged; off by default. A burst of
+    // changes (a paste, an undo) is counted once, after it.
+    void setWordCountEnabled(bool on);
+    int wordCount() const { return m_wordCount; }
+
 public slots:
     void handleTextViewColorChanged(const QColor &color);
+    void updateWordCount() override;
 
 private:
+    void countWords();
     bool pasteWebAddress(const QMimeData *data, const TableLib::CellCoords &coords);
     bool pasteInPastedLook(const QMimeData *data, const TableLib::CellCoords &coords);
 
     QPointer<Document::DocumentObj> m_document;
     QPointer<Document::IdeaNode> m_idea;
     bool m_embedded;
+    bool m_wordCountEnabled = false;
+    bool m_wordCountPending = false;
+    int m_wordCount = 0;
 };
 
 } // namespace Velto::DocUI

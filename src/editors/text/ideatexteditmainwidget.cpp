@@ -184,8 +184,23 @@ void IdeaTextEditMainWidget::buildExtraActions()
             twNamedIcon(QStringLiteral("phrasebank"), buttonSize()), tr("Open &Phrasebank"), this);
         connect(
             m_phraseBank, &QAction::triggered, this, &IdeaTextEditMainWidget::handleOpenPhrasebankClicked);
-        m_phraseBank->setVisible(twStoredOption("phrasebankenabled", true));
         place(m_phraseBank);
+    }
+    if (twOn(twSubjectDictionariesFeature)) {
+        m_dictionary = new QAction(
+            twNamedIcon(QStringLiteral("dictionary"), buttonSize()), tr("Open &Dictionary"), this);
+        connect(
+            m_dictionary, &QAction::triggered, this, &IdeaTextEditMainWidget::handleOpenDictionaryClicked);
+        place(m_dictionary);
+    }
+    if (m_phraseBank || m_dictionary) {
+        updateOptionActions();
+        if (auto *store = UIUtil::SettingsVariableContainerSingleton::instance()) {
+            using Store = UIUtil::SettingsVariableContainerSingleton;
+            connect(store, qOverload<const QString &>(&Store::variableChanged), this,
+                &IdeaTextEditMainWidget::updateOptionActions);
+            connect(store, &Store::variableAdded, this, &IdeaTextEditMainWidget::updateOptionActions);
+        }
     }
     if (twOn(twTestCoachFeature)) {
         m_extraBar->addWidget(new QLabel(tr("Points:"), m_extraBar));
@@ -229,6 +244,18 @@ void IdeaTextEditMainWidget::buildExtraActions()
     addToolBar(m_extraBar);
 }
 
+void IdeaTextEditMainWidget::updateOptionActions()
+{
+    if (m_phraseBank)
+        m_phraseBank->setVisible(twStoredOption("phrasebankenabled", true));
+    if (m_dictionary) {
+        // The stored list is empty exactly when no subject dictionary is chosen.
+        auto *store = UIUtil::SettingsVariableContainerSingleton::instance();
+        const QVariant chosen = store ? store->value(QStringLiteral("subjectdictionarieslist")) : QVariant();
+        m_dictionary->setVisible(!chosen.toString().isEmpty());
+    }
+}
+
 void IdeaTextEditMainWidget::setReadOnly(const QUuid &, bool readOnly)
 {
     // Unlocking never makes the text writable where the variant does not edit ideas.
@@ -267,6 +294,12 @@ void IdeaTextEditMainWidget::handleOpenPhrasebankClicked()
 {
     if (m_idea)
         showPhraseBankDialog(QRect());
+}
+
+void IdeaTextEditMainWidget::handleOpenDictionaryClicked()
+{
+    if (m_idea)
+        showDictionary();
 }
 
 void IdeaTextEditMainWidget::handleChangeBackgroundColorClicked()
@@ -349,7 +382,8 @@ QString IdeaTextEditMainWidget::selectedText() const
 
 void IdeaTextEditMainWidget::setPhrasePath(const QString &path)
 {
-    if (m_idea)
+    // A locked idea keeps its attributes, the browsed group among them.
+    if (m_idea && !isReadOnly())
         m_idea->setPhrasePath(path);
 }
 

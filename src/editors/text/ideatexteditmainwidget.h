@@ -26,8 +26,8 @@ class IdeaTextEditWidget;
 
 // The body of a text idea's editor window: the rich-text editor window around the idea's text editor,
 // with the idea's own tools on an "Extra Actions" bar (phrase bank, exam points, task done, countdown,
-// word count). Its title follows the idea's title and its read-only state the idea's lock; the focused
-// window is what File > Print and the phrase bank act on.
+// word count, subject dictionary). Its title follows the idea's title and its read-only state the idea's
+// lock; the focused window is what File > Print and the phrase bank act on.
 class IdeaTextEditMainWidget : public TextEditUI::TextEditMainWidget,
                                public PrintMan::PrintView,
                                public RefMan::IdeaNodeTextEditRefView,
@@ -46,6 +46,8 @@ public:
     Document::IdeaNode *idea() const;
     QToolBar *extraToolBar() const { return m_extraBar; }
     QAction *taskDoneAction() const { return m_taskDone; }
+    QAction *phraseBankAction() const { return m_phraseBank; }
+    QAction *dictionaryAction() const { return m_dictionary; }
     QSpinBox *pointsBox() const { return m_points; }
     QLCDNumber *wordCountDisplay() const { return m_wordCount; }
 
@@ -79,10 +81,13 @@ public slots:
     void ideaDoneToggled(bool done);
     void handleIdeaDoneChanged(const QUuid &id, bool done);
     void handleOpenPhrasebankClicked();
+    void handleOpenDictionaryClicked();
     void handleChangeBackgroundColorClicked();
 
 private:
     void buildExtraActions();
+    // Shows the phrase-bank and dictionary actions only while their options give them something to do.
+    void updateOptionActions();
 
     VeltoBase::Container *m_container;
     QPointer<Document::IdeaNode> m_idea;
@@ -91,6 +96,7 @@ private:
     QPointer<QMenu> m_toolsMenu;
     QPointer<QAction> m_taskDone;
     QPointer<QAction> m_phraseBank;
+    QPointer<QAction> m_dictionary;
     QPointer<QSpinBox> m_points;
     QPointer<VeltoWidgets::DigitalStopwatch> m_countdown;
     QPointer<QLCDNumber> m_wordCount;
