@@ -1,5 +1,6 @@
 #include "app/container/container.h"
 #include "app/views/phrasebankview.h"
+#include "app/views/spellcheckjob.h"
 #include "app/views/spellview.h"
 #include "document/core/nodetypes.h"
 #include "document/ideas/ideanode.h"
@@ -12,6 +13,7 @@
 #include "foundation/features/featuremanager.h"
 #include "foundation/settings/settingsvariablecontainersingleton.h"
 #include "io/native/nodeclipboard.h"
+#include "language/spelling/spellinginstaller.h"
 #include "mapview/canvas/canvaspaste.h"
 #include "references/model/bibrefstruct.h"
 #include "references/model/bibutils.h"
@@ -109,7 +111,15 @@ public:
         return QStringLiteral("estuary");
     }
 
+    void attachSpellButton(QObject *view, Velto::VeltoWidgets::SpellCheckerToolButtonMenu *button) override
+    {
+        spellView = view;
+        spellButton = button;
+    }
+
     QStringList lookedUp;
+    QObject *spellView = nullptr;
+    Velto::VeltoWidgets::SpellCheckerToolButtonMenu *spellButton = nullptr;
 };
 
 Velto::PhraseBankMan::PhraseBankChoice choosePhrase(
@@ -148,6 +158,7 @@ private slots:
     void anchorToolTipNamesTheIdea();
     void windowFollowsTitleLockAndTaskDone();
     void dictionaryAndPhraseBankWriteAtTheCursor();
+    void spellCheckWalksTheTextOfAnUnlockedIdea();
 
 private:
     void setFeature(int feature, bool on);
@@ -540,6 +551,37 @@ void TestIdeaTextEdit::dictionaryAndPhraseBankWriteAtTheCursor()
 
     Velto::PhraseBankMan::PhraseBankView::setDialogRunner(nullptr);
     setStoredOption(QStringLiteral("subjectdictionarieslist"), QString());
+}
+
+// The window's spell button is handed to the spell manager with the window as the view to check; the
+// check walks the editor's text as one chunk, and nothing of a locked idea.
+void TestIdeaTextEdit::spellCheckWalksTheTextOfAnUnlockedIdea()
+{
+    setFeature(58, true);
+    Velto::SpellCheckerLib::installSpelling();
+    LiveDocument document;
+    IdeaNode *idea = document.addIdea();
+    LookUpContainer container;
+    QWidget host;
+    IdeaTextEditMainWidget window(idea, &container, &document, &host, QStringLiteral("Tides"), -1);
+    QVERIFY(window.spellButton());
+    QCOMPARE(container.spellView, static_cast<QObject *>(&window));
+    QCOMPARE(container.spellButton, window.spellButton());
+
+    QTest::keyClicks(window.editor(), QStringLiteral("tidal flats"));
+    QVERIFY(window.canCheckSpelling());
+    const QVariant start = window.startJob();
+    const auto [next, chunk] = window.nextChunk(start);
+    QVERIFY(chunk);
+    QCOMPARE(chunk->nextWord(chunk->startChunk()).second, QStringLiteral("tidal"));
+    chunk->finishChunk(false);
+    QVERIFY(!window.nextChunk(next).second);
+    window.finishJob(false);
+
+    idea->setIsLocked(true);
+    QVERIFY(!window.canCheckSpelling());
+    QVERIFY(!window.nextChunk(window.startJob()).second);
+    Velto::SpellCheckerLib::uninstallSpelling();
 }
 
 QTEST_MAIN(TestIdeaTextEdit)

@@ -3,7 +3,10 @@
 #include "app/container/container.h"
 #include "app/env/appenv.h"
 #include "app/settings/settingsuimanager.h"
+#include "app/views/textjob.h"
+#include "app/widgetset/coloractions.h" // toolbuttonmenus.h needs the pen action whole
 #include "app/widgetset/digitalstopwatch.h"
+#include "app/widgetset/toolbuttonmenus.h"
 #include "docman/print/printmanagersingleton.h"
 #include "document/core/documentobj.h"
 #include "document/ideas/ideanode.h"
@@ -90,6 +93,12 @@ bool twIdeaReadOnly(const IdeaNode *idea)
     return !twOn(twEditIdeaFeature) || !idea || idea->isLocked();
 }
 
+// The editor's spelling job, the chunk a check walks; null without the language tools.
+SpellCheckerLib::SpellCheckChunk *ideaSpellChunk(TextEditUI::TextEditRC *editor)
+{
+    return editor ? dynamic_cast<SpellCheckerLib::SpellCheckChunk *>(editor->spellJob()) : nullptr;
+}
+
 } // namespace
 
 IdeaTextEditMainWidget::IdeaTextEditMainWidget(IdeaNode *idea, VeltoBase::Container *container,
@@ -103,6 +112,7 @@ IdeaTextEditMainWidget::IdeaTextEditMainWidget(IdeaNode *idea, VeltoBase::Contai
     , IdeaNodeTextEditRefView(container)
     , PhraseBankView(container)
     , DictionaryView(container)
+    , SpellView(container)
     , m_container(container)
     , m_idea(idea)
     , m_document(idea ? idea->documentObj() : nullptr)
@@ -144,6 +154,7 @@ IdeaTextEditMainWidget::IdeaTextEditMainWidget(IdeaNode *idea, VeltoBase::Contai
         IdeaNodeTextEditRefView::trackFocus(this, editor());
         PhraseBankView::trackFocus(this, editor());
         DictionaryView::trackFocus(this, editor());
+        SpellView::trackFocus(this, editor());
     }
     layoutContents(0);
 }
@@ -153,6 +164,11 @@ IdeaTextEditMainWidget::~IdeaTextEditMainWidget() = default;
 IdeaNode *IdeaTextEditMainWidget::idea() const
 {
     return m_idea;
+}
+
+VeltoWidgets::SpellCheckerToolButtonMenu *IdeaTextEditMainWidget::spellButton() const
+{
+    return m_spellButton;
 }
 
 IdeaTextEditWidget *IdeaTextEditMainWidget::ideaEditor() const
@@ -179,6 +195,17 @@ void IdeaTextEditMainWidget::buildExtraActions()
             m_toolsMenu->addAction(action);
     };
 
+    if (twOn(twSpellCheckerFeature)) {
+        m_spellButton = new VeltoWidgets::SpellCheckerToolButtonMenu(m_extraBar, false);
+        m_spellButton->setObjectName(QStringLiteral("spellcheckerbutton"));
+        m_extraBar->addWidget(m_spellButton);
+        if (m_toolsMenu) {
+            m_toolsMenu->addAction(m_spellButton->spellCheckAction());
+            m_toolsMenu->addAction(m_spellButton->continuousAction());
+        }
+        if (m_container && m_container->spellManagerIF)
+            m_container->spellManagerIF->attachSpellButton(this, m_spellButton);
+    }
     if (twOn(twPhraseBankFeature)) {
         m_phraseBank = new QAction(
             twNamedIcon(QStringLiteral("phrasebank"), buttonSize()), tr("Open &Phrasebank"), this);
@@ -378,6 +405,27 @@ bool IdeaTextEditMainWidget::insertWord(const QString &word)
 QString IdeaTextEditMainWidget::selectedText() const
 {
     return editor() ? editor()->textCursor().selectedText() : QString();
+}
+
+bool IdeaTextEditMainWidget::canCheckSpelling()
+{
+    return !isReadOnly() && ideaSpellChunk(editor());
+}
+
+QVariant IdeaTextEditMainWidget::startJob()
+{
+    SpellCheckJob::m_wordCount = -1;
+    m_chunkCount = 1;
+    return 0;
+}
+
+std::pair<QVariant, SpellCheckerLib::SpellCheckChunk *> IdeaTextEditMainWidget::nextChunk(
+    const QVariant &jobPosition)
+{
+    // A locked idea is not corrected, also when it was locked while the check ran.
+    if (jobPosition.toInt() != 0 || !canCheckSpelling())
+        return { 1, nullptr };
+    return { 1, ideaSpellChunk(editor()) };
 }
 
 void IdeaTextEditMainWidget::setPhrasePath(const QString &path)

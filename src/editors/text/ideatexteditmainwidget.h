@@ -5,6 +5,7 @@
 #include "app/views/dictionaryview.h"
 #include "app/views/ideanodetexteditrefview.h"
 #include "app/views/phrasebankview.h"
+#include "app/views/spellview.h"
 #include "textedit/texteditmainwidget.h"
 
 #include <QLCDNumber>
@@ -18,7 +19,8 @@ class IdeaNode;
 } // namespace Velto::Document
 namespace Velto::VeltoWidgets {
 class DigitalStopwatch;
-}
+class SpellCheckerToolButtonMenu;
+} // namespace Velto::VeltoWidgets
 
 namespace Velto::DocUI {
 
@@ -26,13 +28,14 @@ class IdeaTextEditWidget;
 
 // The body of a text idea's editor window: the rich-text editor window around the idea's text editor,
 // with the idea's own tools on an "Extra Actions" bar (phrase bank, exam points, task done, countdown,
-// word count, subject dictionary). Its title follows the idea's title and its read-only state the idea's
-// lock; the focused window is what File > Print and the phrase bank act on.
+// word count, subject dictionary, spell check). Its title follows the idea's title and its read-only state
+// the idea's lock; the focused window is what File > Print and the phrase bank act on.
 class IdeaTextEditMainWidget : public TextEditUI::TextEditMainWidget,
                                public PrintMan::PrintView,
                                public RefMan::IdeaNodeTextEditRefView,
                                public PhraseBankMan::PhraseBankView,
-                               public SpellMan::DictionaryView
+                               public SpellMan::DictionaryView,
+                               public SpellMan::SpellView
 {
     Q_OBJECT
 
@@ -48,6 +51,7 @@ public:
     QAction *taskDoneAction() const { return m_taskDone; }
     QAction *phraseBankAction() const { return m_phraseBank; }
     QAction *dictionaryAction() const { return m_dictionary; }
+    VeltoWidgets::SpellCheckerToolButtonMenu *spellButton() const;
     QSpinBox *pointsBox() const { return m_points; }
     QLCDNumber *wordCountDisplay() const { return m_wordCount; }
 
@@ -71,6 +75,12 @@ public:
     bool isTextIdea() const override { return true; }
     bool insertWord(const QString &word) override;
     QString selectedText() const override;
+
+    // SpellView: the interactive check walks the editor's text as one chunk.
+    bool canCheckSpelling() override;
+    QVariant startJob() override;
+    std::pair<QVariant, SpellCheckerLib::SpellCheckChunk *> nextChunk(const QVariant &jobPosition) override;
+    void finishJob(bool) override { }
 
     using TextEditMainWidget::setReadOnly;
 
@@ -97,6 +107,7 @@ private:
     QPointer<QAction> m_taskDone;
     QPointer<QAction> m_phraseBank;
     QPointer<QAction> m_dictionary;
+    QPointer<VeltoWidgets::SpellCheckerToolButtonMenu> m_spellButton;
     QPointer<QSpinBox> m_points;
     QPointer<VeltoWidgets::DigitalStopwatch> m_countdown;
     QPointer<QLCDNumber> m_wordCount;
