@@ -1,5 +1,6 @@
 #include "app/container/container.h"
 #include "app/views/phrasebankview.h"
+#include "app/views/speechjob.h"
 #include "app/views/spellcheckjob.h"
 #include "app/views/spellview.h"
 #include "document/core/nodetypes.h"
@@ -158,7 +159,7 @@ private slots:
     void anchorToolTipNamesTheIdea();
     void windowFollowsTitleLockAndTaskDone();
     void dictionaryAndPhraseBankWriteAtTheCursor();
-    void spellCheckWalksTheTextOfAnUnlockedIdea();
+    void spellCheckAndSpeechWalkTheEditorText();
 
 private:
     void setFeature(int feature, bool on);
@@ -554,8 +555,8 @@ void TestIdeaTextEdit::dictionaryAndPhraseBankWriteAtTheCursor()
 }
 
 // The window's spell button is handed to the spell manager with the window as the view to check; the
-// check walks the editor's text as one chunk, and nothing of a locked idea.
-void TestIdeaTextEdit::spellCheckWalksTheTextOfAnUnlockedIdea()
+// check walks the editor's text as one chunk, and nothing of a locked idea. Reading aloud reads it too.
+void TestIdeaTextEdit::spellCheckAndSpeechWalkTheEditorText()
 {
     setFeature(58, true);
     Velto::SpellCheckerLib::installSpelling();
@@ -578,9 +579,16 @@ void TestIdeaTextEdit::spellCheckWalksTheTextOfAnUnlockedIdea()
     QVERIFY(!window.nextChunk(next).second);
     window.finishJob(false);
 
+    // Reading aloud walks the same text, also of a locked idea.
     idea->setIsLocked(true);
     QVERIFY(!window.canCheckSpelling());
     QVERIFY(!window.nextChunk(window.startJob()).second);
+    QVERIFY(window.hasSpeechSelection());
+    const auto spoken = window.next(window.start());
+    QVERIFY(dynamic_cast<Velto::SpeechLib::SpeechChunk *>(spoken.second));
+    QCOMPARE(spoken.second->parent(), window.editor());
+    QVERIFY(!window.next(spoken.first).second);
+    window.finish(false);
     Velto::SpellCheckerLib::uninstallSpelling();
 }
 

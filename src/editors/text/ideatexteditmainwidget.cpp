@@ -3,6 +3,7 @@
 #include "app/container/container.h"
 #include "app/env/appenv.h"
 #include "app/settings/settingsuimanager.h"
+#include "app/views/speechjob.h"
 #include "app/views/textjob.h"
 #include "app/widgetset/coloractions.h" // toolbuttonmenus.h needs the pen action whole
 #include "app/widgetset/digitalstopwatch.h"
@@ -113,6 +114,7 @@ IdeaTextEditMainWidget::IdeaTextEditMainWidget(IdeaNode *idea, VeltoBase::Contai
     , PhraseBankView(container)
     , DictionaryView(container)
     , SpellView(container)
+    , SpeechView(container)
     , m_container(container)
     , m_idea(idea)
     , m_document(idea ? idea->documentObj() : nullptr)
@@ -155,6 +157,7 @@ IdeaTextEditMainWidget::IdeaTextEditMainWidget(IdeaNode *idea, VeltoBase::Contai
         PhraseBankView::trackFocus(this, editor());
         DictionaryView::trackFocus(this, editor());
         SpellView::trackFocus(this, editor());
+        SpeechView::trackFocus(this, editor());
     }
     layoutContents(0);
 }
@@ -426,6 +429,19 @@ std::pair<QVariant, SpellCheckerLib::SpellCheckChunk *> IdeaTextEditMainWidget::
     if (jobPosition.toInt() != 0 || !canCheckSpelling())
         return { 1, nullptr };
     return { 1, ideaSpellChunk(editor()) };
+}
+
+bool IdeaTextEditMainWidget::hasSpeechSelection() const
+{
+    return editor() && !editor()->document()->isEmpty();
+}
+
+QPair<QVariant, QObject *> IdeaTextEditMainWidget::next(const QVariant &position)
+{
+    if (position.toInt() != 0 || !hasSpeechSelection())
+        return { 1, nullptr };
+    ViewMan::TextJob *job = editor()->speechJob();
+    return { 1, dynamic_cast<SpeechLib::SpeechChunk *>(job) ? job : nullptr };
 }
 
 void IdeaTextEditMainWidget::setPhrasePath(const QString &path)

@@ -5,6 +5,7 @@
 #include "app/views/dictionaryview.h"
 #include "app/views/ideanodetexteditrefview.h"
 #include "app/views/phrasebankview.h"
+#include "app/views/speechview.h"
 #include "app/views/spellview.h"
 #include "textedit/texteditmainwidget.h"
 
@@ -28,14 +29,15 @@ class IdeaTextEditWidget;
 
 // The body of a text idea's editor window: the rich-text editor window around the idea's text editor,
 // with the idea's own tools on an "Extra Actions" bar (phrase bank, exam points, task done, countdown,
-// word count, subject dictionary, spell check). Its title follows the idea's title and its read-only state
-// the idea's lock; the focused window is what File > Print and the phrase bank act on.
+// word count, subject dictionary, spell check, reading aloud). Its title follows the idea's title and its
+// read-only state the idea's lock; the focused window is what File > Print and the phrase bank act on.
 class IdeaTextEditMainWidget : public TextEditUI::TextEditMainWidget,
                                public PrintMan::PrintView,
                                public RefMan::IdeaNodeTextEditRefView,
                                public PhraseBankMan::PhraseBankView,
                                public SpellMan::DictionaryView,
-                               public SpellMan::SpellView
+                               public SpellMan::SpellView,
+                               public SpeechMan::SpeechView
 {
     Q_OBJECT
 
@@ -81,6 +83,12 @@ public:
     QVariant startJob() override;
     std::pair<QVariant, SpellCheckerLib::SpellCheckChunk *> nextChunk(const QVariant &jobPosition) override;
     void finishJob(bool) override { }
+
+    // SpeechView: the editor's text is read aloud as one chunk.
+    QVariant start() override { return 0; }
+    QPair<QVariant, QObject *> next(const QVariant &position) override;
+    void finish(bool) override { }
+    bool hasSpeechSelection() const override;
 
     using TextEditMainWidget::setReadOnly;
 
