@@ -26,6 +26,7 @@
 #include "editors/links/hyperlinkideaedit.h"
 #include "editors/lists/idealistview.h"
 #include "editors/references/ideabibrefedit.h"
+#include "editors/text/ideatexteditmainwidget.h"
 #include "editors/text/ideatexteditwidget.h"
 #include "editors/windows/docuisubwindowwidget.h"
 #include "foundation/features/featuremanager.h"
@@ -94,6 +95,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextBrowser>
 #include <QTextLayout>
 #include <QToolBar>
 #include <QToolButton>
@@ -1966,6 +1968,19 @@ void TestJourneys::spellcheckerOptionsChooseTheSubjectDictionary()
     env->setSubjectDictionariesFolder(VELTO_PROGRAM_DIR "/Resources/SubjectDictionaries/en");
     DocWindow *window = focusedDocWindow();
     QVERIFY(window);
+    // A text idea's window offers no look-up while no subject dictionary is chosen.
+    using Velto::Document::IdeaNode;
+    QVERIFY(firstIdeaWaitsForItsTitle(window));
+    JOURNEY(titleNewIdea(window, "Plants"));
+    IdeaNode *idea = ideaOfKind(window, IdeaNode::TextIdea);
+    QVERIFY(idea);
+    JOURNEY(doubleClickIdea(window, idea));
+    auto *editor = shownEditor<Velto::DocUI::IdeaTextEditWidget>(window, idea);
+    QVERIFY(editor);
+    auto *textWindow = editor->window()->findChild<Velto::DocUI::IdeaTextEditMainWidget *>();
+    QVERIFY(textWindow && textWindow->dictionaryAction());
+    QVERIFY(!textWindow->dictionaryAction()->isVisible());
+    JOURNEY(activate(window));
 
     // Tools > Options, page "Spellchecker": the dictionaries installed beside the program, and the
     // subject dictionary shipped with it, checked and kept with OK.
@@ -1994,6 +2009,28 @@ void TestJourneys::spellcheckerOptionsChooseTheSubjectDictionary()
     QCOMPARE(
         Velto::SpellOptionsUI::spellSettings()->subjectDictionariesList(), QStringList({ "Biology.txt" }));
     QVERIFY(Velto::SpellCheckerLib::SpellChecker::instance()->subjectWords().contains("xylem"));
+
+    // The text idea's window now offers the look-up: the selected word is looked up, and Insert writes
+    // the word shown in its place, in the idea.
+    QVERIFY(textWindow->dictionaryAction()->isVisible());
+    editor->window()->activateWindow();
+    QApplication::setActiveWindow(editor->window());
+    editor->setFocus();
+    QTest::keyClicks(editor, "xylem");
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QString shown;
+    DialogScript lookUp;
+    lookUp.handleDialog([&shown](QDialog *dialog) {
+        shown = dialog->findChild<QLineEdit *>("currentWordLE")->text();
+        QVERIFY(!dialog->findChild<QTextBrowser *>("textBrowser")->toPlainText().contains("No definition"));
+        dialog->findChild<QPushButton *>("insertPB")->click();
+    });
+    textWindow->dictionaryAction()->trigger();
+    QCOMPARE(lookUp.dialogs().size(), 1);
+    QCOMPARE(shown, QString("xylem"));
+    QCOMPARE(editor->toPlainText(), QString("xylem"));
+    QVERIFY(idea->text().contains("xylem"));
+    editor->window()->close();
 }
 
 namespace {
