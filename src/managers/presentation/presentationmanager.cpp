@@ -57,6 +57,16 @@ void PresentationManager::connectManagers()
     connect(documents, SIGNAL(docUnlocked(QString)), this, SLOT(docUnlocked(QString)));
 }
 
+void PresentationManager::windowAttached()
+{
+    VeltoBase::Manager::windowAttached();
+}
+
+void PresentationManager::announce()
+{
+    VeltoBase::Manager::announce();
+}
+
 void PresentationManager::setupActions(int phase, QMainWindow *window)
 {
     if (!window || !FeatureMan::FeatureManager::isFeatureEnabled(presenterFeature))

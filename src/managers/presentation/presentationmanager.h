@@ -29,7 +29,9 @@ public:
     void setupActions(int phase, QMainWindow *window) override;
     void releaseWindow() override { }
     void connectManagers() override;
+    void windowAttached() override;
     void windowClosing() override { }
+    void announce() override;
     QString name() const override;
 
     QAction *presenterAction() const { return m_action; }

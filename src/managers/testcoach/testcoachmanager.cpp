@@ -55,6 +55,16 @@ void TestCoachManager::connectManagers()
     connect(documents, SIGNAL(docUnlocked(QString)), this, SLOT(docUnlocked(QString)));
 }
 
+void TestCoachManager::windowAttached()
+{
+    VeltoBase::Manager::windowAttached();
+}
+
+void TestCoachManager::announce()
+{
+    VeltoBase::Manager::announce();
+}
+
 void TestCoachManager::setupActions(int phase, QMainWindow *window)
 {
     if (!window || !FeatureMan::FeatureManager::isFeatureEnabled(testCoachFeature))

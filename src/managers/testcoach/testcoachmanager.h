@@ -30,7 +30,9 @@ public:
     void setupActions(int phase, QMainWindow *window) override;
     void releaseWindow() override { }
     void connectManagers() override;
+    void windowAttached() override;
     void windowClosing() override { }
+    void announce() override;
     QString name() const override;
 
     QAction *runAction() const { return m_runAction; }

@@ -42,6 +42,11 @@ QString ScribbleManager::name() const
     return tr("ScribbleManager");
 }
 
+void ScribbleManager::announce()
+{
+    VeltoBase::Manager::announce();
+}
+
 void ScribbleManager::setupActions(int phase, QMainWindow *window)
 {
     if (!FeatureMan::FeatureManager::isFeatureEnabled(scribbleFeature))

@@ -29,6 +29,7 @@ public:
     void windowAttached() override;
     // Closes the paint window: its document window is going.
     void windowClosing() override;
+    void announce() override;
     QString name() const override;
     void focusObjectChanged(QObject *object) override;
 
