@@ -50,8 +50,11 @@ class LayerViewMaster
 public:
     virtual ~LayerViewMaster() = default;
 
-    // The layer manager's entries in the view's context menu; none until that manager offers them.
-    virtual void addLayerMenuEntries(QMenu *, int) { }
+    static constexpr int layerManagerId = 17;
+
+    // The layer manager's entries in the view's context menu; none when `readOnly` is non-zero or the
+    // view sits in no document window.
+    virtual void addLayerMenuEntries(QMenu *menu, int readOnly);
 
     virtual int layerCount() = 0;
     virtual QStringList layerNames() = 0;

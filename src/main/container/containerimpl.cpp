@@ -9,6 +9,7 @@
 #include "managers/camera/cameramanager.h"
 #include "managers/edit/editmanager.h"
 #include "managers/find/findmanager.h"
+#include "managers/layers/layermanager.h"
 #include "managers/presentation/presentationmanager.h"
 #include "managers/remote/remotecontrolmanager.h"
 #include "managers/status/ideastatusmanager.h"

@@ -28,8 +28,6 @@
 #define VELTO_GUARD VeltoApp::PlaceholderManager::GuardsDocuments
 #define VELTO_MESSAGES VeltoApp::PlaceholderManager::SendsMessagesToWindow
 
-VELTO_PLACEHOLDER_MANAGER(LayerMan, LayerManager, "LayerManager", VELTO_GUARD)
-
 #undef VELTO_PLACEHOLDER_MANAGER
 #undef VELTO_GUARD
 #undef VELTO_MESSAGES
