@@ -18,7 +18,7 @@ VeltoBase::Container *LayerView::layerContainer() const
     return m_container.data();
 }
 
-void LayerViewMaster::addLayerMenuEntries(QMenu *menu, int readOnly)
+void LayerViewMaster::addLayerContextMenuEntries(QMenu *menu, bool viewRefusesEdits)
 {
     // The window the view sits in is the layer view the manager acts on.
     auto *widget = dynamic_cast<QWidget *>(this);
@@ -28,7 +28,7 @@ void LayerViewMaster::addLayerMenuEntries(QMenu *menu, int readOnly)
     if (QObject *manager = container ? container->managerObject(layerManagerId) : nullptr)
         QMetaObject::invokeMethod(manager, "addContextMenuEntries", Qt::DirectConnection,
             Q_ARG(Velto::LayerMan::LayerView *, windowView), Q_ARG(QMenu *, menu),
-            Q_ARG(bool, readOnly != 0));
+            Q_ARG(bool, viewRefusesEdits));
 }
 
 } // namespace Velto::LayerMan

@@ -192,7 +192,7 @@ void LayerManager::addEmptyLayer()
     LayerView *view = currentLayerView();
     if (!view || commandsBlocked() || !view->canAddLayer())
         return;
-    view->addLayer();
+    view->addEmptyLayer();
     view->switchToLayer(view->layerCount() - 1);
 }
 
@@ -200,14 +200,14 @@ void LayerManager::addDuplicateLayer()
 {
     LayerView *view = currentLayerView();
     if (view && !commandsBlocked() && view->canAddLayer())
-        view->addLayer(false);
+        view->addDuplicateLayer(false);
 }
 
 void LayerManager::addDuplicateLayerIdeasOnly()
 {
     LayerView *view = currentLayerView();
     if (view && !commandsBlocked() && view->canAddLayer())
-        view->addLayer(true);
+        view->addDuplicateLayer(true);
 }
 
 void LayerManager::deleteCurrentLayer()
