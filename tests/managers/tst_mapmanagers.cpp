@@ -43,13 +43,17 @@ namespace {
 
 QByteArray sandboxTmp;
 
-class TestCamera : public QObject, public Velto::CameraMan::CameraView
+class TestCamera : public QObject, public Velto::CameraMan::CameraView, public Velto::AnimMan::AnimView
 {
     Q_OBJECT
 public:
     explicit TestCamera(Velto::VeltoBase::Container *container)
         : Velto::CameraMan::CameraView(container)
+        , Velto::AnimMan::AnimView(container)
     { }
+    // Like every view of the program, it does not rotate by itself.
+    void setAutoRotating(bool on) override { rotateRequests << on; }
+    QList<bool> rotateRequests;
     bool canZoom() override { return true; }
     bool hasZoom() override { return true; }
     double zoom() override { return m_zoom; }
@@ -308,8 +312,12 @@ void TestMapManagers::autoRotateOnAViewThatDoesNotRotateReleasesTheLock()
     QAction *rotate = animation->widgets().autoRotate;
     QVERIFY(rotate);
     QCOMPARE(rotate->objectName(), QString("autorotateaction"));
-    rotate->setEnabled(true);
+    TestCamera view(window->container());
+    view.m_threeD = true;
+    focus(animation, &view);
+    QVERIFY(rotate->isEnabled());
     rotate->setChecked(true);
+    QCOMPARE(view.rotateRequests, QList<bool>({ true }));
     QVERIFY(!rotate->isChecked());
     QVERIFY(!animation->isDocLocked());
     QVERIFY(!animation->tickTimer()->isActive());
@@ -373,6 +381,7 @@ void TestMapManagers::layerCommandsFollowTheLayerCount()
     Velto::LayerMan::LayerManager *layers = window->container()->layerManager;
     QCOMPARE(layers->currentLayerView(), static_cast<Velto::LayerMan::LayerView *>(window));
     const int before = window->layerCount();
+    QCOMPARE(before, 1);
     for (int i = 0; i < added; ++i)
         layers->widgets().addLayer->trigger();
     QCOMPARE(window->layerCount(), before + added);

@@ -11,6 +11,7 @@
 #include "foundation/features/featuremanager.h"
 #include "foundation/kernel/enums.h"
 #include "icons/icondatabase.h"
+#include "managers/managerhelpers.h"
 #include "widgets/focus/logicand.h"
 #include "widgets/piemenu/piemenu.h"
 
@@ -26,12 +27,6 @@ using FeatureMan::FeatureManager;
 using Global::Enums;
 
 namespace {
-
-int iconSize()
-{
-    IconDB::IconDatabase *icons = IconDB::IconDatabase::instance();
-    return icons ? icons->iconSize() : 22;
-}
 
 QIcon icon(const char *name)
 {
@@ -68,11 +63,7 @@ void AnimationManager::releaseWindow()
 
 void AnimationManager::connectManagers()
 {
-    QObject *documentManager = container() ? container()->managerObject(2) : nullptr;
-    if (!documentManager || documentManager->metaObject()->indexOfSignal("docLocked(QString)") < 0)
-        return;
-    connect(documentManager, SIGNAL(docLocked(QString)), this, SLOT(docLocked(QString)));
-    connect(documentManager, SIGNAL(docUnlocked(QString)), this, SLOT(docUnlocked(QString)));
+    ManagerHelpers::connectDocLocks(this);
 }
 
 void AnimationManager::windowAttached()
@@ -120,8 +111,8 @@ void AnimationManager::setupActions(int phase, QMainWindow *window)
             logic->sendOutput();
         };
         if (FeatureManager::isFeatureEnabled(autoRotateFeature)) {
-            auto *action = new VeltoWidgets::AnimatedAction(
-                "rotatemindmap", tr("Auto-&Rotate"), QKeySequence(), window, "autorotateaction", iconSize());
+            auto *action = new VeltoWidgets::AnimatedAction("rotatemindmap", tr("Auto-&Rotate"),
+                QKeySequence(), window, "autorotateaction", ManagerHelpers::toolIconSize());
             action->setObjectName(QStringLiteral("autorotateaction"));
             action->setCheckable(true);
             action->setWhatsThis(tr("Auto-Rotate the map around the central idea."));
@@ -131,8 +122,8 @@ void AnimationManager::setupActions(int phase, QMainWindow *window)
             w.autoRotate = action;
         }
         if (FeatureManager::isFeatureEnabled(autoArrangeFeature)) {
-            auto *action = new VeltoWidgets::AnimatedAction(
-                "arrangemindmap", tr("Auto-&Arrange"), QKeySequence(), window, "", iconSize());
+            auto *action = new VeltoWidgets::AnimatedAction("arrangemindmap", tr("Auto-&Arrange"),
+                QKeySequence(), window, "", ManagerHelpers::toolIconSize());
             action->setObjectName(QString());
             if (FeatureManager::isFeatureEnabled(continuousAutoArrangeFeature)) {
                 action->setCheckable(true);
@@ -349,12 +340,7 @@ void AnimationManager::onObjectFocusActivated(QObject *object)
         return;
     if (m_current)
         detach();
-    for (const char *signal : { "selectionChanged()", "stateChanged()" }) {
-        const int index = object->metaObject()->indexOfSignal(signal);
-        if (index >= 0)
-            connect(object, object->metaObject()->method(index), this,
-                metaObject()->method(metaObject()->indexOfSlot("updateButtons()")));
-    }
+    ManagerHelpers::connectRefresh(object, this);
     m_current = object;
 }
 

@@ -11,6 +11,7 @@
 #include "foundation/features/featuremanager.h"
 #include "foundation/kernel/enums.h"
 #include "icons/icondatabase.h"
+#include "managers/managerhelpers.h"
 #include "widgets/piemenu/piemenu.h"
 #include "widgets/thumbwheel.h"
 
@@ -25,12 +26,6 @@ using FeatureMan::FeatureManager;
 using Global::Enums;
 
 namespace {
-
-int iconSize()
-{
-    IconDB::IconDatabase *icons = IconDB::IconDatabase::instance();
-    return icons ? icons->iconSize() : 22;
-}
 
 QIcon icon(const QString &name)
 {
@@ -48,16 +43,6 @@ OptionsUI::OptionsSignaller *optionsSignaller()
 {
     VeltoBase::AppEnv *env = VeltoBase::AppEnv::instance();
     return env ? env->signaller() : nullptr;
-}
-
-// Connects `signal` of `sender` to `slot` of `receiver` by name; skipped when either is missing.
-void connectByName(QObject *sender, const char *signal, QObject *receiver, const char *slot)
-{
-    const int signalIndex = sender->metaObject()->indexOfSignal(signal);
-    const int slotIndex = receiver->metaObject()->indexOfMethod(slot);
-    if (signalIndex >= 0 && slotIndex >= 0)
-        QObject::connect(sender, sender->metaObject()->method(signalIndex), receiver,
-            receiver->metaObject()->method(slotIndex));
 }
 
 void setEnabledIfChanged(QObject *control, bool on)
@@ -91,11 +76,7 @@ void CameraManager::releaseWindow()
 
 void CameraManager::connectManagers()
 {
-    QObject *documentManager = container() ? container()->managerObject(2) : nullptr;
-    if (!documentManager || documentManager->metaObject()->indexOfSignal("docLocked(QString)") < 0)
-        return;
-    connect(documentManager, SIGNAL(docLocked(QString)), this, SLOT(docLocked(QString)));
-    connect(documentManager, SIGNAL(docUnlocked(QString)), this, SLOT(docUnlocked(QString)));
+    ManagerHelpers::connectDocLocks(this);
 }
 
 void CameraManager::windowAttached()
@@ -126,7 +107,7 @@ void CameraManager::setupActions(int phase, QMainWindow *window)
     if (!window)
         return;
     CameraManagerUIWidgets &w = *m_widgets;
-    const int size = iconSize();
+    const int size = ManagerHelpers::toolIconSize();
     if (phase == 0) {
         if (FeatureManager::isFeatureEnabled(zoomFeature)) {
             w.zoomIn = new QAction(icon(QStringLiteral("zoomin")), tr("Zoom &in"), window);
@@ -440,10 +421,10 @@ void CameraManager::onObjectFocusActivated(QObject *object)
         return;
     if (m_current)
         detach();
-    connectByName(object, "selectionChanged()", this, "updateButtons()");
-    connectByName(object, "stateChanged()", this, "updateButtons()");
-    connectByName(object, "zoomChanged(double)", this, "handleZoomChanged(double)");
-    connectByName(object, "threeDEnabledChanged(bool)", this, "handleThreeDEnabledChanged(bool)");
+    ManagerHelpers::connectRefresh(object, this);
+    ManagerHelpers::connectByName(object, "zoomChanged(double)", this, "handleZoomChanged(double)");
+    ManagerHelpers::connectByName(
+        object, "threeDEnabledChanged(bool)", this, "handleThreeDEnabledChanged(bool)");
     m_current = object;
 }
 
@@ -494,9 +475,9 @@ void CameraManager::bindWheels(QObject *object)
             continue;
         disconnect(object, nullptr, binding.wheel, nullptr);
         disconnect(binding.wheel, nullptr, object, nullptr);
-        connectByName(object, binding.viewSignal, binding.wheel, "setValue(double)");
+        ManagerHelpers::connectByName(object, binding.viewSignal, binding.wheel, "setValue(double)");
         if (object->metaObject()->indexOfMethod(binding.viewSlot) >= 0) {
-            connectByName(binding.wheel, "valueChanged(int)", object, binding.viewSlot);
+            ManagerHelpers::connectByName(binding.wheel, "valueChanged(int)", object, binding.viewSlot);
         } else {
             // A view without the slot is reached through its interface.
             const bool isRotate = binding.wheel == m_widgets->rotateWheel.data();

@@ -9,6 +9,7 @@
 #include "foundation/kernel/enums.h"
 #include "icons/icondatabase.h"
 #include "managers/layers/layerdocks.h"
+#include "managers/managerhelpers.h"
 #include "widgets/toolbuttonmenu.h"
 
 #include <QMainWindow>
@@ -31,12 +32,6 @@ QIcon layersIcon(const char *overlay)
         return icons->icon(QStringLiteral("mindmaplayers"));
     return icons->composedIcon(
         QStringLiteral("mindmaplayers"), QString::fromLatin1(overlay), icons->iconSize());
-}
-
-int iconSize()
-{
-    IconDB::IconDatabase *icons = IconDB::IconDatabase::instance();
-    return icons ? icons->iconSize() : 22;
 }
 
 bool canGoToNext(LayerView *view)
@@ -84,11 +79,7 @@ void LayerManager::announce()
 
 void LayerManager::connectManagers()
 {
-    QObject *documentManager = container() ? container()->managerObject(2) : nullptr;
-    if (!documentManager || documentManager->metaObject()->indexOfSignal("docLocked(QString)") < 0)
-        return;
-    connect(documentManager, SIGNAL(docLocked(QString)), this, SLOT(docLocked(QString)));
-    connect(documentManager, SIGNAL(docUnlocked(QString)), this, SLOT(docUnlocked(QString)));
+    ManagerHelpers::connectDocLocks(this);
 }
 
 void LayerManager::windowAttached()
@@ -167,7 +158,7 @@ void LayerManager::setupActions(int phase, QMainWindow *window)
         UIUtil::ToolButtonMenu *button = w.layersButton;
         connect(layers, &QAction::triggered, button, &QToolButton::showMenu);
         button->setDefaultAction(layers);
-        auto *box = new VeltoWidgets::ComboBox(tr("Current Layer"), iconSize(), window);
+        auto *box = new VeltoWidgets::ComboBox(tr("Current Layer"), ManagerHelpers::toolIconSize(), window);
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::InsertAtCurrent);
         connect(box, qOverload<int>(&VeltoWidgets::ToolBarChooser::activated), this,

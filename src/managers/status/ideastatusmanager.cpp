@@ -6,6 +6,7 @@
 #include "app/widgetset/ideastatustoolbuttonmenu.h"
 #include "foundation/features/featuremanager.h"
 #include "foundation/kernel/enums.h"
+#include "managers/managerhelpers.h"
 
 #include <QMainWindow>
 #include <QMetaMethod>
@@ -43,11 +44,7 @@ void IdeaStatusManager::releaseWindow()
 
 void IdeaStatusManager::connectManagers()
 {
-    QObject *documentManager = container() ? container()->managerObject(2) : nullptr;
-    if (!documentManager || documentManager->metaObject()->indexOfSignal("docLocked(QString)") < 0)
-        return;
-    connect(documentManager, SIGNAL(docLocked(QString)), this, SLOT(docLocked(QString)));
-    connect(documentManager, SIGNAL(docUnlocked(QString)), this, SLOT(docUnlocked(QString)));
+    ManagerHelpers::connectDocLocks(this);
 }
 
 void IdeaStatusManager::windowAttached()
@@ -125,12 +122,7 @@ void IdeaStatusManager::onObjectFocusActivated(QObject *object)
         return;
     if (m_current)
         detach();
-    for (const char *signal : { "selectionChanged()", "stateChanged()" }) {
-        const int index = object->metaObject()->indexOfSignal(signal);
-        if (index >= 0)
-            connect(object, object->metaObject()->method(index), this,
-                metaObject()->method(metaObject()->indexOfSlot("updateButtons()")));
-    }
+    ManagerHelpers::connectRefresh(object, this);
     m_current = object;
 }
 
