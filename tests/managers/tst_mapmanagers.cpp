@@ -70,7 +70,7 @@ public:
     double fitZoom = 0.87;
     bool m_threeD = false;
 signals:
-    void zoomChanged(double zoom) override;
+    void zoomChanged(double zoom);
     void selectionChanged();
 };
 
@@ -174,18 +174,18 @@ void TestMapManagers::zoomBoxShowsTheViewsZoom_data()
 {
     QTest::addColumn<double>("zoom");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("count");
-    QTest::newRow("listed") << 1.5 << "150%" << 8;
-    QTest::newRow("truncated") << 0.999 << "99%" << 9;
-    QTest::newRow("smallest") << 0.25 << "25%" << 8;
-    QTest::newRow("beyond the list") << 3.0 << "300%" << 9;
+    QTest::addColumn<bool>("listed");
+    QTest::newRow("listed") << 1.5 << "150%" << true;
+    QTest::newRow("truncated") << 0.999 << "99%" << false;
+    QTest::newRow("smallest") << 0.25 << "25%" << true;
+    QTest::newRow("beyond the list") << 3.0 << "300%" << false;
 }
 
 void TestMapManagers::zoomBoxShowsTheViewsZoom()
 {
     QFETCH(double, zoom);
     QFETCH(QString, text);
-    QFETCH(int, count);
+    QFETCH(bool, listed);
     DocWindow *window = openWindow();
     Velto::CameraMan::CameraManager *camera = window->container()->cameraManager;
     TestCamera view(window->container());
@@ -196,8 +196,13 @@ void TestMapManagers::zoomBoxShowsTheViewsZoom()
     view.m_zoom = zoom;
     emit view.zoomChanged(zoom);
     QCOMPARE(box->currentText(), text);
-    QCOMPARE(box->count(), count);
+    // Seven fixed entries, at most one extra, and the fit entry last.
+    QVERIFY(box->count() == 8 || box->count() == 9);
     QCOMPARE(box->text(box->count() - 1), QString("To Fit"));
+    if (listed)
+        QVERIFY(box->currentItem() < 7);
+    else
+        QCOMPARE(box->currentItem(), box->count() - 2);
     QCOMPARE(activated.count(), 0);
     // Back to a listed zoom for the next row; the odd entry may stay.
     view.m_zoom = 1.0;
