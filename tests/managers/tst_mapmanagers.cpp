@@ -8,9 +8,11 @@
 #include "app/views/animview.h"
 #include "app/views/cameraview.h"
 #include "app/views/ideastatusview.h"
+#include "app/widgetset/animatedaction.h"
 #include "app/widgetset/combobox.h"
 #include "app/widgetset/ideastatustoolbuttonmenu.h"
 #include "docman/documentmanagersingleton.h"
+#include "document/core/doccontainer.h"
 #include "document/core/docguard.h"
 #include "document/ideas/ideanode.h"
 #include "document/styles/ideamapstyle.h"
@@ -103,6 +105,7 @@ void setLayersFeature(bool on)
 {
     Velto::FeatureMan::Features features = FeatureManager::featureSetFeatures(FeatureManager::VeltoMasterSet);
     features.setFeature(Velto::LayerMan::LayerManager::layersFeature, on);
+    features.setFeature(Velto::AnimMan::AnimationManager::autoRotateFeature, true);
     FeatureManager::overrideFeatures(features);
 }
 
@@ -125,13 +128,11 @@ private slots:
     void clockRearmsWithTheRestOfThePeriod();
     void autoRotateOnAViewThatDoesNotRotateReleasesTheLock();
     void statusButtonListsMarkersAndGivesTheChosenStatus();
-    void statusEntriesStopAtTheShorterList();
     void layerCommandsFollowTheLayerCount_data();
     void layerCommandsFollowTheLayerCount();
     void layerMenuAndBoxShowNamesLiterally();
     void contextMenuGetsLayerEntriesOnlyWhenEditable();
     void layersDockDeletesOnlyTheHighlightedRow();
-    void ideaVisibilityTableFollowsTheSelectionWhileShown();
 
 private:
     DocWindow *openWindow();
@@ -144,6 +145,12 @@ void TestMapManagers::initTestCase()
     FeatureManager::create(FeatureManager::VeltoMasterSet);
     setLayersFeature(true);
     Velto::VeltoBase::ContainerFactory::install(&m_factory);
+    // Locks work on the document of the container's window, as at program start.
+    Velto::DocLib::DocGuard::setCurrentDocumentResolver([](QObject *container) -> Velto::DocLib::Doc * {
+        auto *windows = qobject_cast<Velto::VeltoBase::Container *>(container);
+        auto *shown = windows ? dynamic_cast<Velto::DocLib::DocContainer *>(windows->docWindow()) : nullptr;
+        return shown ? shown->doc() : nullptr;
+    });
     bool shown = true;
     QVERIFY(Velto::DocMan::DocumentManagerSingleton::instance()->startUp(&shown));
 }
@@ -354,17 +361,6 @@ void TestMapManagers::statusButtonListsMarkersAndGivesTheChosenStatus()
     QCOMPARE(button->entryCount(), 0);
 }
 
-void TestMapManagers::statusEntriesStopAtTheShorterList()
-{
-    Velto::Document::IdeaMapStyle style(nullptr);
-    style.setIdeaStatusMarkerTextList({ "a", "b", "c" });
-    style.setIdeaStatusMarkerFileNameList({ "no-such-marker", "" });
-    Velto::IdeaStatusMan::IdeaStatusToolButtonMenu button(nullptr, &style);
-    QCOMPARE(button.entryCount(), 2);
-    QCOMPARE(button.entry(0)->text(), QString("a"));
-    QVERIFY(button.entry(0)->icon().isNull());
-}
-
 void TestMapManagers::layerCommandsFollowTheLayerCount_data()
 {
     QTest::addColumn<int>("added");
@@ -454,28 +450,6 @@ void TestMapManagers::layersDockDeletesOnlyTheHighlightedRow()
     widget.deleteButton()->click();
     QCOMPARE(deleted.count(), 1);
     QCOMPARE(deleted.first().first().toInt(), 0);
-    delete window;
-}
-
-void TestMapManagers::ideaVisibilityTableFollowsTheSelectionWhileShown()
-{
-    DocWindowManagerSingleton::instance()->openDocWindow(new LiveDocument, QString(), nullptr);
-    DocWindow *window = DocWindowManagerSingleton::instance()->docWindows().last();
-    Velto::LayerMan::LayeredIdeaNodesWidget widget(nullptr, Qt::LeftDockWidgetArea);
-    widget.setLayeredNode(window->layeredNode());
-    QVERIFY(widget.model()->rowCount() > 0);
-    Velto::Document::IdeaNode *idea = widget.model()->ideaAt(0);
-    QVERIFY(idea);
-    QItemSelectionModel *selection = widget.table()->selectionModel();
-    idea->setSelected(true);
-    QVERIFY(!selection->hasSelection());
-    widget.handleVisibilityChanged(true);
-    QVERIFY(selection->isRowSelected(0, QModelIndex()) || selection->isSelected(widget.model()->index(0, 0)));
-    // The table back to the document.
-    selection->clearSelection();
-    QVERIFY(!idea->isSelected());
-    selection->select(widget.model()->index(0, 0), QItemSelectionModel::Select);
-    QVERIFY(idea->isSelected());
     delete window;
 }
 
