@@ -334,8 +334,10 @@ void MindmapViewImpl::addSelectionItemEntries(QMenu *menu, const SelectionMenuSt
 {
     if (!st.fromTitleEditor && !st.readOnly) {
         if (st.oneIdeaOnly()) {
-            selMenuAddConditionalSeparator(menu);
             const int before = menu->actions().size();
+            selMenuAddConditionalSeparator(menu);
+            // The title entry gets a separator of its own only when the one above was not added.
+            const bool separated = menu->actions().size() > before;
             const QString editText = st.lastIdea->editActionText();
             if (!editText.isEmpty())
                 menu->addAction(editText, this, &MindmapViewImpl::selectedItemsEditAction);
@@ -358,7 +360,7 @@ void MindmapViewImpl::addSelectionItemEntries(QMenu *menu, const SelectionMenuSt
                 else
                     delete convert;
             }
-            if (menu->actions().size() == before)
+            if (!separated)
                 selMenuAddConditionalSeparator(menu);
             menu->addAction(tr("&Edit Title"), this, &MindmapViewImpl::selectedItemsTitleEditAction);
         }
@@ -370,8 +372,9 @@ void MindmapViewImpl::addSelectionItemEntries(QMenu *menu, const SelectionMenuSt
     if (selMenuMenuFeature(selMenuFeatureRequiredWordCount) && st.ideas == 1 && st.central) {
         QAction *action = menu->addAction(
             tr("Edit Required &Word Count"), this, &MindmapViewImpl::enterRequiredWordCount);
-        // Offered where it always stands, but a locked map or a presentation is not changed.
-        action->setEnabled(!st.readOnly);
+        // Offered where it always stands, but a locked map or a presentation is not changed, and the
+        // command asks only when the one idea is all that is selected.
+        action->setEnabled(!st.readOnly && st.links == 0);
     }
 }
 
@@ -600,8 +603,12 @@ void MindmapViewImpl::addSelectionShapeEntries(QMenu *menu, const SelectionMenuS
         QMenu *styles = menu->addMenu(tr("&Style"));
         if (st.ideaEntries && st.ideas >= 1)
             fillIdeaStylePopup(styles, selMenuMenuIconSize);
-        if (st.linkEntries && st.links >= 1)
+        if (st.linkEntries && st.links >= 1) {
+            // Both halves start with their own "default": a line keeps them apart.
+            if (!styles->isEmpty())
+                styles->addSeparator();
             fillLinkStylePopup(styles, selMenuMenuIconSize);
+        }
     }
 }
 
@@ -689,10 +696,13 @@ void MindmapViewImpl::addSelectionLayerEntries(QMenu *menu, const SelectionMenuS
     for (int index = 0; index < names.size(); ++index)
         showOn->addAction(names.at(index))->setData(index);
     connect(showOn, &QMenu::triggered, this, &MindmapViewImpl::showSelectedIdeasOnLayerActionClicked);
-    layers->addAction(tr("Show &only on this layer"), this,
+    QAction *only = layers->addAction(tr("Show &only on this layer"), this,
         &MindmapViewImpl::showSelectedIdeasOnlyOnCurrentLayerActionClicked);
     QAction *hide = layers->addAction(
         tr("&Hide on this Layer"), this, &MindmapViewImpl::hideSelectedIdeasOnLayerActionClicked);
+    // On a read-only map the entries stay where they always stand, but the three commands refuse.
+    showOn->setEnabled(!st.readOnly);
+    only->setEnabled(!st.readOnly);
     hide->setEnabled(!st.readOnly);
 }
 

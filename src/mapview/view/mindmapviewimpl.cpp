@@ -95,6 +95,8 @@ MindmapViewImpl::MindmapViewImpl(QWidget *parent, const char *name, Qt::WindowFl
     connect(canvas, &Canvas::message, this, &DocViewFrame::message, Qt::UniqueConnection);
     connect(canvas, &Canvas::showSelectionContextMenu, this, &MindmapViewImpl::showSelectionContextMenu,
         Qt::UniqueConnection);
+    connect(canvas, &Canvas::titleEditorMenuAboutToShow, this, &MindmapViewImpl::fillTitleEditorMenu,
+        Qt::UniqueConnection);
     connect(
         canvas, &QGraphicsScene::changed, this, &MindmapViewImpl::handleCanvasChanged, Qt::UniqueConnection);
     setRoot(canvas);
@@ -880,6 +882,11 @@ void MindmapViewImpl::showSelectionContextMenu(const QPoint &globalPos)
         return;
     }
     menu->popup(globalPos);
+}
+
+void MindmapViewImpl::fillTitleEditorMenu(QMenu *menu)
+{
+    fillSelectionContextMenu(menu, nullptr, true, true, true);
 }
 
 void MindmapViewImpl::showSelectionContextPieMenu(const QPoint &globalPos)

@@ -559,6 +559,9 @@ public slots:
     // A link-style pop-up entry: the style link's look (the map's link defaults for the null id)
     // goes to every selected link as one step; nothing without selected links.
     virtual void stylePopupActivated(const QUuid &styleId);
+    // The look of the style idea with this id (a null id: the map's defaults for each idea's kind)
+    // goes to every selected idea in one step.
+    virtual void ideaStylePopupActivated(const QUuid &styleId);
     // Title location "invisible" for the selected ideas.
     virtual void hideTitle();
     // Whether the selected items show in the text view: a link alone, an idea with its whole subtree;
@@ -641,6 +644,8 @@ public slots:
     void showCanvasContextPieMenu(const QPoint &globalPos);
     void showSelectionContextMenu(const QPoint &globalPos);
     void showSelectionContextPieMenu(const QPoint &globalPos);
+    // The selection's commands below the entries of an idea's title editor.
+    void fillTitleEditorMenu(QMenu *menu);
 
 signals:
     void layerChanged();
@@ -709,6 +714,8 @@ private:
         const std::function<void(Document::IdeaMapStyle *)> &setDefault, bool untitledDefault = false);
     // Frame A without the gate: the selected items edited in one step.
     void selectionCommand(const QString &name, const std::function<void(Document::DrawableNode *)> &edit);
+    // The style pop-up's entries: "default" and one per style idea (`ideas`) or style link.
+    void fillStylePopup(QWidget *popup, bool ideas);
     // Lock and task done: refused on a read-only view or without a selection; an open title editor
     // is closed first.
     void setSelectionFlag(const QString &name, const std::function<void(Document::DrawableNode *)> &edit);
