@@ -3107,12 +3107,19 @@ void TestJourneys::rightClickOnAnIdeaSetsItsStatusAndLock()
         !entries.contains("C&ut") && !entries.contains("Start &Linking"), qPrintable(entries.join(", ")));
     editorMenu->close();
     QTRY_VERIFY(!editorMenu);
+    JOURNEY(activate(window));
 
     JOURNEY(titleNewIdea(window, "Plan"));
     JOURNEY(makeIdea(window, points.at(1), "Draft"));
     Velto::Document::IdeaNode *draft = ideaTitled(window, "Draft");
     QVERIFY(draft);
+    // The click selects the idea and opens its title editor; Escape leaves it selected.
     JOURNEY(clickIdea(window, "Draft"));
+    if (QTest::qWaitFor([&] { return titleEditorOpen(window); }, 2000)) {
+        JOURNEY(pressKey(Qt::Key_Escape));
+        QTRY_VERIFY(!titleEditorOpen(window));
+    }
+    QCOMPARE(selectedTitles(window), QStringList { "Draft" });
     QPointer<QMenu> menu = openMapMenu(window, ideaPoint(window, "Draft"));
     QVERIFY(menu);
     entries = actionTexts(menu);

@@ -450,14 +450,33 @@ void TestMindmapViewContextMenu::lockAndTaskDoneSteps()
     QCOMPARE(map.undoText(), QString("unset task done"));
     QVERIFY(!map.a->taskDone());
 
+    // An open title editor is closed before the lock, so its text cannot be written back over it;
+    // on a read-only view nothing happens and the editor stays open.
+    const auto editorOpen = [&map] {
+        for (Velto::MMView::CanvasItem *item : map.frame->canvas()->ideaItems()) {
+            if (item->isTitleEditOpen())
+                return true;
+        }
+        return false;
+    };
+    map.frame->show();
+    map.pick({ map.b });
+    map.frame->selectedItemsTitleEditAction();
+    QVERIFY(editorOpen());
     const int steps = map.steps();
     map.frame->setReadOnly(true);
     map.frame->taskDoneItems();
     map.frame->lockItems();
+    QVERIFY(editorOpen());
     map.frame->setReadOnly(false);
+    QCOMPARE(map.steps(), steps);
+    map.frame->lockItems();
+    QVERIFY(!editorOpen());
+    QVERIFY(map.b->isLocked());
+    QCOMPARE(map.steps(), steps + 1);
     map.pick({});
     map.frame->lockItems();
-    QCOMPARE(map.steps(), steps);
+    QCOMPARE(map.steps(), steps + 1);
 }
 
 void TestMindmapViewContextMenu::centralAndText()
@@ -467,8 +486,16 @@ void TestMindmapViewContextMenu::centralAndText()
     map.frame->setIsCentral();
     QCOMPARE(map.undoText(), QString("set as central idea"));
     QVERIFY(map.a->isCentralIdea(0));
+    QCOMPARE(map.document.canvasNode()->rotationCenterIdeaId(0), map.a->id());
     map.document.undoStack()->undo();
     QVERIFY(!map.a->isCentralIdea(0));
+
+    // An idea that already is central becomes the rotation centre again.
+    map.document.canvasNode()->setRotationCenterIdeaId_p(0, map.solo->id());
+    map.pick({ map.root });
+    map.frame->setIsCentral();
+    QCOMPARE(map.undoText(), QString("set as central idea"));
+    QCOMPARE(map.document.canvasNode()->rotationCenterIdeaId(0), map.root->id());
 
     map.a1->setText_p(QStringLiteral("<p>kept</p>"));
     const QString kept = map.a1->text();
