@@ -4,6 +4,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QVector>
 
@@ -31,6 +32,59 @@ struct MarkedRun
     int length;
     QString name;
 };
+
+// A section starts with a named anchor round a heading, as pages of ideas write them.
+const QRegularExpression &sectionPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("<a name=\"([^\"<>]+)\"><h[1-9][ >]"));
+    return pattern;
+}
+
+struct Section
+{
+    int start = -1; // in the HTML
+    QString name; // empty for the end of the body
+};
+
+// The section around an HTML position: the last section start at or before it, or the first at or
+// after it. Past the last section there is none: the document's last block cannot be cut away
+// without handing its format to the block before it.
+Section sectionAtOrBefore(const QString &html, int position)
+{
+    Section found;
+    for (auto it = sectionPattern().globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        if (match.capturedStart() > position)
+            break;
+        found = { match.capturedStart(), match.captured(1) };
+    }
+    return found;
+}
+
+Section sectionAtOrAfter(const QString &html, int position)
+{
+    const QRegularExpressionMatch match = sectionPattern().match(html, position);
+    if (match.hasMatch())
+        return { match.capturedStart(), match.captured(1) };
+    return {};
+}
+
+// Where the anchor starts a block of the document outside lists and tables; -1 if it does not.
+int blockOfAnchor(const QTextDocument &document, const QString &name)
+{
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isAnchor() || !format.anchorNames().contains(name))
+                continue;
+            if (it.fragment().position() != block.position() || block.textList()
+                || QTextCursor(block).currentTable())
+                return -1;
+            return block.position();
+        }
+    }
+    return -1;
+}
 
 } // namespace
 
@@ -101,6 +155,75 @@ void setHtmlWithNamedAnchors(QTextEdit *edit, const QString &html)
         return;
     edit->setHtml(markNamedAnchors(html));
     unmarkNamedAnchors(edit->document());
+}
+
+bool replaceChangedSections(QTextDocument *document, const QString &oldHtml, const QString &newHtml)
+{
+    if (!document || oldHtml == newHtml)
+        return document && oldHtml == newHtml;
+    const int shortest = qMin(oldHtml.size(), newHtml.size());
+    int prefix = 0;
+    while (prefix < shortest && oldHtml.at(prefix) == newHtml.at(prefix))
+        ++prefix;
+    int suffix = 0;
+    while (suffix < shortest - prefix
+        && oldHtml.at(oldHtml.size() - 1 - suffix) == newHtml.at(newHtml.size() - 1 - suffix))
+        ++suffix;
+
+    // The changed sections, whole: both pages agree before the first and after the last.
+    const Section first = sectionAtOrBefore(oldHtml, prefix);
+    const Section after = sectionAtOrAfter(oldHtml, oldHtml.size() - suffix);
+    if (first.start < 0 || after.start < 0 || after.start < first.start)
+        return false;
+    const int newAfter = after.start + newHtml.size() - oldHtml.size();
+    // Replacing most of the page gains nothing over reading it again.
+    if (newAfter - first.start > newHtml.size() / 2)
+        return false;
+    const int bodyStart = oldHtml.indexOf(QLatin1String("<body"));
+    const int headEnd = bodyStart < 0 ? -1 : oldHtml.indexOf(QLatin1Char('>'), bodyStart);
+    if (headEnd < 0 || headEnd >= first.start)
+        return false;
+
+    const int from = blockOfAnchor(*document, first.name);
+    const int to = blockOfAnchor(*document, after.name);
+    if (from < 0 || to <= from)
+        return false;
+
+    // The new sections read on their own, under the page's head.
+    QTextDocument part;
+    part.setDefaultFont(document->defaultFont());
+    part.setDefaultStyleSheet(document->defaultStyleSheet());
+    setHtmlWithNamedAnchors(&part,
+        oldHtml.left(headEnd + 1) + newHtml.mid(first.start, newAfter - first.start)
+            + QStringLiteral("</body></html>"));
+    const QTextBlock partFirst = part.begin();
+    if (partFirst.textList() || QTextCursor(partFirst).currentTable())
+        return false;
+
+    // A fresh block before the old sections takes the new ones, then the old ones go. Each block keeps
+    // the format it was read with; cutting at block starts would hand one block's format to another.
+    const bool modified = document->isModified();
+    const bool undo = document->isUndoRedoEnabled();
+    document->setUndoRedoEnabled(false);
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    cursor.setPosition(from);
+    cursor.insertBlock();
+    cursor.movePosition(QTextCursor::PreviousBlock);
+    cursor.setBlockFormat(partFirst.blockFormat());
+    cursor.setBlockCharFormat(partFirst.charFormat());
+    QTextCursor whole(&part);
+    whole.select(QTextCursor::Document);
+    cursor.insertFragment(QTextDocumentFragment(whole));
+    const int insertedEnd = cursor.position();
+    const int shift = insertedEnd + 1 - from;
+    cursor.setPosition(insertedEnd);
+    cursor.setPosition(qMin(to + shift, document->characterCount()) - 1, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    cursor.endEditBlock();
+    document->setUndoRedoEnabled(undo);
+    document->setModified(modified);
+    return true;
 }
 
 } // namespace Velto::UIUtil

@@ -21,4 +21,11 @@ void setHtmlWithNamedAnchors(QTextEdit *edit, const QString &html);
 QString markNamedAnchors(const QString &html);
 void unmarkNamedAnchors(QTextDocument *document);
 
+// Brings a document read from the old page up to the new one by reading again only the sections that
+// differ, a section being a heading with a named anchor round it ("<a name=…><h2>") and what follows
+// up to the next. False, with the document untouched, when the pages differ in a way this cannot
+// follow (the head, text before the first section, a section inside a list or table, most of the
+// page): then read the new page whole.
+bool replaceChangedSections(QTextDocument *document, const QString &oldHtml, const QString &newHtml);
+
 } // namespace Velto::UIUtil

@@ -165,6 +165,13 @@ void TextViewImpl::refresh()
     const QString page = generatePage();
     if (page == m_lastHtml && !m_showingOther)
         return;
+    // A change to a few ideas reads only their sections again: the whole page of a large map takes
+    // the toolkit far longer to read.
+    if (!m_showingOther && !m_lastHtml.isEmpty()
+        && UIUtil::replaceChangedSections(m_viewer->document(), m_lastHtml, page)) {
+        m_lastHtml = page;
+        return;
+    }
     m_lastHtml = page;
     m_showingOther = false;
     UIUtil::setHtmlWithNamedAnchors(m_viewer, page);

@@ -39,6 +39,31 @@ QStringList toolTips(const QTextDocument &document)
     return tips;
 }
 
+// A page as the text view writes one: a head, then each section a heading inside its anchor and notes.
+QString page(const QStringList &sections, const QString &colour = "#000000")
+{
+    QString html = QStringLiteral("<html><head><style type=\"text/css\">p { color:%1; }</style></head>"
+                                  "<body style=\"font-size:12pt;\">")
+                       .arg(colour);
+    // Names, levels and notes follow the title, so that a section gone or added leaves the others be.
+    for (const QString &title : sections) {
+        const int kind = qHash(title);
+        html += QStringLiteral("<a name=\"{%1}\"><h%2>%1</h%2></a>").arg(title).arg(1 + kind % 3)
+            + (kind % 2 ? QStringLiteral("<p>Notes of %1</p><ul><li>one</li><li>two</li></ul>").arg(title)
+                        : QStringLiteral("<table border=\"1\"><tr><td>cell %1</td></tr></table><p>after</p>")
+                              .arg(title));
+    }
+    return html + QStringLiteral("</body></html>");
+}
+
+QStringList titles(int count)
+{
+    QStringList list;
+    for (int i = 0; i < count; ++i)
+        list.append(QStringLiteral("Idea %1").arg(i));
+    return list;
+}
+
 } // namespace
 
 class TestNamedAnchors : public QObject
@@ -49,6 +74,8 @@ private slots:
     void anchorsReadAsTheToolkitReadsThem_data();
     void anchorsReadAsTheToolkitReadsThem();
     void theEditorScrollsToAnchorsAndWritesThemBack();
+    void changedSectionsReadAgainAlone_data();
+    void changedSectionsReadAgainAlone();
 };
 
 void TestNamedAnchors::anchorsReadAsTheToolkitReadsThem_data()
@@ -114,6 +141,58 @@ void TestNamedAnchors::theEditorScrollsToAnchorsAndWritesThemBack()
     QVERIFY(saved.contains("<a name=\"{0}\">"));
     QVERIFY(saved.contains("<a name=\"{199}\">"));
     QVERIFY(!saved.contains(QChar(0xE000)));
+}
+
+void TestNamedAnchors::changedSectionsReadAgainAlone_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<bool>("replaced");
+
+    const QStringList ideas = titles(12);
+    const QString original = page(ideas);
+    auto with = [&](int index, const QString &title) {
+        QStringList changed = ideas;
+        changed[index] = title;
+        return page(changed);
+    };
+    QTest::newRow("title after a list") << original << with(5, "Renamed") << true;
+    QTest::newRow("title after a table") << original << with(4, "Renamed <b>bold</b>") << true;
+    QTest::newRow("first section") << original << with(0, "First renamed") << true;
+    QTest::newRow("last section, read again whole") << original << with(11, "Last renamed") << false;
+    QStringList fewer = ideas;
+    fewer.removeAt(6);
+    QTest::newRow("a section gone") << original << page(fewer) << true;
+    QTest::newRow("a section more at the end") << original << page(titles(13)) << false;
+    QStringList more = ideas;
+    more.insert(3, "Inserted");
+    QTest::newRow("a section more") << original << page(more) << true;
+    QTest::newRow("same page") << original << original << true;
+    QTest::newRow("the head changed") << original << page(ideas, "#ff0000") << false;
+    QStringList renamed = ideas;
+    for (QString &title : renamed)
+        title += " renamed";
+    QTest::newRow("most of the page") << original << page(renamed) << false;
+}
+
+void TestNamedAnchors::changedSectionsReadAgainAlone()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(bool, replaced);
+
+    QTextDocument document;
+    setHtmlWithNamedAnchors(&document, before);
+    const QString unchanged = document.toHtml();
+    QCOMPARE(replaceChangedSections(&document, before, after), replaced);
+    if (!replaced) {
+        QCOMPARE(document.toHtml(), unchanged);
+        return;
+    }
+    QTextDocument fresh;
+    setHtmlWithNamedAnchors(&fresh, after);
+    QCOMPARE(document.toHtml(), fresh.toHtml());
+    QCOMPARE(anchorRuns(document), anchorRuns(fresh));
 }
 
 QTEST_MAIN(TestNamedAnchors)
