@@ -10,6 +10,7 @@
 #include "document/styles/textviewstyle.h"
 #include "icons/pixmapdatabase.h"
 #include "io/html/documenthtml.h"
+#include "richtext/namedanchors.h"
 #include "richtext/openurl.h"
 #include "textview/textviewer.h"
 #include "widgets/animation/mousecursorhandle.h"
@@ -106,7 +107,7 @@ void TextViewImpl::setText(const QString &html)
 {
     if (!m_viewer)
         return;
-    m_viewer->setHtml(html);
+    UIUtil::setHtmlWithNamedAnchors(m_viewer, html);
     m_showingOther = true;
 }
 
@@ -164,9 +165,16 @@ void TextViewImpl::refresh()
     const QString page = generatePage();
     if (page == m_lastHtml && !m_showingOther)
         return;
+    // A change to a few ideas reads only their sections again: the whole page of a large map takes
+    // the toolkit far longer to read.
+    if (!m_showingOther && !m_lastHtml.isEmpty()
+        && UIUtil::replaceChangedSections(m_viewer->document(), m_lastHtml, page)) {
+        m_lastHtml = page;
+        return;
+    }
     m_lastHtml = page;
     m_showingOther = false;
-    m_viewer->setHtml(page);
+    UIUtil::setHtmlWithNamedAnchors(m_viewer, page);
 }
 
 bool TextViewImpl::canBeSeen() const
@@ -291,7 +299,7 @@ bool TextViewImpl::stopPresentation()
     m_presenting = false;
     // The presented idea's page gives way to the document's page again.
     if (wasPresenting && m_showingOther && m_viewer) {
-        m_viewer->setHtml(m_lastHtml);
+        UIUtil::setHtmlWithNamedAnchors(m_viewer, m_lastHtml);
         m_showingOther = false;
     }
     return true;

@@ -4,6 +4,7 @@
 #include "main/container/containerfactoryimpl.h"
 #include "main/container/containerimpl.h"
 #include "main/container/placeholdermanagers.h"
+#include "managers/animation/animationmanager.h"
 #include "mapview/manager/mindmapviewmanager.h"
 
 #include <QAction>
@@ -251,7 +252,7 @@ void TestContainerImpl::windowAttachedConnectsMessagesOfTheCommonManagers()
     // when their modules land.
     QCOMPARE(window->messages,
         QStringList({ "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "16",
-            "18", "19", "20", "21", "22", "23", "24", "25", "26", "27", "28", "29" }));
+            "17", "18", "19", "20", "21", "22", "23", "24", "25", "26", "27", "28", "29" }));
 
     delete window;
     QCOMPARE(container->docWindow(), nullptr);

@@ -91,11 +91,11 @@ void LayerManager::windowAttached()
     if (window->metaObject()->indexOfSignal("docPtrChanged(Velto::DocLib::Doc*,Velto::DocLib::Doc*)") >= 0)
         connect(window, SIGNAL(docPtrChanged(Velto::DocLib::Doc *, Velto::DocLib::Doc *)), this,
             SLOT(handleDocPtrChanged(Velto::DocLib::Doc *, Velto::DocLib::Doc *)));
-    // The window is the layer view: it keeps its views on one layer.
-    if (dynamic_cast<LayerView *>(window)) {
-        trackObjectFocus(window, window, 1);
+    // The window is the layer view: it keeps its views on one layer. It stays current for the window's
+    // life; watching its focus would count every focus move inside it (a picker's list, a dock) as
+    // leaving the map and shut what the map has open.
+    if (dynamic_cast<LayerView *>(window))
         onObjectFocusActivated(window);
-    }
     handleDocPtrChanged(nullptr, currentDocument());
 }
 
