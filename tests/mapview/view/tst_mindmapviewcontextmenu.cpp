@@ -36,6 +36,8 @@ struct MenuMap : EditMap
     {
         document.canvasNode()->setRect(0, QRectF(0, 0, 2000, 2000));
         root = document.addIdea();
+        // Central before the links come, so that the trees' numbering finds its root.
+        root->setCentralIdea_p(0, true, false);
         const QList<IdeaNode *> level1 = document.addChildren(root, { 4873, 4873 });
         a = level1.at(0);
         b = level1.at(1);
@@ -46,7 +48,6 @@ struct MenuMap : EditMap
             idea->setPosition_p(0, Velto::UIUtil::Vec2D(200 + 150 * column, 300 + 60 * column), false, true);
             ++column;
         }
-        root->setCentralIdea_p(0, true, false);
         solo->setCentralIdea_p(0, true, false);
         root->setTitle_p(QStringLiteral("root"));
         a->setTitle_p(QStringLiteral("a"));
