@@ -10,6 +10,8 @@
 //   bench_mapview --open-frames FILE the same, then the frame times of scrolling and zooming
 //   bench_mapview --edit FILE        the document hook, select all, and the edit commands on every idea
 //   bench_mapview --structure FILE   the structure commands on the whole map and their undo
+//   bench_mapview --menu FILE        the selection context menu of one and of every idea, and a status
+//                                    set from it on every idea
 
 #include "../native/nativedocgenerator.h"
 
@@ -18,7 +20,9 @@
 #include "document/core/nodevectoriterator.h"
 #include "document/ideas/ideanode.h"
 #include "document/undo/operationstack.h"
+#include "foundation/kernel/enums.h"
 #include "foundation/kernel/exception.h"
+#include "icons/icondatabase.h"
 #include "io/native/xmldocimporter.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasview.h"
@@ -28,9 +32,12 @@
 #include "../startup/peakmemory.h"
 #include "../stopwatch.h"
 
+#include <QAction>
 #include <QEventLoop>
 #include <QGraphicsView>
+#include <QMenu>
 #include <QPaintEvent>
+#include <QPointer>
 #include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -477,6 +484,66 @@ int structureFile(const QString &path)
     return 0;
 }
 
+// The selection context menu as a right click builds it, for one selected idea and for all of them,
+// and a status chosen from it for every idea (one undo step), painted before the watch stops.
+int menuFile(const QString &path)
+{
+    // The menu's icons and the status markers come from the icon database, as in the program.
+    Velto::IconDB::registerPictureResources();
+    Velto::IconDB::IconDatabase::create(Velto::Global::Enums::IconSizeNormal, 0);
+    auto *document = new DocumentObj;
+    document->addContainerReference(Velto::DocLib::Doc::DocumentWindow);
+    try {
+        Velto::Persistence::XMLDocImporter importer;
+        importer.import(path, document, false);
+    } catch (const Velto::Util::Exception &error) {
+        std::fprintf(stderr, "reading %s failed: %s\n", qPrintable(path), qPrintable(error.message()));
+        return 1;
+    }
+    document->setState(2);
+    auto owned = std::make_unique<MindmapViewImpl>(nullptr, "mmview", Qt::WindowFlags(), nullptr, nullptr);
+    MindmapViewImpl &frame = *owned;
+    frame.resize(1280, 800);
+    frame.show();
+    settle();
+    frame.setDocument(document);
+    settle();
+    const QByteArray suffix = ' ' + QByteArray::number(ideaCount(document)) + " ideas";
+    const auto buildMenu = [&](const QByteArray &what) {
+        // The best of three: the first build also pays for the icons it loads.
+        double best = 1e300;
+        for (int round = 0; round < 3; ++round) {
+            QMenu menu;
+            Stopwatch watch;
+            frame.fillSelectionContextMenu(&menu, nullptr, true, true, false);
+            best = qMin(best, watch.wallMs());
+        }
+        report((what + suffix).constData(), best, "ms");
+    };
+    selectIdeas(frame, 1);
+    buildMenu("selection menu, one idea selected");
+    const int selected = selectIdeas(frame, -1);
+    buildMenu("selection menu, " + QByteArray::number(selected) + " selected");
+
+    QMenu menu;
+    frame.fillSelectionContextMenu(&menu, nullptr, true, true, false);
+    const QList<QPointer<QAction>> statuses = frame.statusActions();
+    if (statuses.size() < 2 || !statuses.at(1)) {
+        std::fprintf(stderr, "no status entries\n");
+        return 1;
+    }
+    Velto::VeltoUtil::OperationStack *stack = document->opStack();
+    const int steps = stack->index();
+    Stopwatch watch;
+    statuses.at(1)->trigger();
+    paintNow();
+    report("set status from the menu" + suffix, watch);
+    report(("set status from the menu undo steps" + suffix).constData(), stack->index() - steps, "steps");
+    owned.reset();
+    Velto::IconDB::IconDatabase::destroyInstance();
+    return 0;
+}
+
 int runChild(const QString &program, const QStringList &arguments)
 {
     QProcess process;
@@ -506,8 +573,10 @@ int runAll(const QString &program)
         result |= runChild(program, { QStringLiteral("--write"), QString::number(count), path });
         result |= runChild(
             program, { count == 10000 ? QStringLiteral("--open-frames") : QStringLiteral("--open"), path });
-        if (count == 10000)
+        if (count == 10000) {
             result |= runChild(program, { QStringLiteral("--edit"), path });
+            result |= runChild(program, { QStringLiteral("--menu"), path });
+        }
     }
     return result;
 }
@@ -526,6 +595,8 @@ int main(int argc, char **argv)
     }
     if (args.size() >= 3 && args.at(1) == QLatin1String("--edit"))
         return editFile(args.at(2));
+    if (args.size() >= 3 && args.at(1) == QLatin1String("--menu"))
+        return menuFile(args.at(2));
     if (args.size() >= 3 && args.at(1) == QLatin1String("--structure"))
         return structureFile(args.at(2));
     if (args.size() >= 3 && args.at(1).startsWith(QLatin1String("--open")))

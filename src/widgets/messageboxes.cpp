@@ -125,6 +125,28 @@ QString inputText(QWidget *parent, const QString &title, const QString &label, Q
     return QInputDialog::getText(parent, title, label, echoMode, text, ok);
 }
 
+int inputInteger(QWidget *parent, const QString &title, const QString &label, int value, int minimum,
+    int maximum, int step, bool *ok)
+{
+    closeSplashScreen();
+
+    if (DialogScript *script = DialogScript::active()) {
+        DialogScript::TextInputRecord record;
+        record.title = title;
+        record.label = label;
+        record.initialText = QString::number(value);
+        const std::optional<QString> answer = script->takeText(record);
+        bool number = false;
+        const qlonglong entered = answer ? answer->trimmed().toLongLong(&number) : 0;
+        if (ok)
+            *ok = number;
+        if (!number)
+            return value;
+        return int(qBound(qlonglong(minimum), entered, qlonglong(maximum)));
+    }
+    return QInputDialog::getInt(parent, title, label, value, minimum, maximum, step, ok);
+}
+
 QString chooseItem(QWidget *parent, const QString &title, const QString &label, const QStringList &items,
     int current, bool *ok)
 {

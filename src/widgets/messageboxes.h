@@ -45,6 +45,13 @@ int longMessage(QWidget *parent, QMessageBox::Icon icon, const QString &title, c
 QString inputText(QWidget *parent, const QString &title, const QString &label,
     QLineEdit::EchoMode echoMode = QLineEdit::Normal, const QString &text = QString(), bool *ok = nullptr);
 
+// The modal integer input of the toolkit, from `minimum` to `maximum` in steps of `step`. `ok` (may be
+// null) tells whether the user accepted; a cancel returns `value`. An answer scripted by a DialogScript
+// goes through its text answers: a non-number counts as a cancel, a number outside the range is
+// bounded to it.
+int inputInteger(QWidget *parent, const QString &title, const QString &label, int value, int minimum,
+    int maximum, int step = 1, bool *ok = nullptr);
+
 // The toolkit's standard colour chooser, starting at `initial`. The result is invalid when the user
 // cancels. Removes the splash screen first, like the message boxes.
 QColor chooseColor(const QColor &initial, QWidget *parent, const QString &title);

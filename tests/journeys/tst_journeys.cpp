@@ -394,6 +394,7 @@ private slots:
     void paintIdeaPaintsSendsToTheMapAndSaves();
     void addReferenceStandsInTheEditMenuAndWaitsForAText();
     void zoomFromTheViewMenuAndTheZoomBox();
+    void rightClickOnAnIdeaSetsItsStatusAndLock();
 };
 
 void TestJourneys::ideasLinksUndoSaveAndReopen()
@@ -3048,4 +3049,109 @@ void TestJourneys::hideAndShowIdeasCloseAndOpenTheSelectedBranch()
 
     JOURNEY(chooseMenu(window, { "Edit", "Undo" }));
     QVERIFY(moon->isCollapsed(layer));
+}
+
+namespace {
+
+// The sub-menu of `menu` with the text `text`; null when there is none.
+QMenu *subMenu(const QMenu *menu, const QString &text)
+{
+    for (QAction *action : menu ? menu->actions() : QList<QAction *>()) {
+        if (action->menu() && action->text() == text)
+            return action->menu();
+    }
+    return nullptr;
+}
+
+// Right-clicks into the open title editor of the window's map and returns the menu that opens.
+QMenu *openTitleEditorMenu(DocWindow *window)
+{
+    Velto::MMView::CanvasIdeaTitleEdit *edit = nullptr;
+    for (Velto::MMView::CanvasItem *item : mapView(window)->canvas()->ideaItems()) {
+        if (item->isTitleEditOpen())
+            edit = qobject_cast<Velto::MMView::CanvasIdeaTitleEdit *>(item->titleEdit());
+    }
+    if (!edit)
+        return nullptr;
+    Velto::MMView::CanvasIdeaTitleTextEdit *text = edit->textEdit();
+    QGraphicsView *view = mapView(window);
+    const QPoint inText = text->viewport()->rect().center();
+    const QPoint onView = view->mapFromScene(edit->mapToScene(text->viewport()->mapTo(text, inText)));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, onView, view->viewport()->mapToGlobal(onView));
+    QApplication::sendEvent(view->viewport(), &event);
+    const auto popup = [] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); };
+    return QTest::qWaitFor([&] { return popup() != nullptr; }, waitMs) ? popup() : nullptr;
+}
+
+} // namespace
+
+// A right click on an idea, and one into its title editor, offer the map's commands for the
+// selection; a status and a lock chosen there are one undo step each.
+void TestJourneys::rightClickOnAnIdeaSetsItsStatusAndLock()
+{
+    Program program;
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    const QList<QPoint> points = spreadPoints(window);
+    QVERIFY(firstIdeaWaitsForItsTitle(window));
+
+    // The title editor keeps its own text entries on top and adds the idea's commands below them.
+    QPointer<QMenu> editorMenu = openTitleEditorMenu(window);
+    QVERIFY(editorMenu);
+    QStringList entries = actionTexts(editorMenu);
+    for (const char *entry : { "E&xpand", "Sh&rink", "Set S&tatus" })
+        QVERIFY2(entries.contains(entry), qPrintable(entries.join(", ")));
+    // Its own clipboard entries stand instead of the map's.
+    QVERIFY2(
+        !entries.contains("C&ut") && !entries.contains("Start &Linking"), qPrintable(entries.join(", ")));
+    editorMenu->close();
+    QTRY_VERIFY(!editorMenu);
+    JOURNEY(activate(window));
+
+    JOURNEY(titleNewIdea(window, "Plan"));
+    JOURNEY(makeIdea(window, points.at(1), "Draft"));
+    Velto::Document::IdeaNode *draft = ideaTitled(window, "Draft");
+    QVERIFY(draft);
+    // The click selects the idea and opens its title editor; Escape leaves it selected.
+    JOURNEY(clickIdea(window, "Draft"));
+    if (QTest::qWaitFor([&] { return titleEditorOpen(window); }, 2000)) {
+        JOURNEY(pressKey(Qt::Key_Escape));
+        QTRY_VERIFY(!titleEditorOpen(window));
+    }
+    QCOMPARE(selectedTitles(window), QStringList { "Draft" });
+    QPointer<QMenu> menu = openMapMenu(window, ideaPoint(window, "Draft"));
+    QVERIFY(menu);
+    entries = actionTexts(menu);
+    for (const char *entry : { "&Copy", "C&ut", "&Delete", "Start &Linking", "&Edit Title", "E&xpand",
+             "Sh&rink", "&Appearance", "Set S&tatus", "Lock" })
+        QVERIFY2(entries.contains(entry), qPrintable(entries.join(", ")));
+    QMenu *status = subMenu(menu, "Set S&tatus");
+    QVERIFY(status && status->actions().size() > 1);
+    QAction *second = status->actions().at(1);
+    const QString statusText = second->text();
+    const int index = second->data().toInt();
+    second->trigger();
+    menu->close();
+    QCOMPARE(undoSteps(window).last(), QString("set status to %1").arg(statusText));
+    QCOMPARE(draft->status(), index);
+
+    // The next menu shows the status taken, and locks the idea.
+    menu = openMapMenu(window, ideaPoint(window, "Draft"));
+    QVERIFY(menu);
+    status = subMenu(menu, "Set S&tatus");
+    QVERIFY(status);
+    QVERIFY(status->actions().at(1)->isChecked());
+    for (QAction *action : menu->actions()) {
+        if (action->text() == QLatin1String("Lock"))
+            action->trigger();
+    }
+    menu->close();
+    QCOMPARE(undoSteps(window).last(), QString("lock items"));
+    QVERIFY(draft->isLocked());
+
+    // The Idea menu of the menu bar offers the same commands: now "Unlock".
+    JOURNEY(chooseMenu(window, { "Idea", "Unlock" }));
+    QCOMPARE(undoSteps(window).last(), QString("unlock items"));
+    QVERIFY(!draft->isLocked());
 }

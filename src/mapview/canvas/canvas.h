@@ -299,6 +299,9 @@ public:
 
 signals:
     void showSelectionContextMenu(const QPoint &screenPos);
+    // An idea's title editor is about to show its context menu: the map adds the selection's
+    // commands below the editor's own entries (emitted directly, before the menu shows).
+    void titleEditorMenuAboutToShow(QMenu *menu);
     void message(const QString &text, int duration);
     void linkCreated();
 

@@ -1,5 +1,7 @@
 #include "mapview/canvas/canvastitleedit.h"
 
+#include "mapview/canvas/canvas.h"
+
 #include "widgets/animation/variantanimation.h"
 
 #include <QGraphicsSceneContextMenuEvent>
@@ -50,6 +52,8 @@ QRectF CanvasTitleEdit::boundingRect() const
 void CanvasTitleEdit::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
 {
     if (QMenu *menu = createContextMenu(event->pos().toPoint())) {
+        if (auto *map = qobject_cast<Canvas *>(scene()))
+            emit map->titleEditorMenuAboutToShow(menu);
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->move(event->screenPos());
         menu->show();

@@ -23,6 +23,11 @@ void MindmapView::trackFocus(QWidget *frame, QWidget *focusWidget, bool flag)
     VeltoApp::trackManagerFocus(m_container, MindmapViewManagerId, frame, focusWidget, flag);
 }
 
+MindmapViewManager *MindmapView::mapViewManager() const
+{
+    return m_container ? m_container->mindmapViewManager : nullptr;
+}
+
 void MindmapView::addShowPieMenu(UIUtil::PieMenu *parent, int flag)
 {
     if (m_container && m_container->mindmapViewManager)

@@ -26,6 +26,8 @@ class Container;
 
 namespace Velto::MMView {
 
+class MindmapViewManager;
+
 // The command interface of an idea-map view: what the idea-map manager, the context and pie menus
 // and the other managers call on the focused map. The view frame is its one implementation. The
 // commands that later parts of the map bring are added here with them.
@@ -207,6 +209,10 @@ public:
     // entries; nothing until that manager offers them.
     void addShowPieMenu(UIUtil::PieMenu *parent, int flag);
     void addShowMenuEntries(QMenu *menu, int flag);
+
+protected:
+    // The idea-map manager of the window; null without one.
+    MindmapViewManager *mapViewManager() const;
 
 private:
     QPointer<VeltoBase::Container> m_container;

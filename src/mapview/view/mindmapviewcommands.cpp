@@ -1,12 +1,36 @@
-// The commands of the map's command interface that later parts of the map bring; until then they do
-// nothing and their queries answer neutral values.
+// The flag commands of the map (locks, task done, central ideas, idea text) and the named layout and
+// numbering shortcuts.
 
 #include "mapview/view/mindmapviewimpl.h"
 
+#include "document/core/layerednode.h"
+#include "document/ideas/ideanode.h"
+#include "document/undo/operationhandle.h"
+#include "document/undo/operationstack.h"
+
 namespace Velto::MMView {
 
-void MindmapViewImpl::setTaskDone(bool)
-{ }
+using Document::DrawableNode;
+using Document::IdeaNode;
+
+void MindmapViewImpl::setSelectionFlag(const QString &name, const std::function<void(DrawableNode *)> &edit)
+{
+    if (isReadOnly() || !hasSelection())
+        return;
+    // A title being typed would otherwise be written back over the locked item afterwards.
+    selectedItemsTitleEditCloseAction();
+    if (!hasSelection())
+        return;
+    selectionCommand(name, edit);
+}
+
+void MindmapViewImpl::setTaskDone(bool done)
+{
+    setSelectionFlag(done ? tr("set task done") : tr("unset task done"), [done](DrawableNode *item) {
+        if (IdeaNode *idea = IdeaNode::toIdeaNode(item))
+            idea->setTaskDone(done);
+    });
+}
 
 void MindmapViewImpl::taskDoneItems()
 {
@@ -18,8 +42,11 @@ void MindmapViewImpl::taskUndoneItems()
     setTaskDone(false);
 }
 
-void MindmapViewImpl::setIsLocked(bool)
-{ }
+void MindmapViewImpl::setIsLocked(bool lock)
+{
+    setSelectionFlag(lock ? tr("lock items") : tr("unlock items"),
+        [lock](DrawableNode *item) { item->setIsLocked(lock); });
+}
 
 void MindmapViewImpl::lockItems()
 {
@@ -32,7 +59,31 @@ void MindmapViewImpl::unlockItems()
 }
 
 void MindmapViewImpl::setIsCentral()
-{ }
+{
+    const int layer = currentLayer();
+    const bool arrange = isContinuousAutoArrange();
+    runCommand(tr("set as central idea"), [&] {
+        for (const QPointer<IdeaNode> &idea : selectedIdeas()) {
+            if (!idea)
+                continue;
+            idea->setCentralIdea(layer, true);
+            // Also for an idea that already was central: the rotation centre comes back to it.
+            idea->emitSetAsRotationCenter(layer);
+            if (arrange && idea)
+                idea->autoArrange(layer, VeltoUtil::OperationHandle(), true);
+        }
+    });
+}
+
+void MindmapViewImpl::setText(const QString &text)
+{
+    runCommand(tr("set idea text"), [&] {
+        for (const QPointer<IdeaNode> &idea : selectedIdeas()) {
+            if (idea && idea->subtype() == Document::IdeaNodeTypes::Text && idea->text().isEmpty())
+                idea->setText(text);
+        }
+    });
+}
 
 void MindmapViewImpl::setSubtreeLayoutStar()
 {

@@ -95,6 +95,8 @@ MindmapViewImpl::MindmapViewImpl(QWidget *parent, const char *name, Qt::WindowFl
     connect(canvas, &Canvas::message, this, &DocViewFrame::message, Qt::UniqueConnection);
     connect(canvas, &Canvas::showSelectionContextMenu, this, &MindmapViewImpl::showSelectionContextMenu,
         Qt::UniqueConnection);
+    connect(canvas, &Canvas::titleEditorMenuAboutToShow, this, &MindmapViewImpl::fillTitleEditorMenu,
+        Qt::UniqueConnection);
     connect(
         canvas, &QGraphicsScene::changed, this, &MindmapViewImpl::handleCanvasChanged, Qt::UniqueConnection);
     setRoot(canvas);
@@ -836,9 +838,6 @@ void MindmapViewImpl::fillCanvasContextPieMenu(UIUtil::PieMenu *pie, bool full)
     addPrintToPieMenu(pie);
 }
 
-void MindmapViewImpl::fillSelectionContextMenu(QMenu *, UIUtil::PieMenu *, bool, bool, bool)
-{ }
-
 void MindmapViewImpl::showCanvasContextMenu(const QPoint &globalPos)
 {
     Canvas *map = canvas();
@@ -874,12 +873,10 @@ void MindmapViewImpl::showCanvasContextPieMenu(const QPoint &globalPos)
 
 void MindmapViewImpl::showSelectionContextMenu(const QPoint &globalPos)
 {
-    if (isReadOnly())
-        return;
+    // A read-only map still offers copying, the layers and the entries that only look.
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     fillSelectionContextMenu(menu, nullptr, true, true, false);
-    // Nothing opens while the selection menu has no entries of its own yet.
     if (menu->isEmpty()) {
         delete menu;
         return;
@@ -887,10 +884,13 @@ void MindmapViewImpl::showSelectionContextMenu(const QPoint &globalPos)
     menu->popup(globalPos);
 }
 
+void MindmapViewImpl::fillTitleEditorMenu(QMenu *menu)
+{
+    fillSelectionContextMenu(menu, nullptr, true, true, true);
+}
+
 void MindmapViewImpl::showSelectionContextPieMenu(const QPoint &globalPos)
 {
-    if (isReadOnly())
-        return;
     auto *pie = new UIUtil::PieMenu(tr("Context"), this, nullptr, mapViewPieInner, mapViewPieOuter);
     fillSelectionContextMenu(nullptr, pie, true, true, false);
     if (pie->count() == 0) {

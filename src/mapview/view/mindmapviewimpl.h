@@ -257,7 +257,9 @@ public:
     virtual bool addLOIIdeaAtPos(const QPoint &pos);
     virtual bool addTableIdeaAtPos(const QPoint &pos);
     virtual bool addLOTIdeaAtPos(const QPoint &pos);
-    // Filled by the selection menus of the map; nothing yet.
+    // The menu (or pie) of the selected ideas and links for the view's context menus, the manager's
+    // Idea and Link menus and the title editor's menu; which entries come depends on the selection,
+    // the read-only state, the features and the general options.
     void fillSelectionContextMenu(
         QMenu *menu, UIUtil::PieMenu *pie, bool ideaEntries, bool linkEntries, bool fromTitleEditor) override;
     void fillCanvasContextMenu(QMenu *menu, bool full) override;
@@ -557,6 +559,9 @@ public slots:
     // A link-style pop-up entry: the style link's look (the map's link defaults for the null id)
     // goes to every selected link as one step; nothing without selected links.
     virtual void stylePopupActivated(const QUuid &styleId);
+    // The look of the style idea with this id (a null id: the map's defaults for each idea's kind)
+    // goes to every selected idea in one step.
+    virtual void ideaStylePopupActivated(const QUuid &styleId);
     // Title location "invisible" for the selected ideas.
     virtual void hideTitle();
     // Whether the selected items show in the text view: a link alone, an idea with its whole subtree;
@@ -606,6 +611,20 @@ public slots:
     void addLOIIdeaAtPos() { addLOIIdeaAtPos(m_contextPos); }
     void addTableIdeaAtPos() { addTableIdeaAtPos(m_contextPos); }
     void addLOTIdeaAtPos() { addLOTIdeaAtPos(m_contextPos); }
+    // A clipboard picture or one address can go onto the selected idea; never on a read-only view.
+    bool canPasteOntoIdea(const QMimeData *data);
+    // The status chosen in the last status sub-menu goes to every selected idea as one step; an action
+    // of an older menu is ignored.
+    virtual void handleSelectedItemsChangeIdeaStatusClicked(QAction *action);
+    // Asks for the number of words the one selected idea must reach on the current layer.
+    virtual void enterRequiredWordCount();
+    // Hides the selected ideas on the current layer, unless one of them would then be visible
+    // nowhere: then nothing is hidden and the person may select just those ideas.
+    virtual void hideSelectedIdeasOnLayerActionClicked();
+    // Empty text ideas among the selection get this text.
+    void setText(const QString &text);
+    // The entries of the last status sub-menu.
+    QList<QPointer<QAction>> statusActions() const { return m_statusActions; }
     // Clears the collapsed mark of every idea and link on the current layer.
     virtual void showAllIdeas();
     void selectedItemsAction() override;
@@ -625,6 +644,8 @@ public slots:
     void showCanvasContextPieMenu(const QPoint &globalPos);
     void showSelectionContextMenu(const QPoint &globalPos);
     void showSelectionContextPieMenu(const QPoint &globalPos);
+    // The selection's commands below the entries of an idea's title editor.
+    void fillTitleEditorMenu(QMenu *menu);
 
 signals:
     void layerChanged();
@@ -693,6 +714,24 @@ private:
         const std::function<void(Document::IdeaMapStyle *)> &setDefault, bool untitledDefault = false);
     // Frame A without the gate: the selected items edited in one step.
     void selectionCommand(const QString &name, const std::function<void(Document::DrawableNode *)> &edit);
+    // The style pop-up's entries: "default" and one per style idea (`ideas`) or style link.
+    void fillStylePopup(QWidget *popup, bool ideas);
+    // Lock and task done: refused on a read-only view or without a selection; an open title editor
+    // is closed first.
+    void setSelectionFlag(const QString &name, const std::function<void(Document::DrawableNode *)> &edit);
+    // The blocks of the selection menu, in the order they are added.
+    struct SelectionMenuState;
+    void addSelectionEditEntries(QMenu *menu, UIUtil::PieMenu *pie, const SelectionMenuState &st);
+    void addSelectionLayoutEntries(QMenu *menu, UIUtil::PieMenu *pie, const SelectionMenuState &st);
+    void addSelectionItemEntries(QMenu *menu, const SelectionMenuState &st);
+    void addSelectionBranchEntries(QMenu *menu, UIUtil::PieMenu *pie, const SelectionMenuState &st);
+    void addSelectionFlagEntries(QMenu *menu, const SelectionMenuState &st);
+    void addSelectionSizeEntries(QMenu *menu, UIUtil::PieMenu *pie, const SelectionMenuState &st);
+    void addSelectionShapeEntries(QMenu *menu, const SelectionMenuState &st);
+    void addSelectionStatusEntries(QMenu *menu, const SelectionMenuState &st);
+    void addSelectionOneIdeaEntries(QMenu *menu, const SelectionMenuState &st);
+    void addSelectionLinkEntries(QMenu *menu, const SelectionMenuState &st);
+    void addSelectionLayerEntries(QMenu *menu, const SelectionMenuState &st);
     // The one selected child of the document node; null for none or several.
     Document::Node *singleSelectedChild() const;
     // The selected ideas, as a snapshot that edits may change under.
@@ -773,6 +812,8 @@ private:
     // The ideas an interactive spell check walks, and the one whose title editor it has open.
     QVector<QUuid> m_spellIdeas;
     QUuid m_spellOpenIdea;
+    // The entries of the last status sub-menu; each carries its marker index as data.
+    QList<QPointer<QAction>> m_statusActions;
 };
 
 } // namespace Velto::MMView

@@ -262,29 +262,86 @@ bool MindmapViewImpl::hasStyleLinks()
     return false;
 }
 
-void MindmapViewImpl::fillIdeaStylePopup(QWidget *, int)
+void MindmapViewImpl::fillIdeaStylePopup(QWidget *popup, int)
 {
-    // The map offers its style ideas through the selection context menu instead.
+    fillStylePopup(popup, true);
 }
 
 void MindmapViewImpl::fillLinkStylePopup(QWidget *popup, int)
 {
+    fillStylePopup(popup, false);
+}
+
+void MindmapViewImpl::fillStylePopup(QWidget *popup, bool ideas)
+{
     if (!popup)
         return;
-    auto addEntry = [this, popup](const QString &text, const QUuid &id) {
+    auto addEntry = [this, popup, ideas](const QString &text, const QUuid &id) {
         auto *action = new QAction(text, popup);
         action->setData(id.toString());
         popup->addAction(action);
-        connect(action, &QAction::triggered, this, [this, id] { stylePopupActivated(id); });
+        connect(action, &QAction::triggered, this, [this, id, ideas] {
+            if (ideas)
+                ideaStylePopupActivated(id);
+            else
+                stylePopupActivated(id);
+        });
     };
     addEntry(tr("default"), QUuid());
     if (!m_documentNode)
         return;
     for (auto it = m_documentNode->childIterator(); !it.atEnd(); it.next()) {
-        const LinkNode *link = LinkNode::toLinkNode(it.current());
-        if (link && link->isStyle())
-            addEntry(link->title(), link->id());
+        const DrawableNode *item = ideas
+            ? static_cast<const DrawableNode *>(IdeaNode::toIdeaNode(it.current()))
+            : static_cast<const DrawableNode *>(LinkNode::toLinkNode(it.current()));
+        if (!item || !item->isStyle())
+            continue;
+        // A style idea may have no title; it still needs an entry that can be told apart.
+        const QString title = item->title().isEmpty() ? tr("Untitled Style") : item->title();
+        addEntry(title, item->id());
     }
+}
+
+void MindmapViewImpl::ideaStylePopupActivated(const QUuid &styleId)
+{
+    if (isReadOnly() || !m_documentNode || !m_ideaMapStyle)
+        return;
+    const IdeaNode *style = nullptr;
+    if (!styleId.isNull()) {
+        style = IdeaNode::toIdeaNode(m_documentNode->findNode(styleId));
+        // A style idea deleted since the pop-up was filled leaves the ideas as they are.
+        if (!style || style->state() == Node::Deleted)
+            return;
+    }
+    const QVector<QPointer<IdeaNode>> ideas = selectedIdeas();
+    if (ideas.isEmpty())
+        return;
+    const IdeaMapStyle *defaults = m_ideaMapStyle;
+    runCommand(tr("apply idea style"), [&] {
+        for (const QPointer<IdeaNode> &idea : ideas) {
+            if (!idea || idea == style)
+                continue;
+            const int kind = idea->subtype();
+            if (style) {
+                idea->setAutomaticFillColor(style->useAutomaticFillColor());
+                idea->setFillColor(style->fillColor());
+                idea->setFillStyle(style->fillStyle());
+                idea->setTextColor(style->textColor());
+                idea->setFont(style->font());
+                idea->setShapeNodeId(style->shapeNodeId());
+                idea->setShapeName(style->shapeName());
+            } else {
+                idea->setFillColor(defaults->defaultIdeaFillColor(kind));
+                idea->setFillStyle(defaults->defaultIdeaFillStyle(kind));
+                idea->setTextColor(defaults->defaultIdeaTextColor(kind));
+                idea->setFont(defaults->defaultIdeaFont(kind));
+                idea->setShapeNodeId(defaults->defaultIdeaShapeUuid(kind));
+                idea->setShapeName(defaults->defaultIdeaShapeName(kind));
+            }
+        }
+    });
+    if (isContinuousAutoArrange())
+        rearrangeSelectedSubtrees();
 }
 
 void MindmapViewImpl::stylePopupActivated(const QUuid &styleId)

@@ -419,7 +419,9 @@ void TestMindmapViewQueries::linkStylePopupAppliesTheChosenLook()
 
     QWidget ideaPopup;
     map.frame->fillIdeaStylePopup(&ideaPopup, 16);
-    QVERIFY(ideaPopup.actions().isEmpty());
+    // No style idea: the idea half offers only the map's defaults.
+    QCOMPARE(ideaPopup.actions().size(), 1);
+    QCOMPARE(ideaPopup.actions().first()->data().toString(), QUuid().toString());
     QWidget popup;
     map.frame->fillLinkStylePopup(&popup, 16);
     const QList<QAction *> entries = popup.actions();
