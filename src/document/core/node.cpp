@@ -571,8 +571,12 @@ int Node::announceAllChanged(int aspects)
     return flags;
 }
 
-int Node::emitAllChanged(int)
+int Node::emitAllChanged(int aspects)
 {
+    // A hint of positions or relations alone (a whole map laid out) leaves the titles as they were, and
+    // each title announced makes its view fit the shape to the text again.
+    if (!(aspects & (TitleChanged | AllChangedHint)))
+        return 0;
     if (hasSignalListeners()) {
         emit titleChanged(title());
         emit titleChanged(id(), title());
@@ -1153,8 +1157,9 @@ void Node::setBlockSignals_p(bool on, int hint)
 
 void Node::setBlockSignalsRecursive(bool on, int hint)
 {
-    setBlockSignals(on, hint);
-    forEachChild([&](Node *child) { child->setBlockSignalsRecursive(on, hint); });
+    // One operation for the whole tree: one per node made a whole map's layout thousands of steps long
+    // to record and to undo.
+    pushOp(new NodeBlockSignalsOp(this, on, hint, true));
 }
 
 int Node::emitContentsChanged()

@@ -43,7 +43,7 @@ void IdeaRefType::write(IdeaNode *node, int, const int &value)
 }
 
 BibRefFieldValueOp::BibRefFieldValueOp(Node *node, int field, const QVariant &value)
-    : NodeOp(node, QCoreApplication::translate("Velto::Document::NodeOperations", fieldText))
+    : NodeOp(node, NodeOp::operationText(fieldText))
     , m_field(field)
     , m_value(value)
 { }
@@ -65,7 +65,7 @@ QString BibRefFieldValueOp::className() const
 
 QString BibRefFieldValueOp::text() const
 {
-    return QCoreApplication::translate("Velto::Document::NodeOperations", fieldText);
+    return NodeOp::operationText(fieldText);
 }
 
 void BibRefFieldValueOp::dispatch(NodeOpVisitor &visitor)

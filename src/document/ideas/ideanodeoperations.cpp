@@ -188,7 +188,7 @@ const char positionText[] = QT_TRANSLATE_NOOP("Velto::Document::NodeOperations",
 } // namespace
 
 IdeaNodeXYOp::IdeaNodeXYOp(Node *node, int layer, const UIUtil::Vec2D &position, bool moveSubtree, bool quiet)
-    : NodeOp(node, QCoreApplication::translate("Velto::Document::NodeOperations", positionText))
+    : NodeOp(node, NodeOp::operationText(positionText))
     , m_layer(layer)
     , m_position(position)
     , m_moveSubtree(moveSubtree)
@@ -212,7 +212,7 @@ QString IdeaNodeXYOp::className() const
 
 QString IdeaNodeXYOp::text() const
 {
-    return QCoreApplication::translate("Velto::Document::NodeOperations", positionText);
+    return NodeOp::operationText(positionText);
 }
 
 void IdeaNodeXYOp::dispatch(NodeOpVisitor &visitor)

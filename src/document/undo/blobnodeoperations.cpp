@@ -14,7 +14,7 @@ const char setBlobText[] = QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", 
 } // namespace
 
 BlobNodeBlobOp::BlobNodeBlobOp(Node *node, const QByteArray &bytes)
-    : NodeOp(node, QCoreApplication::translate("Velto::Document::NodeOperations", setBlobText))
+    : NodeOp(node, NodeOp::operationText(setBlobText))
     , m_blob(bytes)
 { }
 
@@ -35,7 +35,7 @@ QString BlobNodeBlobOp::className() const
 
 QString BlobNodeBlobOp::text() const
 {
-    return QCoreApplication::translate("Velto::Document::NodeOperations", setBlobText);
+    return NodeOp::operationText(setBlobText);
 }
 
 void BlobNodeBlobOp::dispatch(NodeOpVisitor &visitor)

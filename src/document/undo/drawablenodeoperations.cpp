@@ -179,7 +179,7 @@ const char unlinkText[] = QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "
 
 QString linkOpText(const char *text)
 {
-    return QCoreApplication::translate("Velto::Document::NodeOperations", text);
+    return NodeOp::operationText(text);
 }
 
 } // namespace

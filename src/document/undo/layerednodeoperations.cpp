@@ -11,7 +11,7 @@ namespace {
 
 QString layerOpText(const char *text)
 {
-    return QCoreApplication::translate("Velto::Document::NodeOperations", text);
+    return NodeOp::operationText(text);
 }
 
 const char insertLayerText[] = QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "insert layer");

@@ -5,7 +5,10 @@
 #include "document/core/node.h"
 #include "document/core/rootnodeholder.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QEvent>
+#include <QThread>
 
 namespace Velto::Document {
 
@@ -57,6 +60,59 @@ void NodeOp::noteReached(Node *target) const
         ReachedNodes::noteWholeDocument();
     ReachedNodes::note(target);
     ReachedNodes::note(partner(target));
+}
+
+namespace {
+
+// Forgets the translations when the application's language changes.
+class OperationTextCache : public QObject
+{
+public:
+    OperationTextCache()
+    {
+        if (QCoreApplication *app = QCoreApplication::instance())
+            app->installEventFilter(this);
+    }
+
+    QString text(const char *source)
+    {
+        const auto found = m_texts.constFind(source);
+        if (found != m_texts.constEnd())
+            return found.value();
+        const QString translated = QCoreApplication::translate("Velto::Document::NodeOperations", source);
+        m_texts.insert(source, translated);
+        return translated;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::LanguageChange && watched == QCoreApplication::instance())
+            m_texts.clear();
+        return false;
+    }
+
+private:
+    QHash<const char *, QString> m_texts;
+};
+
+} // namespace
+
+QString NodeOp::operationText(const char *text)
+{
+    // Without an application no translator can be installed, and no event would clear the cache; other
+    // threads translate for themselves.
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return QCoreApplication::translate("Velto::Document::NodeOperations", text);
+    static OperationTextCache *cache = nullptr;
+    static QPointer<QCoreApplication> cacheApp;
+    if (!cache || cacheApp != app) {
+        delete cache;
+        cache = new OperationTextCache;
+        cacheApp = app;
+    }
+    return cache->text(text);
 }
 
 int NodeOp::id() const

@@ -60,6 +60,10 @@ public:
     // Whether the operation changes what every node of the document depends on (its layers).
     virtual bool reachesWholeDocument() const { return false; }
 
+    // The translated undo text of a NodeOperations string, kept until the language changes: deleting a
+    // large selection makes tens of thousands of operations, each naming itself.
+    static QString operationText(const char *text);
+
     QUuid nodeId() const { return m_nodeId; }
     QUuid documentId() const { return m_documentId; }
     // When set, the next redo() only clears it: the change was made before the operation was pushed.

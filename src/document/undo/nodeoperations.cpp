@@ -11,7 +11,7 @@ namespace {
 
 QString opText(const char *text)
 {
-    return QCoreApplication::translate("Velto::Document::NodeOperations", text);
+    return NodeOp::operationText(text);
 }
 
 const char idText[] = QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "change id");
@@ -107,17 +107,46 @@ void NodeStateOp::dispatch(NodeOpVisitor &visitor)
     visitor.handle(this);
 }
 
-NodeBlockSignalsOp::NodeBlockSignalsOp(Node *node, bool on, int hint)
+NodeBlockSignalsOp::NodeBlockSignalsOp(Node *node, bool on, int hint, bool wholeSubtree)
     : NodeOp(node, opText(blockText))
     , m_on(on)
     , m_hint(hint)
+    , m_wholeSubtree(wholeSubtree)
 { }
 
 void NodeBlockSignalsOp::redo_p(Node *node)
 {
-    const bool previous = node->signalsAreBlocked();
-    node->setBlockSignals_p(m_on, m_hint);
-    m_on = previous;
+    if (!m_wholeSubtree) {
+        const bool previous = node->signalsAreBlocked();
+        node->setBlockSignals_p(m_on, m_hint);
+        m_on = previous;
+        return;
+    }
+    // The tree is walked afresh each time: an undo may have made new objects for the same nodes.
+    m_switched.clear();
+    QVector<Node *> pending { node };
+    while (!pending.isEmpty()) {
+        Node *each = pending.takeLast();
+        if (each->signalsAreBlocked() != m_on) {
+            m_switched.append(each);
+            each->setBlockSignals_p(m_on, m_hint);
+        }
+        const QVector<Node *> children = each->childNodes();
+        for (auto it = children.crbegin(); it != children.crend(); ++it)
+            pending.append(*it);
+    }
+}
+
+void NodeBlockSignalsOp::undo_p(Node *node)
+{
+    if (!m_wholeSubtree) {
+        redo_p(node);
+        return;
+    }
+    for (auto it = m_switched.crbegin(); it != m_switched.crend(); ++it) {
+        if (Node *each = it->data())
+            each->setBlockSignals_p(!m_on, m_hint);
+    }
 }
 
 QString NodeBlockSignalsOp::className() const

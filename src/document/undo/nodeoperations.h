@@ -56,12 +56,15 @@ private:
     int m_state;
 };
 
+// With `wholeSubtree`, one operation stands for the node and everything below it: it switches the
+// nodes whose state differs (in tree order, announcing each node it unblocks) and its undo switches
+// back the same nodes in reverse order, as a run of single operations would.
 class NodeBlockSignalsOp : public NodeOp
 {
 public:
-    NodeBlockSignalsOp(Node *node, bool on, int hint);
+    NodeBlockSignalsOp(Node *node, bool on, int hint, bool wholeSubtree = false);
     void redo_p(Node *node) override;
-    void undo_p(Node *node) override { redo_p(node); }
+    void undo_p(Node *node) override;
     int opCode() const override { return BlockSignalsOp; }
     QString className() const override;
     QString text() const override;
@@ -70,6 +73,8 @@ public:
 private:
     bool m_on;
     int m_hint;
+    bool m_wholeSubtree;
+    QVector<QPointer<Node>> m_switched;
 };
 
 // Pushed on the parent-to-be.

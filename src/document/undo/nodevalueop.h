@@ -46,10 +46,7 @@ public:
     Value value() const { return m_value; }
 
 private:
-    static QString translatedText()
-    {
-        return QCoreApplication::translate("Velto::Document::NodeOperations", Traits::text);
-    }
+    static QString translatedText() { return NodeOp::operationText(Traits::text); }
 
     int m_layer;
     Value m_value;

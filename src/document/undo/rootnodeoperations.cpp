@@ -11,7 +11,7 @@ namespace {
 
 QString rootOpText(const char *text)
 {
-    return QCoreApplication::translate("Velto::Document::NodeOperations", text);
+    return NodeOp::operationText(text);
 }
 
 const char addVariableText[] = QT_TRANSLATE_NOOP("Velto::Document::NodeOperations", "add variable");

@@ -14,7 +14,7 @@ const char stringListText[] = QT_TRANSLATE_NOOP("Velto::Document::NodeOperations
 
 QString shapeOpText(const char *text)
 {
-    return QCoreApplication::translate("Velto::Document::NodeOperations", text);
+    return NodeOp::operationText(text);
 }
 
 } // namespace

@@ -42,7 +42,8 @@ void Canvas::setZoom(double zoom)
             &Canvas::switchCanvasViewAnchorToCenter);
         connect(m_zoomAnimation, &UIUtil::VariantAnimation::stopped, this,
             &Canvas::switchCanvasViewAnchorToMouse);
-        connect(m_zoomAnimation, &UIUtil::VariantAnimation::stopped, this, &Canvas::handleZoomAnimationStopped);
+        connect(
+            m_zoomAnimation, &UIUtil::VariantAnimation::stopped, this, &Canvas::handleZoomAnimationStopped);
     }
     m_zoomAnimation->stop();
     m_zoomAnimation->setStartValue(this->zoom());
@@ -164,8 +165,8 @@ void Canvas::handle3DAnimationSceneRectChanged(const QRectF &rect)
 void Canvas::setRotationCenter(const QPointF &scenePoint)
 {
     const QPointF center = unproject(scenePoint.x(), scenePoint.y());
+    // setCenter tells the items when the centre moves; an unchanged centre costs them nothing.
     setCenter(center.x(), center.y());
-    notifyStateChanged(ProjectionChanged);
 }
 
 void Canvas::handleCanvasRotationCenterIdeaIdChanged(const QUuid &, int changedLayer, const QUuid &ideaId)

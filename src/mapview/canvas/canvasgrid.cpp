@@ -248,7 +248,8 @@ void CanvasGrid::handleGridLineWidthChanged(const QUuid &, int layer, int width)
 
 void CanvasGrid::handleRectChanged(const QUuid &, int layer, const QRectF &rect)
 {
-    if (!isCurrentLayer(layer))
+    // The same rectangle announced again (a whole map unblocked after a layout) draws the same lines.
+    if (!isCurrentLayer(layer) || rect == m_rect)
         return;
     m_rect = rect;
     rebuildLines();

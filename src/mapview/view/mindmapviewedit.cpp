@@ -353,9 +353,13 @@ void MindmapViewImpl::deleteSelectedItems()
 
     const bool arrange = isContinuousAutoArrange();
     QVector<QPointer<IdeaNode>> touched;
+    // Looked up by id: a selection of thousands of links would make a list search quadratic.
+    QSet<QUuid> touchedIds;
     const auto remember = [&](IdeaNode *idea) {
-        if (arrange && idea && !touched.contains(idea))
+        if (arrange && idea && !touchedIds.contains(idea->id())) {
+            touchedIds.insert(idea->id());
             touched.append(idea);
+        }
     };
     const auto rememberLink = [&](const LinkNode *link) {
         IdeaNode *first = link->fromIdea();

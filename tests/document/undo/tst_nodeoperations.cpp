@@ -4,7 +4,9 @@
 #include "document/undo/nodeopvisitor.h"
 #include "document/undo/operationhandle.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
+#include <QTranslator>
 #include <QtTest/QTest>
 #include <memory>
 
@@ -47,6 +49,19 @@ Node *liveChild(Node *parent)
     return child;
 }
 
+// Answers every NodeOperations text in capitals.
+class ShoutingTranslator : public QTranslator
+{
+public:
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        if (qstrcmp(context, "Velto::Document::NodeOperations") != 0)
+            return QString();
+        return QString::fromLatin1(source).toUpper();
+    }
+    bool isEmpty() const override { return false; }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(QSharedPointer<Velto::Document::NodeOp>)
@@ -69,6 +84,8 @@ private slots:
     void allCoordsOfOneNodeMerge();
     void connectionsAreUndoable();
     void dispatchReachesTheOwnHandler();
+    void blockingATreeIsOneStepPerDirection();
+    void textsFollowTheLanguage();
 };
 
 void TestNodeOperations::codesNamesAndTexts_data()
@@ -344,6 +361,54 @@ void TestNodeOperations::dispatchReachesTheOwnHandler()
     deletion.dispatch(visitor);
     QCOMPARE(visitor.names, 1);
     QCOMPARE(visitor.deletes, 1);
+}
+
+void TestNodeOperations::blockingATreeIsOneStepPerDirection()
+{
+    // root - a - leaf, and root - b with b blocked already.
+    TestDocument doc;
+    Node *root = liveChild(doc.rootNode());
+    Node *a = liveChild(root);
+    Node *leaf = liveChild(a);
+    Node *b = liveChild(root);
+    b->setBlockSignals_p(true, 0x100);
+    doc.clearStack();
+    {
+        const auto handle = root->operationHandle(QStringLiteral("lay out"));
+        root->setBlockSignalsRecursive(true, 0x100);
+        QVERIFY(root->signalsAreBlocked() && a->signalsAreBlocked() && leaf->signalsAreBlocked());
+        QSignalSpy leafTitle(leaf, SIGNAL(titleChanged(QString)));
+        root->setBlockSignalsRecursive(false, 0x100);
+        // Unblocking announces each node once.
+        QCOMPARE(leafTitle.count(), 1);
+    }
+    QCOMPARE(doc.undoStack()->count(), 1);
+    const QUndoCommand *step = doc.undoStack()->command(0);
+    QCOMPARE(step->childCount(), 2);
+    for (Node *node : { root, a, leaf, b })
+        QVERIFY(!node->signalsAreBlocked());
+
+    doc.undoStack()->undo();
+    QVERIFY(!root->signalsAreBlocked() && !a->signalsAreBlocked() && !leaf->signalsAreBlocked());
+    QVERIFY(b->signalsAreBlocked());
+    doc.undoStack()->redo();
+    for (Node *node : { root, a, leaf, b })
+        QVERIFY(!node->signalsAreBlocked());
+}
+
+void TestNodeOperations::textsFollowTheLanguage()
+{
+    TestDocument doc;
+    Node *node = liveChild(doc.rootNode());
+    node->setTitle(QStringLiteral("first"));
+    QCOMPARE(doc.undoStack()->undoText(), QStringLiteral("change title"));
+    ShoutingTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    node->setTitle(QStringLiteral("second"));
+    QCOMPARE(doc.undoStack()->undoText(), QStringLiteral("CHANGE TITLE"));
+    QCoreApplication::removeTranslator(&translator);
+    node->setTitle(QStringLiteral("third"));
+    QCOMPARE(doc.undoStack()->undoText(), QStringLiteral("change title"));
 }
 
 DOCUMENT_TEST_MAIN(TestNodeOperations)
