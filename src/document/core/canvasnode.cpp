@@ -858,7 +858,9 @@ void CanvasNode::handleSiblingDeleted(const QUuid &id)
     if (const IdeaNode *gone = m_ideaKeys.take(id))
         forgetIdea(gone);
     for (int layer = 0; layer < noOfLayers(); ++layer) {
-        applyBounds(layer);
+        // Deleting many ideas in one step tells every view of the map once, when the step closes.
+        if (!deferBounds(layer))
+            applyBounds(layer);
         if (id == rotationCenterIdeaId(layer))
             pickRotationCenter(layer);
     }
