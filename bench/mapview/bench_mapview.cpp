@@ -336,8 +336,11 @@ int editFile(const QString &path)
     {
         Stopwatch watch;
         frame.editSelectAll();
+        const double selectMs = watch.wallMs();
         paintNow();
         report("select all" + suffix, watch);
+        // The share of the selection itself; the rest is the paint that shows it.
+        report(("select all before the paint" + suffix).constData(), selectMs, "ms");
         report(("select all selectionChanged" + suffix).constData(), selectionChanges, "signals");
         report(
             ("select all selected" + suffix).constData(), document->documentNode()->selectedCount(), "items");

@@ -166,6 +166,9 @@ bool writeNodes(QMimeData *mimeData, const QVector<Node *> &nodes)
     // Written as text in pieces, so that what XML cannot hold is left out before the bytes are made.
     // What readNodes would refuse is not offered.
     QByteArray bytes;
+    // Room for the usual size of a node, so that the bytes are not copied again at every growth; the
+    // pages of what is not written are never touched, and the rest is given back below.
+    bytes.reserve(int(qMin<qint64>(maxBytes, qint64(unique.size()) * 4096)));
     {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
@@ -187,6 +190,7 @@ bool writeNodes(QMimeData *mimeData, const QVector<Node *> &nodes)
             return false;
         }
     }
+    bytes.squeeze();
     mimeData->setData(mimeType(), bytes);
     return true;
 }

@@ -309,9 +309,8 @@ const QVector<CanvasItem *> &Canvas::stackingOrder()
                 entries.push_back({ entry->zValue(), entry->stackSequence(), entry.data() });
         }
     }
-    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
-        return a.z != b.z ? a.z < b.z : a.sequence < b.sequence;
-    });
+    std::sort(entries.begin(), entries.end(),
+        [](const Entry &a, const Entry &b) { return a.z != b.z ? a.z < b.z : a.sequence < b.sequence; });
     m_stacking.reserve(int(entries.size()));
     for (const Entry &entry : entries)
         m_stacking.append(entry.item);
@@ -395,6 +394,10 @@ void Canvas::visitMutableLink(LinkNode *link)
 
 void Canvas::handleNodeAdded(const QUuid &id)
 {
+    if (m_heldNewNodes) {
+        m_heldNewNodes->append(id);
+        return;
+    }
     if (Node *child = m_documentNode ? m_documentNode->childById(id) : nullptr)
         child->acceptMutable(*this);
 }
