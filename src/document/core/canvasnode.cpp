@@ -824,7 +824,8 @@ void CanvasNode::handleIdeaCollapsedChanged(const QUuid &id, int layer, bool)
         return;
     if (IdeaNode *idea = ideaFor(id))
         trackIdea(idea, layer);
-    applyBounds(layer);
+    if (!deferBounds(layer))
+        applyBounds(layer);
 }
 
 void CanvasNode::handleIdeaVisibilityChanged(const QUuid &id, int layer, bool)
@@ -833,7 +834,8 @@ void CanvasNode::handleIdeaVisibilityChanged(const QUuid &id, int layer, bool)
         return;
     if (IdeaNode *idea = ideaFor(id))
         trackIdea(idea, layer);
-    applyBounds(layer);
+    if (!deferBounds(layer))
+        applyBounds(layer);
 }
 
 void CanvasNode::handleIdeaSetAsRotationCenter(const QUuid &id, int layer)
