@@ -19,6 +19,7 @@
 #include "document/ideas/ideanode.h"
 #include "document/undo/operationstack.h"
 #include "foundation/kernel/exception.h"
+#include "io/native/nodeclipboard.h"
 #include "io/native/xmldocimporter.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasview.h"
@@ -28,8 +29,11 @@
 #include "../startup/peakmemory.h"
 #include "../stopwatch.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QEventLoop>
 #include <QGraphicsView>
+#include <QMimeData>
 #include <QPaintEvent>
 #include <QProcess>
 #include <QScrollBar>
@@ -379,6 +383,9 @@ int editFile(const QString &path)
         Stopwatch watch;
         frame.editCopy();
         report("copy selected ideas" + suffix, watch);
+        if (const QMimeData *data = QApplication::clipboard()->mimeData())
+            report(("copy selected ideas clipboard" + suffix).constData(),
+                data->data(Velto::Document::NodeClipboard::mimeType()).size() / 1048576.0, "MiB");
         const int before = ideaCount(document);
         Stopwatch pasteWatch;
         frame.editPaste();
