@@ -92,8 +92,6 @@ QList<QUuid> insertDocumentFragment(
     const UIUtil::Vec2D centre = IdeaNode::centroidOfIdeas(fragmentIdeas, 0);
 
     QMap<QUuid, QUuid> identities;
-    // The pasted ideas and links, for the consistency check at the end.
-    QVector<QPointer<Node>> reached;
     if (progress)
         progress->setStepTitle(fragmentTr("Importing Shapes..."));
     Node *resources = document->resourcesNode();
@@ -137,7 +135,6 @@ QList<QUuid> insertDocumentFragment(
             idea->setSubtreeLayout(layer, 0, true);
         identities.insert(from->id(), idea->id());
         added.append(idea->id());
-        reached.append(idea);
         if (progress)
             progress->incProgress();
     }
@@ -171,14 +168,11 @@ QList<QUuid> insertDocumentFragment(
         copy->setLineWidth(link->lineWidth());
         copy->setFillColor(link->fillColor());
         added.append(copy->id());
-        reached.append(copy);
     }
 
     if (progress)
         progress->hideProgress();
-    // Only the pasted trees can need repair: the links added join pasted ideas alone, so the check of
-    // what they reached gives what a pass over the whole document would.
-    document->checkConsistencyAfterStep(reached, false);
+    document->checkConsistency(true);
     emit document->documentChanged(512);
     target->setStateRecursive(Node::Live);
     return added;
