@@ -23,6 +23,7 @@
 #include "foundation/kernel/enums.h"
 #include "foundation/kernel/exception.h"
 #include "icons/icondatabase.h"
+#include "io/native/nodeclipboard.h"
 #include "io/native/xmldocimporter.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasview.h"
@@ -33,9 +34,12 @@
 #include "../stopwatch.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QEventLoop>
 #include <QGraphicsView>
 #include <QMenu>
+#include <QMimeData>
 #include <QPaintEvent>
 #include <QPointer>
 #include <QProcess>
@@ -343,8 +347,11 @@ int editFile(const QString &path)
     {
         Stopwatch watch;
         frame.editSelectAll();
+        const double selectMs = watch.wallMs();
         paintNow();
         report("select all" + suffix, watch);
+        // The share of the selection itself; the rest is the paint that shows it.
+        report(("select all before the paint" + suffix).constData(), selectMs, "ms");
         report(("select all selectionChanged" + suffix).constData(), selectionChanges, "signals");
         report(
             ("select all selected" + suffix).constData(), document->documentNode()->selectedCount(), "items");
@@ -383,6 +390,9 @@ int editFile(const QString &path)
         Stopwatch watch;
         frame.editCopy();
         report("copy selected ideas" + suffix, watch);
+        if (const QMimeData *data = QApplication::clipboard()->mimeData())
+            report(("copy selected ideas clipboard" + suffix).constData(),
+                data->data(Velto::Document::NodeClipboard::mimeType()).size() / 1048576.0, "MiB");
         const int before = ideaCount(document);
         Stopwatch pasteWatch;
         frame.editPaste();

@@ -824,7 +824,8 @@ void CanvasNode::handleIdeaCollapsedChanged(const QUuid &id, int layer, bool)
         return;
     if (IdeaNode *idea = ideaFor(id))
         trackIdea(idea, layer);
-    applyBounds(layer);
+    if (!deferBounds(layer))
+        applyBounds(layer);
 }
 
 void CanvasNode::handleIdeaVisibilityChanged(const QUuid &id, int layer, bool)
@@ -833,7 +834,8 @@ void CanvasNode::handleIdeaVisibilityChanged(const QUuid &id, int layer, bool)
         return;
     if (IdeaNode *idea = ideaFor(id))
         trackIdea(idea, layer);
-    applyBounds(layer);
+    if (!deferBounds(layer))
+        applyBounds(layer);
 }
 
 void CanvasNode::handleIdeaSetAsRotationCenter(const QUuid &id, int layer)
@@ -858,7 +860,9 @@ void CanvasNode::handleSiblingDeleted(const QUuid &id)
     if (const IdeaNode *gone = m_ideaKeys.take(id))
         forgetIdea(gone);
     for (int layer = 0; layer < noOfLayers(); ++layer) {
-        applyBounds(layer);
+        // Deleting many ideas in one step tells every view of the map once, when the step closes.
+        if (!deferBounds(layer))
+            applyBounds(layer);
         if (id == rotationCenterIdeaId(layer))
             pickRotationCenter(layer);
     }

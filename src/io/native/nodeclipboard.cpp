@@ -7,11 +7,12 @@
 #include "foundation/io/xmltree.h"
 #include "foundation/kernel/exception.h"
 #include "foundation/text/decodebudget.h"
-#include "foundation/text/textutils.h"
 #include "foundation/text/valuetext.h"
+#include "io/native/chunkedxmloutput.h"
 #include "io/native/nativefilelimits.h"
 #include "io/native/xmlstreamnodetreewriter.h"
 
+#include <QBuffer>
 #include <QMimeData>
 #include <QSet>
 #include <QStringList>
@@ -162,26 +163,34 @@ bool writeNodes(QMimeData *mimeData, const QVector<Node *> &nodes)
     if (unique.isEmpty())
         return false;
 
-    // Written as text, so that what XML cannot hold is left out before the bytes are made.
-    // On a string the stream writer's declaration would leave out the encoding.
-    QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-    QXmlStreamWriter writer(&text);
-    writer.setAutoFormatting(false);
-    writer.writeStartElement(QStringLiteral("Nodes"));
-    try {
-        Persistence::XMLStreamNodeTreeWriter treeWriter(&writer);
-        for (Node *node : qAsConst(unique))
-            treeWriter.writeNode(node);
-    } catch (const Util::Exception &) {
-        return false;
-    }
-    writer.writeEndElement();
-    writer.writeEndDocument();
-    Util::removeNonXmlCharacters(text);
-    const QByteArray bytes = text.toUtf8();
+    // Written as text in pieces, so that what XML cannot hold is left out before the bytes are made.
     // What readNodes would refuse is not offered.
-    if (bytes.size() > maxBytes)
-        return false;
+    QByteArray bytes;
+    // Room for the usual size of a node, so that the bytes are not copied again at every growth; the
+    // pages of what is not written are never touched, and the rest is given back below.
+    bytes.reserve(int(qMin<qint64>(maxBytes, qint64(unique.size()) * 4096)));
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        try {
+            Persistence::ChunkedXmlOutput output(&buffer, maxBytes, QString());
+            QXmlStreamWriter writer(output.text());
+            writer.setAutoFormatting(false);
+            writer.writeStartElement(QStringLiteral("Nodes"));
+            Persistence::XMLStreamNodeTreeWriter treeWriter(&writer);
+            treeWriter.setNodeWrittenHandler([&output]() { output.pass(false); });
+            for (Node *node : qAsConst(unique))
+                treeWriter.writeNode(node);
+            writer.writeEndElement();
+            writer.writeEndDocument();
+            output.pass(true);
+        } catch (const Util::Exception &) {
+            return false;
+        } catch (const std::bad_alloc &) {
+            return false;
+        }
+    }
+    bytes.squeeze();
     mimeData->setData(mimeType(), bytes);
     return true;
 }

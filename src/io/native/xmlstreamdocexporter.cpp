@@ -3,17 +3,13 @@
 #include "document/core/documentobj.h"
 #include "document/styles/documentsettings.h"
 #include "document/styles/stylebase.h"
-#include "foundation/kernel/exception.h"
-#include "foundation/text/textutils.h"
 #include "foundation/text/valuetext.h"
+#include "io/native/chunkedxmloutput.h"
 #include "io/native/nativefilelimits.h"
 #include "io/native/xmlstreamnodetreewriter.h"
 
-#include <QTextCodec>
 #include <QTextStream>
 #include <QXmlStreamWriter>
-
-#include <memory>
 
 namespace Velto::Persistence {
 
@@ -32,54 +28,6 @@ QString envelopePreviewText(const QPixmap &pixmap)
     const QImage image = pixmap.toImage().scaled(400, 300, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     return UIUtil::imageToCompressedBase64(image, QStringLiteral("PNG"));
 }
-
-// The stream writer writes a device a few characters at a time, each piece encoded and written on
-// its own; into a string it writes far faster. The string is passed on, as UTF-8, in large pieces.
-class EnvelopeChunkedOutput
-{
-public:
-    explicit EnvelopeChunkedOutput(QIODevice *device)
-        : m_device(device)
-        // Kept across pieces, so that a surrogate pair split between two pieces is encoded whole.
-        , m_encoder(QTextCodec::codecForName("UTF-8")->makeEncoder(QTextCodec::IgnoreHeader))
-    {
-        // What the stream writer's writeStartDocument() writes to a device; on a string it would
-        // leave out the encoding.
-        m_text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-        m_text.reserve(chunkSize + chunkSize / 4);
-    }
-
-    QString *text() { return &m_text; }
-
-    // Passes the text on once it is large; with `all`, whatever is there.
-    void pass(bool all)
-    {
-        if (m_text.isEmpty() || (!all && m_text.size() < chunkSize))
-            return;
-        // A character XML cannot hold would make a file no reader opens; it is left out. A pair of
-        // surrogates split between pieces is kept whole for the next one.
-        QString held;
-        if (!all && QChar(m_text.back()).isHighSurrogate()) {
-            held = m_text.back();
-            m_text.chop(1);
-        }
-        Util::removeNonXmlCharacters(m_text);
-        const QByteArray bytes = m_encoder->fromUnicode(m_text);
-        m_written += bytes.size();
-        if (m_written > NativeFileLimits::maxFileSize)
-            throw Util::Exception(NativeFileLimits::tooLargeToSaveText());
-        // A failed write is left to the device: a save file remembers it and refuses to commit.
-        m_device->write(bytes);
-        m_text = held;
-    }
-
-private:
-    static constexpr int chunkSize = 256 * 1024;
-    QIODevice *m_device;
-    std::unique_ptr<QTextEncoder> m_encoder;
-    QString m_text;
-    qint64 m_written = 0;
-};
 
 } // namespace
 
@@ -106,7 +54,8 @@ void XMLStreamDocExporter::writeStream(QTextStream &stream, Document::DocumentOb
     NativeFileLimits::checkDocument(document);
     stream.flush();
 
-    EnvelopeChunkedOutput output(stream.device());
+    ChunkedXmlOutput output(
+        stream.device(), NativeFileLimits::maxFileSize, NativeFileLimits::tooLargeToSaveText());
     QXmlStreamWriter writer(output.text());
     writer.setAutoFormatting(true);
     writer.setAutoFormattingIndent(-1);

@@ -395,6 +395,10 @@ void Canvas::visitMutableLink(LinkNode *link)
 
 void Canvas::handleNodeAdded(const QUuid &id)
 {
+    if (m_heldNewNodes) {
+        m_heldNewNodes->append(id);
+        return;
+    }
     if (Node *child = m_documentNode ? m_documentNode->childById(id) : nullptr)
         child->acceptMutable(*this);
 }

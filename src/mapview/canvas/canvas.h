@@ -460,6 +460,9 @@ private:
     QVector<CanvasItem *> m_stacking;
     bool m_stackingValid = false;
     int m_updateNesting = 0;
+    // While nodes are added in bulk (a paste), the ids of the new children whose items wait: an item
+    // made at once would lay out its title again for every value the new node then takes.
+    QVector<QUuid> *m_heldNewNodes = nullptr;
     int m_linkLineWidth = 1;
     QColor m_linkLineColor { Qt::black };
     // Made on the first change of the background colour.

@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QUrl>
 
 #include <algorithm>
@@ -166,8 +167,25 @@ bool Canvas::pasteNodes(const QMimeData *data, const QPointF &pos)
     if (document && Document::NodeClipboard::readNodes(data, fragment)) {
         const QPointF p = unprojectPoint(pos);
         const VeltoUtil::OperationHandle step = m_documentNode->operationHandle(tr("paste idea nodes"));
-        const QList<QUuid> ids
-            = Document::insertDocumentFragment(document, fragment, layer(), p.x(), p.y(), nullptr);
+        QList<QUuid> ids;
+        {
+            // The pasted nodes get their items once they are complete, ideas before the links
+            // between them, as they were added.
+            QVector<QUuid> added;
+            const QPointer<Canvas> self(this);
+            m_heldNewNodes = &added;
+            const auto release = qScopeGuard([&] {
+                if (!self)
+                    return;
+                m_heldNewNodes = nullptr;
+                for (const QUuid &id : qAsConst(added)) {
+                    Document::Node *child = m_documentNode ? m_documentNode->childById(id) : nullptr;
+                    if (child && child->state() != Document::Node::Deleted)
+                        child->acceptMutable(*this);
+                }
+            });
+            ids = Document::insertDocumentFragment(document, fragment, layer(), p.x(), p.y(), nullptr);
+        }
         m_documentNode->selectChildren(ids.toVector(), true);
         pasted = !ids.isEmpty();
     }

@@ -97,8 +97,8 @@ CanvasLinkNode::CanvasLinkNode(CanvasIF *canvas, LinkNode *link, QGraphicsItem *
                 m_selectedColor = style->selectedItemColor();
             }
         }
-        refresh();
         m_handleSize = 10.0;
+        refresh();
     }
     connectToNode();
 }
@@ -310,70 +310,77 @@ void CanvasLinkNode::updateLinePolygon()
 
 void CanvasLinkNode::updateHitArea()
 {
-    buildHitPolygon();
-    // Asked for every item in every paint: worked out here, once per change.
-    m_hitBounds = m_hitPolygon.boundingRect();
+    const QPolygonF line = lineHitPolygon();
+    const QPolygonF handles = handlesHitPolygon();
+    m_hitPolygon = isSelected() ? handles : line;
+    // Asked for every item in every paint: worked out here, once per change. The bounds hold the
+    // handles whether the link is selected or not, so that (de)selecting it changes no geometry: a
+    // geometry change takes the item out of the scene's index and puts it back, which made selecting
+    // a whole map cost as much again as the selection itself.
+    m_hitBounds = line.boundingRect().united(handles.boundingRect());
 }
 
-void CanvasLinkNode::buildHitPolygon()
+QPolygonF CanvasLinkNode::lineHitPolygon() const
 {
-    m_hitPolygon.clear();
     const int n = m_linePolygon.size();
     if (n == 0)
-        return;
-    if (!isSelected()) {
-        int a = 2 * lineWidth();
-        if (m_direction != 0)
-            a += m_arrowSize;
-        const int w = (4 * a) / 3 + 2;
-        if (n < 2) {
-            const QPoint p = m_linePolygon.at(0).toPoint();
-            m_hitPolygon = QPolygonF(QRectF(p.x() - w, p.y() - w, 2 * w, 2 * w));
-            m_hitPolygon.removeLast();
-            return;
-        }
-        QPolygonF hit(4 * (n - 1));
-        int c = 4 * (n - 1) - 2;
-        for (int i = 0; i < n - 1; ++i, c -= 2) {
-            const QPointF P(std::trunc(m_linePolygon.at(i).x()), std::trunc(m_linePolygon.at(i).y()));
-            const QPointF Q(std::trunc(m_linePolygon.at(i + 1).x()), std::trunc(m_linePolygon.at(i + 1).y()));
-            const double sx = P.x() >= Q.x() ? w : -w;
-            const double sy = P.y() >= Q.y() ? w : -w;
-            const int dx = int(std::abs(P.x() - Q.x()));
-            const int dy = int(std::abs(P.y() - Q.y()));
-            const bool diagonal = dx != 0 && dy != 0 && 2 * std::max(dx, dy) / std::min(dx, dy) <= 2;
-            if (diagonal && sx == sy) {
-                hit[2 * i] = QPointF(P.x(), P.y() + sy);
-                hit[2 * i + 1] = QPointF(Q.x() - sx, Q.y());
-                hit[c] = QPointF(Q.x(), Q.y() - sy);
-                hit[c + 1] = QPointF(P.x() + sx, P.y());
-            } else if (diagonal) {
-                hit[2 * i] = QPointF(P.x() + sx, P.y());
-                hit[2 * i + 1] = QPointF(Q.x(), Q.y() - sy);
-                hit[c] = QPointF(Q.x() - sx, Q.y());
-                hit[c + 1] = QPointF(P.x(), P.y() + sy);
-            } else if (dy < dx) {
-                hit[2 * i] = QPointF(P.x() + sx, P.y() + sy);
-                hit[2 * i + 1] = QPointF(Q.x() - sx, Q.y() + sy);
-                hit[c] = QPointF(Q.x() - sx, Q.y() - sy);
-                hit[c + 1] = QPointF(P.x() + sx, P.y() - sy);
-            } else {
-                hit[2 * i] = QPointF(P.x() + sx, P.y() + sy);
-                hit[2 * i + 1] = QPointF(Q.x() + sx, Q.y() - sy);
-                hit[c] = QPointF(Q.x() - sx, Q.y() - sy);
-                hit[c + 1] = QPointF(P.x() - sx, P.y() + sy);
-            }
-        }
-        m_hitPolygon = hit;
-        return;
+        return QPolygonF();
+    int a = 2 * lineWidth();
+    if (m_direction != 0)
+        a += m_arrowSize;
+    const int w = (4 * a) / 3 + 2;
+    if (n < 2) {
+        const QPoint p = m_linePolygon.at(0).toPoint();
+        QPolygonF square(QRectF(p.x() - w, p.y() - w, 2 * w, 2 * w));
+        square.removeLast();
+        return square;
     }
+    QPolygonF hit(4 * (n - 1));
+    int c = 4 * (n - 1) - 2;
+    for (int i = 0; i < n - 1; ++i, c -= 2) {
+        const QPointF P(std::trunc(m_linePolygon.at(i).x()), std::trunc(m_linePolygon.at(i).y()));
+        const QPointF Q(std::trunc(m_linePolygon.at(i + 1).x()), std::trunc(m_linePolygon.at(i + 1).y()));
+        const double sx = P.x() >= Q.x() ? w : -w;
+        const double sy = P.y() >= Q.y() ? w : -w;
+        const int dx = int(std::abs(P.x() - Q.x()));
+        const int dy = int(std::abs(P.y() - Q.y()));
+        const bool diagonal = dx != 0 && dy != 0 && 2 * std::max(dx, dy) / std::min(dx, dy) <= 2;
+        if (diagonal && sx == sy) {
+            hit[2 * i] = QPointF(P.x(), P.y() + sy);
+            hit[2 * i + 1] = QPointF(Q.x() - sx, Q.y());
+            hit[c] = QPointF(Q.x(), Q.y() - sy);
+            hit[c + 1] = QPointF(P.x() + sx, P.y());
+        } else if (diagonal) {
+            hit[2 * i] = QPointF(P.x() + sx, P.y());
+            hit[2 * i + 1] = QPointF(Q.x(), Q.y() - sy);
+            hit[c] = QPointF(Q.x() - sx, Q.y());
+            hit[c + 1] = QPointF(P.x(), P.y() + sy);
+        } else if (dy < dx) {
+            hit[2 * i] = QPointF(P.x() + sx, P.y() + sy);
+            hit[2 * i + 1] = QPointF(Q.x() - sx, Q.y() + sy);
+            hit[c] = QPointF(Q.x() - sx, Q.y() - sy);
+            hit[c + 1] = QPointF(P.x() + sx, P.y() - sy);
+        } else {
+            hit[2 * i] = QPointF(P.x() + sx, P.y() + sy);
+            hit[2 * i + 1] = QPointF(Q.x() + sx, Q.y() - sy);
+            hit[c] = QPointF(Q.x() - sx, Q.y() - sy);
+            hit[c + 1] = QPointF(P.x() - sx, P.y() + sy);
+        }
+    }
+    return hit;
+}
+
+QPolygonF CanvasLinkNode::handlesHitPolygon() const
+{
+    if (m_linePolygon.isEmpty())
+        return QPolygonF();
     QRectF area = m_linePolygon.boundingRect();
     const int half = int((m_handleSize + 0.5) * 0.5);
     for (const QPointF &p : qAsConst(m_route))
         area = area.united(QRectF(p.x() - half, p.y() - half, m_handleSize, m_handleSize));
     area.setWidth(area.width() + 2);
     area.setHeight(area.height() + 2);
-    m_hitPolygon = QPolygonF(
+    return QPolygonF(
         QVector<QPointF> { area.topLeft(), area.topRight(), area.bottomRight(), area.bottomLeft() });
 }
 
@@ -509,8 +516,8 @@ void CanvasLinkNode::updateStrokes()
     m_strokes.clear();
     m_arrowHeads.clear();
     m_strokesValid = true;
-    m_pen = QPen(QBrush(lineColor(), Qt::SolidPattern), lineWidth(), m_isReference ? Qt::DotLine : Qt::SolidLine,
-        Qt::SquareCap, Qt::BevelJoin);
+    m_pen = QPen(QBrush(lineColor(), Qt::SolidPattern), lineWidth(),
+        m_isReference ? Qt::DotLine : Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
     m_hairlinePen = m_pen;
     m_hairlinePen.setCosmetic(true);
     m_hairlinePen.setWidth(1);
@@ -600,8 +607,7 @@ void CanvasLinkNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *op
     if (m_arrowSize * lod >= LinkNodeSmallestArrowPixels) {
         const double reach = 1.5 * m_arrowSize;
         for (const QPair<QPointF, QPointF> &head : qAsConst(m_arrowHeads)) {
-            if (exposed.isNull()
-                || exposed.adjusted(-reach, -reach, reach, reach).contains(head.first))
+            if (exposed.isNull() || exposed.adjusted(-reach, -reach, reach, reach).contains(head.first))
                 drawArrowHead(painter, head.first, head.second, m_arrowSize, m_arrowStyle, lineColor());
         }
     }
@@ -780,11 +786,10 @@ void CanvasLinkNode::stateChanged(int mask)
 
 QVariant CanvasLinkNode::itemChange(GraphicsItemChange change, const QVariant &value)
 {
-    if (change == ItemSelectedChange)
-        prepareGeometryChange();
     const QVariant result = CanvasItem::itemChange(change, value);
+    // The bounds stay: they hold the handles either way.
     if (change == ItemSelectedHasChanged)
-        updateHitArea();
+        m_hitPolygon = isSelected() ? handlesHitPolygon() : lineHitPolygon();
     return result;
 }
 

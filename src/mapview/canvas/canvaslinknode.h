@@ -124,7 +124,10 @@ private:
     void connectEnd(CanvasIdeaNode *item, bool first);
     void disconnectEnd(CanvasIdeaNode *item);
     void flowchartRoute(bool horizontal);
-    void buildHitPolygon();
+    // The area that takes a click on the line (a band around each segment, wider with an arrow), and
+    // the route's rectangle with the handles around its points, which a selected link takes instead.
+    QPolygonF lineHitPolygon() const;
+    QPolygonF handlesHitPolygon() const;
     // The drawn line, cut at the ideas' outlines, the arrow heads as tip and the point they point away
     // from, and the line's pen: worked out once per change, not in every paint.
     void updateStrokes();

@@ -119,6 +119,7 @@ private slots:
     void rectangleFollowsMovedIdeas();
     void localMovesOnlyGrow();
     void aStepMovingManyIdeasFitsTheRectangleWhenItEnds();
+    void aStepDeletingManyIdeasFitsTheRectangleWhenItEnds();
     void lastHiddenIdeaLeavesTheSmallRectangle();
     void keptUnionMatchesAFullWalk();
     void rotationCentreFollowsDeletion();
@@ -409,6 +410,36 @@ void TestCanvasNode::aStepMovingManyIdeasFitsTheRectangleWhenItEnds()
     doc.undoStack()->redo();
     QVERIFY(roughlyEqual(canvas->rect(0), expectedRect(doc, 0)));
     QVERIFY(canvas->rect(0).contains(withMargin(ideas.last()->rect(0))));
+}
+
+void TestCanvasNode::aStepDeletingManyIdeasFitsTheRectangleWhenItEnds()
+{
+    LiveDocument doc;
+    CanvasNode *canvas = doc.canvasNode();
+    QList<IdeaNode *> ideas;
+    for (int i = 0; i < 300; ++i)
+        ideas << ideaAtPosition(doc, 100.0 * i, 0);
+    doc.undoStack()->clear();
+    const QRectF before = canvas->rect(0);
+    QSignalSpy changes(canvas, &CanvasNode::rectChanged);
+    {
+        // From the far end: each deletion shrinks the rectangle.
+        const Velto::VeltoUtil::OperationHandle step = doc.documentNode()->operationHandle("trim");
+        for (int i = ideas.size() - 1; i >= 10; --i)
+            IdeaNode::deleteIdea(ideas.at(i));
+        QVERIFY(changes.count() < 100);
+    }
+    QCOMPARE(doc.undoStack()->count(), 1);
+    QVERIFY(roughlyEqual(canvas->rect(0), expectedRect(doc, 0)));
+    QVERIFY(canvas->rect(0).width() < 1500);
+
+    changes.clear();
+    doc.undoStack()->undo();
+    QVERIFY(changes.count() < 100);
+    QVERIFY(roughlyEqual(canvas->rect(0), before));
+    doc.undoStack()->redo();
+    QVERIFY(roughlyEqual(canvas->rect(0), expectedRect(doc, 0)));
+    QVERIFY(canvas->rect(0).width() < 1500);
 }
 
 void TestCanvasNode::localMovesOnlyGrow()

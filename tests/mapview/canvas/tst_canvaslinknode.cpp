@@ -1,11 +1,11 @@
 #include "document/livedocument.h"
 #include "document/testdocument.h"
-#include "mapview/canvasitemscene.h"
 #include "foundation/geometry/vec2d.h"
 #include "foundation/geometry/vec2dlist.h"
 #include "mapview/canvas/canvascreationfade.h"
 #include "mapview/canvas/canvasideanode.h"
 #include "mapview/canvas/canvaslinknode.h"
+#include "mapview/canvasitemscene.h"
 #include "widgets/animation/variantanimation.h"
 
 #include <QtTest>
@@ -258,10 +258,15 @@ void TestCanvasLinkNode::hitMarginGrowsWithAnArrow()
     QCOMPARE(f.item->boundingRect(), QRectF(QPointF(50 - margin, -margin), QPointF(250 + margin, margin)));
     QVERIFY(f.item->contains(QPointF(150, 1)));
     QVERIFY(!f.item->contains(QPointF(150, 15)));
-    // Selected: the route's rectangle with the handles around its points, two wider and higher.
+    // Selected: the route's rectangle with the handles around its points, two wider and higher. The
+    // bounds held the handles already, so selecting changes no geometry.
+    const QRectF bounds = f.item->boundingRect();
     f.link->setSelected(true);
     QVERIFY(f.item->isSelected());
-    QCOMPARE(f.item->boundingRect(), QRectF(QPointF(45, -5), QPointF(257, 7)));
+    QCOMPARE(f.item->hitPolygon().boundingRect(), QRectF(QPointF(45, -5), QPointF(257, 7)));
+    QCOMPARE(f.item->boundingRect(), bounds);
+    f.link->setDirection_p(0);
+    QVERIFY(f.item->boundingRect().contains(QRectF(QPointF(45, -5), QPointF(257, 7))));
 }
 
 void TestCanvasLinkNode::referenceLinksAreDotted()

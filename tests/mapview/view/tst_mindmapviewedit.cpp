@@ -9,6 +9,8 @@
 #include "icons/icondatabase.h"
 #include "io/native/nodeclipboard.h"
 #include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvasideanode.h"
+#include "mapview/canvas/canvaslinknode.h"
 #include "mapview/canvas/canvaspaste.h"
 #include "mapview/docpin.h"
 #include "mapview/editmap.h"
@@ -46,6 +48,7 @@ private slots:
     void deletionRefusesLockedAndCollapsed();
     void cutCopiesThenDeletesInOneStep();
     void pastePrefersNodesAndRefusesUnreadableData();
+    void pastedNodesShowWithTheirTitlesAndLinks();
     void pasteTakesRecordsThenPictureAndRefusesHugePictures();
     void selectAllIsOneSelectionChange();
     void fontQueriesReadSelectionOrDefaults();
@@ -271,6 +274,51 @@ void TestMindmapViewEdit::cutCopiesThenDeletesInOneStep()
     map.frame->editPaste();
     QCOMPARE(map.count(Node::IdeaNodeType), 1);
     QCOMPARE(map.undoText(), QStringLiteral("paste idea nodes"));
+}
+
+void TestMindmapViewEdit::pastedNodesShowWithTheirTitlesAndLinks()
+{
+    EditMap map;
+    IdeaNode *root = map.document.addIdea();
+    root->setTitle_p(QStringLiteral("root"));
+    const QList<IdeaNode *> children = map.document.addChildren(root, { 4873, 4873 });
+    children.at(0)->setTitle_p(QStringLiteral("left"));
+    children.at(1)->setTitle_p(QStringLiteral("right"));
+    map.open();
+    Velto::MMView::Canvas *canvas = map.frame->canvas();
+    map.select({ root });
+    map.frame->editCopy();
+
+    // Shown as the pasted nodes are once the step ends, however their items were made.
+    const auto checkShown = [&](int ideas, int links) {
+        QCOMPARE(canvas->ideaItems().size(), ideas);
+        QCOMPARE(canvas->linkItems().size(), links);
+        for (Node *node : map.document.documentNode()->childrenOfType(Node::IdeaNodeType)) {
+            if (!alive(node))
+                continue;
+            Velto::MMView::CanvasItem *item = canvas->itemForNodeId(node->id());
+            QVERIFY(item);
+            QCOMPARE(item->title(), node->title());
+            QCOMPARE(item->isSelected(), node->isSelected());
+            QVERIFY(item->isVisible());
+        }
+        for (Node *node : map.document.documentNode()->childrenOfType(Node::LinkNodeType)) {
+            if (!alive(node))
+                continue;
+            Velto::MMView::CanvasItem *item = canvas->itemForNodeId(node->id());
+            QVERIFY(item && item->toLinkItem());
+            QVERIFY(item->toLinkItem()->fromItem() && item->toLinkItem()->toItem());
+            QVERIFY(item->isVisible());
+        }
+    };
+    map.frame->editPaste();
+    QCOMPARE(map.count(Node::IdeaNodeType), 6);
+    QCOMPARE(map.count(Node::LinkNodeType), 4);
+    checkShown(6, 4);
+    map.document.undoStack()->undo();
+    checkShown(3, 2);
+    map.document.undoStack()->redo();
+    checkShown(6, 4);
 }
 
 void TestMindmapViewEdit::pastePrefersNodesAndRefusesUnreadableData()
