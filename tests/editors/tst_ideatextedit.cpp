@@ -658,19 +658,18 @@ void TestIdeaTextEdit::speakReadsTheTextOnlyWithAVoice()
     LiveDocument document;
     IdeaNode *idea = document.addIdea();
     QWidget host;
-    {
-        IdeaTextEditMainWidget voiceless(idea, nullptr, &document, &host, QStringLiteral("Tides"), -1);
-        QAction *speak = voiceless.speakAction();
-        QVERIFY(speak && speak->isCheckable());
-        QCOMPARE(speak->shortcut(), QKeySequence(QStringLiteral("Ctrl+F8")));
-        QVERIFY(!speak->isEnabled());
-    }
+    IdeaTextEditMainWidget window(idea, nullptr, &document, &host, QStringLiteral("Tides"), -1);
+    QAction *speak = window.speakAction();
+    QVERIFY(speak && speak->isCheckable());
+    QCOMPARE(speak->shortcut(), QKeySequence(QStringLiteral("Ctrl+F8")));
+    QVERIFY(!speak->isEnabled());
 
+    // A voice that came while the window was hidden counts when it shows again.
     Velto::SpellCheckerLib::installSpelling();
     FakeSpeechBackend::install();
     Velto::SpeechMan::installSpeechRuns();
-    IdeaTextEditMainWidget window(idea, nullptr, &document, &host, QStringLiteral("Tides"), -1);
-    QAction *speak = window.speakAction();
+    host.show();
+    window.show();
     QVERIFY(speak->isEnabled());
     window.ideaEditor()->setPlainText(QStringLiteral("Tides turn. Rivers run."));
     speak->trigger();

@@ -416,6 +416,13 @@ void IdeaTextEditMainWidget::handleSpeak(bool on)
     handleSpeakDone();
 }
 
+void IdeaTextEditMainWidget::showEvent(QShowEvent *event)
+{
+    if (m_speak && !m_speechRun)
+        m_speak->setEnabled(twHasVoice());
+    TextEditMainWidget::showEvent(event);
+}
+
 void IdeaTextEditMainWidget::handleSpeakDone()
 {
     if (m_speak && m_speak->isChecked())

@@ -128,6 +128,10 @@ public slots:
     void handleSpeak(bool on);
     void handleSpeakDone();
 
+protected:
+    // A window is hidden, not closed, between edits: the voice may have come or gone meanwhile.
+    void showEvent(QShowEvent *event) override;
+
 private:
     void buildExtraActions();
     // Shows the phrase-bank and dictionary actions only while their options give them something to do.
