@@ -1,3 +1,5 @@
+#include "app/views/spellcheckjob.h"
+#include "app/widgetset/ideastatustoolbuttonmenu.h"
 #include "document/ideas/ideanode.h"
 #include "document/links/linknode.h"
 #include "document/livedocument.h"
@@ -14,6 +16,7 @@
 #include "tables/model/tableselection.h"
 #include "widgets/dialogscript.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -44,6 +47,7 @@ private slots:
     void lockedIdeaOpensReadOnly();
     void printsInLandscape();
     void wordCountFollowsTheCells();
+    void spellCheckWalksTheTextCells();
 };
 
 void TestIdeaTableEdit::initTestCase()
@@ -220,6 +224,62 @@ void TestIdeaTableEdit::wordCountFollowsTheCells()
     FeatureManager::overrideFeatures(features);
     IdeaTableEditMainWidget plain(idea, nullptr, &document, &host, QString(), -1);
     QVERIFY(!plain.wordCountDisplay());
+}
+
+// The window's spell check walks the words of the text cells row by row, passing numbers and formulas
+// over; a correction changes the cell as one undoable step, and a locked table is not checked. The
+// window has the spell and status buttons of the extra tools but no speak action.
+void TestIdeaTableEdit::spellCheckWalksTheTextCells()
+{
+    auto features = FeatureManager::featureSetFeatures(FeatureManager::VeltoMasterSet);
+    for (int feature : { 58, 60, 100, 105, 115, 152 })
+        features.setFeature(feature, true);
+    features.setFeature(146, false);
+    FeatureManager::overrideFeatures(features);
+    LiveDocument document;
+    IdeaNode *idea = document.addIdea(IdeaNode::typeCodeOf(IdeaNode::TableIdea));
+    Velto::TableLib::Table *table = idea->table();
+    table->createCell(3, 0)->setInput(QStringLiteral("mudflat 12"));
+    table->createCell(0, 1)->setInput(QStringLiteral("salt marsh"));
+    table->createCell(0, 0)->setInput(QStringLiteral("tidal"));
+    table->createCell(1, 0)->setInput(QStringLiteral("42"));
+    table->createCell(2, 0)->setInput(QStringLiteral("=A2+1"));
+    QWidget host;
+    IdeaTableEditMainWidget window(idea, nullptr, &document, &host, QString(), -1);
+    QVERIFY(window.spellButton());
+    QVERIFY(window.ideaStatusButton());
+    QVERIFY(!window.findChild<QAction *>(QStringLiteral("editSpeak")));
+
+    QVERIFY(window.canCheckSpelling());
+    const auto [next, chunk] = window.nextChunk(window.startJob());
+    QVERIFY(chunk);
+    QStringList words;
+    QVariant marsh;
+    for (QVariant at = chunk->startChunk();;) {
+        const auto [position, word] = chunk->nextWord(at);
+        if (word.isEmpty())
+            break;
+        words << word;
+        if (word == QLatin1String("marsh"))
+            marsh = position;
+        at = position;
+    }
+    QCOMPARE(words, QStringList({ "tidal", "salt", "marsh", "mudflat" }));
+
+    chunk->selectWord(marsh);
+    QCOMPARE(window.tableEdit()->tableCursor().cell(), table->cellAt(0, 1));
+    const QVariant after = chunk->replaceAt(marsh, QStringLiteral("marshes"));
+    QCOMPARE(table->cellAt(0, 1)->value().toString(), QStringLiteral("salt marshes"));
+    QCOMPARE(chunk->nextWord(after).second, QStringLiteral("mudflat"));
+    QVERIFY(table->canUndo());
+    window.tableEdit()->undo();
+    QCOMPARE(table->cellAt(0, 1)->value().toString(), QStringLiteral("salt marsh"));
+    chunk->finishChunk(false);
+    QVERIFY(!window.nextChunk(next).second);
+
+    idea->setIsLocked(true);
+    QVERIFY(!window.canCheckSpelling());
+    QVERIFY(!window.nextChunk(window.startJob()).second);
 }
 
 QTEST_MAIN(TestIdeaTableEdit)

@@ -1,19 +1,24 @@
 #include "app/container/container.h"
 #include "app/views/phrasebankview.h"
+#include "app/views/refview.h"
 #include "app/views/speechjob.h"
 #include "app/views/spellcheckjob.h"
 #include "app/views/spellview.h"
+#include "app/widgetset/ideastatustoolbuttonmenu.h"
 #include "document/core/nodetypes.h"
 #include "document/ideas/ideanode.h"
 #include "document/links/linknode.h"
 #include "document/livedocument.h"
 #include "document/styles/bibstyle.h"
 #include "document/styles/documentsettings.h"
+#include "document/styles/ideamapstyle.h"
 #include "editors/text/ideatexteditmainwidget.h"
 #include "editors/text/ideatexteditwidget.h"
 #include "foundation/features/featuremanager.h"
 #include "foundation/settings/settingsvariablecontainersingleton.h"
 #include "io/native/nodeclipboard.h"
+#include "language/fakespeechbackend.h"
+#include "language/speech/speechmanagersingleton.h"
 #include "language/spelling/spellinginstaller.h"
 #include "mapview/canvas/canvaspaste.h"
 #include "references/model/bibrefstruct.h"
@@ -23,6 +28,7 @@
 #include <QAction>
 #include <QDropEvent>
 #include <QFile>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QMimeData>
 #include <QProcess>
@@ -161,6 +167,8 @@ private slots:
     void addRefWritesItsAnchorAtTheCursor();
     void dictionaryAndPhraseBankWriteAtTheCursor();
     void spellCheckAndSpeechWalkTheEditorText();
+    void speakReadsTheTextOnlyWithAVoice();
+    void ideaStatusButtonFollowsTheIdea();
 
 private:
     void setFeature(int feature, bool on);
@@ -473,7 +481,8 @@ void TestIdeaTextEdit::addRefWritesItsAnchorAtTheCursor()
     IdeaNode *other = document.addIdea();
     other->setTitle_p(QStringLiteral("Estuary <mud>"));
     QWidget host;
-    IdeaTextEditMainWidget window(idea, nullptr, &document, &host, QStringLiteral("Tides"), -1);
+    LookUpContainer container;
+    IdeaTextEditMainWidget window(idea, &container, &document, &host, QStringLiteral("Tides"), -1);
     QCOMPARE(window.targetIdea(), idea);
     window.ideaEditor()->setPlainText(QStringLiteral("Rivers meet the sea."));
 
@@ -488,10 +497,28 @@ void TestIdeaTextEdit::addRefWritesItsAnchorAtTheCursor()
     QVERIFY(window.ideaEditor()->toPlainText().contains(QStringLiteral("[Estuary <mud>]")));
     QVERIFY(window.ideaEditor()->toPlainText().startsWith(QStringLiteral("Rivers")));
 
+    // The window's own "Add Reference" asks for the idea and writes its anchor at the cursor.
+    IdeaNode *asked = nullptr;
+    Velto::RefMan::RefView::setSelectionRunner([&](QWidget *, IdeaNode *target, bool, bool, bool) {
+        asked = target;
+        return Velto::RefMan::RefSelection { 1, other->id() };
+    });
+    QAction *addReference = window.addReferenceAction();
+    QVERIFY(addReference && addReference->isEnabled());
+    window.ideaEditor()->setPlainText(QStringLiteral("Deltas."));
+    window.setCursorPosition(6);
+    addReference->trigger();
+    QCOMPARE(asked, idea);
+    QCOMPARE(window.ideaEditor()->toPlainText().count(QStringLiteral("[Estuary <mud>]")), 1);
+    QVERIFY(window.ideaEditor()->toPlainText().startsWith(QStringLiteral("Deltas")));
+
     idea->setIsLocked(true);
+    QVERIFY(!addReference->isEnabled());
     const QString before = window.ideaEditor()->toHtml();
     window.insertReference(other);
+    window.handleAddReferenceClicked();
     QCOMPARE(window.ideaEditor()->toHtml(), before);
+    Velto::RefMan::RefView::setSelectionRunner({});
 }
 
 void TestIdeaTextEdit::windowFollowsTitleLockAndTaskDone()
@@ -621,6 +648,81 @@ void TestIdeaTextEdit::spellCheckAndSpeechWalkTheEditorText()
     QVERIFY(!window.next(spoken.first).second);
     window.finish(false);
     Velto::SpellCheckerLib::uninstallSpelling();
+}
+
+// "Speak the text" (Ctrl+F8) is enabled only with a voice; it reads the editor's text sentence by
+// sentence on the program's voice, stops when unchecked and unchecks itself at the end.
+void TestIdeaTextEdit::speakReadsTheTextOnlyWithAVoice()
+{
+    setFeature(60, true);
+    LiveDocument document;
+    IdeaNode *idea = document.addIdea();
+    QWidget host;
+    IdeaTextEditMainWidget window(idea, nullptr, &document, &host, QStringLiteral("Tides"), -1);
+    QAction *speak = window.speakAction();
+    QVERIFY(speak && speak->isCheckable());
+    QCOMPARE(speak->shortcut(), QKeySequence(QStringLiteral("Ctrl+F8")));
+    QVERIFY(!speak->isEnabled());
+
+    // A voice that came while the window was hidden counts when it shows again.
+    Velto::SpellCheckerLib::installSpelling();
+    FakeSpeechBackend::install();
+    Velto::SpeechMan::installSpeechRuns();
+    host.show();
+    window.show();
+    QVERIFY(speak->isEnabled());
+    window.ideaEditor()->setPlainText(QStringLiteral("Tides turn. Rivers run."));
+    speak->trigger();
+    QVERIFY(!speak->isChecked());
+    QStringList &spoken = FakeSpeechBackend::setup().spoken;
+    QCOMPARE(spoken.size(), 2);
+    QVERIFY(spoken.at(0).contains(QLatin1String("Tides turn")));
+    QVERIFY(spoken.at(1).contains(QLatin1String("Rivers run")));
+    QCOMPARE(window.ideaEditor()->toPlainText(), QStringLiteral("Tides turn. Rivers run."));
+    QVERIFY(!window.ideaEditor()->isReadOnly());
+
+    // Unchecking while the first sentence is spoken ends the reading there.
+    spoken.clear();
+    FakeSpeechBackend::setup().autoFinish = false;
+    QTimer::singleShot(0, speak, [speak] { speak->setChecked(false); });
+    speak->trigger();
+    QVERIFY(!speak->isChecked());
+    QCOMPARE(spoken.size(), 1);
+    QVERIFY(!window.ideaEditor()->isReadOnly());
+    if (FakeSpeechBackend::last)
+        FakeSpeechBackend::last->finishPending();
+
+    Velto::SpeechMan::uninstallSpeechRuns();
+    Velto::SpellCheckerLib::uninstallSpelling();
+}
+
+// The idea-status button shows the idea's status and sets it as an undo step of the map; a locked idea
+// keeps its status.
+void TestIdeaTextEdit::ideaStatusButtonFollowsTheIdea()
+{
+    setFeature(105, true);
+    LiveDocument document;
+    IdeaNode *idea = document.addIdea();
+    idea->setStatus_p(1);
+    QWidget host;
+    IdeaTextEditMainWidget window(idea, nullptr, &document, &host, QStringLiteral("Tides"), -1);
+    Velto::IdeaStatusMan::IdeaStatusToolButtonMenu *button = window.ideaStatusButton();
+    QVERIFY(button);
+    QVERIFY(button->entryCount() >= 3);
+    QCOMPARE(button->defaultAction(), button->entry(1));
+
+    document.undoStack()->clear();
+    button->entry(2)->trigger();
+    QCOMPARE(idea->status(), 2);
+    QCOMPARE(document.undoStack()->count(), 1);
+    document.undoStack()->undo();
+    QCOMPARE(idea->status(), 1);
+    QCOMPARE(button->defaultAction(), button->entry(1));
+
+    idea->setIsLocked(true);
+    button->entry(0)->trigger();
+    QCOMPARE(idea->status(), 1);
+    QCOMPARE(button->defaultAction(), button->entry(1));
 }
 
 QTEST_MAIN(TestIdeaTextEdit)

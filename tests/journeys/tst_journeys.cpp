@@ -9,6 +9,7 @@
 #include "app/env/appenv.h"
 #include "app/settings/settingsdialog.h"
 #include "app/settings/settingssubdialog.h"
+#include "app/views/cameraview.h"
 #include "app/widgetset/combobox.h"
 #include "app/widgetset/digitalstopwatch.h"
 #include "docman/print/printdialogscript.h"
@@ -39,7 +40,6 @@
 #include "language/speech/speechmanagersingleton.h"
 #include "language/spelling/spellchecker.h"
 #include "language/spelling/spellsettingscontainer.h"
-#include "app/views/cameraview.h"
 #include "managers/camera/cameramanager.h"
 #include "managers/presentation/presentationcontrol.h"
 #include "managers/presentation/presentationmanager.h"
@@ -114,6 +114,7 @@
 #include <QTextLayout>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QUndoStack>
 #include <QUrl>
 #include <QWheelEvent>
@@ -384,6 +385,7 @@ private slots:
     void narrationReadsTheSelectedIdeasAndTheOptionsOfferTheVoice();
     void tableIdeaOpensTheTableEditorWindow();
     void textIdeaOpensItsWindowWhereTypingIsAStepOfTheMap();
+    void textIdeaWindowAddsReferencesAndReadsAloud();
     void tableEditorOptionsAreEditedInTheOptionsDialog();
     void ctrlFOpensTheFindBarThatSearchesTheMap();
     void hideAndShowIdeasCloseAndOpenTheSelectedBranch();
@@ -2116,6 +2118,67 @@ void TestJourneys::textIdeaOpensItsWindowWhereTypingIsAStepOfTheMap()
         JOURNEY(chooseMenu(window, { "Edit", "Undo" }));
     QVERIFY(!idea->text().contains("Tides rise"));
     QVERIFY(!editor->toPlainText().contains("Tides rise"));
+}
+
+// A text idea's own window: "Add Reference" asks for an idea of the map and writes its "[title]" at the
+// cursor into the idea's text; Ctrl+F8 reads the note aloud on the installed voice.
+void TestJourneys::textIdeaWindowAddsReferencesAndReadsAloud()
+{
+    using Velto::Document::IdeaNode;
+    using Velto::SpeechLib::SpeechEngine;
+    Program program;
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    QVERIFY(firstIdeaWaitsForItsTitle(window));
+    JOURNEY(titleNewIdea(window, "Rivers"));
+    JOURNEY(makeIdea(window, spreadPoints(window).at(3), "Estuary"));
+    IdeaNode *idea = nullptr;
+    for (Velto::MMView::CanvasItem *item : mapView(window)->canvas()->ideaItems()) {
+        auto *ideaItem = item->toIdeaItem();
+        if (ideaItem && ideaItem->idea() && ideaItem->idea()->title() == "Rivers")
+            idea = ideaItem->idea();
+    }
+    QVERIFY(idea);
+    JOURNEY(doubleClickIdea(window, idea));
+    auto *editor = shownEditor<Velto::DocUI::IdeaTextEditWidget>(window, idea);
+    QVERIFY(editor);
+    auto *body = editor->window()->findChild<Velto::DocUI::IdeaTextEditMainWidget *>();
+    QVERIFY(body);
+    editor->window()->activateWindow();
+    QApplication::setActiveWindow(editor->window());
+    editor->setFocus();
+    QTest::keyClicks(editor, "Tides rise. See ");
+
+    DialogScript script;
+    script.handleDialog([](QDialog *dialog) {
+        auto *tree = dialog->findChild<QTreeWidget *>("textIdeasTW");
+        QVERIFY(tree);
+        const QList<QTreeWidgetItem *> found
+            = tree->findItems("Estuary", Qt::MatchEndsWith | Qt::MatchRecursive);
+        QVERIFY(!found.isEmpty());
+        const QRect place = tree->visualItemRect(found.first());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+    });
+    QAction *addReference = body->addReferenceAction();
+    QVERIFY(addReference && addReference->isEnabled());
+    addReference->trigger();
+    QCOMPARE(script.dialogs().size(), 1);
+    QVERIFY2(editor->toPlainText().contains("[Estuary]"), qPrintable(editor->toPlainText()));
+    QVERIFY(editor->toPlainText().startsWith("Tides rise. See "));
+    QVERIFY(idea->text().contains("[Estuary]"));
+
+    QAction *speak = body->speakAction();
+    SpeechEngine *engine = Velto::SpeechMan::speechEngine();
+    QVERIFY2(engine && engine->hasVoice(), qPrintable(engine ? engine->failureText() : QString()));
+    QVERIFY(speak && speak->isEnabled());
+    QSignalSpy started(engine, &SpeechEngine::started);
+    editor->setFocus();
+    JOURNEY(pressKey(Qt::Key_F8, Qt::ControlModifier));
+    QVERIFY(QTest::qWaitFor([&] { return started.count() == 1 && !speak->isChecked(); }, waitMs));
+    QVERIFY(!editor->isReadOnly());
+    QVERIFY(editor->toPlainText().startsWith("Tides rise. See "));
 }
 
 // The "Table Editor" page of Tools > Options: a larger button size and no file bar reach the options

@@ -2,6 +2,10 @@
 
 #include "app/env/appenv.h"
 #include "app/views/lineeditspell.h"
+#include "app/views/spellcheckjob.h"
+#include "app/widgetset/coloractions.h" // toolbuttonmenus.h needs the pen action whole
+#include "app/widgetset/ideastatustoolbuttonmenu.h"
+#include "app/widgetset/toolbuttonmenus.h"
 #include "docman/print/printmanagersingleton.h"
 #include "document/core/doc.h"
 #include "document/core/documentobj.h"
@@ -17,13 +21,18 @@
 #include "foundation/features/featuremanager.h"
 #include "icons/icondatabase.h"
 #include "tables/editor/tableeditwindowtableview.h"
+#include "tables/model/cellvaluetypes.h"
 #include "tables/model/table.h"
+#include "tables/model/tablecell.h"
+#include "tables/model/tableselection.h"
 #include "textedit/texteditsettingscontainer.h"
 
 #include <QComboBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -41,6 +50,8 @@ constexpr int tableImportXlsFeature = 18;
 constexpr int tableExportXlsFeature = 19;
 constexpr int tableEditIdeaFeature = 100;
 constexpr int tableWordCountFeature = 94;
+constexpr int tableSpellCheckerFeature = 58;
+constexpr int tableIdeaStatusFeature = 105;
 
 // The text editor's option: the Extra Actions bar shows unless it is switched off.
 bool showExtraToolBar()
@@ -66,7 +77,105 @@ void addSpelling(QLineEdit *edit)
         factory->createSpellLineEdit(edit);
 }
 
+// The text of a cell that holds text; empty for numbers, dates and formulas, which are not spelt.
+QString spellableCellText(const TableLib::TableCell *cell)
+{
+    if (!cell || cell->valueType() != TableLib::ValueString || cell->isFormulaCell())
+        return QString();
+    return cell->value().toString();
+}
+
 } // namespace
+
+// The text cells of one table as one spelling chunk. A position is (cell, start, length) of the last
+// word handed out; the cells are looked up by their place each time, so a cell removed meanwhile is
+// passed over instead of read after its deletion.
+class IdeaTableSpellChunk : public SpellCheckerLib::SpellCheckChunk
+{
+public:
+    explicit IdeaTableSpellChunk(IdeaTableEditMainWidget *window)
+        : m_window(window)
+    { }
+
+    QVariant startChunk() override
+    {
+        m_cells.clear();
+        if (TableLib::Table *table = this->table()) {
+            for (const TableLib::TableCell *cell : table->cells(true))
+                if (!spellableCellText(cell).isEmpty())
+                    m_cells.append(cell->coords());
+        }
+        return position(0, 0, 0);
+    }
+    void finishChunk(bool) override { m_cells.clear(); }
+
+    std::pair<QVariant, QString> nextWord(const QVariant &at) override
+    {
+        const QVariantList where = at.toList();
+        if (where.size() != 3)
+            return { at, QString() };
+        int offset = where.at(1).toInt() + where.at(2).toInt();
+        for (int index = where.at(0).toInt(); index >= 0 && index < m_cells.size(); ++index, offset = 0) {
+            const QString text = spellableCellText(cellAt(index));
+            QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text);
+            finder.setPosition(qBound(0, offset, int(text.size())));
+            int start = finder.position();
+            // Each piece between two word boundaries that holds a letter is a word.
+            for (int end = finder.toNextBoundary(); end > 0; start = end, end = finder.toNextBoundary()) {
+                for (int i = start; i < end; ++i) {
+                    if (text.at(i).isLetter())
+                        return { position(index, start, end - start), text.mid(start, end - start) };
+                }
+            }
+        }
+        return { position(int(m_cells.size()), 0, 0), QString() };
+    }
+
+    void selectWord(const QVariant &at) override
+    {
+        const QVariantList where = at.toList();
+        IdeaTableEditWidget *editor = m_window ? m_window->ideaEditor() : nullptr;
+        const int index = where.value(0).toInt();
+        if (!editor || where.size() != 3 || index < 0 || index >= m_cells.size())
+            return;
+        TableLib::TableSelection selection;
+        selection.add(m_cells.at(index));
+        editor->setSelection(selection);
+    }
+
+    QVariant replaceAt(const QVariant &at, const QString &replacement) override
+    {
+        const QVariantList where = at.toList();
+        const int index = where.value(0).toInt();
+        if (where.size() != 3 || index < 0 || index >= m_cells.size() || !m_window || m_window->isReadOnly())
+            return at;
+        TableLib::TableCell *cell = cellAt(index);
+        QString text = spellableCellText(cell);
+        const int start = where.at(1).toInt();
+        const int length = where.at(2).toInt();
+        if (start < 0 || length < 0 || start + length > text.size())
+            return at;
+        text.replace(start, length, replacement);
+        cell->setValue(text);
+        return position(index, start, int(replacement.size()));
+    }
+
+private:
+    static QVariant position(int cell, int start, int length) { return QVariantList { cell, start, length }; }
+    TableLib::Table *table() const
+    {
+        Document::IdeaNode *idea = m_window ? m_window->idea() : nullptr;
+        return idea ? idea->existingTable() : nullptr;
+    }
+    TableLib::TableCell *cellAt(int index) const
+    {
+        TableLib::Table *table = this->table();
+        return table && index >= 0 && index < m_cells.size() ? table->cellAt(m_cells.at(index)) : nullptr;
+    }
+
+    QPointer<IdeaTableEditMainWidget> m_window;
+    QList<TableLib::CellCoords> m_cells;
+};
 
 IdeaTableEditMainWidget::IdeaTableEditMainWidget(IdeaNode *idea, VeltoBase::Container *container,
     UIUtil::ResourceContainer *resources, QWidget *parent, const QString &title, int buttonSize)
@@ -75,6 +184,8 @@ IdeaTableEditMainWidget::IdeaTableEditMainWidget(IdeaNode *idea, VeltoBase::Cont
             idea ? idea->documentObj() : nullptr, idea, nullptr, parent, resources, false))
     , PrintView(container)
     , IdeaNodeTextEditRefView(container)
+    , SpellView(container)
+    , m_container(container)
     , m_idea(idea)
 {
     setCaption(title);
@@ -110,6 +221,7 @@ IdeaTableEditMainWidget::IdeaTableEditMainWidget(IdeaNode *idea, VeltoBase::Cont
     if (tableEdit()) {
         PrintView::trackFocus(this, tableEdit());
         IdeaNodeTextEditRefView::trackFocus(this, tableEdit());
+        SpellView::trackFocus(this, tableEdit());
         // The document window's table actions (Edit > Table, "Table Actions") follow this window.
         new TableEditUI::TableEditWindowTableView(this, container);
     }
@@ -120,6 +232,39 @@ IdeaTableEditMainWidget::IdeaTableEditMainWidget(IdeaNode *idea, VeltoBase::Cont
 }
 
 IdeaTableEditMainWidget::~IdeaTableEditMainWidget() = default;
+
+VeltoWidgets::SpellCheckerToolButtonMenu *IdeaTableEditMainWidget::spellButton() const
+{
+    return m_spellButton;
+}
+
+IdeaStatusMan::IdeaStatusToolButtonMenu *IdeaTableEditMainWidget::ideaStatusButton() const
+{
+    return m_statusButton;
+}
+
+bool IdeaTableEditMainWidget::canCheckSpelling()
+{
+    return !isReadOnly() && m_idea && m_idea->existingTable();
+}
+
+QVariant IdeaTableEditMainWidget::startJob()
+{
+    SpellCheckJob::m_wordCount = -1;
+    m_chunkCount = 1;
+    return 0;
+}
+
+std::pair<QVariant, SpellCheckerLib::SpellCheckChunk *> IdeaTableEditMainWidget::nextChunk(
+    const QVariant &jobPosition)
+{
+    // A locked idea is not corrected, also when it was locked while the check ran.
+    if (jobPosition.toInt() != 0 || !canCheckSpelling())
+        return { 1, nullptr };
+    if (!m_spellChunk)
+        m_spellChunk = std::make_unique<IdeaTableSpellChunk>(this);
+    return { 1, m_spellChunk.get() };
+}
 
 IdeaNode *IdeaTableEditMainWidget::idea() const
 {
@@ -138,12 +283,25 @@ IdeaTableEditWidget *IdeaTableEditMainWidget::ideaEditor() const
 
 void IdeaTableEditMainWidget::buildExtraActions()
 {
-    // Of the text window's extra tools only the word count applies to a table yet.
-    if (!tableFeature(tableWordCountFeature))
+    // Of the text window's extra tools these apply to a table. Reading aloud is left out: there is no
+    // reading of a table's cells. "Add Reference" too: a table idea takes no references.
+    const bool spelling = tableFeature(tableSpellCheckerFeature);
+    const bool status = tableFeature(tableIdeaStatusFeature);
+    const bool words = tableFeature(tableWordCountFeature);
+    if (!spelling && !status && !words)
         return;
     m_extraBar = addToolBar(tr("Extra Actions"));
     m_extraBar->setObjectName(QStringLiteral("extraActions"));
     m_extraBar->setVisible(showExtraToolBar());
+    TextEditOptionsUI::TextEditSettingsContainer *options = ideaTextEditOptions();
+    QMenu *toolsMenu
+        = options && options->useMenuBar() && spelling ? menuBar()->addMenu(tr("&Tools")) : nullptr;
+    if (spelling)
+        m_spellButton = addIdeaSpellButton(m_extraBar, toolsMenu, m_container, this);
+    if (status)
+        m_statusButton = addIdeaStatusButton(m_extraBar, m_idea, [this] { return isReadOnly(); });
+    if (!words)
+        return;
     m_wordCount = new QLCDNumber(m_extraBar);
     m_wordCount->setToolTip(QStringLiteral("Word Count"));
     m_wordCount->display(0);

@@ -3,6 +3,7 @@
 #include "app/container/container.h"
 #include "app/print/printview.h"
 #include "app/views/ideanodetexteditrefview.h"
+#include "app/views/spellview.h"
 #include "tables/editor/tableeditmainwidget.h"
 
 #include <QLCDNumber>
@@ -11,17 +12,29 @@
 #include <QToolButton>
 #include <QUuid>
 
+#include <memory>
+
+namespace Velto::IdeaStatusMan {
+class IdeaStatusToolButtonMenu;
+}
+namespace Velto::VeltoWidgets {
+class SpellCheckerToolButtonMenu;
+}
+
 namespace Velto::DocUI {
 
 class IdeaBibRefEdit;
 class IdeaTableEditWidget;
+class IdeaTableSpellChunk;
 
 // The body of a table idea's editor window: the table editor window around the idea's table editor,
-// with a header for the idea's title, table set and caption, a panel for the table's reference and the
-// word count. Title and read-only state follow the idea; the table prints in landscape.
+// with a header for the idea's title, table set and caption, a panel for the table's reference, and the
+// spell check, idea status and word count of the extra tools. Title and read-only state follow the idea;
+// the table prints in landscape.
 class IdeaTableEditMainWidget : public TableEditUI::TableEditMainWidget,
                                 public PrintMan::PrintView,
-                                public RefMan::IdeaNodeTextEditRefView
+                                public RefMan::IdeaNodeTextEditRefView,
+                                public SpellMan::SpellView
 {
     Q_OBJECT
 
@@ -34,6 +47,8 @@ public:
     Document::IdeaNode *idea() const;
     QToolBar *extraToolBar() const { return m_extraBar; }
     QLCDNumber *wordCountDisplay() const { return m_wordCount; }
+    VeltoWidgets::SpellCheckerToolButtonMenu *spellButton() const;
+    IdeaStatusMan::IdeaStatusToolButtonMenu *ideaStatusButton() const;
 
     // IdeaNodeTextEditRefView: a table idea takes no references, so "Add Ref" stays off here.
     Document::IdeaNode *targetIdea() override { return idea(); }
@@ -57,6 +72,13 @@ public:
     bool canPrintWithAllTitles() override { return false; }
     int preferredOrientation() override { return 1; }
 
+    // SpellView: the interactive check walks the words of the text cells, row by row; a correction is
+    // a change of the cell's value.
+    bool canCheckSpelling() override;
+    QVariant startJob() override;
+    std::pair<QVariant, SpellCheckerLib::SpellCheckChunk *> nextChunk(const QVariant &jobPosition) override;
+    void finishJob(bool) override { }
+
     using TableEditMainWidget::setReadOnly;
 
 public slots:
@@ -72,9 +94,13 @@ private:
     void buildHeader();
     void buildExtraActions();
 
+    VeltoBase::Container *m_container;
     QPointer<Document::IdeaNode> m_idea;
     QPointer<QToolBar> m_extraBar;
     QPointer<QLCDNumber> m_wordCount;
+    QPointer<VeltoWidgets::SpellCheckerToolButtonMenu> m_spellButton;
+    QPointer<IdeaStatusMan::IdeaStatusToolButtonMenu> m_statusButton;
+    std::unique_ptr<IdeaTableSpellChunk> m_spellChunk;
     QPointer<QLineEdit> m_titleEdit;
     QPointer<QLineEdit> m_captionEdit;
     QPointer<QComboBox> m_tableSets;

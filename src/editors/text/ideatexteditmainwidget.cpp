@@ -2,11 +2,15 @@
 
 #include "app/container/container.h"
 #include "app/env/appenv.h"
+#include "app/options/optionssignaller.h"
 #include "app/settings/settingsuimanager.h"
 #include "app/views/speechjob.h"
+#include "app/views/speechrun.h"
 #include "app/views/textjob.h"
+#include "app/widgetset/animatedaction.h"
 #include "app/widgetset/coloractions.h" // toolbuttonmenus.h needs the pen action whole
 #include "app/widgetset/digitalstopwatch.h"
+#include "app/widgetset/ideastatustoolbuttonmenu.h"
 #include "app/widgetset/toolbuttonmenus.h"
 #include "docman/print/printmanagersingleton.h"
 #include "document/core/documentobj.h"
@@ -23,6 +27,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QLCDNumber>
 #include <QLabel>
 #include <QMenu>
@@ -102,6 +107,12 @@ SpellCheckerLib::SpellCheckChunk *ideaSpellChunk(TextEditUI::TextEditRC *editor)
     return editor ? dynamic_cast<SpellCheckerLib::SpellCheckChunk *>(editor->spellJob()) : nullptr;
 }
 
+bool twHasVoice()
+{
+    SpeechLib::SpeechRunFactory *runs = SpeechLib::speechRunFactory();
+    return runs && runs->hasVoice();
+}
+
 } // namespace
 
 IdeaTextEditMainWidget::IdeaTextEditMainWidget(IdeaNode *idea, VeltoBase::Container *container,
@@ -153,6 +164,8 @@ IdeaTextEditMainWidget::IdeaTextEditMainWidget(IdeaNode *idea, VeltoBase::Contai
             m_extraBar->hide();
         TextEditMainWidget::setReadOnly(true);
     }
+    if (m_addReference)
+        m_addReference->setEnabled(!isReadOnly());
     if (editor()) {
         PrintView::trackFocus(this, editor());
         IdeaNodeTextEditRefView::trackFocus(this, editor());
@@ -164,7 +177,17 @@ IdeaTextEditMainWidget::IdeaTextEditMainWidget(IdeaNode *idea, VeltoBase::Contai
     layoutContents(0);
 }
 
-IdeaTextEditMainWidget::~IdeaTextEditMainWidget() = default;
+IdeaTextEditMainWidget::~IdeaTextEditMainWidget()
+{
+    // A reading still waiting for its voice must not read this window's editor any more.
+    if (m_speechRun)
+        m_speechRun->setRunning(false);
+}
+
+IdeaStatusMan::IdeaStatusToolButtonMenu *IdeaTextEditMainWidget::ideaStatusButton() const
+{
+    return m_statusButton;
+}
 
 IdeaNode *IdeaTextEditMainWidget::idea() const
 {
@@ -200,16 +223,30 @@ void IdeaTextEditMainWidget::buildExtraActions()
             m_toolsMenu->addAction(action);
     };
 
-    if (twOn(twSpellCheckerFeature)) {
-        m_spellButton = new VeltoWidgets::SpellCheckerToolButtonMenu(m_extraBar, false);
-        m_spellButton->setObjectName(QStringLiteral("spellcheckerbutton"));
-        m_extraBar->addWidget(m_spellButton);
-        if (m_toolsMenu) {
-            m_toolsMenu->addAction(m_spellButton->spellCheckAction());
-            m_toolsMenu->addAction(m_spellButton->continuousAction());
-        }
-        if (m_container && m_container->spellManagerIF)
-            m_container->spellManagerIF->attachSpellButton(this, m_spellButton);
+    if (twOn(twAddBibliographyFeature)) {
+        m_addReference = new QAction(
+            twNamedIcon(QStringLiteral("addreference"), buttonSize()), tr("Add &Reference"), this);
+        m_addReference->setObjectName(QStringLiteral("addreference"));
+        connect(
+            m_addReference, &QAction::triggered, this, &IdeaTextEditMainWidget::handleAddReferenceClicked);
+        place(m_addReference);
+    }
+    if (twOn(twSpellCheckerFeature))
+        m_spellButton = addIdeaSpellButton(m_extraBar, m_toolsMenu, m_container, this);
+    if (twOn(twTextToSpeechFeature)) {
+        //: Edit|Speak
+        const QKeySequence keys(tr("Ctrl+F8"));
+        m_speak = new VeltoWidgets::AnimatedAction(
+            "speak", tr("Spea&k the text..."), keys, this, "editSpeak", buttonSize());
+        m_speak->setCheckable(true);
+        m_speak->setEnabled(twHasVoice());
+        VeltoBase::AppEnv *env = VeltoBase::AppEnv::instance();
+        m_speak->setVisible(!env || env->enableTextToSpeech());
+        if (OptionsUI::OptionsSignaller *signaller = env ? env->signaller() : nullptr)
+            connect(signaller, &OptionsUI::OptionsSignaller::enableTextToSpeechChanged, m_speak.data(),
+                &QAction::setVisible);
+        connect(m_speak, &QAction::toggled, this, &IdeaTextEditMainWidget::handleSpeak);
+        place(m_speak);
     }
     if (twOn(twPhraseBankFeature)) {
         m_phraseBank = new QAction(
@@ -262,6 +299,8 @@ void IdeaTextEditMainWidget::buildExtraActions()
         }
         m_extraBar->addWidget(m_countdown);
     }
+    if (twOn(twIdeaStatusFeature))
+        m_statusButton = addIdeaStatusButton(m_extraBar, m_idea, [this] { return isReadOnly(); });
     if (twOn(twWordCountFeature)) {
         m_wordCount = new QLCDNumber(m_extraBar);
         m_wordCount->setToolTip(QStringLiteral("Word Count"));
@@ -300,6 +339,9 @@ void IdeaTextEditMainWidget::setReadOnly(const QUuid &, bool readOnly)
         else if (twTextEditOption(&TextEditOptionsUI::TextEditSettingsContainer::showExtraToolbar, true))
             m_extraBar->show();
     }
+    // The "&Tools" menu stays reachable: a locked text takes no reference from it either.
+    if (m_addReference)
+        m_addReference->setEnabled(!wanted);
     TextEditMainWidget::setReadOnly(wanted);
 }
 
@@ -341,10 +383,97 @@ void IdeaTextEditMainWidget::handleChangeBackgroundColorClicked()
             twTextViewSettingsPriority, false, twTextViewBackgroundSubPage);
 }
 
+void IdeaTextEditMainWidget::handleAddReferenceClicked()
+{
+    if (m_idea && !isReadOnly())
+        addReference();
+}
+
+void IdeaTextEditMainWidget::handleSpeak(bool on)
+{
+    // Off needs nothing here: the action's toggle stops the reading it started.
+    if (!on || m_speechRun)
+        return;
+    SpeechLib::SpeechRunFactory *runs = SpeechLib::speechRunFactory();
+    if (!runs || !runs->hasVoice() || !hasSpeechSelection()) {
+        if (m_speak)
+            m_speak->setEnabled(runs && runs->hasVoice());
+        handleSpeakDone();
+        return;
+    }
+    QPointer<IdeaTextEditMainWidget> self(this);
+    SpeechLib::SpeechRun *run = runs->createRun(this, this);
+    m_speechRun = run;
+    if (m_speak)
+        connect(m_speak, &QAction::toggled, run, &SpeechLib::SpeechRun::setRunning);
+    connect(run, &SpeechLib::SpeechRun::finished, this, &IdeaTextEditMainWidget::handleSpeakDone);
+    run->run();
+    // The window may have been closed while its text was read.
+    if (!self)
+        return;
+    delete m_speechRun.data();
+    // A reading that could not start says nothing: the action is unchecked all the same.
+    handleSpeakDone();
+}
+
+void IdeaTextEditMainWidget::showEvent(QShowEvent *event)
+{
+    if (m_speak && !m_speechRun)
+        m_speak->setEnabled(twHasVoice());
+    TextEditMainWidget::showEvent(event);
+}
+
+void IdeaTextEditMainWidget::handleSpeakDone()
+{
+    if (m_speak && m_speak->isChecked())
+        m_speak->setChecked(false);
+}
+
 void IdeaTextEditMainWidget::filePrint()
 {
     if (auto *manager = PrintMan::PrintManagerSingleton::instance())
         manager->print(this, this, 0, QString(), false);
+}
+
+VeltoWidgets::SpellCheckerToolButtonMenu *addIdeaSpellButton(
+    QToolBar *bar, QMenu *menu, VeltoBase::Container *container, QObject *view)
+{
+    auto *button = new VeltoWidgets::SpellCheckerToolButtonMenu(bar, false);
+    button->setObjectName(QStringLiteral("spellcheckerbutton"));
+    bar->addWidget(button);
+    if (menu) {
+        menu->addAction(button->spellCheckAction());
+        menu->addAction(button->continuousAction());
+    }
+    if (container && container->spellManagerIF)
+        container->spellManagerIF->attachSpellButton(view, button);
+    return button;
+}
+
+IdeaStatusMan::IdeaStatusToolButtonMenu *addIdeaStatusButton(
+    QToolBar *bar, IdeaNode *idea, std::function<bool()> readOnly)
+{
+    Document::DocumentSettings *settings = idea ? idea->documentSettings() : nullptr;
+    if (!settings)
+        return nullptr;
+    auto *button = new IdeaStatusMan::IdeaStatusToolButtonMenu(bar, settings->ideaMapStyle());
+    button->setObjectName(QStringLiteral("ideastatusbutton"));
+    button->setCurrentIndex(idea->status());
+    bar->addWidget(button);
+    const QPointer<IdeaNode> guarded = idea;
+    QObject::connect(button, &IdeaStatusMan::IdeaStatusToolButtonMenu::clicked, button,
+        [guarded, button, readOnly = std::move(readOnly)](int status) {
+            if (!guarded)
+                return;
+            // A refused choice puts the face back to the idea's status.
+            if (readOnly() || status < 0)
+                button->setCurrentIndex(guarded->status());
+            else if (status != guarded->status())
+                guarded->setStatus(status);
+        });
+    QObject::connect(idea, &IdeaNode::statusChanged, button,
+        [button](const QUuid &, int status) { button->setCurrentIndex(status); });
+    return button;
 }
 
 QList<QPicture> printDocumentPages(const QTextDocument *document, const QRect &pageRect)

@@ -14,10 +14,21 @@
 #include <QSpinBox>
 #include <QUuid>
 
+#include <functional>
+
 namespace Velto::Document {
 class DocumentObj;
 class IdeaNode;
 } // namespace Velto::Document
+namespace Velto::IdeaStatusMan {
+class IdeaStatusToolButtonMenu;
+}
+namespace Velto::SpeechLib {
+class SpeechRun;
+}
+namespace Velto::VeltoBase {
+class Container;
+}
 namespace Velto::VeltoWidgets {
 class DigitalStopwatch;
 class SpellCheckerToolButtonMenu;
@@ -28,9 +39,10 @@ namespace Velto::DocUI {
 class IdeaTextEditWidget;
 
 // The body of a text idea's editor window: the rich-text editor window around the idea's text editor,
-// with the idea's own tools on an "Extra Actions" bar (phrase bank, exam points, task done, countdown,
-// word count, subject dictionary, spell check, reading aloud). Its title follows the idea's title and its
-// read-only state the idea's lock; the focused window is what File > Print and the phrase bank act on.
+// with the idea's own tools on an "Extra Actions" bar (add reference, phrase bank, exam points, task
+// done, countdown, idea status, word count, subject dictionary, spell check, reading aloud). Its title
+// follows the idea's title and its read-only state the idea's lock; the focused window is what File > Print
+// and the phrase bank act on.
 class IdeaTextEditMainWidget : public TextEditUI::TextEditMainWidget,
                                public PrintMan::PrintView,
                                public RefMan::IdeaNodeTextEditRefView,
@@ -58,6 +70,9 @@ public:
     int cursorPosition() override;
     void setCursorPosition(int position) override;
     QAction *taskDoneAction() const { return m_taskDone; }
+    QAction *addReferenceAction() const { return m_addReference; }
+    QAction *speakAction() const { return m_speak; }
+    IdeaStatusMan::IdeaStatusToolButtonMenu *ideaStatusButton() const;
     QAction *phraseBankAction() const { return m_phraseBank; }
     QAction *dictionaryAction() const { return m_dictionary; }
     VeltoWidgets::SpellCheckerToolButtonMenu *spellButton() const;
@@ -108,6 +123,14 @@ public slots:
     void handleOpenPhrasebankClicked();
     void handleOpenDictionaryClicked();
     void handleChangeBackgroundColorClicked();
+    void handleAddReferenceClicked();
+    // On reads the editor's text aloud until it ends or the speak action is unchecked.
+    void handleSpeak(bool on);
+    void handleSpeakDone();
+
+protected:
+    // A window is hidden, not closed, between edits: the voice may have come or gone meanwhile.
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildExtraActions();
@@ -122,11 +145,25 @@ private:
     QPointer<QAction> m_taskDone;
     QPointer<QAction> m_phraseBank;
     QPointer<QAction> m_dictionary;
+    QPointer<QAction> m_addReference;
+    QPointer<QAction> m_speak;
+    QPointer<SpeechLib::SpeechRun> m_speechRun;
+    QPointer<IdeaStatusMan::IdeaStatusToolButtonMenu> m_statusButton;
     QPointer<VeltoWidgets::SpellCheckerToolButtonMenu> m_spellButton;
     QPointer<QSpinBox> m_points;
     QPointer<VeltoWidgets::DigitalStopwatch> m_countdown;
     QPointer<QLCDNumber> m_wordCount;
 };
+
+// The spell-checker button of an idea window's extra tools, its two actions also in `menu` (may be
+// null): the window's spell manager runs its check over `view`.
+VeltoWidgets::SpellCheckerToolButtonMenu *addIdeaSpellButton(
+    QToolBar *bar, QMenu *menu, VeltoBase::Container *container, QObject *view);
+// The idea-status button of an idea window's extra tools, on the idea's document's status markers and
+// showing the idea's status; a choice sets the status as an undo step unless `readOnly` answers true.
+// Null without document settings.
+IdeaStatusMan::IdeaStatusToolButtonMenu *addIdeaStatusButton(
+    QToolBar *bar, Document::IdeaNode *idea, std::function<bool()> readOnly);
 
 // The document laid out on pages of pageRect's size, one picture per page.
 QList<QPicture> printDocumentPages(const QTextDocument *document, const QRect &pageRect);

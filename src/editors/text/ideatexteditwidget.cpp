@@ -258,15 +258,26 @@ bool IdeaTextEditWidget::pasteNodeData(const QMimeData *source)
     QList<IdeaNode *> copied;
     if (!IdeaPaste::takeNodeData(source, m_idea, &references, &copied))
         return false;
+    // The references go in as one edit: each edit of the text is copied to the idea whole, so one
+    // insertion per idea would cost the length of the note times the number of ideas.
+    QString html;
     if (copied.isEmpty()) {
         for (const IdeaPaste::IdeaRef &reference : qAsConst(references))
-            insertIdeaReference(reference.first, reference.second);
+            html += IdeaPaste::referenceHtml(reference.first, reference.second);
+        if (!html.isEmpty())
+            textCursor().insertHtml(html);
         return true;
     }
-    for (const QPointer<IdeaNode> &idea : QList<QPointer<IdeaNode>>(copied.begin(), copied.end())) {
+    const QList<QPointer<IdeaNode>> made(copied.begin(), copied.end());
+    for (const QPointer<IdeaNode> &idea : made) {
+        if (idea)
+            html += IdeaPaste::referenceHtml(idea->id(), idea->title());
+    }
+    if (!html.isEmpty())
+        textCursor().insertHtml(html);
+    for (const QPointer<IdeaNode> &idea : made) {
         if (!idea || !m_idea)
             continue;
-        insertIdeaReference(idea);
         const int kind = idea->subtype();
         if (kind == IdeaNode::ReferenceIdea)
             IdeaPaste::attachToBibliography(m_idea, idea, true);

@@ -11,7 +11,7 @@
 namespace Velto::SpeechLib {
 
 SpeechController::SpeechController(SpeechEngine *engine, QObject *job, QWidget *parent)
-    : QObject(parent)
+    : SpeechRun(parent)
     , m_parentWidget(parent)
     , m_engine(engine)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QObject>
+#include "app/views/speechrun.h"
+
 #include <QPointer>
 #include <QVariant>
 
@@ -16,7 +17,7 @@ class SpeechJob;
 // Runs one speech job on an engine: takes the job's chunks one after another, hands each sentence to
 // the engine and waits, with the event loop running, until it has been spoken. Any finished() of the
 // engine cancels every controller running on it.
-class SpeechController : public QObject
+class SpeechController : public SpeechRun
 {
     Q_OBJECT
 
@@ -27,16 +28,15 @@ public:
     ~SpeechController() override;
 
     // Speaks the whole job; returns when it is done, cancelled or failed.
-    void run();
+    void run() override;
     bool isCancelled() const { return m_cancelled; }
 
 signals:
     void message(const QString &text, int milliseconds);
-    void finished();
 
 public slots:
     void cancel();
-    void setRunning(bool running);
+    void setRunning(bool running) override;
     void stop();
     void voiceFinished();
 

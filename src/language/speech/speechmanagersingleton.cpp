@@ -1,6 +1,7 @@
 #include "language/speech/speechmanagersingleton.h"
 
 #include "app/env/appenv.h"
+#include "language/speech/speechcontroller.h"
 #include "language/speech/speechengine.h"
 #include "language/speech/speechsettingscontainer.h"
 
@@ -16,6 +17,19 @@ QString storedVoiceId()
                          : nullptr;
     return settings ? settings->speechOutVoiceId() : QString();
 }
+
+class EngineSpeechRuns : public SpeechLib::SpeechRunFactory
+{
+public:
+    bool hasVoice() override { return isSpeechReady(); }
+    SpeechLib::SpeechRun *createRun(QObject *job, QWidget *parent) override
+    {
+        return new SpeechLib::SpeechController(speechEngine(), job, parent);
+    }
+};
+
+// Lives for the whole process, so an installed pointer never dangles.
+EngineSpeechRuns engineSpeechRuns;
 
 } // namespace
 
@@ -74,6 +88,17 @@ SpeechLib::SpeechEngine *speechEngine()
 bool isSpeechReady()
 {
     return SpeechManagerSingleton::instance()->isReady();
+}
+
+void installSpeechRuns()
+{
+    SpeechLib::setSpeechRunFactory(&engineSpeechRuns);
+}
+
+void uninstallSpeechRuns()
+{
+    if (SpeechLib::speechRunFactory() == &engineSpeechRuns)
+        SpeechLib::setSpeechRunFactory(nullptr);
 }
 
 } // namespace Velto::SpeechMan

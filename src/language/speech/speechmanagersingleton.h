@@ -46,4 +46,10 @@ private:
 SpeechLib::SpeechEngine *speechEngine();
 bool isSpeechReady();
 
+// Lets the editor windows read their own text on the shared engine (their speak action). Called once
+// at start-up; calling it again changes nothing.
+void installSpeechRuns();
+// Takes the readings away again: the windows' speak actions go off.
+void uninstallSpeechRuns();
+
 } // namespace Velto::SpeechMan

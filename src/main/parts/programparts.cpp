@@ -10,6 +10,7 @@
 #include "io/foreign/bibrecognition.h"
 #include "io/foreign/officesupport.h"
 #include "language/options/spelloptionsdialog.h"
+#include "language/speech/speechmanagersingleton.h"
 #include "language/speech/speechoptionsdialog.h"
 #include "language/speech/speechsettingscontainer.h"
 #include "language/spelling/spellinginstaller.h"
@@ -54,6 +55,7 @@ ProgramParts programParts()
     MMView::installGridSettingsWindow();
     DocUI::registerIdeaEditorWindows();
     SpellCheckerLib::installSpelling();
+    SpeechMan::installSpeechRuns();
     SpellMan::registerSpellManager();
     SpellOptionsUI::registerSpellOptionsPage();
     SpeechOptionsUI::registerVariableDefs();
