@@ -16,10 +16,16 @@
 #include "tables/model/tablecell.h"
 #include "tables/model/tableselection.h"
 
+#include "widgets/dialogscript.h"
+
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <cstdio>
 
@@ -123,6 +129,38 @@ int main(int argc, char **argv)
     const TableCell *pasted = table->cellAt(599, last - 1);
     std::printf("pasted cell %s: %s\n", qPrintable(CellCoords(599, last - 1).toString()),
         pasted ? qPrintable(pasted->value().toString()) : "missing");
+
+    // Format Cells over every position of the table: the dialog opened (its common values worked out
+    // over all cells), then one page (alignment) applied to all of them.
+    editor->gridView()->selectAll();
+    paintNow();
+    Velto::UIUtil::DialogScript script;
+    double openMs = 0;
+    double applyMs = 0;
+    Bench::Stopwatch openWatch;
+    script.handleDialog([&](QDialog *dialog) {
+        openMs = openWatch.wallMs();
+        dialog->findChild<QComboBox *>(QStringLiteral("horizontalAlignmentCB"))->setCurrentIndex(1);
+        Bench::Stopwatch applyWatch;
+        dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))
+            ->button(QDialogButtonBox::Apply)
+            ->click();
+        paintNow();
+        applyMs = applyWatch.wallMs();
+        dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))
+            ->button(QDialogButtonBox::Ok)
+            ->click();
+    });
+    editor->cellProperties();
+    const int positions = rows * columns;
+    Bench::report(
+        ("format cells opened over " + QByteArray::number(positions) + " positions" + size).constData(),
+        openMs, "ms");
+    Bench::report(("format cells alignment applied to " + QByteArray::number(positions) + " positions" + size)
+                      .constData(),
+        applyMs, "ms");
+    if (script.dialogs().size() != 1)
+        std::printf("the Format Cells dialog did not open\n");
 
     delete editor;
 

@@ -153,6 +153,7 @@ void TableEdit::setTable(Table *table)
     connect(table, &Table::redoAvailableChanged, this, &TableEdit::redoAvailableChanged);
     connect(table, &Table::undoAvailableChanged, this, &TableEdit::undoAvailableChanged);
     connect(table, &Table::cellChanged, this, &TableEdit::handleTableCellChanged);
+    connect(table, &Table::manyCellChangesEnded, this, &TableEdit::handleManyCellChangesEnded);
     connect(table, &Table::cellCoordsChanged, this, &TableEdit::handleTableCellChanged);
     connect(table, &Table::cellContentsChanged, this, &TableEdit::handleTableCellChanged);
     connect(table, &Table::cellFontChanged, this, &TableEdit::handleTableCellChanged);
@@ -569,6 +570,26 @@ void TableEdit::addExtraContextMenuActions(QMenu *, const QPoint &)
 { }
 
 void TableEdit::handleTableCellChanged()
+{
+    // Format Cells over a whole table, or its undo, announces every cell one by one, and the edit
+    // cache looks at the whole selection: inside such a change it is brought up to date once, at the
+    // end, instead of once per cell (which made Format Cells over a large table hang).
+    if (m_table && m_table->isChangingManyCells()) {
+        m_cellBurstChanged = true;
+        return;
+    }
+    followCellChanges();
+}
+
+void TableEdit::handleManyCellChangesEnded()
+{
+    if (!m_cellBurstChanged)
+        return;
+    m_cellBurstChanged = false;
+    followCellChanges();
+}
+
+void TableEdit::followCellChanges()
 {
     updateEditCache();
     // The cell bar shows what the cell holds now, unless the user is writing there.

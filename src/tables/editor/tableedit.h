@@ -152,6 +152,8 @@ protected:
 
 private slots:
     void handleTableCellChanged();
+    void followCellChanges();
+    void handleManyCellChangesEnded();
     void handleTableChanged();
     void updateEditCache();
     void resetBaseStyle();
@@ -196,6 +198,8 @@ private:
     bool m_readOnly = false;
     TableLib::TableCursor m_cursor;
     EditState m_edit;
+    // Cells changed inside a change of many cells, to follow once it ends.
+    bool m_cellBurstChanged = false;
     bool m_baseStyleSet = false;
     QFont m_baseFont;
     QColor m_baseColor;

@@ -698,6 +698,22 @@ void Table::redo()
         m_undoStack->redo();
 }
 
+bool Table::isChangingManyCells() const
+{
+    return m_manyCellChangesDepth > 0;
+}
+
+void Table::beginManyCellChanges()
+{
+    ++m_manyCellChangesDepth;
+}
+
+void Table::endManyCellChanges()
+{
+    if (m_manyCellChangesDepth > 0 && --m_manyCellChangesDepth == 0)
+        emit manyCellChangesEnded();
+}
+
 bool Table::canUndo() const
 {
     return m_undoStack && m_undoStack->canUndo();

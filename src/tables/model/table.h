@@ -178,6 +178,11 @@ public:
     QString redoText() const;
     void beginMacro(const QString &text);
     void endMacro();
+    // A change of many cells (formatting a selection) runs: views that look at many
+    // cells wait for manyCellChangesEnded() instead of following each cell. The pair nests.
+    bool isChangingManyCells() const;
+    void beginManyCellChanges();
+    void endManyCellChanges();
 
     // Private setters of the properties, for the commands and the reader.
     void setDefaultFont_p(const QFont &font);
@@ -228,6 +233,7 @@ public slots:
     void setBorderColor(const QColor &color) override;
 
 signals:
+    void manyCellChangesEnded();
     void sizeChanged(const QSize &size);
     void defaultFontChanged(const QFont &font);
     void defaultColorChanged(const QColor &color);
@@ -416,6 +422,7 @@ private:
         bool opened;
     };
     QVector<PendingMacro> m_macros;
+    int m_manyCellChangesDepth = 0;
 };
 
 } // namespace Velto::TableLib

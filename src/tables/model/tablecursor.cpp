@@ -390,8 +390,12 @@ template <typename Apply> void TableCursor::applyToCells(const char *macroText, 
         m_table->beginMacro(text);
         macro = true;
     }
+    if (targets.size() > 1)
+        m_table->beginManyCellChanges();
     for (TableCell *target : targets)
         apply(target);
+    if (targets.size() > 1)
+        m_table->endManyCellChanges();
     if (macro)
         m_table->endMacro();
 }

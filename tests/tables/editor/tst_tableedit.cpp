@@ -1,10 +1,11 @@
 // The table editor widget driven as a person would: clicks and keys in the grid, the cell bar, the
 // context menus and their commands, and the grid's two-way link with the table.
-#include "tables/model/table.h"
-#include "tables/model/tablecell.h"
 #include "tables/editor/tablecelldelegate.h"
 #include "tables/editor/tableedit.h"
 #include "tables/editor/tableview.h"
+#include "tables/model/table.h"
+#include "tables/model/tablecell.h"
+#include "tables/model/tablecursor.h"
 #include "widgets/dialogscript.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <memory>
 
 using namespace Velto::TableLib;
+using Velto::Global::Enums;
 using Velto::TableEditUI::TableCellDelegate;
 using Velto::TableEditUI::TableEdit;
 using Velto::TableEditUI::TableView;
@@ -93,6 +95,7 @@ private slots:
     void clicksMakeTheCursorAndFillTheCellBar();
     void emptySelectionKeepsTheCursor();
     void editCacheSpeaksOnlyOfChanges();
+    void editCacheFollowsAChangeOfManyCellsOnce();
     void typingInTheGridSetsTheCell();
     void contentsLineCreatesTheCellInOneStep();
     void cellNameIsAskedForAfterTheCellIsMade();
@@ -216,6 +219,32 @@ void TestTableEdit::editCacheSpeaksOnlyOfChanges()
     QCOMPARE(bold.count(), 1);
     QCOMPARE(bold.first().at(0).toBool(), true);
     QCOMPARE(bold.first().at(1).toBool(), true);
+}
+
+// Formatting a whole selection announces every cell; the editor looks at the selection once the
+// change is over, not once per cell (which made Format Cells over a large table hang), and ends up
+// with the selection's new common value; undo brings the old values back.
+void TestTableEdit::editCacheFollowsAChangeOfManyCellsOnce()
+{
+    TableEdit editor(nullptr, true);
+    editor.show();
+    for (int row = 0; row < 20; ++row) {
+        for (int column = 0; column < 5; ++column)
+            editor.table()
+                ->createCell(row, column)
+                ->setAlignment(row % 2 ? Enums::AlignRight : Enums::AlignLeft);
+    }
+    editor.setSelection(TableSelection(QStringLiteral("A1:E20")));
+    QSignalSpy alignments(&editor, &TableEdit::editAlignmentChanged);
+    QSignalSpy changes(&editor, &TableEdit::tableChanged);
+
+    TableCursor(editor.table(), TableSelection(QStringLiteral("A1:E20"))).setAlignment(Enums::AlignHCenter);
+    QVERIFY2(changes.count() < 5, qPrintable(QString::number(changes.count())));
+    QVERIFY(!alignments.isEmpty() && alignments.last().at(1).toBool());
+    QCOMPARE(alignments.last().at(0).toInt(), int(Enums::AlignHCenter));
+
+    editor.table()->undo();
+    QVERIFY(!alignments.last().at(1).toBool());
 }
 
 void TestTableEdit::typingInTheGridSetsTheCell()
