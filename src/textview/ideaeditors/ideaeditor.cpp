@@ -1,0 +1,203 @@
+#include "textview/ideaeditors/ideaeditor.h"
+
+#include "document/ideas/ideanode.h"
+#include "textview/ideaeditors/ideabodyeditor.h"
+#include "textview/ideaeditors/ideaheadingidview.h"
+#include "textview/ideaeditors/ideatitleeditor.h"
+#include "widgets/focus/nodewidgetactivationselector.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace Velto::TView {
+
+IdeaEditor::IdeaEditor(QWidget *parent, QObject *container, QObject *docContainer, Document::Node *rootNode,
+    const QUuid &ideaId, int layer)
+    : IdeaEditorWidget(parent, container, docContainer, rootNode, ideaId, layer)
+{
+    new Document::NodeWidgetActivationSelector(this, idea(), this, true);
+
+    m_headingIdView = new IdeaHeadingIdView(this, container, docContainer, rootNode, ideaId, layer);
+    m_titleEditor = new IdeaTitleEditor(this, container, docContainer, rootNode, ideaId, layer);
+    m_bodyEditor = new IdeaBodyEditor(this, container, docContainer, rootNode, ideaId, layer);
+
+    connect(m_headingIdView, &IdeaEditorWidget::ensureVisible, this,
+        [this, part = m_headingIdView.data()](const QRect &rect) { emitPartEnsureVisible(part, rect); });
+    connect(m_headingIdView, qOverload<bool>(&IdeaHeadingIdView::selectionChanged), this,
+        &IdeaEditor::selectionChanged);
+
+    connect(m_titleEditor, qOverload<>(&IdeaEditorWidget::nextEditor), this,
+        qOverload<>(&IdeaEditor::focusOnBodyEdit));
+    connect(m_titleEditor, qOverload<int>(&IdeaEditorWidget::nextEditor), this,
+        qOverload<int>(&IdeaEditor::focusOnBodyEdit));
+    connect(m_titleEditor, &IdeaEditorWidget::previousEditor, this, &IdeaEditor::emitPreviousIdeaEditor);
+    connect(m_titleEditor, &IdeaEditorWidget::ensureVisible, this,
+        [this, part = m_titleEditor.data()](const QRect &rect) { emitPartEnsureVisible(part, rect); });
+    connect(m_titleEditor, qOverload<bool>(&IdeaTitleEditor::selectionChanged), this,
+        &IdeaEditor::selectionChanged);
+
+    connect(m_bodyEditor, qOverload<const QString &>(&IdeaBodyEditor::anchorClicked), this,
+        qOverload<const QString &>(&IdeaEditor::anchorClicked));
+    connect(m_bodyEditor, qOverload<const QUuid &>(&IdeaBodyEditor::anchorClicked), this,
+        qOverload<const QUuid &>(&IdeaEditor::anchorClicked));
+    connect(m_bodyEditor, &IdeaBodyEditor::anchorDoubleClicked, this, &IdeaEditor::anchorDoubleClicked);
+    connect(m_bodyEditor, &IdeaBodyEditor::resetAllTextBackgroundColor, this,
+        &IdeaEditor::resetAllTextBackgroundColor);
+    connect(m_bodyEditor, &IdeaEditorWidget::previousEditor, this, &IdeaEditor::focusOnTitleEdit);
+    connect(m_bodyEditor, qOverload<int>(&IdeaEditorWidget::nextEditor), this, &IdeaEditor::emitNextIdeaEditor);
+    connect(m_bodyEditor, &IdeaEditorWidget::ensureVisible, this,
+        [this, part = m_bodyEditor.data()](const QRect &rect) { emitPartEnsureVisible(part, rect); });
+    connect(m_bodyEditor, qOverload<bool>(&IdeaBodyEditor::selectionChanged), this,
+        &IdeaEditor::selectionChanged);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(m_headingIdView, 0);
+    row->addWidget(m_titleEditor, 1);
+    column->addLayout(row);
+    column->addWidget(m_bodyEditor);
+}
+
+IdeaEditor::~IdeaEditor() = default;
+
+IdeaHeadingIdView *IdeaEditor::headingIdView() const
+{
+    return m_headingIdView.data();
+}
+
+IdeaTitleEditor *IdeaEditor::titleEditor() const
+{
+    return m_titleEditor.data();
+}
+
+IdeaBodyEditor *IdeaEditor::bodyEditor() const
+{
+    return m_bodyEditor.data();
+}
+
+QTextEdit *IdeaEditor::titleTextEdit() const
+{
+    return m_titleEditor ? m_titleEditor->textEdit() : nullptr;
+}
+
+QTextEdit *IdeaEditor::bodyTextEdit() const
+{
+    return m_bodyEditor ? m_bodyEditor->textEdit() : nullptr;
+}
+
+void IdeaEditor::setLayer(int newLayer)
+{
+    // The idea editor keeps its own layer; the parts show the new one.
+    if (m_headingIdView)
+        m_headingIdView->setLayer(newLayer);
+    if (m_titleEditor)
+        m_titleEditor->setLayer(newLayer);
+    if (m_bodyEditor)
+        m_bodyEditor->setLayer(newLayer);
+    setVisible(isShown());
+}
+
+void IdeaEditor::focusAt(int column, bool fromBottom)
+{
+    if (fromBottom) {
+        if (m_bodyEditor)
+            m_bodyEditor->focusAt(column, true);
+    } else if (m_titleEditor) {
+        m_titleEditor->focusAt(column, false);
+    }
+}
+
+bool IdeaEditor::isShown() const
+{
+    return (m_headingIdView && m_headingIdView->isShown()) || (m_titleEditor && m_titleEditor->isShown())
+        || (m_bodyEditor && m_bodyEditor->isShown());
+}
+
+void IdeaEditor::zoomIn(int steps)
+{
+    for (IdeaEditorWidget *part : { static_cast<IdeaEditorWidget *>(m_headingIdView.data()),
+             static_cast<IdeaEditorWidget *>(m_titleEditor.data()), static_cast<IdeaEditorWidget *>(m_bodyEditor.data()) })
+        if (part)
+            part->zoomIn(steps);
+}
+
+void IdeaEditor::zoomOut(int steps)
+{
+    for (IdeaEditorWidget *part : { static_cast<IdeaEditorWidget *>(m_headingIdView.data()),
+             static_cast<IdeaEditorWidget *>(m_titleEditor.data()), static_cast<IdeaEditorWidget *>(m_bodyEditor.data()) })
+        if (part)
+            part->zoomOut(steps);
+}
+
+void IdeaEditor::resetBodyTextBackgroundColor()
+{
+    if (m_bodyEditor)
+        m_bodyEditor->resetTextBackgroundColorOfText();
+}
+
+void IdeaEditor::refresh()
+{
+    if (m_headingIdView)
+        m_headingIdView->refresh();
+    if (m_titleEditor)
+        m_titleEditor->refresh();
+    if (m_bodyEditor)
+        m_bodyEditor->refresh();
+}
+
+void IdeaEditor::setSafe()
+{
+    if (m_headingIdView)
+        m_headingIdView->setSafe();
+    if (m_titleEditor)
+        m_titleEditor->setSafe();
+    if (m_bodyEditor)
+        m_bodyEditor->setSafe();
+}
+
+void IdeaEditor::handleOnActivated()
+{
+    IdeaEditorWidget::handleOnActivated();
+    if (m_bodyEditor)
+        m_bodyEditor->showActualContent();
+}
+
+void IdeaEditor::focusOnBodyEdit()
+{
+    if (m_bodyEditor)
+        m_bodyEditor->focusAt(-1, false);
+}
+
+void IdeaEditor::focusOnBodyEdit(int column)
+{
+    if (m_bodyEditor)
+        m_bodyEditor->focusAt(column, false);
+}
+
+void IdeaEditor::focusOnTitleEdit(int column)
+{
+    if (m_titleEditor)
+        m_titleEditor->focusAt(column, false);
+}
+
+void IdeaEditor::emitNextIdeaEditor(int column)
+{
+    emit nextIdeaEditor(ideaId(), column);
+}
+
+void IdeaEditor::emitPreviousIdeaEditor(int column)
+{
+    emit previousIdeaEditor(ideaId(), column);
+}
+
+void IdeaEditor::emitPartEnsureVisible(QWidget *part, const QRect &rect)
+{
+    if (part)
+        emit ensureVisible(ideaId(), rect.translated(part->pos()));
+}
+
+} // namespace Velto::TView

@@ -1,0 +1,146 @@
+#pragma once
+
+#include "app/docwindows/docviewframe.h"
+#include "app/viewman/managedfocusview.h"
+#include "document/core/doccontainer.h"
+#include "textview/textview.h"
+
+#include <QHash>
+#include <QPixmap>
+#include <QPointer>
+#include <QUuid>
+#include <QVector>
+
+namespace Velto::Document {
+class IdeaNode;
+class Node;
+} // namespace Velto::Document
+
+namespace Velto::UIUtil {
+class GrowingSplitter;
+class SmoothScrollAreaAnimation;
+} // namespace Velto::UIUtil
+
+namespace Velto::TView {
+
+class IdeaEditor;
+class TextEditScrollArea;
+
+// The editable text view of a document window: one idea editor per idea (heading number, title, body),
+// stacked in document order. Trees of the central ideas with links come first, each idea once in the
+// order of its neighbours; lone central ideas follow by title. The editors are kept while their ideas
+// live and only reordered when the document's structure changes; focus in an editor selects its idea,
+// and a selection made on the map scrolls the view to the idea.
+class TextEditImpl : public DocWindowMan::DocViewFrame,
+                     public TextView,
+                     public DocLib::DocContainer,
+                     public ViewMan::ManagedFocusView
+{
+    Q_OBJECT
+
+public:
+    // The change bits that may change the order of the editors; the first also scrolls to the selection.
+    static constexpr int orderChangedFlag = 0x200;
+    static constexpr int treeChangedFlag = 0x800;
+    static constexpr int visibleMargin = 50;
+
+    TextEditImpl(QWidget *parent, const char *name, Qt::WindowFlags flags, VeltoBase::Container *container,
+        DocLib::Doc *doc);
+    ~TextEditImpl() override;
+
+    // The ideas of the document node in the order the view shows them on the layer.
+    static QVector<QUuid> ideaOrder(Document::Node *documentNode, int layer);
+    // Whether the idea gets an editor here at all (hyperlink and reference ideas may live only in their
+    // own windows).
+    static bool hasEditorHere(const Document::IdeaNode *idea);
+
+    int layer() const { return m_layer; }
+    const QVector<IdeaEditor *> &editors() const { return m_editors; }
+    const QVector<IdeaEditor *> &orderedEditors() const { return m_orderedEditors; }
+    IdeaEditor *editorFor(const QUuid &id) const;
+    IdeaEditor *firstEditor() const;
+    IdeaEditor *lastEditor() const;
+    IdeaEditor *nextEditor(IdeaEditor *editor) const;
+    IdeaEditor *previousEditor(IdeaEditor *editor) const;
+    QScrollArea *editorScrollArea() const;
+
+    // DocViewFrame
+    void finishEditing() override;
+    QAbstractScrollArea *scrollArea() override;
+    QString viewName() override;
+    QPixmap viewPixmap() override;
+    void setDisplayScale(double) override { }
+
+    // TextView: the editable view shows the ideas, never a page.
+    void setText(const QString &) override { }
+
+    // DocContainer
+    void refreshDoc() override;
+    void docChanged(DocLib::Doc *oldDoc, DocLib::Doc *newDoc) override;
+
+    // PresentationView: only the selected ideas' frames show while presenting.
+    bool hasPresentationContent() override { return true; }
+    bool setPresentationStyle(Document::PresentationStyle *style) override { return style; }
+    bool startPresentation() override;
+    bool stopPresentation() override;
+    bool restartPresentation() override { return true; }
+    bool presentNextIdea() override { return true; }
+    bool presentPreviousIdea() override { return true; }
+
+    // Reorders the editors; true when the order changed.
+    bool rebuild();
+
+signals:
+    void selectionChanged();
+    void textChanged();
+    void cursorPositionChanged();
+    void zoomChanged(double factor);
+
+public slots:
+    void refresh(bool visible) override;
+    void reload() override;
+    void handleHyperlinkClicked(const QString &href);
+    void handleAnchorClicked(const QString &href);
+    void handleAnchorClicked(const QUuid &id);
+    void handleAnchorDoubleClicked(const QUuid &id);
+
+private slots:
+    void handleDocumentChanged(int flags);
+    void handleDocumentSelectionChanged();
+    void handleNodeRegistered(const QUuid &id);
+    void handleNodeDeleted(const QUuid &id);
+    void handleWheelDelta(int delta);
+    void handleNextIdeaEditor(const QUuid &currentId, int column);
+    void handlePreviousIdeaEditor(const QUuid &currentId, int column);
+    void ensureVisible(const QUuid &id);
+    void handleEnsureVisible(const QUuid &id, const QRect &rect);
+    void handleResetAllTextBackgroundColor();
+
+protected:
+    void onDocViewFrameActivated() override;
+    void onDocViewFrameDeactivated() override;
+    void wheelEvent(QWheelEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    void attachDocument(DocLib::Doc *oldDoc, DocLib::Doc *newDoc);
+    IdeaEditor *createEditor(const QUuid &id);
+    void deleteAllEditors();
+    void ensureSelectionVisible();
+    Document::IdeaNode *ideaById(const QUuid &id) const;
+
+    QPixmap m_icon;
+    int m_layer = 0;
+    // Every editor in creation order; a deleted editor leaves a hole that the next new editor takes.
+    QVector<IdeaEditor *> m_editors;
+    QHash<QUuid, IdeaEditor *> m_editorIndex;
+    QVector<IdeaEditor *> m_orderedEditors;
+    QVector<IdeaEditor *> m_appliedOrder;
+    UIUtil::GrowingSplitter *m_splitter = nullptr;
+    TextEditScrollArea *m_scrollArea = nullptr;
+    UIUtil::SmoothScrollAreaAnimation *m_scrollAnimation = nullptr;
+    QPointer<Document::Node> m_documentNode;
+    QPointer<QObject> m_document;
+};
+
+} // namespace Velto::TView
