@@ -103,8 +103,9 @@ void TestIdeaEditorWindows::cleanup()
 void TestIdeaEditorWindows::cleanupTestCase()
 {
     IdeaEditorRegistry::registerCreator(IdeaNode::HyperlinkIdea, nullptr);
-    for (int kind : { IdeaNode::ReferenceIdea, IdeaNode::ImageIdea, IdeaNode::BibliographyIdea,
-             IdeaNode::TocIdea, IdeaNode::ListOfImagesIdea, IdeaNode::ListOfTablesIdea })
+    for (int kind :
+        { IdeaNode::ReferenceIdea, IdeaNode::ImageIdea, IdeaNode::BibliographyIdea, IdeaNode::TocIdea,
+            IdeaNode::ListOfImagesIdea, IdeaNode::ListOfTablesIdea, IdeaNode::TextIdea, IdeaNode::TableIdea })
         IdeaEditorRegistry::registerCreator(kind, nullptr);
     Velto::DocMan::DocumentServices::install(nullptr);
     Velto::VeltoBase::ContainerFactory::install(nullptr);
@@ -134,6 +135,8 @@ void TestIdeaEditorWindows::itemOpensTheKindsWindowOnce_data()
     QTest::newRow("table of contents") << int(IdeaNode::TocIdea) << true;
     QTest::newRow("list of images") << int(IdeaNode::ListOfImagesIdea) << true;
     QTest::newRow("list of tables") << int(IdeaNode::ListOfTablesIdea) << true;
+    QTest::newRow("text") << int(IdeaNode::TextIdea) << true;
+    QTest::newRow("table") << int(IdeaNode::TableIdea) << true;
 }
 
 void TestIdeaEditorWindows::itemOpensTheKindsWindowOnce()

@@ -28,6 +28,8 @@
 #include "editors/links/hyperlinkideaedit.h"
 #include "editors/lists/idealistview.h"
 #include "editors/references/ideabibrefedit.h"
+#include "editors/text/ideatexteditmainwidget.h"
+#include "editors/text/ideatexteditwidget.h"
 #include "editors/windows/docuisubwindowwidget.h"
 #include "foundation/features/featuremanager.h"
 #include "foundation/settingssandbox.h"
@@ -106,6 +108,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextBrowser>
 #include <QTextLayout>
 #include <QToolBar>
 #include <QToolButton>
@@ -378,6 +381,7 @@ private slots:
     void spellCheckWalksTheSelectedIdeaAndKeepsAddedWords();
     void narrationReadsTheSelectedIdeasAndTheOptionsOfferTheVoice();
     void tableIdeaOpensTheTableEditorWindow();
+    void textIdeaOpensItsWindowWhereTypingIsAStepOfTheMap();
     void tableEditorOptionsAreEditedInTheOptionsDialog();
     void ctrlFOpensTheFindBarThatSearchesTheMap();
     void hideAndShowIdeasCloseAndOpenTheSelectedBranch();
@@ -1965,8 +1969,9 @@ namespace {
 // The shown table editor window of the idea's table; null when there is none.
 Velto::TableEditUI::TableEditMainWidget *shownTableWindow(Velto::Document::IdeaNode *idea)
 {
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        auto *editor = qobject_cast<Velto::TableEditUI::TableEditMainWidget *>(top);
+    // The table idea's window hosts the table editor window.
+    for (QWidget *widget : QApplication::allWidgets()) {
+        auto *editor = qobject_cast<Velto::TableEditUI::TableEditMainWidget *>(widget);
         if (editor && editor->isVisible() && editor->tableEdit()->table() == idea->table())
             return editor;
     }
@@ -1985,8 +1990,8 @@ Velto::TableEditUI::TableEditMainWidget *openTableWindow(DocWindow *window, Velt
     if (!QTest::qWaitFor([&] { return shownTableWindow(idea) != nullptr; }, waitMs))
         return nullptr;
     Velto::TableEditUI::TableEditMainWidget *editor = shownTableWindow(idea);
-    editor->activateWindow();
-    QApplication::setActiveWindow(editor);
+    editor->window()->activateWindow();
+    QApplication::setActiveWindow(editor->window());
     return editor;
 }
 
@@ -2024,7 +2029,7 @@ void TestJourneys::tableIdeaOpensTheTableEditorWindow()
     TableEditMainWidget *editor = openTableWindow(window, idea);
     QVERIFY(editor);
     Velto::TableLib::Table *table = idea->table();
-    QCOMPARE(editor->windowTitle(), idea->title());
+    QCOMPARE(editor->window()->windowTitle(), idea->title());
 
     // Typing into A1, then Bold from the tool bar.
     JOURNEY(typeIntoCell(editor, 0, 0, "Apples"));
@@ -2067,8 +2072,46 @@ void TestJourneys::tableIdeaOpensTheTableEditorWindow()
     QFile copy(folder.filePath("prices.csv"));
     QVERIFY(copy.open(QIODevice::ReadOnly));
     QVERIFY(copy.readAll().contains(firstLine.left(firstLine.indexOf(','))));
-    editor->close();
+    editor->window()->close();
     QVERIFY(!editor->isVisible());
+}
+
+// A double-click on a text idea opens its editor window: what is typed there becomes the idea's text,
+// the window follows a rename on the map, and Undo on the map takes the typing back.
+void TestJourneys::textIdeaOpensItsWindowWhereTypingIsAStepOfTheMap()
+{
+    using Velto::Document::IdeaNode;
+    Program program;
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    QVERIFY(firstIdeaWaitsForItsTitle(window));
+    JOURNEY(titleNewIdea(window, "Rivers"));
+    IdeaNode *idea = ideaOfKind(window, IdeaNode::TextIdea);
+    QVERIFY(idea);
+    JOURNEY(doubleClickIdea(window, idea));
+    auto *editor = shownEditor<Velto::DocUI::IdeaTextEditWidget>(window, idea);
+    QVERIFY(editor);
+    QCOMPARE(editor->window()->windowTitle(), QString("Rivers"));
+
+    const QStringList before = undoSteps(window);
+    editor->window()->activateWindow();
+    QApplication::setActiveWindow(editor->window());
+    editor->setFocus();
+    QTest::keyClicks(editor, "Tides rise");
+    QVERIFY(idea->text().contains("Tides rise"));
+    QVERIFY(undoSteps(window).size() > before.size());
+
+    idea->setTitle("Estuaries");
+    QCOMPARE(editor->window()->windowTitle(), QString("Estuaries"));
+    idea->setTitle("Rivers");
+
+    editor->window()->close();
+    JOURNEY(activate(window));
+    while (undoSteps(window).size() > before.size())
+        JOURNEY(chooseMenu(window, { "Edit", "Undo" }));
+    QVERIFY(!idea->text().contains("Tides rise"));
+    QVERIFY(!editor->toPlainText().contains("Tides rise"));
 }
 
 // The "Table Editor" page of Tools > Options: a larger button size and no file bar reach the options
@@ -2128,6 +2171,19 @@ void TestJourneys::spellcheckerOptionsChooseTheSubjectDictionary()
     env->setSubjectDictionariesFolder(VELTO_PROGRAM_DIR "/Resources/SubjectDictionaries/en");
     DocWindow *window = focusedDocWindow();
     QVERIFY(window);
+    // A text idea's window offers no look-up while no subject dictionary is chosen.
+    using Velto::Document::IdeaNode;
+    QVERIFY(firstIdeaWaitsForItsTitle(window));
+    JOURNEY(titleNewIdea(window, "Plants"));
+    IdeaNode *idea = ideaOfKind(window, IdeaNode::TextIdea);
+    QVERIFY(idea);
+    JOURNEY(doubleClickIdea(window, idea));
+    auto *editor = shownEditor<Velto::DocUI::IdeaTextEditWidget>(window, idea);
+    QVERIFY(editor);
+    auto *textWindow = editor->window()->findChild<Velto::DocUI::IdeaTextEditMainWidget *>();
+    QVERIFY(textWindow && textWindow->dictionaryAction());
+    QVERIFY(!textWindow->dictionaryAction()->isVisible());
+    JOURNEY(activate(window));
 
     // Tools > Options, page "Spellchecker": the dictionaries installed beside the program, and the
     // subject dictionary shipped with it, checked and kept with OK.
@@ -2156,6 +2212,28 @@ void TestJourneys::spellcheckerOptionsChooseTheSubjectDictionary()
     QCOMPARE(
         Velto::SpellOptionsUI::spellSettings()->subjectDictionariesList(), QStringList({ "Biology.txt" }));
     QVERIFY(Velto::SpellCheckerLib::SpellChecker::instance()->subjectWords().contains("xylem"));
+
+    // The text idea's window now offers the look-up: the selected word is looked up, and Insert writes
+    // the word shown in its place, in the idea.
+    QVERIFY(textWindow->dictionaryAction()->isVisible());
+    editor->window()->activateWindow();
+    QApplication::setActiveWindow(editor->window());
+    editor->setFocus();
+    QTest::keyClicks(editor, "xylem");
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QString shown;
+    DialogScript lookUp;
+    lookUp.handleDialog([&shown](QDialog *dialog) {
+        shown = dialog->findChild<QLineEdit *>("currentWordLE")->text();
+        QVERIFY(!dialog->findChild<QTextBrowser *>("textBrowser")->toPlainText().contains("No definition"));
+        dialog->findChild<QPushButton *>("insertPB")->click();
+    });
+    textWindow->dictionaryAction()->trigger();
+    QCOMPARE(lookUp.dialogs().size(), 1);
+    QCOMPARE(shown, QString("xylem"));
+    QCOMPARE(editor->toPlainText(), QString("xylem"));
+    QVERIFY(idea->text().contains("xylem"));
+    editor->window()->close();
 }
 
 namespace {

@@ -168,6 +168,7 @@ private slots:
     void mutatedWordFilesNeverCrash();
     void contextMenuOffersSpell();
     void spellCheckOfTheFocusedView();
+    void attachedButtonChecksItsOwnView();
     void optionsDialogSavesFirstAndPassesTheLanguageOn();
     void dictionaryLookUpOfTheFocusedView();
     void dictionaryWithoutWordsOffersTheSubjectTab();
@@ -519,6 +520,35 @@ void TestSpellManager::spellCheckOfTheFocusedView()
     QCOMPARE(asked, QStringList({ "wibblex" }));
     // The check's end wrote the added word.
     QVERIFY(lines(m_dir.filePath(QStringLiteral("MyDictionary.txt"))).contains(QStringLiteral("wibblex")));
+}
+
+// A view's own spell button checks that view, focused or not, and its continuous switch is the
+// shared checker's.
+void TestSpellManager::attachedButtonChecksItsOwnView()
+{
+    DocWindow *window = openWindow();
+    SpellManager *spell = manager(window);
+    QVERIFY(spell && spell->spellButton());
+    auto *view = new TextView(window->container());
+    view->edit->setPlainText(QStringLiteral("a wibblex here"));
+    auto *button = new Velto::VeltoWidgets::SpellCheckerToolButtonMenu(view, false);
+    spell->attachSpellButton(view, button);
+    QVERIFY(!spell->spellView());
+    DialogScript script;
+    QStringList asked;
+    script.handleDialog([&asked](QDialog *dialog) {
+        asked << dialog->findChild<QLineEdit *>(QStringLiteral("misspelledWordLineEdit"))->text();
+        dialog->findChild<QPushButton *>(QStringLiteral("addPushButton"))->click();
+    });
+    button->spellCheckAction()->trigger();
+    QCOMPARE(asked, QStringList({ "wibblex" }));
+
+    const bool continuous = button->continuousAction()->isChecked();
+    button->continuousAction()->trigger();
+    QCOMPARE(spell->spellButton()->continuousAction()->isChecked(), !continuous);
+    delete view;
+    spell->spellButton()->continuousAction()->trigger();
+    QCOMPARE(spell->spellButton()->continuousAction()->isChecked(), continuous);
 }
 
 void TestSpellManager::optionsDialogSavesFirstAndPassesTheLanguageOn()

@@ -11,6 +11,9 @@ class QWidget;
 namespace Velto::VeltoBase {
 class Container;
 }
+namespace Velto::VeltoWidgets {
+class SpellCheckerToolButtonMenu;
+}
 
 namespace Velto::SpellMan {
 
@@ -29,6 +32,13 @@ public:
     virtual void saveAddedWords() = 0;
     // Runs the dictionary look-up on `word` over `parent`: the word to insert, empty when none.
     virtual QString runDictionaryDialog(QWidget *parent, const QString &word) = 0;
+    // A view's own spell button: its check runs over `view` (a SpellView), its continuous switch is
+    // the shared checker's. Nothing by default.
+    virtual void attachSpellButton(QObject *view, VeltoWidgets::SpellCheckerToolButtonMenu *button)
+    {
+        Q_UNUSED(view)
+        Q_UNUSED(button)
+    }
 
 protected:
     // Never deleted through the interface.

@@ -14,6 +14,8 @@
 #include "editors/windows/ideaimageeditsubwindowwidget.h"
 #include "editors/windows/idealoiviewsubwindowwidget.h"
 #include "editors/windows/idealotviewsubwindowwidget.h"
+#include "editors/windows/ideatableeditsubwindowwidget.h"
+#include "editors/windows/ideatexteditsubwindowwidget.h"
 #include "editors/windows/ideatocviewsubwindowwidget.h"
 #include "foundation/features/featuremanager.h"
 #include "mapview/canvas/ideaeditorregistry.h"
@@ -107,8 +109,22 @@ IdeaLOTViewSubWindowWidget *createIdeaLOTViewSubWindowWidget(QWidget *window, Id
     return new IdeaLOTViewSubWindowWidget(window, idea, container, resources, title);
 }
 
+IdeaTextEditSubWindowWidget *createIdeaTextEditSubWindowWidget(QWidget *window, IdeaNode *idea,
+    VeltoBase::Container *container, UIUtil::ResourceContainer *resources, const QString &title)
+{
+    return new IdeaTextEditSubWindowWidget(window, idea, container, resources, title);
+}
+
+IdeaTableEditSubWindowWidget *createIdeaTableEditSubWindowWidget(QWidget *window, IdeaNode *idea,
+    VeltoBase::Container *container, UIUtil::ResourceContainer *resources, const QString &title)
+{
+    return new IdeaTableEditSubWindowWidget(window, idea, container, resources, title);
+}
+
 void registerIdeaEditorWindows()
 {
+    MMView::IdeaEditorRegistry::registerCreator(IdeaNode::TextIdea, createIdeaTextEditSubWindowWidget);
+    MMView::IdeaEditorRegistry::registerCreator(IdeaNode::TableIdea, createIdeaTableEditSubWindowWidget);
     MMView::IdeaEditorRegistry::registerCreator(
         IdeaNode::HyperlinkIdea, createHyperlinkIdeaEditSubWindowWidget);
     MMView::IdeaEditorRegistry::registerCreator(IdeaNode::ReferenceIdea, createIdeaBibRefEditSubWindowWidget);

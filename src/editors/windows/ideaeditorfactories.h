@@ -30,6 +30,8 @@ class IdeaLOTView;
 class IdeaLOTViewSubWindowWidget;
 class IdeaTOCView;
 class IdeaTOCViewSubWindowWidget;
+class IdeaTableEditSubWindowWidget;
+class IdeaTextEditSubWindowWidget;
 
 // The creators of the idea editors: the body editors the text view embeds and the editor windows the
 // map opens. Each only constructs its class with fixed arguments; none keeps state or returns null.
@@ -64,6 +66,11 @@ IdeaTOCViewSubWindowWidget *createIdeaTOCViewSubWindowWidget(QWidget *window, Do
 IdeaLOIViewSubWindowWidget *createIdeaLOIViewSubWindowWidget(QWidget *window, Document::IdeaNode *idea,
     VeltoBase::Container *container, UIUtil::ResourceContainer *resources, const QString &title);
 IdeaLOTViewSubWindowWidget *createIdeaLOTViewSubWindowWidget(QWidget *window, Document::IdeaNode *idea,
+    VeltoBase::Container *container, UIUtil::ResourceContainer *resources, const QString &title);
+
+IdeaTextEditSubWindowWidget *createIdeaTextEditSubWindowWidget(QWidget *window, Document::IdeaNode *idea,
+    VeltoBase::Container *container, UIUtil::ResourceContainer *resources, const QString &title);
+IdeaTableEditSubWindowWidget *createIdeaTableEditSubWindowWidget(QWidget *window, Document::IdeaNode *idea,
     VeltoBase::Container *container, UIUtil::ResourceContainer *resources, const QString &title);
 
 // Registers every editor window of this module with the map's editor registry; called at start-up.

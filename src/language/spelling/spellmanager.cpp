@@ -335,7 +335,30 @@ bool SpellManager::spellCheckerReady()
 
 void SpellManager::startSpell()
 {
-    QPointer<QObject> view = m_spellView;
+    runSpellCheck(m_spellView);
+}
+
+void SpellManager::attachSpellButton(QObject *view, VeltoWidgets::SpellCheckerToolButtonMenu *button)
+{
+    if (!view || !button)
+        return;
+    QPointer<QObject> guarded = view;
+    connect(button, &VeltoWidgets::SpellCheckerToolButtonMenu::spellCheckerTriggered, this,
+        [this, guarded] { runSpellCheck(guarded); });
+    if (m_checker) {
+        connect(button, &VeltoWidgets::SpellCheckerToolButtonMenu::continuousSpellCheckerEnabledToggled,
+            m_checker, &SpellCheckerLib::SpellChecker::setEnableSyntaxHighlighter);
+        connect(m_checker, &SpellCheckerLib::SpellChecker::syntaxHighlighterEnabledToggled, button,
+            &VeltoWidgets::SpellCheckerToolButtonMenu::setEnableContinousSpellChecker);
+    }
+    // Starts as the window's own button shows continuous checking.
+    if (m_spellButton && m_spellButton->continuousAction() && button->continuousAction())
+        button->setEnableContinousSpellChecker(m_spellButton->continuousAction()->isChecked());
+}
+
+void SpellManager::runSpellCheck(QObject *target)
+{
+    QPointer<QObject> view = target;
     if (!view)
         return;
     SpellCheckerLib::SpellChecker *checker = spellChecker();

@@ -74,6 +74,7 @@ public:
     void addContextMenuActions(SpellView *view, QMenu *menu, bool suppress) override;
     bool spellCheckerReady() override;
     QString runDictionaryDialog(QWidget *parent, const QString &word) override;
+    void attachSpellButton(QObject *view, VeltoWidgets::SpellCheckerToolButtonMenu *button) override;
 
     // The subject dictionaries' words for the look-up, loaded first when there are none.
     DictionaryModel *dictionaryModel();
@@ -103,6 +104,8 @@ private:
     void selectDictionary();
     void loadWordLists();
     void forgetSpellView();
+    // The interactive check over `view`, when it is still there.
+    void runSpellCheck(QObject *view);
     void forgetDictionaryView();
     bool hasDictionaryWords() const;
 

@@ -6,7 +6,6 @@
 #include "docman/documentmanagersingleton.h"
 #include "docman/print/printdialogmakers.h"
 #include "docman/properties/documentpropertiesdialog.h"
-#include "document/ideas/ideanode.h"
 #include "editors/windows/ideaeditorfactories.h"
 #include "io/foreign/bibrecognition.h"
 #include "io/foreign/officesupport.h"
@@ -22,7 +21,6 @@
 #include "managers/testcoach/testcoachsettingsdialog.h"
 #include "mapview/canvas/canvaspaste.h"
 #include "mapview/canvas/gridsettingswidget.h"
-#include "mapview/canvas/ideaeditorregistry.h"
 #include "mapview/settings/mmviewoptionsdialog.h"
 #include "mapview/settings/mmviewsettingsdialog.h"
 #include "mapview/view/mmviewoptionscontainer.h"
@@ -32,7 +30,6 @@
 #include "references/service/zoterooptionscontainer.h"
 #include "references/ui/bibsettingssubdialogfactory.h"
 #include "references/ui/refselectiondialogimpl.h"
-#include "tables/editor/tableeditmainwidget.h"
 #include "tables/editor/tableeditoptionsdialog.h"
 #include "tables/editor/tableeditsettingscontainer.h"
 #include "tables/editor/tablestylesettingssubdialogfactory.h"
@@ -56,10 +53,6 @@ ProgramParts programParts()
     PrintMan::installPrintDialogs();
     MMView::installGridSettingsWindow();
     DocUI::registerIdeaEditorWindows();
-    // Table ideas open the plain table editor window until the idea editors bring their own.
-    if (!MMView::IdeaEditorRegistry::hasCreator(Document::IdeaNode::TableIdea))
-        MMView::IdeaEditorRegistry::registerCreator(
-            Document::IdeaNode::TableIdea, TableEditUI::createIdeaTableEditorWindow);
     SpellCheckerLib::installSpelling();
     SpellMan::registerSpellManager();
     SpellOptionsUI::registerSpellOptionsPage();

@@ -4,14 +4,12 @@
 #include "app/widgetset/coloractions.h"
 #include "app/widgetset/toolbuttonmenus.h"
 #include "document/core/doc.h"
-#include "document/ideas/ideanode.h"
 #include "icons/icondatabase.h"
 #include "richtext/openurl.h"
 #include "tables/editor/tableedit.h"
 #include "tables/editor/tableeditrc.h"
 #include "tables/editor/tableeditrcspell.h"
 #include "tables/editor/tableeditsettingscontainer.h"
-#include "tables/editor/tableeditwindowrefview.h"
 #include "tables/editor/tableeditwindowtableview.h"
 #include "widgets/messageboxes.h"
 
@@ -749,23 +747,6 @@ void TableEditMainWidget::onAnchorDoubleClicked(const QString &href)
     }
     // Through the program's opener, which asks before anything that could run.
     UIUtil::openUrl(href);
-}
-
-QWidget *createIdeaTableEditorWindow(QWidget *parent, Document::IdeaNode *idea, VeltoBase::Container *owner,
-    UIUtil::ResourceContainer *resources, const QString &title)
-{
-    if (!idea || idea->subtype() != Document::IdeaNode::TableIdea)
-        return nullptr;
-    TableLib::Table *table = idea->table();
-    if (!table)
-        return nullptr;
-    auto *window = new TableEditMainWidget(idea->document(), resources, table, -1, parent);
-    window->setWindowFlags(Qt::Window);
-    window->setWindowTitle(title);
-    // The document window's table actions and "Add Ref" follow this window while it has the focus.
-    new TableEditWindowTableView(window, owner);
-    new TableEditWindowRefView(window, idea, owner);
-    return window;
 }
 
 } // namespace Velto::TableEditUI

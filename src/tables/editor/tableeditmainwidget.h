@@ -12,17 +12,11 @@
 #include <QToolBar>
 #include <QUuid>
 
-namespace Velto::Document {
-class IdeaNode;
-}
 namespace Velto::TableLib {
 class Table;
 }
 namespace Velto::UIUtil {
 class ResourceContainer;
-}
-namespace Velto::VeltoBase {
-class Container;
 }
 namespace Velto::VeltoWidgets {
 class HighlighterPenToolButtonMenu;
@@ -205,11 +199,5 @@ private:
     QString m_fileFolder;
     QString m_readableFilter, m_textFilter, m_csvFilter, m_xmlFilter, m_htmlFilter, m_xlsxFilter, m_allFilter;
 };
-
-// The editor window of a table idea over the idea's own table, titled with the idea's title; for the
-// map's idea-editor registry until the idea editors bring their own. While it has the focus, the table
-// actions of `owner` (its Edit > Table menu and "Table Actions" bar) work on its table.
-QWidget *createIdeaTableEditorWindow(QWidget *parent, Document::IdeaNode *idea, VeltoBase::Container *owner,
-    UIUtil::ResourceContainer *resources, const QString &title);
 
 } // namespace Velto::TableEditUI

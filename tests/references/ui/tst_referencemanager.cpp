@@ -13,13 +13,13 @@
 #include "docman/documentmanagersingleton.h"
 #include "document/core/doc.h"
 #include "document/core/docguard.h"
+#include "editors/tables/ideatableeditmainwidget.h"
 #include "foundation/features/featuremanager.h"
 #include "foundation/features/features.h"
 #include "foundation/kernel/singleton.h"
 #include "main/container/containerfactoryimpl.h"
 #include "references/ui/referencemanager.h"
 #include "references/ui/refselectiondialogimpl.h"
-#include "tables/editor/tableeditmainwidget.h"
 #include "widgets/dialogscript.h"
 
 #include "foundation/settingssandbox.h"
@@ -397,8 +397,9 @@ void TestReferenceManager::tableIdeaWindowLeavesTheActionOff()
     QVERIFY(window);
     ReferenceManager *manager = window->container()->referenceManager;
     Essay essay;
-    QPointer<QWidget> tableWindow = Velto::TableEditUI::createIdeaTableEditorWindow(
-        window, essay.table, window->container(), nullptr, QStringLiteral("Marks"));
+    QPointer<QWidget> tableWindow = new Velto::DocUI::IdeaTableEditMainWidget(
+        essay.table, window->container(), &essay.doc, window, QStringLiteral("Marks"), -1);
+    tableWindow->setWindowFlags(Qt::Window);
     QVERIFY(tableWindow);
     tableWindow->show();
     QApplication::setActiveWindow(tableWindow);
