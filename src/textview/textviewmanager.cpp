@@ -5,10 +5,10 @@
 #include "app/docwindows/docwindowmanager.h"
 #include "docman/filemenu/documentmanager.h"
 #include "document/core/documentobj.h"
+#include "foundation/features/featuremanager.h"
 #include "textview/textview.h"
 #include "textview/textviewimpl.h"
 #include "textview/views/texteditimpl.h"
-#include "foundation/features/featuremanager.h"
 
 #include <QMetaMethod>
 

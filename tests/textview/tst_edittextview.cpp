@@ -191,14 +191,15 @@ void TestEditTextView::editorsStandInDocumentOrder_data()
     QTest::addColumn<QStringList>("centrals");
     QTest::addColumn<QStringList>("links");
     QTest::addColumn<QStringList>("order");
-    QTest::newRow("lone ideas by exact title") << QStringList { "b", "a", "C" } << QStringList()
-                                               << QStringList { "C", "a", "b" };
-    QTest::newRow("trees first, in child order")
-        << QStringList { "a", "Z", "B" } << QStringList { "Z>z1", "B>b1" } << QStringList { "Z", "z1", "B", "b1", "a" };
+    QTest::newRow("lone ideas by exact title")
+        << QStringList { "b", "a", "C" } << QStringList() << QStringList { "C", "a", "b" };
+    QTest::newRow("trees first, in child order") << QStringList { "a", "Z",
+        "B" } << QStringList { "Z>z1", "B>b1" } << QStringList { "Z", "z1", "B", "b1", "a" };
     QTest::newRow("depth first in neighbour order")
         << QStringList { "R" } << QStringList { "R>x", "x>x1", "R>y" } << QStringList { "R", "x", "x1", "y" };
-    QTest::newRow("an idea in two trees, once") << QStringList { "A", "B" } << QStringList { "A>s", "B>s", "B>t" }
-                                                << QStringList { "A", "s", "B", "t" };
+    QTest::newRow("an idea in two trees, once")
+        << QStringList { "A", "B" } << QStringList { "A>s", "B>s", "B>t" }
+        << QStringList { "A", "s", "B", "t" };
     QTest::newRow("a ring of links ends")
         << QStringList { "R" } << QStringList { "R>p", "p>q", "q>R" } << QStringList { "R", "p", "q" };
 }
@@ -458,7 +459,8 @@ void TestEditTextView::bodyWidgetFollowsTheKindAndFeatures()
     QFETCH(QString, widget);
     QFETCH(bool, readOnly);
     if (feature)
-        useFeatures(featureOn ? QList<int> { feature } : QList<int>(), featureOn ? QList<int>() : QList<int> { feature });
+        useFeatures(featureOn ? QList<int> { feature } : QList<int>(),
+            featureOn ? QList<int>() : QList<int> { feature });
     const Opened opened = open({});
     QVERIFY(opened.view);
     IdeaNode *idea = addIdea(opened.document, "Body", true, kind);

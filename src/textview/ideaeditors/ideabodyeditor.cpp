@@ -66,6 +66,16 @@ QTextEdit *IdeaBodyEditor::textEdit() const
     return m_textWidget.data();
 }
 
+DocUI::IdeaTextEditWidget *IdeaBodyEditor::textWidget() const
+{
+    return m_textWidget.data();
+}
+
+DocUI::IdeaTableEditWidget *IdeaBodyEditor::tableWidget() const
+{
+    return m_tableWidget.data();
+}
+
 QWidget *IdeaBodyEditor::bodyWidget() const
 {
     const QList<QWidget *> widgets { m_textWidget.data(), m_tableWidget.data(), m_hyperlinkWidget.data(),
@@ -158,7 +168,8 @@ void IdeaBodyEditor::handleIdeaNodeTypeConverted()
             m_loiView = new DocUI::IdeaLOIView(node, this, false, layer(), nullptr);
             connect(m_loiView, &DocUI::IdeaListView::anchorClicked, this,
                 qOverload<const QUuid &>(&IdeaBodyEditor::anchorClicked));
-            connect(m_loiView, &DocUI::IdeaListView::anchorDoubleClicked, this, &IdeaBodyEditor::anchorDoubleClicked);
+            connect(m_loiView, &DocUI::IdeaListView::anchorDoubleClicked, this,
+                &IdeaBodyEditor::anchorDoubleClicked);
         } else {
             buildTextWidget(true);
         }
@@ -168,7 +179,8 @@ void IdeaBodyEditor::handleIdeaNodeTypeConverted()
             m_lotView = new DocUI::IdeaLOTView(node, this, false, layer(), nullptr);
             connect(m_lotView, &DocUI::IdeaListView::anchorClicked, this,
                 qOverload<const QUuid &>(&IdeaBodyEditor::anchorClicked));
-            connect(m_lotView, &DocUI::IdeaListView::anchorDoubleClicked, this, &IdeaBodyEditor::anchorDoubleClicked);
+            connect(m_lotView, &DocUI::IdeaListView::anchorDoubleClicked, this,
+                &IdeaBodyEditor::anchorDoubleClicked);
         } else {
             buildTextWidget(true);
         }
@@ -180,8 +192,8 @@ void IdeaBodyEditor::handleIdeaNodeTypeConverted()
         m_referenceWidget = new DocUI::IdeaBibRefEdit(node, this, false, nullptr);
         break;
     case IdeaNode::ImageIdea:
-        m_imageWidget = new DocUI::IdeaImageEdit(
-            node, this, true, !featureOn(ideaEditorSubWindowsFeature), featureOn(addBibliographyFeature), nullptr);
+        m_imageWidget = new DocUI::IdeaImageEdit(node, this, true, !featureOn(ideaEditorSubWindowsFeature),
+            featureOn(addBibliographyFeature), nullptr);
         break;
     default:
         break;
@@ -220,7 +232,8 @@ void IdeaBodyEditor::buildTextWidget(bool readOnly)
         qOverload<const QString &>(&IdeaBodyEditor::anchorClicked));
     text->setArrowNavigation(true);
     connect(text, &TextEditUI::TextEdit::arrowUpHitAtTop, this, &IdeaEditorWidget::previousEditor);
-    connect(text, &TextEditUI::TextEdit::arrowDownHitAtBottom, this, qOverload<int>(&IdeaEditorWidget::nextEditor));
+    connect(text, &TextEditUI::TextEdit::arrowDownHitAtBottom, this,
+        qOverload<int>(&IdeaEditorWidget::nextEditor));
     connect(text, &TextEditUI::TextEditRC::changeBackgroundColorClicked, this,
         &IdeaBodyEditor::handleChangeBackgroundColorClicked);
 }
@@ -237,9 +250,11 @@ void IdeaBodyEditor::buildTableWidget()
     connect(table, qOverload<bool>(&TableEditUI::TableEdit::selectionChanged), this,
         qOverload<bool>(&IdeaBodyEditor::selectionChanged));
     connect(table, &TableEditUI::TableEdit::tableChanged, this, &IdeaBodyEditor::textChanged);
-    connect(table, &TableEditUI::TableEdit::cursorPositionChanged, this, &IdeaBodyEditor::handleCursorPositionChanged);
+    connect(table, &TableEditUI::TableEdit::cursorPositionChanged, this,
+        &IdeaBodyEditor::handleCursorPositionChanged);
     connect(table, &TableEditUI::TableEdit::arrowUpHitAtTop, this, &IdeaEditorWidget::previousEditor);
-    connect(table, &TableEditUI::TableEdit::arrowDownHitAtBottom, this, qOverload<int>(&IdeaEditorWidget::nextEditor));
+    connect(table, &TableEditUI::TableEdit::arrowDownHitAtBottom, this,
+        qOverload<int>(&IdeaEditorWidget::nextEditor));
 }
 
 bool IdeaBodyEditor::isText() const

@@ -41,8 +41,8 @@ public:
     // The widget the body was built with; null for a kind without one.
     QWidget *bodyWidget() const;
     int builtType() const { return m_builtType; }
-    DocUI::IdeaTextEditWidget *textWidget() const { return m_textWidget.data(); }
-    DocUI::IdeaTableEditWidget *tableWidget() const { return m_tableWidget.data(); }
+    DocUI::IdeaTextEditWidget *textWidget() const;
+    DocUI::IdeaTableEditWidget *tableWidget() const;
     void resetTextBackgroundColorOfText();
 
     // EditView

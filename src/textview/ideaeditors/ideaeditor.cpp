@@ -44,7 +44,8 @@ IdeaEditor::IdeaEditor(QWidget *parent, QObject *container, QObject *docContaine
     connect(m_bodyEditor, &IdeaBodyEditor::resetAllTextBackgroundColor, this,
         &IdeaEditor::resetAllTextBackgroundColor);
     connect(m_bodyEditor, &IdeaEditorWidget::previousEditor, this, &IdeaEditor::focusOnTitleEdit);
-    connect(m_bodyEditor, qOverload<int>(&IdeaEditorWidget::nextEditor), this, &IdeaEditor::emitNextIdeaEditor);
+    connect(
+        m_bodyEditor, qOverload<int>(&IdeaEditorWidget::nextEditor), this, &IdeaEditor::emitNextIdeaEditor);
     connect(m_bodyEditor, &IdeaEditorWidget::ensureVisible, this,
         [this, part = m_bodyEditor.data()](const QRect &rect) { emitPartEnsureVisible(part, rect); });
     connect(m_bodyEditor, qOverload<bool>(&IdeaBodyEditor::selectionChanged), this,
@@ -120,7 +121,8 @@ bool IdeaEditor::isShown() const
 void IdeaEditor::zoomIn(int steps)
 {
     for (IdeaEditorWidget *part : { static_cast<IdeaEditorWidget *>(m_headingIdView.data()),
-             static_cast<IdeaEditorWidget *>(m_titleEditor.data()), static_cast<IdeaEditorWidget *>(m_bodyEditor.data()) })
+             static_cast<IdeaEditorWidget *>(m_titleEditor.data()),
+             static_cast<IdeaEditorWidget *>(m_bodyEditor.data()) })
         if (part)
             part->zoomIn(steps);
 }
@@ -128,7 +130,8 @@ void IdeaEditor::zoomIn(int steps)
 void IdeaEditor::zoomOut(int steps)
 {
     for (IdeaEditorWidget *part : { static_cast<IdeaEditorWidget *>(m_headingIdView.data()),
-             static_cast<IdeaEditorWidget *>(m_titleEditor.data()), static_cast<IdeaEditorWidget *>(m_bodyEditor.data()) })
+             static_cast<IdeaEditorWidget *>(m_titleEditor.data()),
+             static_cast<IdeaEditorWidget *>(m_bodyEditor.data()) })
         if (part)
             part->zoomOut(steps);
 }

@@ -19,7 +19,7 @@ namespace Velto::TView {
 
 namespace {
 
-constexpr int ideaEditorSubWindowsFeature = 139;
+constexpr int subWindowEditingFeature = 139;
 constexpr int headingCount = 9;
 // Beyond the toolkit's own limit a frame would stop growing with its text anyway.
 constexpr int largestFrameHeight = 262144;
@@ -54,14 +54,14 @@ IdeaEditorWidget::IdeaEditorWidget(QWidget *parent, QObject *container, QObject 
     const auto unique = Qt::UniqueConnection;
     connect(idea, SIGNAL(titleChanged(QUuid, QString)), this, SLOT(handleNodeTitleChanged(QUuid, QString)),
         unique);
-    connect(idea, SIGNAL(isSelectedChanged(QUuid, bool)), this, SLOT(handleNodeIsSelectedChanged(QUuid, bool)),
-        unique);
+    connect(idea, SIGNAL(isSelectedChanged(QUuid, bool)), this,
+        SLOT(handleNodeIsSelectedChanged(QUuid, bool)), unique);
     connect(idea, SIGNAL(visibilityChanged(QUuid, int, bool)), this,
         SLOT(handleDrawableNodeVisibilityChanged(QUuid, int, bool)), unique);
     connect(idea, SIGNAL(showInTextViewChanged(QUuid, int, bool)), this,
         SLOT(handleDrawableNodeShowInTextViewChanged(QUuid, int, bool)), unique);
-    connect(idea, SIGNAL(tipChanged(QUuid, QString)), this, SLOT(handleDrawableNodeTipChanged(QUuid, QString)),
-        unique);
+    connect(idea, SIGNAL(tipChanged(QUuid, QString)), this,
+        SLOT(handleDrawableNodeTipChanged(QUuid, QString)), unique);
     connect(idea, SIGNAL(textColorChanged(QUuid, QColor)), this,
         SLOT(handleDrawableNodeTextColorChanged(QUuid, QColor)), unique);
     connect(idea, SIGNAL(fillColorChanged(QUuid, QColor)), this,
@@ -70,8 +70,8 @@ IdeaEditorWidget::IdeaEditorWidget(QWidget *parent, QObject *container, QObject 
     connect(idea, SIGNAL(typeConverted()), this, SLOT(handleIdeaNodeTypeConverted()), unique);
     connect(idea, SIGNAL(priorityChanged(QUuid, int, int)), this,
         SLOT(handleIdeaNodePriorityChanged(QUuid, int, int)), unique);
-    connect(idea, SIGNAL(levelChanged(QUuid, int, int)), this, SLOT(handleIdeaNodeLevelChanged(QUuid, int, int)),
-        unique);
+    connect(idea, SIGNAL(levelChanged(QUuid, int, int)), this,
+        SLOT(handleIdeaNodeLevelChanged(QUuid, int, int)), unique);
     connect(idea, SIGNAL(headingIdChanged(QUuid, int, QString)), this,
         SLOT(handleIdeaNodeHeadingIdChanged(QUuid, int, QString)), unique);
     connect(idea, SIGNAL(showTitleInTextViewChanged(QUuid, int, bool)), this,
@@ -92,6 +92,11 @@ IdeaEditorWidget::IdeaEditorWidget(QWidget *parent, QObject *container, QObject 
 }
 
 IdeaEditorWidget::~IdeaEditorWidget() = default;
+
+Document::IdeaNode *IdeaEditorWidget::idea() const
+{
+    return m_node.data();
+}
 
 Document::Node *IdeaEditorWidget::rootNode() const
 {
@@ -173,7 +178,8 @@ QString IdeaEditorWidget::mainStyleSheet(bool highlighted) const
         return QStringLiteral("QFrame#IdeaEditorWidgetMain { border-width: 1px; padding: 0px; border-style: "
                               "solid; border-color: blue;background-color: %1}")
             .arg(color);
-    return QStringLiteral("QFrame#IdeaEditorWidgetMain { border-width: 1px; padding: 0px; background-color: %1}")
+    return QStringLiteral(
+        "QFrame#IdeaEditorWidgetMain { border-width: 1px; padding: 0px; background-color: %1}")
         .arg(color);
 }
 
@@ -207,13 +213,14 @@ bool IdeaEditorWidget::isSubWindowOnly(const Document::IdeaNode *idea)
         return false;
     const int kind = idea->subtype();
     return (kind == Document::IdeaNode::HyperlinkIdea || kind == Document::IdeaNode::ReferenceIdea)
-        && FeatureMan::FeatureManager::isFeatureEnabled(ideaEditorSubWindowsFeature);
+        && FeatureMan::FeatureManager::isFeatureEnabled(subWindowEditingFeature);
 }
 
 QFont IdeaEditorWidget::titleFont(const Document::IdeaNode *idea, int layer)
 {
     Document::TextViewStyle *style = textViewStyle(idea);
-    QFont font = style ? style->textViewHeadingFont(headingIndex(idea, layer)) : QFont(QStringLiteral("Arial"));
+    QFont font
+        = style ? style->textViewHeadingFont(headingIndex(idea, layer)) : QFont(QStringLiteral("Arial"));
     // A damaged file may carry a size of 0; the editor still has to show the title.
     if (font.pointSizeF() > 0 && font.pointSizeF() < 1)
         font.setPointSizeF(1);

@@ -28,7 +28,7 @@ public:
         const QUuid &ideaId, int layer);
     ~IdeaEditorWidget() override;
 
-    Document::IdeaNode *idea() const { return m_node.data(); }
+    Document::IdeaNode *idea() const;
     QUuid ideaId() const { return m_ideaId; }
     int layer() const { return m_layer; }
     QObject *container() const { return m_container.data(); }

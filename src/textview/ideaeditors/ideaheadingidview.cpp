@@ -71,7 +71,8 @@ bool IdeaHeadingIdView::isShown() const
     if (!node || !node->isVisible(layer()))
         return false;
     if (Document::DocumentSettings *settings = node->documentSettings()) {
-        if (const Document::TOCStyle *toc = settings->tocStyle(); toc && !toc->ideaTypeUsesLabel(node->subtype()))
+        if (const Document::TOCStyle *toc = settings->tocStyle();
+            toc && !toc->ideaTypeUsesLabel(node->subtype()))
             return false;
         if (const Document::TextViewStyle *text = settings->textViewStyle();
             text && !text->includeLabelNumbersInText())

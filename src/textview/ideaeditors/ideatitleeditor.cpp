@@ -277,7 +277,7 @@ int IdeaTitleEditor::currentFontUnderline()
     return currentFont().font.underline() ? 1 : 0;
 }
 
-template<typename Change> void IdeaTitleEditor::changeHeadingFont(Change change)
+template <typename Change> void IdeaTitleEditor::changeHeadingFont(Change change)
 {
     Document::TextViewStyle *style = textViewStyle(idea());
     if (!style)

@@ -105,7 +105,7 @@ protected:
 
 private:
     // Changes the heading font of the idea's level; nothing without the idea's text view style.
-    template<typename Change> void changeHeadingFont(Change change);
+    template <typename Change> void changeHeadingFont(Change change);
 
     QPointer<TextEditUI::TextEdit> m_edit;
 };

@@ -6,6 +6,7 @@
 #include "document/core/rootnode.h"
 #include "document/ideas/ideanode.h"
 #include "document/ideas/ideanodeiterators.h"
+#include "document/links/linknode.h"
 #include "icons/pixmapdatabase.h"
 #include "richtext/openurl.h"
 #include "textedit/textedit.h"
@@ -44,7 +45,8 @@ void collectTree(IdeaNode *idea, int layer, QVector<QUuid> &order, QSet<QUuid> &
         seen.insert(current->id());
         order.append(current->id());
         QVector<IdeaNode *> neighbours;
-        for (Document::IdeaNodeNeighbourIterator it = current->neighbourIterator(layer); !it.atEnd(); it.next())
+        for (Document::IdeaNodeNeighbourIterator it = current->neighbourIterator(layer); !it.atEnd();
+             it.next())
             neighbours.append(it.current());
         for (auto rit = neighbours.crbegin(); rit != neighbours.crend(); ++rit)
             stack.append(*rit);

@@ -11,6 +11,8 @@
 #include <QUuid>
 #include <QVector>
 
+class QScrollArea;
+
 namespace Velto::Document {
 class IdeaNode;
 class Node;
