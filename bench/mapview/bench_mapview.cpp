@@ -9,6 +9,7 @@
 //   bench_mapview --open FILE        opens FILE in the view and reports the figures
 //   bench_mapview --open-frames FILE the same, then the frame times of scrolling and zooming
 //   bench_mapview --edit FILE        the document hook, select all, and the edit commands on every idea
+//   bench_mapview --structure FILE   the structure commands on the whole map and their undo
 
 #include "../native/nativedocgenerator.h"
 
@@ -37,6 +38,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include <malloc.h>
@@ -405,6 +407,76 @@ int editFile(const QString &path)
     return 0;
 }
 
+// The structure commands through the frame as the menus call them, each painted before its watch
+// stops, and the undo of each.
+int structureFile(const QString &path)
+{
+    auto *document = new DocumentObj;
+    document->addContainerReference(Velto::DocLib::Doc::DocumentWindow);
+    try {
+        Velto::Persistence::XMLDocImporter importer;
+        importer.import(path, document, false);
+    } catch (const Velto::Util::Exception &error) {
+        std::fprintf(stderr, "reading %s failed: %s\n", qPrintable(path), qPrintable(error.message()));
+        return 1;
+    }
+    document->setState(2);
+    auto owned = std::make_unique<MindmapViewImpl>(nullptr, "mmview", Qt::WindowFlags(), nullptr, nullptr);
+    MindmapViewImpl &frame = *owned;
+    frame.resize(1280, 800);
+    frame.show();
+    settle();
+    frame.setDocument(document);
+    settle();
+    const QByteArray suffix = ' ' + QByteArray::number(ideaCount(document)) + " ideas";
+    Velto::VeltoUtil::OperationStack *stack = document->opStack();
+    const auto timed = [&](const QByteArray &what, const std::function<void()> &command) {
+        const int steps = stack->index();
+        Stopwatch watch;
+        command();
+        paintNow();
+        report(what + suffix, watch);
+        report((what + " undo steps" + suffix).constData(), stack->index() - steps, "steps");
+        Stopwatch undoWatch;
+        stack->undo();
+        paintNow();
+        report("undo " + what + suffix, undoWatch);
+    };
+    using Velto::Document::IdeaNode;
+    const QVector<IdeaNode *> centrals = IdeaNode::centralIdeasOnLayer(document->documentNode(), 0);
+    IdeaNode *central = centrals.isEmpty() ? nullptr : centrals.first();
+    if (!central) {
+        std::fprintf(stderr, "no central idea\n");
+        return 1;
+    }
+    frame.canvas()->deselectAll();
+    paintNow();
+    timed("set subtree layout, nothing selected",
+        [&] { frame.setSubtreeLayout(Velto::Global::Enums::LayoutTopDown); });
+
+    // The largest branch below the central idea.
+    IdeaNode *branch = nullptr;
+    for (IdeaNode *child : central->linkedIdeas(0, nullptr)) {
+        if (child != central && (!branch || child->subtreeIdeaCount(0) > branch->subtreeIdeaCount(0)))
+            branch = child;
+    }
+    if (branch) {
+        const QByteArray size = " (" + QByteArray::number(branch->subtreeIdeaCount(0)) + " in the branch)";
+        frame.canvas()->deselectAll();
+        branch->setSelected(true);
+        paintNow();
+        timed(
+            "hide a branch from the text view" + size, [&] { frame.setSelectedItemsShowInTextView(false); });
+        timed("collapse everything but the selected branch" + size,
+            [&] { frame.collapseEverythingButSubtreeIdeas(); });
+    }
+    frame.canvas()->deselectAll();
+    paintNow();
+    timed("explode", [&] { frame.explode(); });
+    owned.reset();
+    return 0;
+}
+
 int runChild(const QString &program, const QStringList &arguments)
 {
     QProcess process;
@@ -454,6 +526,8 @@ int main(int argc, char **argv)
     }
     if (args.size() >= 3 && args.at(1) == QLatin1String("--edit"))
         return editFile(args.at(2));
+    if (args.size() >= 3 && args.at(1) == QLatin1String("--structure"))
+        return structureFile(args.at(2));
     if (args.size() >= 3 && args.at(1).startsWith(QLatin1String("--open")))
         return openFile(args.at(2), args.at(1) == QLatin1String("--open-frames"));
     return runAll(QCoreApplication::applicationFilePath());

@@ -10,6 +10,7 @@
 #include "foundation/kernel/exception.h"
 #include "io/export/docexporter.h"
 #include "io/iofactory.h"
+#include "references/model/bibutils.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -133,6 +134,73 @@ DocumentObj *generateListedTree(int ideas, int subtype, int listSubtype)
     stack->setRunning(0);
     // What the repair after reading does: the lists gather the ideas they list.
     IdeaNode::refreshListsOf(parent, -1);
+    doc->undoStack()->clear();
+    return doc;
+}
+
+DocumentObj *generateReferencedDocument(int textIdeas, int references, int images, int tables)
+{
+    auto *doc = new DocumentObj;
+    doc->initNewDocument();
+    LayeredNode *parent = doc->documentNode();
+    Velto::VeltoUtil::OperationStack *stack = doc->opStack();
+    stack->setRunning(1);
+    QVector<IdeaNode *> texts;
+    QVector<IdeaNode *> centrals;
+    texts.reserve(textIdeas);
+    // The bibliography takes the place of one text idea.
+    for (int i = 0; i < textIdeas - 1; ++i) {
+        const int inTree = i % ideasPerTree;
+        const Vec2D position((i / ideasPerTree) * 3000 + inTree % 40 * 70, inTree / 40 * 50);
+        IdeaNode *idea = generatedIdea(
+            parent, IdeaNode::TextIdea, position, QStringLiteral("Idea %1 of the map").arg(i));
+        if (i % 3 == 0)
+            idea->setText_p(generatedText(i));
+        if (inTree == 0) {
+            idea->setCentralIdea_p(0, true, false);
+            centrals.append(idea);
+        } else {
+            const int treeStart = i - inTree;
+            LinkNode::addLinkBetween_p(
+                parent, 0, texts.at(treeStart + (inTree - 1) / childrenPerIdea)->id(), idea->id());
+        }
+        texts.append(idea);
+    }
+    IdeaNode *first = texts.value(0);
+    IdeaNode *bibliography
+        = generatedIdea(parent, IdeaNode::BibliographyIdea, Vec2D(-400, 0), QStringLiteral("References"));
+    if (first)
+        LinkNode::addLinkBetween_p(parent, 0, first->id(), bibliography->id());
+    namespace BU = Velto::BibRefLib::BibUtils;
+    for (int i = 0; i < references; ++i) {
+        IdeaNode *ref = generatedIdea(
+            parent, IdeaNode::ReferenceIdea, Vec2D(-600, i * 30), QStringLiteral("Reference %1").arg(i));
+        ref->setRefFieldValue_p(BU::FieldAuthor, QStringLiteral("Author%1, Given; Second%1, Other").arg(i));
+        ref->setRefFieldValue_p(BU::FieldYear, QString::number(1900 + i % 120));
+        ref->setRefFieldValue_p(BU::FieldTitle, QStringLiteral("A study of topic %1 in some depth").arg(i));
+        LinkNode::addLinkBetween_p(parent, 0, bibliography->id(), ref->id());
+    }
+    // Leaves below text ideas spread over all trees, not only the first.
+    const auto leafParent = [&](int i, int count) {
+        return texts.isEmpty() ? nullptr : texts.at(int(qint64(i) * texts.size() / qMax(1, count)));
+    };
+    for (int i = 0; i < images; ++i) {
+        IdeaNode *idea = generatedIdea(
+            parent, IdeaNode::ImageIdea, Vec2D(i * 20, -300), QStringLiteral("Image %1").arg(i));
+        idea->setImage_p(generatedPicture(i));
+        if (IdeaNode *above = leafParent(i, images))
+            LinkNode::addLinkBetween_p(parent, 0, above->id(), idea->id());
+    }
+    for (int i = 0; i < tables; ++i) {
+        IdeaNode *idea = generatedIdea(
+            parent, IdeaNode::TableIdea, Vec2D(i * 20, -600), QStringLiteral("Table %1").arg(i));
+        if (IdeaNode *above = leafParent(i, tables))
+            LinkNode::addLinkBetween_p(parent, 0, above->id(), idea->id());
+    }
+    doc->setState(2);
+    for (IdeaNode *central : qAsConst(centrals))
+        central->updateNeighbourSequenceRecursive(0, true);
+    stack->setRunning(0);
     doc->undoStack()->clear();
     return doc;
 }

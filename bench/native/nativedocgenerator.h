@@ -22,6 +22,14 @@ Velto::Document::DocumentObj *generateNativeDocument(int ideas);
 // Its undo stack is empty. The caller owns it.
 Velto::Document::DocumentObj *generateListedTree(int ideas, int subtype, int listSubtype);
 
+// A new live document for the reference pages: `textIdeas` text ideas in trees of 1 000 (as
+// generateNativeDocument), a bibliography idea below the first central idea with `references`
+// reference ideas (author, year and title filled), and `images` image ideas and `tables` table ideas
+// spread as leaves over the trees. Every idea counts toward its number; the bibliography is one of
+// the text ideas. Its undo stack is empty. The caller owns it.
+Velto::Document::DocumentObj *generateReferencedDocument(
+    int textIdeas, int references, int images, int tables);
+
 // Writes the document to the file with the native format's writer; false when nothing was written.
 bool writeNativeDocument(Velto::Document::DocumentObj *document, const QString &fileName);
 

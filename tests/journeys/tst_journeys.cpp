@@ -39,6 +39,8 @@
 #include "language/speech/speechmanagersingleton.h"
 #include "language/spelling/spellchecker.h"
 #include "language/spelling/spellsettingscontainer.h"
+#include "app/views/cameraview.h"
+#include "managers/camera/cameramanager.h"
 #include "managers/presentation/presentationcontrol.h"
 #include "managers/presentation/presentationmanager.h"
 #include "managers/testcoach/testcoachcontrol.h"
@@ -391,6 +393,7 @@ private slots:
     void presenterAndTestCoachFromTheToolsMenu();
     void paintIdeaPaintsSendsToTheMapAndSaves();
     void addReferenceStandsInTheEditMenuAndWaitsForAText();
+    void zoomFromTheViewMenuAndTheZoomBox();
 };
 
 void TestJourneys::ideasLinksUndoSaveAndReopen()
@@ -2468,6 +2471,32 @@ void TestJourneys::addReferenceStandsInTheEditMenuAndWaitsForAText()
     QVERIFY(onTheBar);
     QVERIFY(titleNewIdea(window, QStringLiteral("Essay")));
     QVERIFY(!menuEnabled(window, { "Edit", "Add Ref..." }));
+}
+
+// View > Zoom in enlarges the map and the zoom box shows the new factor; choosing "100%" in the box
+// brings the map back to its normal size.
+void TestJourneys::zoomFromTheViewMenuAndTheZoomBox()
+{
+    Program program;
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    mapView(window)->setFocus();
+    Velto::CameraMan::CameraManager *camera = window->container()->cameraManager;
+    QVERIFY(QTest::qWaitFor([&] { return camera->currentCameraView() != nullptr; }, waitMs));
+    Velto::CameraMan::CameraView *view = camera->currentCameraView();
+    const double before = view->zoom();
+    JOURNEY(chooseMenu(window, { "View", "Zoom in" }));
+    QVERIFY(view->zoom() > before);
+    Velto::VeltoWidgets::ComboBox *box = camera->widgets().zoomBox;
+    QVERIFY(box);
+    QCOMPARE(box->currentText(), QString::number(int(view->zoom() * 100)) + QLatin1Char('%'));
+    const int hundred = box->findItem(QStringLiteral("100%"), true);
+    QVERIFY(hundred >= 0);
+    box->comboBox()->setCurrentIndex(hundred);
+    emit box->comboBox()->textActivated(box->text(hundred));
+    QCOMPARE(view->zoom(), 1.0);
+    QCOMPARE(box->currentText(), QString("100%"));
 }
 
 int main(int argc, char **argv)

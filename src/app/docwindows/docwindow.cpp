@@ -765,7 +765,7 @@ QStringList DocWindow::layerNames()
     return master ? master->layerNames() : QStringList { QStringLiteral("default") };
 }
 
-bool DocWindow::canRenameLayers()
+bool DocWindow::supportsLayers()
 {
     return layerMaster();
 }
@@ -787,16 +787,16 @@ bool DocWindow::canAddLayer()
     return layerMaster();
 }
 
-void DocWindow::addLayer()
+void DocWindow::addEmptyLayer()
 {
     if (LayerMan::LayerViewMaster *master = layerMaster())
-        master->addLayer();
+        master->addEmptyLayer();
 }
 
-void DocWindow::addLayer(bool)
+void DocWindow::addDuplicateLayer(bool)
 {
     if (LayerMan::LayerViewMaster *master = layerMaster())
-        master->addLayer(false);
+        master->addDuplicateLayer(false);
 }
 
 bool DocWindow::canDeleteLayer()
@@ -825,7 +825,7 @@ void DocWindow::switchToLayer(int layer)
     }
     for (DocViewFrame *frame : all) {
         if (auto *slave = dynamic_cast<LayerMan::LayerViewSlave *>(frame))
-            slave->switchToLayer(layer);
+            slave->setCurrentLayer(layer);
     }
     emit layerChanged(layer);
 }

@@ -111,12 +111,12 @@ public:
     // "default", and the commands do nothing.
     int layerCount() override;
     QStringList layerNames() override;
-    bool canRenameLayers() override;
+    bool supportsLayers() override;
     void setLayerNames(const QStringList &names) override;
     void renameLayer(int layer, const QString &name) override;
     bool canAddLayer() override;
-    void addLayer() override;
-    void addLayer(bool option) override;
+    void addEmptyLayer() override;
+    void addDuplicateLayer(bool ideasOnly) override;
     bool canDeleteLayer() override;
     void deleteLayer(int layer) override;
     int currentLayer() override;

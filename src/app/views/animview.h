@@ -28,7 +28,7 @@ public:
     void trackFocus(QWidget *frame, QWidget *focusWidget, bool flag = true);
 
     // The entries the manager offers in the context menu (pie menu) of the view, told whether the
-    // view refuses edits; none until the manager contributes its own.
+    // view refuses edits; nothing once the window's manager is gone.
     virtual void addAnimMenuEntries(QMenu *menu, bool readOnly);
     virtual void addAnimPieMenuItems(UIUtil::PieMenu *menu, bool readOnly);
     // Whether the view re-arranges its trees after every change.

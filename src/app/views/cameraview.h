@@ -31,7 +31,7 @@ public:
     void trackFocus(QWidget *frame, QWidget *focusWidget, bool flag = true);
 
     // The entries the manager offers in the context menu (pie menu) of the view, told whether the
-    // view refuses edits; none until the manager contributes its own.
+    // view refuses edits; nothing once the window's manager is gone.
     virtual void addCameraMenuEntries(QMenu *menu, bool readOnly);
     virtual void addCameraPieMenuItems(UIUtil::PieMenu *menu, bool readOnly);
 

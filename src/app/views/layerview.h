@@ -24,13 +24,14 @@ public:
 
     virtual int layerCount() = 0;
     virtual QStringList layerNames() = 0;
-    virtual bool canRenameLayers() = 0;
+    virtual bool supportsLayers() = 0;
     virtual void setLayerNames(const QStringList &names) = 0;
     virtual void renameLayer(int layer, const QString &name) = 0;
     virtual bool canAddLayer() = 0;
-    // One undo step each.
-    virtual void addLayer() = 0;
-    virtual void addLayer(bool option) = 0;
+    // One undo step each: a new last layer with no idea shown on it, or a duplicate (of the ideas
+    // alone when `ideasOnly`).
+    virtual void addEmptyLayer() = 0;
+    virtual void addDuplicateLayer(bool ideasOnly) = 0;
     virtual bool canDeleteLayer() = 0;
     virtual void deleteLayer(int layer) = 0;
     virtual int currentLayer() = 0;
@@ -50,17 +51,20 @@ class LayerViewMaster
 public:
     virtual ~LayerViewMaster() = default;
 
-    // The layer manager's entries in the view's context menu; none until that manager offers them.
-    virtual void addLayerMenuEntries(QMenu *, int) { }
+    static constexpr int layerManagerId = 17;
+
+    // The layer manager's entries in the view's context menu; none when the view refuses edits or the
+    // view sits in no document window.
+    virtual void addLayerContextMenuEntries(QMenu *menu, bool viewRefusesEdits);
 
     virtual int layerCount() = 0;
     virtual QStringList layerNames() = 0;
-    virtual bool canRenameLayers() = 0;
+    virtual bool supportsLayers() = 0;
     virtual void setLayerNames(const QStringList &names) = 0;
     virtual void renameLayer(int layer, const QString &name) = 0;
     virtual bool canAddLayer() = 0;
-    virtual void addLayer() = 0;
-    virtual void addLayer(bool option) = 0;
+    virtual void addEmptyLayer() = 0;
+    virtual void addDuplicateLayer(bool ideasOnly) = 0;
     virtual bool canDeleteLayer() = 0;
     virtual void deleteLayer(int layer) = 0;
     virtual int currentLayer() = 0;
@@ -73,7 +77,9 @@ class LayerViewSlave
 {
 public:
     virtual ~LayerViewSlave() = default;
-    virtual void switchToLayer(int layer) = 0;
+    virtual int currentLayer() = 0;
+    // The window makes the view follow a switch.
+    virtual void setCurrentLayer(int layer) = 0;
 };
 
 } // namespace Velto::LayerMan

@@ -8,7 +8,6 @@
 #include "app/viewman/ribbonmanager.h"
 #include "app/viewman/viewmanager.h"
 #include "docman/filemenu/documentmanager.h"
-#include "foundation/animation/animationmanagertaskif.h"
 #include "main/container/placeholdermanager.h"
 #include "references/service/zoteromanager.h"
 
@@ -29,22 +28,6 @@
 #define VELTO_GUARD VeltoApp::PlaceholderManager::GuardsDocuments
 #define VELTO_MESSAGES VeltoApp::PlaceholderManager::SendsMessagesToWindow
 
-VELTO_PLACEHOLDER_MANAGER(CameraMan, CameraManager, "CameraManager", VELTO_GUARD | VELTO_MESSAGES)
-VELTO_PLACEHOLDER_MANAGER(IdeaStatusMan, IdeaStatusManager, "IdeaStatusManager", VELTO_GUARD | VELTO_MESSAGES)
-VELTO_PLACEHOLDER_MANAGER(LayerMan, LayerManager, "LayerManager", VELTO_GUARD)
-
 #undef VELTO_PLACEHOLDER_MANAGER
 #undef VELTO_GUARD
 #undef VELTO_MESSAGES
-
-namespace Velto::AnimMan {
-
-// Its task interface has no scheduler until the real manager sets up its actions.
-class AnimationManager : public VeltoApp::PlaceholderManager, public AnimationManagerTaskIF
-{
-public:
-    AnimationManager(int managerId, VeltoBase::Container *container);
-    Scheduler *scheduler() const override { return nullptr; }
-};
-
-} // namespace Velto::AnimMan

@@ -789,7 +789,7 @@ void MindmapViewImpl::fillCanvasContextMenu(QMenu *menu, bool full)
         // A separator only above entries that came.
         QAction *separator = menu->addSeparator();
         const int before = menu->actions().size();
-        addLayerMenuEntries(menu, readOnly ? 1 : 0);
+        addLayerContextMenuEntries(menu, readOnly);
         if (menu->actions().size() == before)
             delete separator;
     }

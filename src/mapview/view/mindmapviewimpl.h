@@ -412,17 +412,15 @@ public:
     // LayerViewMaster: the layers of the document node; each layer keeps its own camera.
     int layerCount() override;
     QStringList layerNames() override;
-    bool canRenameLayers() override { return true; }
+    bool supportsLayers() override { return true; }
     void setLayerNames(const QStringList &names) override;
     void setLayerName(int layer, const QString &name);
     void renameLayer(int layer, const QString &name) override { setLayerName(layer, name); }
     bool canAddLayer() override { return true; }
     // A copy of the current layer with every idea hidden on it.
-    void addEmptyLayer();
+    void addEmptyLayer() override;
     // A copy of the first layer; with ideasOnly false every idea is hidden on it.
-    void addDuplicateLayer(bool ideasOnly);
-    void addLayer() override { addEmptyLayer(); }
-    void addLayer(bool ideasOnly) override { addDuplicateLayer(ideasOnly); }
+    void addDuplicateLayer(bool ideasOnly) override;
     bool canDeleteLayer() override;
     // Never layer 0; the layer before becomes current first.
     void deleteLayer(int layer) override;

@@ -19,6 +19,8 @@ public:
 
     void addItem(const QIcon &icon, const QString &text, const QVariant &data);
     void addItem(const QString &text, const QVariant &data);
+    // Removes every choice.
+    void clear() { m_choices.clear(); }
 
     QWidget *createEditor(
         QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;

@@ -102,15 +102,15 @@ public:
 
     int layerCount() override { return 3; }
     QStringList layerNames() override { return { "a", "b", "c" }; }
-    bool canRenameLayers() override { return false; }
+    bool supportsLayers() override { return false; }
     void setLayerNames(const QStringList &) override { record("setNames"); }
     void renameLayer(int layer, const QString &name) override
     {
         record(QStringLiteral("rename %1 %2").arg(layer).arg(name));
     }
     bool canAddLayer() override { return false; }
-    void addLayer() override { record("add"); }
-    void addLayer(bool option) override { record(QStringLiteral("add %1").arg(option)); }
+    void addEmptyLayer() override { record("add"); }
+    void addDuplicateLayer(bool option) override { record(QStringLiteral("add %1").arg(option)); }
     bool canDeleteLayer() override { return false; }
     void deleteLayer(int layer) override { record(QStringLiteral("delete %1").arg(layer)); }
     int currentLayer() override { return 2; }
@@ -130,7 +130,8 @@ class SlaveFrame : public TestFrame, public Velto::LayerMan::LayerViewSlave
 
 public:
     using TestFrame::TestFrame;
-    void switchToLayer(int layer) override { record(QStringLiteral("layer %1").arg(layer)); }
+    int currentLayer() override { return 0; }
+    void setCurrentLayer(int layer) override { record(QStringLiteral("layer %1").arg(layer)); }
 };
 
 // What the next windows' frames are: a maker per frame name; a missing maker leaves the frame out.

@@ -389,7 +389,7 @@ void TestDocWindow::layersWithoutAMaster()
     QCOMPARE(window->currentLayer(), 0);
     QVERIFY(!window->canAddLayer());
     FrameRecipe::current().log.clear();
-    window->addLayer();
+    window->addEmptyLayer();
     window->deleteLayer(1);
     QVERIFY(FrameRecipe::current().log.isEmpty());
 }
@@ -410,8 +410,8 @@ void TestDocWindow::layersGoToTheMaster()
     QCOMPARE(window->layerCount(), 3);
     QCOMPARE(window->currentLayer(), 2);
     // The window answers the three queries itself.
-    QVERIFY(window->canRenameLayers() && window->canAddLayer() && window->canDeleteLayer());
-    window->addLayer(true);
+    QVERIFY(window->supportsLayers() && window->canAddLayer() && window->canDeleteLayer());
+    window->addDuplicateLayer(true);
     window->renameLayer(1, QStringLiteral("roots"));
     // Masters first, whatever the frame order.
     window->switchToLayer(1);

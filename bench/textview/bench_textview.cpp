@@ -1,0 +1,194 @@
+// Times the read-only text view and the test coach on a generated 10 000-idea map (the native
+// benchmark's generator): the text view made over the document and shown with the document's page,
+// the page regenerated after one idea's title changes, and the test coach control's progress over
+// every idea. Views are shown and painted before their watch stops; each figure after the first
+// showing is the fastest of a few runs.
+
+#include "../native/nativedocgenerator.h"
+
+#include "app/docwindows/docwindow.h"
+#include "document/core/documentobj.h"
+#include "document/core/layerednode.h"
+#include "document/core/nodevectoriterator.h"
+#include "document/ideas/ideanode.h"
+#include "io/html/documenthtml.h"
+#include "managers/testcoach/testcoachcontrol.h"
+#include "textview/textviewimpl.h"
+
+#include "../documentapp.h"
+#include "../stopwatch.h"
+
+#include <QProgressBar>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+using Velto::Document::DocumentObj;
+using Velto::Document::IdeaNode;
+using Velto::TView::TextViewImpl;
+
+namespace {
+
+// Paints what the last step asked for, as the event loop would before reading the next input.
+void paintNow()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
+QVector<IdeaNode *> documentIdeas(DocumentObj *document)
+{
+    QVector<IdeaNode *> ideas;
+    for (auto it = document->documentNode()->childIterator(); !it.atEnd(); it.next()) {
+        if (IdeaNode *idea = IdeaNode::toIdeaNode(it.current()))
+            ideas.append(idea);
+    }
+    return ideas;
+}
+
+int runs()
+{
+    return qBound(1, qEnvironmentVariableIntValue("BENCH_RUNS") ?: 3, 100);
+}
+
+// The fastest of several runs, wall and processor time each.
+struct Best
+{
+    double wall = 1e300;
+    double cpu = 1e300;
+    void add(const Bench::Stopwatch &watch)
+    {
+        wall = std::min(wall, watch.wallMs());
+        cpu = std::min(cpu, watch.cpuMs());
+    }
+    void report(const QByteArray &name) const
+    {
+        Bench::report(name.constData(), wall, "ms");
+        Bench::report((name + " cpu").constData(), cpu, "ms");
+    }
+};
+
+// A text view over the document, sized as in a window, shown and painted.
+std::unique_ptr<TextViewImpl> showTextView(DocumentObj *document)
+{
+    auto view = std::make_unique<TextViewImpl>(nullptr, "tview", Qt::WindowFlags(), nullptr, document);
+    view->resize(1280, 800);
+    view->show();
+    paintNow();
+    return view;
+}
+
+// Whether the view shows the title: the page holds it and the viewer's text was replaced by that page.
+bool showsTitle(const TextViewImpl &view, const QString &title)
+{
+    return view.lastHtml().contains(title) && view.viewer()->document()->toPlainText().contains(title);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const Bench::DocumentApp app(argc, argv);
+    // The views hold references of their own; this one keeps the document when they go.
+    DocumentObj *document = Bench::generateNativeDocument(10000);
+    document->addContainerReference(Velto::DocLib::Doc::DocumentWindow);
+    const QVector<IdeaNode *> ideas = documentIdeas(document);
+    const QByteArray suffix = ", " + QByteArray::number(ideas.size()) + " ideas";
+
+    // The page alone, as the view makes it.
+    Best page;
+    int pageSize = 0;
+    for (int run = 0; run < runs(); ++run) {
+        Bench::Stopwatch watch;
+        pageSize = Velto::Document::toHtml(document, 0, true, true, false, false, false, false).size();
+        page.add(watch);
+    }
+    page.report("page generated" + suffix);
+    Bench::report(("page size" + suffix).constData(), pageSize / 1024.0, "KiB");
+
+    // The first showing pays what any first text layout pays (fonts, glyph caches), so it is shown apart.
+    {
+        Bench::Stopwatch watch;
+        const std::unique_ptr<TextViewImpl> first = showTextView(document);
+        Bench::report("text view shown with the page, first" + suffix, watch);
+    }
+    Best shown;
+    for (int run = 0; run < runs(); ++run) {
+        Bench::Stopwatch watch;
+        const std::unique_ptr<TextViewImpl> view = showTextView(document);
+        shown.add(watch);
+    }
+    shown.report("text view shown with the page" + suffix);
+
+    // One idea in the middle of the map renamed. The view's own regeneration, with the document's
+    // announcement held back, and the whole undoable rename with the announcement that the shown
+    // view follows.
+    std::unique_ptr<TextViewImpl> view = showTextView(document);
+    IdeaNode *renamed = ideas.at(ideas.size() / 2);
+    Best regenerated;
+    Best announced;
+    bool followed = true;
+    for (int run = 0; run < runs(); ++run) {
+        const QString quiet = QStringLiteral("Quietly renamed %1").arg(run);
+        document->blockSignals(true);
+        renamed->setTitle_p(quiet);
+        document->blockSignals(false);
+        Bench::Stopwatch watch;
+        view->refresh();
+        paintNow();
+        regenerated.add(watch);
+        followed = followed && showsTitle(*view, quiet);
+
+        const QString title = QStringLiteral("Renamed %1").arg(run);
+        Bench::Stopwatch renameWatch;
+        renamed->setTitle(title);
+        paintNow();
+        announced.add(renameWatch);
+        followed = followed && showsTitle(*view, title);
+    }
+    regenerated.report("page regenerated after one title change" + suffix);
+    announced.report("one idea renamed, shown page follows" + suffix);
+    if (!followed) {
+        std::fprintf(stderr, "the text view did not show the new title\n");
+        return 1;
+    }
+
+    // The test coach over every idea: points 1 to 5, every third idea done. The text view goes first,
+    // so that the changes made here reach nothing but the control.
+    view.reset();
+    qint64 points = 0;
+    qint64 donePoints = 0;
+    for (int i = 0; i < ideas.size(); ++i) {
+        ideas.at(i)->setExamPoints_p(1 + i % 5);
+        ideas.at(i)->setTaskDone_p(i % 3 == 0);
+        points += 1 + i % 5;
+        donePoints += i % 3 == 0 ? 1 + i % 5 : 0;
+    }
+    // The window is never closed: closing stores its place among the options, which this program
+    // does not set up. It goes with the process.
+    auto *window = new Velto::DocWindowMan::DocWindow(nullptr, Qt::WindowFlags(), nullptr, document);
+    window->resize(1280, 800);
+    window->show();
+    auto *control = new Velto::TestCoachMan::TestCoachControl(window);
+    control->setActive(true);
+    control->attachWindow(window);
+    paintNow();
+    Best progress;
+    for (int run = 0; run < std::max(5, runs()); ++run) {
+        Bench::Stopwatch watch;
+        control->updateProgress();
+        progress.add(watch);
+    }
+    progress.report("test coach progress" + suffix);
+    const QProgressBar *bar = control->progressBar();
+    std::printf("test coach points done: %d of %d\n", bar->value(), bar->maximum());
+    if (bar->maximum() != points || bar->value() != donePoints) {
+        std::fprintf(stderr, "the test coach counted %d of %d points, not %lld of %lld\n", bar->value(),
+            bar->maximum(), donePoints, points);
+        return 1;
+    }
+    return 0;
+}
