@@ -4,6 +4,7 @@
 #include "app/docwindows/docwindow.h"
 #include "app/docwindows/docwindowmanagersingleton.h"
 #include "app/options/optionkeys.h"
+#include "app/views/findview.h"
 #include "docman/documentmanagersingleton.h"
 #include "document/core/documentobj.h"
 #include "document/core/layerednode.h"
@@ -12,7 +13,9 @@
 #include "document/styles/documentsettings.h"
 #include "document/styles/textviewstyle.h"
 #include "document/undo/documentundostack.h"
+#include "editors/text/ideatexteditwidget.h"
 #include "foundation/features/featuremanager.h"
+#include "foundation/kernel/enums.h"
 #include "foundation/kernel/singleton.h"
 #include "foundation/text/valuetext.h"
 #include "main/container/containerfactoryimpl.h"
@@ -57,6 +60,10 @@ private slots:
     void keyboardMovesBetweenPartsAndIdeas();
     void bodyWidgetFollowsTheKindAndFeatures_data();
     void bodyWidgetFollowsTheKindAndFeatures();
+    void aTitleEditReordersLoneIdeas();
+    void findWalksTitlesAndBodiesInOrder();
+    void partsServeTheEditCommands();
+    void viewServesTheWindowsManagers();
 
 private:
     struct Opened
@@ -237,10 +244,12 @@ void TestEditTextView::onlyStructureChangesReorder()
     const Opened opened = open({ "a", "b" });
     QVERIFY(opened.view);
     QCOMPARE(shownOrder(opened.view), (QStringList { "a", "b" }));
+    // A title change carries the tree bit itself (lone ideas sort by title); here only the flags
+    // under test reach the view.
+    opened.document->blockSignals(true);
     ideaTitled(opened.document, "a")->setTitle_p("c");
+    opened.document->blockSignals(false);
     emit opened.document->documentChanged(flags);
-    if (!reordered)
-        QEXPECT_FAIL("", "something reorders the editors without a structure bit; not yet found", Continue);
     const QStringList expected = reordered ? QStringList { "b", "c" } : QStringList { "c", "b" };
     QCOMPARE(shownOrder(opened.view), expected);
 }
@@ -383,7 +392,6 @@ void TestEditTextView::titleFormatsItsLevelsHeading()
 
 void TestEditTextView::keyboardMovesBetweenPartsAndIdeas()
 {
-    QSKIP("the body does not take the focus offscreen here yet; the hand-over is still to be verified");
     const Opened opened = open({ "Alpha", "Beta" });
     QVERIFY(opened.view);
     IdeaNode *alpha = ideaTitled(opened.document, "Alpha");
@@ -397,11 +405,11 @@ void TestEditTextView::keyboardMovesBetweenPartsAndIdeas()
     second->bodyEditor()->refresh();
     auto *title = first->titleTextEdit();
 
-    // Return never breaks a title: the body takes the focus.
+    // Return never breaks a title: the body takes the focus (the title hands over from the event loop).
     title->setFocus();
     QTest::keyClick(title, Qt::Key_Return);
     QCOMPARE(title->toPlainText(), QString("Alpha"));
-    QVERIFY(first->bodyTextEdit()->hasFocus());
+    QTRY_VERIFY(first->bodyTextEdit()->hasFocus());
 
     // Down from column 3 of a title goes 3 characters into the body.
     title->setFocus();
@@ -409,31 +417,31 @@ void TestEditTextView::keyboardMovesBetweenPartsAndIdeas()
     at.setPosition(3);
     title->setTextCursor(at);
     QTest::keyClick(title, Qt::Key_Down);
-    QVERIFY(first->bodyTextEdit()->hasFocus());
+    QTRY_VERIFY(first->bodyTextEdit()->hasFocus());
     QCOMPARE(first->bodyTextEdit()->textCursor().position(), 3);
 
     // Up at the body's top goes back to the title.
     QTest::keyClick(first->bodyTextEdit(), Qt::Key_Up);
-    QVERIFY(title->hasFocus());
+    QTRY_VERIFY(title->hasFocus());
 
     // Down on the body's last line goes to the next idea's title, Up on that title back.
     first->bodyTextEdit()->setFocus();
     first->bodyTextEdit()->moveCursor(QTextCursor::End);
     first->bodyTextEdit()->moveCursor(QTextCursor::StartOfLine);
     QTest::keyClick(first->bodyTextEdit(), Qt::Key_Down);
-    QVERIFY(second->titleTextEdit()->hasFocus());
+    QTRY_VERIFY(second->titleTextEdit()->hasFocus());
     QTest::keyClick(second->titleTextEdit(), Qt::Key_Up);
-    QVERIFY(first->bodyTextEdit()->hasFocus());
+    QTRY_VERIFY(first->bodyTextEdit()->hasFocus());
 
     // At the ends the focus stays.
     second->bodyTextEdit()->setFocus();
     second->bodyTextEdit()->moveCursor(QTextCursor::End);
     QTest::keyClick(second->bodyTextEdit(), Qt::Key_Down);
-    QVERIFY(second->bodyTextEdit()->hasFocus());
+    QTRY_VERIFY(second->bodyTextEdit()->hasFocus());
     title->setFocus();
     title->moveCursor(QTextCursor::Start);
     QTest::keyClick(title, Qt::Key_Up);
-    QVERIFY(title->hasFocus());
+    QTRY_VERIFY(title->hasFocus());
 }
 
 void TestEditTextView::bodyWidgetFollowsTheKindAndFeatures_data()
@@ -480,6 +488,157 @@ void TestEditTextView::bodyWidgetFollowsTheKindAndFeatures()
         editor->bodyEditor()->editSelectAll();
         QVERIFY(!editor->bodyEditor()->hasSelection());
     }
+}
+
+void TestEditTextView::aTitleEditReordersLoneIdeas()
+{
+    // Lone ideas stand by title, so a committed title may move its editor.
+    const Opened opened = open({ "a", "b" });
+    QVERIFY(opened.view);
+    IdeaNode *a = ideaTitled(opened.document, "a");
+    auto *title = opened.view->editorFor(a->id())->titleTextEdit();
+    title->setPlainText("c");
+    opened.view->editorFor(a->id())->setSafe();
+    QCOMPARE(a->title(), QString("c"));
+    QCOMPARE(shownOrder(opened.view), (QStringList { "b", "c" }));
+}
+
+void TestEditTextView::findWalksTitlesAndBodiesInOrder()
+{
+    useFeatures({ 151 }, {});
+    const Opened opened = open({ "A harbour" });
+    QVERIFY(opened.view);
+    IdeaNode *harbour = ideaTitled(opened.document, "A harbour");
+    harbour->setText_p(QStringLiteral("the pier of the harbour"));
+    IdeaNode *table = addIdea(opened.document, "B pier", true, 32);
+    emit opened.document->documentChanged(TextEditImpl::treeChangedFlag);
+    QCOMPARE(shownOrder(opened.view), (QStringList { "A harbour", "B pier" }));
+    QVERIFY(!opened.view->editorFor(table->id())->bodyTextEdit());
+    opened.view->editorFor(harbour->id())->bodyEditor()->refresh();
+
+    using namespace Velto::FindMan;
+    QCOMPARE(opened.view->find(QString(), FindForward | FindFromStart), 0);
+    QCOMPARE(opened.view->find("pier", FindForward | FindAll), 2);
+    opened.view->clearFind();
+    // The body of the first idea, then the title of the table idea, then nothing more.
+    QCOMPARE(opened.view->find("pier", FindForward | FindFromStart), 1);
+    QVERIFY(harbour->isSelected());
+    QCOMPARE(
+        opened.view->editorFor(harbour->id())->bodyTextEdit()->textCursor().selectedText(), QString("pier"));
+    QCOMPARE(opened.view->find("pier", FindForward), 1);
+    QVERIFY(table->isSelected());
+    QVERIFY(!harbour->isSelected());
+    QCOMPARE(
+        opened.view->editorFor(table->id())->titleTextEdit()->textCursor().selectedText(), QString("pier"));
+    QCOMPARE(opened.view->find("pier", FindForward), 0);
+    // Backward from the end starts in the last idea's title.
+    QCOMPARE(opened.view->find("harbour", FindFromStart), 1);
+    QVERIFY(harbour->isSelected());
+    QCOMPARE(opened.view->editorFor(harbour->id())->bodyTextEdit()->textCursor().selectionStart(),
+        QString("the pier of the ").size());
+}
+
+void TestEditTextView::partsServeTheEditCommands()
+{
+    useFeatures({ 151 }, {});
+    const Opened opened = open({ "Notes", "Other" });
+    QVERIFY(opened.view);
+    IdeaNode *notes = ideaTitled(opened.document, "Notes");
+    IdeaNode *other = ideaTitled(opened.document, "Other");
+    IdeaNode *grid = addIdea(opened.document, "Grid", true, 32);
+    notes->setText_p(QStringLiteral("marked text"));
+    other->setText_p(QStringLiteral("more marked text"));
+    auto *text = opened.view->editorFor(notes->id())->bodyEditor();
+    auto *otherText = opened.view->editorFor(other->id())->bodyEditor();
+    auto *table = opened.view->editorFor(grid->id())->bodyEditor();
+    text->refresh();
+    otherText->refresh();
+    QVERIFY(table->tableWidget());
+
+    // Table commands reach only a table body.
+    QVERIFY(!text->canAddRow());
+    QVERIFY(!text->canEditTableProperties());
+    const QString before = notes->text();
+    text->addRow();
+    text->tableProperties();
+    QCOMPARE(notes->text(), before);
+    QVERIFY(table->canEditTableProperties());
+    QVERIFY(!table->canSelectAll());
+    QVERIFY(text->canSelectAll());
+    QVERIFY(text->canShowParagraphStructure());
+    QVERIFY(!table->canShowParagraphStructure());
+
+    // The highlighter reset of one body clears every body of the view.
+    for (auto *body : { text, otherText }) {
+        body->textWidget()->selectAll();
+        body->setTextBackgroundColor(Qt::yellow);
+        QTextCursor probe(body->textWidget()->document());
+        probe.setPosition(2);
+        QCOMPARE(probe.charFormat().background().color(), QColor(Qt::yellow));
+    }
+    text->resetTextBackgroundColor();
+    for (auto *body : { text, otherText }) {
+        QTextCursor probe(body->textWidget()->document());
+        probe.setPosition(2);
+        QVERIFY(probe.charFormat().background().color() != QColor(Qt::yellow));
+    }
+
+    // Undo and Redo of every part act on the document's stack.
+    auto *title = opened.view->editorFor(notes->id())->titleEditor();
+    QCOMPARE(title->opStack(), opened.document->opStack());
+    QCOMPARE(text->opStack(), opened.document->opStack());
+    QCOMPARE(opened.view->opStack(), opened.document->opStack());
+
+    // Paragraph marks from a title commit the title first.
+    title->textEdit()->setPlainText("Notes and more");
+    title->setShowParagraphStructure(true);
+    QCOMPARE(notes->title(), QString("Notes and more"));
+    QVERIFY(opened.document->documentSettings()->textViewStyle()->showParagraphStructure());
+    QVERIFY(opened.view->showParagraphStructure());
+}
+
+void TestEditTextView::viewServesTheWindowsManagers()
+{
+    const Opened opened = open({ "a", "b" });
+    QVERIFY(opened.view);
+    IdeaNode *a = ideaTitled(opened.document, "a");
+    IdeaNode *b = ideaTitled(opened.document, "b");
+
+    // Idea status of the selected ideas: shared, or -1.
+    QVERIFY(!opened.view->canSetStatus());
+    QCOMPARE(opened.view->currentStatus(), -1);
+    opened.document->documentNode()->selectChildren({ a->id(), b->id() }, true);
+    opened.view->setIdeaStatus(2);
+    QCOMPARE(a->status(), 2);
+    QCOMPARE(b->status(), 2);
+    QCOMPARE(opened.view->currentStatus(), 2);
+    a->setStatus(3);
+    QCOMPARE(opened.view->currentStatus(), -1);
+
+    // A walk over the text starts at the first selected idea's title and gives the focus back there.
+    opened.document->documentNode()->clearSelection();
+    QTextEdit *bTitle = opened.view->editorFor(b->id())->titleTextEdit();
+    bTitle->setFocus();
+    QTRY_VERIFY(bTitle->hasFocus());
+    QVERIFY(b->isSelected());
+    const int slot = opened.view->editors().indexOf(opened.view->editorFor(b->id()));
+    QCOMPARE(opened.view->start().toString(), QString("%1,t").arg(slot));
+    opened.view->editorFor(a->id())->titleTextEdit()->setFocus();
+    QTRY_VERIFY(a->isSelected());
+    opened.view->finish(false);
+    QVERIFY(b->isSelected());
+    QVERIFY(!a->isSelected());
+    QTRY_VERIFY(bTitle->hasFocus());
+
+    // The same layer again changes nothing; another one reaches every editor.
+    opened.view->setCurrentLayer(0);
+    QCOMPARE(opened.view->currentLayer(), 0);
+    opened.view->setCurrentLayer(1);
+    QCOMPARE(opened.view->currentLayer(), 1);
+    QCOMPARE(opened.view->editorFor(a->id())->titleEditor()->layer(), 1);
+
+    QCOMPARE(opened.view->toolBarKeys().first(), int(Velto::Global::Enums::ToolBarMenu));
+    QCOMPARE(opened.view->toolBarKeys().last(), int(Velto::Global::Enums::ToolBarTable));
 }
 
 QTEST_MAIN(TestEditTextView)

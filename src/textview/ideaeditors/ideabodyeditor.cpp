@@ -4,6 +4,7 @@
 #include "app/settings/settingsuimanager.h"
 #include "document/core/documentobj.h"
 #include "document/ideas/ideanode.h"
+#include "document/styles/textviewstyle.h"
 #include "editors/images/ideaimageedit.h"
 #include "editors/links/hyperlinkideaedit.h"
 #include "editors/lists/ideabibview.h"
@@ -49,11 +50,21 @@ IdeaBodyEditor::IdeaBodyEditor(QWidget *parent, QObject *container, QObject *doc
     Document::Node *rootNode, const QUuid &ideaId, int layer)
     : IdeaEditorWidget(parent, container, docContainer, rootNode, ideaId, layer)
     , EditMan::EditView(qobject_cast<VeltoBase::Container *>(container))
+    , RefMan::IdeaNodeTextEditRefView(qobject_cast<VeltoBase::Container *>(container))
+    , PhraseBankMan::IdeaNodeTextEditPhraseBankView(qobject_cast<VeltoBase::Container *>(container))
+    , SpellMan::IdeaNodeTextEditDictionaryView(qobject_cast<VeltoBase::Container *>(container))
     , OpMan::OpStackUIContainer(container)
+    , RealCameraMan::RealCameraView(qobject_cast<VeltoBase::Container *>(container))
+    , TableMan::TableView(qobject_cast<VeltoBase::Container *>(container))
     , ViewMan::ManagedFocusView(container)
 {
     EditMan::EditView::trackFocus(this, this, true);
+    RefMan::IdeaNodeTextEditRefView::trackFocus(this, this, true);
+    PhraseBankMan::IdeaNodeTextEditPhraseBankView::trackFocus(this, this, true);
+    SpellMan::IdeaNodeTextEditDictionaryView::trackFocus(this, this, true);
     OpMan::OpStackUIContainer::registerFocusWidgets(this, this, true);
+    RealCameraMan::RealCameraView::trackFocus(this, this, true);
+    TableMan::TableView::trackFocus(this, this, true);
     ViewMan::ManagedFocusView::trackFocus(this, this, 1);
     handleIdeaNodeTypeConverted();
     refresh();
@@ -186,7 +197,7 @@ void IdeaBodyEditor::handleIdeaNodeTypeConverted()
         }
         break;
     case IdeaNode::HyperlinkIdea:
-        m_hyperlinkWidget = new DocUI::HyperlinkIdeaEdit(container(), node, this, false);
+        m_hyperlinkWidget = new DocUI::HyperlinkIdeaEdit(IdeaEditorWidget::container(), node, this, false);
         break;
     case IdeaNode::ReferenceIdea:
         m_referenceWidget = new DocUI::IdeaBibRefEdit(node, this, false, nullptr);
@@ -312,7 +323,7 @@ void IdeaBodyEditor::handleCursorPositionChanged()
 
 void IdeaBodyEditor::handleChangeBackgroundColorClicked()
 {
-    auto *owner = qobject_cast<VeltoBase::Container *>(container());
+    auto *owner = qobject_cast<VeltoBase::Container *>(IdeaEditorWidget::container());
     if (owner && owner->settingsUIManager)
         owner->settingsUIManager->launchSettings(textViewStylePage, false, editorColorsTab);
 }
@@ -632,6 +643,154 @@ void IdeaBodyEditor::addNote()
 {
     if (isText())
         m_textWidget->askAndInsertNote();
+}
+
+// ---- the reference, phrase-bank and dictionary adapters
+
+void IdeaBodyEditor::insertReference(IdeaNode *target)
+{
+    if (isText() && target && !m_textWidget->isReadOnly())
+        m_textWidget->insertIdeaReference(target);
+}
+
+int IdeaBodyEditor::cursorPosition()
+{
+    return m_textWidget ? m_textWidget->textCursor().position() : -1;
+}
+
+void IdeaBodyEditor::setCursorPosition(int position)
+{
+    if (!m_textWidget || position < 0)
+        return;
+    QTextCursor cursor = m_textWidget->textCursor();
+    cursor.setPosition(qMin(position, m_textWidget->document()->characterCount() - 1));
+    m_textWidget->setTextCursor(cursor);
+}
+
+// ---- RealCameraView
+
+bool IdeaBodyEditor::canAddImage()
+{
+    return isText();
+}
+
+void IdeaBodyEditor::addImage(const QImage &image)
+{
+    if (isText())
+        m_textWidget->insertImage(image, m_textWidget->textCursor(), QString());
+}
+
+// ---- TableView
+
+template <typename Command> void IdeaBodyEditor::onTable(Command command)
+{
+    if (isTable())
+        command(m_tableWidget.data());
+}
+
+template <typename Query> bool IdeaBodyEditor::askTable(Query query)
+{
+    return isTable() && query(m_tableWidget.data());
+}
+
+bool IdeaBodyEditor::canAddRow()
+{
+    return askTable([](DocUI::IdeaTableEditWidget *t) { return t->canAddRow(); });
+}
+
+bool IdeaBodyEditor::canRemoveRow()
+{
+    return askTable([](DocUI::IdeaTableEditWidget *t) { return t->canRemoveRow(); });
+}
+
+bool IdeaBodyEditor::canMoveRowUp()
+{
+    return askTable([](DocUI::IdeaTableEditWidget *t) { return t->canMoveRowUp(); });
+}
+
+bool IdeaBodyEditor::canMoveRowDown()
+{
+    return askTable([](DocUI::IdeaTableEditWidget *t) { return t->canMoveRowDown(); });
+}
+
+bool IdeaBodyEditor::canAddColumn()
+{
+    return askTable([](DocUI::IdeaTableEditWidget *t) { return t->canAddColumn(); });
+}
+
+bool IdeaBodyEditor::canRemoveColumn()
+{
+    return askTable([](DocUI::IdeaTableEditWidget *t) { return t->canRemoveColumn(); });
+}
+
+bool IdeaBodyEditor::canMoveColumnLeft()
+{
+    return askTable([](DocUI::IdeaTableEditWidget *t) { return t->canMoveColumnLeft(); });
+}
+
+bool IdeaBodyEditor::canMoveColumnRight()
+{
+    return askTable([](DocUI::IdeaTableEditWidget *t) { return t->canMoveColumnRight(); });
+}
+
+bool IdeaBodyEditor::canEditCellProperties()
+{
+    return askTable([](DocUI::IdeaTableEditWidget *t) { return t->canEditCells(); });
+}
+
+bool IdeaBodyEditor::canEditTableProperties()
+{
+    return isTable();
+}
+
+void IdeaBodyEditor::addRow()
+{
+    onTable([](DocUI::IdeaTableEditWidget *t) { t->addRow(); });
+}
+
+void IdeaBodyEditor::removeRow()
+{
+    onTable([](DocUI::IdeaTableEditWidget *t) { t->removeRow(); });
+}
+
+void IdeaBodyEditor::moveRowUp()
+{
+    onTable([](DocUI::IdeaTableEditWidget *t) { t->moveRowUp(); });
+}
+
+void IdeaBodyEditor::moveRowDown()
+{
+    onTable([](DocUI::IdeaTableEditWidget *t) { t->moveRowDown(); });
+}
+
+void IdeaBodyEditor::addColumn()
+{
+    onTable([](DocUI::IdeaTableEditWidget *t) { t->addColumn(); });
+}
+
+void IdeaBodyEditor::removeColumn()
+{
+    onTable([](DocUI::IdeaTableEditWidget *t) { t->removeColumn(); });
+}
+
+void IdeaBodyEditor::moveColumnLeft()
+{
+    onTable([](DocUI::IdeaTableEditWidget *t) { t->moveColumnLeft(); });
+}
+
+void IdeaBodyEditor::moveColumnRight()
+{
+    onTable([](DocUI::IdeaTableEditWidget *t) { t->moveColumnRight(); });
+}
+
+void IdeaBodyEditor::cellProperties()
+{
+    onTable([](DocUI::IdeaTableEditWidget *t) { t->cellProperties(); });
+}
+
+void IdeaBodyEditor::tableProperties()
+{
+    onTable([](DocUI::IdeaTableEditWidget *t) { t->tableProperties(); });
 }
 
 // ---- OpStackContainer

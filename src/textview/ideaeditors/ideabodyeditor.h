@@ -1,8 +1,14 @@
 #pragma once
 
+#include "app/container/container.h"
 #include "app/opman/opstackuicontainer.h"
 #include "app/viewman/managedfocusview.h"
 #include "app/views/editview.h"
+#include "app/views/ideanodetexteditdictionaryview.h"
+#include "app/views/ideanodetexteditphrasebankview.h"
+#include "app/views/ideanodetexteditrefview.h"
+#include "app/views/realcameraview.h"
+#include "app/views/tableview.h"
 #include "textview/ideaeditors/ideaeditorwidget.h"
 
 namespace Velto::DocUI {
@@ -25,7 +31,12 @@ namespace Velto::TView {
 // are read-only: what was typed there would be lost at the next regeneration.
 class IdeaBodyEditor : public IdeaEditorWidget,
                        public EditMan::EditView,
+                       public RefMan::IdeaNodeTextEditRefView,
+                       public PhraseBankMan::IdeaNodeTextEditPhraseBankView,
+                       public SpellMan::IdeaNodeTextEditDictionaryView,
                        public OpMan::OpStackUIContainer,
+                       public RealCameraMan::RealCameraView,
+                       public TableMan::TableView,
                        public ViewMan::ManagedFocusView
 {
     Q_OBJECT
@@ -89,6 +100,44 @@ public:
     int listStyle() override;
     bool canEditNotes() override;
     void addNote() override;
+    bool canShowParagraphStructure() override { return isText(); }
+    void setShowParagraphStructure(bool on) override { showParagraphStructureOf(idea(), on); }
+    bool showParagraphStructure() override { return paragraphStructureShown(idea()); }
+
+    // The reference, phrase and dictionary adapters work on the text widget of a text idea.
+    void referenceHook() override { setSafe(); }
+    void insertReference(Document::IdeaNode *target) override;
+    int cursorPosition() override;
+    void setCursorPosition(int position) override;
+    Document::IdeaNode *ideaNode() const override { return idea(); }
+    void phraseInserted() override { setSafe(); }
+    void wordInserted() override { setSafe(); }
+
+    // RealCameraView: a photo goes in at the text's cursor.
+    bool canAddImage() override;
+    void addImage(const QImage &image) override;
+
+    // TableView: the commands of a table body; every query is false for any other body.
+    bool canAddRow() override;
+    bool canRemoveRow() override;
+    bool canMoveRowUp() override;
+    bool canMoveRowDown() override;
+    bool canAddColumn() override;
+    bool canRemoveColumn() override;
+    bool canMoveColumnLeft() override;
+    bool canMoveColumnRight() override;
+    bool canEditCellProperties() override;
+    bool canEditTableProperties() override;
+    void addRow() override;
+    void removeRow() override;
+    void moveRowUp() override;
+    void moveRowDown() override;
+    void addColumn() override;
+    void removeColumn() override;
+    void moveColumnLeft() override;
+    void moveColumnRight() override;
+    void cellProperties() override;
+    void tableProperties() override;
 
     // OpStackContainer: the document's stack.
     VeltoUtil::OperationStack *opStack() override;
@@ -128,6 +177,9 @@ private slots:
     void handleChangeBackgroundColorClicked();
 
 private:
+    // Runs a command of the table editor of a table body; nothing for any other body.
+    template <typename Command> void onTable(Command command);
+    template <typename Query> bool askTable(Query query);
     void buildTextWidget(bool readOnly);
     void buildTableWidget();
     void clearBody();

@@ -1,12 +1,16 @@
 #include "textview/ideaeditors/ideaeditor.h"
 
+#include "app/views/findview.h"
+#include "app/widgetset/texteditcolors.h"
 #include "document/ideas/ideanode.h"
+#include "document/styles/textviewstyle.h"
 #include "textview/ideaeditors/ideabodyeditor.h"
 #include "textview/ideaeditors/ideaheadingidview.h"
 #include "textview/ideaeditors/ideatitleeditor.h"
 #include "widgets/focus/nodewidgetactivationselector.h"
 
 #include <QHBoxLayout>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace Velto::TView {
@@ -201,6 +205,83 @@ void IdeaEditor::emitPartEnsureVisible(QWidget *part, const QRect &rect)
 {
     if (part)
         emit ensureVisible(ideaId(), rect.translated(part->pos()));
+}
+
+bool IdeaEditor::canFind() const
+{
+    return titleTextEdit() || bodyTextEdit();
+}
+
+void IdeaEditor::clearFindHighlights()
+{
+    UIUtil::clearFindHighlights(titleTextEdit());
+    UIUtil::clearFindHighlights(bodyTextEdit());
+}
+
+bool IdeaEditor::findIn(QTextEdit *edit, const QString &text, int flags)
+{
+    if (!UIUtil::findInTextEdit(edit, text, flags & FindMan::FindCaseSensitive,
+            flags & FindMan::FindWholeWords, flags & FindMan::FindForward))
+        return false;
+    emit ensureVisible(ideaId(), edit->cursorRect().translated(edit->mapTo(this, QPoint(0, 0))));
+    return true;
+}
+
+int IdeaEditor::find(const QString &text, int flags)
+{
+    QTextEdit *title = titleTextEdit();
+    QTextEdit *body = bodyTextEdit();
+    if (text.isEmpty() || (!title && !body))
+        return 0;
+    if (flags & FindMan::FindAll) {
+        Document::TextViewStyle *style = textViewStyle(idea());
+        const QColor background = style ? style->textViewFindBackgroundColor() : QColor(Qt::yellow);
+        const QColor foreground = style ? style->textViewFindTextColor() : QColor(Qt::black);
+        const bool caseSensitive = flags & FindMan::FindCaseSensitive;
+        const bool wholeWords = flags & FindMan::FindWholeWords;
+        int count = 0;
+        for (QTextEdit *edit : { title, body }) {
+            if (edit)
+                count += UIUtil::highlightAllMatches(
+                    edit, text, caseSensitive, wholeWords, background, foreground);
+        }
+        return count;
+    }
+    const auto selects = [](QTextEdit *edit) { return edit && edit->textCursor().hasSelection(); };
+    const auto moveTo = [](QTextEdit *edit, QTextCursor::MoveOperation where) {
+        if (edit)
+            edit->moveCursor(where);
+    };
+    // Without a selection in either part the search starts over, so that the title of an idea
+    // without a text body is searched too.
+    const bool fresh = !selects(title) && !selects(body);
+    const bool forward = flags & FindMan::FindForward;
+    QTextEdit *first = forward ? title : body;
+    QTextEdit *second = forward ? body : title;
+    const QTextCursor::MoveOperation from = forward ? QTextCursor::Start : QTextCursor::End;
+    bool searchFirst = selects(first);
+    if (fresh) {
+        if (first) {
+            moveTo(first, from);
+            searchFirst = true;
+        } else {
+            moveTo(second, from);
+        }
+    }
+    if (searchFirst) {
+        if (findIn(first, text, flags))
+            return 1;
+        moveTo(first, QTextCursor::Start);
+        if (!second)
+            return 0;
+        moveTo(second, from);
+    } else if (!selects(second) && !(fresh && second)) {
+        return 0;
+    }
+    if (findIn(second, text, flags))
+        return 1;
+    moveTo(second, QTextCursor::Start);
+    return 0;
 }
 
 } // namespace Velto::TView

@@ -35,6 +35,13 @@ public:
     void zoomOut(int steps) override;
     void resetBodyTextBackgroundColor();
 
+    // Find over the title and then the body (FindMan::FindHow bits). Highlight-all answers the number
+    // of matches; otherwise 1 when a match became the selection of one part, 0 to go on with the next
+    // idea editor. A search starts fresh from the title whenever neither part holds a selection.
+    bool canFind() const;
+    int find(const QString &text, int flags);
+    void clearFindHighlights();
+
 signals:
     void anchorClicked(const QString &href);
     void anchorClicked(const QUuid &id);
@@ -60,6 +67,8 @@ private slots:
 private:
     // A part's rectangle in the idea editor's coordinates.
     void emitPartEnsureVisible(QWidget *part, const QRect &rect);
+    // Selects the next or previous match from the edit's cursor and shows it; false when none.
+    bool findIn(QTextEdit *edit, const QString &text, int flags);
 
     QPointer<IdeaHeadingIdView> m_headingIdView;
     QPointer<IdeaTitleEditor> m_titleEditor;

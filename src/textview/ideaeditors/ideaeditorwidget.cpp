@@ -235,6 +235,18 @@ QColor IdeaEditorWidget::titleColor(const Document::IdeaNode *idea, int layer)
     return style ? style->textViewHeadingColor(headingIndex(idea, layer)) : QColor(Qt::black);
 }
 
+bool IdeaEditorWidget::paragraphStructureShown(const Document::IdeaNode *idea)
+{
+    Document::TextViewStyle *style = textViewStyle(idea);
+    return style && style->showParagraphStructure();
+}
+
+void IdeaEditorWidget::showParagraphStructureOf(const Document::IdeaNode *idea, bool on)
+{
+    if (Document::TextViewStyle *style = textViewStyle(idea))
+        style->setShowParagraphStructure(on);
+}
+
 void IdeaEditorWidget::handleOnActivated()
 {
     setStyleSheet(normalStyleSheet(true));

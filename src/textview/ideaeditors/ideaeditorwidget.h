@@ -62,6 +62,9 @@ public:
     // The heading font and colour of the idea's level; a font below 1 pt is shown at 1 pt.
     static QFont titleFont(const Document::IdeaNode *idea, int layer);
     static QColor titleColor(const Document::IdeaNode *idea, int layer);
+    // The paragraph marks of the idea's text view style; off without a style.
+    static bool paragraphStructureShown(const Document::IdeaNode *idea);
+    static void showParagraphStructureOf(const Document::IdeaNode *idea, bool on);
 
 signals:
     void stateChanged();

@@ -31,6 +31,9 @@ public:
     bool canSelectAll() override { return true; }
     void editSelectAll() override;
     bool hasSelection() override;
+    bool canShowParagraphStructure() override { return true; }
+    void setShowParagraphStructure(bool on) override { showParagraphStructureOf(idea(), on); }
+    bool showParagraphStructure() override { return paragraphStructureShown(idea()); }
 
 signals:
     void selectionChanged();

@@ -24,6 +24,7 @@ IdeaTitleEditor::IdeaTitleEditor(QWidget *parent, QObject *container, QObject *d
     : IdeaEditorWidget(parent, container, docContainer, rootNode, ideaId, layer)
     , EditMan::EditView(qobject_cast<VeltoBase::Container *>(container))
     , OpMan::OpStackUIContainer(container)
+    , SpellMan::DictionaryView(qobject_cast<VeltoBase::Container *>(container))
     , ViewMan::ManagedFocusView(container)
 {
     if (Document::TextViewStyle *style = textViewStyle(idea())) {
@@ -70,6 +71,7 @@ IdeaTitleEditor::IdeaTitleEditor(QWidget *parent, QObject *container, QObject *d
 
     EditMan::EditView::trackFocus(this, this, true);
     OpMan::OpStackUIContainer::registerFocusWidgets(this, this, true);
+    SpellMan::DictionaryView::trackFocus(this, this, true);
     ViewMan::ManagedFocusView::trackFocus(this, this, 1);
     refresh();
 }
@@ -342,6 +344,31 @@ void IdeaTitleEditor::decreaseFontSize()
     const int size = currentFontPointSize();
     if (size > 1)
         setFontPointSize(size - 1);
+}
+
+void IdeaTitleEditor::setShowParagraphStructure(bool on)
+{
+    if (!textViewStyle(idea()))
+        return;
+    setSafe();
+    showParagraphStructureOf(idea(), on);
+}
+
+// ---- DictionaryView
+
+bool IdeaTitleEditor::insertWord(const QString &word)
+{
+    if (!m_edit || !idea())
+        return false;
+    m_edit->textCursor().insertText(word);
+    return true;
+}
+
+QString IdeaTitleEditor::selectedText() const
+{
+    if (!m_edit || !idea())
+        return QString();
+    return m_edit->textCursor().selectedText();
 }
 
 // ---- OpStackContainer

@@ -2,6 +2,7 @@
 
 #include "app/opman/opstackuicontainer.h"
 #include "app/viewman/managedfocusview.h"
+#include "app/views/dictionaryview.h"
 #include "app/views/editview.h"
 #include "textview/ideaeditors/ideaeditorwidget.h"
 
@@ -18,6 +19,7 @@ namespace Velto::TView {
 class IdeaTitleEditor : public IdeaEditorWidget,
                         public EditMan::EditView,
                         public OpMan::OpStackUIContainer,
+                        public SpellMan::DictionaryView,
                         public ViewMan::ManagedFocusView
 {
     Q_OBJECT
@@ -69,6 +71,15 @@ public:
     void setTextColor(const QColor &color) override;
     void increaseFontSize() override;
     void decreaseFontSize() override;
+    bool canShowParagraphStructure() override { return true; }
+    // Commits the title first: the marks change the layout of every text.
+    void setShowParagraphStructure(bool on) override;
+    bool showParagraphStructure() override { return paragraphStructureShown(idea()); }
+
+    // DictionaryView: the looked-up word goes in as plain text at the cursor.
+    bool isTextIdea() const override { return m_edit && idea(); }
+    bool insertWord(const QString &word) override;
+    QString selectedText() const override;
 
     // OpStackContainer: the document's stack.
     VeltoUtil::OperationStack *opStack() override;

@@ -59,12 +59,30 @@ TextEditImpl::TextEditImpl(QWidget *parent, const char *name, Qt::WindowFlags fl
     VeltoBase::Container *container, DocLib::Doc *doc)
     : DocWindowMan::DocViewFrame(parent, name, flags, container, true)
     , TextView(container)
+    , EditMan::EditView(container)
     , DocLib::DocContainer(doc, DocLib::Doc::ViewFrame)
+    , CameraMan::CameraView(container)
+    , DockWidgetMan::DockView(container)
+    , SpeechMan::SpeechView(container)
+    , SpellMan::SpellView(container)
+    , FindMan::FindView(container)
+    , IdeaStatusMan::IdeaStatusView(container)
+    , OpMan::OpStackUIContainer(container)
+    , RealCameraMan::RealCameraView(container)
     , ViewMan::ManagedFocusView(container)
 {
     if (!name)
         setObjectName(QStringLiteral("TextEditImpl"));
+    CameraMan::CameraView::trackFocus(this, this, true);
+    DockWidgetMan::DockView::trackFocus(this, this, 1);
+    SpellMan::SpellView::trackFocus(this, this, true);
+    SpeechMan::SpeechView::trackFocus(this, this, true);
     TextView::trackFocus(this, this, true);
+    OpMan::OpStackUIContainer::registerFocusWidgets(this, this, true);
+    EditMan::EditView::trackFocus(this, this, true);
+    FindMan::FindView::trackFocus(this, this, true);
+    IdeaStatusMan::IdeaStatusView::trackFocus(this, this, true);
+    RealCameraMan::RealCameraView::trackFocus(this, this, true);
     ViewMan::ManagedFocusView::trackFocus(this, this, 1);
     if (IconDB::PixmapDatabase *pixmaps = IconDB::PixmapDatabaseImpl::Instance())
         m_icon = pixmaps->pixmap(QStringLiteral("TextView"));

@@ -1,7 +1,17 @@
 #pragma once
 
+#include "app/docks/dockview.h"
 #include "app/docwindows/docviewframe.h"
+#include "app/opman/opstackuicontainer.h"
 #include "app/viewman/managedfocusview.h"
+#include "app/views/cameraview.h"
+#include "app/views/editview.h"
+#include "app/views/findview.h"
+#include "app/views/ideastatusview.h"
+#include "app/views/layerview.h"
+#include "app/views/realcameraview.h"
+#include "app/views/speechview.h"
+#include "app/views/spellview.h"
 #include "document/core/doccontainer.h"
 #include "textview/textview.h"
 
@@ -12,6 +22,7 @@
 #include <QVector>
 
 class QScrollArea;
+class QTextEdit;
 
 namespace Velto::Document {
 class IdeaNode;
@@ -35,7 +46,17 @@ class TextEditScrollArea;
 // and a selection made on the map scrolls the view to the idea.
 class TextEditImpl : public DocWindowMan::DocViewFrame,
                      public TextView,
+                     public EditMan::EditView,
                      public DocLib::DocContainer,
+                     public CameraMan::CameraView,
+                     public DockWidgetMan::DockView,
+                     public SpeechMan::SpeechView,
+                     public SpellMan::SpellView,
+                     public FindMan::FindView,
+                     public IdeaStatusMan::IdeaStatusView,
+                     public OpMan::OpStackUIContainer,
+                     public RealCameraMan::RealCameraView,
+                     public LayerMan::LayerViewSlave,
                      public ViewMan::ManagedFocusView
 {
     Q_OBJECT
@@ -62,6 +83,9 @@ public:
     IdeaEditor *editorFor(const QUuid &id) const;
     IdeaEditor *firstEditor() const;
     IdeaEditor *lastEditor() const;
+    // The first or last editor in creation order whose idea is selected.
+    IdeaEditor *firstSelectedEditor() const;
+    IdeaEditor *lastSelectedEditor() const;
     IdeaEditor *nextEditor(IdeaEditor *editor) const;
     IdeaEditor *previousEditor(IdeaEditor *editor) const;
     QScrollArea *editorScrollArea() const;
@@ -79,6 +103,60 @@ public:
     // DocContainer
     void refreshDoc() override;
     void docChanged(DocLib::Doc *oldDoc, DocLib::Doc *newDoc) override;
+
+    // EditView: the text commands go to the parts of the idea editors; the view only switches the
+    // paragraph marks of the whole text.
+    bool canShowParagraphStructure() override { return true; }
+    void setShowParagraphStructure(bool on) override;
+    bool showParagraphStructure() override;
+
+    // CameraView: every editor's text one step larger or smaller.
+    bool canZoom() override { return true; }
+    void zoomIn() override;
+    void zoomOut() override;
+
+    // DockView
+    QList<int> toolBarKeys() override;
+
+    // SpellView and SpeechView walk every title and body; a position is "index,t" or "index,b", the
+    // index into editors().
+    std::pair<QVariant, SpellCheckerLib::SpellCheckChunk *> nextChunk(const QVariant &position) override;
+    QVariant startJob() override;
+    void finishJob(bool keep) override;
+    bool canCheckSpelling() override;
+    QPair<QVariant, QObject *> next(const QVariant &position) override;
+    QVariant start() override;
+    void finish(bool keep) override;
+    bool hasSpeechSelection() const override;
+
+    // FindView: over the idea editors in document order (FindMan::FindHow bits).
+    QString selectedText() override { return QString(); }
+    bool canFind() override;
+    bool findsOnItsOwn() override { return false; }
+    bool canFindForward() override { return true; }
+    bool canFindBackward() override { return true; }
+    int find(const QString &what, int how) override;
+    void clearFind() override;
+
+    // IdeaStatusView: the selected ideas, one undo step each.
+    int currentStatus() override;
+    bool canSetStatus() override;
+    void setIdeaStatus(int status) override;
+    Document::IdeaMapStyle *statusMarkerSource() override;
+
+    // OpStackContainer: the document's stack.
+    VeltoUtil::OperationStack *opStack() override;
+    void connectStack() override { }
+    void checkConsistency(bool force) override;
+    void clearStack() override;
+
+    // RealCameraView: the photo goes into the first selected idea's body by way of its editor.
+    bool canAddImage() override { return true; }
+    void addImage(const QImage &image) override;
+
+    // LayerViewSlave
+    int currentLayer() override { return m_layer; }
+    void setCurrentLayer(int layer) override;
 
     // PresentationView: only the selected ideas' frames show while presenting.
     bool hasPresentationContent() override { return true; }
@@ -130,8 +208,21 @@ private:
     void deleteAllEditors();
     void ensureSelectionVisible();
     Document::IdeaNode *ideaById(const QUuid &id) const;
+    QList<Document::IdeaNode *> selectedIdeas() const;
+    void selectOnly(const QUuid &id);
+    // One step of the spelling and speech walks: the editor and part at `position`, selected and in
+    // view, and the position after it. A null edit ends the walk.
+    QTextEdit *walkStep(const QVariant &position, QVariant *nextPosition);
+    // Remembers where a walk starts and answers its first position.
+    QVariant walkStart(QUuid *startIdea, bool *startInTitle) const;
+    // Puts the selection and the focus back where a walk started.
+    void walkDone(const QUuid &startIdea, bool startInTitle);
 
     QPixmap m_icon;
+    QUuid m_spellStartIdea;
+    bool m_spellStartInTitle = true;
+    QUuid m_speechStartIdea;
+    bool m_speechStartInTitle = true;
     int m_layer = 0;
     // Every editor in creation order; a deleted editor leaves a hole that the next new editor takes.
     QVector<IdeaEditor *> m_editors;
