@@ -227,7 +227,8 @@ QPixmap TextEditImpl::viewPixmap()
 
 void TextEditImpl::refreshDoc()
 {
-    attachDocument(nullptr, doc());
+    // Rebuilding the editors here would drop what is typed but not yet written to the ideas.
+    finishEditing();
 }
 
 void TextEditImpl::docChanged(DocLib::Doc *oldDoc, DocLib::Doc *newDoc)
