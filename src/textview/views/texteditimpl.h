@@ -159,7 +159,7 @@ public:
     void setCurrentLayer(int layer) override;
 
     // PresentationView: only the selected ideas' frames show while presenting.
-    bool hasPresentationContent() override { return true; }
+    bool hasPresentationContent() override { return !m_editors.isEmpty(); }
     bool setPresentationStyle(Document::PresentationStyle *style) override { return style; }
     bool startPresentation() override;
     bool stopPresentation() override;
