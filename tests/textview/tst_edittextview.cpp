@@ -583,6 +583,17 @@ void TestEditTextView::partsServeTheEditCommands()
         QVERIFY(probe.charFormat().background().color() != QColor(Qt::yellow));
     }
 
+    // Photos and phrases go into text bodies only; the title's dictionary inserts plain text.
+    QVERIFY(text->canAddImage());
+    QVERIFY(!table->canAddImage());
+    QVERIFY(text->canInsertPhrase());
+    QVERIFY(!table->canInsertPhrase());
+    auto *otherTitle = opened.view->editorFor(other->id())->titleEditor();
+    otherTitle->textEdit()->selectAll();
+    QCOMPARE(otherTitle->selectedText(), QString("Other"));
+    QVERIFY(otherTitle->insertWord("Another"));
+    QCOMPARE(otherTitle->textEdit()->toPlainText(), QString("Another"));
+
     // Undo and Redo of every part act on the document's stack.
     auto *title = opened.view->editorFor(notes->id())->titleEditor();
     QCOMPARE(title->opStack(), opened.document->opStack());
