@@ -488,6 +488,15 @@ void TestEditTextView::bodyWidgetFollowsTheKindAndFeatures()
         editor->bodyEditor()->editSelectAll();
         QVERIFY(!editor->bodyEditor()->hasSelection());
     }
+
+    // A converted idea keeps only the widget of its new kind.
+    idea->convert_p(kind == 128 ? 1 : 128);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const int widgets
+        = editor->bodyEditor()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).size();
+    QCOMPARE(widgets, 1);
+    QVERIFY(editor->bodyEditor()->bodyWidget());
+    QVERIFY(QString(editor->bodyEditor()->bodyWidget()->metaObject()->className()) != widget);
 }
 
 void TestEditTextView::aTitleEditReordersLoneIdeas()
