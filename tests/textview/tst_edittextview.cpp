@@ -30,6 +30,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 using Velto::Document::DocumentObj;
@@ -64,6 +66,7 @@ private slots:
     void findWalksTitlesAndBodiesInOrder();
     void partsServeTheEditCommands();
     void viewServesTheWindowsManagers();
+    void bodiesAreMadeNearTheVisiblePart();
 
 private:
     struct Opened
@@ -492,6 +495,7 @@ void TestEditTextView::bodyWidgetFollowsTheKindAndFeatures()
     // A converted idea keeps only the widget of its new kind.
     idea->convert_p(kind == 128 ? 1 : 128);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(editor->bodyEditor()->bodyWidget());
     const int widgets
         = editor->bodyEditor()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).size();
     QCOMPARE(widgets, 1);
@@ -560,8 +564,10 @@ void TestEditTextView::partsServeTheEditCommands()
     auto *text = opened.view->editorFor(notes->id())->bodyEditor();
     auto *otherText = opened.view->editorFor(other->id())->bodyEditor();
     auto *table = opened.view->editorFor(grid->id())->bodyEditor();
-    text->refresh();
-    otherText->refresh();
+    // A body makes its text widget when it comes near the visible part or is first asked for it.
+    text->ensureContent();
+    otherText->ensureContent();
+    QVERIFY(text->builtTextEdit() && otherText->builtTextEdit());
     QVERIFY(table->tableWidget());
 
     // Table commands reach only a table body.
@@ -659,6 +665,31 @@ void TestEditTextView::viewServesTheWindowsManagers()
 
     QCOMPARE(opened.view->toolBarKeys().first(), int(Velto::Global::Enums::ToolBarMenu));
     QCOMPARE(opened.view->toolBarKeys().last(), int(Velto::Global::Enums::ToolBarTable));
+}
+
+void TestEditTextView::bodiesAreMadeNearTheVisiblePart()
+{
+    QStringList titles;
+    for (int i = 0; i < 60; ++i)
+        titles << QString("i%1").arg(i, 3, 10, QChar('0'));
+    const Opened opened = open(titles);
+    QVERIFY(opened.view);
+    QCOMPARE(opened.view->orderedEditors().size(), titles.size());
+    IdeaEditor *first = opened.view->orderedEditors().first();
+    IdeaEditor *last = opened.view->orderedEditors().last();
+    QTRY_VERIFY(first->builtBodyTextEdit());
+    QVERIFY(!last->builtBodyTextEdit());
+    // Scrolled to the end, the last bodies are made; asked for, a body is made at once.
+    QScrollBar *bar = opened.view->editorScrollArea()->verticalScrollBar();
+    QTRY_VERIFY((bar->setValue(bar->maximum()), last->builtBodyTextEdit()));
+    IdeaEditor *middle = nullptr;
+    for (IdeaEditor *editor : opened.view->orderedEditors()) {
+        if (!editor->builtBodyTextEdit())
+            middle = editor;
+    }
+    QVERIFY(middle);
+    QVERIFY(middle->bodyTextEdit());
+    QVERIFY(middle->builtBodyTextEdit());
 }
 
 QTEST_MAIN(TestEditTextView)

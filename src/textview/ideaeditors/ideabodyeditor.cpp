@@ -74,12 +74,38 @@ IdeaBodyEditor::~IdeaBodyEditor() = default;
 
 QTextEdit *IdeaBodyEditor::textEdit() const
 {
+    return textWidget();
+}
+
+QTextEdit *IdeaBodyEditor::builtTextEdit() const
+{
     return m_textWidget.data();
 }
 
 DocUI::IdeaTextEditWidget *IdeaBodyEditor::textWidget() const
 {
+    // Asking for the text is a reason to make it.
+    if (m_textPending)
+        const_cast<IdeaBodyEditor *>(this)->ensureContent();
     return m_textWidget.data();
+}
+
+bool IdeaBodyEditor::hasTextBody() const
+{
+    return m_textWidget || m_textPending;
+}
+
+void IdeaBodyEditor::ensureContent()
+{
+    if (!m_textPending || !idea())
+        return;
+    m_textPending = false;
+    buildTextWidget(m_pendingReadOnly);
+    auto *box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    box->addWidget(m_textWidget);
+    m_textWidget->show();
 }
 
 DocUI::IdeaTableEditWidget *IdeaBodyEditor::tableWidget() const
@@ -89,6 +115,8 @@ DocUI::IdeaTableEditWidget *IdeaBodyEditor::tableWidget() const
 
 QWidget *IdeaBodyEditor::bodyWidget() const
 {
+    if (m_textPending)
+        const_cast<IdeaBodyEditor *>(this)->ensureContent();
     const QList<QWidget *> widgets { m_textWidget.data(), m_tableWidget.data(), m_hyperlinkWidget.data(),
         m_referenceWidget.data(), m_bibliographyView.data(), m_tocView.data(), m_imageWidget.data(),
         m_loiView.data(), m_lotView.data() };
@@ -131,6 +159,7 @@ void IdeaBodyEditor::clearBody()
         }
     }
     delete layout();
+    m_textPending = false;
 }
 
 void IdeaBodyEditor::handleIdeaNodeTypeConverted()
@@ -146,7 +175,7 @@ void IdeaBodyEditor::handleIdeaNodeTypeConverted()
 
     switch (type) {
     case IdeaNode::TextIdea:
-        buildTextWidget(false);
+        deferTextWidget(false);
         break;
     case IdeaNode::TocIdea:
         if (featureOn(tocViewFeature)) {
@@ -154,7 +183,7 @@ void IdeaBodyEditor::handleIdeaNodeTypeConverted()
             connect(m_tocView, &DocUI::IdeaListView::anchorClicked, this,
                 qOverload<const QUuid &>(&IdeaBodyEditor::anchorClicked));
         } else {
-            buildTextWidget(true);
+            deferTextWidget(true);
         }
         break;
     case IdeaNode::BibliographyIdea:
@@ -165,14 +194,14 @@ void IdeaBodyEditor::handleIdeaNodeTypeConverted()
             connect(m_bibliographyView, &DocUI::IdeaListView::anchorDoubleClicked, this,
                 &IdeaBodyEditor::anchorDoubleClicked);
         } else {
-            buildTextWidget(true);
+            deferTextWidget(true);
         }
         break;
     case IdeaNode::TableIdea:
         if (featureOn(tableViewFeature))
             buildTableWidget();
         else
-            buildTextWidget(true);
+            deferTextWidget(true);
         break;
     case IdeaNode::ListOfImagesIdea:
         if (featureOn(loiViewFeature)) {
@@ -182,7 +211,7 @@ void IdeaBodyEditor::handleIdeaNodeTypeConverted()
             connect(m_loiView, &DocUI::IdeaListView::anchorDoubleClicked, this,
                 &IdeaBodyEditor::anchorDoubleClicked);
         } else {
-            buildTextWidget(true);
+            deferTextWidget(true);
         }
         break;
     case IdeaNode::ListOfTablesIdea:
@@ -193,7 +222,7 @@ void IdeaBodyEditor::handleIdeaNodeTypeConverted()
             connect(m_lotView, &DocUI::IdeaListView::anchorDoubleClicked, this,
                 &IdeaBodyEditor::anchorDoubleClicked);
         } else {
-            buildTextWidget(true);
+            deferTextWidget(true);
         }
         break;
     case IdeaNode::HyperlinkIdea:
@@ -210,13 +239,19 @@ void IdeaBodyEditor::handleIdeaNodeTypeConverted()
         break;
     }
 
-    if (QWidget *widget = bodyWidget()) {
+    if (QWidget *widget = m_textPending ? nullptr : bodyWidget()) {
         auto *box = new QVBoxLayout(this);
         box->setContentsMargins(0, 0, 0, 0);
         box->setSpacing(0);
         box->addWidget(widget);
         widget->show();
     }
+}
+
+void IdeaBodyEditor::deferTextWidget(bool readOnly)
+{
+    m_textPending = true;
+    m_pendingReadOnly = readOnly;
 }
 
 void IdeaBodyEditor::buildTextWidget(bool readOnly)
@@ -300,6 +335,7 @@ void IdeaBodyEditor::handleOnDeactivated()
 
 void IdeaBodyEditor::handleIdeaNodeEditBodyTextAction(const QUuid &, int)
 {
+    ensureContent();
     if (!isText())
         return;
     m_textWidget->moveCursor(QTextCursor::End);

@@ -46,7 +46,15 @@ public:
         const QUuid &ideaId, int layer);
     ~IdeaBodyEditor() override;
 
+    // The text widget of a text body is made when first asked for (and by ensureContent()), so that a
+    // long document opens without laying out every body's text at once.
     QTextEdit *textEdit() const override;
+    // The text widget as far as it is made; never makes it.
+    QTextEdit *builtTextEdit() const;
+    // Whether the body is or will be a text widget.
+    bool hasTextBody() const;
+    // Makes the body's widget when it is still waiting.
+    void ensureContent();
     bool isShown() const override;
     void setLayer(int layer) override;
     // The widget the body was built with; null for a kind without one.
@@ -158,7 +166,7 @@ signals:
 public slots:
     void setSafe() override { }
     void refresh() override;
-    void showActualContent() override { }
+    void showActualContent() override { ensureContent(); }
     void editCopy() override;
     void editPaste() override;
     void editCut() override;
@@ -180,6 +188,7 @@ private:
     // Runs a command of the table editor of a table body; nothing for any other body.
     template <typename Command> void onTable(Command command);
     template <typename Query> bool askTable(Query query);
+    void deferTextWidget(bool readOnly);
     void buildTextWidget(bool readOnly);
     void buildTableWidget();
     void clearBody();
@@ -189,6 +198,8 @@ private:
     QPointer<DocUI::IdeaTextEditWidget> m_textWidget;
     QPointer<DocUI::IdeaTableEditWidget> m_tableWidget;
     int m_builtType = -1;
+    bool m_textPending = false;
+    bool m_pendingReadOnly = false;
     QPointer<DocUI::HyperlinkIdeaEdit> m_hyperlinkWidget;
     QPointer<DocUI::IdeaBibRefEdit> m_referenceWidget;
     QPointer<DocUI::IdeaBibView> m_bibliographyView;

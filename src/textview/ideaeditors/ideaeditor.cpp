@@ -94,6 +94,11 @@ QTextEdit *IdeaEditor::bodyTextEdit() const
     return m_bodyEditor ? m_bodyEditor->textEdit() : nullptr;
 }
 
+QTextEdit *IdeaEditor::builtBodyTextEdit() const
+{
+    return m_bodyEditor ? m_bodyEditor->builtTextEdit() : nullptr;
+}
+
 void IdeaEditor::setLayer(int newLayer)
 {
     // The idea editor keeps its own layer; the parts show the new one.
@@ -209,13 +214,13 @@ void IdeaEditor::emitPartEnsureVisible(QWidget *part, const QRect &rect)
 
 bool IdeaEditor::canFind() const
 {
-    return titleTextEdit() || bodyTextEdit();
+    return titleTextEdit() || (m_bodyEditor && m_bodyEditor->hasTextBody());
 }
 
 void IdeaEditor::clearFindHighlights()
 {
     UIUtil::clearFindHighlights(titleTextEdit());
-    UIUtil::clearFindHighlights(bodyTextEdit());
+    UIUtil::clearFindHighlights(builtBodyTextEdit());
 }
 
 bool IdeaEditor::findIn(QTextEdit *edit, const QString &text, int flags)

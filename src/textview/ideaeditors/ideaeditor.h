@@ -25,7 +25,10 @@ public:
     IdeaTitleEditor *titleEditor() const;
     IdeaBodyEditor *bodyEditor() const;
     QTextEdit *titleTextEdit() const;
+    // Makes the body's text widget when it still waits to be made.
     QTextEdit *bodyTextEdit() const;
+    // The body's text widget as far as it is made.
+    QTextEdit *builtBodyTextEdit() const;
 
     void setLayer(int layer) override;
     // From the bottom: the body's last line; otherwise the title's first line.

@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QSwipeGesture>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -105,6 +106,17 @@ TextEditImpl::TextEditImpl(QWidget *parent, const char *name, Qt::WindowFlags fl
     m_splitter->setChildrenCollapsible(false);
     m_splitter->setHandleWidth(1);
     m_scrollArea->setWidget(m_splitter);
+
+    // Bodies are made as they come near the visible part; once per turn of the event loop, after
+    // the layout has placed what the last round made.
+    m_contentTimer = new QTimer(this);
+    m_contentTimer->setSingleShot(true);
+    m_contentTimer->setInterval(0);
+    connect(m_contentTimer, &QTimer::timeout, this, &TextEditImpl::makeContentNearViewport);
+    connect(
+        m_scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this, &TextEditImpl::scheduleContent);
+    connect(
+        m_scrollArea->verticalScrollBar(), &QScrollBar::rangeChanged, this, &TextEditImpl::scheduleContent);
 
     grabGesture(Qt::PinchGesture);
     grabGesture(Qt::PanGesture);
@@ -340,7 +352,48 @@ bool TextEditImpl::rebuild()
         editor->refresh();
     updateGeometry();
     m_appliedOrder = m_orderedEditors;
+    scheduleContent();
     return true;
+}
+
+void TextEditImpl::scheduleContent()
+{
+    if (m_contentTimer && !m_contentTimer->isActive())
+        m_contentTimer->start();
+}
+
+void TextEditImpl::makeContentNearViewport()
+{
+    if (!isVisible())
+        return;
+    const int top = m_scrollArea->verticalScrollBar()->value();
+    const int height = qMax(1, m_scrollArea->viewport()->height());
+    bool made = false;
+    for (IdeaEditor *editor : qAsConst(m_editors)) {
+        IdeaBodyEditor *body = editor && editor->isVisible() ? editor->bodyEditor() : nullptr;
+        if (!body || body->builtTextEdit() || !body->hasTextBody())
+            continue;
+        const QRect place = editor->geometry();
+        if (place.bottom() >= top - height && place.top() <= top + 2 * height) {
+            body->ensureContent();
+            made = true;
+        }
+    }
+    // What was made pushes the editors below it down: look again once the layout has settled.
+    if (made)
+        scheduleContent();
+}
+
+void TextEditImpl::showEvent(QShowEvent *event)
+{
+    DocWindowMan::DocViewFrame::showEvent(event);
+    scheduleContent();
+}
+
+void TextEditImpl::resizeEvent(QResizeEvent *event)
+{
+    DocWindowMan::DocViewFrame::resizeEvent(event);
+    scheduleContent();
 }
 
 void TextEditImpl::refresh(bool visible)
@@ -351,7 +404,7 @@ void TextEditImpl::refresh(bool visible)
             continue;
         editor->refresh();
         if (visible) {
-            if (auto *body = qobject_cast<TextEditUI::TextEdit *>(editor->bodyTextEdit()))
+            if (auto *body = qobject_cast<TextEditUI::TextEdit *>(editor->builtBodyTextEdit()))
                 body->fitHeightToText();
         }
     }
@@ -540,7 +593,8 @@ void TextEditImpl::onDocViewFrameActivated()
 {
     DocWindowMan::DocViewFrame::onDocViewFrameActivated();
     for (IdeaEditor *editor : qAsConst(m_editors)) {
-        if (auto *body = editor ? qobject_cast<TextEditUI::TextEdit *>(editor->bodyTextEdit()) : nullptr) {
+        if (auto *body
+            = editor ? qobject_cast<TextEditUI::TextEdit *>(editor->builtBodyTextEdit()) : nullptr) {
             body->setAutoFitHeight(true);
             body->fitHeightToText();
         }
@@ -551,7 +605,7 @@ void TextEditImpl::onDocViewFrameDeactivated()
 {
     DocWindowMan::DocViewFrame::onDocViewFrameDeactivated();
     for (IdeaEditor *editor : qAsConst(m_editors)) {
-        if (auto *body = editor ? qobject_cast<TextEditUI::TextEdit *>(editor->bodyTextEdit()) : nullptr)
+        if (auto *body = editor ? qobject_cast<TextEditUI::TextEdit *>(editor->builtBodyTextEdit()) : nullptr)
             body->setAutoFitHeight(false);
     }
 }

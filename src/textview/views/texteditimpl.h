@@ -22,6 +22,7 @@
 #include <QVector>
 
 class QScrollArea;
+class QTimer;
 class QTextEdit;
 
 namespace Velto::Document {
@@ -195,11 +196,15 @@ private slots:
     void ensureVisible(const QUuid &id);
     void handleEnsureVisible(const QUuid &id, const QRect &rect);
     void handleResetAllTextBackgroundColor();
+    // Makes the bodies of the editors within a screen of the visible part of the view.
+    void makeContentNearViewport();
 
 protected:
     void onDocViewFrameActivated() override;
     void onDocViewFrameDeactivated() override;
     void wheelEvent(QWheelEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool event(QEvent *event) override;
 
 private:
@@ -207,6 +212,7 @@ private:
     IdeaEditor *createEditor(const QUuid &id);
     void deleteAllEditors();
     void ensureSelectionVisible();
+    void scheduleContent();
     Document::IdeaNode *ideaById(const QUuid &id) const;
     QList<Document::IdeaNode *> selectedIdeas() const;
     void selectOnly(const QUuid &id);
@@ -232,6 +238,7 @@ private:
     UIUtil::GrowingSplitter *m_splitter = nullptr;
     TextEditScrollArea *m_scrollArea = nullptr;
     UIUtil::SmoothScrollAreaAnimation *m_scrollAnimation = nullptr;
+    QTimer *m_contentTimer = nullptr;
     QPointer<Document::Node> m_documentNode;
     QPointer<QObject> m_document;
 };
