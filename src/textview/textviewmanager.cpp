@@ -5,12 +5,21 @@
 #include "app/docwindows/docwindowmanager.h"
 #include "docman/filemenu/documentmanager.h"
 #include "document/core/documentobj.h"
+#include "foundation/features/featuremanager.h"
 #include "textview/textview.h"
 #include "textview/textviewimpl.h"
+#include "textview/views/texteditimpl.h"
 
 #include <QMetaMethod>
 
 namespace Velto::TView {
+
+namespace {
+
+// Ideas are edited in place in the text view.
+constexpr int editTextViewFeature = 144;
+
+} // namespace
 
 TextViewManager::TextViewManager(int managerId, VeltoBase::Container *container)
     : VeltoBase::Manager(managerId, container)
@@ -52,6 +61,8 @@ void TextViewManager::announce()
 DocWindowMan::DocViewFrame *TextViewManager::createDocViewFrame(QWidget *parent, const char *name,
     Qt::WindowFlags flags, VeltoBase::Container *container, Document::DocumentObj *document)
 {
+    if (FeatureMan::FeatureManager::isFeatureEnabled(editTextViewFeature))
+        return new TextEditImpl(parent, name, flags, container, document);
     return new TextViewImpl(parent, name, flags, container, document);
 }
 

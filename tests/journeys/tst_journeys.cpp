@@ -24,6 +24,7 @@
 #include "document/styles/imagestyle.h"
 #include "document/styles/tablestyle.h"
 #include "document/styles/testcoachstyle.h"
+#include "document/styles/textviewstyle.h"
 #include "document/styles/webexportstyle.h"
 #include "editors/images/ideaimageedit.h"
 #include "editors/links/hyperlinkideaedit.h"
@@ -66,6 +67,9 @@
 #include "textedit/texteditmainwidget.h"
 #include "textedit/texteditrc.h"
 #include "textedit/texteditsettingscontainer.h"
+#include "textview/ideaeditors/ideabodyeditor.h"
+#include "textview/ideaeditors/ideaeditor.h"
+#include "textview/views/texteditimpl.h"
 #include "tools/clipart/cliparticonview.h"
 #include "tools/clipart/clipartviewoptionssettingscontainer.h"
 #include "tools/clipart/clipartviewwidget.h"
@@ -397,6 +401,7 @@ private slots:
     void addReferenceStandsInTheEditMenuAndWaitsForAText();
     void zoomFromTheViewMenuAndTheZoomBox();
     void rightClickOnAnIdeaSetsItsStatusAndLock();
+    void textViewEditsTheIdeasBesideTheMap();
 };
 
 void TestJourneys::ideasLinksUndoSaveAndReopen()
@@ -3217,4 +3222,67 @@ void TestJourneys::rightClickOnAnIdeaSetsItsStatusAndLock()
     JOURNEY(chooseMenu(window, { "Idea", "Unlock" }));
     QCOMPARE(undoSteps(window).last(), QString("unlock items"));
     QVERIFY(!draft->isLocked());
+}
+
+void TestJourneys::textViewEditsTheIdeasBesideTheMap()
+{
+    Program program;
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    QVERIFY(firstIdeaWaitsForItsTitle(window));
+    QVERIFY(titleNewIdea(window, "Harbour"));
+    JOURNEY(chooseMenu(window, { "View", "Show", "Map|Text" }));
+    auto *view = window->findChild<Velto::TView::TextEditImpl *>();
+    QVERIFY(view);
+    QVERIFY(QTest::qWaitFor([&] { return view->isVisible(); }, waitMs));
+    Velto::Document::IdeaNode *harbour = nullptr;
+    for (Velto::Document::Node *child : document(window)->documentNode()->childNodes()) {
+        if (auto *idea = Velto::Document::IdeaNode::toIdeaNode(child); idea && idea->title() == "Harbour")
+            harbour = idea;
+    }
+    QVERIFY(harbour);
+    Velto::TView::IdeaEditor *editor = view->editorFor(harbour->id());
+    QVERIFY(editor && editor->titleTextEdit() && editor->bodyTextEdit());
+    QTextEdit *title = editor->titleTextEdit();
+    QCOMPARE(title->toPlainText(), QString("Harbour"));
+
+    // A click into the title selects the idea on the map; typing there stays in the title until
+    // Return hands the keyboard to the body, which commits the title as one step.
+    document(window)->documentNode()->clearSelection();
+    QTest::mouseClick(title->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    QVERIFY(QTest::qWaitFor([&] { return title->hasFocus(); }, waitMs));
+    QVERIFY(harbour->isSelected());
+    title->moveCursor(QTextCursor::End);
+    JOURNEY(typeText(" Town"));
+    QCOMPARE(harbour->title(), QString("Harbour"));
+    JOURNEY(pressKey(Qt::Key_Return));
+    QVERIFY(QTest::qWaitFor([&] { return editor->bodyTextEdit()->hasFocus(); }, waitMs));
+    QCOMPARE(title->toPlainText(), QString("Harbour Town"));
+    QCOMPARE(harbour->title(), QString("Harbour Town"));
+
+    // Typed into the body, the text is the idea's.
+    JOURNEY(typeText("Boats"));
+    QVERIFY(QTest::qWaitFor([&] { return harbour->plainText().contains("Boats"); }, waitMs));
+
+    // Bold on a title makes its level's heading bold, not the title's text.
+    Velto::Document::TextViewStyle *style = document(window)->documentSettings()->textViewStyle();
+    QFont heading = style->textViewHeadingFont(0);
+    heading.setWeight(50);
+    style->setTextViewHeadingFont(0, heading);
+    QVERIFY(!title->font().bold());
+    QTest::mouseClick(title->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    QVERIFY(QTest::qWaitFor([&] { return title->hasFocus(); }, waitMs));
+    const auto [fontBar, bold] = toolBarAction(window, QStringLiteral("&Bold"));
+    QVERIFY(fontBar && bold);
+    QVERIFY(QTest::qWaitFor([&] { return bold->isEnabled() && !bold->isChecked(); }, waitMs));
+    QTest::mouseClick(fontBar->widgetForAction(bold), Qt::LeftButton);
+    QCOMPARE(style->textViewHeadingFont(0).weight(), 75);
+    QVERIFY(title->font().bold());
+
+    // Edit > Undo takes back what was typed, down to the committed title.
+    while (harbour->title() != "Harbour" && menuEnabled(window, { "Edit", "Undo" }))
+        JOURNEY(chooseMenu(window, { "Edit", "Undo" }));
+    QCOMPARE(harbour->title(), QString("Harbour"));
+    QVERIFY(QTest::qWaitFor([&] { return title->toPlainText() == "Harbour"; }, waitMs));
 }

@@ -65,7 +65,12 @@ private:
 
 void TestTextView::initTestCase()
 {
-    Velto::FeatureMan::FeatureManager::create(Velto::FeatureMan::FeatureManager::VeltoTutorSet);
+    using Velto::FeatureMan::FeatureManager;
+    FeatureManager::create(FeatureManager::VeltoTutorSet);
+    // Without in-place editing the window's text frame is the read-only view.
+    Velto::FeatureMan::Features features = FeatureManager::featureSetFeatures(FeatureManager::VeltoTutorSet);
+    features.setFeature(144, false);
+    FeatureManager::overrideFeatures(features);
     Velto::OptionsUI::registerVariableDefs();
     Velto::VeltoBase::ContainerFactory::install(&m_factory);
 }

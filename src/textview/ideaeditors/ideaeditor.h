@@ -1,0 +1,81 @@
+#pragma once
+
+#include "textview/ideaeditors/ideaeditorwidget.h"
+
+namespace Velto::TView {
+
+class IdeaBodyEditor;
+class IdeaHeadingIdView;
+class IdeaTitleEditor;
+
+// The editor of one idea in the editable text view: heading number and title side by side above the
+// body. It hands the keyboard from part to part (Return and Down leave the title for the body, Up at
+// the body's top goes back) and asks the view for the neighbouring idea editors at its ends. The focus
+// anywhere inside selects the idea, so the map follows the text.
+class IdeaEditor : public IdeaEditorWidget
+{
+    Q_OBJECT
+
+public:
+    IdeaEditor(QWidget *parent, QObject *container, QObject *docContainer, Document::Node *rootNode,
+        const QUuid &ideaId, int layer);
+    ~IdeaEditor() override;
+
+    IdeaHeadingIdView *headingIdView() const;
+    IdeaTitleEditor *titleEditor() const;
+    IdeaBodyEditor *bodyEditor() const;
+    QTextEdit *titleTextEdit() const;
+    // Makes the body's text widget when it still waits to be made.
+    QTextEdit *bodyTextEdit() const;
+    // The body's text widget as far as it is made.
+    QTextEdit *builtBodyTextEdit() const;
+
+    void setLayer(int layer) override;
+    // From the bottom: the body's last line; otherwise the title's first line.
+    void focusAt(int column, bool fromBottom) override;
+    bool isShown() const override;
+    void zoomIn(int steps) override;
+    void zoomOut(int steps) override;
+    void resetBodyTextBackgroundColor();
+
+    // Find over the title and then the body (FindMan::FindHow bits). Highlight-all answers the number
+    // of matches; otherwise 1 when a match became the selection of one part, 0 to go on with the next
+    // idea editor. A search starts fresh from the title whenever neither part holds a selection.
+    bool canFind() const;
+    int find(const QString &text, int flags);
+    void clearFindHighlights();
+
+signals:
+    void anchorClicked(const QString &href);
+    void anchorClicked(const QUuid &id);
+    void anchorDoubleClicked(const QUuid &id);
+    void nextIdeaEditor(const QUuid &id, int column);
+    void previousIdeaEditor(const QUuid &id, int column);
+    void ensureVisible(const QUuid &id, const QRect &rect);
+    void selectionChanged(bool hasSelection);
+    void resetAllTextBackgroundColor();
+
+public slots:
+    void refresh() override;
+    void setSafe() override;
+    void handleOnActivated() override;
+
+private slots:
+    void focusOnBodyEdit();
+    void focusOnBodyEdit(int column);
+    void focusOnTitleEdit(int column);
+    void emitNextIdeaEditor(int column);
+    void emitPreviousIdeaEditor(int column);
+
+private:
+    // A part's rectangle in the idea editor's coordinates.
+    void emitPartEnsureVisible(QWidget *part, const QRect &rect);
+    // Selects the next or previous match from the edit's cursor and shows it; false when none.
+    bool findIn(QTextEdit *edit, const QString &text, int flags);
+
+    QPointer<IdeaHeadingIdView> m_headingIdView;
+    QPointer<IdeaTitleEditor> m_titleEditor;
+    QPointer<IdeaBodyEditor> m_bodyEditor;
+};
+
+} // namespace Velto::TView

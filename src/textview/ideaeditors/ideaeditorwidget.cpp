@@ -1,0 +1,299 @@
+#include "textview/ideaeditors/ideaeditorwidget.h"
+
+#include "app/widgetset/texteditcolors.h"
+#include "document/core/documentobj.h"
+#include "document/core/node.h"
+#include "document/ideas/ideanode.h"
+#include "document/styles/documentsettings.h"
+#include "document/styles/textviewstyle.h"
+#include "foundation/features/featuremanager.h"
+#include "foundation/text/valuetext.h"
+#include "textedit/textedit.h"
+#include "widgets/focus/widgetactivationswitcher.h"
+
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QtGlobal>
+
+namespace Velto::TView {
+
+namespace {
+
+constexpr int subWindowEditingFeature = 139;
+constexpr int headingCount = 9;
+// Beyond the toolkit's own limit a frame would stop growing with its text anyway.
+constexpr int largestFrameHeight = 262144;
+
+} // namespace
+
+IdeaEditorWidget::IdeaEditorWidget(QWidget *parent, QObject *container, QObject *docContainer,
+    Document::Node *rootNode, const QUuid &ideaId, int layer)
+    : QFrame(parent)
+    , m_layer(layer)
+    , m_rootNode(rootNode)
+    , m_container(container)
+    , m_docContainer(docContainer)
+    , m_ideaId(ideaId)
+{
+    m_node = Document::IdeaNode::findIdeaNode(rootNode, ideaId);
+    if (!m_node) {
+        qWarning("failed to find id node %s", qPrintable(ideaId.toString()));
+        return;
+    }
+    setFrameStyle(0);
+    if (Document::TextViewStyle *style = textViewStyle(m_node))
+        m_backgroundColor = style->textViewBackgroundColor();
+    setObjectName(QStringLiteral("IdeaEditorWidgetMain"));
+    setStyleSheet(mainStyleSheet(false));
+    setMaximumHeight(largestFrameHeight);
+
+    new UIUtil::WidgetActivationSwitcher(
+        this, this, this, SLOT(handleOnActivated()), SLOT(handleOnDeactivated()), true);
+
+    Document::IdeaNode *idea = m_node;
+    const auto unique = Qt::UniqueConnection;
+    connect(idea, SIGNAL(titleChanged(QUuid, QString)), this, SLOT(handleNodeTitleChanged(QUuid, QString)),
+        unique);
+    connect(idea, SIGNAL(isSelectedChanged(QUuid, bool)), this,
+        SLOT(handleNodeIsSelectedChanged(QUuid, bool)), unique);
+    connect(idea, SIGNAL(visibilityChanged(QUuid, int, bool)), this,
+        SLOT(handleDrawableNodeVisibilityChanged(QUuid, int, bool)), unique);
+    connect(idea, SIGNAL(showInTextViewChanged(QUuid, int, bool)), this,
+        SLOT(handleDrawableNodeShowInTextViewChanged(QUuid, int, bool)), unique);
+    connect(idea, SIGNAL(tipChanged(QUuid, QString)), this,
+        SLOT(handleDrawableNodeTipChanged(QUuid, QString)), unique);
+    connect(idea, SIGNAL(textColorChanged(QUuid, QColor)), this,
+        SLOT(handleDrawableNodeTextColorChanged(QUuid, QColor)), unique);
+    connect(idea, SIGNAL(fillColorChanged(QUuid, QColor)), this,
+        SLOT(handleDrawableNodeFillColorChanged(QUuid, QColor)), unique);
+    connect(idea, SIGNAL(contentsChanged()), this, SLOT(handleIdeaNodeContentsChanged()), unique);
+    connect(idea, SIGNAL(typeConverted()), this, SLOT(handleIdeaNodeTypeConverted()), unique);
+    connect(idea, SIGNAL(priorityChanged(QUuid, int, int)), this,
+        SLOT(handleIdeaNodePriorityChanged(QUuid, int, int)), unique);
+    connect(idea, SIGNAL(levelChanged(QUuid, int, int)), this,
+        SLOT(handleIdeaNodeLevelChanged(QUuid, int, int)), unique);
+    connect(idea, SIGNAL(headingIdChanged(QUuid, int, QString)), this,
+        SLOT(handleIdeaNodeHeadingIdChanged(QUuid, int, QString)), unique);
+    connect(idea, SIGNAL(showTitleInTextViewChanged(QUuid, int, bool)), this,
+        SLOT(handleIdeaNodeShowTitleInTextViewChanged(QUuid, int, bool)), unique);
+    connect(idea, SIGNAL(editBodyTextActionSignal(QUuid, int)), this,
+        SLOT(handleIdeaNodeEditBodyTextAction(QUuid, int)), unique);
+
+    if (Document::TextViewStyle *style = textViewStyle(idea)) {
+        connect(style, SIGNAL(textViewBackgroundColorChanged(QColor)), this,
+            SLOT(handleTextViewBackgroundColorChanged(QColor)), unique);
+        connect(style, SIGNAL(textViewSelectionBackgroundColorChanged(QColor)), this,
+            SLOT(handleTextViewColorChanged(QColor)), unique);
+        connect(style, SIGNAL(textViewSelectionTextColorChanged(QColor)), this,
+            SLOT(handleTextViewColorChanged(QColor)), unique);
+    }
+    if (isSubWindowOnly(idea))
+        hide();
+}
+
+IdeaEditorWidget::~IdeaEditorWidget() = default;
+
+Document::IdeaNode *IdeaEditorWidget::idea() const
+{
+    return m_node.data();
+}
+
+Document::Node *IdeaEditorWidget::rootNode() const
+{
+    return m_rootNode.data();
+}
+
+Document::DocumentObj *IdeaEditorWidget::ideaDocument() const
+{
+    return m_node ? Document::DocumentObj::asDocumentObj(m_node->document()) : nullptr;
+}
+
+void IdeaEditorWidget::setLayer(int layer)
+{
+    if (layer == m_layer)
+        return;
+    m_layer = layer;
+    if (m_node)
+        setVisible(isShown());
+}
+
+void IdeaEditorWidget::focusAt(int column, bool lastLine)
+{
+    QTextEdit *edit = textEdit();
+    if (!edit)
+        return;
+    if (auto *rich = qobject_cast<TextEditUI::TextEdit *>(edit)) {
+        rich->focusAtColumn(column, lastLine);
+        return;
+    }
+    edit->setFocus(Qt::OtherFocusReason);
+}
+
+void IdeaEditorWidget::zoomIn(int steps)
+{
+    if (m_node && textEdit())
+        textEdit()->zoomIn(steps);
+}
+
+void IdeaEditorWidget::zoomOut(int steps)
+{
+    if (m_node && textEdit())
+        textEdit()->zoomOut(steps);
+}
+
+void IdeaEditorWidget::setPresenting(bool on)
+{
+    if (!m_node || on == m_presenting)
+        return;
+    m_presenting = on;
+    setVisible(on ? m_node->isSelected() : !isSubWindowOnly(m_node));
+}
+
+void IdeaEditorWidget::applyColors()
+{
+    QTextEdit *edit = textEdit();
+    Document::TextViewStyle *style = textViewStyle(m_node);
+    if (!edit || !style)
+        return;
+    QColor background = style->textViewBackgroundColor();
+    if (usesIdeaColors() && style->ideaTitlesUseColor()) {
+        if (style->ideaTitlesUseFillColor())
+            background = m_node->fillColor();
+        if (style->ideaTitlesUseTextColor()) {
+            QTextCharFormat format;
+            format.setForeground(m_node->textColor());
+            QTextCursor all(edit->document());
+            all.select(QTextCursor::Document);
+            all.mergeCharFormat(format);
+        }
+    }
+    UIUtil::setTextEditColors(
+        edit, background, style->textViewSelectionBackgroundColor(), style->textViewSelectionTextColor());
+}
+
+QString IdeaEditorWidget::mainStyleSheet(bool highlighted) const
+{
+    const QString color = UIUtil::htmlColorName(m_backgroundColor);
+    if (highlighted)
+        return QStringLiteral("QFrame#IdeaEditorWidgetMain { border-width: 1px; padding: 0px; border-style: "
+                              "solid; border-color: blue;background-color: %1}")
+            .arg(color);
+    return QStringLiteral(
+        "QFrame#IdeaEditorWidgetMain { border-width: 1px; padding: 0px; background-color: %1}")
+        .arg(color);
+}
+
+QString IdeaEditorWidget::normalStyleSheet(bool highlighted) const
+{
+    const QString color = UIUtil::htmlColorName(m_backgroundColor);
+    if (highlighted)
+        return QStringLiteral("QFrame#IdeaEditorWidgetNormal { border-width: 1px;padding: 0px; border-style: "
+                              "solid; border-color: blue; background-color: %1}")
+            .arg(color);
+    return QStringLiteral(
+        "QFrame#IdeaEditorWidgetNormal { border-width: 1px; padding: 0px; background-color: %1}")
+        .arg(color);
+}
+
+int IdeaEditorWidget::headingIndex(const Document::IdeaNode *idea, int layer)
+{
+    const int level = idea ? idea->level(layer) : 1;
+    return qBound(0, level - 1, headingCount - 1);
+}
+
+Document::TextViewStyle *IdeaEditorWidget::textViewStyle(const Document::IdeaNode *idea)
+{
+    Document::DocumentSettings *settings = idea ? idea->documentSettings() : nullptr;
+    return settings ? settings->textViewStyle() : nullptr;
+}
+
+bool IdeaEditorWidget::isSubWindowOnly(const Document::IdeaNode *idea)
+{
+    if (!idea)
+        return false;
+    const int kind = idea->subtype();
+    return (kind == Document::IdeaNode::HyperlinkIdea || kind == Document::IdeaNode::ReferenceIdea)
+        && FeatureMan::FeatureManager::isFeatureEnabled(subWindowEditingFeature);
+}
+
+QFont IdeaEditorWidget::titleFont(const Document::IdeaNode *idea, int layer)
+{
+    Document::TextViewStyle *style = textViewStyle(idea);
+    QFont font
+        = style ? style->textViewHeadingFont(headingIndex(idea, layer)) : QFont(QStringLiteral("Arial"));
+    // A damaged file may carry a size of 0; the editor still has to show the title.
+    if (font.pointSizeF() > 0 && font.pointSizeF() < 1)
+        font.setPointSizeF(1);
+    else if (font.pointSize() == 0)
+        font.setPointSize(1);
+    return font;
+}
+
+QColor IdeaEditorWidget::titleColor(const Document::IdeaNode *idea, int layer)
+{
+    Document::TextViewStyle *style = textViewStyle(idea);
+    return style ? style->textViewHeadingColor(headingIndex(idea, layer)) : QColor(Qt::black);
+}
+
+bool IdeaEditorWidget::paragraphStructureShown(const Document::IdeaNode *idea)
+{
+    Document::TextViewStyle *style = textViewStyle(idea);
+    return style && style->showParagraphStructure();
+}
+
+void IdeaEditorWidget::showParagraphStructureOf(const Document::IdeaNode *idea, bool on)
+{
+    if (Document::TextViewStyle *style = textViewStyle(idea))
+        style->setShowParagraphStructure(on);
+}
+
+void IdeaEditorWidget::handleOnActivated()
+{
+    setStyleSheet(normalStyleSheet(true));
+    emit stateChanged();
+}
+
+void IdeaEditorWidget::handleOnDeactivated()
+{
+    setStyleSheet(normalStyleSheet(false));
+    emit stateChanged();
+}
+
+void IdeaEditorWidget::handleNodeIsSelectedChanged(const QUuid &, bool selected)
+{
+    m_highlighted = selected;
+    setStyleSheet(mainStyleSheet(selected));
+    if (m_presenting)
+        setVisible(selected);
+}
+
+void IdeaEditorWidget::handleDrawableNodeVisibilityChanged(const QUuid &, int, bool)
+{
+    updateVisibilityFromFlags();
+}
+
+void IdeaEditorWidget::handleDrawableNodeShowInTextViewChanged(const QUuid &, int, bool)
+{
+    updateVisibilityFromFlags();
+}
+
+void IdeaEditorWidget::updateVisibilityFromFlags()
+{
+    if (m_node)
+        setVisible(m_node->showInTextView(m_layer) && m_node->isVisible(m_layer));
+}
+
+void IdeaEditorWidget::handleTextViewColorChanged(const QColor &)
+{
+    applyColors();
+}
+
+void IdeaEditorWidget::handleTextViewBackgroundColorChanged(const QColor &color)
+{
+    // The frame follows the style too, not only the text edits inside it.
+    m_backgroundColor = color;
+    setStyleSheet(mainStyleSheet(m_highlighted));
+    applyColors();
+}
+
+} // namespace Velto::TView

@@ -1,0 +1,163 @@
+#include "textview/ideaeditors/ideaheadingidview.h"
+
+#include "document/ideas/ideanode.h"
+#include "document/styles/documentsettings.h"
+#include "document/styles/textviewstyle.h"
+#include "document/styles/tocstyle.h"
+#include "textedit/textedit.h"
+#include "widgets/layout/texteditautoresizer.h"
+
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+namespace Velto::TView {
+
+IdeaHeadingIdView::IdeaHeadingIdView(QWidget *parent, QObject *container, QObject *docContainer,
+    Document::Node *rootNode, const QUuid &ideaId, int layer)
+    : IdeaEditorWidget(parent, container, docContainer, rootNode, ideaId, layer)
+    , EditMan::EditView(qobject_cast<VeltoBase::Container *>(container))
+    , ViewMan::ManagedFocusView(container)
+{
+    if (Document::TextViewStyle *style = textViewStyle(idea())) {
+        using Style = Document::TextViewStyle;
+        const auto slot = &IdeaHeadingIdView::refreshFromStyle;
+        connect(style, &Style::includeLabelNumbersInTextChanged, this, slot);
+        connect(style, &Style::includeIdeaTitlesInTextChanged, this, slot);
+        connect(style, &Style::ideaTitlesMaxLevelChanged, this, slot);
+        connect(style, &Style::labelNumbersMaxLevelChanged, this, slot);
+        connect(style, &Style::textViewHeadingFontChanged, this, slot);
+        connect(style, &Style::textViewHeadingColorChanged, this, slot);
+        connect(style, &Style::textViewHeadingStyleChanged, this, slot);
+        connect(style, &Style::ideaTitlesUseColorChanged, this, slot);
+        connect(style, &Style::ideaTitlesUseTextColorChanged, this, slot);
+        connect(style, &Style::ideaTitlesUseFillColorChanged, this, slot);
+    }
+
+    m_edit = new TextEditUI::TextEdit(this);
+    m_edit->setAcceptRichText(false);
+    m_edit->setReadOnly(true);
+    m_edit->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
+    m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_edit->setFrameStyle(QFrame::NoFrame);
+    m_edit->setLineWrapMode(QTextEdit::NoWrap);
+    connect(m_edit, &QTextEdit::selectionChanged, this, qOverload<>(&IdeaHeadingIdView::selectionChanged));
+    connect(m_edit, qOverload<bool>(&TextEditUI::TextEdit::selectionChanged), this,
+        qOverload<bool>(&IdeaHeadingIdView::selectionChanged));
+    applyColors();
+
+    new UIUtil::TextEditAutoResizer(m_edit, this, true, true, true, false, 2, 50);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_edit);
+
+    EditMan::EditView::trackFocus(this, this, true);
+    ViewMan::ManagedFocusView::trackFocus(this, this, 1);
+    refresh();
+}
+
+IdeaHeadingIdView::~IdeaHeadingIdView() = default;
+
+QTextEdit *IdeaHeadingIdView::textEdit() const
+{
+    return m_edit.data();
+}
+
+bool IdeaHeadingIdView::isShown() const
+{
+    const Document::IdeaNode *node = idea();
+    if (!node || !node->isVisible(layer()))
+        return false;
+    if (Document::DocumentSettings *settings = node->documentSettings()) {
+        if (const Document::TOCStyle *toc = settings->tocStyle();
+            toc && !toc->ideaTypeUsesLabel(node->subtype()))
+            return false;
+        if (const Document::TextViewStyle *text = settings->textViewStyle();
+            text && !text->includeLabelNumbersInText())
+            return false;
+    }
+    return !node->numberLabel(layer()).isEmpty() && node->showInTextView(layer())
+        && node->showTitleInTextView(layer());
+}
+
+void IdeaHeadingIdView::refresh()
+{
+    Document::IdeaNode *node = idea();
+    if (!m_edit || !node)
+        return;
+    if (!isShown()) {
+        hide();
+        return;
+    }
+    m_edit->setFont(titleFont(node, layer()));
+    m_edit->setTextColor(titleColor(node, layer()));
+    setToolTip(node->tip());
+    const QString label = node->numberLabel(layer());
+    if (m_edit->toPlainText() != label)
+        m_edit->setPlainText(label);
+    QTextCharFormat format;
+    format.setForeground(titleColor(node, layer()));
+    format.setFont(titleFont(node, layer()));
+    QTextCursor all(m_edit->document());
+    all.select(QTextCursor::Document);
+    all.mergeCharFormat(format);
+    applyColors();
+    show();
+}
+
+void IdeaHeadingIdView::handleOnActivated()
+{
+    IdeaEditorWidget::handleOnActivated();
+    if (m_edit && idea())
+        refresh();
+}
+
+void IdeaHeadingIdView::handleOnDeactivated()
+{
+    IdeaEditorWidget::handleOnDeactivated();
+    if (!idea() || !m_edit)
+        return;
+    QTextCursor cursor = m_edit->textCursor();
+    cursor.clearSelection();
+    m_edit->setTextCursor(cursor);
+}
+
+void IdeaHeadingIdView::handleIdeaNodeLevelChanged(const QUuid &, int changedLayer, int)
+{
+    if (changedLayer == layer() && idea())
+        refresh();
+}
+
+void IdeaHeadingIdView::handleIdeaNodePriorityChanged(const QUuid &, int changedLayer, int)
+{
+    if (changedLayer == layer() && idea())
+        refresh();
+}
+
+void IdeaHeadingIdView::focusInEvent(QFocusEvent *event)
+{
+    IdeaEditorWidget::focusInEvent(event);
+    if (m_edit)
+        m_edit->setFocus(Qt::OtherFocusReason);
+}
+
+void IdeaHeadingIdView::editCopy()
+{
+    if (m_edit)
+        m_edit->copy();
+}
+
+void IdeaHeadingIdView::editSelectAll()
+{
+    if (m_edit)
+        m_edit->selectAll();
+}
+
+bool IdeaHeadingIdView::hasSelection()
+{
+    return m_edit && m_edit->textCursor().hasSelection();
+}
+
+} // namespace Velto::TView

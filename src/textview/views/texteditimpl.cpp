@@ -1,0 +1,613 @@
+#include "textview/views/texteditimpl.h"
+
+#include "app/container/container.h"
+#include "document/core/documentobj.h"
+#include "document/core/layerednode.h"
+#include "document/core/rootnode.h"
+#include "document/ideas/ideanode.h"
+#include "document/ideas/ideanodeiterators.h"
+#include "document/links/linknode.h"
+#include "icons/pixmapdatabase.h"
+#include "richtext/openurl.h"
+#include "textedit/textedit.h"
+#include "textview/ideaeditors/ideabodyeditor.h"
+#include "textview/ideaeditors/ideaeditor.h"
+#include "textview/textviewimpl.h"
+#include "textview/views/texteditscrollarea.h"
+#include "widgets/animation/mousecursorhandle.h"
+#include "widgets/animation/smoothscrollareaanimation.h"
+#include "widgets/layout/growingsplitter.h"
+
+#include <QGestureEvent>
+#include <QScrollBar>
+#include <QSet>
+#include <QSwipeGesture>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace Velto::TView {
+
+namespace {
+
+using Document::IdeaNode;
+
+// Appends the idea and, depth first in neighbour order, the ideas below it; each idea once.
+void collectTree(IdeaNode *idea, int layer, QVector<QUuid> &order, QSet<QUuid> &seen)
+{
+    QVector<IdeaNode *> stack { idea };
+    // Depth first without recursion: a deep chain of ideas must not exhaust the stack.
+    while (!stack.isEmpty()) {
+        IdeaNode *current = stack.takeLast();
+        if (!current || seen.contains(current->id()) || !TextEditImpl::hasEditorHere(current))
+            continue;
+        seen.insert(current->id());
+        order.append(current->id());
+        QVector<IdeaNode *> neighbours;
+        for (Document::IdeaNodeNeighbourIterator it = current->neighbourIterator(layer); !it.atEnd();
+             it.next())
+            neighbours.append(it.current());
+        for (auto rit = neighbours.crbegin(); rit != neighbours.crend(); ++rit)
+            stack.append(*rit);
+    }
+}
+
+} // namespace
+
+TextEditImpl::TextEditImpl(QWidget *parent, const char *name, Qt::WindowFlags flags,
+    VeltoBase::Container *container, DocLib::Doc *doc)
+    : DocWindowMan::DocViewFrame(parent, name, flags, container, true)
+    , TextView(container)
+    , EditMan::EditView(container)
+    , DocLib::DocContainer(doc, DocLib::Doc::ViewFrame)
+    , CameraMan::CameraView(container)
+    , DockWidgetMan::DockView(container)
+    , SpeechMan::SpeechView(container)
+    , SpellMan::SpellView(container)
+    , FindMan::FindView(container)
+    , IdeaStatusMan::IdeaStatusView(container)
+    , OpMan::OpStackUIContainer(container)
+    , RealCameraMan::RealCameraView(container)
+    , ViewMan::ManagedFocusView(container)
+{
+    if (!name)
+        setObjectName(QStringLiteral("TextEditImpl"));
+    CameraMan::CameraView::trackFocus(this, this, true);
+    DockWidgetMan::DockView::trackFocus(this, this, 1);
+    SpellMan::SpellView::trackFocus(this, this, true);
+    SpeechMan::SpeechView::trackFocus(this, this, true);
+    TextView::trackFocus(this, this, true);
+    OpMan::OpStackUIContainer::registerFocusWidgets(this, this, true);
+    EditMan::EditView::trackFocus(this, this, true);
+    FindMan::FindView::trackFocus(this, this, true);
+    IdeaStatusMan::IdeaStatusView::trackFocus(this, this, true);
+    RealCameraMan::RealCameraView::trackFocus(this, this, true);
+    ViewMan::ManagedFocusView::trackFocus(this, this, 1);
+    if (IconDB::PixmapDatabase *pixmaps = IconDB::PixmapDatabaseImpl::Instance())
+        m_icon = pixmaps->pixmap(QStringLiteral("TextView"));
+
+    m_scrollArea = new TextEditScrollArea(this);
+    connect(m_scrollArea, &TextEditScrollArea::delta, this, &TextEditImpl::handleWheelDelta);
+    m_scrollAnimation = new UIUtil::SmoothScrollAreaAnimation(m_scrollArea, this);
+    connect(m_scrollArea, &TextEditScrollArea::scrollTo, m_scrollAnimation,
+        qOverload<int, int, bool>(&UIUtil::SmoothScrollAreaAnimation::scrollTo));
+    m_scrollArea->setWidgetResizable(true);
+    m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scrollArea);
+
+    m_splitter = new UIUtil::GrowingSplitter(Qt::Vertical, m_scrollArea);
+    m_splitter->setContentsMargins(0, 0, 0, 0);
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->setHandleWidth(1);
+    m_scrollArea->setWidget(m_splitter);
+
+    // Bodies are made as they come near the visible part; once per turn of the event loop, after
+    // the layout has placed what the last round made.
+    m_contentTimer = new QTimer(this);
+    m_contentTimer->setSingleShot(true);
+    m_contentTimer->setInterval(0);
+    connect(m_contentTimer, &QTimer::timeout, this, &TextEditImpl::makeContentNearViewport);
+    connect(
+        m_scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this, &TextEditImpl::scheduleContent);
+    connect(
+        m_scrollArea->verticalScrollBar(), &QScrollBar::rangeChanged, this, &TextEditImpl::scheduleContent);
+
+    grabGesture(Qt::PinchGesture);
+    grabGesture(Qt::PanGesture);
+    grabGesture(Qt::SwipeGesture);
+
+    attachDocument(nullptr, doc);
+}
+
+TextEditImpl::~TextEditImpl() = default;
+
+bool TextEditImpl::hasEditorHere(const Document::IdeaNode *idea)
+{
+    return idea && !IdeaEditorWidget::isSubWindowOnly(idea);
+}
+
+QVector<QUuid> TextEditImpl::ideaOrder(Document::Node *documentNode, int layer)
+{
+    QVector<QUuid> order;
+    if (!documentNode)
+        return order;
+    QVector<IdeaNode *> centrals;
+    for (Document::Node *child : documentNode->childNodes()) {
+        IdeaNode *idea = IdeaNode::toIdeaNode(child);
+        if (idea && idea->isVisibleCentralIdea(layer))
+            centrals.append(idea);
+    }
+    QSet<QUuid> seen;
+    QVector<IdeaNode *> lone;
+    for (IdeaNode *central : centrals) {
+        if (central->countLinkedIdeas(layer, nullptr) > 1)
+            collectTree(central, layer, order, seen);
+        else if (hasEditorHere(central))
+            lone.append(central);
+    }
+    // Exact character order: upper-case titles before lower-case ones.
+    std::stable_sort(lone.begin(), lone.end(),
+        [](const IdeaNode *a, const IdeaNode *b) { return a->title() < b->title(); });
+    for (IdeaNode *idea : lone) {
+        if (!seen.contains(idea->id())) {
+            seen.insert(idea->id());
+            order.append(idea->id());
+        }
+    }
+    return order;
+}
+
+IdeaEditor *TextEditImpl::editorFor(const QUuid &id) const
+{
+    return m_editorIndex.value(id, nullptr);
+}
+
+IdeaEditor *TextEditImpl::firstEditor() const
+{
+    for (IdeaEditor *editor : m_editors) {
+        if (editor)
+            return editor;
+    }
+    return nullptr;
+}
+
+IdeaEditor *TextEditImpl::lastEditor() const
+{
+    for (auto it = m_editors.crbegin(); it != m_editors.crend(); ++it) {
+        if (*it)
+            return *it;
+    }
+    return nullptr;
+}
+
+IdeaEditor *TextEditImpl::nextEditor(IdeaEditor *editor) const
+{
+    const int at = m_orderedEditors.indexOf(editor);
+    if (at < 0)
+        return nullptr;
+    for (int i = at + 1; i < m_orderedEditors.size(); ++i) {
+        if (m_orderedEditors.at(i))
+            return m_orderedEditors.at(i);
+    }
+    return nullptr;
+}
+
+IdeaEditor *TextEditImpl::previousEditor(IdeaEditor *editor) const
+{
+    const int at = m_orderedEditors.indexOf(editor);
+    for (int i = at - 1; i >= 0; --i) {
+        if (m_orderedEditors.at(i))
+            return m_orderedEditors.at(i);
+    }
+    return nullptr;
+}
+
+QScrollArea *TextEditImpl::editorScrollArea() const
+{
+    return m_scrollArea;
+}
+
+void TextEditImpl::finishEditing()
+{
+    // Typed titles are written to their ideas before the window saves or closes.
+    for (IdeaEditor *editor : m_editors) {
+        if (editor)
+            editor->setSafe();
+    }
+}
+
+QAbstractScrollArea *TextEditImpl::scrollArea()
+{
+    return m_scrollArea;
+}
+
+QString TextEditImpl::viewName()
+{
+    return tr("Text View");
+}
+
+QPixmap TextEditImpl::viewPixmap()
+{
+    return m_icon;
+}
+
+void TextEditImpl::refreshDoc()
+{
+    // Rebuilding the editors here would drop what is typed but not yet written to the ideas.
+    finishEditing();
+}
+
+void TextEditImpl::docChanged(DocLib::Doc *oldDoc, DocLib::Doc *newDoc)
+{
+    attachDocument(oldDoc, newDoc);
+}
+
+Document::IdeaNode *TextEditImpl::ideaById(const QUuid &id) const
+{
+    return m_documentNode ? IdeaNode::toIdeaNode(m_documentNode->childById(id)) : nullptr;
+}
+
+void TextEditImpl::attachDocument(DocLib::Doc *oldDoc, DocLib::Doc *newDoc)
+{
+    if (m_document)
+        disconnect(m_document, nullptr, this, nullptr);
+    if (m_documentNode)
+        disconnect(m_documentNode, nullptr, this, nullptr);
+    if (auto *old = Document::DocumentObj::asDocumentObj(oldDoc); old && old->root())
+        disconnect(old->root(), nullptr, this, nullptr);
+    Document::DocumentObj *document = Document::DocumentObj::asDocumentObj(newDoc);
+    m_document = document;
+    if (!document)
+        return;
+    UIUtil::MouseCursorHandle wait;
+    m_documentNode = document->documentNode();
+    deleteAllEditors();
+    if (m_documentNode) {
+        for (Document::Node *child : m_documentNode->childNodes()) {
+            IdeaNode *idea = IdeaNode::toIdeaNode(child);
+            if (hasEditorHere(idea))
+                createEditor(idea->id());
+        }
+        connect(m_documentNode, &Document::Node::selectionChanged, this,
+            &TextEditImpl::handleDocumentSelectionChanged, Qt::UniqueConnection);
+        connect(m_documentNode, &Document::Node::childRegistered, this, &TextEditImpl::handleNodeRegistered,
+            Qt::UniqueConnection);
+        connect(m_documentNode, &Document::Node::childDeleted, this, &TextEditImpl::handleNodeDeleted,
+            Qt::UniqueConnection);
+        connect(m_documentNode, &Document::Node::selectionChanged, this, &TextEditImpl::selectionChanged,
+            Qt::UniqueConnection);
+    }
+    connect(document, &Document::DocumentObj::documentChanged, this, &TextEditImpl::handleDocumentChanged,
+        Qt::UniqueConnection);
+    rebuild();
+    refresh(true);
+}
+
+void TextEditImpl::deleteAllEditors()
+{
+    for (IdeaEditor *&editor : m_editors) {
+        delete editor;
+        editor = nullptr;
+    }
+    m_editorIndex.clear();
+    m_orderedEditors.clear();
+    m_appliedOrder.clear();
+}
+
+IdeaEditor *TextEditImpl::createEditor(const QUuid &id)
+{
+    auto *document = qobject_cast<Document::DocumentObj *>(m_document.data());
+    auto *editor = new IdeaEditor(m_splitter, container(), document, m_documentNode, id, m_layer);
+    connect(editor, qOverload<const QString &>(&IdeaEditor::anchorClicked), this,
+        qOverload<const QString &>(&TextEditImpl::handleAnchorClicked));
+    connect(editor, qOverload<const QUuid &>(&IdeaEditor::anchorClicked), this,
+        qOverload<const QUuid &>(&TextEditImpl::handleAnchorClicked));
+    connect(editor, &IdeaEditor::anchorDoubleClicked, this, &TextEditImpl::handleAnchorDoubleClicked);
+    connect(editor, &IdeaEditor::resetAllTextBackgroundColor, this,
+        &TextEditImpl::handleResetAllTextBackgroundColor);
+    connect(editor, &IdeaEditor::nextIdeaEditor, this, &TextEditImpl::handleNextIdeaEditor);
+    connect(editor, &IdeaEditor::previousIdeaEditor, this, &TextEditImpl::handlePreviousIdeaEditor);
+    connect(editor, qOverload<const QUuid &, const QRect &>(&IdeaEditor::ensureVisible), this,
+        &TextEditImpl::handleEnsureVisible);
+    const int hole = m_editors.indexOf(nullptr);
+    if (hole >= 0)
+        m_editors[hole] = editor;
+    else
+        m_editors.append(editor);
+    m_editorIndex.insert(id, editor);
+    editor->show();
+    return editor;
+}
+
+bool TextEditImpl::rebuild()
+{
+    UIUtil::MouseCursorHandle wait;
+    const QVector<QUuid> order = ideaOrder(m_documentNode, m_layer);
+    QVector<IdeaEditor *> editors;
+    editors.reserve(order.size());
+    for (const QUuid &id : order) {
+        IdeaEditor *editor = editorFor(id);
+        // An idea still waiting for its editor: the next rebuild puts things right.
+        if (!editor)
+            return false;
+        editors.append(editor);
+    }
+    if (editors == m_orderedEditors)
+        return false;
+    m_orderedEditors = editors;
+    if (m_orderedEditors != m_appliedOrder) {
+        for (IdeaEditor *editor : qAsConst(m_orderedEditors)) {
+            m_splitter->addWidget(editor);
+            if (editor->isShown())
+                editor->show();
+        }
+    }
+    for (IdeaEditor *editor : qAsConst(m_orderedEditors))
+        editor->refresh();
+    updateGeometry();
+    m_appliedOrder = m_orderedEditors;
+    scheduleContent();
+    return true;
+}
+
+void TextEditImpl::scheduleContent()
+{
+    if (m_contentTimer && !m_contentTimer->isActive())
+        m_contentTimer->start();
+}
+
+void TextEditImpl::makeContentNearViewport()
+{
+    if (!isVisible())
+        return;
+    const int top = m_scrollArea->verticalScrollBar()->value();
+    const int height = qMax(1, m_scrollArea->viewport()->height());
+    bool made = false;
+    for (IdeaEditor *editor : qAsConst(m_editors)) {
+        IdeaBodyEditor *body = editor && editor->isVisible() ? editor->bodyEditor() : nullptr;
+        if (!body || body->builtTextEdit() || !body->hasTextBody())
+            continue;
+        const QRect place = editor->geometry();
+        if (place.bottom() >= top - height && place.top() <= top + 2 * height) {
+            body->ensureContent();
+            made = true;
+        }
+    }
+    // What was made pushes the editors below it down: look again once the layout has settled.
+    if (made)
+        scheduleContent();
+}
+
+void TextEditImpl::showEvent(QShowEvent *event)
+{
+    DocWindowMan::DocViewFrame::showEvent(event);
+    scheduleContent();
+}
+
+void TextEditImpl::resizeEvent(QResizeEvent *event)
+{
+    DocWindowMan::DocViewFrame::resizeEvent(event);
+    scheduleContent();
+}
+
+void TextEditImpl::refresh(bool visible)
+{
+    UIUtil::MouseCursorHandle wait;
+    for (IdeaEditor *editor : qAsConst(m_editors)) {
+        if (!editor)
+            continue;
+        editor->refresh();
+        if (visible) {
+            if (auto *body = qobject_cast<TextEditUI::TextEdit *>(editor->builtBodyTextEdit()))
+                body->fitHeightToText();
+        }
+    }
+}
+
+void TextEditImpl::reload()
+{
+    if (auto *document = qobject_cast<Document::DocumentObj *>(m_document.data()))
+        connect(document, &Document::DocumentObj::documentChanged, this, &TextEditImpl::handleDocumentChanged,
+            Qt::UniqueConnection);
+}
+
+void TextEditImpl::handleDocumentChanged(int flags)
+{
+    if (flags & (orderChangedFlag | treeChangedFlag))
+        rebuild();
+    if (flags & orderChangedFlag)
+        ensureSelectionVisible();
+}
+
+void TextEditImpl::handleDocumentSelectionChanged()
+{
+    // A selection made in this view (focus in an editor) must not scroll it.
+    if (!isActive())
+        ensureSelectionVisible();
+}
+
+void TextEditImpl::ensureSelectionVisible()
+{
+    if (!m_documentNode)
+        return;
+    for (Document::Node *child : m_documentNode->childNodes()) {
+        if (child && child->isSelected() && IdeaNode::toIdeaNode(child)) {
+            ensureVisible(child->id());
+            return;
+        }
+    }
+}
+
+void TextEditImpl::handleNodeRegistered(const QUuid &id)
+{
+    IdeaNode *idea = ideaById(id);
+    if (!hasEditorHere(idea) || editorFor(id))
+        return;
+    createEditor(id);
+    rebuild();
+}
+
+void TextEditImpl::handleNodeDeleted(const QUuid &id)
+{
+    for (IdeaEditor *&editor : m_editors) {
+        if (editor && editor->ideaId() == id) {
+            editor->hide();
+            editor->deleteLater();
+            m_orderedEditors.removeAll(editor);
+            m_appliedOrder.removeAll(editor);
+            editor = nullptr;
+        }
+    }
+    m_editorIndex.remove(id);
+    rebuild();
+}
+
+void TextEditImpl::handleWheelDelta(int delta)
+{
+    if (delta < 0)
+        m_scrollAnimation->scrollDown(0.5);
+    else if (delta > 0)
+        m_scrollAnimation->scrollUp(0.5);
+}
+
+void TextEditImpl::wheelEvent(QWheelEvent *event)
+{
+    handleWheelDelta(event->angleDelta().y());
+    event->accept();
+}
+
+bool TextEditImpl::event(QEvent *event)
+{
+    if (event->type() != QEvent::Gesture)
+        return DocWindowMan::DocViewFrame::event(event);
+    auto *gestures = static_cast<QGestureEvent *>(event);
+    if (auto *swipe = static_cast<QSwipeGesture *>(gestures->gesture(Qt::SwipeGesture))) {
+        if (swipe->state() == Qt::GestureFinished) {
+            if (swipe->verticalDirection() == QSwipeGesture::Up)
+                m_scrollArea->scroll(0, m_scrollArea->height());
+            else if (swipe->verticalDirection() == QSwipeGesture::Down)
+                m_scrollArea->scroll(0, -m_scrollArea->height());
+        }
+    } else if (auto *pan = static_cast<QPanGesture *>(gestures->gesture(Qt::PanGesture))) {
+        m_scrollArea->scroll(0, int(pan->delta().y()));
+    }
+    update();
+    event->accept();
+    return true;
+}
+
+void TextEditImpl::handleHyperlinkClicked(const QString &href)
+{
+    UIUtil::openUrl(href);
+}
+
+void TextEditImpl::handleAnchorClicked(const QString &href)
+{
+    if (!href.startsWith(QLatin1Char('#')) || href.size() <= 2)
+        return;
+    handleAnchorClicked(TextViewImpl::ideaIdFromAnchor(href));
+}
+
+void TextEditImpl::handleAnchorClicked(const QUuid &id)
+{
+    if (id.isNull() || !m_documentNode)
+        return;
+    if (editorFor(id)) {
+        ensureVisible(id);
+    } else if (IdeaNode *idea = ideaById(id)) {
+        // Ideas edited only in their own windows open there.
+        idea->editAction(m_layer, container() ? container()->containerId() : QUuid());
+    }
+    m_documentNode->clearSelection();
+    m_documentNode->selectChildren({ id }, false);
+}
+
+void TextEditImpl::handleAnchorDoubleClicked(const QUuid &id)
+{
+    if (IdeaNode *idea = id.isNull() ? nullptr : ideaById(id))
+        idea->editAction(m_layer, container() ? container()->containerId() : QUuid());
+}
+
+void TextEditImpl::handleNextIdeaEditor(const QUuid &currentId, int column)
+{
+    if (IdeaEditor *next = nextEditor(editorFor(currentId)))
+        next->focusAt(column, false);
+}
+
+void TextEditImpl::handlePreviousIdeaEditor(const QUuid &currentId, int column)
+{
+    IdeaEditor *current = editorFor(currentId);
+    if (!current || !m_orderedEditors.contains(current))
+        return;
+    if (IdeaEditor *previous = previousEditor(current))
+        previous->focusAt(column, true);
+}
+
+void TextEditImpl::ensureVisible(const QUuid &id)
+{
+    IdeaEditor *editor = editorFor(id);
+    if (editor && editor->isVisible())
+        m_scrollAnimation->ensureVisible(editor->x(), editor->y(), true, visibleMargin, visibleMargin);
+}
+
+void TextEditImpl::handleEnsureVisible(const QUuid &id, const QRect &rect)
+{
+    IdeaEditor *editor = editorFor(id);
+    if (editor && editor->isVisible())
+        m_scrollAnimation->ensureVisible(rect.translated(editor->pos()), true, visibleMargin, visibleMargin);
+}
+
+void TextEditImpl::handleResetAllTextBackgroundColor()
+{
+    for (IdeaEditor *editor : qAsConst(m_editors)) {
+        if (editor)
+            editor->resetBodyTextBackgroundColor();
+    }
+}
+
+bool TextEditImpl::startPresentation()
+{
+    for (IdeaEditor *editor : qAsConst(m_editors)) {
+        if (editor)
+            editor->setPresenting(true);
+    }
+    return true;
+}
+
+bool TextEditImpl::stopPresentation()
+{
+    for (IdeaEditor *editor : qAsConst(m_editors)) {
+        if (editor)
+            editor->setPresenting(false);
+    }
+    return true;
+}
+
+void TextEditImpl::onDocViewFrameActivated()
+{
+    DocWindowMan::DocViewFrame::onDocViewFrameActivated();
+    for (IdeaEditor *editor : qAsConst(m_editors)) {
+        if (auto *body
+            = editor ? qobject_cast<TextEditUI::TextEdit *>(editor->builtBodyTextEdit()) : nullptr) {
+            body->setAutoFitHeight(true);
+            body->fitHeightToText();
+        }
+    }
+}
+
+void TextEditImpl::onDocViewFrameDeactivated()
+{
+    DocWindowMan::DocViewFrame::onDocViewFrameDeactivated();
+    for (IdeaEditor *editor : qAsConst(m_editors)) {
+        if (auto *body = editor ? qobject_cast<TextEditUI::TextEdit *>(editor->builtBodyTextEdit()) : nullptr)
+            body->setAutoFitHeight(false);
+    }
+}
+
+} // namespace Velto::TView

@@ -1,0 +1,246 @@
+#pragma once
+
+#include "app/docks/dockview.h"
+#include "app/docwindows/docviewframe.h"
+#include "app/opman/opstackuicontainer.h"
+#include "app/viewman/managedfocusview.h"
+#include "app/views/cameraview.h"
+#include "app/views/editview.h"
+#include "app/views/findview.h"
+#include "app/views/ideastatusview.h"
+#include "app/views/layerview.h"
+#include "app/views/realcameraview.h"
+#include "app/views/speechview.h"
+#include "app/views/spellview.h"
+#include "document/core/doccontainer.h"
+#include "textview/textview.h"
+
+#include <QHash>
+#include <QPixmap>
+#include <QPointer>
+#include <QUuid>
+#include <QVector>
+
+class QScrollArea;
+class QTimer;
+class QTextEdit;
+
+namespace Velto::Document {
+class IdeaNode;
+class Node;
+} // namespace Velto::Document
+
+namespace Velto::UIUtil {
+class GrowingSplitter;
+class SmoothScrollAreaAnimation;
+} // namespace Velto::UIUtil
+
+namespace Velto::TView {
+
+class IdeaEditor;
+class TextEditScrollArea;
+
+// The editable text view of a document window: one idea editor per idea (heading number, title, body),
+// stacked in document order. Trees of the central ideas with links come first, each idea once in the
+// order of its neighbours; lone central ideas follow by title. The editors are kept while their ideas
+// live and only reordered when the document's structure changes; focus in an editor selects its idea,
+// and a selection made on the map scrolls the view to the idea.
+class TextEditImpl : public DocWindowMan::DocViewFrame,
+                     public TextView,
+                     public EditMan::EditView,
+                     public DocLib::DocContainer,
+                     public CameraMan::CameraView,
+                     public DockWidgetMan::DockView,
+                     public SpeechMan::SpeechView,
+                     public SpellMan::SpellView,
+                     public FindMan::FindView,
+                     public IdeaStatusMan::IdeaStatusView,
+                     public OpMan::OpStackUIContainer,
+                     public RealCameraMan::RealCameraView,
+                     public LayerMan::LayerViewSlave,
+                     public ViewMan::ManagedFocusView
+{
+    Q_OBJECT
+
+public:
+    // The change bits that may change the order of the editors; the first also scrolls to the selection.
+    static constexpr int orderChangedFlag = 0x200;
+    static constexpr int treeChangedFlag = 0x800;
+    static constexpr int visibleMargin = 50;
+
+    TextEditImpl(QWidget *parent, const char *name, Qt::WindowFlags flags, VeltoBase::Container *container,
+        DocLib::Doc *doc);
+    ~TextEditImpl() override;
+
+    // The ideas of the document node in the order the view shows them on the layer.
+    static QVector<QUuid> ideaOrder(Document::Node *documentNode, int layer);
+    // Whether the idea gets an editor here at all (hyperlink and reference ideas may live only in their
+    // own windows).
+    static bool hasEditorHere(const Document::IdeaNode *idea);
+
+    int layer() const { return m_layer; }
+    const QVector<IdeaEditor *> &editors() const { return m_editors; }
+    const QVector<IdeaEditor *> &orderedEditors() const { return m_orderedEditors; }
+    IdeaEditor *editorFor(const QUuid &id) const;
+    IdeaEditor *firstEditor() const;
+    IdeaEditor *lastEditor() const;
+    // The first or last editor in creation order whose idea is selected.
+    IdeaEditor *firstSelectedEditor() const;
+    IdeaEditor *lastSelectedEditor() const;
+    IdeaEditor *nextEditor(IdeaEditor *editor) const;
+    IdeaEditor *previousEditor(IdeaEditor *editor) const;
+    QScrollArea *editorScrollArea() const;
+
+    // DocViewFrame
+    void finishEditing() override;
+    QAbstractScrollArea *scrollArea() override;
+    QString viewName() override;
+    QPixmap viewPixmap() override;
+    void setDisplayScale(double) override { }
+
+    // TextView: the editable view shows the ideas, never a page.
+    void setText(const QString &) override { }
+
+    // DocContainer
+    void refreshDoc() override;
+    void docChanged(DocLib::Doc *oldDoc, DocLib::Doc *newDoc) override;
+
+    // EditView: the text commands go to the parts of the idea editors; the view only switches the
+    // paragraph marks of the whole text.
+    bool canShowParagraphStructure() override { return true; }
+    void setShowParagraphStructure(bool on) override;
+    bool showParagraphStructure() override;
+
+    // CameraView: every editor's text one step larger or smaller.
+    bool canZoom() override { return true; }
+    void zoomIn() override;
+    void zoomOut() override;
+
+    // DockView
+    QList<int> toolBarKeys() override;
+
+    // SpellView and SpeechView walk every title and body; a position is "index,t" or "index,b", the
+    // index into editors().
+    std::pair<QVariant, SpellCheckerLib::SpellCheckChunk *> nextChunk(const QVariant &position) override;
+    QVariant startJob() override;
+    void finishJob(bool keep) override;
+    bool canCheckSpelling() override;
+    QPair<QVariant, QObject *> next(const QVariant &position) override;
+    QVariant start() override;
+    void finish(bool keep) override;
+    bool hasSpeechSelection() const override;
+
+    // FindView: over the idea editors in document order (FindMan::FindHow bits).
+    QString selectedText() override { return QString(); }
+    bool canFind() override;
+    bool findsOnItsOwn() override { return false; }
+    bool canFindForward() override { return true; }
+    bool canFindBackward() override { return true; }
+    int find(const QString &what, int how) override;
+    void clearFind() override;
+
+    // IdeaStatusView: the selected ideas, one undo step each.
+    int currentStatus() override;
+    bool canSetStatus() override;
+    void setIdeaStatus(int status) override;
+    Document::IdeaMapStyle *statusMarkerSource() override;
+
+    // OpStackContainer: the document's stack.
+    VeltoUtil::OperationStack *opStack() override;
+    void connectStack() override { }
+    void checkConsistency(bool force) override;
+    void clearStack() override;
+
+    // RealCameraView: the photo goes into the first selected idea's body by way of its editor.
+    bool canAddImage() override { return true; }
+    void addImage(const QImage &image) override;
+
+    // LayerViewSlave
+    int currentLayer() override { return m_layer; }
+    void setCurrentLayer(int layer) override;
+
+    // PresentationView: only the selected ideas' frames show while presenting.
+    bool hasPresentationContent() override { return !m_editors.isEmpty(); }
+    bool setPresentationStyle(Document::PresentationStyle *style) override { return style; }
+    bool startPresentation() override;
+    bool stopPresentation() override;
+    bool restartPresentation() override { return true; }
+    bool presentNextIdea() override { return true; }
+    bool presentPreviousIdea() override { return true; }
+
+    // Reorders the editors; true when the order changed.
+    bool rebuild();
+
+signals:
+    void selectionChanged();
+    void textChanged();
+    void cursorPositionChanged();
+    void zoomChanged(double factor);
+
+public slots:
+    void refresh(bool visible) override;
+    void reload() override;
+    void handleHyperlinkClicked(const QString &href);
+    void handleAnchorClicked(const QString &href);
+    void handleAnchorClicked(const QUuid &id);
+    void handleAnchorDoubleClicked(const QUuid &id);
+
+private slots:
+    void handleDocumentChanged(int flags);
+    void handleDocumentSelectionChanged();
+    void handleNodeRegistered(const QUuid &id);
+    void handleNodeDeleted(const QUuid &id);
+    void handleWheelDelta(int delta);
+    void handleNextIdeaEditor(const QUuid &currentId, int column);
+    void handlePreviousIdeaEditor(const QUuid &currentId, int column);
+    void ensureVisible(const QUuid &id);
+    void handleEnsureVisible(const QUuid &id, const QRect &rect);
+    void handleResetAllTextBackgroundColor();
+    // Makes the bodies of the editors within a screen of the visible part of the view.
+    void makeContentNearViewport();
+
+protected:
+    void onDocViewFrameActivated() override;
+    void onDocViewFrameDeactivated() override;
+    void wheelEvent(QWheelEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    void attachDocument(DocLib::Doc *oldDoc, DocLib::Doc *newDoc);
+    IdeaEditor *createEditor(const QUuid &id);
+    void deleteAllEditors();
+    void ensureSelectionVisible();
+    void scheduleContent();
+    Document::IdeaNode *ideaById(const QUuid &id) const;
+    QList<Document::IdeaNode *> selectedIdeas() const;
+    void selectOnly(const QUuid &id);
+    // One step of the spelling and speech walks: the editor and part at `position`, selected and in
+    // view, and the position after it. A null edit ends the walk.
+    QTextEdit *walkStep(const QVariant &position, QVariant *nextPosition);
+    // Remembers where a walk starts and answers its first position.
+    QVariant walkStart(QUuid *startIdea, bool *startInTitle) const;
+    // Puts the selection and the focus back where a walk started.
+    void walkDone(const QUuid &startIdea, bool startInTitle);
+
+    QPixmap m_icon;
+    QUuid m_spellStartIdea;
+    bool m_spellStartInTitle = true;
+    QUuid m_speechStartIdea;
+    bool m_speechStartInTitle = true;
+    int m_layer = 0;
+    // Every editor in creation order; a deleted editor leaves a hole that the next new editor takes.
+    QVector<IdeaEditor *> m_editors;
+    QHash<QUuid, IdeaEditor *> m_editorIndex;
+    QVector<IdeaEditor *> m_orderedEditors;
+    QVector<IdeaEditor *> m_appliedOrder;
+    UIUtil::GrowingSplitter *m_splitter = nullptr;
+    TextEditScrollArea *m_scrollArea = nullptr;
+    UIUtil::SmoothScrollAreaAnimation *m_scrollAnimation = nullptr;
+    QTimer *m_contentTimer = nullptr;
+    QPointer<Document::Node> m_documentNode;
+    QPointer<QObject> m_document;
+};
+
+} // namespace Velto::TView

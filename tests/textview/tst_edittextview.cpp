@@ -1,0 +1,696 @@
+// The editable text view in a real document window: the idea editors stand in document order and are
+// reordered only for structure changes, titles commit when the focus leaves them, the keyboard moves
+// from part to part and from idea to idea, and a title's format commands change its level's heading.
+#include "app/docwindows/docwindow.h"
+#include "app/docwindows/docwindowmanagersingleton.h"
+#include "app/options/optionkeys.h"
+#include "app/views/findview.h"
+#include "docman/documentmanagersingleton.h"
+#include "document/core/documentobj.h"
+#include "document/core/layerednode.h"
+#include "document/ideas/ideanode.h"
+#include "document/links/linknode.h"
+#include "document/styles/documentsettings.h"
+#include "document/styles/textviewstyle.h"
+#include "document/undo/documentundostack.h"
+#include "editors/text/ideatexteditwidget.h"
+#include "foundation/features/featuremanager.h"
+#include "foundation/kernel/enums.h"
+#include "foundation/kernel/singleton.h"
+#include "foundation/text/valuetext.h"
+#include "main/container/containerfactoryimpl.h"
+#include "textedit/textedit.h"
+#include "textview/ideaeditors/ideabodyeditor.h"
+#include "textview/ideaeditors/ideaeditor.h"
+#include "textview/ideaeditors/ideaheadingidview.h"
+#include "textview/ideaeditors/ideatitleeditor.h"
+#include "textview/views/texteditimpl.h"
+
+#include "foundation/settingssandbox.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QtTest>
+
+using Velto::Document::DocumentObj;
+using Velto::Document::IdeaNode;
+using Velto::DocWindowMan::DocWindow;
+using Velto::DocWindowMan::DocWindowManagerSingleton;
+using Velto::FeatureMan::FeatureManager;
+using Velto::TView::IdeaEditor;
+using Velto::TView::TextEditImpl;
+
+class TestEditTextView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void cleanupTestCase();
+    void theWindowsTextFrameIsTheEditableView();
+    void editorsStandInDocumentOrder_data();
+    void editorsStandInDocumentOrder();
+    void onlyStructureChangesReorder_data();
+    void onlyStructureChangesReorder();
+    void deletedIdeasEditorLeavesItsSlotToTheNext();
+    void selectionDrawsTheFrameAndAnchorsSelect();
+    void titleCommitsWhenTheFocusLeaves();
+    void titleFormatsItsLevelsHeading();
+    void keyboardMovesBetweenPartsAndIdeas();
+    void bodyWidgetFollowsTheKindAndFeatures_data();
+    void bodyWidgetFollowsTheKindAndFeatures();
+    void aTitleEditReordersLoneIdeas();
+    void findWalksTitlesAndBodiesInOrder();
+    void partsServeTheEditCommands();
+    void viewServesTheWindowsManagers();
+    void bodiesAreMadeNearTheVisiblePart();
+
+private:
+    struct Opened
+    {
+        DocWindow *window = nullptr;
+        DocumentObj *document = nullptr;
+        TextEditImpl *view = nullptr;
+    };
+    // A window whose document holds the central ideas with these titles, in this child order.
+    Opened open(const QStringList &centralTitles);
+    IdeaNode *addIdea(DocumentObj *document, const QString &title, bool central, int kind = 1);
+    IdeaNode *link(DocumentObj *document, const QString &from, const QString &toTitle);
+    IdeaNode *ideaTitled(DocumentObj *document, const QString &title) const;
+    QStringList shownOrder(const TextEditImpl *view) const;
+    void useFeatures(const QList<int> &on, const QList<int> &off);
+
+    Velto::VeltoApp::ContainerFactoryImpl m_factory;
+};
+
+void TestEditTextView::initTestCase()
+{
+    FeatureManager::create(FeatureManager::VeltoTutorSet);
+    Velto::OptionsUI::registerVariableDefs();
+    Velto::VeltoBase::ContainerFactory::install(&m_factory);
+}
+
+void TestEditTextView::cleanup()
+{
+    for (const QPointer<DocWindow> &open : DocWindowManagerSingleton::instance()->docWindows())
+        delete open.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    useFeatures({}, {});
+}
+
+void TestEditTextView::cleanupTestCase()
+{
+    Velto::Util::Singleton::destroyAll();
+}
+
+void TestEditTextView::useFeatures(const QList<int> &on, const QList<int> &off)
+{
+    Velto::FeatureMan::Features features = FeatureManager::featureSetFeatures(FeatureManager::VeltoTutorSet);
+    for (int number : on)
+        features.setFeature(number, true);
+    for (int number : off)
+        features.setFeature(number, false);
+    FeatureManager::overrideFeatures(features);
+}
+
+IdeaNode *TestEditTextView::addIdea(DocumentObj *document, const QString &title, bool central, int kind)
+{
+    const QUuid id = QUuid::createUuid();
+    document->documentNode()->createChild(IdeaNode::typeCodeOf(kind), id);
+    IdeaNode *idea = IdeaNode::toIdeaNode(document->documentNode()->childById(id));
+    if (!idea)
+        return nullptr;
+    idea->setState_p(Velto::Document::Node::Live);
+    idea->setTitle_p(title);
+    if (central)
+        idea->setCentralIdea_p(0, true, false);
+    return idea;
+}
+
+IdeaNode *TestEditTextView::ideaTitled(DocumentObj *document, const QString &title) const
+{
+    for (Velto::Document::Node *child : document->documentNode()->childNodes()) {
+        IdeaNode *idea = IdeaNode::toIdeaNode(child);
+        if (idea && idea->title() == title)
+            return idea;
+    }
+    return nullptr;
+}
+
+IdeaNode *TestEditTextView::link(DocumentObj *document, const QString &from, const QString &toTitle)
+{
+    IdeaNode *parent = ideaTitled(document, from);
+    IdeaNode *child = ideaTitled(document, toTitle);
+    if (!child)
+        child = addIdea(document, toTitle, false);
+    if (!parent || !child)
+        return nullptr;
+    Velto::Document::LinkNode::addLinkBetween_p(document->documentNode(), 0, parent->id(), child->id());
+    return child;
+}
+
+TestEditTextView::Opened TestEditTextView::open(const QStringList &centralTitles)
+{
+    Opened opened;
+    bool shown = true;
+    if (!Velto::DocMan::DocumentManagerSingleton::instance()->startUp(&shown))
+        return opened;
+    const auto windows = DocWindowManagerSingleton::instance()->docWindows();
+    if (windows.isEmpty())
+        return opened;
+    opened.window = windows.first().data();
+    opened.document = DocumentObj::asDocumentObj(opened.window->doc());
+    for (const QString &title : centralTitles)
+        addIdea(opened.document, title, true);
+    opened.window->resize(900, 700);
+    opened.window->showSplit();
+    opened.window->show();
+    QApplication::setActiveWindow(opened.window);
+    for (Velto::DocWindowMan::DocViewFrame *frame : opened.window->frames()) {
+        if (auto *text = qobject_cast<TextEditImpl *>(frame))
+            opened.view = text;
+    }
+    return opened;
+}
+
+QStringList TestEditTextView::shownOrder(const TextEditImpl *view) const
+{
+    QStringList titles;
+    for (IdeaEditor *editor : view->orderedEditors())
+        titles << (editor && editor->idea() ? editor->idea()->title() : QStringLiteral("?"));
+    return titles;
+}
+
+void TestEditTextView::theWindowsTextFrameIsTheEditableView()
+{
+    const Opened opened = open({ "Harbour" });
+    QVERIFY(opened.view);
+    QCOMPARE(opened.view->objectName(), QString("tview"));
+    QCOMPARE(opened.view->viewName(), QString("Text View"));
+    QCOMPARE(shownOrder(opened.view), QStringList { "Harbour" });
+    IdeaEditor *editor = opened.view->editorFor(ideaTitled(opened.document, "Harbour")->id());
+    QVERIFY(editor);
+    QCOMPARE(editor->titleTextEdit()->toPlainText(), QString("Harbour"));
+}
+
+void TestEditTextView::editorsStandInDocumentOrder_data()
+{
+    QTest::addColumn<QStringList>("centrals");
+    QTest::addColumn<QStringList>("links");
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("lone ideas by exact title")
+        << QStringList { "b", "a", "C" } << QStringList() << QStringList { "C", "a", "b" };
+    QTest::newRow("trees first, in child order") << QStringList { "a", "Z",
+        "B" } << QStringList { "Z>z1", "B>b1" } << QStringList { "Z", "z1", "B", "b1", "a" };
+    QTest::newRow("depth first in neighbour order")
+        << QStringList { "R" } << QStringList { "R>x", "x>x1", "R>y" } << QStringList { "R", "x", "x1", "y" };
+    QTest::newRow("an idea in two trees, once")
+        << QStringList { "A", "B" } << QStringList { "A>s", "B>s", "B>t" }
+        << QStringList { "A", "s", "B", "t" };
+    QTest::newRow("a ring of links ends")
+        << QStringList { "R" } << QStringList { "R>p", "p>q", "q>R" } << QStringList { "R", "p", "q" };
+}
+
+void TestEditTextView::editorsStandInDocumentOrder()
+{
+    QFETCH(QStringList, centrals);
+    QFETCH(QStringList, links);
+    QFETCH(QStringList, order);
+    const Opened opened = open(centrals);
+    QVERIFY(opened.view);
+    for (const QString &pair : links) {
+        const QStringList ends = pair.split('>');
+        link(opened.document, ends.at(0), ends.at(1));
+    }
+    emit opened.document->documentChanged(TextEditImpl::treeChangedFlag);
+    QCOMPARE(shownOrder(opened.view), order);
+}
+
+void TestEditTextView::onlyStructureChangesReorder_data()
+{
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<bool>("reordered");
+    QTest::newRow("order") << 0x200 << true;
+    QTest::newRow("tree") << 0x800 << true;
+    QTest::newRow("both and others") << (0x800 | 0x2) << true;
+    QTest::newRow("title") << 0x2 << false;
+    QTest::newRow("style") << 0x100 << false;
+}
+
+void TestEditTextView::onlyStructureChangesReorder()
+{
+    QFETCH(int, flags);
+    QFETCH(bool, reordered);
+    const Opened opened = open({ "a", "b" });
+    QVERIFY(opened.view);
+    QCOMPARE(shownOrder(opened.view), (QStringList { "a", "b" }));
+    // A title change carries the tree bit itself (lone ideas sort by title); here only the flags
+    // under test reach the view.
+    opened.document->blockSignals(true);
+    ideaTitled(opened.document, "a")->setTitle_p("c");
+    opened.document->blockSignals(false);
+    emit opened.document->documentChanged(flags);
+    const QStringList expected = reordered ? QStringList { "b", "c" } : QStringList { "c", "b" };
+    QCOMPARE(shownOrder(opened.view), expected);
+}
+
+void TestEditTextView::deletedIdeasEditorLeavesItsSlotToTheNext()
+{
+    const Opened opened = open({ "a", "b", "c" });
+    QVERIFY(opened.view);
+    IdeaNode *b = ideaTitled(opened.document, "b");
+    const QUuid bId = b->id();
+    IdeaEditor *old = opened.view->editorFor(bId);
+    const int slot = opened.view->editors().indexOf(old);
+    QVERIFY(slot >= 0);
+    opened.document->documentNode()->deleteChild(b);
+    QVERIFY(!opened.view->editorFor(bId));
+    QCOMPARE(shownOrder(opened.view), (QStringList { "a", "c" }));
+    QVERIFY(!opened.view->editors().at(slot));
+
+    IdeaNode *d = addIdea(opened.document, "d", true);
+    QCOMPARE(opened.view->editors().at(slot), opened.view->editorFor(d->id()));
+    emit opened.document->documentChanged(TextEditImpl::orderChangedFlag);
+    QCOMPARE(shownOrder(opened.view), (QStringList { "a", "c", "d" }));
+}
+
+void TestEditTextView::selectionDrawsTheFrameAndAnchorsSelect()
+{
+    const Opened opened = open({ "a", "b" });
+    QVERIFY(opened.view);
+    IdeaNode *a = ideaTitled(opened.document, "a");
+    IdeaNode *b = ideaTitled(opened.document, "b");
+    IdeaEditor *editor = opened.view->editorFor(a->id());
+    const QString background = Velto::UIUtil::htmlColorName(
+        opened.document->documentSettings()->textViewStyle()->textViewBackgroundColor());
+    opened.document->documentNode()->selectChildren({ a->id() }, true);
+    QCOMPARE(editor->styleSheet(),
+        QString("QFrame#IdeaEditorWidgetMain { border-width: 1px; padding: 0px; border-style: solid; "
+                "border-color: blue;background-color: %1}")
+            .arg(background));
+    opened.document->documentNode()->clearSelection();
+    QVERIFY(!editor->styleSheet().contains("border-color: blue"));
+    QCOMPARE(editor->styleSheet(),
+        QString("QFrame#IdeaEditorWidgetMain { border-width: 1px; padding: 0px; background-color: %1}")
+            .arg(background));
+    QCOMPARE(editor->normalStyleSheet(true),
+        QString("QFrame#IdeaEditorWidgetNormal { border-width: 1px;padding: 0px; border-style: solid; "
+                "border-color: blue; background-color: %1}")
+            .arg(background));
+
+    // Both anchor forms select the idea they name; other texts change nothing.
+    for (const QString &form : { QString("#h%1"), QString("#%1") }) {
+        opened.document->documentNode()->clearSelection();
+        opened.view->handleAnchorClicked(form.arg(b->id().toString()));
+        QVERIFY(b->isSelected());
+        QVERIFY(!a->isSelected());
+    }
+    opened.view->handleAnchorClicked(QString("#x"));
+    opened.view->handleAnchorClicked(QString("http://example.invalid/"));
+    QVERIFY(b->isSelected());
+}
+
+void TestEditTextView::titleCommitsWhenTheFocusLeaves()
+{
+    const Opened opened = open({ "Harbour", "Lighthouse" });
+    QVERIFY(opened.view);
+    IdeaNode *harbour = ideaTitled(opened.document, "Harbour");
+    IdeaEditor *editor = opened.view->editorFor(harbour->id());
+    auto *title = qobject_cast<Velto::TextEditUI::TextEdit *>(editor->titleTextEdit());
+    QVERIFY(title);
+    opened.document->undoStack()->clear();
+
+    // Leaving an unchanged title records nothing.
+    title->setFocus();
+    QApplication::processEvents();
+    QVERIFY(harbour->isSelected());
+    editor->titleEditor()->setSafe();
+    QCOMPARE(opened.document->undoStack()->count(), 0);
+
+    // Typing stays in the editor; the commit is one undo step.
+    title->moveCursor(QTextCursor::End);
+    QTest::keyClicks(title, " Town");
+    QCOMPARE(harbour->title(), QString("Harbour"));
+    editor->titleEditor()->setSafe();
+    QCOMPARE(harbour->title(), QString("Harbour Town"));
+    QCOMPARE(opened.document->undoStack()->count(), 1);
+    opened.document->undoStack()->undo();
+    QCOMPARE(harbour->title(), QString("Harbour"));
+    QCOMPARE(title->toPlainText(), QString("Harbour"));
+
+    // An emptied title hides the title on the map and keeps it.
+    title->clear();
+    editor->titleEditor()->setSafe();
+    QCOMPARE(harbour->title(), QString("Harbour"));
+    QCOMPARE(harbour->titleLocation(), 5);
+    QCOMPARE(title->toPlainText(), QString("Harbour"));
+}
+
+void TestEditTextView::titleFormatsItsLevelsHeading()
+{
+    const Opened opened = open({ "Harbour" });
+    QVERIFY(opened.view);
+    link(opened.document, "Harbour", "Pier");
+    link(opened.document, "Harbour", "Beach");
+    emit opened.document->documentChanged(TextEditImpl::treeChangedFlag);
+    IdeaNode *pier = ideaTitled(opened.document, "Pier");
+    IdeaNode *beach = ideaTitled(opened.document, "Beach");
+    QCOMPARE(pier->level(0), 2);
+    Velto::Document::TextViewStyle *style = opened.document->documentSettings()->textViewStyle();
+    QFont heading = style->textViewHeadingFont(1);
+    heading.setWeight(50);
+    style->setTextViewHeadingFont(1, heading);
+
+    auto *pierTitle = opened.view->editorFor(pier->id())->titleEditor();
+    pierTitle->setFontBold(true);
+    QCOMPARE(style->textViewHeadingFont(1).weight(), 75);
+    QCOMPARE(pierTitle->currentFontBold(), 1);
+    // Every title of the level follows; the title text itself stays unformatted.
+    QVERIFY(opened.view->editorFor(beach->id())->titleTextEdit()->font().bold());
+    QCOMPARE(pier->title(), QString("Pier"));
+
+    pierTitle->setTextColor(Qt::darkRed);
+    QCOMPARE(style->textViewHeadingColor(1), QColor(Qt::darkRed));
+    QVERIFY(style->ideaTitlesUseColor());
+    QVERIFY(style->ideaTitlesUseTextColor());
+    QVERIFY(!style->ideaTitlesUseFillColor());
+
+    // Font Size - stops at 1 pt.
+    pierTitle->setFontPointSize(1);
+    pierTitle->decreaseFontSize();
+    QCOMPARE(style->textViewHeadingFont(1).pointSize(), 1);
+
+    // Copy of a partly selected title copies the whole title.
+    auto *edit = pierTitle->textEdit();
+    QTextCursor part(edit->document());
+    part.setPosition(1);
+    part.setPosition(3, QTextCursor::KeepAnchor);
+    edit->setTextCursor(part);
+    pierTitle->editCopy();
+    QCOMPARE(QApplication::clipboard()->text(), QString("Pier"));
+}
+
+void TestEditTextView::keyboardMovesBetweenPartsAndIdeas()
+{
+    const Opened opened = open({ "Alpha", "Beta" });
+    QVERIFY(opened.view);
+    IdeaNode *alpha = ideaTitled(opened.document, "Alpha");
+    IdeaNode *beta = ideaTitled(opened.document, "Beta");
+    alpha->setText_p(QStringLiteral("first line\nsecond line"));
+    beta->setText_p(QStringLiteral("only line"));
+    IdeaEditor *first = opened.view->editorFor(alpha->id());
+    IdeaEditor *second = opened.view->editorFor(beta->id());
+    QVERIFY(first->bodyTextEdit() && second->bodyTextEdit());
+    first->bodyEditor()->refresh();
+    second->bodyEditor()->refresh();
+    auto *title = first->titleTextEdit();
+
+    // Return never breaks a title: the body takes the focus (the title hands over from the event loop).
+    title->setFocus();
+    QTest::keyClick(title, Qt::Key_Return);
+    QCOMPARE(title->toPlainText(), QString("Alpha"));
+    QTRY_VERIFY(first->bodyTextEdit()->hasFocus());
+
+    // Down from column 3 of a title goes 3 characters into the body.
+    title->setFocus();
+    QTextCursor at(title->document());
+    at.setPosition(3);
+    title->setTextCursor(at);
+    QTest::keyClick(title, Qt::Key_Down);
+    QTRY_VERIFY(first->bodyTextEdit()->hasFocus());
+    QCOMPARE(first->bodyTextEdit()->textCursor().position(), 3);
+
+    // Up at the body's top goes back to the title.
+    QTest::keyClick(first->bodyTextEdit(), Qt::Key_Up);
+    QTRY_VERIFY(title->hasFocus());
+
+    // Down on the body's last line goes to the next idea's title, Up on that title back.
+    first->bodyTextEdit()->setFocus();
+    first->bodyTextEdit()->moveCursor(QTextCursor::End);
+    first->bodyTextEdit()->moveCursor(QTextCursor::StartOfLine);
+    QTest::keyClick(first->bodyTextEdit(), Qt::Key_Down);
+    QTRY_VERIFY(second->titleTextEdit()->hasFocus());
+    QTest::keyClick(second->titleTextEdit(), Qt::Key_Up);
+    QTRY_VERIFY(first->bodyTextEdit()->hasFocus());
+
+    // At the ends the focus stays.
+    second->bodyTextEdit()->setFocus();
+    second->bodyTextEdit()->moveCursor(QTextCursor::End);
+    QTest::keyClick(second->bodyTextEdit(), Qt::Key_Down);
+    QTRY_VERIFY(second->bodyTextEdit()->hasFocus());
+    title->setFocus();
+    title->moveCursor(QTextCursor::Start);
+    QTest::keyClick(title, Qt::Key_Up);
+    QTRY_VERIFY(title->hasFocus());
+}
+
+void TestEditTextView::bodyWidgetFollowsTheKindAndFeatures_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("feature");
+    QTest::addColumn<bool>("featureOn");
+    QTest::addColumn<QString>("widget");
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("text") << 1 << 0 << false << "Velto::DocUI::IdeaTextEditWidget" << false;
+    QTest::newRow("contents as text") << 4 << 148 << false << "Velto::DocUI::IdeaTextEditWidget" << true;
+    QTest::newRow("contents view") << 4 << 148 << true << "Velto::DocUI::IdeaTOCView" << false;
+    QTest::newRow("bibliography as text") << 8 << 147 << false << "Velto::DocUI::IdeaTextEditWidget" << true;
+    QTest::newRow("table as text") << 32 << 151 << false << "Velto::DocUI::IdeaTextEditWidget" << true;
+    QTest::newRow("table editor") << 32 << 151 << true << "Velto::DocUI::IdeaTableEditWidget" << false;
+    QTest::newRow("images as text") << 256 << 149 << false << "Velto::DocUI::IdeaTextEditWidget" << true;
+    QTest::newRow("tables list as text") << 64 << 150 << false << "Velto::DocUI::IdeaTextEditWidget" << true;
+    QTest::newRow("tables list view") << 64 << 150 << true << "Velto::DocUI::IdeaLOTView" << false;
+    QTest::newRow("image") << 128 << 0 << false << "Velto::DocUI::IdeaImageEdit" << false;
+}
+
+void TestEditTextView::bodyWidgetFollowsTheKindAndFeatures()
+{
+    QFETCH(int, kind);
+    QFETCH(int, feature);
+    QFETCH(bool, featureOn);
+    QFETCH(QString, widget);
+    QFETCH(bool, readOnly);
+    if (feature)
+        useFeatures(featureOn ? QList<int> { feature } : QList<int>(),
+            featureOn ? QList<int>() : QList<int> { feature });
+    const Opened opened = open({});
+    QVERIFY(opened.view);
+    IdeaNode *idea = addIdea(opened.document, "Body", true, kind);
+    IdeaEditor *editor = opened.view->editorFor(idea->id());
+    QVERIFY(editor);
+    QWidget *body = editor->bodyEditor()->bodyWidget();
+    QVERIFY(body);
+    QCOMPARE(QString(body->metaObject()->className()), widget);
+    if (auto *text = editor->bodyTextEdit())
+        QCOMPARE(text->isReadOnly(), readOnly);
+    // Table commands and Select All stay off a body that is no text.
+    if (kind != 1) {
+        editor->bodyEditor()->editSelectAll();
+        QVERIFY(!editor->bodyEditor()->hasSelection());
+    }
+
+    // A converted idea keeps only the widget of its new kind.
+    idea->convert_p(kind == 128 ? 1 : 128);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(editor->bodyEditor()->bodyWidget());
+    const int widgets
+        = editor->bodyEditor()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).size();
+    QCOMPARE(widgets, 1);
+    QVERIFY(editor->bodyEditor()->bodyWidget());
+    QVERIFY(QString(editor->bodyEditor()->bodyWidget()->metaObject()->className()) != widget);
+}
+
+void TestEditTextView::aTitleEditReordersLoneIdeas()
+{
+    // Lone ideas stand by title, so a committed title may move its editor.
+    const Opened opened = open({ "a", "b" });
+    QVERIFY(opened.view);
+    IdeaNode *a = ideaTitled(opened.document, "a");
+    auto *title = opened.view->editorFor(a->id())->titleTextEdit();
+    title->setPlainText("c");
+    opened.view->editorFor(a->id())->setSafe();
+    QCOMPARE(a->title(), QString("c"));
+    QCOMPARE(shownOrder(opened.view), (QStringList { "b", "c" }));
+}
+
+void TestEditTextView::findWalksTitlesAndBodiesInOrder()
+{
+    useFeatures({ 151 }, {});
+    const Opened opened = open({ "A harbour" });
+    QVERIFY(opened.view);
+    IdeaNode *harbour = ideaTitled(opened.document, "A harbour");
+    harbour->setText_p(QStringLiteral("the pier of the harbour"));
+    IdeaNode *table = addIdea(opened.document, "B pier", true, 32);
+    emit opened.document->documentChanged(TextEditImpl::treeChangedFlag);
+    QCOMPARE(shownOrder(opened.view), (QStringList { "A harbour", "B pier" }));
+    QVERIFY(!opened.view->editorFor(table->id())->bodyTextEdit());
+    opened.view->editorFor(harbour->id())->bodyEditor()->refresh();
+
+    using namespace Velto::FindMan;
+    QCOMPARE(opened.view->find(QString(), FindForward | FindFromStart), 0);
+    QCOMPARE(opened.view->find("pier", FindForward | FindAll), 2);
+    opened.view->clearFind();
+    // The body of the first idea, then the title of the table idea, then nothing more.
+    QCOMPARE(opened.view->find("pier", FindForward | FindFromStart), 1);
+    QVERIFY(harbour->isSelected());
+    QCOMPARE(
+        opened.view->editorFor(harbour->id())->bodyTextEdit()->textCursor().selectedText(), QString("pier"));
+    QCOMPARE(opened.view->find("pier", FindForward), 1);
+    QVERIFY(table->isSelected());
+    QVERIFY(!harbour->isSelected());
+    QCOMPARE(
+        opened.view->editorFor(table->id())->titleTextEdit()->textCursor().selectedText(), QString("pier"));
+    QCOMPARE(opened.view->find("pier", FindForward), 0);
+    // Backward from the end starts in the last idea's title.
+    QCOMPARE(opened.view->find("harbour", FindFromStart), 1);
+    QVERIFY(harbour->isSelected());
+    QCOMPARE(opened.view->editorFor(harbour->id())->bodyTextEdit()->textCursor().selectionStart(),
+        QString("the pier of the ").size());
+}
+
+void TestEditTextView::partsServeTheEditCommands()
+{
+    useFeatures({ 151 }, {});
+    const Opened opened = open({ "Notes", "Other" });
+    QVERIFY(opened.view);
+    IdeaNode *notes = ideaTitled(opened.document, "Notes");
+    IdeaNode *other = ideaTitled(opened.document, "Other");
+    IdeaNode *grid = addIdea(opened.document, "Grid", true, 32);
+    notes->setText_p(QStringLiteral("marked text"));
+    other->setText_p(QStringLiteral("more marked text"));
+    auto *text = opened.view->editorFor(notes->id())->bodyEditor();
+    auto *otherText = opened.view->editorFor(other->id())->bodyEditor();
+    auto *table = opened.view->editorFor(grid->id())->bodyEditor();
+    // A body makes its text widget when it comes near the visible part or is first asked for it.
+    text->ensureContent();
+    otherText->ensureContent();
+    QVERIFY(text->builtTextEdit() && otherText->builtTextEdit());
+    QVERIFY(table->tableWidget());
+
+    // Table commands reach only a table body.
+    QVERIFY(!text->canAddRow());
+    QVERIFY(!text->canEditTableProperties());
+    const QString before = notes->text();
+    text->addRow();
+    text->tableProperties();
+    QCOMPARE(notes->text(), before);
+    QVERIFY(table->canEditTableProperties());
+    QVERIFY(!table->canSelectAll());
+    QVERIFY(text->canSelectAll());
+    QVERIFY(text->canShowParagraphStructure());
+    QVERIFY(!table->canShowParagraphStructure());
+
+    // The highlighter reset of one body clears every body of the view.
+    for (auto *body : { text, otherText }) {
+        body->textWidget()->selectAll();
+        body->setTextBackgroundColor(Qt::yellow);
+        QTextCursor probe(body->textWidget()->document());
+        probe.setPosition(2);
+        QCOMPARE(probe.charFormat().background().color(), QColor(Qt::yellow));
+    }
+    text->resetTextBackgroundColor();
+    for (auto *body : { text, otherText }) {
+        QTextCursor probe(body->textWidget()->document());
+        probe.setPosition(2);
+        QVERIFY(probe.charFormat().background().color() != QColor(Qt::yellow));
+    }
+
+    // Photos and phrases go into text bodies only; the title's dictionary inserts plain text.
+    QVERIFY(text->canAddImage());
+    QVERIFY(!table->canAddImage());
+    QVERIFY(text->canInsertPhrase());
+    QVERIFY(!table->canInsertPhrase());
+    auto *otherTitle = opened.view->editorFor(other->id())->titleEditor();
+    otherTitle->textEdit()->selectAll();
+    QCOMPARE(otherTitle->selectedText(), QString("Other"));
+    QVERIFY(otherTitle->insertWord("Another"));
+    QCOMPARE(otherTitle->textEdit()->toPlainText(), QString("Another"));
+
+    // Undo and Redo of every part act on the document's stack.
+    auto *title = opened.view->editorFor(notes->id())->titleEditor();
+    QCOMPARE(title->opStack(), opened.document->opStack());
+    QCOMPARE(text->opStack(), opened.document->opStack());
+    QCOMPARE(opened.view->opStack(), opened.document->opStack());
+
+    // Paragraph marks from a title commit the title first.
+    title->textEdit()->setPlainText("Notes and more");
+    title->setShowParagraphStructure(true);
+    QCOMPARE(notes->title(), QString("Notes and more"));
+    QVERIFY(opened.document->documentSettings()->textViewStyle()->showParagraphStructure());
+    QVERIFY(opened.view->showParagraphStructure());
+}
+
+void TestEditTextView::viewServesTheWindowsManagers()
+{
+    const Opened opened = open({ "a", "b" });
+    QVERIFY(opened.view);
+    IdeaNode *a = ideaTitled(opened.document, "a");
+    IdeaNode *b = ideaTitled(opened.document, "b");
+
+    // Idea status of the selected ideas: shared, or -1.
+    QVERIFY(!opened.view->canSetStatus());
+    QCOMPARE(opened.view->currentStatus(), -1);
+    opened.document->documentNode()->selectChildren({ a->id(), b->id() }, true);
+    opened.view->setIdeaStatus(2);
+    QCOMPARE(a->status(), 2);
+    QCOMPARE(b->status(), 2);
+    QCOMPARE(opened.view->currentStatus(), 2);
+    a->setStatus(3);
+    QCOMPARE(opened.view->currentStatus(), -1);
+
+    // A walk over the text starts at the first selected idea's title and gives the focus back there.
+    opened.document->documentNode()->clearSelection();
+    QTextEdit *bTitle = opened.view->editorFor(b->id())->titleTextEdit();
+    bTitle->setFocus();
+    QTRY_VERIFY(bTitle->hasFocus());
+    QVERIFY(b->isSelected());
+    const int slot = opened.view->editors().indexOf(opened.view->editorFor(b->id()));
+    QCOMPARE(opened.view->start().toString(), QString("%1,t").arg(slot));
+    opened.view->editorFor(a->id())->titleTextEdit()->setFocus();
+    QTRY_VERIFY(a->isSelected());
+    opened.view->finish(false);
+    QVERIFY(b->isSelected());
+    QVERIFY(!a->isSelected());
+    QTRY_VERIFY(bTitle->hasFocus());
+
+    // The same layer again changes nothing; another one reaches every editor.
+    opened.view->setCurrentLayer(0);
+    QCOMPARE(opened.view->currentLayer(), 0);
+    opened.view->setCurrentLayer(1);
+    QCOMPARE(opened.view->currentLayer(), 1);
+    QCOMPARE(opened.view->editorFor(a->id())->titleEditor()->layer(), 1);
+
+    QCOMPARE(opened.view->toolBarKeys().first(), int(Velto::Global::Enums::ToolBarMenu));
+    QCOMPARE(opened.view->toolBarKeys().last(), int(Velto::Global::Enums::ToolBarTable));
+}
+
+void TestEditTextView::bodiesAreMadeNearTheVisiblePart()
+{
+    QStringList titles;
+    for (int i = 0; i < 60; ++i)
+        titles << QString("i%1").arg(i, 3, 10, QChar('0'));
+    const Opened opened = open(titles);
+    QVERIFY(opened.view);
+    QCOMPARE(opened.view->orderedEditors().size(), titles.size());
+    IdeaEditor *first = opened.view->orderedEditors().first();
+    IdeaEditor *last = opened.view->orderedEditors().last();
+    QTRY_VERIFY(first->builtBodyTextEdit());
+    QVERIFY(!last->builtBodyTextEdit());
+    // Scrolled to the end, the last bodies are made; asked for, a body is made at once.
+    QScrollBar *bar = opened.view->editorScrollArea()->verticalScrollBar();
+    QTRY_VERIFY((bar->setValue(bar->maximum()), last->builtBodyTextEdit()));
+    IdeaEditor *middle = nullptr;
+    for (IdeaEditor *editor : opened.view->orderedEditors()) {
+        if (!editor->builtBodyTextEdit())
+            middle = editor;
+    }
+    QVERIFY(middle);
+    QVERIFY(middle->bodyTextEdit());
+    QVERIFY(middle->builtBodyTextEdit());
+}
+
+QTEST_MAIN(TestEditTextView)
+#include "tst_edittextview.moc"
