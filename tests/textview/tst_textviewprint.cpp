@@ -387,8 +387,15 @@ void TestTextViewPrint::readOnlyViewPrintsNumberedPagesAsPdf()
     // The text view keeps the user's orientation.
     QCOMPARE(opened.view->printSettings(), opened.document->documentSettings()->printSettings().data());
 
+    // File > Save As PDF with the text view active prints the text view's pages.
+    opened.window->resize(900, 700);
+    opened.window->showSplit();
+    opened.window->show();
+    QApplication::setActiveWindow(opened.window);
+    opened.view->setFocus();
+    QVERIFY(QTest::qWaitFor([&] { return opened.window->activeFrame() == opened.view; }));
     const QString pdf = m_dir.filePath(QStringLiteral("text.pdf"));
-    QCOMPARE(PrintManagerSingleton::instance()->saveAsPdf(nullptr, pdf, opened.view), 3);
+    QVERIFY(Velto::DocMan::DocumentManagerSingleton::instance()->saveToFile(opened.window, 22, pdf, false));
     QVERIFY(printRun(QStringLiteral("pdfinfo"), { pdf }).contains(QRegularExpression("Pages:\\s+3\\n")));
     for (int page = 1; page <= 3; ++page)
         QVERIFY(pdfPageText(pdf, page).contains(QStringLiteral("Page %1 of 3").arg(page)));
