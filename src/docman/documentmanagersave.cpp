@@ -257,8 +257,12 @@ bool DocumentManagerSingleton::savePdfFile(
     const QFileInfo targetInfo(target);
     if (!confirmOverwrite({ targetInfo.fileName() }, targetInfo.absoluteDir(), overwriteWithoutAsking))
         return false;
-    // The map of the window saved, whichever view has the focus.
-    auto *view = dynamic_cast<PrintMan::PrintView *>(window->mindmapFrame());
+    // The window's active view when it prints (the text view's pages), otherwise the map.
+    DocWindowMan::DocViewFrame *frame = window->mindmapFrame();
+    if (DocWindowMan::DocViewFrame *active = window->activeFrame();
+        active && dynamic_cast<PrintMan::PrintView *>(active))
+        frame = active;
+    auto *view = dynamic_cast<PrintMan::PrintView *>(frame);
     int pages = 0;
     if (view) {
         PrintMan::commitPendingEdits(view);
@@ -267,7 +271,7 @@ bool DocumentManagerSingleton::savePdfFile(
     }
     if (pages == 0) {
         emit message(tr("Failed to save document to '%1'").arg(target), saveMessageMs);
-        throw Util::Exception::withContext(Util::Exception(tr("The map could not be written as PDF.")),
+        throw Util::Exception::withContext(Util::Exception(tr("The view could not be written as PDF.")),
             tr("Failed to save document to '%1'.").arg(target));
     }
     emit message(tr("File %1 saved").arg(target), saveMessageMs);

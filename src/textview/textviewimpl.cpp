@@ -6,17 +6,22 @@
 #include "document/core/layerednode.h"
 #include "document/core/nodevectoriterator.h"
 #include "document/ideas/ideanode.h"
+#include "document/styles/documentprintsettings.h"
 #include "document/styles/documentsettings.h"
 #include "document/styles/textviewstyle.h"
 #include "icons/pixmapdatabase.h"
 #include "io/html/documenthtml.h"
 #include "richtext/namedanchors.h"
 #include "richtext/openurl.h"
+#include "textview/print/textpageprinter.h"
 #include "textview/textviewer.h"
 #include "widgets/animation/mousecursorhandle.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace Velto::TView {
@@ -38,6 +43,7 @@ TextViewImpl::TextViewImpl(QWidget *parent, const char *name, Qt::WindowFlags fl
     , EditMan::EditView(container)
     , CameraMan::CameraView(container)
     , ViewMan::ManagedFocusView(container)
+    , PrintMan::PrintView(container)
 {
     if (!name)
         setObjectName(QStringLiteral("TextViewImpl"));
@@ -54,6 +60,7 @@ TextViewImpl::TextViewImpl(QWidget *parent, const char *name, Qt::WindowFlags fl
     TextView::trackFocus(this, this, true);
     EditMan::EditView::trackFocus(this, this, true);
     ViewMan::ManagedFocusView::trackFocus(this, this, 1);
+    PrintMan::PrintView::trackFocus(this, this);
 
     connect(m_viewer, &QTextEdit::selectionChanged, this, &TextViewImpl::handleEditorSelectionChanged);
     connect(m_viewer, &QTextEdit::selectionChanged, this, &TextViewImpl::selectionChanged);
@@ -303,6 +310,86 @@ bool TextViewImpl::stopPresentation()
         m_showingOther = false;
     }
     return true;
+}
+
+bool TextViewImpl::needsPageLayout()
+{
+    if (!m_documentNode)
+        return false;
+    for (Document::Node *child : m_documentNode->childNodes()) {
+        if (Document::DrawableNode::toDrawableNode(child))
+            return true;
+    }
+    return false;
+}
+
+void TextViewImpl::layoutPages(const QRect &pageRect)
+{
+    auto *document = qobject_cast<Document::DocumentObj *>(m_document.data());
+    if (!document || !m_documentNode || pageRect.height() <= 0)
+        return;
+    const QString page = generatePage();
+    for (Document::Node *child : m_documentNode->childNodes()) {
+        if (Document::IdeaNode *idea = Document::IdeaNode::toIdeaNode(child))
+            idea->setPageNumber(0);
+    }
+    QTextDocument layout;
+    layout.setDefaultFont(QFont(QStringLiteral("helvetica"), 10));
+    layout.setPageSize(pageRect.size());
+    UIUtil::setHtmlWithNamedAnchors(&layout, page);
+    QAbstractTextDocumentLayout *blocks = layout.documentLayout();
+    for (QTextBlock block = layout.begin(); block.isValid(); block = block.next()) {
+        // A heading's anchor sits on the block or on its first fragments.
+        QStringList names = block.charFormat().anchorNames();
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            names += it.fragment().charFormat().anchorNames();
+        for (const QString &name : names) {
+            const QUuid id = ideaIdFromAnchor(name);
+            if (id.isNull())
+                continue;
+            Document::IdeaNode *idea = Document::IdeaNode::toIdeaNode(m_documentNode->childById(id));
+            if (idea && idea->pageNumber() == 0)
+                idea->setPageNumber(1 + int(blocks->blockBoundingRect(block).top()) / pageRect.height());
+            break;
+        }
+    }
+}
+
+QList<QPicture> TextViewImpl::printPages(const QRect &pageRect, bool withAllTitles, QProgressDialog *progress)
+{
+    auto *document = qobject_cast<Document::DocumentObj *>(m_document.data());
+    if (!document || !document->isValidLayer(0) || pageRect.isEmpty())
+        return {};
+    UIUtil::MouseCursorHandle wait;
+    Document::DocumentSettings *settings = document->documentSettings().data();
+    Document::TextViewStyle *style = settings ? settings->textViewStyle() : nullptr;
+    const QRect body = TextPagePrinter::bodyRect(pageRect, style).rect;
+    QTextDocument text;
+    if (style)
+        text.setDefaultFont(style->textViewTextFont());
+    const QSize maxImage = body.size();
+    Document::fillTextDocument(document, &text, 0, &maxImage, true, false, false, withAllTitles);
+    text.setPageSize(body.size());
+    const auto chapters = TextPagePrinter::chapters(document, 0, text.pageCount());
+    return TextPagePrinter::forDocument(document).render(&text, pageRect, chapters, progress);
+}
+
+UIUtil::PrintSettings *TextViewImpl::printSettings()
+{
+    auto *document = qobject_cast<Document::DocumentObj *>(m_document.data());
+    Document::DocumentSettings *settings = document ? document->documentSettings().data() : nullptr;
+    return settings ? settings->printSettings().data() : nullptr;
+}
+
+QString TextViewImpl::printDocName()
+{
+    auto *document = qobject_cast<Document::DocumentObj *>(m_document.data());
+    return document ? document->caption() : QString();
+}
+
+void TextViewImpl::printMessage(const QString &text, int timeout)
+{
+    showMessage(text, timeout);
 }
 
 } // namespace Velto::TView

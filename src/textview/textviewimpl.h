@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/docwindows/docviewframe.h"
+#include "app/print/printview.h"
 #include "app/viewman/managedfocusview.h"
 #include "app/views/cameraview.h"
 #include "app/views/editview.h"
@@ -31,7 +32,8 @@ class TextViewImpl : public DocWindowMan::DocViewFrame,
                      public DocLib::DocContainer,
                      public EditMan::EditView,
                      public CameraMan::CameraView,
-                     public ViewMan::ManagedFocusView
+                     public ViewMan::ManagedFocusView,
+                     public PrintMan::PrintView
 {
     Q_OBJECT
 
@@ -84,6 +86,18 @@ public:
     bool restartPresentation() override { return true; }
     bool presentNextIdea() override { return true; }
     bool presentPreviousIdea() override { return true; }
+
+    // PrintView: the page as printed pages with the style's header and footer. Laying the pages out
+    // writes every idea's page number, which the table of contents shows.
+    QList<QPicture> printPages(const QRect &pageRect, bool withAllTitles, QProgressDialog *progress) override;
+    bool needsPageLayout() override;
+    void layoutPages(const QRect &pageRect) override;
+    // The document's own page set-up, its orientation as the user chose it.
+    UIUtil::PrintSettings *printSettings() override;
+    QString printDocName() override;
+    void printMessage(const QString &text, int timeout) override;
+    bool canPrintWithAllTitles() override { return true; }
+    int preferredOrientation() override { return 0; }
 
     // The idea an anchor text names: "#h{…}", "#{…}", "h{…}" and "{…}" alike; null for any other text.
     static QUuid ideaIdFromAnchor(const QString &anchor);

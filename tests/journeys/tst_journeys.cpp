@@ -362,6 +362,7 @@ private slots:
     void secondStartHandsItsFileToTheFirst();
     void everySaveAsTypeOpensInItsOwnProgram();
     void printingWritesTheMapsTextToPdf();
+    void printingTheFocusedTextViewWritesNumberedPages();
     void importsNeverReplaceTheirOriginal();
     void escapeEndsTitleEditingKeepingTheTitle();
     void documentSettingsPagesReachTheSavedFile();
@@ -705,6 +706,43 @@ void TestJourneys::printingWritesTheMapsTextToPdf()
     const QStringList missing = missingTitles(text, titles);
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ") + "\n" + text));
     // Printing changes nothing in the document.
+    QVERIFY(!document(window)->isDirty());
+}
+
+// With the text view focused, File > Print prints the document as text, each page with the style's
+// page number below.
+void TestJourneys::printingTheFocusedTextViewWritesNumberedPages()
+{
+    QTemporaryDir folder;
+    const QString path = exampleCopy(folder, "leaves.vtd");
+    Program program({ path });
+    JOURNEY(program.start());
+    DocWindow *window = activeDocument(path);
+    JOURNEY(window);
+    window->showSplit();
+    QWidget *text = nullptr;
+    for (QWidget *frame : window->frames()) {
+        if (frame != window->mindmapFrame())
+            text = frame;
+    }
+    QVERIFY(text);
+    QApplication::setActiveWindow(window);
+    text->setFocus();
+    QVERIFY(QTest::qWaitFor([&] { return text->isAncestorOf(QApplication::focusWidget()); }, waitMs));
+    const QStringList titles = ideaTitles(window);
+
+    Velto::PrintMan::PrintDialogScript printing;
+    printing.printAll();
+    QVERIFY(QTest::qWaitFor([&] { return menuEnabled(window, { "File", "Print..." }); }, waitMs));
+    JOURNEY(chooseMenu(window, { "File", "Print..." }));
+    QCOMPARE(printing.requests().size(), 1);
+    const QString pdf = printing.requests().first().outputFileName;
+    QVERIFY2(QTest::qWaitFor([&] { return QFileInfo(pdf).size() > 0; }, waitMs), qPrintable(pdf));
+    const QString printed = runChecker("pdftotext", { "-layout", pdf, "-" });
+    const QStringList missing = missingTitles(printed, titles);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ") + "\n" + printed));
+    // The default footer: the page number, alone on the last line of the page.
+    QVERIFY2(printed.contains(QRegularExpression("\\n\\s+1\\s*\\f")), qPrintable(printed));
     QVERIFY(!document(window)->isDirty());
 }
 

@@ -36,6 +36,7 @@
 #include "tables/editor/tablestylesettingssubdialogfactory.h"
 #include "textedit/texteditoptionsdialog.h"
 #include "textedit/texteditsettingscontainer.h"
+#include "textview/settings/tocsettingssubdialogfactory.h"
 #include "tools/camera/realcameraoptionssettingscontainer.h"
 #include "tools/clipart/clipartviewoptionsdialog.h"
 #include "tools/clipart/clipartviewoptionssettingscontainer.h"
@@ -63,6 +64,7 @@ ProgramParts programParts()
     SettingsUI::SettingsUIManager::addPageFactoryCreator(BibSettingsUI::registerSettingsPage);
     RefMan::installReferenceSelection();
     SettingsUI::SettingsUIManager::addPageFactoryCreator(TableStyleSettingsUI::registerSettingsPage);
+    SettingsUI::SettingsUIManager::addPageFactoryCreator(TOCSettingsUI::createFactory);
     SettingsUI::SettingsUIManager::addPageFactoryCreator(PresentationSettingsUI::registerSettingsPage);
     SettingsUI::SettingsUIManager::addPageFactoryCreator(TestCoachSettingsUI::registerSettingsPage);
     OptionsUI::registerOptionsPages();
