@@ -314,22 +314,43 @@ bool TextViewImpl::stopPresentation()
 
 bool TextViewImpl::needsPageLayout()
 {
-    if (!m_documentNode)
+    return documentNeedsPageLayout(m_documentNode.data());
+}
+
+void TextViewImpl::layoutPages(const QRect &pageRect)
+{
+    layoutDocumentPages(qobject_cast<Document::DocumentObj *>(m_document.data()), pageRect);
+}
+
+QList<QPicture> TextViewImpl::printPages(const QRect &pageRect, bool withAllTitles, QProgressDialog *progress)
+{
+    return printDocumentPages(
+        qobject_cast<Document::DocumentObj *>(m_document.data()), pageRect, withAllTitles, progress);
+}
+
+UIUtil::PrintSettings *TextViewImpl::printSettings()
+{
+    return documentPrintSettings(qobject_cast<Document::DocumentObj *>(m_document.data()));
+}
+
+bool TextViewImpl::documentNeedsPageLayout(Document::Node *documentNode)
+{
+    if (!documentNode)
         return false;
-    for (Document::Node *child : m_documentNode->childNodes()) {
+    for (Document::Node *child : documentNode->childNodes()) {
         if (Document::DrawableNode::toDrawableNode(child))
             return true;
     }
     return false;
 }
 
-void TextViewImpl::layoutPages(const QRect &pageRect)
+void TextViewImpl::layoutDocumentPages(Document::DocumentObj *document, const QRect &pageRect)
 {
-    auto *document = qobject_cast<Document::DocumentObj *>(m_document.data());
-    if (!document || !m_documentNode || pageRect.height() <= 0)
+    Document::Node *documentNode = document ? document->documentNode() : nullptr;
+    if (!documentNode || !document->isValidLayer(0) || pageRect.height() <= 0)
         return;
-    const QString page = generatePage();
-    for (Document::Node *child : m_documentNode->childNodes()) {
+    const QString page = Document::toHtml(document, 0, true, true, false, false, false, false);
+    for (Document::Node *child : documentNode->childNodes()) {
         if (Document::IdeaNode *idea = Document::IdeaNode::toIdeaNode(child))
             idea->setPageNumber(0);
     }
@@ -347,7 +368,7 @@ void TextViewImpl::layoutPages(const QRect &pageRect)
             const QUuid id = ideaIdFromAnchor(name);
             if (id.isNull())
                 continue;
-            Document::IdeaNode *idea = Document::IdeaNode::toIdeaNode(m_documentNode->childById(id));
+            Document::IdeaNode *idea = Document::IdeaNode::toIdeaNode(documentNode->childById(id));
             if (idea && idea->pageNumber() == 0)
                 idea->setPageNumber(1 + int(blocks->blockBoundingRect(block).top()) / pageRect.height());
             break;
@@ -355,9 +376,9 @@ void TextViewImpl::layoutPages(const QRect &pageRect)
     }
 }
 
-QList<QPicture> TextViewImpl::printPages(const QRect &pageRect, bool withAllTitles, QProgressDialog *progress)
+QList<QPicture> TextViewImpl::printDocumentPages(
+    Document::DocumentObj *document, const QRect &pageRect, bool withAllTitles, QProgressDialog *progress)
 {
-    auto *document = qobject_cast<Document::DocumentObj *>(m_document.data());
     if (!document || !document->isValidLayer(0) || pageRect.isEmpty())
         return {};
     UIUtil::MouseCursorHandle wait;
@@ -374,9 +395,8 @@ QList<QPicture> TextViewImpl::printPages(const QRect &pageRect, bool withAllTitl
     return TextPagePrinter::forDocument(document).render(&text, pageRect, chapters, progress);
 }
 
-UIUtil::PrintSettings *TextViewImpl::printSettings()
+UIUtil::PrintSettings *TextViewImpl::documentPrintSettings(Document::DocumentObj *document)
 {
-    auto *document = qobject_cast<Document::DocumentObj *>(m_document.data());
     Document::DocumentSettings *settings = document ? document->documentSettings().data() : nullptr;
     return settings ? settings->printSettings().data() : nullptr;
 }

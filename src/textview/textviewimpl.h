@@ -14,7 +14,9 @@
 class QTextEdit;
 
 namespace Velto::Document {
+class DocumentObj;
 class LayeredNode;
+class Node;
 }
 
 namespace Velto::TView {
@@ -98,6 +100,14 @@ public:
     void printMessage(const QString &text, int timeout) override;
     bool canPrintWithAllTitles() override { return true; }
     int preferredOrientation() override { return 0; }
+
+    // The printing of a document's text page, shared with the editable view: whether the document
+    // has ideas to number, the ideas' page numbers, the pages and the page set-up.
+    static bool documentNeedsPageLayout(Document::Node *documentNode);
+    static void layoutDocumentPages(Document::DocumentObj *document, const QRect &pageRect);
+    static QList<QPicture> printDocumentPages(Document::DocumentObj *document, const QRect &pageRect,
+        bool withAllTitles, QProgressDialog *progress);
+    static UIUtil::PrintSettings *documentPrintSettings(Document::DocumentObj *document);
 
     // The idea an anchor text names: "#h{…}", "#{…}", "h{…}" and "{…}" alike; null for any other text.
     static QUuid ideaIdFromAnchor(const QString &anchor);

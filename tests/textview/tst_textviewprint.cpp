@@ -97,7 +97,12 @@ private:
 
 void TestTextViewPrint::initTestCase()
 {
-    Velto::FeatureMan::FeatureManager::create(Velto::FeatureMan::FeatureManager::VeltoMasterSet);
+    using Velto::FeatureMan::FeatureManager;
+    FeatureManager::create(FeatureManager::VeltoMasterSet);
+    // Without in-place editing the window's text frame is the read-only view, which these pages print.
+    Velto::FeatureMan::Features features = FeatureManager::featureSetFeatures(FeatureManager::VeltoMasterSet);
+    features.setFeature(144, false);
+    FeatureManager::overrideFeatures(features);
     Velto::OptionsUI::registerVariableDefs();
     Velto::VeltoBase::ContainerFactory::install(&m_factory);
 }

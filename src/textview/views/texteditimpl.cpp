@@ -62,6 +62,7 @@ TextEditImpl::TextEditImpl(QWidget *parent, const char *name, Qt::WindowFlags fl
     , TextView(container)
     , EditMan::EditView(container)
     , DocLib::DocContainer(doc, DocLib::Doc::ViewFrame)
+    , PrintMan::PrintView(container)
     , CameraMan::CameraView(container)
     , DockWidgetMan::DockView(container)
     , SpeechMan::SpeechView(container)
@@ -75,6 +76,7 @@ TextEditImpl::TextEditImpl(QWidget *parent, const char *name, Qt::WindowFlags fl
     if (!name)
         setObjectName(QStringLiteral("TextEditImpl"));
     CameraMan::CameraView::trackFocus(this, this, true);
+    PrintMan::PrintView::trackFocus(this, this);
     DockWidgetMan::DockView::trackFocus(this, this, 1);
     SpellMan::SpellView::trackFocus(this, this, true);
     SpeechMan::SpeechView::trackFocus(this, this, true);

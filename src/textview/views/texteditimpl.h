@@ -3,6 +3,7 @@
 #include "app/docks/dockview.h"
 #include "app/docwindows/docviewframe.h"
 #include "app/opman/opstackuicontainer.h"
+#include "app/print/printview.h"
 #include "app/viewman/managedfocusview.h"
 #include "app/views/cameraview.h"
 #include "app/views/editview.h"
@@ -49,6 +50,7 @@ class TextEditImpl : public DocWindowMan::DocViewFrame,
                      public TextView,
                      public EditMan::EditView,
                      public DocLib::DocContainer,
+                     public PrintMan::PrintView,
                      public CameraMan::CameraView,
                      public DockWidgetMan::DockView,
                      public SpeechMan::SpeechView,
@@ -67,6 +69,17 @@ public:
     static constexpr int orderChangedFlag = 0x200;
     static constexpr int treeChangedFlag = 0x800;
     static constexpr int visibleMargin = 50;
+
+    // PrintView: the document's text page printed as the read-only view prints it, with the style's
+    // header and footer; laying the pages out writes every idea's page number.
+    QList<QPicture> printPages(const QRect &pageRect, bool withAllTitles, QProgressDialog *progress) override;
+    bool needsPageLayout() override;
+    void layoutPages(const QRect &pageRect) override;
+    UIUtil::PrintSettings *printSettings() override;
+    QString printDocName() override;
+    void printMessage(const QString &text, int timeout) override;
+    bool canPrintWithAllTitles() override { return true; }
+    int preferredOrientation() override { return 0; }
 
     TextEditImpl(QWidget *parent, const char *name, Qt::WindowFlags flags, VeltoBase::Container *container,
         DocLib::Doc *doc);

@@ -12,6 +12,7 @@
 #include "textedit/textedit.h"
 #include "textview/ideaeditors/ideaeditor.h"
 #include "textview/ideaeditors/ideatitleeditor.h"
+#include "textview/textviewimpl.h"
 #include "textview/views/texteditimpl.h"
 #include "widgets/animation/mousecursorhandle.h"
 
@@ -365,6 +366,42 @@ void TextEditImpl::setCurrentLayer(int layer)
     }
     rebuild();
     refresh(true);
+}
+
+// ---- printing, as the read-only view prints the document's page
+
+QList<QPicture> TextEditImpl::printPages(const QRect &pageRect, bool withAllTitles, QProgressDialog *progress)
+{
+    refreshDoc();
+    return TextViewImpl::printDocumentPages(
+        qobject_cast<Document::DocumentObj *>(m_document.data()), pageRect, withAllTitles, progress);
+}
+
+bool TextEditImpl::needsPageLayout()
+{
+    return TextViewImpl::documentNeedsPageLayout(m_documentNode.data());
+}
+
+void TextEditImpl::layoutPages(const QRect &pageRect)
+{
+    refreshDoc();
+    TextViewImpl::layoutDocumentPages(qobject_cast<Document::DocumentObj *>(m_document.data()), pageRect);
+}
+
+UIUtil::PrintSettings *TextEditImpl::printSettings()
+{
+    return TextViewImpl::documentPrintSettings(qobject_cast<Document::DocumentObj *>(m_document.data()));
+}
+
+QString TextEditImpl::printDocName()
+{
+    auto *document = qobject_cast<Document::DocumentObj *>(m_document.data());
+    return document ? document->caption() : QString();
+}
+
+void TextEditImpl::printMessage(const QString &text, int timeout)
+{
+    showMessage(text, timeout);
 }
 
 } // namespace Velto::TView
