@@ -26,10 +26,13 @@
 #include "foundation/settingssandbox.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTimeEdit>
 #include <QTimer>
@@ -272,6 +275,21 @@ void TestTestCoach::thePageListsTheIdeas()
         timeShown = timeShown || table->item(row, 3)->text() == "01:02:05";
     QVERIFY(timeShown);
     QCOMPARE(page.totalPointsEdit()->text(), QString("7"));
+
+    // The form's three tabs, the ideas shown first; the stopwatch's choices are one group each.
+    auto *tabs = page.findChild<QTabWidget *>();
+    QVERIFY(tabs);
+    QStringList titles;
+    for (int i = 0; i < tabs->count(); ++i)
+        titles << tabs->tabText(i);
+    QCOMPARE(titles, QStringList({ "&Ideas", "&Control", "Idea &Editor" }));
+    QCOMPARE(tabs->currentIndex(), 0);
+    auto *analogue = page.findChild<QRadioButton *>("stopwatchAnalogueRB");
+    QVERIFY(analogue && page.findChild<QRadioButton *>("stopwatchDigitalRB")->isChecked());
+    analogue->setChecked(true);
+    QVERIFY(!page.findChild<QRadioButton *>("stopwatchDigitalRB")->isChecked());
+    QVERIFY(page.findChild<QRadioButton *>("stopwatchTopLeftRB")->isChecked());
+    QVERIFY(page.findChild<QCheckBox *>("ideaCloseAtEndCB"));
 }
 
 void TestTestCoach::sectionsSortByNumber()

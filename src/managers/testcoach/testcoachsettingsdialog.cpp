@@ -10,6 +10,7 @@
 #include "foundation/kernel/headingid.h"
 #include "icons/pixmapdatabase.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimeEdit>
@@ -87,12 +89,79 @@ TestCoachSettingsDialog::TestCoachSettingsDialog(QObject *document, QWidget *par
     grid->addWidget(m_table, 1, 0);
     tabs->addTab(ideasTab, tr("&Ideas"));
     connect(m_table, &QTableWidget::itemChanged, this, &TestCoachSettingsDialog::handleItemChanged);
+    addControlTabs(tabs);
+    tabs->setCurrentWidget(ideasTab);
 
     loadValues();
     fillTable();
 }
 
 TestCoachSettingsDialog::~TestCoachSettingsDialog() = default;
+
+void TestCoachSettingsDialog::addControlTabs(QTabWidget *tabs)
+{
+    // The stopwatch's look and the idea editor's behaviour at the end of the time. The document keeps
+    // none of these choices, and a run reads none of them: the boxes show the form as it is.
+    auto radio = [](const char *name, const QString &text, QLayout *layout) {
+        auto *button = new QRadioButton(text);
+        button->setObjectName(QLatin1String(name));
+        layout->addWidget(button);
+        return button;
+    };
+    auto check = [](const char *name, const QString &text) {
+        auto *box = new QCheckBox(text);
+        box->setObjectName(QLatin1String(name));
+        return box;
+    };
+
+    auto *controlTab = new QWidget;
+    controlTab->setObjectName(QStringLiteral("ControlTab"));
+    auto *controlGrid = new QGridLayout(controlTab);
+    auto *position = new QGroupBox(tr("Position"));
+    position->setObjectName(QStringLiteral("controlPanelGB"));
+    auto *positionGrid = new QGridLayout(position);
+    const std::pair<const char *, QString> positions[] = { { "stopwatchTopLeftRB", tr("Top &left") },
+        { "stopwatchTopRightRB", tr("Top &right") },
+        { "stopwatchPreviousPositionRB", tr("&Previous Position") },
+        { "stopwatchBottomLeftRB", tr("&Bottom left") }, { "stopwatchBottomRightRB", tr("B&ottom right") } };
+    for (int i = 0; i < 5; ++i) {
+        auto *button = new QRadioButton(positions[i].second);
+        button->setObjectName(QLatin1String(positions[i].first));
+        positionGrid->addWidget(button, i < 3 ? 0 : 1, i < 3 ? i : i - 3);
+        button->setChecked(i == 0);
+    }
+    controlGrid->addWidget(position, 0, 0);
+    auto *style = new QGroupBox(tr("Stopwatch Style"));
+    style->setObjectName(QStringLiteral("stopwatchStyleGB"));
+    auto *styleBox = new QVBoxLayout(style);
+    radio("stopwatchAnalogueRB", tr("&Analogue"), styleBox);
+    radio("stopwatchDigitalRB", tr("&Digital"), styleBox)->setChecked(true);
+    radio("stopwatchNoneRB", tr("None"), styleBox);
+    controlGrid->addWidget(style, 1, 0);
+    controlGrid->addWidget(check("showRemainingTimeCB", tr("Show remaining time as bar")), 2, 0);
+    controlGrid->addWidget(check("showAnswersPercentageCB", tr("Show answers as percentage")), 3, 0);
+    controlGrid->setRowStretch(4, 1);
+    tabs->addTab(controlTab, tr("&Control"));
+
+    auto *editorTab = new QWidget;
+    editorTab->setObjectName(QStringLiteral("IdeaEditTab"));
+    auto *editorGrid = new QGridLayout(editorTab);
+    auto *stopwatch = new QGroupBox(tr("Stopwatch"));
+    stopwatch->setObjectName(QStringLiteral("groupBox_2"));
+    auto *stopwatchBox = new QVBoxLayout(stopwatch);
+    radio("ideaEditorStopwatchDigitalRB", tr("Digital Countdown Watch"), stopwatchBox)->setChecked(true);
+    radio("ideaEditorStopwatchProgressBarRB", tr("Progress Bar"), stopwatchBox);
+    radio("ideaEditorStopwatchNoneRB", tr("None"), stopwatchBox);
+    editorGrid->addWidget(stopwatch, 0, 0);
+    auto *behaviour = new QGroupBox(tr("Behavior"));
+    behaviour->setObjectName(QStringLiteral("groupBox_3"));
+    auto *behaviourBox = new QVBoxLayout(behaviour);
+    behaviourBox->addWidget(check("ideaReadOnlyAtEndCB", tr("Read-Only when run out of time")));
+    behaviourBox->addWidget(check("ideaCloseAtEndCB", tr("Close when run out of time")));
+    editorGrid->addWidget(behaviour, 1, 0);
+    editorGrid->setRowStretch(2, 1);
+    tabs->addTab(editorTab, tr("Idea &Editor"));
+}
 
 Document::DocumentObj *TestCoachSettingsDialog::documentObj() const
 {

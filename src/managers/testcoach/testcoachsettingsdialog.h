@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class QLineEdit;
+class QTabWidget;
 class QTableWidget;
 class QTableWidgetItem;
 class QTimeEdit;
@@ -67,6 +68,7 @@ private slots:
     void handleItemChanged(QTableWidgetItem *item);
 
 private:
+    void addControlTabs(QTabWidget *tabs);
     Document::DocumentObj *documentObj() const;
     void fillTable();
     int pointsOf(const Document::IdeaNode *idea) const;
