@@ -44,6 +44,7 @@ TextViewImpl::TextViewImpl(QWidget *parent, const char *name, Qt::WindowFlags fl
     , CameraMan::CameraView(container)
     , ViewMan::ManagedFocusView(container)
     , PrintMan::PrintView(container)
+    , SpeechMan::SpeechView(container)
 {
     if (!name)
         setObjectName(QStringLiteral("TextViewImpl"));
@@ -61,6 +62,8 @@ TextViewImpl::TextViewImpl(QWidget *parent, const char *name, Qt::WindowFlags fl
     EditMan::EditView::trackFocus(this, this, true);
     ViewMan::ManagedFocusView::trackFocus(this, this, 1);
     PrintMan::PrintView::trackFocus(this, this);
+    // The page offers nothing to read aloud: the view keeps the speech interface's answers.
+    SpeechMan::SpeechView::trackFocus(this, this, true);
 
     connect(m_viewer, &QTextEdit::selectionChanged, this, &TextViewImpl::handleEditorSelectionChanged);
     connect(m_viewer, &QTextEdit::selectionChanged, this, &TextViewImpl::selectionChanged);

@@ -5,6 +5,7 @@
 #include "app/viewman/managedfocusview.h"
 #include "app/views/cameraview.h"
 #include "app/views/editview.h"
+#include "app/views/speechview.h"
 #include "document/core/doccontainer.h"
 #include "textview/textview.h"
 
@@ -35,7 +36,8 @@ class TextViewImpl : public DocWindowMan::DocViewFrame,
                      public EditMan::EditView,
                      public CameraMan::CameraView,
                      public ViewMan::ManagedFocusView,
-                     public PrintMan::PrintView
+                     public PrintMan::PrintView,
+                     public SpeechMan::SpeechView
 {
     Q_OBJECT
 
