@@ -14,6 +14,7 @@
 #include "io/html/documenthtml.h"
 #include "managers/testcoach/testcoachcontrol.h"
 #include "textview/textviewimpl.h"
+#include "textview/views/texteditimpl.h"
 
 #include "../documentapp.h"
 #include "../stopwatch.h"
@@ -28,6 +29,7 @@
 
 using Velto::Document::DocumentObj;
 using Velto::Document::IdeaNode;
+using Velto::TView::TextEditImpl;
 using Velto::TView::TextViewImpl;
 
 namespace {
@@ -156,9 +158,39 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    // The test coach over every idea: points 1 to 5, every third idea done. The text view goes first,
-    // so that the changes made here reach nothing but the control.
     view.reset();
+
+    // The editable view on a map of 1 000 ideas (twice the most the window opens it with; larger
+    // documents get the read-only view): its first screen, then a new idea, which rebuilds the
+    // editors' order.
+    {
+        DocumentObj *small = Bench::generateNativeDocument(1000);
+        small->addContainerReference(Velto::DocLib::Doc::DocumentWindow);
+        const QByteArray smallSuffix = ", 1000 ideas";
+        Bench::Stopwatch watch;
+        auto editable = std::make_unique<TextEditImpl>(nullptr, "tedit", Qt::WindowFlags(), nullptr, small);
+        editable->resize(1280, 800);
+        editable->show();
+        paintNow();
+        Bench::report("editable view first screen" + smallSuffix, watch);
+        Best rebuilt;
+        for (int run = 0; run < runs(); ++run) {
+            const QUuid id = QUuid::createUuid();
+            small->documentNode()->createChild(IdeaNode::typeCodeOf(1), id);
+            IdeaNode *added = IdeaNode::toIdeaNode(small->documentNode()->childById(id));
+            added->setState_p(Velto::Document::Node::Live);
+            added->setTitle_p(QStringLiteral("Added %1").arg(run));
+            added->setCentralIdea_p(0, true, false);
+            Bench::Stopwatch rebuild;
+            emit small->documentChanged(TextEditImpl::treeChangedFlag);
+            paintNow();
+            rebuilt.add(rebuild);
+        }
+        rebuilt.report("editable view rebuilt after one new idea" + smallSuffix);
+    }
+
+    // The test coach over every idea: points 1 to 5, every third idea done. The text views are gone,
+    // so that the changes made here reach nothing but the control.
     qint64 points = 0;
     qint64 donePoints = 0;
     for (int i = 0; i < ideas.size(); ++i) {

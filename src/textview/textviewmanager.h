@@ -33,8 +33,11 @@ public:
     void announce() override;
     QString name() const override;
 
-    // The read-only text view; the editable view, once it exists, takes the place of it where the
-    // feature is enabled.
+    // The editable view where the feature is enabled, else the read-only view. A document of more
+    // ideas than the limit opens with the read-only view: the editable view's editors are set up one
+    // by one, at a cost that grows with the square of their number (4.6 s at 1 000, minutes at 10 000).
+    static constexpr int editableViewIdeaLimit = 500;
+    static bool editableViewFits(Document::DocumentObj *document);
     DocWindowMan::DocViewFrame *createDocViewFrame(QWidget *parent, const char *name, Qt::WindowFlags flags,
         VeltoBase::Container *container, Document::DocumentObj *document) override;
 

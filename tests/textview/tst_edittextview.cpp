@@ -24,6 +24,7 @@
 #include "textview/ideaeditors/ideaeditor.h"
 #include "textview/ideaeditors/ideaheadingidview.h"
 #include "textview/ideaeditors/ideatitleeditor.h"
+#include "textview/textviewmanager.h"
 #include "textview/views/texteditimpl.h"
 
 #include "foundation/settingssandbox.h"
@@ -47,6 +48,7 @@ class TestEditTextView : public QObject
     Q_OBJECT
 
 private slots:
+    void aLargeDocumentOpensWithTheReadOnlyView();
     void initTestCase();
     void cleanup();
     void cleanupTestCase();
@@ -174,6 +176,21 @@ TestEditTextView::Opened TestEditTextView::open(const QStringList &centralTitles
             opened.view = text;
     }
     return opened;
+}
+
+// Beyond the limit the window's text view is the read-only one: the editable view's set-up grows with
+// the square of the ideas.
+void TestEditTextView::aLargeDocumentOpensWithTheReadOnlyView()
+{
+    const Opened opened = open({ "first" });
+    QVERIFY(opened.document);
+    QVERIFY(Velto::TView::TextViewManager::editableViewFits(opened.document));
+    for (int i = 1; i < Velto::TView::TextViewManager::editableViewIdeaLimit; ++i)
+        addIdea(opened.document, QString::number(i), false);
+    QVERIFY(Velto::TView::TextViewManager::editableViewFits(opened.document));
+    addIdea(opened.document, "one more", false);
+    QVERIFY(!Velto::TView::TextViewManager::editableViewFits(opened.document));
+    QVERIFY(Velto::TView::TextViewManager::editableViewFits(nullptr));
 }
 
 QStringList TestEditTextView::shownOrder(const TextEditImpl *view) const

@@ -79,13 +79,15 @@ IdeaEditorWidget::IdeaEditorWidget(QWidget *parent, QObject *container, QObject 
     connect(idea, SIGNAL(editBodyTextActionSignal(QUuid, int)), this,
         SLOT(handleIdeaNodeEditBodyTextAction(QUuid, int)), unique);
 
+    // Made once per editor, so never twice; a unique connection would compare with every other
+    // editor's connection to the one style, which made a view of 10 000 ideas take minutes.
     if (Document::TextViewStyle *style = textViewStyle(idea)) {
         connect(style, SIGNAL(textViewBackgroundColorChanged(QColor)), this,
-            SLOT(handleTextViewBackgroundColorChanged(QColor)), unique);
+            SLOT(handleTextViewBackgroundColorChanged(QColor)));
         connect(style, SIGNAL(textViewSelectionBackgroundColorChanged(QColor)), this,
-            SLOT(handleTextViewColorChanged(QColor)), unique);
+            SLOT(handleTextViewColorChanged(QColor)));
         connect(style, SIGNAL(textViewSelectionTextColorChanged(QColor)), this,
-            SLOT(handleTextViewColorChanged(QColor)), unique);
+            SLOT(handleTextViewColorChanged(QColor)));
     }
     if (isSubWindowOnly(idea))
         hide();
