@@ -163,7 +163,11 @@ void TextViewImpl::attachDocument(DocLib::Doc *doc)
 
 QString TextViewImpl::generatePage() const
 {
-    auto *document = qobject_cast<Document::DocumentObj *>(m_document.data());
+    return documentPage(qobject_cast<Document::DocumentObj *>(m_document.data()));
+}
+
+QString TextViewImpl::documentPage(Document::DocumentObj *document)
+{
     if (!document || !document->isValidLayer(0))
         return QString();
     return Document::toHtml(document, 0, true, true, false, false, false, false);
@@ -350,9 +354,9 @@ bool TextViewImpl::documentNeedsPageLayout(Document::Node *documentNode)
 void TextViewImpl::layoutDocumentPages(Document::DocumentObj *document, const QRect &pageRect)
 {
     Document::Node *documentNode = document ? document->documentNode() : nullptr;
-    if (!documentNode || !document->isValidLayer(0) || pageRect.height() <= 0)
+    const QString page = documentPage(document);
+    if (!documentNode || page.isEmpty() || pageRect.height() <= 0)
         return;
-    const QString page = Document::toHtml(document, 0, true, true, false, false, false, false);
     for (Document::Node *child : documentNode->childNodes()) {
         if (Document::IdeaNode *idea = Document::IdeaNode::toIdeaNode(child))
             idea->setPageNumber(0);

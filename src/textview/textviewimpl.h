@@ -18,7 +18,7 @@ namespace Velto::Document {
 class DocumentObj;
 class LayeredNode;
 class Node;
-}
+} // namespace Velto::Document
 
 namespace Velto::TView {
 
@@ -106,6 +106,8 @@ public:
     // The printing of a document's text page, shared with the editable view: whether the document
     // has ideas to number, the ideas' page numbers, the pages and the page set-up.
     static bool documentNeedsPageLayout(Document::Node *documentNode);
+    // The page of layer 0 the view shows; empty without a document or layer.
+    static QString documentPage(Document::DocumentObj *document);
     static void layoutDocumentPages(Document::DocumentObj *document, const QRect &pageRect);
     static QList<QPicture> printDocumentPages(Document::DocumentObj *document, const QRect &pageRect,
         bool withAllTitles, QProgressDialog *progress);
