@@ -6,6 +6,13 @@
 //                       is shown, and until the program is idle (the map ready)
 //   save_N              Ctrl+S in that window until the file is renamed into place
 //   peak_memory         VmHWM of the whole process, read just before it is ended
+//   drive_N_*           the same document opened in a process of the benchmark's own that starts the
+//                       program as main() does (bench_program --drive FILE) and works in its window:
+//                       undo and redo of one small step (a new title, a move, a new idea) by Ctrl+Z and
+//                       Ctrl+Y until the map is painted, the frames of a continuous zoom and the frame
+//                       after it rests, File > Save As, File > Close, and the process's peak memory
+//
+// bench_program --write N FILE writes the generated document of N ideas to FILE, to profile by hand.
 //
 // The X server is an Xvfb of its own when one is installed; the windows are seen through a client of
 // it, and keys are typed with xdotool. Without Xvfb the program runs offscreen, and only the time until
@@ -16,12 +23,25 @@
 
 #include "xwindowwatcher.h"
 
+#include "journeys/journeydriver.h"
+
 #include "../documentapp.h"
 #include "../native/nativedocgenerator.h"
 #include "../stopwatch.h"
 
+#include "app/docwindows/docwindow.h"
 #include "document/core/documentobj.h"
+#include "document/core/layerednode.h"
+#include "document/ideas/ideanode.h"
+#include "document/links/linknode.h"
+#include "document/undo/documentundostack.h"
+#include "document/undo/operationhandle.h"
+#include "foundation/geometry/vec2d.h"
+#include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvasview.h"
+#include "widgets/filedialogscript.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -32,6 +52,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <poll.h>
 #include <sys/inotify.h>
@@ -198,10 +219,10 @@ struct Figures
     std::vector<double> peak;
 };
 
-// One start of the program, with `document` (if any) on its command line.
-bool runOnce(const XServer &server, const QString &document, Figures &figures)
+// The environment of a start: a fresh home folder, the benchmark's X server (or offscreen), and
+// BENCH_PRELOAD as the program's LD_PRELOAD.
+QProcessEnvironment programEnvironment(const XServer &server, const QTemporaryDir &home)
 {
-    QTemporaryDir home;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home.path());
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
@@ -218,6 +239,15 @@ bool runOnce(const XServer &server, const QString &document, Figures &figures)
     environment.remove(QStringLiteral("BENCH_PRELOAD"));
     if (!preload.isEmpty())
         environment.insert(QStringLiteral("LD_PRELOAD"), preload);
+
+    return environment;
+}
+
+// One start of the program, with `document` (if any) on its command line.
+bool runOnce(const XServer &server, const QString &document, Figures &figures)
+{
+    QTemporaryDir home;
+    const QProcessEnvironment environment = programEnvironment(server, home);
 
     QStringList arguments { QStringLiteral("/nosingleapp") };
     if (!document.isEmpty())
@@ -304,11 +334,222 @@ bool measure(const XServer &server, const QByteArray &name, const QString &docum
     return true;
 }
 
+// ---- working in the window (bench_program --drive FILE)
+
+// What the event loop does after an input before it reads the next: posted work, then the paint.
+void paintNow()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
+// Lets the program run until it has had nothing to do for `quietMs`.
+void settle(int quietMs = 200)
+{
+    QElapsedTimer quiet;
+    quiet.start();
+    QElapsedTimer limit;
+    limit.start();
+    while (quiet.elapsed() < quietMs && limit.elapsed() < windowTimeoutMs) {
+        QCoreApplication::sendPostedEvents();
+        if (QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents))
+            quiet.restart();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QThread::msleep(1);
+    }
+}
+
+void reportFrames(const QByteArray &name, std::vector<double> frames)
+{
+    if (frames.empty())
+        return;
+    std::sort(frames.begin(), frames.end());
+    double sum = 0;
+    for (double frame : frames)
+        sum += frame;
+    Bench::report((name + "_mean").constData(), sum / frames.size(), "ms");
+    Bench::report((name + "_median").constData(), frames.at(frames.size() / 2), "ms");
+    Bench::report(
+        (name + "_p95").constData(), frames.at(std::min(frames.size() - 1, frames.size() * 95 / 100)), "ms");
+    Bench::report((name + "_max").constData(), frames.back(), "ms");
+}
+
+// Ctrl+<key> in the map, until what it changed is painted.
+double pressAndPaint(QWidget *focus, Qt::Key key)
+{
+    focus->setFocus();
+    Bench::Stopwatch watch;
+    QTest::keyClick(focus, key, Qt::ControlModifier);
+    paintNow();
+    return watch.wallMs();
+}
+
+int drive(const QString &file)
+{
+    using namespace Velto::Document;
+    using Velto::UIUtil::Vec2D;
+    Journeys::Program program({ QStringLiteral("/nosingleapp"), file });
+    if (!program.start()) {
+        std::fprintf(stderr, "drive: %s\n", qPrintable(Journeys::failure()));
+        return 1;
+    }
+    Journeys::DocWindow *window = Journeys::waitForDocument(file);
+    if (!window || !Journeys::activate(window)) {
+        std::fprintf(stderr, "drive: %s\n", qPrintable(Journeys::failure()));
+        return 1;
+    }
+    settle();
+    DocumentObj *doc = Journeys::document(window);
+    Velto::MMView::CanvasView *view = Journeys::mapView(window);
+    if (!doc || !view || !view->canvas()) {
+        std::fprintf(stderr, "drive: the window shows no map\n");
+        return 1;
+    }
+    LayeredNode *top = doc->documentNode();
+    QVector<IdeaNode *> ideas;
+    for (Node *child : top->childNodes()) {
+        if (IdeaNode *idea = IdeaNode::toIdeaNode(child))
+            ideas.append(idea);
+    }
+    const QByteArray prefix = "drive_" + QByteArray::number(ideas.size()) + '_';
+    Bench::report((prefix + "ready_peak_memory").constData(), statusField(getpid(), "VmHWM") / 1024.0, "MiB");
+    const int repeats = std::max(1, qEnvironmentVariableIntValue("BENCH_STEPS") ?: 7);
+
+    // One small step each, made as the map's commands make it (one macro), then taken back and made
+    // again by the keys.
+    const auto timeStep = [&](const char *name, const std::function<void(int)> &edit) {
+        std::vector<double> undos;
+        std::vector<double> redos;
+        for (int i = 0; i < repeats; ++i) {
+            {
+                const Velto::VeltoUtil::OperationHandle handle = top->operationHandle(QLatin1String(name));
+                edit(i);
+            }
+            settle(50);
+            undos.push_back(pressAndPaint(view, Qt::Key_Z));
+            settle(50);
+            redos.push_back(pressAndPaint(view, Qt::Key_Y));
+            settle(50);
+        }
+        reportRuns(prefix + name + "_undo", undos, "ms");
+        reportRuns(prefix + name + "_redo", redos, "ms");
+        std::sort(undos.begin(), undos.end());
+        std::sort(redos.begin(), redos.end());
+        Bench::report((prefix + name + "_undo_max").constData(), undos.back(), "ms");
+        Bench::report((prefix + name + "_redo_max").constData(), redos.back(), "ms");
+    };
+    const int count = ideas.size();
+    timeStep("title", [&](int i) {
+        ideas.at((count / 2 + i * 97) % count)->setTitle(QStringLiteral("Rivers and lakes %1").arg(i));
+    });
+    timeStep("move", [&](int i) {
+        IdeaNode *idea = ideas.at((count - 1 - i * 89) % count);
+        const Vec2D at = idea->xy(0);
+        idea->setPosition(0, Vec2D(at.x + 40, at.y - 30), false, false);
+    });
+    timeStep("new_idea", [&](int i) {
+        IdeaNode *parent = ideas.at((count / 3 + i * 101) % count);
+        const Vec2D at = parent->xy(0);
+        IdeaNode *added = IdeaNode::addTextIdea(top, 0, Vec2D(at.x + 60, at.y + 60));
+        LinkNode::addLinkBetween(top, 0, parent->id(), added->id());
+    });
+
+    // A continuous zoom: the steps the zoom animation applies, out to near the whole map and back in,
+    // each frame painted; then the frame after the zoom rests.
+    Velto::MMView::Canvas *canvas = view->canvas();
+    std::vector<double> zoomFrames;
+    std::vector<double> restFrames;
+    for (int round = 0; round < 3; ++round) {
+        double zoom = 1.0;
+        canvas->handleZoomAnimationChanged(zoom);
+        view->viewport()->repaint();
+        const QPointF centre = canvas->sceneRect().center();
+        for (int step = 0; step < 60; ++step) {
+            zoom *= step < 30 ? 1 / 1.1 : 1.1;
+            Bench::Stopwatch watch;
+            canvas->handleZoomAnimationChanged(zoom);
+            view->centerOn(centre);
+            paintNow();
+            view->viewport()->repaint();
+            zoomFrames.push_back(watch.wallMs());
+        }
+        Bench::Stopwatch watch;
+        canvas->handleZoomAnimationStopped();
+        paintNow();
+        view->viewport()->repaint();
+        restFrames.push_back(watch.wallMs());
+        settle(50);
+    }
+    reportFrames(prefix + "zoom_frame", zoomFrames);
+    reportFrames(prefix + "zoom_rest_frame", restFrames);
+
+    // Save As through the menu, answered by the file chooser's script, until the file is in place and
+    // the document clean.
+    QTemporaryDir folder;
+    const QString copy = folder.filePath(QStringLiteral("copy.vtd"));
+    {
+        Velto::UIUtil::FileDialogScript files;
+        files.chooseFile(copy);
+        Bench::Stopwatch watch;
+        if (!Journeys::chooseMenu(window, { QStringLiteral("File"), QStringLiteral("Save As...") })) {
+            std::fprintf(stderr, "drive: %s\n", qPrintable(Journeys::failure()));
+            return 1;
+        }
+        QElapsedTimer limit;
+        limit.start();
+        while ((doc->isDirty() || !QFile::exists(copy)) && limit.elapsed() < windowTimeoutMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        Bench::report((prefix + "save_as").constData(), watch.wallMs(), "ms");
+        if (doc->isDirty() || !QFile::exists(copy)) {
+            std::fprintf(stderr, "drive: Save As saved nothing\n");
+            return 1;
+        }
+    }
+    settle();
+
+    // File > Close of the clean document, until the window is gone with its map.
+    Bench::report((prefix + "peak_memory").constData(), statusField(getpid(), "VmHWM") / 1024.0, "MiB");
+    {
+        Bench::Stopwatch watch;
+        if (!Journeys::chooseMenu(window, { QStringLiteral("File"), QStringLiteral("Close") })
+            || !Journeys::waitUntilClosed(window)) {
+            std::fprintf(stderr, "drive: %s\n", qPrintable(Journeys::failure()));
+            return 1;
+        }
+        Bench::report((prefix + "close").constData(), watch.wallMs(), "ms");
+    }
+    program.shutDown();
+    return 0;
+}
+
+// Runs the window's figures of `document` in a process of its own (the program's services are
+// process-wide), with the environment of the starts above.
+bool measureDrive(const XServer &server, const QString &document)
+{
+    QTemporaryDir home;
+    QProcess driver;
+    driver.setProcessEnvironment(programEnvironment(server, home));
+    driver.setProcessChannelMode(QProcess::ForwardedChannels);
+    driver.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--drive"), document });
+    if (!driver.waitForStarted() || !driver.waitForFinished(-1) || driver.exitCode() != 0) {
+        std::fprintf(stderr, "working in the window of %s failed\n", qPrintable(document));
+        return false;
+    }
+    return true;
+}
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc == 3 && qstrcmp(argv[1], "--drive") == 0)
+        return drive(QFile::decodeName(argv[2]));
     Bench::DocumentApp app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], "--write") == 0) {
+        Velto::Document::DocumentObj *document = Bench::generateNativeDocument(QByteArray(argv[2]).toInt());
+        const bool written = Bench::writeNativeDocument(document, QFile::decodeName(argv[3]));
+        delete document;
+        return written ? 0 : 1;
+    }
     std::printf("cores: %d\n", QThread::idealThreadCount());
     const int runs = std::max(1, qEnvironmentVariableIntValue("BENCH_RUNS") ?: 5);
     const XServer server;
@@ -333,6 +574,8 @@ int main(int argc, char **argv)
             return 1;
         }
         if (!measure(server, "open_" + QByteArray::number(ideas), file, runs))
+            return 1;
+        if (!measureDrive(server, file))
             return 1;
     }
     return 0;
