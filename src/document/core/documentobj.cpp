@@ -4,6 +4,7 @@
 #include "document/core/canvasnode.h"
 #include "document/core/documentsettingswatcher.h"
 #include "document/core/layerednode.h"
+#include "document/core/layerednodechild.h"
 #include "document/core/rootnode.h"
 #include "document/ideas/ideanode.h"
 #include "document/ideas/treerepairqueue.h"
@@ -649,7 +650,17 @@ void DocumentObj::checkConsistencyAfterStep(const QVector<QPointer<Node>> &nodes
             return;
         }
     }
-    document->propagateNoOfLayers();
+    // Only a layer change (a whole-document step) alters the number of layers; a node the step made or
+    // brought back is among the reached ones, so the others have their slots already.
+    const int layers = document->noOfLayers();
+    for (Node *child : qAsConst(reached)) {
+        if (child->state() == Node::Deleted)
+            continue;
+        if (child->isOfClass(Node::LayeredNodeType))
+            static_cast<LayeredNode *>(child)->propagateNoOfLayers(layers);
+        else if (child->isOfClass(Node::LayeredNodeChildType))
+            static_cast<LayeredNodeChild *>(child)->ensureLayers(layers);
+    }
     for (int layer = 0; layer < canvas->noOfLayers(); ++layer) {
         if (!checkReachedTrees(document, layer, reached))
             checkLayerConsistency(document, layer);
