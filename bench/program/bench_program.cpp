@@ -9,8 +9,9 @@
 //   drive_N_*           the same document opened in a process of the benchmark's own that starts the
 //                       program as main() does (bench_program --drive FILE) and works in its window:
 //                       undo and redo of one small step (a new title, a move, a new idea) by Ctrl+Z and
-//                       Ctrl+Y until the map is painted, the frames of a continuous zoom and the frame
-//                       after it rests, File > Save As, File > Close, and the process's peak memory
+//                       Ctrl+Y until the map is painted (and the paint's part of it), the frames of a
+//                       continuous zoom and the frame after it rests, File > Save As, File > Close, and the
+//                       process's peak memory
 //
 // bench_program --write N FILE writes the generated document of N ideas to FILE, to profile by hand.
 //
@@ -374,14 +375,23 @@ void reportFrames(const QByteArray &name, std::vector<double> frames)
     Bench::report((name + "_max").constData(), frames.back(), "ms");
 }
 
-// Ctrl+<key> in the map, until what it changed is painted.
-double pressAndPaint(QWidget *focus, Qt::Key key)
+// Ctrl+<key> in the map, until what it changed is painted: the whole time, and the part of it the
+// paint took.
+struct KeyTimes
+{
+    double total = 0;
+    double paint = 0;
+};
+
+KeyTimes pressAndPaint(QWidget *focus, Qt::Key key)
 {
     focus->setFocus();
     Bench::Stopwatch watch;
     QTest::keyClick(focus, key, Qt::ControlModifier);
+    const double step = watch.wallMs();
     paintNow();
-    return watch.wallMs();
+    const double total = watch.wallMs();
+    return { total, total - step };
 }
 
 int drive(const QString &file)
@@ -420,19 +430,26 @@ int drive(const QString &file)
     const auto timeStep = [&](const char *name, const std::function<void(int)> &edit) {
         std::vector<double> undos;
         std::vector<double> redos;
+        std::vector<double> paints;
         for (int i = 0; i < repeats; ++i) {
             {
                 const Velto::VeltoUtil::OperationHandle handle = top->operationHandle(QLatin1String(name));
                 edit(i);
             }
             settle(50);
-            undos.push_back(pressAndPaint(view, Qt::Key_Z));
+            const KeyTimes undo = pressAndPaint(view, Qt::Key_Z);
             settle(50);
-            redos.push_back(pressAndPaint(view, Qt::Key_Y));
+            const KeyTimes redo = pressAndPaint(view, Qt::Key_Y);
             settle(50);
+            undos.push_back(undo.total);
+            redos.push_back(redo.total);
+            paints.push_back(undo.paint);
+            paints.push_back(redo.paint);
         }
         reportRuns(prefix + name + "_undo", undos, "ms");
         reportRuns(prefix + name + "_redo", redos, "ms");
+        // The paint's part of those times.
+        reportRuns(prefix + name + "_undo_redo_paint", paints, "ms");
         std::sort(undos.begin(), undos.end());
         std::sort(redos.begin(), redos.end());
         Bench::report((prefix + name + "_undo_max").constData(), undos.back(), "ms");
