@@ -43,9 +43,11 @@
 #include "widgets/filedialogscript.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAbstractScrollArea>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPaintEvent>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
@@ -383,8 +385,26 @@ struct KeyTimes
     double paint = 0;
 };
 
+// BENCH_PAINT_TRACE prints the part of the map each undo and redo repaints.
+class PaintTrace : public QObject
+{
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            const QRect box = static_cast<QPaintEvent *>(event)->region().boundingRect();
+            std::fprintf(stderr, "painted %dx%d at %d,%d of %dx%d\n", box.width(), box.height(), box.x(),
+                box.y(), static_cast<QWidget *>(watched)->width(), static_cast<QWidget *>(watched)->height());
+        }
+        return false;
+    }
+};
+
 KeyTimes pressAndPaint(QWidget *focus, Qt::Key key)
 {
+    PaintTrace trace;
+    if (qEnvironmentVariableIsSet("BENCH_PAINT_TRACE"))
+        static_cast<QAbstractScrollArea *>(focus)->viewport()->installEventFilter(&trace);
     focus->setFocus();
     Bench::Stopwatch watch;
     QTest::keyClick(focus, key, Qt::ControlModifier);
