@@ -121,13 +121,14 @@ void TestIdeaText::editsMergeWhileCloseToTheFirst_data()
     QTest::addColumn<qint64>("secondAfterMs");
     QTest::addColumn<qint64>("thirdAfterMs");
     QTest::addColumn<int>("steps");
+    QTest::addColumn<QString>("afterOneUndo");
 
     const QDateTime noon(QDate(2026, 3, 2), QTime(12, 0));
-    QTest::newRow("8 s, then 11 s after the first") << noon << 8000LL << 11000LL << 2;
-    QTest::newRow("all within 10 s") << noon << 3000LL << 10000LL << 1;
+    QTest::newRow("8 s, then 11 s after the first") << noon << 8000LL << 11000LL << 2 << "Start a b";
+    QTest::newRow("all within 10 s") << noon << 3000LL << 10000LL << 1 << "Start";
     QTest::newRow("across midnight") << QDateTime(QDate(2026, 3, 2), QTime(23, 59, 57)) << 4000LL << 8000LL
-                                     << 1;
-    QTest::newRow("clock set back") << noon << -2000LL << -1000LL << 2;
+                                     << 1 << "Start";
+    QTest::newRow("clock set back") << noon << -2000LL << -1000LL << 2 << "Start a";
 }
 
 void TestIdeaText::editsMergeWhileCloseToTheFirst()
@@ -136,21 +137,29 @@ void TestIdeaText::editsMergeWhileCloseToTheFirst()
     QFETCH(qint64, secondAfterMs);
     QFETCH(qint64, thirdAfterMs);
     QFETCH(int, steps);
+    QFETCH(QString, afterOneUndo);
 
     LiveDocument doc;
     IdeaNode *idea = doc.addIdea();
     idea->setText_p(QStringLiteral("<p>Start</p>"));
     QTextDocument *document = idea->textDocument();
+    // Typed in an editor, as a person does.
+    QTextDocument *editor = idea->createLinkedTextDocument(this);
     doc.undoStack()->clear();
 
     Clock::setFixed(first);
-    typeAtEnd(document, QStringLiteral(" a"));
+    typeAtEnd(editor, QStringLiteral(" a"));
     Clock::setFixed(first.addMSecs(secondAfterMs));
-    typeAtEnd(document, QStringLiteral(" b"));
+    typeAtEnd(editor, QStringLiteral(" b"));
     Clock::setFixed(first.addMSecs(thirdAfterMs));
-    typeAtEnd(document, QStringLiteral(" c"));
+    typeAtEnd(editor, QStringLiteral(" c"));
     QCOMPARE(doc.undoStack()->count(), steps);
     QCOMPARE(doc.undoStack()->undoText(), QStringLiteral("change text"));
+    // The last step holds what was typed in it, nothing of the step before.
+    doc.undoStack()->undo();
+    QCOMPARE(editor->toPlainText(), afterOneUndo);
+    doc.undoStack()->redo();
+    QCOMPARE(editor->toPlainText(), QStringLiteral("Start a b c"));
 
     while (doc.undoStack()->canUndo())
         doc.undoStack()->undo();
@@ -158,6 +167,8 @@ void TestIdeaText::editsMergeWhileCloseToTheFirst()
     while (doc.undoStack()->canRedo())
         doc.undoStack()->redo();
     QCOMPARE(document->toPlainText(), QStringLiteral("Start a b c"));
+    QCOMPARE(editor->toPlainText(), QStringLiteral("Start a b c"));
+    delete editor;
 }
 
 void TestIdeaText::anEditWhoseUndoNoLongerAppliesStaysApart()
@@ -228,11 +239,11 @@ void TestIdeaText::referencedIds()
     idea->setText(QStringLiteral("<p>only %1</p>").arg(link(stranger, QStringLiteral("far"))));
     QCOMPARE(idea->referencedNodeIds(0), QList<QUuid> { stranger });
 
-    // So does an edit in the document.
+    // So does an edit in the document, a moment after it.
     QTextCursor cursor(idea->textDocument());
     cursor.select(QTextCursor::Document);
     cursor.insertText(QStringLiteral("no links"), QTextCharFormat());
-    QVERIFY(idea->referencedNodeIds(0).isEmpty());
+    QTRY_VERIFY(idea->referencedNodeIds(0).isEmpty());
     QCOMPARE(changed.count(), 3);
 
     IdeaNode image(IdeaNode::ImageIdea);
