@@ -171,9 +171,9 @@ bool SharedTextDocument::copyParagraphs(
     return true;
 }
 
-void SharedTextDocument::copyWhole(const SharedTextDocument &source)
+void SharedTextDocument::copyWhole(const SharedTextDocument &source, const QString &knownHtml)
 {
-    setHtml(source.toHtml(QByteArray()));
+    setHtml(knownHtml.isNull() ? source.toHtml(QByteArray()) : knownHtml);
 }
 
 void SharedTextDocument::patchHtml(const QString &patchText)
@@ -201,7 +201,7 @@ void SharedTextDocument::patchHtml(const QString &patchText)
         setHtml(patched);
 }
 
-void SharedTextDocument::shareHtmlWith(SharedTextDocument *other, bool takeOtherHtml)
+void SharedTextDocument::shareHtmlWith(SharedTextDocument *other, bool takeOtherHtml, const QString &knownHtml)
 {
     if (!other || other == this)
         return;
@@ -209,9 +209,9 @@ void SharedTextDocument::shareHtmlWith(SharedTextDocument *other, bool takeOther
     const bool wasBlocked = blockSignals(true);
     const bool otherWasBlocked = other->blockSignals(true);
     if (takeOtherHtml)
-        copyWhole(*other);
+        copyWhole(*other, knownHtml);
     else
-        other->copyWhole(*this);
+        other->copyWhole(*this, knownHtml);
     blockSignals(wasBlocked);
     other->blockSignals(otherWasBlocked);
 

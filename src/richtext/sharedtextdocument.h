@@ -24,7 +24,8 @@ public:
 
     // Makes both documents show the same text (this one takes other's with takeOtherHtml, otherwise
     // other takes this one's) and keeps them in step from now on. Joining twice adds nothing.
-    void shareHtmlWith(SharedTextDocument *other, bool takeOtherHtml);
+    // knownHtml, when given, is the giving document's HTML, which then need not be written again.
+    void shareHtmlWith(SharedTextDocument *other, bool takeOtherHtml, const QString &knownHtml = QString());
 
 signals:
     void prepareHtmlChanged();
@@ -42,7 +43,7 @@ private slots:
 private:
     void follow(SharedTextDocument *source, int position, int charsRemoved, int charsAdded);
     bool copyParagraphs(const SharedTextDocument &source, int position, int charsRemoved, int charsAdded);
-    void copyWhole(const SharedTextDocument &source);
+    void copyWhole(const SharedTextDocument &source, const QString &knownHtml = QString());
 
     QVector<QPointer<SharedTextDocument>> m_peers;
     // The peer whose change is being copied here: it is not told of the copy.

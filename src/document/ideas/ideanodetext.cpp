@@ -197,7 +197,8 @@ QTextDocument *IdeaNode::createLinkedTextDocument(QObject *owner)
     UIUtil::TextDocumentRC *shared = textDocument();
     auto *linked = new UIUtil::TextDocumentRC(documentObj(), owner);
     linked->setDefaultFont(shared->defaultFont());
-    shared->shareHtmlWith(linked, false);
+    // The idea's HTML is often written already (the map shows it).
+    shared->shareHtmlWith(linked, false, text());
     return linked;
 }
 

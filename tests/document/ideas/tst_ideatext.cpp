@@ -2,6 +2,7 @@
 #include "document/testdocument.h"
 
 #include "document/ideas/textnodeoperations.h"
+#include "document/undo/documentundostack.h"
 #include "document/styles/documentsettings.h"
 #include "document/styles/textviewstyle.h"
 #include "foundation/kernel/clock.h"
@@ -13,6 +14,7 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTextCursor>
+#include <QUndoStack>
 #include <QtTest/QTest>
 
 using namespace Velto::Document;
@@ -50,6 +52,9 @@ private slots:
     void askingForTheTextMakesNoDocument();
     void editsMergeWhileCloseToTheFirst_data();
     void editsMergeWhileCloseToTheFirst();
+    void typingRunEndsWithSavingOrAnotherStep_data();
+    void typingRunEndsWithSavingOrAnotherStep();
+    void typedTextIsReadAtOnceAndFollowedAMomentLater();
     void anEditWhoseUndoNoLongerAppliesStaysApart();
     void undoAfterUndoingAWholeText();
     void referencedIds();
@@ -168,6 +173,77 @@ void TestIdeaText::editsMergeWhileCloseToTheFirst()
         doc.undoStack()->redo();
     QCOMPARE(document->toPlainText(), QStringLiteral("Start a b c"));
     QCOMPARE(editor->toPlainText(), QStringLiteral("Start a b c"));
+    delete editor;
+}
+
+void TestIdeaText::typingRunEndsWithSavingOrAnotherStep_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::newRow("saved") << true;
+    QTest::newRow("another step") << false;
+}
+
+// A save or a step of another kind between two keys ends the typing step: undo goes back to the text
+// as it was then, and a saved document counts as changed again after the next key.
+void TestIdeaText::typingRunEndsWithSavingOrAnotherStep()
+{
+    QFETCH(bool, save);
+    LiveDocument doc;
+    IdeaNode *idea = doc.addIdea();
+    idea->setText_p(QStringLiteral("<p>Start</p>"));
+    idea->textDocument();
+    QTextDocument *editor = idea->createLinkedTextDocument(this);
+    doc.undoStack()->clear();
+    Clock::setFixed(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+
+    typeAtEnd(editor, QStringLiteral(" a"));
+    int steps = 1;
+    if (save) {
+        doc.undoStack()->qtStack()->setClean();
+    } else {
+        idea->setPhrasePath(QStringLiteral("science"));
+        ++steps;
+    }
+    typeAtEnd(editor, QStringLiteral(" b"));
+    QCOMPARE(doc.undoStack()->count(), steps + 1);
+    QVERIFY(!doc.undoStack()->qtStack()->isClean());
+    doc.undoStack()->undo();
+    QCOMPARE(idea->textDocument()->toPlainText(), QStringLiteral("Start a"));
+    QCOMPARE(editor->toPlainText(), QStringLiteral("Start a"));
+    while (doc.undoStack()->canUndo())
+        doc.undoStack()->undo();
+    QCOMPARE(editor->toPlainText(), QStringLiteral("Start"));
+    delete editor;
+}
+
+// Keys typed in an editor are in the idea's text as soon as anyone reads it; the title, links and
+// change signals follow a moment later, once for the whole burst, and a run of keys is one step.
+void TestIdeaText::typedTextIsReadAtOnceAndFollowedAMomentLater()
+{
+    LiveDocument doc;
+    IdeaNode *idea = doc.addIdea();
+    IdeaNode *target = doc.addIdea();
+    idea->setText_p(QStringLiteral("<p>Start</p>"));
+    idea->textDocument();
+    QTextDocument *editor = idea->createLinkedTextDocument(this);
+    doc.undoStack()->clear();
+    QSignalSpy changed(idea, &IdeaNode::textChanged);
+    QSignalSpy linked(idea, &IdeaNode::referencedNodeIdsChanged);
+
+    for (const QString &key : { "s", "e", "a", " " })
+        typeAtEnd(editor, key);
+    QTextCursor cursor(editor);
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertHtml(link(target->id(), QStringLiteral("Target")));
+    QVERIFY(idea->text().contains(QLatin1String("Startsea ")));
+    QVERIFY(idea->text().contains(target->id().toString()));
+    QCOMPARE(doc.undoStack()->count(), 1);
+    QCOMPARE(changed.count(), 0);
+
+    QTRY_COMPARE(changed.count(), 1);
+    QCOMPARE(changed.first().first().toString(), idea->text());
+    QCOMPARE(linked.count(), 1);
+    QCOMPARE(idea->referencedNodeIds(0), QList<QUuid> { target->id() });
     delete editor;
 }
 
