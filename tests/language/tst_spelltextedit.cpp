@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QScrollBar>
 #include <QTextLayout>
 #include <QtTest>
 
@@ -104,6 +105,7 @@ private slots:
     void cleanup();
     void marksMisspeltSegments_data();
     void marksMisspeltSegments();
+    void longTextIsCheckedWhereItIsShown();
     void wordBeingTypedAtTheEndWaits();
     void checkerChangesRecheckEveryEdit();
     void newDocumentGetsItsOwnHighlighter();
@@ -145,6 +147,32 @@ void TestSpellTextEdit::marksMisspeltSegments()
     QVERIFY(f.checker->hasDictionary());
     f.edit.setPlainText(text);
     QCOMPARE(markedTexts(f.edit.document()), marked);
+}
+
+// A long text loaded at once: the lines in view are marked at once, the others when scrolled to.
+void TestSpellTextEdit::longTextIsCheckedWhereItIsShown()
+{
+    SpellFixture f;
+    QVERIFY(f.checker->hasDictionary());
+    QStringList lines;
+    for (int i = 0; i < SpellTextEditHighlighter::checkInViewFrom + 100; ++i)
+        lines << QStringLiteral("line %1 recieve").arg(i);
+    f.edit.setPlainText(lines.join(QLatin1Char('\n')));
+    QTRY_VERIFY(!markedTexts(f.edit.document()).isEmpty());
+    const int marked = markedTexts(f.edit.document()).size();
+    QVERIFY(marked < 100);
+    QTextBlock first = f.edit.document()->firstBlock();
+    QCOMPARE(first.layout()->formats().size(), 1);
+
+    f.edit.verticalScrollBar()->setValue(f.edit.verticalScrollBar()->maximum());
+    const QTextBlock lastBlock = f.edit.document()->lastBlock();
+    QTRY_COMPARE(lastBlock.layout()->formats().size(), 1);
+    QCOMPARE(lastBlock.text().mid(lastBlock.layout()->formats().first().start, 7), QStringLiteral("recieve"));
+    // A paragraph out of view that changes waits for its turn too; one in view is checked at once.
+    QTextCursor cursor(lastBlock);
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    cursor.insertText(QStringLiteral(" wierd"));
+    QTRY_COMPARE(f.edit.document()->lastBlock().layout()->formats().size(), 2);
 }
 
 void TestSpellTextEdit::wordBeingTypedAtTheEndWaits()
