@@ -201,7 +201,8 @@ void SharedTextDocument::patchHtml(const QString &patchText)
         setHtml(patched);
 }
 
-void SharedTextDocument::shareHtmlWith(SharedTextDocument *other, bool takeOtherHtml, const QString &knownHtml)
+void SharedTextDocument::shareHtmlWith(
+    SharedTextDocument *other, bool takeOtherHtml, const QString &knownHtml)
 {
     if (!other || other == this)
         return;

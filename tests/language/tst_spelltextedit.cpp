@@ -15,9 +15,9 @@
 #include <QAction>
 #include <QGraphicsView>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextEdit>
-#include <QScrollBar>
 #include <QTextLayout>
 #include <QtTest>
 

@@ -4,9 +4,9 @@
 
 #include <QImage>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextList>
 #include <QTextTable>
-#include <QTextCursor>
 #include <QUrl>
 #include <QtTest>
 
@@ -54,7 +54,6 @@ private slots:
 
 namespace {
 
-
 QTextCursor at(QTextDocument &doc, int position, int selected = 0)
 {
     QTextCursor cursor(&doc);
@@ -68,10 +67,11 @@ int positionOf(QTextDocument &doc, const QString &text)
     return doc.find(text).selectionStart();
 }
 
-const char *const notes = "<h2>Rivers</h2><p>The <b>river</b> runs to the <a href=\"#x\">sea</a>.</p>"
-                          "<ul><li>delta</li><li>estuary</li><li>tide</li></ul>"
-                          "<p align=\"center\">Lakes <i>rest</i>.</p><ol><li>one</li><li>two</li></ol>"
-                          "<table border=\"1\"><tr><td>cell a</td><td>cell b</td></tr></table><p>After the table.</p>";
+const char *const notes
+    = "<h2>Rivers</h2><p>The <b>river</b> runs to the <a href=\"#x\">sea</a>.</p>"
+      "<ul><li>delta</li><li>estuary</li><li>tide</li></ul>"
+      "<p align=\"center\">Lakes <i>rest</i>.</p><ol><li>one</li><li>two</li></ol>"
+      "<table border=\"1\"><tr><td>cell a</td><td>cell b</td></tr></table><p>After the table.</p>";
 
 } // namespace
 
@@ -85,15 +85,15 @@ void TestSharedTextDocument::editsReachEverySharingDocument_data()
         bold.setFontWeight(QFont::Bold);
         at(d, positionOf(d, "Lakes")).insertText("Big ", bold);
     });
-    QTest::newRow("new paragraph") << Edit([](QTextDocument &d) { at(d, positionOf(d, "runs")).insertBlock(); });
+    QTest::newRow("new paragraph") << Edit(
+        [](QTextDocument &d) { at(d, positionOf(d, "runs")).insertBlock(); });
     QTest::newRow("new list item") << Edit([](QTextDocument &d) {
         QTextCursor cursor = at(d, positionOf(d, "estuary") + 7);
         cursor.insertBlock();
         cursor.insertText("lagoon");
     });
-    QTest::newRow("two items joined") << Edit([](QTextDocument &d) {
-        at(d, positionOf(d, "delta") + 5, 1).removeSelectedText();
-    });
+    QTest::newRow("two items joined")
+        << Edit([](QTextDocument &d) { at(d, positionOf(d, "delta") + 5, 1).removeSelectedText(); });
     QTest::newRow("across paragraphs and lists") << Edit([](QTextDocument &d) {
         const int from = positionOf(d, "sea");
         at(d, from, positionOf(d, "tide") - from).removeSelectedText();
@@ -102,9 +102,8 @@ void TestSharedTextDocument::editsReachEverySharingDocument_data()
         QTextBlock block = d.findBlock(positionOf(d, "estuary"));
         block.textList()->remove(block);
     });
-    QTest::newRow("paragraph into a new list") << Edit([](QTextDocument &d) {
-        at(d, positionOf(d, "Lakes")).createList(QTextListFormat::ListSquare);
-    });
+    QTest::newRow("paragraph into a new list") << Edit(
+        [](QTextDocument &d) { at(d, positionOf(d, "Lakes")).createList(QTextListFormat::ListSquare); });
     QTest::newRow("list style") << Edit([](QTextDocument &d) {
         QTextList *list = d.findBlock(positionOf(d, "two")).textList();
         QTextListFormat format = list->format();
@@ -125,10 +124,10 @@ void TestSharedTextDocument::editsReachEverySharingDocument_data()
         image.setWidth(20);
         at(d, positionOf(d, "Lakes")).insertImage(image);
     });
-    QTest::newRow("in a table cell") << Edit([](QTextDocument &d) { at(d, positionOf(d, "cell b")).insertText("x"); });
-    QTest::newRow("a row") << Edit([](QTextDocument &d) {
-        at(d, positionOf(d, "cell a")).currentTable()->appendRows(1);
-    });
+    QTest::newRow("in a table cell") << Edit(
+        [](QTextDocument &d) { at(d, positionOf(d, "cell b")).insertText("x"); });
+    QTest::newRow("a row") << Edit(
+        [](QTextDocument &d) { at(d, positionOf(d, "cell a")).currentTable()->appendRows(1); });
     QTest::newRow("all gone") << Edit([](QTextDocument &d) {
         QTextCursor cursor(&d);
         cursor.select(QTextCursor::Document);

@@ -18,7 +18,8 @@ namespace {
 
 // Marks a paragraph whose words were checked since it last changed.
 class CheckedParagraph : public QTextBlockUserData
-{ };
+{
+};
 
 } // namespace
 
@@ -38,7 +39,8 @@ void SpellTextEditHighlighter::setView(QTextEdit *view)
     m_view = view;
     if (!view)
         return;
-    connect(view->verticalScrollBar(), &QScrollBar::valueChanged, &m_inViewTimer, qOverload<>(&QTimer::start));
+    connect(
+        view->verticalScrollBar(), &QScrollBar::valueChanged, &m_inViewTimer, qOverload<>(&QTimer::start));
     view->viewport()->installEventFilter(this);
 }
 

@@ -2,9 +2,9 @@
 #include "document/testdocument.h"
 
 #include "document/ideas/textnodeoperations.h"
-#include "document/undo/documentundostack.h"
 #include "document/styles/documentsettings.h"
 #include "document/styles/textviewstyle.h"
+#include "document/undo/documentundostack.h"
 #include "foundation/kernel/clock.h"
 #include "richtext/textdocumentrc.h"
 
