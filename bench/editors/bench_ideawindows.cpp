@@ -169,6 +169,29 @@ int main(int argc, char **argv)
         note->closeTypingRun();
     }
 
+    // The cost of a key does not grow with the note: the same keys in a 200-page one.
+    {
+        IdeaNode *delta = addIdea(document.get(), IdeaNode::TextIdea, QStringLiteral("Delta"));
+        QString body;
+        for (int part = 0; part < 4; ++part)
+            body += longNote(document.get());
+        delta->setText_p(body);
+        auto *bigWindow = new Velto::DocUI::IdeaTextEditSubWindowWidget(
+            &window, delta, nullptr, document.get(), QStringLiteral("Delta"));
+        bigWindow->showWindow();
+        paintNow();
+        QTextEdit *bigEditor = bigWindow->editor()->editor();
+        bigEditor->setFocus();
+        bigEditor->moveCursor(QTextCursor::End);
+        bigEditor->moveCursor(QTextCursor::Up);
+        constexpr int keys = 100;
+        Bench::Stopwatch watch;
+        typeKeys(bigEditor, keys);
+        Bench::report("typed character in a 200-page note", watch.wallMs() / keys, "ms");
+        delete bigWindow;
+    }
+    editor->setFocus();
+
     // 200 ideas of another document on the clipboard: they are copied beside the note and referred to.
     const std::unique_ptr<DocumentObj> source = newDocument();
     QVector<Velto::Document::Node *> copied;

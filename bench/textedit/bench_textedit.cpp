@@ -188,6 +188,9 @@ int main(int argc, char **argv)
                 QApplication::sendEvent(&edit, &release);
             }),
         "ms");
+    // The count follows the typing a moment later, once for a burst of keys.
+    Bench::report("word count following the typing, 100000 words",
+        bestOf([] {}, [&edit] { edit.updateWordCount(); }), "ms");
     std::printf("words counted: %d\n", edit.wordCount());
 
     // Counting would time the recount of every insert, not the inserts.
