@@ -41,13 +41,14 @@ void SpellTextEditHighlighter::setView(QTextEdit *view)
         return;
     connect(
         view->verticalScrollBar(), &QScrollBar::valueChanged, &m_inViewTimer, qOverload<>(&QTimer::start));
-    view->viewport()->installEventFilter(this);
+    m_viewport = view->viewport();
+    m_viewport->installEventFilter(this);
 }
 
 bool SpellTextEditHighlighter::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_view && watched == m_view->viewport()
-        && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+    // Only the viewport is compared: the view may be going away while it sends these.
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::Show) && watched == m_viewport)
         m_inViewTimer.start();
     return QSyntaxHighlighter::eventFilter(watched, event);
 }
@@ -93,7 +94,7 @@ void SpellTextEditHighlighter::highlightBlock(const QString &text)
 {
     if (!m_enabled || !m_checker || !m_checker->hasDictionary() || text.isEmpty())
         return;
-    const bool inViewOnly = m_view && document()->blockCount() >= checkInViewFrom;
+    const bool inViewOnly = !m_view.isNull() && document()->blockCount() >= checkInViewFrom;
     if (inViewOnly && !m_checkingInView && currentBlock().layout()->lineCount() == 0) {
         // Not laid out: no view shows it yet.
         setCurrentBlockUserData(nullptr);

@@ -42,6 +42,7 @@ private:
     void checkBlocksInView();
 
     QPointer<QTextEdit> m_view;
+    QObject *m_viewport = nullptr;
     QTimer m_inViewTimer;
     bool m_checkingInView = false;
     QPointer<SpellChecker> m_checker;

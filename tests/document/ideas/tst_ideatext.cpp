@@ -230,7 +230,7 @@ void TestIdeaText::typedTextIsReadAtOnceAndFollowedAMomentLater()
     QSignalSpy changed(idea, &IdeaNode::textChanged);
     QSignalSpy linked(idea, &IdeaNode::referencedNodeIdsChanged);
 
-    for (const QString &key : { "s", "e", "a", " " })
+    for (const char *key : { "s", "e", "a", " " })
         typeAtEnd(editor, key);
     QTextCursor cursor(editor);
     cursor.movePosition(QTextCursor::End);
