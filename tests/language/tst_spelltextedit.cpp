@@ -10,7 +10,10 @@
 #include "mapview/canvas/canvasideatitleedit.h"
 #include "mapview/canvas/canvasideatitletextedit.h"
 #include "mapview/canvasitemscene.h"
+#include "richtext/resourcecontainer.h"
 #include "shapes/outlineshape.h"
+#include "textedit/texteditmainwidget.h"
+#include "textedit/texteditrc.h"
 
 #include <QAction>
 #include <QGraphicsView>
@@ -106,6 +109,7 @@ private slots:
     void marksMisspeltSegments_data();
     void marksMisspeltSegments();
     void longTextIsCheckedWhereItIsShown();
+    void editorWindowMarksTheDocumentItShows();
     void wordBeingTypedAtTheEndWaits();
     void checkerChangesRecheckEveryEdit();
     void newDocumentGetsItsOwnHighlighter();
@@ -173,6 +177,23 @@ void TestSpellTextEdit::longTextIsCheckedWhereItIsShown()
     cursor.movePosition(QTextCursor::EndOfBlock);
     cursor.insertText(QStringLiteral(" wierd"));
     QTRY_COMPARE(f.edit.document()->lastBlock().layout()->formats().size(), 2);
+}
+
+// The stand-alone editor window shows a document given to it: spelling as you type marks that one.
+void TestSpellTextEdit::editorWindowMarksTheDocumentItShows()
+{
+    DictionaryFolder folder;
+    SpellChecker::instance()->setDictionary(folder.add(QStringLiteral("en_GB")));
+    installSpelling();
+    Velto::UIUtil::ResourceContainer resources;
+    QTextDocument document;
+    Velto::TextEditUI::TextEditMainWidget window(
+        &resources, &document, 16, true, true, false, false, false, QString(), true, nullptr);
+    window.resize(500, 300);
+    window.show();
+    window.editor()->setPlainText(QStringLiteral("We recieve letters"));
+    QCOMPARE(window.editor()->document(), &document);
+    QTRY_COMPARE(markedTexts(&document), QStringList { "recieve" });
 }
 
 void TestSpellTextEdit::wordBeingTypedAtTheEndWaits()
