@@ -13,8 +13,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QSize>
 #include <QVector>
 #include <QXmlStreamReader>
+
+#include <algorithm>
 
 static_assert(Velto::Persistence::NativeFileLimits::maxEmbeddedFileSize == Velto::UIUtil::maxUncompressedSize,
     "an embedded file is as large as the reader inflates");
@@ -26,6 +29,25 @@ namespace {
 QString limitsText(const char *text)
 {
     return QCoreApplication::translate("Velto::Persistence::XMLDocImporter", text);
+}
+
+[[noreturn]] void refuseSave(const QString &reason)
+{
+    throw Util::Exception(
+        limitsText("The document is not saved, as it could not be opened again: %1").arg(reason));
+}
+
+// The tally the writer's encoders on this thread charge; none outside a save.
+thread_local NativeFileLimits::WrittenDecodeTally *runningTally = nullptr;
+
+// The size a z64 text's frame claims: its first four bytes, big-endian, are the inflated size.
+qint64 claimedZ64Size(const QString &z64)
+{
+    const QByteArray head = QByteArray::fromBase64(z64.left(8).toLatin1());
+    if (head.size() < 4)
+        return 0;
+    const auto *bytes = reinterpret_cast<const uchar *>(head.constData());
+    return (qint64(bytes[0]) << 24) | (qint64(bytes[1]) << 16) | (qint64(bytes[2]) << 8) | qint64(bytes[3]);
 }
 
 } // namespace
@@ -81,10 +103,7 @@ void NativeFileLimits::checkDocument(Document::DocumentObj *document)
 {
     if (!document)
         return;
-    const auto refuse = [](const QString &reason) {
-        throw Util::Exception(
-            limitsText("The document is not saved, as it could not be opened again: %1").arg(reason));
-    };
+    const auto refuse = refuseSave;
     if (const Document::LayeredNode *layers = document->documentNode()) {
         if (layers->noOfLayers() > Document::LayeredNode::maxLayers) {
             refuse(limitsText("it has more than %1 layers.").arg(Document::LayeredNode::maxLayers));
@@ -177,6 +196,124 @@ void NativeFileLimits::addElements(int count)
 {
     m_elements += qMin(count, maxElements + 1);
     checkElementCount();
+}
+
+void NativeFileLimits::checkWritten(const QString &piece)
+{
+    const QChar *at = piece.constData();
+    const QChar *const end = at + piece.size();
+    while (at < end) {
+        const char16_t c = at->unicode();
+        switch (m_markup) {
+        case Markup::Text:
+            at = std::find(at, end, QLatin1Char('<'));
+            if (at == end)
+                return;
+            m_markup = Markup::Open;
+            break;
+        case Markup::Open:
+            if (c == u'/') {
+                m_markup = Markup::EndTag;
+            } else if (c == u'!') {
+                m_markup = Markup::Bang;
+            } else if (c == u'?') {
+                m_markup = Markup::Declaration;
+            } else {
+                m_markup = Markup::StartTag;
+                m_run = 0;
+                ++m_elements;
+                if (m_elements > maxElements) {
+                    refuseSave(limitsText("its file would hold more than %1 elements.")
+                                   .arg(QLocale().toString(maxElements)));
+                }
+                if (++m_depth > maxDepth) {
+                    refuseSave(
+                        limitsText("its file would nest elements deeper than %1 levels.").arg(maxDepth));
+                }
+            }
+            break;
+        case Markup::StartTag:
+            if (c == u'>') {
+                if (m_run)
+                    --m_depth;
+                m_markup = Markup::Text;
+            }
+            m_run = c == u'/';
+            break;
+        case Markup::EndTag:
+            if (c == u'>') {
+                --m_depth;
+                m_markup = Markup::Text;
+            }
+            break;
+        case Markup::Bang:
+            // "<![CDATA[" and "<!--"; the rest of their openers holds no character that ends them.
+            m_markup = c == u'[' ? Markup::CData : c == u'-' ? Markup::Comment : Markup::Declaration;
+            m_run = c == u'-' ? -1 : 0;
+            break;
+        case Markup::CData:
+        case Markup::Comment: {
+            const char16_t closer = m_markup == Markup::CData ? u']' : u'-';
+            if (c == closer) {
+                ++m_run;
+            } else {
+                if (c == u'>' && m_run >= 2)
+                    m_markup = Markup::Text;
+                m_run = 0;
+            }
+            break;
+        }
+        case Markup::Declaration:
+            if (c == u'>')
+                m_markup = Markup::Text;
+            break;
+        }
+        ++at;
+    }
+}
+
+NativeFileLimits::WrittenDecodeTally::WrittenDecodeTally()
+    : m_outer(runningTally)
+{
+    runningTally = this;
+}
+
+NativeFileLimits::WrittenDecodeTally::~WrittenDecodeTally()
+{
+    runningTally = m_outer;
+}
+
+void NativeFileLimits::WrittenDecodeTally::chargeBlob(qint64 size)
+{
+    charge(size);
+}
+
+void NativeFileLimits::WrittenDecodeTally::checkPicture(const QSize &size)
+{
+    if (runningTally && qint64(size.width()) * size.height() > UIUtil::maxImagePixels) {
+        refuseSave(limitsText("it holds a picture of more than %1 megapixels.")
+                       .arg(UIUtil::maxImagePixels / (1024 * 1024)));
+    }
+}
+
+void NativeFileLimits::WrittenDecodeTally::chargePicture(const QSize &size, const QString &z64)
+{
+    checkPicture(size);
+    charge(claimedZ64Size(z64));
+    charge(qint64(size.width()) * size.height() * 4);
+}
+
+void NativeFileLimits::WrittenDecodeTally::charge(qint64 bytes)
+{
+    WrittenDecodeTally *tally = runningTally;
+    if (!tally || bytes <= 0)
+        return;
+    tally->m_spent += bytes;
+    if (tally->m_spent > UIUtil::DecodeBudget::maxBytes) {
+        refuseSave(limitsText("its embedded files and pictures would take more than %1 MiB of memory "
+                              "to read.")
+                       .arg(UIUtil::DecodeBudget::maxBytes / (1024 * 1024)));
+    }
 }
 
 void NativeFileLimits::checkElementCount() const
