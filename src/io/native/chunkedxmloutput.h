@@ -33,6 +33,8 @@ public:
 
     // Each piece is checked against the bounds of a read before it is passed on.
     void checkWith(NativeFileLimits *limits) { m_limits = limits; }
+    // The bytes passed on so far.
+    qint64 written() const { return m_written; }
 
 private:
     static constexpr int chunkSize = 256 * 1024;

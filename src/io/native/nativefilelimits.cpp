@@ -200,6 +200,7 @@ void NativeFileLimits::addElements(int count)
 
 void NativeFileLimits::checkWritten(const QString &piece)
 {
+    followCharacters(piece);
     const QChar *at = piece.constData();
     const QChar *const end = at + piece.size();
     while (at < end) {
@@ -250,11 +251,32 @@ void NativeFileLimits::checkWritten(const QString &piece)
             // "<![CDATA[" and "<!--"; the rest of their openers holds no character that ends them.
             m_markup = c == u'[' ? Markup::CData : c == u'-' ? Markup::Comment : Markup::Declaration;
             m_run = c == u'-' ? -1 : 0;
+            m_cdataOpener = 6;
+            m_cdataText = false;
+            m_cdataSolid = false;
             break;
         case Markup::CData:
+            if (m_cdataOpener > 0) {
+                --m_cdataOpener;
+            } else if (c == u']') {
+                ++m_run;
+            } else if (c == u'>' && m_run >= 2) {
+                // Brackets before the closing two are text.
+                m_cdataSolid = m_cdataSolid || m_run > 2;
+                m_cdataText = m_cdataText || m_run > 2;
+                if (m_cdataText && !m_cdataSolid)
+                    m_classic = true;
+                m_markup = Markup::Text;
+                m_run = 0;
+            } else {
+                const bool space = c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+                m_cdataSolid = m_cdataSolid || m_run > 0 || !space;
+                m_cdataText = true;
+                m_run = 0;
+            }
+            break;
         case Markup::Comment: {
-            const char16_t closer = m_markup == Markup::CData ? u']' : u'-';
-            if (c == closer) {
+            if (c == u'-') {
                 ++m_run;
             } else {
                 if (c == u'>' && m_run >= 2)
@@ -270,6 +292,72 @@ void NativeFileLimits::checkWritten(const QString &piece)
         }
         ++at;
     }
+}
+
+void NativeFileLimits::followCharacters(const QString &piece)
+{
+    m_equalSigns += piece.count(QLatin1Char('='));
+    if (m_classic)
+        return;
+    if (piece.contains(QLatin1Char('\r'))) {
+        m_classic = true;
+        return;
+    }
+    // A reference the reader takes whole has decimal or "x" and hexadecimal digits up to 0xffff.
+    constexpr int longestReference = 16;
+    for (const QChar ch : piece) {
+        const char16_t c = ch.unicode();
+        if (m_reference < 0) {
+            if (m_afterAmpersand && c == u'#') {
+                m_reference = 0;
+                m_referenceHex = false;
+                m_referenceValue = 0;
+            }
+            m_afterAmpersand = c == u'&';
+            continue;
+        }
+        if (c == u';') {
+            const int digits = m_reference - (m_referenceHex ? 1 : 0);
+            if (digits == 0 || m_referenceValue > 0xffff)
+                m_classic = true;
+            m_reference = -1;
+            continue;
+        }
+        if (m_reference == 0 && c == u'x') {
+            m_referenceHex = true;
+            ++m_reference;
+            continue;
+        }
+        const int digit = ch.isDigit() && c < 0x80     ? c - u'0'
+            : m_referenceHex && c >= u'a' && c <= u'f' ? c - u'a' + 10
+            : m_referenceHex && c >= u'A' && c <= u'F' ? c - u'A' + 10
+                                                       : -1;
+        if (digit < 0 || ++m_reference > longestReference) {
+            m_classic = true;
+            return;
+        }
+        m_referenceValue = qMin<qint64>(m_referenceValue * (m_referenceHex ? 16 : 10) + digit, 0x10000);
+    }
+}
+
+void NativeFileLimits::checkWrittenFile(qint64 bytes) const
+{
+    if (!m_classic)
+        return;
+    const qint64 spent = runningTally ? runningTally->m_spent : 0;
+    if (classicTreeCost(bytes, m_elements, m_equalSigns) + spent > UIUtil::DecodeBudget::maxBytes) {
+        refuseSave(limitsText("its file would take more than %1 MiB of memory to read.")
+                       .arg(UIUtil::DecodeBudget::maxBytes / (1024 * 1024)));
+    }
+}
+
+qint64 NativeFileLimits::classicTreeCost(qint64 bytes, qint64 elements, qint64 attributes)
+{
+    // A little more than measured with Qt 5.15: the text twice over, about 220 bytes an element and
+    // 450 to 620 an attribute.
+    constexpr qint64 bytesPerElement = 250;
+    constexpr qint64 bytesPerAttribute = 600;
+    return bytes * 2 + elements * bytesPerElement + attributes * bytesPerAttribute;
 }
 
 NativeFileLimits::WrittenDecodeTally::WrittenDecodeTally()

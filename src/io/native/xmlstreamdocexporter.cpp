@@ -97,6 +97,7 @@ void XMLStreamDocExporter::writeStream(QTextStream &stream, Document::DocumentOb
     writer.writeEndElement();
     writer.writeEndDocument();
     output.pass(true);
+    written.checkWrittenFile(output.written());
 }
 
 } // namespace Velto::Persistence

@@ -10,6 +10,7 @@
 #include "foundation/io/xmltree.h"
 #include "foundation/kernel/exception.h"
 #include "foundation/settingssandbox.h"
+#include "foundation/text/decodebudget.h"
 #include "foundation/text/valuetext.h"
 #include "io/export/docexporter.h"
 #include "io/iofactory.h"
@@ -280,6 +281,8 @@ private slots:
     void saveRefusesWhatCannotBeOpenedAgain();
     void writtenMarkupIsCountedAsTheReaderCountsIt_data();
     void writtenMarkupIsCountedAsTheReaderCountsIt();
+    void savedTreeIsCountedAsTheReaderWouldBuildIt_data();
+    void savedTreeIsCountedAsTheReaderWouldBuildIt();
 };
 
 void TestXMLDocImporter::writeReadWriteGivesTheSameBytes_data()
@@ -1020,6 +1023,60 @@ void TestXMLDocImporter::writtenMarkupIsCountedAsTheReaderCountsIt()
         if (text.size() > 100000)
             break;
     }
+}
+
+// Some characters make the reader build a file's tree with the classic parser, whose tree costs
+// about 600 bytes an attribute, counted by its '='. The writer counts the same.
+void TestXMLDocImporter::savedTreeIsCountedAsTheReaderWouldBuildIt_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("tip");
+    QTest::addColumn<bool>("refused");
+    const QString signs(int(Velto::UIUtil::DecodeBudget::maxBytes / 600 + 1), QLatin1Char('='));
+    const QString none;
+    QTest::newRow("plain") << signs << none << false;
+    QTest::newRow("carriage return") << signs + QLatin1Char('\r') << none << true;
+    QTest::newRow("character reference beyond 16 bits") << "&#128512;" + signs << none << true;
+    QTest::newRow("character reference without digits") << "&#x;" + signs << none << true;
+    QTest::newRow("character reference within 16 bits") << "&#233;&#xe9;" + signs << none << false;
+    QTest::newRow("white space alone") << signs << QStringLiteral(" \n") << true;
+    QTest::newRow("white space and brackets") << signs << QStringLiteral(" ]") << false;
+}
+
+void TestXMLDocImporter::savedTreeIsCountedAsTheReaderWouldBuildIt()
+{
+    QFETCH(QString, body);
+    QFETCH(QString, tip);
+    QFETCH(bool, refused);
+    LiveDocument document;
+    IdeaNode *idea = document.addIdea();
+    idea->setText_p(body);
+    idea->setTip_p(tip);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("saved.vtd"));
+    const std::unique_ptr<DocExporter> exporter(createExporter(1, dir.path()));
+    QString error;
+    try {
+        exporter->exportFile(path, &document);
+    } catch (const Velto::Util::Exception &failure) {
+        error = failure.message();
+    }
+    const QString reason = QStringLiteral("its file would take more than 1024 MiB of memory to read.");
+    QVERIFY2(error.contains(reason) == refused, qPrintable(error));
+    if (!refused) {
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const ImportResult read = importFile(path);
+        QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+    }
+    // The reader refuses the same texts in a file written by hand.
+    QByteArray element = "<Text title=\"one\"><RTFText><![CDATA[" + body.toUtf8() + "]]></RTFText>";
+    if (!tip.isEmpty())
+        element += "<RTFTip><![CDATA[" + tip.toUtf8() + "]]></RTFTip>";
+    QByteArray bytes = fileOfVersion(QStringLiteral("1.19"));
+    bytes.replace("<Text title=\"one\"/>", element + "</Text>");
+    const ImportResult read = importBytes(bytes);
+    QVERIFY2(read.error.contains(QLatin1String("MiB of memory; it is not read.")) == refused,
+        qPrintable(read.error));
 }
 
 int main(int argc, char **argv)
