@@ -233,14 +233,20 @@ void NativeFileLimits::checkWritten(const QString &piece)
                 }
             }
             break;
-        case Markup::StartTag:
-            if (c == u'>') {
-                if (m_run)
-                    --m_depth;
-                m_markup = Markup::Text;
+        case Markup::StartTag: {
+            // Attributes hold no '>' of their own: the first one ends the tag.
+            const QChar *close = std::find(at, end, QChar(u'>'));
+            const bool slash = close > at ? close[-1] == QLatin1Char('/') : m_run != 0;
+            if (close == end) {
+                m_run = slash;
+                return;
             }
-            m_run = c == u'/';
+            if (slash)
+                --m_depth;
+            m_markup = Markup::Text;
+            at = close;
             break;
+        }
         case Markup::EndTag:
             if (c == u'>') {
                 --m_depth;
@@ -305,10 +311,19 @@ void NativeFileLimits::followCharacters(const QString &piece)
     }
     // A reference the reader takes whole has decimal or "x" and hexadecimal digits up to 0xffff.
     constexpr int longestReference = 16;
-    for (const QChar ch : piece) {
+    const QChar *const end = piece.constEnd();
+    for (const QChar *at = piece.constBegin(); at < end; ++at) {
+        if (m_reference < 0 && !m_afterAmpersand) {
+            at = std::find(at, end, QChar(u'&'));
+            if (at == end)
+                return;
+            m_afterAmpersand = true;
+            continue;
+        }
+        const QChar ch = *at;
         const char16_t c = ch.unicode();
         if (m_reference < 0) {
-            if (m_afterAmpersand && c == u'#') {
+            if (c == u'#') {
                 m_reference = 0;
                 m_referenceHex = false;
                 m_referenceValue = 0;
