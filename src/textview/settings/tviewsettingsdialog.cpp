@@ -47,13 +47,6 @@ void fillSwatch(QLabel *swatch, const QColor &color)
     swatch->setPixmap(pixmap);
 }
 
-// A spin box shows a stored value brought into its range; as long as the user leaves it so, the stored
-// value is the answer.
-int spinValue(const QSpinBox *box, int stored)
-{
-    return box->value() == std::clamp(stored, box->minimum(), box->maximum()) ? stored : box->value();
-}
-
 // The item data of the current item; `stored` when no item is current.
 int currentData(const QComboBox *combo, int stored)
 {
@@ -535,12 +528,25 @@ void TViewSettingsDialog::showValues()
     swapHeaderFooterLeftRightCB->setChecked(m_swapLeftRight);
     headerAddHorizontalLineCB->setChecked(m_headerLine);
     footerAddHorizontalLineCB->setChecked(m_footerLine);
+
+    m_shownSpinValues.clear();
+    for (const QSpinBox *box : { ideaTitlesMaxLevelSpinBox, labelNumberMaxLevelSpinBox, paragraphIndentSB,
+             lineHeightSB, headerStartPageSB, footerStartPageSB })
+        m_shownSpinValues.insert(box, box->value());
 }
 
 void TViewSettingsDialog::showLevelName(QLabel *label, int level)
 {
     if (level > 0 && !m_levelNames.isEmpty())
         label->setText(m_levelNames.at(std::min(level, int(m_levelNames.size())) - 1));
+}
+
+int TViewSettingsDialog::spinValue(const QSpinBox *box, int stored) const
+{
+    // A spin box shows a stored value brought into its range; as long as the user leaves it so, the
+    // stored value is the answer.
+    const auto shown = m_shownSpinValues.constFind(box);
+    return shown != m_shownSpinValues.constEnd() && *shown == box->value() ? stored : box->value();
 }
 
 // ---- titles and level names

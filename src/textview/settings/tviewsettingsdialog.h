@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QPointer>
 #include <QStringList>
 #include <QTreeWidgetItem>
@@ -123,6 +124,7 @@ private:
     void chooseEditorColor(QColor *color, QLabel *swatch, const QString &title);
     void chooseElementColor(int element);
     void enableElementWidgets();
+    int spinValue(const QSpinBox *box, int stored) const;
     QComboBox *levelCombo(int level) const;
     QLineEdit *levelNameField(int level) const;
 
@@ -163,6 +165,9 @@ private:
     bool m_footerLine = false;
     QPointer<UIUtil::ParagraphStructureHighlighter> m_highlighter;
     QVector<FontListItem *> m_fontItems;
+    // What each spin box showed after the copy was shown: a box left so answers the stored value,
+    // which its range may have clamped.
+    QHash<const QSpinBox *, int> m_shownSpinValues;
 };
 
 } // namespace Velto::TViewSettingsUI
