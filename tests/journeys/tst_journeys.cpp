@@ -363,6 +363,7 @@ private slots:
     void everySaveAsTypeOpensInItsOwnProgram();
     void printingWritesTheMapsTextToPdf();
     void printingTheFocusedTextViewWritesNumberedPages();
+    void textViewSettingsNumberHeadingsAndFramePrintedPages();
     void importsNeverReplaceTheirOriginal();
     void escapeEndsTitleEditingKeepingTheTitle();
     void documentSettingsPagesReachTheSavedFile();
@@ -744,6 +745,68 @@ void TestJourneys::printingTheFocusedTextViewWritesNumberedPages()
     // The default footer: the page number, alone on the last line of the page.
     QVERIFY2(printed.contains(QRegularExpression("\\n\\s+1\\s*\\f")), qPrintable(printed));
     QVERIFY(!document(window)->isDirty());
+}
+
+void TestJourneys::textViewSettingsNumberHeadingsAndFramePrintedPages()
+{
+    using Velto::SettingsUI::SettingsDialog;
+    Program program;
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    JOURNEY(firstIdeaWaitsForItsTitle(window));
+    JOURNEY(titleNewIdea(window, "Volcanoes"));
+
+    // Edit > Document Settings, page "Text View": roman chapter numbers, a header and a page footer.
+    DialogScript script;
+    script.handleDialog([](QDialog *dialog) {
+        auto *settings = qobject_cast<SettingsDialog *>(dialog);
+        QVERIFY(settings);
+        const int textView = settings->titles().indexOf("Text View");
+        QVERIFY2(textView >= 0, qPrintable(settings->titles().join(", ")));
+        QTest::mouseClick(settings->buttons().at(textView), Qt::LeftButton);
+        QWidget *page = settings->pages().at(textView)->widget();
+        auto *presets = page->findChild<QComboBox *>("presetStyleCB");
+        QVERIFY(presets && presets->isVisible());
+        presets->setCurrentIndex(4);
+        emit presets->activated(4);
+        page->findChild<QTabWidget *>("tabWidget")->setCurrentIndex(1);
+        auto *header = page->findChild<QLineEdit *>("headerLeftLE");
+        auto *footer = page->findChild<QLineEdit *>("footerCentreLE");
+        QVERIFY(header && footer && footer->isVisible());
+        QTest::keyClicks(header, "Field notes");
+        footer->selectAll();
+        QTest::keyClicks(footer, "Page %pageno% of %nopages%");
+        settings->buttonBox()->button(QDialogButtonBox::Ok)->click();
+    });
+    JOURNEY(chooseMenu(window, { "Edit", "Document Settings..." }));
+    QCOMPARE(script.dialogs().size(), 1);
+    Velto::Document::TextViewStyle *style = document(window)->documentSettings()->textViewStyle();
+    QCOMPARE(style->textViewHeadingStyle(), QString("all,I.I.I.I.I.I.I.I.I"));
+    QCOMPARE(style->footerCentre(), QString("Page %pageno% of %nopages%"));
+
+    // The printed text view carries the header and footer.
+    window->showSplit();
+    QWidget *text = nullptr;
+    for (QWidget *frame : window->frames()) {
+        if (frame != window->mindmapFrame())
+            text = frame;
+    }
+    QVERIFY(text);
+    QApplication::setActiveWindow(window);
+    text->setFocus();
+    QVERIFY(QTest::qWaitFor([&] { return text->isAncestorOf(QApplication::focusWidget()); }, waitMs));
+    Velto::PrintMan::PrintDialogScript printing;
+    printing.printAll();
+    QVERIFY(QTest::qWaitFor([&] { return menuEnabled(window, { "File", "Print..." }); }, waitMs));
+    JOURNEY(chooseMenu(window, { "File", "Print..." }));
+    QCOMPARE(printing.requests().size(), 1);
+    const QString pdf = printing.requests().first().outputFileName;
+    QVERIFY2(QTest::qWaitFor([&] { return QFileInfo(pdf).size() > 0; }, waitMs), qPrintable(pdf));
+    const QString printed = runChecker("pdftotext", { "-layout", pdf, "-" });
+    QVERIFY2(
+        printed.contains("Field notes") && printed.contains("Page 1 of 1") && printed.contains("Volcanoes"),
+        qPrintable(printed));
 }
 
 void TestJourneys::importsNeverReplaceTheirOriginal()
