@@ -98,7 +98,7 @@ bool showsTitle(const TextViewImpl &view, const QString &title)
 // of a few paragraphs, so that headings fall all over the pages and many are pushed down.
 bool benchPrinting()
 {
-    DocumentObj *document = Bench::generateNativeDocument(2200);
+    DocumentObj *document = Bench::generateNativeDocument(1500);
     document->addContainerReference(Velto::DocLib::Doc::DocumentWindow);
     const QVector<IdeaNode *> ideas = documentIdeas(document);
     for (int i = 0; i < ideas.size(); ++i) {
@@ -144,7 +144,7 @@ bool benchPrinting()
         pageCount = pages.size();
     }
     const QByteArray suffix = ", " + QByteArray::number(pageCount) + " pages";
-    Bench::report(("headings pushed down" + suffix).constData(), pushDowns, "headings");
+    Bench::report(("line breaks pushed in before headings" + suffix).constData(), pushDowns, "breaks");
     paginated.report("pagination" + suffix);
     rendered.report("pages rendered" + suffix);
     written.report("pages written into the PDF" + suffix);

@@ -224,6 +224,33 @@ QString runChecker(const QString &program, const QStringList &arguments, int tim
     return out.isNull() ? QStringLiteral("") : out;
 }
 
+// Focuses the window's text view beside the map and prints it through File > Print... into a PDF; the
+// PDF's text laid out as on the pages, empty when a step failed.
+QString printedTextView(DocWindow *window)
+{
+    window->showSplit();
+    QWidget *text = nullptr;
+    for (QWidget *frame : window->frames()) {
+        if (frame != window->mindmapFrame())
+            text = frame;
+    }
+    if (!text)
+        return QString();
+    QApplication::setActiveWindow(window);
+    text->setFocus();
+    if (!QTest::qWaitFor([&] { return text->isAncestorOf(QApplication::focusWidget()); }, waitMs))
+        return QString();
+    Velto::PrintMan::PrintDialogScript printing;
+    printing.printAll();
+    if (!QTest::qWaitFor([&] { return menuEnabled(window, { "File", "Print..." }); }, waitMs)
+        || !chooseMenu(window, { "File", "Print..." }) || printing.requests().size() != 1)
+        return QString();
+    const QString pdf = printing.requests().first().outputFileName;
+    if (!QTest::qWaitFor([&] { return QFileInfo(pdf).size() > 0; }, waitMs))
+        return QString();
+    return runChecker("pdftotext", { "-layout", pdf, "-" });
+}
+
 // The titles missing from `text` (compared without line breaks and runs of blanks).
 QStringList missingTitles(QString text, const QStringList &titles)
 {
@@ -720,26 +747,9 @@ void TestJourneys::printingTheFocusedTextViewWritesNumberedPages()
     JOURNEY(program.start());
     DocWindow *window = activeDocument(path);
     JOURNEY(window);
-    window->showSplit();
-    QWidget *text = nullptr;
-    for (QWidget *frame : window->frames()) {
-        if (frame != window->mindmapFrame())
-            text = frame;
-    }
-    QVERIFY(text);
-    QApplication::setActiveWindow(window);
-    text->setFocus();
-    QVERIFY(QTest::qWaitFor([&] { return text->isAncestorOf(QApplication::focusWidget()); }, waitMs));
     const QStringList titles = ideaTitles(window);
-
-    Velto::PrintMan::PrintDialogScript printing;
-    printing.printAll();
-    QVERIFY(QTest::qWaitFor([&] { return menuEnabled(window, { "File", "Print..." }); }, waitMs));
-    JOURNEY(chooseMenu(window, { "File", "Print..." }));
-    QCOMPARE(printing.requests().size(), 1);
-    const QString pdf = printing.requests().first().outputFileName;
-    QVERIFY2(QTest::qWaitFor([&] { return QFileInfo(pdf).size() > 0; }, waitMs), qPrintable(pdf));
-    const QString printed = runChecker("pdftotext", { "-layout", pdf, "-" });
+    const QString printed = printedTextView(window);
+    QVERIFY(!printed.isEmpty());
     const QStringList missing = missingTitles(printed, titles);
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ") + "\n" + printed));
     // The default footer: the page number, alone on the last line of the page.
@@ -786,24 +796,7 @@ void TestJourneys::textViewSettingsNumberHeadingsAndFramePrintedPages()
     QCOMPARE(style->footerCentre(), QString("Page %pageno% of %nopages%"));
 
     // The printed text view carries the header and footer.
-    window->showSplit();
-    QWidget *text = nullptr;
-    for (QWidget *frame : window->frames()) {
-        if (frame != window->mindmapFrame())
-            text = frame;
-    }
-    QVERIFY(text);
-    QApplication::setActiveWindow(window);
-    text->setFocus();
-    QVERIFY(QTest::qWaitFor([&] { return text->isAncestorOf(QApplication::focusWidget()); }, waitMs));
-    Velto::PrintMan::PrintDialogScript printing;
-    printing.printAll();
-    QVERIFY(QTest::qWaitFor([&] { return menuEnabled(window, { "File", "Print..." }); }, waitMs));
-    JOURNEY(chooseMenu(window, { "File", "Print..." }));
-    QCOMPARE(printing.requests().size(), 1);
-    const QString pdf = printing.requests().first().outputFileName;
-    QVERIFY2(QTest::qWaitFor([&] { return QFileInfo(pdf).size() > 0; }, waitMs), qPrintable(pdf));
-    const QString printed = runChecker("pdftotext", { "-layout", pdf, "-" });
+    const QString printed = printedTextView(window);
     QVERIFY2(
         printed.contains("Field notes") && printed.contains("Page 1 of 1") && printed.contains("Volcanoes"),
         qPrintable(printed));

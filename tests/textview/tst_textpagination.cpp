@@ -19,9 +19,10 @@
 #include "textview/print/textpaginator.h"
 #include "textview/views/texteditimpl.h"
 
+#include "pdftext.h"
 #include <QAbstractTextDocumentLayout>
+
 #include <QApplication>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -68,21 +69,6 @@ int headingTop(DocumentObj *document, const IdeaNode *idea, const QRect &page)
             return int(text.documentLayout()->blockBoundingRect(block).top());
     }
     return -1;
-}
-
-QString printRun(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-QString pdfPageText(const QString &pdf, int page)
-{
-    return printRun(QStringLiteral("pdftotext"),
-        { QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-            QString::number(page), pdf, QStringLiteral("-") });
 }
 
 } // namespace

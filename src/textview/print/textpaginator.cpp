@@ -13,6 +13,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QUuid>
 
 #include <algorithm>
@@ -54,12 +55,12 @@ QList<Document::IdeaNode *> anchoredIdeas(Document::Node *documentNode, const QT
     return ideas;
 }
 
-// One line break before `heading`, placed as the page's own line breaks before a heading are read: into
-// the empty paragraph that closes a table or frame above it, else into a paragraph of its own above
-// the heading. Answers the heading's block, which may have become a new one.
-QTextBlock insertPushDown(const QTextBlock &heading, bool first)
+// `count` line breaks before `heading`, placed as the page's own line breaks before a heading are read:
+// into the empty paragraph that closes a table or frame above it, else into a paragraph of their own
+// above the heading, which later breaks join. Answers the heading's block, which may be a new one.
+QTextBlock insertPushDowns(const QTextBlock &heading, bool first, int count)
 {
-    const QString lineBreak(QChar::LineSeparator);
+    const QString lineBreaks(count, QChar::LineSeparator);
     const QTextBlock above = heading.previous();
     const bool aboveTakesBreaks = above.isValid() && !above.textList()
         && QTextCursor(above).currentFrame() == QTextCursor(heading).currentFrame()
@@ -67,7 +68,7 @@ QTextBlock insertPushDown(const QTextBlock &heading, bool first)
     if (aboveTakesBreaks) {
         QTextCursor cursor(above);
         cursor.movePosition(QTextCursor::EndOfBlock);
-        cursor.insertText(lineBreak, QTextCharFormat());
+        cursor.insertText(lineBreaks, QTextCharFormat());
         return heading;
     }
     // A new block takes the heading's text below it; the old one becomes the plain paragraph.
@@ -76,8 +77,16 @@ QTextBlock insertPushDown(const QTextBlock &heading, bool first)
     QTextCursor plain(heading);
     plain.setBlockFormat(QTextBlockFormat());
     plain.setBlockCharFormat(QTextCharFormat());
-    plain.insertText(lineBreak, QTextCharFormat());
+    plain.insertText(lineBreaks, QTextCharFormat());
     return heading.next();
+}
+
+// The height one more line break adds to the paragraph of breaks above `heading`.
+int lineBreakHeight(const QTextBlock &heading)
+{
+    const QTextLayout *breaks = heading.previous().layout();
+    const int height = breaks && breaks->lineCount() > 0 ? int(breaks->lineAt(0).height()) : 0;
+    return std::max(1, height);
 }
 
 } // namespace
@@ -144,12 +153,18 @@ TextPaginator::Result TextPaginator::paginateFilled(
             // A body not taller than the margin has no place a heading may start on: nothing moves.
             if (pushable && bodyHeight > margin && top % bodyHeight > bodyHeight - margin) {
                 const int startPage = top / bodyHeight;
-                // Each break moves the heading down by at least a pixel, so this ends within the margin.
-                for (int pushes = 0; pushes <= margin && top / bodyHeight == startPage; ++pushes) {
-                    block = insertPushDown(block, pushes == 0);
-                    idea->setPageBreakCount(idea->pageBreakCount() + 1);
-                    ++result.pushDowns;
+                // Every change lays the rest of the page out again, so the breaks go in as few edits
+                // as they can: one to see how far a break moves the heading, then as many as the rest
+                // of the page needs. Each break moves it down, so this ends within the margin.
+                int count = 1;
+                for (int edits = 0; edits <= margin && top / bodyHeight == startPage; ++edits) {
+                    block = insertPushDowns(block, edits == 0, count);
+                    idea->setPageBreakCount(idea->pageBreakCount() + count);
+                    result.pushDowns += count;
                     top = int(layout->blockBoundingRect(block).top());
+                    const int rest = (startPage + 1) * bodyHeight - top;
+                    const int line = lineBreakHeight(block);
+                    count = std::max(1, (rest + line - 1) / line);
                 }
             }
             if (idea->pageNumber() == 0)
