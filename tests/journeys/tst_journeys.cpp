@@ -361,10 +361,9 @@ Velto::VeltoWidgets::ComboBox *toolBarPicker(DocWindow *window, const QString &c
     return nullptr;
 }
 
-// Opens the picker's list and chooses its entry `index`, as a person does; false when it cannot.
-bool choosePickerEntry(Velto::VeltoWidgets::ComboBox *picker, int index)
+// Opens the combo box's list and chooses its entry `index`, as a person does; false when it cannot.
+bool chooseComboEntry(QComboBox *box, int index)
 {
-    QComboBox *box = picker ? picker->comboBox() : nullptr;
     if (!box || !box->isVisible() || !box->isEnabled() || index < 0 || index >= box->count())
         return false;
     box->showPopup();
@@ -378,6 +377,12 @@ bool choosePickerEntry(Velto::VeltoWidgets::ComboBox *picker, int index)
         QTest::keyClick(list, Qt::Key_Up);
     QTest::keyClick(list, Qt::Key_Return);
     return QTest::qWaitFor([&] { return !list->isVisible(); }, waitMs) && box->currentIndex() == index;
+}
+
+// The same for a tool bar's picker.
+bool choosePickerEntry(Velto::VeltoWidgets::ComboBox *picker, int index)
+{
+    return chooseComboEntry(picker ? picker->comboBox() : nullptr, index);
 }
 
 } // namespace
@@ -780,10 +785,9 @@ void TestJourneys::textViewSettingsNumberHeadingsAndFramePrintedPages()
         QTest::mouseClick(settings->buttons().at(textView), Qt::LeftButton);
         QWidget *page = settings->pages().at(textView)->widget();
         auto *presets = page->findChild<QComboBox *>("presetStyleCB");
-        QVERIFY(presets && presets->isVisible());
-        presets->setCurrentIndex(4);
-        emit presets->activated(4);
-        page->findChild<QTabWidget *>("tabWidget")->setCurrentIndex(1);
+        QVERIFY(chooseComboEntry(presets, 4));
+        QTabBar *tabs = page->findChild<QTabWidget *>("tabWidget")->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
         auto *header = page->findChild<QLineEdit *>("headerLeftLE");
         auto *footer = page->findChild<QLineEdit *>("footerCentreLE");
         QVERIFY(header && footer && footer->isVisible());
