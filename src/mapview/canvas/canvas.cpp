@@ -452,7 +452,6 @@ void Canvas::releaseNewNodesOfStep()
         if (child && m_documentNode && child->state() != Node::Deleted)
             child->acceptMutable(*this);
     }
-    updateScene();
 }
 
 void Canvas::handleNodeDeleted(const QUuid &id)
