@@ -161,8 +161,8 @@ void TestCanvasGrid::aHiddenGridMakesItsLinesWhenShown()
     GridMap map;
     const auto gridItems = [&map] {
         const QList<QGraphicsItem *> items = map.canvas.items();
-        return std::count_if(
-            items.cbegin(), items.cend(), [&map](QGraphicsItem *item) { return map.grid()->isGridItem(item); });
+        return std::count_if(items.cbegin(), items.cend(),
+            [&map](QGraphicsItem *item) { return map.grid()->isGridItem(item); });
     };
     map.node()->setRect_p(0, QRectF(0, 0, 350, 100));
     QCOMPARE(gridItems(), 0);
