@@ -34,6 +34,7 @@
 #include "editors/text/ideatexteditwidget.h"
 #include "editors/windows/docuisubwindowwidget.h"
 #include "foundation/features/featuremanager.h"
+#include "foundation/settings/settingsvariablecontainersingleton.h"
 #include "foundation/settingssandbox.h"
 #include "io/foreign/msxmlbibliographyreader.h"
 #include "language/options/spelloptionsdialog.h"
@@ -865,6 +866,29 @@ void TestJourneys::escapeEndsTitleEditingKeepingTheTitle()
     QFile saved(path);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QVERIFY(saved.readAll().contains("Chlorophyll"));
+
+    // So is a title typed into an idea's editor when autosave comes, though nothing else changed
+    // since the last autosave.
+    const QString copy = path + "~";
+    const auto autoSaveEvery = [](int seconds) {
+        Velto::UIUtil::SettingsVariableContainerSingleton::instance()->setValue(
+            "autosaveintervalsecs", "autosaveintervalsecs", seconds);
+    };
+    autoSaveEvery(1);
+    QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(copy); }, waitMs));
+    autoSaveEvery(3600);
+    JOURNEY(clickIdea(window, "Chlorophyll"));
+    if (!titleEditorOpen(window))
+        JOURNEY(clickIdea(window, "Chlorophyll"));
+    QVERIFY(QTest::qWaitFor([&] { return titleEditorOpen(window); }, waitMs));
+    JOURNEY(typeText(" cells"));
+    autoSaveEvery(1);
+    const auto copyHolds = [&](const QByteArray &text) {
+        QFile file(copy);
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains(text);
+    };
+    QVERIFY(QTest::qWaitFor([&] { return copyHolds("Chlorophyll cells"); }, waitMs));
+    QVERIFY(!titleEditorOpen(window));
 }
 
 void TestJourneys::firstIdeaWaitsAndTheMapMenuAddsEveryKind()
@@ -3324,3 +3348,4 @@ void TestJourneys::textViewEditsTheIdeasBesideTheMap()
     QCOMPARE(harbour->title(), QString("Harbour"));
     QVERIFY(QTest::qWaitFor([&] { return title->toPlainText() == "Harbour"; }, waitMs));
 }
+
