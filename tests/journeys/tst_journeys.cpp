@@ -13,6 +13,7 @@
 #include "app/widgetset/combobox.h"
 #include "app/widgetset/digitalstopwatch.h"
 #include "docman/print/printdialogscript.h"
+#include "document/chaindocument.h"
 #include "document/core/doc.h"
 #include "document/core/documentobj.h"
 #include "document/core/layerednode.h"
@@ -36,7 +37,9 @@
 #include "foundation/features/featuremanager.h"
 #include "foundation/settings/settingsvariablecontainersingleton.h"
 #include "foundation/settingssandbox.h"
+#include "io/export/docexporter.h"
 #include "io/foreign/msxmlbibliographyreader.h"
+#include "io/iofactory.h"
 #include "language/options/spelloptionsdialog.h"
 #include "language/speech/speechengine.h"
 #include "language/speech/speechmanagersingleton.h"
@@ -404,6 +407,7 @@ private slots:
     void zoomFromTheViewMenuAndTheZoomBox();
     void rightClickOnAnIdeaSetsItsStatusAndLock();
     void textViewEditsTheIdeasBesideTheMap();
+    void aChainDeeperThanTheStackOpensShowsAndSaves();
 };
 
 void TestJourneys::ideasLinksUndoSaveAndReopen()
@@ -3349,3 +3353,63 @@ void TestJourneys::textViewEditsTheIdeasBesideTheMap()
     QVERIFY(QTest::qWaitFor([&] { return title->toPlainText() == "Harbour"; }, waitMs));
 }
 
+void TestJourneys::aChainDeeperThanTheStackOpensShowsAndSaves()
+{
+    // Every walk of the idea tree on the way from the file to the windows and back keeps its own
+    // stack: on a small stack, a chain this deep overflows any walk that recurses per level.
+    QVERIFY(ChainDocument::limitStack());
+    constexpr int length = ChainDocument::deepLength;
+    Program program;
+    JOURNEY(program.start());
+    // A touched first document keeps its window, so the chain gets a window of its own.
+    DocWindow *first = focusedDocWindow();
+    QVERIFY(first);
+    QVERIFY(firstIdeaWaitsForItsTitle(first));
+    JOURNEY(titleNewIdea(first, "Mine"));
+    QTemporaryDir folder;
+    const QString path = folder.filePath("chain.vtd");
+    {
+        const std::unique_ptr<Velto::Document::DocumentObj> made = ChainDocument::make(length);
+        const std::unique_ptr<Velto::Persistence::DocExporter> writer(
+            Velto::Persistence::createExporter(1, folder.path()));
+        QVERIFY(writer);
+        writer->setLayer(0);
+        writer->exportFile(path, made.get());
+    }
+    const QList<DocWindow *> before = docWindows();
+    {
+        FileDialogScript files;
+        files.chooseFile(path);
+        DialogScript answers;
+        answers.handleDialog(openOtherFile);
+        JOURNEY(chooseMenu(focusedDocWindow(), { "File", "Open..." }));
+    }
+    DocWindow *window = activeDocument(path);
+    JOURNEY(window);
+    QCOMPARE(document(window)->ideaCount(), length);
+    const QString last = QStringLiteral("step %1").arg(length - 1);
+    JOURNEY(chooseMenu(window, { "View", "Show", "Map|Text" }));
+    QVERIFY(QTest::qWaitFor([&] { return window->isVisible(); }, waitMs));
+    QTest::qWait(200);
+    QCOMPARE(undoSteps(window), QStringList());
+
+    // Saved in the program's own format and written out as text, outlines, pages and a table.
+    const QList<QPair<QString, QString>> outputs = { { "again.vtd", QString() },
+        { "chain.txt", "Text File (*.txt)" }, { "outline.txt", "Tabulated Outline Text File (*.txt)" },
+        { "chain.html", "Single HTML Document (*.html *.htm)" },
+        { "outline.html", "Single HTML Outline Document (*.html *.htm)" },
+        { "marks.html", "Bookmark HTML Document (*.html *.htm)" },
+        { "chain.odt", "Open Document Format Document (*.odt)" }, { "chain.csv", "CSV File (*.csv)" } };
+    for (const auto &[name, filter] : outputs) {
+        const QString out = folder.filePath(name);
+        {
+            FileDialogScript files;
+            files.chooseFile(out, filter);
+            JOURNEY(chooseMenu(window, { "File", "Save As..." }));
+        }
+        QVERIFY2(QTest::qWaitFor([&] { return QFileInfo(out).size() > 0; }, waitMs), qPrintable(name));
+    }
+    QFile text(folder.filePath("chain.txt"));
+    QVERIFY(text.open(QIODevice::ReadOnly));
+    QVERIFY(text.readAll().contains(last.toUtf8()));
+}
