@@ -10,6 +10,7 @@
 #include "app/settings/settingsdialog.h"
 #include "app/settings/settingssubdialog.h"
 #include "app/views/cameraview.h"
+#include "app/widgetset/animatedaction.h"
 #include "app/widgetset/combobox.h"
 #include "app/widgetset/digitalstopwatch.h"
 #include "docman/print/printdialogscript.h"
@@ -45,6 +46,7 @@
 #include "language/speech/speechmanagersingleton.h"
 #include "language/spelling/spellchecker.h"
 #include "language/spelling/spellsettingscontainer.h"
+#include "managers/animation/animationmanager.h"
 #include "managers/camera/cameramanager.h"
 #include "managers/presentation/presentationcontrol.h"
 #include "managers/presentation/presentationmanager.h"
@@ -405,6 +407,7 @@ private slots:
     void paintIdeaPaintsSendsToTheMapAndSaves();
     void addReferenceStandsInTheEditMenuAndWaitsForAText();
     void zoomFromTheViewMenuAndTheZoomBox();
+    void autoArrangeFromTheMapMenuKeepsTheMapArranged();
     void rightClickOnAnIdeaSetsItsStatusAndLock();
     void textViewEditsTheIdeasBesideTheMap();
     void aChainDeeperThanTheStackOpensShowsAndSaves();
@@ -3412,4 +3415,34 @@ void TestJourneys::aChainDeeperThanTheStackOpensShowsAndSaves()
     QFile text(folder.filePath("chain.txt"));
     QVERIFY(text.open(QIODevice::ReadOnly));
     QVERIFY(text.readAll().contains(last.toUtf8()));
+}
+
+void TestJourneys::autoArrangeFromTheMapMenuKeepsTheMapArranged()
+{
+    Program program;
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    const QList<QPoint> points = spreadPoints(window);
+    QVERIFY(firstIdeaWaitsForItsTitle(window));
+    JOURNEY(titleNewIdea(window, "Sun"));
+    JOURNEY(makeIdea(window, points.at(1), "Moon"));
+    JOURNEY(makeIdea(window, points.at(4), "Stars"));
+    JOURNEY(clickIdea(window, "Sun"));
+    JOURNEY(clickIdea(window, "Moon", Qt::ShiftModifier));
+    JOURNEY(clickIdea(window, "Sun"));
+    JOURNEY(clickIdea(window, "Stars", Qt::ShiftModifier));
+    QCOMPARE(linkTitles(window).size(), 2);
+    Velto::Document::IdeaNode *moon = ideaTitled(window, "Moon");
+    QVERIFY(moon);
+    const int layer = mapView(window)->canvas()->layer();
+    const Velto::UIUtil::Vec2D placed = moon->xy(layer);
+
+    // The variant arranges continuously: the map menu's entry is a switch.
+    JOURNEY(chooseMenu(window, { "Map", "Auto-Arrange" }));
+    Velto::AnimMan::AnimationManager *animation = window->container()->animationManager;
+    QVERIFY(animation->widgets().autoArrange->isChecked());
+    QTRY_VERIFY_WITH_TIMEOUT(moon->xy(layer) != placed, waitMs);
+    JOURNEY(chooseMenu(window, { "Map", "Auto-Arrange" }));
+    QVERIFY(!animation->widgets().autoArrange->isChecked());
 }

@@ -15,9 +15,6 @@
 #include "shapes/shapesfactory.h"
 #include "tables/model/table.h"
 
-#include "foundation/kernel/exception.h"
-
-#include <QDomDocument>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -129,26 +126,19 @@ void XMLStreamNodeContentWriter::visitIdea(Document::IdeaNode *node)
 
 void XMLStreamNodeContentWriter::writeTable(Document::IdeaNode *node)
 {
-    // An open table is written as it is.
+    // The idea's table is made from its stored text once and kept, as the exports keep it: the first
+    // save writes it in the current table format, and later saves write it as it is without reading
+    // the stored text again. That costs what its cells cost.
+    TableLib::Table *table = node->table();
     if (const TableLib::Table *live = node->existingTable()) {
         live->writeXml(m_writer);
         return;
     }
-    // A stored one goes through a table of its own, so that it is always written in the current
-    // table format, also when it was never opened; that costs what its cells cost.
-    TableLib::Table table(QUuid::createUuid(), nullptr, QSize(26, 100));
-    const QString stored = node->tableXML();
-    QDomDocument dom;
-    try {
-        if (!stored.isEmpty() && dom.setContent(stored))
-            table.readXml(dom.documentElement());
-    } catch (const Util::Exception &) {
-        // The file held a table beyond the table's limits, which the document still keeps: it is
-        // written back as it was read, so saving loses nothing of it.
-        if (copyElement(stored))
-            return;
-    }
-    table.writeXml(m_writer);
+    // The file held a table beyond the table's limits, which the document still keeps: it is written
+    // back as it was read, so saving loses nothing of it.
+    if (copyElement(node->tableXML()))
+        return;
+    table->writeXml(m_writer);
 }
 
 bool XMLStreamNodeContentWriter::copyElement(const QString &xml)
