@@ -172,6 +172,16 @@ bool firstIdeaWaitsForItsTitle(DocWindow *window)
         && ideaTitles(window) == QStringList(QString());
 }
 
+// Starts the program and titles the first idea of its first document: a touched document keeps its
+// window, so what is opened next gets a window of its own.
+bool startWithATouchedDocument(Program &program)
+{
+    if (!program.start())
+        return false;
+    DocWindow *first = focusedDocWindow();
+    return first && firstIdeaWaitsForItsTitle(first) && titleNewIdea(first, "Mine");
+}
+
 // Right-clicks the map view at `point` and returns the context menu that opens; null when none does.
 QMenu *openMapMenu(DocWindow *window, const QPoint &point)
 {
@@ -757,12 +767,8 @@ void TestJourneys::printingTheFocusedTextViewWritesNumberedPages()
 void TestJourneys::importsNeverReplaceTheirOriginal()
 {
     Program program;
-    JOURNEY(program.start());
-    // A touched first document stays in its window, so every import opens a window of its own.
-    DocWindow *first = focusedDocWindow();
-    QVERIFY(first);
-    QVERIFY(firstIdeaWaitsForItsTitle(first));
-    JOURNEY(titleNewIdea(first, "Mine"));
+    // Every import opens a window of its own.
+    JOURNEY(startWithATouchedDocument(program));
     QTemporaryDir folder;
     struct Import
     {
@@ -3363,12 +3369,7 @@ void TestJourneys::aChainDeeperThanTheStackOpensShowsAndSaves()
     QVERIFY(ChainDocument::limitStack());
     constexpr int length = ChainDocument::deepLength;
     Program program;
-    JOURNEY(program.start());
-    // A touched first document keeps its window, so the chain gets a window of its own.
-    DocWindow *first = focusedDocWindow();
-    QVERIFY(first);
-    QVERIFY(firstIdeaWaitsForItsTitle(first));
-    JOURNEY(titleNewIdea(first, "Mine"));
+    JOURNEY(startWithATouchedDocument(program));
     QTemporaryDir folder;
     const QString path = folder.filePath("chain.vtd");
     {
