@@ -14,6 +14,7 @@
 #include "app/widgetset/combobox.h"
 #include "app/widgetset/digitalstopwatch.h"
 #include "docman/print/printdialogscript.h"
+#include "document/chaindocument.h"
 #include "document/core/doc.h"
 #include "document/core/documentobj.h"
 #include "document/core/layerednode.h"
@@ -35,8 +36,11 @@
 #include "editors/text/ideatexteditwidget.h"
 #include "editors/windows/docuisubwindowwidget.h"
 #include "foundation/features/featuremanager.h"
+#include "foundation/settings/settingsvariablecontainersingleton.h"
 #include "foundation/settingssandbox.h"
+#include "io/export/docexporter.h"
 #include "io/foreign/msxmlbibliographyreader.h"
+#include "io/iofactory.h"
 #include "language/options/spelloptionsdialog.h"
 #include "language/speech/speechengine.h"
 #include "language/speech/speechmanagersingleton.h"
@@ -166,6 +170,16 @@ bool firstIdeaWaitsForItsTitle(DocWindow *window)
 {
     return QTest::qWaitFor([&] { return titleEditorOpen(window); }, waitMs)
         && ideaTitles(window) == QStringList(QString());
+}
+
+// Starts the program and titles the first idea of its first document: a touched document keeps its
+// window, so what is opened next gets a window of its own.
+bool startWithATouchedDocument(Program &program)
+{
+    if (!program.start())
+        return false;
+    DocWindow *first = focusedDocWindow();
+    return first && firstIdeaWaitsForItsTitle(first) && titleNewIdea(first, "Mine");
 }
 
 // Right-clicks the map view at `point` and returns the context menu that opens; null when none does.
@@ -439,6 +453,7 @@ private slots:
     void autoArrangeFromTheMapMenuKeepsTheMapArranged();
     void rightClickOnAnIdeaSetsItsStatusAndLock();
     void textViewEditsTheIdeasBesideTheMap();
+    void aChainDeeperThanTheStackOpensShowsAndSaves();
 };
 
 void TestJourneys::ideasLinksUndoSaveAndReopen()
@@ -812,12 +827,8 @@ void TestJourneys::textViewSettingsNumberHeadingsAndFramePrintedPages()
 void TestJourneys::importsNeverReplaceTheirOriginal()
 {
     Program program;
-    JOURNEY(program.start());
-    // A touched first document stays in its window, so every import opens a window of its own.
-    DocWindow *first = focusedDocWindow();
-    QVERIFY(first);
-    QVERIFY(firstIdeaWaitsForItsTitle(first));
-    JOURNEY(titleNewIdea(first, "Mine"));
+    // Every import opens a window of its own.
+    JOURNEY(startWithATouchedDocument(program));
     QTemporaryDir folder;
     struct Import
     {
@@ -928,6 +939,29 @@ void TestJourneys::escapeEndsTitleEditingKeepingTheTitle()
     QFile saved(path);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QVERIFY(saved.readAll().contains("Chlorophyll"));
+
+    // So is a title typed into an idea's editor when autosave comes, though nothing else changed
+    // since the last autosave.
+    const QString copy = path + "~";
+    const auto autoSaveEvery = [](int seconds) {
+        Velto::UIUtil::SettingsVariableContainerSingleton::instance()->setValue(
+            "autosaveintervalsecs", "autosaveintervalsecs", seconds);
+    };
+    autoSaveEvery(1);
+    QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(copy); }, waitMs));
+    autoSaveEvery(3600);
+    JOURNEY(clickIdea(window, "Chlorophyll"));
+    if (!titleEditorOpen(window))
+        JOURNEY(clickIdea(window, "Chlorophyll"));
+    QVERIFY(QTest::qWaitFor([&] { return titleEditorOpen(window); }, waitMs));
+    JOURNEY(typeText(" cells"));
+    autoSaveEvery(1);
+    const auto copyHolds = [&](const QByteArray &text) {
+        QFile file(copy);
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains(text);
+    };
+    QVERIFY(QTest::qWaitFor([&] { return copyHolds("Chlorophyll cells"); }, waitMs));
+    QVERIFY(!titleEditorOpen(window));
 }
 
 void TestJourneys::firstIdeaWaitsAndTheMapMenuAddsEveryKind()
@@ -3386,6 +3420,62 @@ void TestJourneys::textViewEditsTheIdeasBesideTheMap()
         JOURNEY(chooseMenu(window, { "Edit", "Undo" }));
     QCOMPARE(harbour->title(), QString("Harbour"));
     QVERIFY(QTest::qWaitFor([&] { return title->toPlainText() == "Harbour"; }, waitMs));
+}
+
+void TestJourneys::aChainDeeperThanTheStackOpensShowsAndSaves()
+{
+    // Every walk of the idea tree on the way from the file to the windows and back keeps its own
+    // stack: on a small stack, a chain this deep overflows any walk that recurses per level.
+    QVERIFY(ChainDocument::limitStack());
+    constexpr int length = ChainDocument::deepLength;
+    Program program;
+    JOURNEY(startWithATouchedDocument(program));
+    QTemporaryDir folder;
+    const QString path = folder.filePath("chain.vtd");
+    {
+        const std::unique_ptr<Velto::Document::DocumentObj> made = ChainDocument::make(length);
+        const std::unique_ptr<Velto::Persistence::DocExporter> writer(
+            Velto::Persistence::createExporter(1, folder.path()));
+        QVERIFY(writer);
+        writer->setLayer(0);
+        writer->exportFile(path, made.get());
+    }
+    const QList<DocWindow *> before = docWindows();
+    {
+        FileDialogScript files;
+        files.chooseFile(path);
+        DialogScript answers;
+        answers.handleDialog(openOtherFile);
+        JOURNEY(chooseMenu(focusedDocWindow(), { "File", "Open..." }));
+    }
+    DocWindow *window = activeDocument(path);
+    JOURNEY(window);
+    QCOMPARE(document(window)->ideaCount(), length);
+    const QString last = QStringLiteral("step %1").arg(length - 1);
+    JOURNEY(chooseMenu(window, { "View", "Show", "Map|Text" }));
+    QVERIFY(QTest::qWaitFor([&] { return window->isVisible(); }, waitMs));
+    QTest::qWait(200);
+    QCOMPARE(undoSteps(window), QStringList());
+
+    // Saved in the program's own format and written out as text, outlines, pages and a table.
+    const QList<QPair<QString, QString>> outputs = { { "again.vtd", QString() },
+        { "chain.txt", "Text File (*.txt)" }, { "outline.txt", "Tabulated Outline Text File (*.txt)" },
+        { "chain.html", "Single HTML Document (*.html *.htm)" },
+        { "outline.html", "Single HTML Outline Document (*.html *.htm)" },
+        { "marks.html", "Bookmark HTML Document (*.html *.htm)" },
+        { "chain.odt", "Open Document Format Document (*.odt)" }, { "chain.csv", "CSV File (*.csv)" } };
+    for (const auto &[name, filter] : outputs) {
+        const QString out = folder.filePath(name);
+        {
+            FileDialogScript files;
+            files.chooseFile(out, filter);
+            JOURNEY(chooseMenu(window, { "File", "Save As..." }));
+        }
+        QVERIFY2(QTest::qWaitFor([&] { return QFileInfo(out).size() > 0; }, waitMs), qPrintable(name));
+    }
+    QFile text(folder.filePath("chain.txt"));
+    QVERIFY(text.open(QIODevice::ReadOnly));
+    QVERIFY(text.readAll().contains(last.toUtf8()));
 }
 
 void TestJourneys::autoArrangeFromTheMapMenuKeepsTheMapArranged()
