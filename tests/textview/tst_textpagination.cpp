@@ -86,6 +86,7 @@ private slots:
     void headingNearTheFootMovesOn();
     void tallImagesPrintAtHalfTheBody();
     void paginationEndsOnTinyPages();
+    void paginationIsNeededForShownIdeasOrChapterMacros();
     void editableViewPrintsThePagesItNumbered();
 
 private:
@@ -233,6 +234,24 @@ void TestTextPagination::paginationEndsOnTinyPages()
     const TextPaginator::Result middle = TextPaginator::paginate(m_document, 0, pageForBody(150));
     QVERIFY(middle.pageCount > 1);
     QCOMPARE(TextPaginator::paginate(nullptr, 0, pageForBody(150)).pageCount, 0);
+}
+
+void TestTextPagination::paginationIsNeededForShownIdeasOrChapterMacros()
+{
+    Velto::Document::TextViewStyle *style = m_document->documentSettings()->textViewStyle();
+    const QString footer = style->footerCentre();
+    QVERIFY(!TextPaginator::needsPagination(m_document, 0));
+    // The chapter macros are worked out from page numbers, even with nothing else to print.
+    style->setFooterCentre(QStringLiteral("<i>%chaptertitle%</i>"));
+    QVERIFY(TextPaginator::needsPagination(m_document, 0));
+    style->setFooterCentre(footer);
+
+    IdeaNode *idea = addIdea(m_document, QStringLiteral("Only"), QString());
+    QVERIFY(idea);
+    QVERIFY(TextPaginator::needsPagination(m_document, 0));
+    idea->setShowInTextView_p(0, false);
+    QVERIFY(!TextPaginator::needsPagination(m_document, 0));
+    QVERIFY(!TextPaginator::needsPagination(nullptr, 0));
 }
 
 void TestTextPagination::editableViewPrintsThePagesItNumbered()

@@ -1,6 +1,7 @@
 #include "textview/print/textpaginator.h"
 
 #include "document/core/documentobj.h"
+#include "document/core/drawablenode.h"
 #include "document/core/layerednode.h"
 #include "document/ideas/ideanode.h"
 #include "document/styles/documentsettings.h"
@@ -103,6 +104,28 @@ void TextPaginator::fillBody(
     const QSize maxImage = body.size();
     Document::fillTextDocument(document, text, layer, &maxImage, true, false, false, withAllTitles);
     text->setPageSize(body.size());
+}
+
+bool TextPaginator::needsPagination(Document::DocumentObj *document, int layer)
+{
+    Document::Node *documentNode = document ? document->documentNode() : nullptr;
+    if (!documentNode)
+        return false;
+    for (Document::Node *child : documentNode->childNodes()) {
+        const Document::DrawableNode *drawable = Document::DrawableNode::toDrawableNode(child);
+        if (drawable && drawable->showInTextView(layer))
+            return true;
+    }
+    // The chapter macros are worked out from the ideas' page numbers.
+    if (const Document::TextViewStyle *style = textStyleOf(document)) {
+        const QString texts[] = { style->headerLeft(), style->headerCentre(), style->headerRight(),
+            style->footerLeft(), style->footerCentre(), style->footerRight() };
+        for (const QString &text : texts) {
+            if (text.contains(QLatin1String("chapterid")) || text.contains(QLatin1String("chaptertitle")))
+                return true;
+        }
+    }
+    return false;
 }
 
 TextPaginator::Result TextPaginator::paginate(Document::DocumentObj *document, int layer, const QRect &page)

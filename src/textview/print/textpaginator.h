@@ -32,6 +32,10 @@ public:
         int pushDowns = 0;
     };
 
+    // Whether printing `layer` needs page numbers: an idea or link of it is shown in the text view, or a
+    // header or footer names the page's chapter.
+    static bool needsPagination(Document::DocumentObj *document, int layer);
+
     // Numbers the ideas of `layer` for pages of `page`'s size: resets every idea's page number, push-
     // down count and image scale, scales image ideas taller than half a body to half its height, then
     // lays the page out once and pushes headings down in that layout. Nothing for a null document.

@@ -381,7 +381,7 @@ QList<QPicture> TextEditImpl::printPages(const QRect &pageRect, bool withAllTitl
 
 bool TextEditImpl::needsPageLayout()
 {
-    return TextViewImpl::documentNeedsPageLayout(m_documentNode.data());
+    return TextPaginator::needsPagination(qobject_cast<Document::DocumentObj *>(m_document.data()), m_layer);
 }
 
 void TextEditImpl::layoutPages(const QRect &pageRect)
