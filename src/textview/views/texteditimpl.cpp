@@ -18,6 +18,7 @@
 #include "widgets/animation/smoothscrollareaanimation.h"
 #include "widgets/layout/growingsplitter.h"
 
+#include <QCoreApplication>
 #include <QGestureEvent>
 #include <QScrollBar>
 #include <QSet>
@@ -33,6 +34,8 @@ namespace Velto::TView {
 namespace {
 
 using Document::IdeaNode;
+
+constexpr int postedEventsBatch = 64;
 
 // Appends the idea and, depth first in neighbour order, the ideas below it; each idea once.
 void collectTree(IdeaNode *idea, int layer, QVector<QUuid> &order, QSet<QUuid> &seen)
@@ -308,13 +311,19 @@ void TextEditImpl::createAllEditors()
         if (idea && !ordered.contains(idea->id()))
             ideas.append(idea);
     }
-    const bool splitterHidden = m_splitter->isHidden() && m_splitter->testAttribute(Qt::WA_WState_ExplicitShowHide);
+    const bool splitterHidden
+        = m_splitter->isHidden() && m_splitter->testAttribute(Qt::WA_WState_ExplicitShowHide);
     m_splitter->hide();
     QVector<IdeaEditor *> made;
     made.reserve(ideas.size());
     for (IdeaNode *idea : qAsConst(ideas)) {
-        if (hasEditorHere(idea))
-            made.append(createEditor(idea->id(), false));
+        if (!hasEditorHere(idea))
+            continue;
+        made.append(createEditor(idea->id(), false));
+        // Every new widget posts its own requests, and the toolkit compares each new request with
+        // all that wait: handing them out now and then keeps that queue short.
+        if (made.size() % postedEventsBatch == 0)
+            QCoreApplication::sendPostedEvents();
     }
     for (IdeaEditor *editor : qAsConst(made)) {
         if (editor->isShown())
@@ -339,6 +348,9 @@ IdeaEditor *TextEditImpl::createEditor(const QUuid &id, bool show)
 {
     auto *document = qobject_cast<Document::DocumentObj *>(m_document.data());
     auto *editor = new IdeaEditor(m_splitter, container(), document, m_documentNode, id, m_layer);
+    // Hidden until all are in: a child not hidden by itself counts in the splitter's sizes, so each
+    // later addition would measure it again.
+    editor->hide();
     connect(editor, qOverload<const QString &>(&IdeaEditor::anchorClicked), this,
         qOverload<const QString &>(&TextEditImpl::handleAnchorClicked));
     connect(editor, qOverload<const QUuid &>(&IdeaEditor::anchorClicked), this,
