@@ -494,12 +494,11 @@ void TextEditImpl::makeContentNearViewport()
     const int height = qMax(1, m_scrollArea->viewport()->height());
     bool made = false;
     for (IdeaEditor *editor : qAsConst(m_editors)) {
-        IdeaBodyEditor *body = editor && editor->isVisible() ? editor->bodyEditor() : nullptr;
-        if (!body || body->builtTextEdit() || !body->hasTextBody())
+        if (!editor || !editor->isVisible() || !editor->hasPendingContent())
             continue;
         const QRect place = editor->geometry();
         if (place.bottom() >= top - height && place.top() <= top + 2 * height) {
-            body->ensureContent();
+            editor->ensureContent();
             made = true;
         }
     }
