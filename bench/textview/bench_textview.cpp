@@ -202,6 +202,10 @@ int main(int argc, char **argv)
 {
     const Bench::DocumentApp app(argc, argv);
     // BENCH_EDITABLE=N measures only the editable view of N ideas (for profiling).
+    if (qEnvironmentVariableIsSet("BENCH_TYPING")) {
+        benchTypingIntoALongBody();
+        return 0;
+    }
     if (const int only = qEnvironmentVariableIntValue("BENCH_EDITABLE")) {
         benchEditableView(only);
         return 0;
