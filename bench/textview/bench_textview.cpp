@@ -13,7 +13,9 @@
 #include "document/ideas/ideanode.h"
 #include "io/html/documenthtml.h"
 #include "managers/testcoach/testcoachcontrol.h"
+#include "textedit/textedit.h"
 #include "textview/ideaeditors/ideaeditor.h"
+#include "textview/ideaeditors/ideatitleeditor.h"
 #include "textview/textviewimpl.h"
 #include "textview/views/texteditimpl.h"
 
@@ -92,6 +94,16 @@ bool showsTitle(const TextViewImpl &view, const QString &title)
     return view.lastHtml().contains(title) && view.viewer()->document()->toPlainText().contains(title);
 }
 
+// The editable view makes the titles and bodies near the visible part from a zero timer, and what
+// it made moves the editors below: run that until it settles, painting as the event loop would.
+void settleEditableView()
+{
+    for (int pass = 0; pass < 8; ++pass) {
+        QCoreApplication::processEvents();
+        paintNow();
+    }
+}
+
 long residentKiB()
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -126,8 +138,13 @@ void benchEditableView(int size)
     auto editable = std::make_unique<TextEditImpl>(nullptr, "tedit", Qt::WindowFlags(), nullptr, document);
     editable->resize(1280, 800);
     editable->show();
-    paintNow();
+    settleEditableView();
     Bench::report("editable view first screen" + suffix, watch);
+    const Velto::TView::IdeaEditor *first = editable->orderedEditors().value(0);
+    if (!first || !first->titleEditor()->builtEdit()) {
+        std::fprintf(stderr, "the first screen shows no made title\n");
+        std::exit(1);
+    }
     Bench::report(("editable view memory" + suffix).constData(), (residentKiB() - generated) / 1024.0, "MiB");
     Bench::report(("document memory" + suffix).constData(), (generated - before) / 1024.0, "MiB");
     Best rebuilt;
@@ -162,7 +179,7 @@ void benchTypingIntoALongBody()
     auto editable = std::make_unique<TextEditImpl>(nullptr, "tedit", Qt::WindowFlags(), nullptr, document);
     editable->resize(1280, 800);
     editable->show();
-    paintNow();
+    settleEditableView();
     Velto::TView::IdeaEditor *editor = editable->editorFor(idea->id());
     QTextEdit *body = editor ? editor->bodyTextEdit() : nullptr;
     if (!body) {

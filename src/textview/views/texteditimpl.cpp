@@ -36,6 +36,8 @@ namespace {
 using Document::IdeaNode;
 
 constexpr int postedEventsBatch = 64;
+// The editors whose parts are made in one pass over the visible part of the view.
+constexpr int contentBatch = 40;
 
 // Appends the idea and, depth first in neighbour order, the ideas below it; each idea once.
 void collectTree(IdeaNode *idea, int layer, QVector<QUuid> &order, QSet<QUuid> &seen)
@@ -492,18 +494,22 @@ void TextEditImpl::makeContentNearViewport()
         return;
     const int top = m_scrollArea->verticalScrollBar()->value();
     const int height = qMax(1, m_scrollArea->viewport()->height());
-    bool made = false;
+    // A few at a time: until the splitter has placed the editors they may all seem near, and what
+    // is made here pushes the others down anyway.
+    int made = 0;
     for (IdeaEditor *editor : qAsConst(m_editors)) {
+        if (made >= contentBatch)
+            break;
         if (!editor || !editor->isVisible() || !editor->hasPendingContent())
             continue;
         const QRect place = editor->geometry();
         if (place.bottom() >= top - height && place.top() <= top + 2 * height) {
             editor->ensureContent();
-            made = true;
+            ++made;
         }
     }
     // What was made pushes the editors below it down: look again once the layout has settled.
-    if (made)
+    if (made > 0)
         scheduleContent();
 }
 
