@@ -10,11 +10,13 @@
 //   bench_mapview --open-frames FILE the same, then the frame times of scrolling and zooming
 //   bench_mapview --edit FILE        the document hook, select all, and the edit commands on every idea
 //   bench_mapview --structure FILE   the structure commands on the whole map and their undo
+//   bench_mapview --services FILE    Arrange Map with its glide and undo, find without a match, find all
 //   bench_mapview --menu FILE        the selection context menu of one and of every idea, and a status
 //                                    set from it on every idea
 
 #include "../native/nativedocgenerator.h"
 
+#include "app/views/findview.h"
 #include "document/core/documentobj.h"
 #include "document/core/layerednode.h"
 #include "document/core/nodevectoriterator.h"
@@ -28,6 +30,7 @@
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasview.h"
 #include "mapview/view/mindmapviewimpl.h"
+#include "widgets/animation/variantanimation.h"
 
 #include "../documentapp.h"
 #include "../startup/peakmemory.h"
@@ -426,25 +429,35 @@ int editFile(const QString &path)
 
 // The structure commands through the frame as the menus call them, each painted before its watch
 // stops, and the undo of each.
-int structureFile(const QString &path)
+// FILE read into a document shown in a view frame of 1280 x 800, settled; null when it cannot be read.
+std::unique_ptr<MindmapViewImpl> openInFrame(const QString &path, DocumentObj *&document)
 {
-    auto *document = new DocumentObj;
+    document = new DocumentObj;
     document->addContainerReference(Velto::DocLib::Doc::DocumentWindow);
     try {
         Velto::Persistence::XMLDocImporter importer;
         importer.import(path, document, false);
     } catch (const Velto::Util::Exception &error) {
         std::fprintf(stderr, "reading %s failed: %s\n", qPrintable(path), qPrintable(error.message()));
-        return 1;
+        return nullptr;
     }
     document->setState(2);
-    auto owned = std::make_unique<MindmapViewImpl>(nullptr, "mmview", Qt::WindowFlags(), nullptr, nullptr);
+    auto frame = std::make_unique<MindmapViewImpl>(nullptr, "mmview", Qt::WindowFlags(), nullptr, nullptr);
+    frame->resize(1280, 800);
+    frame->show();
+    settle();
+    frame->setDocument(document);
+    settle();
+    return frame;
+}
+
+int structureFile(const QString &path)
+{
+    DocumentObj *document = nullptr;
+    auto owned = openInFrame(path, document);
+    if (!owned)
+        return 1;
     MindmapViewImpl &frame = *owned;
-    frame.resize(1280, 800);
-    frame.show();
-    settle();
-    frame.setDocument(document);
-    settle();
     const QByteArray suffix = ' ' + QByteArray::number(ideaCount(document)) + " ideas";
     Velto::VeltoUtil::OperationStack *stack = document->opStack();
     const auto timed = [&](const QByteArray &what, const std::function<void()> &command) {
@@ -490,6 +503,58 @@ int structureFile(const QString &path)
     frame.canvas()->deselectAll();
     paintNow();
     timed("explode", [&] { frame.explode(); });
+    owned.reset();
+    return 0;
+}
+
+// The map's services to the other tools: Arrange Map up to its glide, the glide's steps, undoing the
+// whole arrangement, and find without a match and find all, each painted before its watch stops.
+int servicesFile(const QString &path)
+{
+    DocumentObj *document = nullptr;
+    auto owned = openInFrame(path, document);
+    if (!owned)
+        return 1;
+    MindmapViewImpl &frame = *owned;
+    const QByteArray suffix = ' ' + QByteArray::number(ideaCount(document)) + " ideas";
+    Velto::VeltoUtil::OperationStack *stack = document->opStack();
+    frame.canvas()->deselectAll();
+    paintNow();
+
+    const int steps = stack->index();
+    Stopwatch arrange;
+    frame.autoArrange();
+    paintNow();
+    report("arrange map up to its glide" + suffix, arrange);
+    if (Velto::UIUtil::VariantAnimation *glide = frame.arrangeAnimation()) {
+        // The glide's frames driven by hand, 25 ms apart as the clock would give them.
+        glide->pause();
+        Frames frames;
+        for (int time = 25; time <= glide->duration(); time += 25) {
+            Stopwatch step;
+            glide->setCurrentTime(time);
+            paintNow();
+            frames.add(step);
+        }
+        reportFrames("arrange map glide step" + suffix, frames.wall);
+    }
+    Stopwatch undo;
+    while (stack->index() > steps)
+        stack->undo();
+    paintNow();
+    report("undo the whole arrangement" + suffix, undo);
+
+    using Velto::FindMan::FindForward;
+    Stopwatch none;
+    const int found = frame.find(QStringLiteral("no title has this"), FindForward);
+    paintNow();
+    report("find forward without a match" + suffix, none);
+    if (found != 0)
+        std::fprintf(stderr, "find without a match found %d\n", found);
+    Stopwatch all;
+    const int matches = frame.find(QStringLiteral("a"), FindForward | Velto::FindMan::FindAll);
+    paintNow();
+    report("find all (" + QByteArray::number(matches) + " matches)" + suffix, all);
     owned.reset();
     return 0;
 }
@@ -586,6 +651,7 @@ int runAll(const QString &program)
         if (count == 10000) {
             result |= runChild(program, { QStringLiteral("--edit"), path });
             result |= runChild(program, { QStringLiteral("--menu"), path });
+            result |= runChild(program, { QStringLiteral("--services"), path });
         }
     }
     return result;
@@ -609,6 +675,8 @@ int main(int argc, char **argv)
         return menuFile(args.at(2));
     if (args.size() >= 3 && args.at(1) == QLatin1String("--structure"))
         return structureFile(args.at(2));
+    if (args.size() >= 3 && args.at(1) == QLatin1String("--services"))
+        return servicesFile(args.at(2));
     if (args.size() >= 3 && args.at(1).startsWith(QLatin1String("--open")))
         return openFile(args.at(2), args.at(1) == QLatin1String("--open-frames"));
     return runAll(QCoreApplication::applicationFilePath());

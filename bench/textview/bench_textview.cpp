@@ -2,7 +2,8 @@
 // benchmark's generator): the text view made over the document and shown with the document's page,
 // the page regenerated after one idea's title changes, and the test coach control's progress over
 // every idea. Views are shown and painted before their watch stops; each figure after the first
-// showing is the fastest of a few runs.
+// showing is the fastest of a few runs. Printing: a generated document of about 200 pages paginated
+// as the editable view paginates it, its pages rendered and written into a PDF.
 
 #include "../native/nativedocgenerator.h"
 
@@ -16,6 +17,7 @@
 #include "textedit/textedit.h"
 #include "textview/ideaeditors/ideaeditor.h"
 #include "textview/ideaeditors/ideatitleeditor.h"
+#include "textview/print/textpaginator.h"
 #include "textview/textviewimpl.h"
 #include "textview/views/texteditimpl.h"
 
@@ -24,7 +26,10 @@
 
 #include <QFile>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QProgressBar>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -213,12 +218,76 @@ void benchTypingIntoALongBody()
     }
 }
 
+// Pagination and printing of a document of some 200 pages: every idea of a generated map gets a body
+// of a few paragraphs, so that headings fall all over the pages and many are pushed down.
+bool benchPrinting()
+{
+    DocumentObj *document = Bench::generateNativeDocument(1500);
+    document->addContainerReference(Velto::DocLib::Doc::DocumentWindow);
+    const QVector<IdeaNode *> ideas = documentIdeas(document);
+    for (int i = 0; i < ideas.size(); ++i) {
+        ideas.at(i)->setText_p(
+            QStringLiteral("<p>The body of idea %1 has a sentence or two, long enough to wrap "
+                           "once on an A4 page.</p>")
+                .arg(i)
+                .repeated(1 + i % 3));
+    }
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("print.pdf"));
+    Best paginated;
+    Best rendered;
+    Best written;
+    Best all;
+    int pageCount = 0;
+    int pushDowns = 0;
+    for (int run = 0; run < runs(); ++run) {
+        QPdfWriter writer(pdf);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setResolution(96);
+        const QRect page(QPoint(0, 0), writer.pageLayout().paintRectPixels(96).size());
+        Bench::Stopwatch allWatch;
+        Bench::Stopwatch watch;
+        const Velto::TView::TextPaginator::Result result
+            = Velto::TView::TextPaginator::paginate(document, 0, page);
+        paginated.add(watch);
+        pushDowns = result.pushDowns;
+        Bench::Stopwatch renderWatch;
+        const QList<QPicture> pages
+            = Velto::TView::TextPaginator::printPages(document, 0, page, false, nullptr);
+        rendered.add(renderWatch);
+        Bench::Stopwatch writeWatch;
+        QPainter painter(&writer);
+        for (int at = 0; at < pages.size(); ++at) {
+            if (at > 0)
+                writer.newPage();
+            painter.drawPicture(0, 0, pages.at(at));
+        }
+        painter.end();
+        written.add(writeWatch);
+        all.add(allWatch);
+        pageCount = pages.size();
+    }
+    const QByteArray suffix = ", " + QByteArray::number(pageCount) + " pages";
+    Bench::report(("line breaks pushed in before headings" + suffix).constData(), pushDowns, "breaks");
+    paginated.report("pagination" + suffix);
+    rendered.report("pages rendered" + suffix);
+    written.report("pages written into the PDF" + suffix);
+    all.report("pagination, rendering and PDF" + suffix);
+    if (pageCount < 150) {
+        std::fprintf(stderr, "the printed document has only %d pages\n", pageCount);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     const Bench::DocumentApp app(argc, argv);
-    // BENCH_EDITABLE=N measures only the editable view of N ideas (for profiling).
+    if (qEnvironmentVariableIsSet("BENCH_PRINT_ONLY"))
+        return benchPrinting() ? 0 : 1;
+    // BENCH_TYPING measures only the typing, BENCH_EDITABLE=N only the editable view of N ideas.
     if (qEnvironmentVariableIsSet("BENCH_TYPING")) {
         benchTypingIntoALongBody();
         return 0;
@@ -292,6 +361,8 @@ int main(int argc, char **argv)
     }
 
     view.reset();
+    if (!benchPrinting())
+        return 1;
 
     // The editable view on maps of 1 000 and 10 000 ideas: its first screen and the memory it took,
     // then a new idea, which rebuilds the editors' order.

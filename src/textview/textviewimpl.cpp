@@ -13,7 +13,7 @@
 #include "io/html/documenthtml.h"
 #include "richtext/namedanchors.h"
 #include "richtext/openurl.h"
-#include "textview/print/textpageprinter.h"
+#include "textview/print/textpaginator.h"
 #include "textview/textviewer.h"
 #include "widgets/animation/mousecursorhandle.h"
 
@@ -158,7 +158,11 @@ void TextViewImpl::attachDocument(DocLib::Doc *doc)
             &TextViewImpl::handleDocumentSelectionChanged);
     connect(document, &Document::DocumentObj::documentChanged, this, &TextViewImpl::documentChanged,
         Qt::UniqueConnection);
-    refresh();
+    // The page of a large document is big and slow to read: a view the map hides makes it when shown.
+    if (canBeSeen())
+        refresh();
+    else
+        m_stale = true;
 }
 
 QString TextViewImpl::generatePage() const
@@ -175,6 +179,7 @@ QString TextViewImpl::documentPage(Document::DocumentObj *document)
 
 void TextViewImpl::refresh()
 {
+    m_stale = false;
     UIUtil::MouseCursorHandle wait;
     const QString page = generatePage();
     if (page == m_lastHtml && !m_showingOther)
@@ -188,6 +193,7 @@ void TextViewImpl::refresh()
     }
     m_lastHtml = page;
     m_showingOther = false;
+    m_scrolledTo = QUuid();
     UIUtil::setHtmlWithNamedAnchors(m_viewer, page);
 }
 
@@ -201,9 +207,50 @@ bool TextViewImpl::canBeSeen() const
 
 void TextViewImpl::documentChanged(int flags)
 {
-    if (!(flags & pageChangeMask) || !canBeSeen())
+    if (!(flags & pageChangeMask))
+        return;
+    if (!canBeSeen()) {
+        m_stale = true;
+        return;
+    }
+    refresh();
+}
+
+void TextViewImpl::catchUp()
+{
+    if (!m_stale || m_presenting || !canBeSeen())
         return;
     refresh();
+    // The map's selection scrolled a page that was not there yet.
+    m_scrolledTo = QUuid();
+    handleDocumentSelectionChanged();
+}
+
+void TextViewImpl::showEvent(QShowEvent *event)
+{
+    DocViewFrame::showEvent(event);
+    if (window() != m_watchedWindow) {
+        if (m_watchedWindow)
+            m_watchedWindow->removeEventFilter(this);
+        m_watchedWindow = window();
+        m_watchedWindow->installEventFilter(this);
+    }
+    catchUp();
+}
+
+bool TextViewImpl::eventFilter(QObject *watched, QEvent *event)
+{
+    // The window's new state applies after the event: catch up once it has.
+    if (watched == m_watchedWindow && event->type() == QEvent::WindowStateChange && m_stale)
+        QMetaObject::invokeMethod(this, [this] { catchUp(); }, Qt::QueuedConnection);
+    return DocViewFrame::eventFilter(watched, event);
+}
+
+void TextViewImpl::resizeEvent(QResizeEvent *event)
+{
+    DocViewFrame::resizeEvent(event);
+    // A splitter opening the view again resizes it without showing it.
+    catchUp();
 }
 
 void TextViewImpl::handleEditorSelectionChanged()
@@ -226,16 +273,25 @@ void TextViewImpl::handleDocumentSelectionChanged()
     Document::IdeaNode *idea = nullptr;
     for (auto it = m_documentNode->selectedChildIterator(); !it.atEnd() && !idea; it.next())
         idea = Document::IdeaNode::toIdeaNode(it.current());
-    if (!idea)
+    if (!idea) {
+        m_scrolledTo = QUuid();
         return;
+    }
     if (m_presenting) {
         setText(idea->htmlPage(0, false));
         return;
     }
+    // Selecting many ideas announces each one and finding an anchor reads the whole page, so the view
+    // scrolls again only for another idea or when it was scrolled away from the last one.
+    QScrollBar *bar = m_viewer->verticalScrollBar();
+    if (idea->id() == m_scrolledTo && bar->value() == m_scrolledValue)
+        return;
+    m_scrolledTo = idea->id();
     const QString id = idea->id().toString();
     // Pages name their headings with the id, with or without the letter h before it.
     m_viewer->scrollToAnchor(QStringLiteral("h%1").arg(id));
     m_viewer->scrollToAnchor(id);
+    m_scrolledValue = bar->value();
 }
 
 void TextViewImpl::handleHyperlinkClicked(const QString &href)
@@ -312,7 +368,10 @@ bool TextViewImpl::stopPresentation()
     const bool wasPresenting = m_presenting;
     m_presenting = false;
     // The presented idea's page gives way to the document's page again.
-    if (wasPresenting && m_showingOther && m_viewer) {
+    if (wasPresenting && m_stale) {
+        if (canBeSeen())
+            refresh();
+    } else if (wasPresenting && m_showingOther && m_viewer) {
         UIUtil::setHtmlWithNamedAnchors(m_viewer, m_lastHtml);
         m_showingOther = false;
     }
@@ -386,20 +445,8 @@ void TextViewImpl::layoutDocumentPages(Document::DocumentObj *document, const QR
 QList<QPicture> TextViewImpl::printDocumentPages(
     Document::DocumentObj *document, const QRect &pageRect, bool withAllTitles, QProgressDialog *progress)
 {
-    if (!document || !document->isValidLayer(0) || pageRect.isEmpty())
-        return {};
     UIUtil::MouseCursorHandle wait;
-    Document::DocumentSettings *settings = document->documentSettings().data();
-    Document::TextViewStyle *style = settings ? settings->textViewStyle() : nullptr;
-    const QRect body = TextPagePrinter::bodyRect(pageRect, style).rect;
-    QTextDocument text;
-    if (style)
-        text.setDefaultFont(style->textViewTextFont());
-    const QSize maxImage = body.size();
-    Document::fillTextDocument(document, &text, 0, &maxImage, true, false, false, withAllTitles);
-    text.setPageSize(body.size());
-    const auto chapters = TextPagePrinter::chapters(document, 0, text.pageCount());
-    return TextPagePrinter::forDocument(document).render(&text, pageRect, chapters, progress);
+    return TextPaginator::printPages(document, 0, pageRect, withAllTitles, progress);
 }
 
 UIUtil::PrintSettings *TextViewImpl::documentPrintSettings(Document::DocumentObj *document)

@@ -11,6 +11,7 @@
 
 #include <QPixmap>
 #include <QPointer>
+#include <QUuid>
 
 class QTextEdit;
 
@@ -26,10 +27,10 @@ class TextViewer;
 
 // The read-only text view of a document window: the whole document as one page (the text export of
 // layer 0) in a read-only viewer. The page is regenerated only for changes that alter the text and
-// only while the view can be seen; an unchanged page leaves the viewer, its scroll position and its
-// selection alone. Selecting an idea on the map scrolls to its heading; clicking an idea link selects
-// the idea; selecting text clears the map's selection. While a presentation runs, the selected idea
-// is shown as a page of its own.
+// only while the view can be seen (a hidden view makes it when it shows again); an unchanged page
+// leaves the viewer, its scroll position and its selection alone. Selecting an idea on the map
+// scrolls to its heading; clicking an idea link selects the idea; selecting text clears the map's
+// selection. While a presentation runs, the selected idea is shown as a page of its own.
 class TextViewImpl : public DocWindowMan::DocViewFrame,
                      public TextView,
                      public DocLib::DocContainer,
@@ -132,12 +133,27 @@ private:
     void attachDocument(DocLib::Doc *doc);
     QString generatePage() const;
     bool canBeSeen() const;
+    // Makes the page a hidden view skipped, once the view can be seen again.
+    void catchUp();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
     QPixmap m_icon;
     bool m_presenting = false;
     bool m_selectionFromViewer = false;
     // The viewer shows something other than m_lastHtml (a page given from outside, a presented idea).
     bool m_showingOther = true;
+    // A change to the page arrived (or a document came) while the view could not be seen.
+    bool m_stale = false;
+    // The idea the view last scrolled to for the map's selection, and where that left the page.
+    QUuid m_scrolledTo;
+    int m_scrolledValue = -1;
+    // The window watched for coming back from minimised, which shows no child again.
+    QPointer<QWidget> m_watchedWindow;
     TextViewer *m_viewer = nullptr;
     QString m_lastHtml;
     QPointer<Document::LayeredNode> m_documentNode;

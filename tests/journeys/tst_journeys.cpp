@@ -10,6 +10,7 @@
 #include "app/settings/settingsdialog.h"
 #include "app/settings/settingssubdialog.h"
 #include "app/views/cameraview.h"
+#include "app/widgetset/animatedaction.h"
 #include "app/widgetset/combobox.h"
 #include "app/widgetset/digitalstopwatch.h"
 #include "docman/print/printdialogscript.h"
@@ -41,6 +42,7 @@
 #include "language/speech/speechmanagersingleton.h"
 #include "language/spelling/spellchecker.h"
 #include "language/spelling/spellsettingscontainer.h"
+#include "managers/animation/animationmanager.h"
 #include "managers/camera/cameramanager.h"
 #include "managers/presentation/presentationcontrol.h"
 #include "managers/presentation/presentationmanager.h"
@@ -224,6 +226,33 @@ QString runChecker(const QString &program, const QStringList &arguments, int tim
     return out.isNull() ? QStringLiteral("") : out;
 }
 
+// Focuses the window's text view beside the map and prints it through File > Print... into a PDF; the
+// PDF's text laid out as on the pages, empty when a step failed.
+QString printedTextView(DocWindow *window)
+{
+    window->showSplit();
+    QWidget *text = nullptr;
+    for (QWidget *frame : window->frames()) {
+        if (frame != window->mindmapFrame())
+            text = frame;
+    }
+    if (!text)
+        return QString();
+    QApplication::setActiveWindow(window);
+    text->setFocus();
+    if (!QTest::qWaitFor([&] { return text->isAncestorOf(QApplication::focusWidget()); }, waitMs))
+        return QString();
+    Velto::PrintMan::PrintDialogScript printing;
+    printing.printAll();
+    if (!QTest::qWaitFor([&] { return menuEnabled(window, { "File", "Print..." }); }, waitMs)
+        || !chooseMenu(window, { "File", "Print..." }) || printing.requests().size() != 1)
+        return QString();
+    const QString pdf = printing.requests().first().outputFileName;
+    if (!QTest::qWaitFor([&] { return QFileInfo(pdf).size() > 0; }, waitMs))
+        return QString();
+    return runChecker("pdftotext", { "-layout", pdf, "-" });
+}
+
 // The titles missing from `text` (compared without line breaks and runs of blanks).
 QStringList missingTitles(QString text, const QStringList &titles)
 {
@@ -332,10 +361,9 @@ Velto::VeltoWidgets::ComboBox *toolBarPicker(DocWindow *window, const QString &c
     return nullptr;
 }
 
-// Opens the picker's list and chooses its entry `index`, as a person does; false when it cannot.
-bool choosePickerEntry(Velto::VeltoWidgets::ComboBox *picker, int index)
+// Opens the combo box's list and chooses its entry `index`, as a person does; false when it cannot.
+bool chooseComboEntry(QComboBox *box, int index)
 {
-    QComboBox *box = picker ? picker->comboBox() : nullptr;
     if (!box || !box->isVisible() || !box->isEnabled() || index < 0 || index >= box->count())
         return false;
     box->showPopup();
@@ -351,6 +379,12 @@ bool choosePickerEntry(Velto::VeltoWidgets::ComboBox *picker, int index)
     return QTest::qWaitFor([&] { return !list->isVisible(); }, waitMs) && box->currentIndex() == index;
 }
 
+// The same for a tool bar's picker.
+bool choosePickerEntry(Velto::VeltoWidgets::ComboBox *picker, int index)
+{
+    return chooseComboEntry(picker ? picker->comboBox() : nullptr, index);
+}
+
 } // namespace
 
 class TestJourneys : public QObject
@@ -363,6 +397,7 @@ private slots:
     void everySaveAsTypeOpensInItsOwnProgram();
     void printingWritesTheMapsTextToPdf();
     void printingTheFocusedTextViewWritesNumberedPages();
+    void textViewSettingsNumberHeadingsAndFramePrintedPages();
     void importsNeverReplaceTheirOriginal();
     void escapeEndsTitleEditingKeepingTheTitle();
     void documentSettingsPagesReachTheSavedFile();
@@ -401,6 +436,7 @@ private slots:
     void paintIdeaPaintsSendsToTheMapAndSaves();
     void addReferenceStandsInTheEditMenuAndWaitsForAText();
     void zoomFromTheViewMenuAndTheZoomBox();
+    void autoArrangeFromTheMapMenuKeepsTheMapArranged();
     void rightClickOnAnIdeaSetsItsStatusAndLock();
     void textViewEditsTheIdeasBesideTheMap();
 };
@@ -719,31 +755,58 @@ void TestJourneys::printingTheFocusedTextViewWritesNumberedPages()
     JOURNEY(program.start());
     DocWindow *window = activeDocument(path);
     JOURNEY(window);
-    window->showSplit();
-    QWidget *text = nullptr;
-    for (QWidget *frame : window->frames()) {
-        if (frame != window->mindmapFrame())
-            text = frame;
-    }
-    QVERIFY(text);
-    QApplication::setActiveWindow(window);
-    text->setFocus();
-    QVERIFY(QTest::qWaitFor([&] { return text->isAncestorOf(QApplication::focusWidget()); }, waitMs));
     const QStringList titles = ideaTitles(window);
-
-    Velto::PrintMan::PrintDialogScript printing;
-    printing.printAll();
-    QVERIFY(QTest::qWaitFor([&] { return menuEnabled(window, { "File", "Print..." }); }, waitMs));
-    JOURNEY(chooseMenu(window, { "File", "Print..." }));
-    QCOMPARE(printing.requests().size(), 1);
-    const QString pdf = printing.requests().first().outputFileName;
-    QVERIFY2(QTest::qWaitFor([&] { return QFileInfo(pdf).size() > 0; }, waitMs), qPrintable(pdf));
-    const QString printed = runChecker("pdftotext", { "-layout", pdf, "-" });
+    const QString printed = printedTextView(window);
+    QVERIFY(!printed.isEmpty());
     const QStringList missing = missingTitles(printed, titles);
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ") + "\n" + printed));
     // The default footer: the page number, alone on the last line of the page.
     QVERIFY2(printed.contains(QRegularExpression("\\n\\s+1\\s*\\f")), qPrintable(printed));
     QVERIFY(!document(window)->isDirty());
+}
+
+void TestJourneys::textViewSettingsNumberHeadingsAndFramePrintedPages()
+{
+    using Velto::SettingsUI::SettingsDialog;
+    Program program;
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    JOURNEY(firstIdeaWaitsForItsTitle(window));
+    JOURNEY(titleNewIdea(window, "Volcanoes"));
+
+    // Edit > Document Settings, page "Text View": roman chapter numbers, a header and a page footer.
+    DialogScript script;
+    script.handleDialog([](QDialog *dialog) {
+        auto *settings = qobject_cast<SettingsDialog *>(dialog);
+        QVERIFY(settings);
+        const int textView = settings->titles().indexOf("Text View");
+        QVERIFY2(textView >= 0, qPrintable(settings->titles().join(", ")));
+        QTest::mouseClick(settings->buttons().at(textView), Qt::LeftButton);
+        QWidget *page = settings->pages().at(textView)->widget();
+        auto *presets = page->findChild<QComboBox *>("presetStyleCB");
+        QVERIFY(chooseComboEntry(presets, 4));
+        QTabBar *tabs = page->findChild<QTabWidget *>("tabWidget")->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        auto *header = page->findChild<QLineEdit *>("headerLeftLE");
+        auto *footer = page->findChild<QLineEdit *>("footerCentreLE");
+        QVERIFY(header && footer && footer->isVisible());
+        QTest::keyClicks(header, "Field notes");
+        footer->selectAll();
+        QTest::keyClicks(footer, "Page %pageno% of %nopages%");
+        settings->buttonBox()->button(QDialogButtonBox::Ok)->click();
+    });
+    JOURNEY(chooseMenu(window, { "Edit", "Document Settings..." }));
+    QCOMPARE(script.dialogs().size(), 1);
+    Velto::Document::TextViewStyle *style = document(window)->documentSettings()->textViewStyle();
+    QCOMPARE(style->textViewHeadingStyle(), QString("all,I.I.I.I.I.I.I.I.I"));
+    QCOMPARE(style->footerCentre(), QString("Page %pageno% of %nopages%"));
+
+    // The printed text view carries the header and footer.
+    const QString printed = printedTextView(window);
+    QVERIFY2(
+        printed.contains("Field notes") && printed.contains("Page 1 of 1") && printed.contains("Volcanoes"),
+        qPrintable(printed));
 }
 
 void TestJourneys::importsNeverReplaceTheirOriginal()
@@ -3323,4 +3386,34 @@ void TestJourneys::textViewEditsTheIdeasBesideTheMap()
         JOURNEY(chooseMenu(window, { "Edit", "Undo" }));
     QCOMPARE(harbour->title(), QString("Harbour"));
     QVERIFY(QTest::qWaitFor([&] { return title->toPlainText() == "Harbour"; }, waitMs));
+}
+
+void TestJourneys::autoArrangeFromTheMapMenuKeepsTheMapArranged()
+{
+    Program program;
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    const QList<QPoint> points = spreadPoints(window);
+    QVERIFY(firstIdeaWaitsForItsTitle(window));
+    JOURNEY(titleNewIdea(window, "Sun"));
+    JOURNEY(makeIdea(window, points.at(1), "Moon"));
+    JOURNEY(makeIdea(window, points.at(4), "Stars"));
+    JOURNEY(clickIdea(window, "Sun"));
+    JOURNEY(clickIdea(window, "Moon", Qt::ShiftModifier));
+    JOURNEY(clickIdea(window, "Sun"));
+    JOURNEY(clickIdea(window, "Stars", Qt::ShiftModifier));
+    QCOMPARE(linkTitles(window).size(), 2);
+    Velto::Document::IdeaNode *moon = ideaTitled(window, "Moon");
+    QVERIFY(moon);
+    const int layer = mapView(window)->canvas()->layer();
+    const Velto::UIUtil::Vec2D placed = moon->xy(layer);
+
+    // The variant arranges continuously: the map menu's entry is a switch.
+    JOURNEY(chooseMenu(window, { "Map", "Auto-Arrange" }));
+    Velto::AnimMan::AnimationManager *animation = window->container()->animationManager;
+    QVERIFY(animation->widgets().autoArrange->isChecked());
+    QTRY_VERIFY_WITH_TIMEOUT(moon->xy(layer) != placed, waitMs);
+    JOURNEY(chooseMenu(window, { "Map", "Auto-Arrange" }));
+    QVERIFY(!animation->widgets().autoArrange->isChecked());
 }

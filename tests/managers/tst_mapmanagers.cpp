@@ -2,6 +2,7 @@
 // Auto-Rotate, the idea-status button, and the layer commands with their docks. A real DocWindow
 // offscreen carries them; small test views stand in where the map's own answers are not the point.
 #include "app/container/container.h"
+#include "app/container/windowplaces.h"
 #include "app/docwindows/docwindow.h"
 #include "app/docwindows/docwindowmanagersingleton.h"
 #include "app/env/appenv.h"
@@ -18,6 +19,7 @@
 #include "document/styles/ideamapstyle.h"
 #include "foundation/animation/scheduler.h"
 #include "foundation/features/featuremanager.h"
+#include "foundation/kernel/enums.h"
 #include "foundation/kernel/singleton.h"
 #include "main/container/containerfactoryimpl.h"
 #include "managers/animation/animationmanager.h"
@@ -35,6 +37,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QToolBar>
 #include <QtTest>
 
 using Velto::DocWindowMan::DocWindow;
@@ -393,6 +396,11 @@ void TestMapManagers::layerCommandsFollowTheLayerCount()
     QVERIFY(layers->widgets().deleteLayer->isEnabled());
     QCOMPARE(layers->widgets().currentLayerBox->count(), window->layerCount());
     QCOMPARE(layers->widgets().currentLayerBox->currentItem(), current);
+    // The current-layer bar shows only while there is a layer to switch to.
+    QToolBar *layerBar = Velto::VeltoBase::windowToolBar(
+        window->container(), Velto::Global::Enums::ToolBarLayer, window);
+    QVERIFY(layerBar);
+    QCOMPARE(!layerBar->isHidden(), window->layerCount() >= 2);
     // Out of range from the box: nothing.
     layers->switchToLayer(window->layerCount());
     layers->switchToLayer(-1);

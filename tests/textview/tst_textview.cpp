@@ -181,11 +181,15 @@ void TestTextView::pageFollowsTextChangesWhileSeen()
     QCOMPARE(opened.view->lastHtml().contains("Renamed"), regenerated);
     QCOMPARE(opened.view->viewer()->toPlainText().contains("Renamed"), regenerated);
 
-    // A missed change is caught up by the next one that arrives while the view is seen.
+    // A change missed while hidden is made as soon as the view is seen again; one that did not alter
+    // the page waits for the next change that does.
     opened.window->showNormal();
     opened.window->showSplit();
     QApplication::processEvents();
-    emit opened.document->documentChanged(0x2);
+    if (visibility == "seen" && !regenerated) {
+        QVERIFY(!opened.view->viewer()->toPlainText().contains("Renamed"));
+        emit opened.document->documentChanged(0x2);
+    }
     QVERIFY(opened.view->viewer()->toPlainText().contains("Renamed"));
 }
 

@@ -20,6 +20,7 @@
 #include "tables/model/cellcoords.h"
 #include "tables/model/table.h"
 #include "tables/model/tablecell.h"
+#include "tables/model/tablehtml.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -825,7 +826,6 @@ void MSDocxExporter::writeTable(Document::DocumentObj *document, IdeaNode *idea,
     const Object tables(m_wordDocument->querySubObject("Tables"));
     if (!tables)
         throw Util::Exception(tr("Failed to access Tables Object."));
-    const TableLib::CellCoords extent = table->usedExtent();
     moveToEnd(selection);
     const Object range = endRange(selection);
 
@@ -838,10 +838,12 @@ void MSDocxExporter::writeTable(Document::DocumentObj *document, IdeaNode *idea,
         selection->dynamicCall("InsertParagraphAfter()");
     }
 
-    const QList<TableLib::TableCell *> cells = table->cells(false);
-    const bool empty = cells.isEmpty() || !extent.isValid();
-    const int rows = empty ? 4 : extent.row() + 1;
-    const int columns = empty ? 4 : extent.column() + 1;
+    // Runs of empty rows and columns between used ones are one row or column each, so that a table
+    // with cells far apart costs what its cells cost.
+    const TableLib::BandedTable grid = TableLib::bandedTable(table->cells(true));
+    const bool empty = grid.cells.isEmpty();
+    const int rows = empty ? 4 : grid.rows;
+    const int columns = empty ? 4 : grid.columns;
     watchErrors(tables.get());
     // The table Word answers with is the one filled: numbering by table sets can give two tables the
     // same number.
@@ -857,31 +859,13 @@ void MSDocxExporter::writeTable(Document::DocumentObj *document, IdeaNode *idea,
         throw Util::Exception(tr("Failed to add table.") + QLatin1Char('\n'), 0);
     }
     wordTable->dynamicCall("Style", { QStringLiteral("Table Grid") });
-    if (empty)
-        return;
-
     // Positions inside another cell's span stay empty: Word's cells are not merged.
-    QVector<bool> covered(rows * columns, false);
-    for (const TableLib::TableCell *cell : cells) {
-        if (cell->rowSpan() <= 1 && cell->colSpan() <= 1)
-            continue;
-        const int top = cell->coords().row();
-        const int left = cell->coords().column();
-        for (int r = std::max(0, top); r < std::min(rows, top + cell->rowSpan()); ++r) {
-            for (int c = std::max(0, left); c < std::min(columns, left + cell->colSpan()); ++c) {
-                if (r != top || c != left)
-                    covered[r * columns + c] = true;
-            }
-        }
-    }
-    for (const TableLib::TableCell *cell : cells) {
-        const int r = cell->coords().row();
-        const int c = cell->coords().column();
-        if (r < 0 || c < 0 || r >= rows || c >= columns || covered.at(r * columns + c))
-            continue;
-        setCellText(wordTable.get(), r + 1, c + 1, cell->displayText());
-        setCellAlignment(wordTable.get(), r + 1, c + 1, cell->alignment());
-        setCellFont(wordTable.get(), r + 1, c + 1, cell->font());
+    for (const TableLib::BandedCell &placed : grid.cells) {
+        const int r = placed.row + 1;
+        const int c = placed.column + 1;
+        setCellText(wordTable.get(), r, c, placed.cell->displayText());
+        setCellAlignment(wordTable.get(), r, c, placed.cell->alignment());
+        setCellFont(wordTable.get(), r, c, placed.cell->font());
     }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/office/automationobject.h"
 #include "tables/model/table.h"
 #include "tables/model/tablecell.h"
+#include "tables/model/tablehtml.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -312,37 +313,20 @@ void PowerPointExporter::fillTableOfContents(AutomationObject *shapes, IdeaNode 
 
 void PowerPointExporter::fillTable(AutomationObject *shapes, const TableLib::Table &source)
 {
-    const TableLib::CellCoords extent = source.usedExtent();
-    if (!extent.isValid() || extent.row() < 0 || extent.column() < 0)
+    // Runs of empty rows and columns between used ones are one row or column each, so that a table
+    // with cells far apart costs what its cells cost.
+    const TableLib::BandedTable grid = TableLib::bandedTable(source.cells(true));
+    if (grid.cells.isEmpty())
         return;
-    const int rows = extent.row() + 1;
-    const int columns = extent.column() + 1;
-    const Object table = addTable(shapes, 2, rows, columns);
-    const QList<TableLib::TableCell *> cells = source.cells(false);
-    QVector<bool> covered(qsizetype(rows) * columns, false);
-    for (const TableLib::TableCell *cell : cells) {
-        if (cell->rowSpan() <= 1 && cell->colSpan() <= 1)
-            continue;
-        const int r0 = cell->coords().row();
-        const int c0 = cell->coords().column();
-        for (int r = r0; r < std::min(rows, r0 + cell->rowSpan()); ++r) {
-            for (int c = c0; c < std::min(columns, c0 + cell->colSpan()); ++c) {
-                if (r != r0 || c != c0)
-                    covered[r * columns + c] = true;
-            }
-        }
-    }
-    for (const TableLib::TableCell *cell : cells) {
-        const int r = cell->coords().row();
-        const int c = cell->coords().column();
-        if (r < 0 || c < 0 || r >= rows || c >= columns || covered.at(r * columns + c))
-            continue;
-        setCellText(table.get(), r + 1, c + 1, cell->displayText());
-        setCellFormat(table.get(), r + 1, c + 1, cell->alignment());
-        setCellFont(table.get(), r + 1, c + 1, cell->font());
-        if (cell->rowSpan() > 1 || cell->colSpan() > 1)
-            mergeCells(table.get(), r + 1, c + 1, std::min(rows, r + cell->rowSpan()),
-                std::min(columns, c + cell->colSpan()));
+    const Object table = addTable(shapes, 2, grid.rows, grid.columns);
+    for (const TableLib::BandedCell &placed : grid.cells) {
+        const int r = placed.row + 1;
+        const int c = placed.column + 1;
+        setCellText(table.get(), r, c, placed.cell->displayText());
+        setCellFormat(table.get(), r, c, placed.cell->alignment());
+        setCellFont(table.get(), r, c, placed.cell->font());
+        if (placed.rowSpan > 1 || placed.columnSpan > 1)
+            mergeCells(table.get(), r, c, placed.row + placed.rowSpan, placed.column + placed.columnSpan);
     }
 }
 

@@ -9,15 +9,13 @@
 #include "foundation/settings/settingsvariablecontainersingleton.h"
 #include "foundation/text/valuetext.h"
 #include "io/native/encodedimagecache.h"
+#include "io/native/nativefilelimits.h"
 #include "io/native/xmlstreamshapewriters.h"
 #include "references/model/bibutils.h"
 #include "shapes/shape.h"
 #include "shapes/shapesfactory.h"
 #include "tables/model/table.h"
 
-#include "foundation/kernel/exception.h"
-
-#include <QDomDocument>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -61,9 +59,7 @@ QStringList XMLStreamNodeContentWriter::perTemplateSettingNames()
 
 void XMLStreamNodeContentWriter::visitBlob(Document::BlobNode *node)
 {
-    const QByteArray bytes = node->blob();
-    if (!bytes.isEmpty())
-        writeContentCData(m_writer, QStringLiteral("BlobZ64"), UIUtil::byteArrayToCompressedBase64(bytes));
+    writeBlob(QStringLiteral("BlobZ64"), node->blob());
 }
 
 void XMLStreamNodeContentWriter::visitCanvas(Document::CanvasNode *node)
@@ -98,9 +94,8 @@ void XMLStreamNodeContentWriter::visitIdea(Document::IdeaNode *node)
     const QString text = node->text();
     if (!text.isEmpty())
         writeContentCData(m_writer, QStringLiteral("RTFText"), text);
-    if (node->subtype() == IdeaNode::HyperlinkIdea && !node->fileBlob().isEmpty())
-        writeContentCData(
-            m_writer, QStringLiteral("BlobZ64"), UIUtil::byteArrayToCompressedBase64(node->fileBlob()));
+    if (node->subtype() == IdeaNode::HyperlinkIdea)
+        writeBlob(QStringLiteral("BlobZ64"), node->fileBlob());
     const QString png = QStringLiteral("PNG");
     if (isContentImageWritable(node->preview()))
         writeContentCData(m_writer, QStringLiteral("PreviewPNGImageZ64"),
@@ -110,9 +105,7 @@ void XMLStreamNodeContentWriter::visitIdea(Document::IdeaNode *node)
         if (isContentImageWritable(image))
             writeContentCData(
                 m_writer, QStringLiteral("ImagePNGImageZ64"), cachedImageToCompressedBase64(image, png));
-        if (!node->movie().isEmpty())
-            writeContentCData(
-                m_writer, QStringLiteral("MovieZ64"), UIUtil::byteArrayToCompressedBase64(node->movie()));
+        writeBlob(QStringLiteral("MovieZ64"), node->movie());
     }
     if (node->subtype() == IdeaNode::ReferenceIdea) {
         const QList<int> keys = node->refFieldKeys();
@@ -129,26 +122,28 @@ void XMLStreamNodeContentWriter::visitIdea(Document::IdeaNode *node)
 
 void XMLStreamNodeContentWriter::writeTable(Document::IdeaNode *node)
 {
-    // An open table is written as it is.
+    // The idea's table is made from its stored text once and kept, as the exports keep it: the first
+    // save writes it in the current table format, and later saves write it as it is without reading
+    // the stored text again. That costs what its cells cost.
+    TableLib::Table *table = node->table();
     if (const TableLib::Table *live = node->existingTable()) {
         live->writeXml(m_writer);
         return;
     }
-    // A stored one goes through a table of its own, so that it is always written in the current
-    // table format, also when it was never opened; that costs what its cells cost.
-    TableLib::Table table(QUuid::createUuid(), nullptr, QSize(26, 100));
-    const QString stored = node->tableXML();
-    QDomDocument dom;
-    try {
-        if (!stored.isEmpty() && dom.setContent(stored))
-            table.readXml(dom.documentElement());
-    } catch (const Util::Exception &) {
-        // The file held a table beyond the table's limits, which the document still keeps: it is
-        // written back as it was read, so saving loses nothing of it.
-        if (copyElement(stored))
-            return;
-    }
-    table.writeXml(m_writer);
+    // The file held a table beyond the table's limits, which the document still keeps: it is written
+    // back as it was read, so saving loses nothing of it.
+    if (copyElement(node->tableXML()))
+        return;
+    table->writeXml(m_writer);
+}
+
+void XMLStreamNodeContentWriter::writeBlob(const QString &name, const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return;
+    // The reader inflates it whole.
+    NativeFileLimits::WrittenDecodeTally::chargeBlob(bytes.size());
+    writeContentCData(m_writer, name, UIUtil::byteArrayToCompressedBase64(bytes));
 }
 
 bool XMLStreamNodeContentWriter::copyElement(const QString &xml)

@@ -693,6 +693,9 @@ private:
     int subtreeStateBelowSelection(bool collapsed);
     // The selected ideas (those visible on the layer, when asked), shallow levels first.
     QVector<Document::IdeaNode *> selectedIdeasShallowFirst(bool visibleOnly);
+    // The ideas a spell check or a reading walks through: the visible selected ideas, or without
+    // them every idea visible on the layer, each central idea's tree in turn in tree order.
+    QVector<Document::IdeaNode *> walkIdeas();
     // Selects every child of the class, hidden ones too, with one selection change.
     void selectAllOfType(int nodeType);
     // The frame of the widening selection commands: the seeds taken at the start, one selection

@@ -70,6 +70,22 @@ QVector<IdeaNode *> MindmapViewImpl::selectedIdeasShallowFirst(bool visibleOnly)
     return ideas;
 }
 
+QVector<IdeaNode *> MindmapViewImpl::walkIdeas()
+{
+    QVector<IdeaNode *> ideas = selectedIdeasShallowFirst(true);
+    if (!ideas.isEmpty())
+        return ideas;
+    const int layer = currentLayer();
+    for (Node *node : visibleCentralIdeas()) {
+        const QVector<DrawableNode *> pairs = IdeaNode::toIdeaNode(node)->collectVisibleTree(layer, false);
+        for (int i = 1; i < pairs.size(); i += 2) {
+            if (IdeaNode *idea = IdeaNode::toIdeaNode(pairs.at(i)))
+                ideas.append(idea);
+        }
+    }
+    return ideas;
+}
+
 void MindmapViewImpl::closeTitleEditors()
 {
     if (Canvas *map = canvas())

@@ -15,7 +15,7 @@ using Document::IdeaNode;
 QVariant MindmapViewImpl::start()
 {
     m_speechIdeas.clear();
-    for (IdeaNode *idea : selectedIdeasShallowFirst(true))
+    for (IdeaNode *idea : walkIdeas())
         m_speechIdeas.append(idea);
     if (!m_speechEdit) {
         // Never shown: it carries a title whose idea has no title editor to read it in.

@@ -24,7 +24,7 @@ void closeSpellEditor(Canvas *map, const QUuid &id)
 
 bool MindmapViewImpl::canCheckSpelling()
 {
-    return canvas() && !canvas()->refusesEdits() && !selectedIdeasShallowFirst(true).isEmpty();
+    return canvas() && !canvas()->refusesEdits() && !walkIdeas().isEmpty();
 }
 
 QVariant MindmapViewImpl::startJob()
@@ -32,7 +32,7 @@ QVariant MindmapViewImpl::startJob()
     m_spellIdeas.clear();
     m_spellOpenIdea = QUuid();
     if (canvas() && !canvas()->refusesEdits()) {
-        for (IdeaNode *idea : selectedIdeasShallowFirst(true))
+        for (IdeaNode *idea : walkIdeas())
             m_spellIdeas.append(idea->id());
     }
     m_wordCount = -1;

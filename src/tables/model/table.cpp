@@ -240,6 +240,7 @@ CellCoords Table::usedExtent() const
 
 TableCell *Table::addCell(const QUuid &uuid, const CellCoords &coords)
 {
+    cellsChanged();
     auto *cell = new TableCell(uuid, coords.row(), coords.column(), this);
     cell->m_serial = m_nextSerial++;
     m_cells.insert(cell->m_serial, cell);
@@ -921,6 +922,8 @@ void Table::reportCellChange(const TableCell *cell, int role)
 
 void Table::reportCell(TableCell *cell, int field)
 {
+    if (!m_storingFormulaValue)
+        cellsChanged();
     if (!isLive() || !cell->isLive())
         return;
     const CellCoords coords = cell->coords();
@@ -1023,6 +1026,7 @@ void Table::reportRowColumnVisibility(TableRowColumn *item)
 
 void Table::cellMoved(TableCell *cell, const CellCoords &oldCoords)
 {
+    cellsChanged();
     const CellCoords coords = cell->coords();
     m_positions.remove(positionOf(oldCoords), cell);
     m_positions.insert(positionOf(coords), cell);
@@ -1047,6 +1051,7 @@ void Table::cellMoved(TableCell *cell, const CellCoords &oldCoords)
 
 void Table::cellRenamed(TableCell *cell, const QString &oldName)
 {
+    cellsChanged();
     if (!oldName.isEmpty() && m_names.value(oldName) == cell)
         m_names.remove(oldName);
     if (!cell->name().isEmpty())
@@ -1078,6 +1083,7 @@ QString Table::uniqueName(const TableCell *cell, const QString &name) const
 
 void Table::forgetCell(TableCell *cell)
 {
+    cellsChanged();
     if (m_cells.value(cell->m_serial) == cell)
         m_cells.remove(cell->m_serial);
     m_positions.remove(positionOf(cell->coords()), cell);

@@ -284,6 +284,7 @@ private:
     friend class TableRowColumn;
     friend class TableOp;
     friend class TableRecalculationOp;
+    friend class TableFormula;
 
     // A cell position as a hash key. Its hash mixes both numbers: the pair's own hash sends rows that
     // are a few multiples of 65536 apart modulo the bucket count into a few buckets.
@@ -339,6 +340,12 @@ private:
     QPair<bool, QString> runFormulas(const QList<TableCell *> &seeds, bool all, bool evaluate);
     // A recalculated value; the command being applied keeps the value it replaces.
     void storeFormulaValue(TableCell *cell, double value);
+    // The numbers of the cells a reference list reads, for the formula engine. While a pass evaluates,
+    // each list is read once: the formulas inside a list come before its readers in the pass, so its
+    // numbers hold until the pass ends, and many formulas over one large range cost one walk.
+    QList<double> referenceListValues(const QString &text) const;
+    // Any change to a cell other than the running pass's own results.
+    void cellsChanged() { m_listValues.clear(); }
     // Commands being applied, innermost last; recording ones keep recalculated values.
     void beginApply(TableOp *op, bool record);
     void endApply();
@@ -386,6 +393,9 @@ private:
     QSet<TableCell *> m_pendingFormulaInputs;
     int m_recalculationHolds = 0;
     bool m_evaluating = false;
+    bool m_storingFormulaValue = false;
+    // The numbers of the reference lists read in the running pass, by list text.
+    mutable QHash<QString, QList<double>> m_listValues;
     struct ApplyFrame
     {
         TableOp *op;

@@ -84,8 +84,12 @@ Table *TableCell::ownerTable() const
 void TableCell::report(Field field)
 {
     Table *owner = ownerTable();
-    if (owner && isLive())
+    if (!owner)
+        return;
+    if (isLive())
         owner->reportCell(this, field);
+    else
+        owner->cellsChanged();
 }
 
 void TableCell::stateChanged(int, int newState)

@@ -3,7 +3,6 @@
 #include "tables/model/cellcoords.h"
 #include "tables/model/table.h"
 #include "tables/model/tablecell.h"
-#include "tables/model/tableselection.h"
 
 #include <QStringView>
 
@@ -93,12 +92,7 @@ bool TableFormula::isReferenceList(const QString &text) const
 
 QList<double> TableFormula::referenceListValues(const QString &text) const
 {
-    QList<double> values;
-    if (!m_table)
-        return values;
-    for (const TableCell *cell : m_table->cellsIn(TableSelection(text)))
-        values.append(cell->numericValue());
-    return values;
+    return m_table ? m_table->referenceListValues(text) : QList<double>();
 }
 
 void TableFormula::addReference(const QString &text)

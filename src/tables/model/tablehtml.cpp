@@ -134,13 +134,22 @@ public:
         int rowBand, columnBand, rowBands, columnBands;
     };
 
-    explicit BandGrid(const CellLayout &layout, const QList<TableCell *> &cells)
+    // With exact, a grid of at most maxExactPositions from row and column 0 keeps every line.
+    explicit BandGrid(const CellLayout &layout, const QList<TableCell *> &cells, bool exact = false)
     {
         if (!layout.hasContent())
             return;
-        const Block &block = layout.content();
+        Block block = layout.content();
         QVector<qint64> rowCuts { block.top, block.bottom + 1 };
         QVector<qint64> columnCuts { block.left, block.right + 1 };
+        if (exact && (block.bottom + 1) * (block.right + 1) <= maxExactPositions) {
+            block.top = 0;
+            block.left = 0;
+            for (qint64 line = 0; line <= block.bottom + 1; ++line)
+                rowCuts.append(line);
+            for (qint64 line = 0; line <= block.right + 1; ++line)
+                columnCuts.append(line);
+        }
         QVector<const TableCell *> shown;
         for (const TableCell *cell : cells) {
             const qint64 row = cell->coords().row();
@@ -178,6 +187,7 @@ public:
 
     int rowBands() const { return m_rowBands; }
     int columnBands() const { return m_columnBands; }
+    const QVector<Placed> &startingIn(int rowBand) const { return m_rows.at(rowBand); }
 
     // Calls cell for each cell starting in the band and gap for each run of empty column bands, left to
     // right; bands that spans from rows above cover are neither.
@@ -398,6 +408,21 @@ QString TableCell::toHtml(int rowSpan, int colSpan) const
         html += QStringLiteral(" valign=%1").arg(vertical);
     html += QLatin1Char('>') + displayText().toHtmlEscaped() + QLatin1String("</td>");
     return html;
+}
+
+BandedTable bandedTable(const QList<TableCell *> &cells)
+{
+    const CellLayout layout(cells);
+    const BandGrid grid(layout, cells, true);
+    BandedTable table;
+    table.rows = grid.rowBands();
+    table.columns = grid.columnBands();
+    for (int row = 0; row < grid.rowBands(); ++row) {
+        for (const BandGrid::Placed &placed : grid.startingIn(row))
+            table.cells.append(
+                { placed.cell, placed.rowBand, placed.columnBand, placed.rowBands, placed.columnBands });
+    }
+    return table;
 }
 
 QString tableHtml(const TableProperties &properties, const QList<TableCell *> &cells)

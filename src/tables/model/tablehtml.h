@@ -15,6 +15,24 @@ class TableColumn;
 class TableProperties;
 class TableRow;
 
+// The grid of the cells that have text, for formats whose cells are not spans of bands: from row and
+// column 0 with every row and column while that is at most 2^20 positions, otherwise only the block
+// with text, each run of empty rows or columns between used ones made one row or column, so that it
+// costs what the cells cost. Its size, and the cells it shows, each at its top-left position with the
+// rows and columns its span covers there; cells that another cell's span covers are left out.
+struct BandedCell
+{
+    const TableCell *cell;
+    int row, column, rowSpan, columnSpan;
+};
+struct BandedTable
+{
+    int rows = 0;
+    int columns = 0;
+    QList<BandedCell> cells;
+};
+BandedTable bandedTable(const QList<TableCell *> &cells);
+
 // The HTML table of the cells: the rows and columns of the block that has text, positions covered by
 // a span skipped, empty positions as "&nbsp;".
 QString tableHtml(const TableProperties &properties, const QList<TableCell *> &cells);

@@ -3,6 +3,7 @@
 #include "tables/model/tablecell.h"
 #include "tables/model/tableformula.h"
 #include "tables/model/tableop.h"
+#include "tables/model/tableselection.h"
 
 #include <algorithm>
 #include <limits>
@@ -257,6 +258,7 @@ QPair<bool, QString> Table::runFormulas(const QList<TableCell *> &seeds, bool al
     if (evaluate) {
         const bool wasEvaluating = m_evaluating;
         m_evaluating = true;
+        cellsChanged();
         // Cells are looked up again: a report may have deleted one.
         QList<QUuid> ids;
         ids.reserve(order.size());
@@ -267,6 +269,7 @@ QPair<bool, QString> Table::runFormulas(const QList<TableCell *> &seeds, bool al
             if (TableCell *cell = item ? item->toCell() : nullptr)
                 cell->recalculate();
         }
+        cellsChanged();
         m_evaluating = wasEvaluating;
     }
     return { firstMessage.isEmpty(), firstMessage };
@@ -284,7 +287,24 @@ void Table::storeFormulaValue(TableCell *cell, double value)
             frame.op->m_recalculated.append({ cell->uuid(), cell->value() });
         }
     }
+    m_storingFormulaValue = true;
     cell->setValue_p(stored);
+    m_storingFormulaValue = false;
+}
+
+QList<double> Table::referenceListValues(const QString &text) const
+{
+    if (m_evaluating) {
+        const auto known = m_listValues.constFind(text);
+        if (known != m_listValues.constEnd())
+            return known.value();
+    }
+    QList<double> values;
+    for (const TableCell *cell : cellsIn(TableSelection(text)))
+        values.append(cell->numericValue());
+    if (m_evaluating)
+        m_listValues.insert(text, values);
+    return values;
 }
 
 void Table::beginApply(TableOp *op, bool record)

@@ -9,6 +9,7 @@
 #include "io/export/svgexporter.h"
 #include "io/iofactory.h"
 #include "shapes/shapeimage.h"
+#include "tables/model/table.h"
 
 #include "document/core/blobnode.h"
 #include "document/styles/documentsettings.h"
@@ -30,6 +31,7 @@
 #include <QtTest/QTest>
 
 #include <memory>
+#include <tuple>
 
 using namespace Velto::Document;
 using namespace Velto::Persistence;
@@ -40,6 +42,7 @@ namespace {
 constexpr int textCode = 4873;
 constexpr int hyperlinkCode = 2825;
 constexpr int imageCode = 262921;
+constexpr int tableCode = 66313;
 
 // Titles that need escaping in XML, quoting in CSV, or that XML cannot hold at all.
 const QStringList awkwardTitles { QStringLiteral("Fish <and> chips & \"more\""), QStringLiteral("=1+1"),
@@ -195,6 +198,8 @@ private slots:
 
     void csvReadsBackFieldForField();
     void textLinesStartWithNumberOrTitle();
+    void largeBodiesExportByWhatTheyHold_data();
+    void largeBodiesExportByWhatTheyHold();
 };
 
 void TestMapAndTextExporters::factoryTypes_data()
@@ -560,6 +565,67 @@ void TestMapAndTextExporters::textLinesStartWithNumberOrTitle()
     QCOMPARE(lines.at(0), QStringLiteral("Rivers"));
     QCOMPARE(lines.at(1), QStringLiteral("1 Nile"));
     QCOMPARE(lines.at(2), QStringLiteral("2 Amazon"));
+}
+
+void TestMapAndTextExporters::largeBodiesExportByWhatTheyHold_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<bool>("table");
+    const QList<std::tuple<const char *, int, const char *>> exporters { { "text", 9, "txt" },
+        { "odt", 20, "odt" }, { "html", 5, "html" }, { "website", 7, "html" } };
+    for (const auto &[name, type, suffix] : exporters) {
+        QTest::newRow(qPrintable(QStringLiteral("nested bold, %1").arg(QLatin1String(name))))
+            << type << QString::fromLatin1(suffix) << false;
+        QTest::newRow(qPrintable(QStringLiteral("sparse table, %1").arg(QLatin1String(name))))
+            << type << QString::fromLatin1(suffix) << true;
+    }
+}
+
+void TestMapAndTextExporters::largeBodiesExportByWhatTheyHold()
+{
+    // Each body once cost what its shape holds rather than its text: 100 000 nested bold elements,
+    // and a table with cells at A1 and XFD1048576 (1.7e10 positions).
+    QFETCH(int, type);
+    QFETCH(QString, suffix);
+    QFETCH(bool, table);
+    QTemporaryDir dir;
+    LiveDocument doc;
+    IdeaNode *central = doc.addIdea();
+    central->setCentralIdea_p(0, true, false);
+    central->setTitle_p(QStringLiteral("Deep"));
+    QStringList expected;
+    if (table) {
+        IdeaNode *idea = doc.addChildren(central, { tableCode }).first();
+        idea->setTitle_p(QStringLiteral("Grid"));
+        QFile fixture(QStringLiteral(VELTO_TEST_DATA_DIR "/tables/regressions/gridlimit.xml"));
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        idea->setTableXML_p(QString::fromUtf8(fixture.readAll()));
+        QCOMPARE(idea->table()->cellCount(), 2);
+        expected = QStringList { QStringLiteral("first"), QStringLiteral("last") };
+    } else {
+        const int depth = 100000;
+        central->setText_p(QStringLiteral("<p>") + QStringLiteral("<b>").repeated(depth)
+            + QStringLiteral("core") + QStringLiteral("</b>").repeated(depth) + QStringLiteral(" after</p>"));
+        expected = QStringList { QStringLiteral("core"), QStringLiteral("after") };
+    }
+
+    const std::unique_ptr<DocExporter> exporter(createExporter(type, dir.path()));
+    QVERIFY(exporter);
+    const QString path = dir.filePath(QStringLiteral("deep.") + suffix);
+    exporter->exportFile(path, &doc);
+    QByteArray written;
+    if (type == 20) {
+        written = zipMember(path, QStringLiteral("content.xml"));
+    } else {
+        // The website writes a page per idea beside the index.
+        for (const QFileInfo &file : QDir(dir.path()).entryInfoList(QDir::Files))
+            written += fileBytes(file.filePath());
+    }
+    for (const QString &text : qAsConst(expected))
+        QVERIFY2(written.contains(text.toUtf8()), qPrintable(text));
+    if (table)
+        QVERIFY2(written.size() < 200000, qPrintable(QString::number(written.size())));
 }
 
 #include "tst_mapandtextexporters.moc"

@@ -89,6 +89,7 @@ private slots:
     void bodiesShrinkInHalfPointSteps();
     void shrinkingStopsAtTheStepLimit();
     void tableCellsSpansFormatsAndFonts();
+    void farApartCellsMakeASmallTable();
     void tableOfContentsRows();
     void picturesAndCaptions();
     void progressAndFactory();
@@ -295,6 +296,23 @@ void TestPowerPointExporter::tableCellsSpansFormatsAndFonts()
     QCOMPARE(calls.mid(corners, 3),
         QStringList({ font + "SetBold(-1)", font + "SetUnderline(0)", font + "SetItalic(-1)" }));
     QCOMPARE(calls.filter(font + "SetBold(0)").size(), 2);
+}
+
+void TestPowerPointExporter::farApartCellsMakeASmallTable()
+{
+    // Cells at A1 and XFD1048576: the rows and columns between are one each, not 1.7e10 positions.
+    LiveDocument doc;
+    IdeaNode *central = doc.addIdea(code(IdeaNode::TableIdea));
+    central->setCentralIdea_p(0, true, false);
+    central->setTitle_p(QStringLiteral("Far"));
+    QFile fixture(QStringLiteral(VELTO_TEST_DATA_DIR "/tables/regressions/gridlimit.xml"));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    central->setTableXML_p(QString::fromUtf8(fixture.readAll()));
+    exportDocument(&doc);
+    const QStringList &calls = m_script->calls;
+    QVERIFY(calls.contains(pptShapes + ".AddTable(3,3,0,0,0,0)"));
+    QVERIFY(calls.contains(pptShapes + ".AddTable.Table.Cell(3,3)"));
+    QVERIFY(calls.contains(pptCell + ".Shape.TextFrame.TextRange.SetText(last)"));
 }
 
 void TestPowerPointExporter::tableOfContentsRows()

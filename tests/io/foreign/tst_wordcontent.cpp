@@ -97,6 +97,7 @@ private slots:
     void picturesOfTheTextComeOnlyFromTheDocument();
     void tableCellsSpansAndFonts();
     void emptyTableIsFourByFour();
+    void farApartCellsMakeASmallTable();
     void sourcesAndMasterSources();
     void crossReferences_data();
     void crossReferences();
@@ -310,6 +311,22 @@ void TestWordContent::emptyTableIsFourByFour()
     const QStringList calls = exportCalls(content);
     QVERIFY(calls.contains(wordDoc + ".Tables.Add(@" + wordDoc + ".Range,4,4)"));
     QCOMPARE(calls.filter(".Cell(").size(), 0);
+}
+
+void TestWordContent::farApartCellsMakeASmallTable()
+{
+    // Cells at A1 and XFD1048576: the rows and columns between are one each, not 1.7e10 positions.
+    ContentDocument content;
+    QFile fixture(QStringLiteral(VELTO_TEST_DATA_DIR "/tables/regressions/gridlimit.xml"));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    content.table->setTableXML_p(QString::fromUtf8(fixture.readAll()));
+    const QStringList calls = exportCalls(content);
+    const QString tables = wordDoc + ".Tables";
+    QVERIFY(calls.contains(tables + ".Add(@" + wordDoc + ".Range,3,3)"));
+    const QStringList positions
+        = matching(calls, QStringLiteral("^Word\\.Documents\\.Add\\.Tables\\.Add\\.Cell\\("));
+    QVERIFY(positions.contains(tables + ".Add.Cell(1,1)") && positions.contains(tables + ".Add.Cell(3,3)"));
+    QVERIFY(calls.contains(tables + ".Add.Cell.Range.SetText(last)"));
 }
 
 void TestWordContent::sourcesAndMasterSources()

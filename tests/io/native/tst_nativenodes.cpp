@@ -14,6 +14,7 @@
 #include "tables/model/tablecell.h"
 #include "tables/model/tablexml.h"
 
+#include <QDateTime>
 #include <QDomDocument>
 #include <QFile>
 #include <QGuiApplication>
@@ -385,7 +386,18 @@ void TestNativeNodes::tableIdeaWritesItsStoredTable()
     auto *back = IdeaNode::toIdeaNode(findIn(read->rootNode(), table->title()));
     QVERIFY(back);
     QVERIFY(back->tableXML().startsWith(QStringLiteral("<SpreadSheet")));
-    QCOMPARE(contentOf(writtenBytes(*read), back->id()), QStringList { "SpreadSheet" });
+
+    // The stored table is read on the first save and kept, as an export keeps it; the second save
+    // writes the kept table without reading the stored text again. Neither changes the idea.
+    QVERIFY(!back->existingTable());
+    const QDateTime modified = back->dateModified();
+    const QByteArray first = writtenBytes(*read);
+    QCOMPARE(contentOf(first, back->id()), QStringList { "SpreadSheet" });
+    const Velto::TableLib::Table *kept = back->existingTable();
+    QVERIFY(kept);
+    QCOMPARE(writtenBytes(*read), first);
+    QCOMPARE(back->existingTable(), kept);
+    QCOMPARE(back->dateModified(), modified);
 }
 
 void TestNativeNodes::tableBeyondTheGridSavesAndReopens()

@@ -103,6 +103,7 @@ private slots:
     void find_data();
     void find();
     void statusOfTheSelection();
+    void spellingWalksTheSelectionOrEveryVisibleIdea();
     void newReferenceNearTheLastSelectedIdea();
     void paintedPictureBecomesShapeOrIdea();
     void contentQueries();
@@ -442,6 +443,25 @@ void TestMindmapViewServices::statusOfTheSelection()
     map.select({ a, b });
     QCOMPARE(map.frame->currentStatus(), -1);
     QCOMPARE(map.frame->statusMarkerSource(), map.style());
+}
+
+void TestMindmapViewServices::spellingWalksTheSelectionOrEveryVisibleIdea()
+{
+    FindMap map;
+    // Without a selection every idea of every tree is checked.
+    QVERIFY(map.frame->canCheckSpelling());
+    map.frame->startJob();
+    QCOMPARE(map.frame->chunkCount(), 5);
+    map.frame->finishJob(true);
+
+    map.tomato->setSelected(true);
+    map.frame->startJob();
+    QCOMPARE(map.frame->chunkCount(), 1);
+    map.frame->finishJob(true);
+
+    EditMap empty;
+    openFresh(empty);
+    QVERIFY(!empty.frame->canCheckSpelling());
 }
 
 void TestMindmapViewServices::newReferenceNearTheLastSelectedIdea()

@@ -54,6 +54,7 @@ private slots:
     void cellBudgetRefusesBeforeChanging_data();
     void cellBudgetRefusesBeforeChanging();
     void farCellImportGrowsTheGridCheaply();
+    void editUnderManyWholeGridFormulas_data();
     void editUnderManyWholeGridFormulas();
 };
 
@@ -233,24 +234,39 @@ void TestSparseTable::farCellImportGrowsTheGridCheaply()
     QVERIFY(table->toHtml().count(QStringLiteral("<tr>")) == 3);
 }
 
-void TestSparseTable::editUnderManyWholeGridFormulas()
+void TestSparseTable::editUnderManyWholeGridFormulas_data()
 {
+    QTest::addColumn<QString>("range");
+    QTest::addColumn<QString>("shown");
     // Each formula reads the whole grid, itself included: every one shows its error. An edit then
     // visits each reader once; before, each reader listed every other one again.
+    QTest::newRow("the whole grid") << QStringLiteral("A1:XFD1048576") << QStringLiteral("#ERR");
+    // Each formula reads the rest of the grid: an edit there evaluates every one of them, each over
+    // the same few cells.
+    QTest::newRow("the rest of the grid") << QStringLiteral("B1:XFD1048576") << QStringLiteral("12");
+}
+
+void TestSparseTable::editUnderManyWholeGridFormulas()
+{
+    QFETCH(QString, range);
+    QFETCH(QString, shown);
     const int count = 20000;
-    QString text = QStringLiteral("<SpreadSheet size=\"2,20000\"><Cells>");
+    QString text
+        = QStringLiteral("<SpreadSheet size=\"3,20000\"><Cells>"
+                         "<Cell coords=\"C5\" valuetype=\"double\" displaytype=\"double\" value=\"7\"/>");
     for (int row = 1; row <= count; ++row)
         text += QStringLiteral("<Cell coords=\"A%1\" valuetype=\"formula\" displaytype=\"double\" "
-                               "formula=\"=SUM(A1:XFD1048576)\"/>")
-                    .arg(row);
+                               "formula=\"=SUM(%2)\"/>")
+                    .arg(row)
+                    .arg(range);
     text += QStringLiteral("</Cells></SpreadSheet>");
     auto table = newTable();
     table->loadFromXmlString(text);
-    QCOMPARE(table->cells().size(), count);
-    QCOMPARE(textAt(*table, "A20000"), QStringLiteral("#ERR"));
+    QCOMPARE(table->cells().size(), count + 1);
     table->createCell(0, 1)->setInput(QStringLiteral("5"));
     QCOMPARE(textAt(*table, "B1"), QStringLiteral("5"));
-    QCOMPARE(textAt(*table, "A1"), QStringLiteral("#ERR"));
+    QCOMPARE(textAt(*table, "A1"), shown);
+    QCOMPARE(textAt(*table, "A20000"), shown);
 }
 
 QTEST_MAIN(TestSparseTable)

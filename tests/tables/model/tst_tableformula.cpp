@@ -55,6 +55,7 @@ private slots:
     void loopMarksItsCellsUntilBroken();
     void fileWithLoopLoadsWithLoopError();
     void sumsAndAveragesOverRanges();
+    void rangeReadersSeeTheFormulasInsideThem();
     void recalculatedValuesBelongToTheirChange();
     void deletingReferencedCellRecalculates();
     void moveReferences_data();
@@ -181,6 +182,28 @@ void TestTableFormula::sumsAndAveragesOverRanges()
     input(*table, "A2", "10");
     QCOMPARE(valueAt(*table, "B1"), 11.0);
     QCOMPARE(valueAt(*table, "B3"), 11.0);
+}
+
+void TestTableFormula::rangeReadersSeeTheFormulasInsideThem()
+{
+    // Several formulas read the same range, which holds a formula of its own, and one range holds
+    // those readers: each reads the values of the same pass, and the next edit reads them afresh.
+    auto table = newTable();
+    input(*table, "A1", "1");
+    input(*table, "A2", "=A1*10");
+    input(*table, "B1", "=SUM(A1:A2)");
+    input(*table, "B2", "=SUM(A1:A2)+1");
+    input(*table, "C1", "=SUM(A1:B2)");
+    QCOMPARE(valueAt(*table, "C1"), 1.0 + 10 + 11 + 12);
+    input(*table, "A1", "2");
+    QCOMPARE(valueAt(*table, "B1"), 22.0);
+    QCOMPARE(valueAt(*table, "B2"), 23.0);
+    QCOMPARE(valueAt(*table, "C1"), 2.0 + 20 + 22 + 23);
+    input(*table, "A1", "3");
+    QCOMPARE(valueAt(*table, "C1"), 3.0 + 30 + 33 + 34);
+    table->undo();
+    QCOMPARE(valueAt(*table, "B2"), 23.0);
+    QCOMPARE(valueAt(*table, "C1"), 2.0 + 20 + 22 + 23);
 }
 
 void TestTableFormula::recalculatedValuesBelongToTheirChange()
