@@ -70,6 +70,11 @@ DocWindowMan::DocViewFrame *TextViewManager::createDocViewFrame(QWidget *parent,
     return new TextViewImpl(parent, name, flags, container, document);
 }
 
+bool TextViewManager::frameFits(DocWindowMan::DocViewFrame *frame, Document::DocumentObj *document)
+{
+    return !dynamic_cast<TextEditImpl *>(frame) || editableViewFits(document);
+}
+
 bool TextViewManager::editableViewFits(Document::DocumentObj *document)
 {
     Document::LayeredNode *documentNode = document ? document->documentNode() : nullptr;

@@ -40,6 +40,8 @@ public:
     static bool editableViewFits(Document::DocumentObj *document);
     DocWindowMan::DocViewFrame *createDocViewFrame(QWidget *parent, const char *name, Qt::WindowFlags flags,
         VeltoBase::Container *container, Document::DocumentObj *document) override;
+    // The editable view does not suit a document past its size limit.
+    bool frameFits(DocWindowMan::DocViewFrame *frame, Document::DocumentObj *document) override;
 
     // The focused text view; null when none.
     QObject *currentTextView() const { return m_currentTextView.data(); }

@@ -24,9 +24,11 @@
 #include "textview/ideaeditors/ideaeditor.h"
 #include "textview/ideaeditors/ideaheadingidview.h"
 #include "textview/ideaeditors/ideatitleeditor.h"
+#include "textview/textviewimpl.h"
 #include "textview/textviewmanager.h"
 #include "textview/views/texteditimpl.h"
 
+#include "document/livedocument.h"
 #include "foundation/settingssandbox.h"
 
 #include <QApplication>
@@ -50,6 +52,7 @@ class TestEditTextView : public QObject
 
 private slots:
     void aLargeDocumentOpensWithTheReadOnlyView();
+    void aLargeDocumentGivenToAnOpenWindowGetsTheReadOnlyView();
     void initTestCase();
     void cleanup();
     void cleanupTestCase();
@@ -193,6 +196,34 @@ void TestEditTextView::aLargeDocumentOpensWithTheReadOnlyView()
     addIdea(opened.document, "one more", false);
     QVERIFY(!Velto::TView::TextViewManager::editableViewFits(opened.document));
     QVERIFY(Velto::TView::TextViewManager::editableViewFits(nullptr));
+}
+
+// A window opened empty and then given a large document (a file opened into the untouched first
+// window, or named on the command line) makes its text view anew as the read-only one.
+void TestEditTextView::aLargeDocumentGivenToAnOpenWindowGetsTheReadOnlyView()
+{
+    const Opened opened = open({ "first" });
+    QVERIFY(opened.view);
+    auto *large = new LiveDocument;
+    for (int i = 0; i <= Velto::TView::TextViewManager::editableViewIdeaLimit; ++i)
+        addIdea(large, QString::number(i), true);
+    const QList<int> sizes = opened.window->findChild<QSplitter *>()->sizes();
+    opened.window->setDoc(large);
+    QApplication::processEvents();
+    QCOMPARE(opened.window->doc(), static_cast<Velto::DocLib::Doc *>(large));
+    Velto::TView::TextViewImpl *readOnly = nullptr;
+    for (Velto::DocWindowMan::DocViewFrame *frame : opened.window->frames()) {
+        QVERIFY(!qobject_cast<TextEditImpl *>(frame));
+        if (auto *text = qobject_cast<Velto::TView::TextViewImpl *>(frame))
+            readOnly = text;
+    }
+    QVERIFY(readOnly);
+    QCOMPARE(readOnly->objectName(), QString("tview"));
+    QVERIFY(readOnly->isVisible());
+    QCOMPARE(opened.window->frames().size(), 2);
+    QCOMPARE(opened.window->findChild<QSplitter *>()->sizes().size(), sizes.size());
+    QCOMPARE(readOnly->doc(), static_cast<Velto::DocLib::Doc *>(large));
+    QVERIFY(readOnly->viewer()->toPlainText().contains("500"));
 }
 
 QStringList TestEditTextView::shownOrder(const TextEditImpl *view) const

@@ -115,41 +115,81 @@ void DocWindow::setUp()
     m_splitter = new DocWindowSplitter(this);
     connect(m_splitter.data(), &QSplitter::splitterMoved, this, &DocWindow::handleSplitterMoved);
 
-    DocWindowManager *commands = m_container ? m_container->docWindowManager : nullptr;
     for (const char *name : { "mmview", "tview" }) {
-        DocViewFrameCreator *creator
-            = commands ? commands->viewFrameCreator(QString::fromLatin1(name)) : nullptr;
-        DocViewFrame *frame = creator ? creator->createDocViewFrame(m_splitter, name, Qt::WindowFlags(),
-                                  m_container, Document::DocumentObj::asDocumentObj(doc()))
-                                      : nullptr;
+        DocViewFrame *frame = makeFrame(name, Document::DocumentObj::asDocumentObj(doc()));
         if (!frame)
             continue;
-        connect(frame, &DocViewFrame::activated, this, &DocWindow::onDocViewFrameActivated);
-        connect(frame, &DocViewFrame::deactivated, this, &DocWindow::onDocViewFrameDeactivated);
         m_splitter->addWidget(frame);
         m_frames.append(frame);
         m_splitter->setStretchFactor(m_splitter->indexOf(frame), 1);
-        connect(frame, &DocViewFrame::message, this, &DocWindow::message);
-        connect(frame, &DocViewFrame::swipeLeft, this, &DocWindow::handleSwipeLeft);
-        connect(frame, &DocViewFrame::swipeRight, this, &DocWindow::handleSwipeRight);
-        connect(frame, &DocViewFrame::swipeUp, this, &DocWindow::handleSwipeUp);
-        connect(frame, &DocViewFrame::swipeDown, this, &DocWindow::handleSwipeDown);
-        if (qstrcmp(name, "mmview") == 0) {
-            // Only the idea map has these; plain frames do not.
-            const QMetaObject *meta = frame->metaObject();
-            for (const char *signal :
-                { "leftClicked()", "rightClicked()", "doubleClicked()", "escapeHit()" }) {
-                if (meta->indexOfSignal(signal) >= 0) {
-                    const QByteArray relay = QByteArray::number(QSIGNAL_CODE) + signal;
-                    connect(frame, relay.constData(), this, relay.constData());
-                }
-            }
-        }
     }
     setFocusProxy(m_splitter);
     setCentralWidget(m_splitter);
     if (QMenu *view = VeltoBase::windowMenu(m_container, 2, this))
         addViewMenuEntries(view);
+}
+
+DocViewFrame *DocWindow::makeFrame(const char *name, Document::DocumentObj *document)
+{
+    DocWindowManager *commands = m_container ? m_container->docWindowManager : nullptr;
+    DocViewFrameCreator *creator = commands ? commands->viewFrameCreator(QString::fromLatin1(name)) : nullptr;
+    DocViewFrame *frame = creator
+        ? creator->createDocViewFrame(m_splitter, name, Qt::WindowFlags(), m_container, document)
+        : nullptr;
+    if (!frame)
+        return nullptr;
+    connect(frame, &DocViewFrame::activated, this, &DocWindow::onDocViewFrameActivated);
+    connect(frame, &DocViewFrame::deactivated, this, &DocWindow::onDocViewFrameDeactivated);
+    connect(frame, &DocViewFrame::message, this, &DocWindow::message);
+    connect(frame, &DocViewFrame::swipeLeft, this, &DocWindow::handleSwipeLeft);
+    connect(frame, &DocViewFrame::swipeRight, this, &DocWindow::handleSwipeRight);
+    connect(frame, &DocViewFrame::swipeUp, this, &DocWindow::handleSwipeUp);
+    connect(frame, &DocViewFrame::swipeDown, this, &DocWindow::handleSwipeDown);
+    if (qstrcmp(name, "mmview") == 0) {
+        // Only the idea map has these; plain frames do not.
+        const QMetaObject *meta = frame->metaObject();
+        for (const char *signal : { "leftClicked()", "rightClicked()", "doubleClicked()", "escapeHit()" }) {
+            if (meta->indexOfSignal(signal) >= 0) {
+                const QByteArray relay = QByteArray::number(QSIGNAL_CODE) + signal;
+                connect(frame, relay.constData(), this, relay.constData());
+            }
+        }
+    }
+    return frame;
+}
+
+QList<DocViewFrame *> DocWindow::remakeUnfitFrames(Document::DocumentObj *document)
+{
+    QList<DocViewFrame *> made;
+    DocWindowManager *commands = m_container ? m_container->docWindowManager : nullptr;
+    if (!commands || !m_splitter)
+        return made;
+    for (int i = 0; i < m_frames.size(); ++i) {
+        DocViewFrame *old = m_frames.at(i);
+        const QByteArray name = old ? old->objectName().toLatin1() : QByteArray();
+        DocViewFrameCreator *creator = old ? commands->viewFrameCreator(QString::fromLatin1(name)) : nullptr;
+        if (!creator || creator->frameFits(old, document))
+            continue;
+        DocViewFrame *frame = makeFrame(name.constData(), document);
+        if (!frame)
+            continue;
+        // The new frame takes the old one's place, share and visibility.
+        const QList<int> sizes = m_splitter->sizes();
+        const int index = m_splitter->indexOf(old);
+        const bool hidden = old->isHidden();
+        m_splitter->insertWidget(index, frame);
+        m_splitter->setStretchFactor(index, 1);
+        frame->setVisible(!hidden);
+        m_frames[i] = frame;
+        if (m_activeFrame == old)
+            m_activeFrame = frame;
+        old->hide();
+        old->setParent(nullptr);
+        old->deleteLater();
+        m_splitter->setSizes(sizes);
+        made.append(frame);
+    }
+    return made;
 }
 
 void DocWindow::connectDocument()
@@ -646,7 +686,11 @@ QPicture DocWindow::currentViewPicture(int option)
 void DocWindow::docChanged(DocLib::Doc *oldDoc, DocLib::Doc *newDoc)
 {
     connectDocumentSignals(newDoc);
+    // A frame made for a small document may not suit a large one (the editable text view).
+    const QList<DocViewFrame *> remade = remakeUnfitFrames(Document::DocumentObj::asDocumentObj(newDoc));
     for (DocViewFrame *frame : frames()) {
+        if (remade.contains(frame))
+            continue;
         if (auto *holder = dynamic_cast<DocLib::DocContainer *>(frame))
             holder->setDoc(newDoc);
     }

@@ -16,6 +16,9 @@
 namespace Velto::DocLib {
 class Doc;
 }
+namespace Velto::Document {
+class DocumentObj;
+}
 namespace Velto::DocWindowMan {
 
 class DocViewFrame;
@@ -182,6 +185,10 @@ private:
         int frameStyle;
     };
 
+    // A frame of the creator registered under `name`, connected to the window; null without one.
+    DocViewFrame *makeFrame(const char *name, Document::DocumentObj *document);
+    // Makes the frames that do not suit `document` anew in their places; answers the new frames.
+    QList<DocViewFrame *> remakeUnfitFrames(Document::DocumentObj *document);
     int textFrameIndex() const;
     DocViewFrame *textFrame() const;
     DocViewFrame *mapFrame() const;
