@@ -6,13 +6,9 @@
 #include "document/core/documentobj.h"
 #include "document/core/layerednode.h"
 #include "document/core/node.h"
-#include "document/ideas/ideanode.h"
-#include "document/links/linknode.h"
 #include "document/undo/documentundostack.h"
 #include "document/undo/operationhandle.h"
-#include "io/fill/documentfill.h"
 #include "io/fill/documentfragment.h"
-#include "io/fill/importedidea.h"
 #include "io/native/nodeclipboard.h"
 
 #include "../documentapp.h"
@@ -25,30 +21,6 @@
 #include <memory>
 
 using namespace Velto::Document;
-
-namespace {
-
-// One idea with `children` children, copied whole as the map's Copy does.
-bool copyStar(int children, QMimeData *data)
-{
-    QList<ImportedIdea> records;
-    for (int i = 0; i <= children; ++i) {
-        ImportedIdea record;
-        record.title = QStringLiteral("Bookmark %1").arg(i);
-        record.level = i == 0 ? 1 : 2;
-        records.append(record);
-    }
-    DocumentObj source;
-    fillDocumentSteps(&source, 0, records, 0, nullptr);
-    QVector<Node *> nodes;
-    for (Node *child : source.documentNode()->childNodes()) {
-        if (IdeaNode::toIdeaNode(child) || LinkNode::toLinkNode(child))
-            nodes.append(child);
-    }
-    return NodeClipboard::writeNodes(data, nodes);
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -78,7 +50,7 @@ int main(int argc, char **argv)
     map->setState(2);
     for (const int children : { 2000, 20000 }) {
         QMimeData data;
-        if (!copyStar(children, &data)) {
+        if (!Bench::copyStarOfChildren(children, &data)) {
             std::fprintf(stderr, "nothing copied\n");
             return 1;
         }

@@ -42,9 +42,6 @@
 #include "document/undo/documentundostack.h"
 #include "document/undo/operationhandle.h"
 #include "foundation/geometry/vec2d.h"
-#include "io/fill/documentfill.h"
-#include "io/fill/importedidea.h"
-#include "io/native/nodeclipboard.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasview.h"
 #include "widgets/filedialogscript.h"
@@ -560,23 +557,11 @@ int drive(const QString &file)
     const QVector<int> stars
         = qEnvironmentVariableIsSet("BENCH_PASTE_STAR") ? QVector<int> { 2000, 20000 } : QVector<int>();
     for (const int children : stars) {
-        QList<ImportedIdea> records;
-        for (int i = 0; i <= children; ++i) {
-            ImportedIdea record;
-            record.title = QStringLiteral("Bookmark %1").arg(i);
-            record.level = i == 0 ? 1 : 2;
-            records.append(record);
-        }
         auto *copied = new QMimeData;
-        {
-            DocumentObj source;
-            fillDocumentSteps(&source, 0, records, 0, nullptr);
-            QVector<Node *> nodes;
-            for (Node *child : source.documentNode()->childNodes()) {
-                if (IdeaNode::toIdeaNode(child) || LinkNode::toLinkNode(child))
-                    nodes.append(child);
-            }
-            NodeClipboard::writeNodes(copied, nodes);
+        if (!Bench::copyStarOfChildren(children, copied)) {
+            delete copied;
+            std::fprintf(stderr, "drive: nothing copied\n");
+            return 1;
         }
         QApplication::clipboard()->setMimeData(copied);
         settle(50);
