@@ -80,13 +80,17 @@ private:
 int main(int argc, char **argv)
 {
     const Bench::DocumentApp app(argc, argv);
-    // BENCH_FILL_CASE=outline, star or chain runs that group alone, for a profiler.
+    // BENCH_FILL_CASE=outline, star or chain runs that group alone, and BENCH_FILL_MAX=N only the
+    // sizes up to N, for a profiler.
     const QByteArray only = qgetenv("BENCH_FILL_CASE");
+    const int largest = qEnvironmentVariableIsSet("BENCH_FILL_MAX")
+        ? qEnvironmentVariableIntValue("BENCH_FILL_MAX")
+        : 1000000;
     const auto runs = [&only](const char *group) { return only.isEmpty() || only == group; };
 
     const QVector<int> counts { 5000, 10000 };
     for (const int count : qAsConst(counts)) {
-        if (!runs("outline"))
+        if (!runs("outline") || count > largest)
             break;
         const QList<ImportedIdea> records = outlineOf(count);
         for (const int layout : { 0, 8 }) {
@@ -111,22 +115,27 @@ int main(int argc, char **argv)
     // One idea with every other below it, as a bookmark folder of many bookmarks or a long list: the
     // figures of the three sizes show whether the work grows linearly.
     for (const int count : { 2001, 20001, 200001 }) {
-        if (!runs("star"))
+        if (!runs("star") || count > largest)
             break;
         QList<ImportedIdea> records = outlineOf(count);
         for (int i = 1; i < records.size(); ++i)
             records[i].level = 2;
         auto *doc = new DocumentObj;
+        PhaseTimer phases;
         Bench::Stopwatch watch;
-        fillDocumentSteps(doc, 0, records, 0, nullptr);
-        Bench::report(
-            QByteArray("fill star one parent of ") + QByteArray::number(count - 1) + " children", watch);
+        fillDocumentSteps(doc, 0, records, 0, &phases);
+        phases.finish();
+        const QByteArray name
+            = QByteArray("fill star one parent of ") + QByteArray::number(count - 1) + " children";
+        Bench::report(name, watch);
+        for (const auto &phase : qAsConst(phases.phases))
+            Bench::report(name + " " + phase.first.chopped(3).toLatin1() + " cpu", phase.second, "ms");
         delete doc;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     // Each idea the child of the one before, as a deeply nested outline or bookmark folder.
     for (const int count : { 2000, 20000 }) {
-        if (!runs("chain"))
+        if (!runs("chain") || count > largest)
             break;
         QList<ImportedIdea> records = outlineOf(count);
         for (int i = 0; i < records.size(); ++i)

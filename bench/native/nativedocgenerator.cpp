@@ -9,11 +9,15 @@
 #include "document/undo/operationstack.h"
 #include "foundation/kernel/exception.h"
 #include "io/export/docexporter.h"
+#include "io/fill/documentfill.h"
+#include "io/fill/importedidea.h"
 #include "io/iofactory.h"
+#include "io/native/nodeclipboard.h"
 #include "references/model/bibutils.h"
 
 #include <QFileInfo>
 #include <QImage>
+#include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
 
@@ -203,6 +207,25 @@ DocumentObj *generateReferencedDocument(int textIdeas, int references, int image
     stack->setRunning(0);
     doc->undoStack()->clear();
     return doc;
+}
+
+bool copyStarOfChildren(int children, QMimeData *data)
+{
+    QList<Velto::Document::ImportedIdea> records;
+    for (int i = 0; i <= children; ++i) {
+        Velto::Document::ImportedIdea record;
+        record.title = QStringLiteral("Bookmark %1").arg(i);
+        record.level = i == 0 ? 1 : 2;
+        records.append(record);
+    }
+    DocumentObj source;
+    Velto::Document::fillDocumentSteps(&source, 0, records, 0, nullptr);
+    QVector<Velto::Document::Node *> nodes;
+    for (Velto::Document::Node *child : source.documentNode()->childNodes()) {
+        if (IdeaNode::toIdeaNode(child) || LinkNode::toLinkNode(child))
+            nodes.append(child);
+    }
+    return Velto::Document::NodeClipboard::writeNodes(data, nodes);
 }
 
 bool writeNativeDocument(DocumentObj *document, const QString &fileName)

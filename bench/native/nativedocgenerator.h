@@ -5,6 +5,7 @@
 // 1 000 ideas), every third idea with a formatted text, and every fiftieth an image idea with a
 // small picture of its own.
 
+class QMimeData;
 class QString;
 
 namespace Velto::Document {
@@ -29,6 +30,11 @@ Velto::Document::DocumentObj *generateListedTree(int ideas, int subtype, int lis
 // the text ideas. Its undo stack is empty. The caller owns it.
 Velto::Document::DocumentObj *generateReferencedDocument(
     int textIdeas, int references, int images, int tables);
+
+// Puts on `data`, as the map's Copy does, the ideas and links of one central idea with `children`
+// children, filled as an import fills them (a bookmark folder, a long list); false when nothing was
+// written.
+bool copyStarOfChildren(int children, QMimeData *data);
 
 // Writes the document to the file with the native format's writer; false when nothing was written.
 bool writeNativeDocument(Velto::Document::DocumentObj *document, const QString &fileName);

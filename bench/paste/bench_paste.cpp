@@ -1,9 +1,14 @@
-// Times pasting every idea and link of a map into an empty document through the node clipboard, as
-// Edit > Paste does, at three sizes: the figures show whether the work grows linearly.
+// Times pasting every idea and link of a map into an empty document through the node clipboard at
+// three sizes, and the map's paste of one idea with thousands of children (the clipboard read into a
+// detached fragment, then inserted in one step) into a map of 10 000 ideas: the figures show whether
+// the work grows linearly with what is pasted, whatever the map.
 
 #include "document/core/documentobj.h"
 #include "document/core/layerednode.h"
 #include "document/core/node.h"
+#include "document/undo/documentundostack.h"
+#include "document/undo/operationhandle.h"
+#include "io/fill/documentfragment.h"
 #include "io/native/nodeclipboard.h"
 
 #include "../documentapp.h"
@@ -39,6 +44,42 @@ int main(int argc, char **argv)
         }
         delete target;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    const std::unique_ptr<DocumentObj> map(Bench::generateNativeDocument(10000));
+    map->setState(2);
+    for (const int children : { 2000, 20000 }) {
+        QMimeData data;
+        if (!Bench::copyStarOfChildren(children, &data)) {
+            std::fprintf(stderr, "nothing copied\n");
+            return 1;
+        }
+        const int before = map->ideaCount();
+        Bench::Stopwatch watch;
+        auto *fragment = new Node();
+        QList<QUuid> added;
+        if (NodeClipboard::readNodes(&data, fragment)) {
+            const Velto::VeltoUtil::OperationHandle step
+                = map->documentNode()->operationHandle(QStringLiteral("paste"));
+            added = insertDocumentFragment(map.get(), fragment, 0, 0, 0, nullptr);
+        }
+        delete fragment;
+        Bench::report(
+            QByteArray("paste one idea of ") + QByteArray::number(children) + " children into 10000 ideas",
+            watch);
+        if (map->ideaCount() - before != children + 1) {
+            std::fprintf(stderr, "pasted %d ideas of %d\n", map->ideaCount() - before, children + 1);
+            return 1;
+        }
+        Bench::Stopwatch undoWatch;
+        map->undoStack()->undo();
+        Bench::report(QByteArray("undo the paste of one idea of ") + QByteArray::number(children)
+                + " children into 10000 ideas",
+            undoWatch);
+        if (map->ideaCount() != before) {
+            std::fprintf(stderr, "undo left %d ideas of %d\n", map->ideaCount(), before);
+            return 1;
+        }
     }
     return 0;
 }

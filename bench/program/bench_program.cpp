@@ -12,6 +12,10 @@
 //                       Ctrl+Y until the map is painted (and the paint's part of it), the frames of a
 //                       continuous zoom and the frame after it rests, File > Save As, File > Close, and the
 //                       process's peak memory
+//   drive_N_paste_star_K with BENCH_PASTE_STAR=1: Edit > Paste of a copied idea with K children (2 000
+//                       and 20 000: filling one parent, whose time should grow tenfold) until the map is
+//                       painted, and the undo of that paste by Ctrl+Z. Not run by default: the text view
+//                       beside the map follows added ideas at a cost that grows with their square.
 //
 // bench_program --write N FILE writes the generated document of N ideas to FILE, to profile by hand.
 //
@@ -44,9 +48,11 @@
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractScrollArea>
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QMimeData>
 #include <QPaintEvent>
 #include <QProcess>
 #include <QStandardPaths>
@@ -544,8 +550,54 @@ int drive(const QString &file)
     }
     settle();
 
-    // File > Close of the clean document, until the window is gone with its map.
     Bench::report((prefix + "peak_memory").constData(), statusField(getpid(), "VmHWM") / 1024.0, "MiB");
+
+    // One parent filled with many children through Edit > Paste, as a copied bookmark folder or long
+    // list is pasted, until the map shows them; then the paste is taken back by Ctrl+Z.
+    const QVector<int> stars
+        = qEnvironmentVariableIsSet("BENCH_PASTE_STAR") ? QVector<int> { 2000, 20000 } : QVector<int>();
+    for (const int children : stars) {
+        auto *copied = new QMimeData;
+        if (!Bench::copyStarOfChildren(children, copied)) {
+            delete copied;
+            std::fprintf(stderr, "drive: nothing copied\n");
+            return 1;
+        }
+        QApplication::clipboard()->setMimeData(copied);
+        settle(50);
+        const int before = doc->ideaCount();
+        const QByteArray name = prefix + "paste_star_" + QByteArray::number(children);
+        view->setFocus();
+        Bench::Stopwatch watch;
+        if (!Journeys::chooseMenu(window, { QStringLiteral("Edit"), QStringLiteral("Paste") })) {
+            std::fprintf(stderr, "drive: %s\n", qPrintable(Journeys::failure()));
+            return 1;
+        }
+        paintNow();
+        Bench::report(name.constData(), watch.wallMs(), "ms");
+        if (doc->ideaCount() != before + children + 1) {
+            std::fprintf(stderr, "drive: pasted %d ideas of %d\n", doc->ideaCount() - before, children + 1);
+            return 1;
+        }
+        settle(50);
+        Bench::report((name + "_undo").constData(), pressAndPaint(view, Qt::Key_Z).total, "ms");
+        settle(50);
+        if (doc->ideaCount() != before) {
+            std::fprintf(stderr, "drive: the undo left %d ideas of %d\n", doc->ideaCount(), before);
+            return 1;
+        }
+    }
+    // Back to the saved state, so that closing asks nothing.
+    if (doc->isDirty()) {
+        QTest::keyClick(view, Qt::Key_S, Qt::ControlModifier);
+        QElapsedTimer limit;
+        limit.start();
+        while (doc->isDirty() && limit.elapsed() < windowTimeoutMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    settle();
+
+    // File > Close of the clean document, until the window is gone with its map.
     {
         Bench::Stopwatch watch;
         if (!Journeys::chooseMenu(window, { QStringLiteral("File"), QStringLiteral("Close") })

@@ -1127,7 +1127,10 @@ void Node::setState(int state)
 
 void Node::setStateRecursive(int state)
 {
-    setState(state);
+    // A node in the state already records nothing: its step would change nothing either way, and a
+    // large tree made live around a few new nodes would fill the step with one record per node.
+    if (m_state != state)
+        setState(state);
     forEachChild([&](Node *child) { child->setStateRecursive(state); });
 }
 

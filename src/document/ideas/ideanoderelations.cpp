@@ -192,8 +192,10 @@ void IdeaNode::unlink_p(int layer, DrawableNode *node)
 void IdeaNode::onLinked(const QUuid &otherId, int layer)
 {
     DrawableNode::onLinked(otherId, layer);
-    // Waits for the end of a macro, so building a tree in one step checks it once.
-    if (isCentralIdea(layer))
+    // Waits for the end of a macro, so building a tree in one step checks it once. A tree read into
+    // a fragment outside any document (a paste) is checked once where it is inserted: checking it on
+    // each link read would walk the growing tree once per link.
+    if (isCentralIdea(layer) && (state() != Loading || documentObj()))
         requestTreeUpkeep(layer, RepairTree);
 }
 

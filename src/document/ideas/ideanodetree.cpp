@@ -226,8 +226,9 @@ int IdeaNode::subtreeIdeaCount(int layer) const
 
 namespace {
 
-// A breadth-first walk over the tree links of a layer that takes one idea at a time, so that two walks
-// can run side by side and stop as soon as either of them runs out.
+// A breadth-first walk over the tree links of a layer that follows one link at a time, so that two
+// walks can run side by side and stop as soon as either of them runs out: a walk from an idea of
+// thousands of children beside one from a new idea stops after a link or two, not after all of them.
 class TreeWalk
 {
 public:
@@ -238,23 +239,26 @@ public:
         order.append(const_cast<IdeaNode *>(start));
     }
 
-    // Takes the links of the next idea; false when every idea found has been taken.
+    // Follows the next tree link; false when every idea found has had all its links followed.
     bool step()
     {
-        if (m_next >= order.size())
-            return false;
-        const IdeaNode *idea = order.at(m_next++);
-        const QVector<LinkNode *> links = treeLinks(idea, m_layer);
-        for (LinkNode *link : links) {
-            if (link == m_exceptLink)
-                continue;
-            for (const DrawableNodePtr &end : link->neighbourEntries(m_layer)) {
-                IdeaNode *next = IdeaNode::toIdeaNode(end.data());
-                if (next && !reached(next))
-                    add(next);
+        while (m_next < order.size()) {
+            const QVector<DrawableNodePtr> &entries = order.at(m_next)->neighbourEntries(m_layer);
+            while (m_entry < entries.size()) {
+                LinkNode *link = LinkNode::toLinkNode(entries.at(m_entry++).data());
+                if (!isTreeLink(link) || link == m_exceptLink)
+                    continue;
+                for (const DrawableNodePtr &end : link->neighbourEntries(m_layer)) {
+                    IdeaNode *next = IdeaNode::toIdeaNode(end.data());
+                    if (next && !reached(next))
+                        add(next);
+                }
+                return true;
             }
+            ++m_next;
+            m_entry = 0;
         }
-        return true;
+        return false;
     }
 
     bool reached(const IdeaNode *idea) const
@@ -287,7 +291,9 @@ private:
     int m_layer;
     const LinkNode *m_exceptLink;
     QSet<const IdeaNode *> m_seen;
+    // The idea whose links are followed, and the place in its list of the next one.
     int m_next = 0;
+    int m_entry = 0;
 };
 
 int sign(int value)
@@ -303,9 +309,17 @@ bool IdeaNode::isLinkedTo(int layer, const IdeaNode *other, const LinkNode *exce
         return false;
     // An idea reaches itself back over any tree link to another idea.
     if (other == this) {
-        TreeWalk walk(this, layer, exceptLink);
-        walk.step();
-        return walk.found() > 1;
+        for (const DrawableNodePtr &entry : neighbourEntries(layer)) {
+            const LinkNode *link = LinkNode::toLinkNode(entry.data());
+            if (!isTreeLink(link) || link == exceptLink)
+                continue;
+            for (const DrawableNodePtr &end : link->neighbourEntries(layer)) {
+                const IdeaNode *next = IdeaNode::toIdeaNode(end.data());
+                if (next && next != this)
+                    return true;
+            }
+        }
+        return false;
     }
     // An idea without tree links (a new one about to be linked) reaches nothing: no walk over the other.
     if (!hasTreeLink(this, layer, exceptLink) || !hasTreeLink(other, layer, exceptLink))

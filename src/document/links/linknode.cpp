@@ -450,12 +450,16 @@ bool mayLink(Node *parent, int layer, const QUuid &firstId, const QUuid &secondI
     IdeaNode *second = ideaChild(parent, secondId);
     if (!first || !second)
         return false;
-    const QVector<DrawableNode *> links = first->neighbours(layer);
-    for (DrawableNode *node : links) {
-        if (LinkNode *link = LinkNode::toLinkNode(node)) {
-            if (link->isNeighbour(layer, second))
-                return false;
-        }
+    // A link between the two is among the links of either: the end with fewer is searched, so that
+    // linking thousands of children to one parent does not pass all of its links for each.
+    const bool firstHasFewer
+        = first->neighbourEntries(layer).size() <= second->neighbourEntries(layer).size();
+    const IdeaNode *searched = firstHasFewer ? first : second;
+    const IdeaNode *other = firstHasFewer ? second : first;
+    for (const DrawableNodePtr &entry : searched->neighbourEntries(layer)) {
+        const LinkNode *link = LinkNode::toLinkNode(entry.data());
+        if (link && link->isNeighbour(layer, other))
+            return false;
     }
     return true;
 }

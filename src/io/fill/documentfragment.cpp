@@ -11,7 +11,8 @@
 #include "foundation/kernel/progresshandler.h"
 
 #include <QCoreApplication>
-#include <QMap>
+#include <QHash>
+#include <QPointer>
 #include <QUuid>
 
 namespace Velto::Document {
@@ -90,8 +91,14 @@ QList<QUuid> insertDocumentFragment(
         return added;
     }
     const UIUtil::Vec2D centre = IdeaNode::centroidOfIdeas(fragmentIdeas, 0);
+    // The fragment's trees, read without a document, are put in order once before they are copied:
+    // the copies' links follow the fragment's.
+    for (IdeaNode *idea : qAsConst(fragmentIdeas)) {
+        for (int l = 0; l < idea->noOfLayers(); ++l)
+            idea->repairTree(l);
+    }
 
-    QMap<QUuid, QUuid> identities;
+    QHash<QUuid, QUuid> identities;
     if (progress)
         progress->setStepTitle(fragmentTr("Importing Shapes..."));
     Node *resources = document->resourcesNode();
@@ -172,9 +179,22 @@ QList<QUuid> insertDocumentFragment(
 
     if (progress)
         progress->hideProgress();
-    document->checkConsistency(true);
+    // In a live document only what was added is checked and made live: the rest is consistent and
+    // live already, and a pass over it would make a paste cost the whole document, not what it brings.
+    QVector<QPointer<Node>> addedNodes;
+    addedNodes.reserve(added.size());
+    for (const QUuid &id : qAsConst(added)) {
+        if (Node *node = target->childById(id))
+            addedNodes.append(node);
+    }
+    document->checkConsistencyAfterStep(addedNodes, target->state() != Node::Live);
     emit document->documentChanged(512);
-    target->setStateRecursive(Node::Live);
+    if (target->state() != Node::Live)
+        target->setState(Node::Live);
+    for (const QPointer<Node> &node : qAsConst(addedNodes)) {
+        if (node)
+            node->setStateRecursive(Node::Live);
+    }
     return added;
 }
 

@@ -85,6 +85,7 @@ private slots:
     void connectionsAreUndoable();
     void dispatchReachesTheOwnHandler();
     void blockingATreeIsOneStepPerDirection();
+    void makingATreeLiveRecordsOnlyTheNodesThatChange();
     void textsFollowTheLanguage();
 };
 
@@ -394,6 +395,34 @@ void TestNodeOperations::blockingATreeIsOneStepPerDirection()
     doc.undoStack()->redo();
     for (Node *node : { root, a, leaf, b })
         QVERIFY(!node->signalsAreBlocked());
+}
+
+// A live tree with one new node below it: the step records that node alone, and its undo takes back
+// only that node's state.
+void TestNodeOperations::makingATreeLiveRecordsOnlyTheNodesThatChange()
+{
+    TestDocument doc;
+    Node *root = liveChild(doc.rootNode());
+    Node *a = liveChild(root);
+    Node *leaf = liveChild(a);
+    const QUuid id = QUuid::createUuid();
+    a->createChild_p(Node::NodeType, id);
+    Node *added = a->childById(id);
+    QVERIFY(added && added->state() != Node::Live);
+    doc.clearStack();
+    {
+        const auto handle = root->operationHandle(QStringLiteral("paste"));
+        root->setStateRecursive(Node::Live);
+    }
+    QCOMPARE(doc.undoStack()->count(), 1);
+    QCOMPARE(doc.undoStack()->command(0)->childCount(), 1);
+    QCOMPARE(added->state(), int(Node::Live));
+    doc.undoStack()->undo();
+    QVERIFY(added->state() != Node::Live);
+    for (Node *node : { root, a, leaf })
+        QCOMPARE(node->state(), int(Node::Live));
+    doc.undoStack()->redo();
+    QCOMPARE(added->state(), int(Node::Live));
 }
 
 void TestNodeOperations::textsFollowTheLanguage()

@@ -209,6 +209,45 @@ private slots:
         QCOMPARE(sizes->level(0), 4);
     }
 
+    // Folders nested thousands deep, as a hostile or broken file holds them (such an import once ran
+    // for minutes): every folder arrives, the tree stays within the depth bound, and the folders past
+    // the bound hang in file order below the last folder within it.
+    void deepFoldersImportWithinTheDepthBound()
+    {
+        const int depth = 5000;
+        QByteArray bytes = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<H1>Bookmarks</H1>\n<DL><p>\n";
+        for (int i = 0; i < depth; ++i)
+            bytes += "<DT><H3>Folder " + QByteArray::number(i) + "</H3>\n<DL><p>\n";
+        bytes += "<DT><A HREF=\"https://deep.example/\">Leaf</A>\n";
+        for (int i = 0; i < depth; ++i)
+            bytes += "</DL><p>\n";
+        bytes += "</DL><p>\n";
+        const QString file = writeFile(path("deep.html"), bytes);
+        DocumentObj doc;
+        BookmarkImporter importer;
+        importer.import(file, &doc, false);
+
+        const QList<IdeaNode *> ideas = ideasOf(doc);
+        QCOMPARE(ideas.size(), depth + 2);
+        const QVector<IdeaNode *> centrals = IdeaNode::centralIdeasOnLayer(doc.documentNode(), 0);
+        QCOMPARE(centrals.size(), 1);
+        QCOMPARE(centrals.first()->subtreeIdeaCount(0), depth + 2);
+        for (IdeaNode *idea : ideas)
+            QVERIFY(idea->level(0) <= maxImportedLevel);
+        IdeaNode *last = ideaTitled(doc, QStringLiteral("Folder %1").arg(maxImportedLevel - 3));
+        QVERIFY(last);
+        QCOMPARE(last->level(0), maxImportedLevel - 1);
+        int place = 0;
+        for (IdeaNodeNeighbourIterator it = last->neighbourIterator(0); !it.atEnd(); it.next()) {
+            const QString expected = place + maxImportedLevel - 2 < depth
+                ? QStringLiteral("Folder %1").arg(place + maxImportedLevel - 2)
+                : QStringLiteral("Leaf");
+            QCOMPARE(it.current()->title(), expected);
+            QCOMPARE(it.current()->priority(0), ++place);
+        }
+        QCOMPARE(place, depth - maxImportedLevel + 3);
+    }
+
     void factoryOffersTheImporter()
     {
         const std::unique_ptr<DocImporter> importer(createImporter(2));

@@ -1,16 +1,23 @@
 #include "document/core/canvasnode.h"
 #include "document/core/shapenode.h"
 #include "document/styles/ideamapstyle.h"
+#include "document/undo/documentundostack.h"
+#include "document/undo/operationhandle.h"
 #include "foundation/kernel/logclient.h"
 #include "io/fill/documentfill.h"
 #include "io/fill/documentfragment.h"
 #include "io/fill/importedidea.h"
+#include "io/native/nodeclipboard.h"
 #include "shapes/shapesfactory.h"
 
 #include "inputhelpers.h"
 
+#include <QMimeData>
 #include <QSignalSpy>
+#include <QUndoCommand>
 #include <QtTest/QTest>
+
+#include <memory>
 
 using namespace Velto::Document;
 using namespace InputHelpers;
@@ -33,6 +40,45 @@ void makeFragment(DocumentObj &source, int layout = 0)
     ideaTitled(source, "B")->setPosition(0, Velto::UIUtil::Vec2D(200, 100), false, false);
     ideaTitled(source, "A")
         ->setShape(Velto::ShapeLib::ShapesFactory::findShape(QStringLiteral("square")), true);
+}
+
+// A live map of one idea with `children` children, each titled after its place.
+void fillStar(DocumentObj &doc, int children)
+{
+    QList<ImportedIdea> records;
+    for (int i = 0; i <= children; ++i) {
+        ImportedIdea record;
+        record.title = i == 0 ? QStringLiteral("folder") : QStringLiteral("child %1").arg(i);
+        record.level = i == 0 ? 1 : 2;
+        records.append(record);
+    }
+    fillDocumentSteps(&doc, 0, records, 0, nullptr);
+}
+
+// What the map's Copy puts on the clipboard for the whole document: its ideas and links, and the
+// shapes they use.
+QMimeData *copyOfWholeMap(DocumentObj &doc)
+{
+    QVector<Node *> nodes;
+    for (Node *child : doc.documentNode()->childNodes()) {
+        if (IdeaNode::toIdeaNode(child) || LinkNode::toLinkNode(child))
+            nodes.append(child);
+    }
+    for (Node *shape : doc.resourcesNode()->childrenOfType(Node::ShapeNodeType))
+        nodes.append(shape);
+    auto *data = new QMimeData;
+    NodeClipboard::writeNodes(data, nodes);
+    return data;
+}
+
+// The map's paste: the clipboard read into a detached fragment, inserted as one step.
+QList<QUuid> pasteAsTheMapDoes(DocumentObj &target, const QMimeData *data)
+{
+    Node fragment;
+    if (!NodeClipboard::readNodes(data, &fragment))
+        return {};
+    const auto step = target.documentNode()->operationHandle(QStringLiteral("paste idea nodes"));
+    return insertDocumentFragment(&target, &fragment, 0, 10, 10, nullptr);
 }
 
 QList<IdeaNode *> ideasIn(DocumentObj &doc, const QList<QUuid> &ids)
@@ -164,6 +210,73 @@ private slots:
             QVERIFY(!idea->shapeNodeId().isNull());
             QVERIFY(ShapeNode::toShapeNode(target.resourcesNode()->childById(idea->shapeNodeId())));
         }
+    }
+
+    // A copy of one idea with thousands of children pasted back through the clipboard, as the map
+    // does it (reading such a copy once checked the growing tree at every link read, and inserting
+    // it searched the parent's links for every new child: 20 000 took most of a minute; the bench
+    // of pastes shows the cost): every idea arrives in its place with the copied shape, as one step
+    // that one undo takes back.
+    void largeCopyPastesWholeInOneStep()
+    {
+        const int children = 2000;
+        DocumentObj source;
+        fillStar(source, children);
+        IdeaNode *folder = ideaTitled(source, "folder");
+        folder->setShape(Velto::ShapeLib::ShapesFactory::findShape(QStringLiteral("square")), true);
+        for (IdeaNode *idea : ideasOf(source))
+            idea->setShapeNodeId(folder->shapeNodeId());
+        const std::unique_ptr<QMimeData> data(copyOfWholeMap(source));
+
+        DocumentObj target;
+        fillStar(target, 2);
+        const QString before = forestText(target);
+        const int steps = target.undoStack()->count();
+        const QList<QUuid> added = pasteAsTheMapDoes(target, data.get());
+        QCOMPARE(target.undoStack()->count(), steps + 1);
+        QCOMPARE(ideasOf(target).size(), 3 + children + 1);
+
+        const QList<IdeaNode *> pasted = ideasIn(target, added);
+        QCOMPARE(pasted.size(), children + 1);
+        IdeaNode *copy = pasted.first();
+        QCOMPARE(copy->title(), QStringLiteral("folder"));
+        QVERIFY(copy->isCentralIdea(0));
+        const QUuid shapeId = copy->shapeNodeId();
+        QVERIFY(ShapeNode::toShapeNode(target.resourcesNode()->childById(shapeId)));
+        QVERIFY(shapeId != folder->shapeNodeId());
+        int place = 0;
+        for (IdeaNodeNeighbourIterator it = copy->neighbourIterator(0); !it.atEnd(); it.next()) {
+            IdeaNode *child = it.current();
+            QCOMPARE(child->title(), QStringLiteral("child %1").arg(++place));
+            QCOMPARE(child->priority(0), place);
+            QCOMPARE(child->level(0), 2);
+            QCOMPARE(child->shapeNodeId(), shapeId);
+            QCOMPARE(child->state(), int(Node::Live));
+        }
+        QCOMPARE(place, children);
+
+        target.undoStack()->undo();
+        QCOMPARE(ideasOf(target).size(), 3);
+        QCOMPARE(forestText(target), before);
+    }
+
+    // The step of a paste holds what the paste brings, whatever the size of the map it goes into.
+    void pasteStepDoesNotGrowWithTheMap()
+    {
+        DocumentObj source;
+        makeFragment(source);
+        const std::unique_ptr<QMimeData> data(copyOfWholeMap(source));
+        QVector<int> records;
+        for (const int existing : { 2, 300 }) {
+            DocumentObj target;
+            fillStar(target, existing);
+            const QString before = forestText(target);
+            QVERIFY(!pasteAsTheMapDoes(target, data.get()).isEmpty());
+            QCOMPARE(forestText(target), before + QStringLiteral("; A{B}"));
+            const DocumentUndoStack *stack = target.undoStack();
+            records.append(stack->command(stack->count() - 1)->childCount());
+        }
+        QCOMPARE(records.first(), records.last());
     }
 
     void layoutsTheVariantLacksFallBack()
