@@ -312,12 +312,15 @@ void LayeredIdeaNodesModel::handleChildDeleted(const QUuid &id)
 
 int LayeredIdeaNodesModel::rowOfSignalling(const QUuid &id) const
 {
-    // The idea that sent the signal is found by address through an index of the rows, which rows
-    // added at the end extend and a removed row cuts back to it.
-    if (const auto *idea = qobject_cast<const IdeaNode *>(sender())) {
-        const int row = rowOfListed(idea);
-        if (row >= 0)
-            return row;
+    // The idea is found by its id in the document and then by address through an index of the rows,
+    // which rows added at the end extend and a removed row cuts back to it. Asking Qt for the sender
+    // would walk every idea connected to the model, for each signal.
+    if (LayeredNode *node = liveNode()) {
+        if (const IdeaNode *idea = IdeaNode::toIdeaNode(node->childById(id))) {
+            const int row = rowOfListed(idea);
+            if (row >= 0)
+                return row;
+        }
     }
     return rowOfIdea(id);
 }
