@@ -71,6 +71,7 @@ private slots:
     void bodyWidgetFollowsTheKindAndFeatures();
     void aTitleEditReordersLoneIdeas();
     void findWalksTitlesAndBodiesInOrder();
+    void findMakesOnlyTheEditorsThatMatch();
     void partsServeTheEditCommands();
     void viewServesTheWindowsManagers();
     void bodiesAreMadeNearTheVisiblePart();
@@ -635,6 +636,30 @@ void TestEditTextView::findWalksTitlesAndBodiesInOrder()
     QVERIFY(harbour->isSelected());
     QCOMPARE(opened.view->editorFor(harbour->id())->bodyTextEdit()->textCursor().selectionStart(),
         QString("the pier of the ").size());
+}
+
+void TestEditTextView::findMakesOnlyTheEditorsThatMatch()
+{
+    QStringList titles;
+    for (int i = 0; i < 120; ++i)
+        titles << QStringLiteral("Idea %1").arg(i, 3, 10, QLatin1Char('0'));
+    const Opened opened = open(titles);
+    QVERIFY(opened.view);
+    IdeaNode *last = ideaTitled(opened.document, titles.last());
+    last->setText_p(QStringLiteral("<p>a hidden <b>Nee</b>dle here</p>"));
+    IdeaNode *middle = ideaTitled(opened.document, titles.at(60));
+    QApplication::processEvents();
+    QVERIFY(opened.view->editorFor(last->id())->hasPendingContent());
+    QVERIFY(opened.view->editorFor(middle->id())->hasPendingContent());
+
+    using namespace Velto::FindMan;
+    QCOMPARE(opened.view->find("nothing has this", FindForward | FindFromStart), 0);
+    QCOMPARE(opened.view->find("needle", FindForward | FindAll), 1);
+    opened.view->clearFind();
+    // A match across formats in a body not made yet is found; the editors between stay unmade.
+    QCOMPARE(opened.view->find("needle", FindForward | FindFromStart), 1);
+    QVERIFY(last->isSelected());
+    QVERIFY(opened.view->editorFor(middle->id())->hasPendingContent());
 }
 
 void TestEditTextView::partsServeTheEditCommands()

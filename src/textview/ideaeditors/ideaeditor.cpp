@@ -249,8 +249,30 @@ bool IdeaEditor::findIn(QTextEdit *edit, const QString &text, int flags)
     return true;
 }
 
+bool IdeaEditor::mayHoldMatch(const QString &text, int flags) const
+{
+    const bool titleMade = !m_titleEditor || m_titleEditor->builtEdit();
+    const bool bodyMade = !m_bodyEditor || !m_bodyEditor->hasTextBody() || m_bodyEditor->builtTextEdit();
+    const Document::IdeaNode *node = idea();
+    if (titleMade && bodyMade)
+        return true;
+    // Only the title and a text idea's own text are known without their edits.
+    if (!node
+        || (m_bodyEditor && m_bodyEditor->hasTextBody() && node->subtype() != Document::IdeaNode::TextIdea))
+        return true;
+    const Qt::CaseSensitivity sensitivity
+        = flags & FindMan::FindCaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    if (node->title().contains(text, sensitivity))
+        return true;
+    return m_bodyEditor && m_bodyEditor->hasTextBody() && node->plainText().contains(text, sensitivity);
+}
+
 int IdeaEditor::find(const QString &text, int flags)
 {
+    // An editor whose edits are not made yet is searched in its idea first: most ideas hold no match,
+    // and making their edits for a search would make the whole view.
+    if (text.isEmpty() || !mayHoldMatch(text, flags))
+        return 0;
     QTextEdit *title = titleTextEdit();
     QTextEdit *body = bodyTextEdit();
     if (text.isEmpty() || (!title && !body))

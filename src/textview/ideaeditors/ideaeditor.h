@@ -40,6 +40,9 @@ public:
     // Whether a part still waits for its text widgets, and making them: the parts stand in until
     // they come near the visible part of the view or are first asked for.
     bool hasPendingContent() const;
+    // False when the idea holds no match of `text` in its title or text; true when it may, or when the
+    // editor's edits are made (they are searched then).
+    bool mayHoldMatch(const QString &text, int flags) const;
     void ensureContent();
 
     // Find over the title and then the body (FindMan::FindHow bits). Highlight-all answers the number
