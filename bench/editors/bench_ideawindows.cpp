@@ -116,19 +116,81 @@ int main(int argc, char **argv)
     editor->setFocus();
     editor->moveCursor(QTextCursor::Start);
     editor->moveCursor(QTextCursor::Down);
+    const auto typeKeys = [](QWidget *target, int keys) {
+        for (int i = 0; i < keys; ++i) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+            QCoreApplication::sendEvent(target, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+            QCoreApplication::sendEvent(target, &release);
+            paintNow();
+        }
+    };
     {
         constexpr int keys = 100;
         Bench::Stopwatch watch;
-        for (int i = 0; i < keys; ++i) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-            QCoreApplication::sendEvent(editor, &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-            QCoreApplication::sendEvent(editor, &release);
-            paintNow();
-        }
+        typeKeys(editor, keys);
         Bench::report("typed character in the 50-page note", watch.wallMs() / keys, "ms");
         Bench::report("typed character in the 50-page note cpu", watch.cpuMs() / keys, "ms");
     }
+    // What the typing leaves for a moment later or for the end of the step: the map, the text view
+    // and the word count follow once, and the step makes its patches.
+    {
+        Bench::Stopwatch watch;
+        note->followTextChange();
+        Bench::report("idea follows a typing run", watch);
+    }
+    {
+        Bench::Stopwatch watch;
+        note->closeTypingRun();
+        Bench::report("typing step closes", watch);
+    }
+    {
+        Bench::Stopwatch watch;
+        document->undoStack()->undo();
+        paintNow();
+        Bench::report("undo of the typing step", watch);
+        document->undoStack()->redo();
+        paintNow();
+    }
+    // A second editor on the same note, as the text view beside the map shows it.
+    {
+        Velto::DocUI::IdeaTextEditWidget second(document.get(), note, nullptr, &window, document.get(), true);
+        second.resize(600, 400);
+        second.show();
+        paintNow();
+        editor->setFocus();
+        constexpr int keys = 100;
+        Bench::Stopwatch watch;
+        typeKeys(editor, keys);
+        Bench::report("typed character with a second editor open", watch.wallMs() / keys, "ms");
+        std::printf("second editor in step: %s\n",
+            second.document()->toPlainText() == editor->toPlainText() ? "yes" : "no");
+        note->followTextChange();
+        note->closeTypingRun();
+    }
+
+    // The cost of a key does not grow with the note: the same keys in a 200-page one.
+    {
+        IdeaNode *delta = addIdea(document.get(), IdeaNode::TextIdea, QStringLiteral("Delta"));
+        QString body;
+        for (int part = 0; part < 4; ++part)
+            body += longNote(document.get());
+        delta->setText_p(body);
+        auto *bigWindow = new Velto::DocUI::IdeaTextEditSubWindowWidget(
+            &window, delta, nullptr, document.get(), QStringLiteral("Delta"));
+        bigWindow->showWindow();
+        paintNow();
+        QTextEdit *bigEditor = bigWindow->editor()->editor();
+        bigEditor->setFocus();
+        bigEditor->moveCursor(QTextCursor::End);
+        bigEditor->moveCursor(QTextCursor::Up);
+        constexpr int keys = 100;
+        Bench::Stopwatch watch;
+        typeKeys(bigEditor, keys);
+        Bench::report("typed character in a 200-page note", watch.wallMs() / keys, "ms");
+        delete bigWindow;
+    }
+    editor->setFocus();
 
     // 200 ideas of another document on the clipboard: they are copied beside the note and referred to.
     const std::unique_ptr<DocumentObj> source = newDocument();

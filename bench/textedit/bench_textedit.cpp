@@ -6,6 +6,8 @@
 
 #include "../documentapp.h"
 #include "../stopwatch.h"
+#include "language/spelling/spellchecker.h"
+#include "language/spelling/spellinginstaller.h"
 #include "richtext/resourcecontainer.h"
 #include "textedit/findertoolbar.h"
 #include "textedit/texteditmainwidget.h"
@@ -92,7 +94,7 @@ void paintNow()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
 }
 
-void benchWindow()
+void benchWindow(bool spelling)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("long.html"));
@@ -111,12 +113,32 @@ void benchWindow()
     window.resize(1000, 800);
     window.show();
     paintNow();
+    // Opened a moment before the file is chosen: what the window schedules on opening has run.
+    QCoreApplication::processEvents();
     const QByteArray size = ' ' + QByteArray::number(html.size() / (1024.0 * 1024.0), 'f', 1) + " MB";
     Bench::Stopwatch loadWatch;
     window.load(path);
+    // What the load left for the next turn of the event loop, then the first screen.
+    QCoreApplication::processEvents();
     paintNow();
+    if (spelling) {
+        std::printf("spelling as you type: %s\n",
+            window.editor()->spellJob() && Velto::SpellCheckerLib::SpellChecker::instance()->hasDictionary()
+                ? "on"
+                : "off");
+        Bench::report("window loads html with spelling as you type" + size, loadWatch);
+        return;
+    }
     Bench::report("window loads html" + size, loadWatch);
     std::printf("paragraphs loaded: %d\n", document.blockCount());
+    // Qt's own share of the load: its HTML reader filling a document no window shows.
+    {
+        const QString text = QString::fromUtf8(html);
+        Bench::Stopwatch readerWatch;
+        QTextDocument alone;
+        alone.setHtml(text);
+        Bench::report("qt html reader alone" + size, readerWatch);
+    }
 
     // The window lays a long text out a part at a time while it is idle; a search made once the text
     // has been open a moment finds it laid out. Timed apart, so the mark below is the search alone.
@@ -137,7 +159,17 @@ int main(int argc, char **argv)
 {
     // The editor window reads the feature set and the settings store: a home folder of its own.
     const Bench::DocumentApp app(argc, argv);
-    benchWindow();
+    benchWindow(false);
+    // With spelling as you type, in English when the system has the dictionary.
+    const QString dictionary = QStringLiteral("/usr/share/hunspell/en_US");
+    if (QFile::exists(dictionary + QLatin1String(".dic"))) {
+        Velto::SpellCheckerLib::installSpelling();
+        Velto::SpellCheckerLib::SpellChecker::instance()->setDictionary(dictionary);
+        benchWindow(true);
+        Velto::SpellCheckerLib::uninstallSpelling();
+    } else {
+        std::printf("no English dictionary: spelling as you type not timed\n");
+    }
     Velto::UIUtil::ResourceContainer resources;
     TextEditRC edit(nullptr, &resources);
     edit.resize(800, 600);
@@ -156,6 +188,9 @@ int main(int argc, char **argv)
                 QApplication::sendEvent(&edit, &release);
             }),
         "ms");
+    // The count follows the typing a moment later, once for a burst of keys.
+    Bench::report("word count following the typing, 100000 words",
+        bestOf([] {}, [&edit] { edit.updateWordCount(); }), "ms");
     std::printf("words counted: %d\n", edit.wordCount());
 
     // Counting would time the recount of every insert, not the inserts.

@@ -1,14 +1,17 @@
 #pragma once
 
 #include <QPair>
+#include <QPointer>
 #include <QString>
 #include <QTextDocument>
+#include <QVector>
 
 namespace Velto::UIUtil {
 
-// A text document that reports every change of its contents as the new HTML and as a pair of text
-// patches (redo, undo), applies such patches on request, and follows the HTML of the documents it
-// shares text with. An idea keeps one as its notes; each editor of the notes gets one that shares it.
+// A text document that keeps the documents it shares text with in step edit by edit: the paragraphs
+// an edit touched are copied over, so an edit costs in proportion to what it changed, not to the
+// whole text. It also makes and applies HTML patch pairs (redo, undo) for the undo steps of the text.
+// An idea keeps one as its notes; each editor of the notes gets one that shares it.
 class SharedTextDocument : public QTextDocument
 {
     Q_OBJECT
@@ -21,27 +24,30 @@ public:
 
     // Makes both documents show the same text (this one takes other's with takeOtherHtml, otherwise
     // other takes this one's) and keeps them in step from now on. Joining twice adds nothing.
-    void shareHtmlWith(SharedTextDocument *other, bool takeOtherHtml);
-
-    // The HTML as last reported.
-    QString lastHtml() const { return m_lastHtml; }
+    // knownHtml, when given, is the giving document's HTML, which then need not be written again.
+    void shareHtmlWith(SharedTextDocument *other, bool takeOtherHtml, const QString &knownHtml = QString());
 
 signals:
     void prepareHtmlChanged();
-    void htmlChanged(const QString &html);
-    void htmlPatched(const QString &redoPatch, const QString &undoPatch);
+    // A change made in a document sharing this one is about to be copied here.
+    void sharedChangeComing();
 
 public slots:
-    // Applies a redo or undo patch to the last reported HTML. A patch that cannot be read, or of which
+    // Applies a redo or undo patch to the document's HTML. A patch that cannot be read, or of which
     // not every part applies, leaves the document unchanged and logs a warning.
     void patchHtml(const QString &patchText);
-    void onOtherHtmlChanged(const QString &html);
 
 private slots:
-    void onContentsChanged();
+    void onContentsChange(int position, int charsRemoved, int charsAdded);
 
 private:
-    QString m_lastHtml;
+    void follow(SharedTextDocument *source, int position, int charsRemoved, int charsAdded);
+    bool copyParagraphs(const SharedTextDocument &source, int position, int charsRemoved, int charsAdded);
+    void copyWhole(const SharedTextDocument &source, const QString &knownHtml = QString());
+
+    QVector<QPointer<SharedTextDocument>> m_peers;
+    // The peer whose change is being copied here: it is not told of the copy.
+    SharedTextDocument *m_following = nullptr;
 };
 
 } // namespace Velto::UIUtil

@@ -100,8 +100,11 @@ TextEditMainWidget::TextEditMainWidget(UIUtil::ResourceContainer *resources, QTe
     setButtonSize(buttonSize);
 
     m_editor = editor ? editor : new TextEditRC(this, resources);
-    if (document)
+    if (document) {
         m_editor->setDocument(document);
+        // Spelling as you type marks the document shown, not the one the editor was made with.
+        m_editor->renewSpellHighlighter();
+    }
     setCentralWidget(m_editor);
     setFocusProxy(m_editor);
 

@@ -71,13 +71,20 @@ QString cleanNoteText(const QString &text)
 
 TextEditRC::TextEditRC(QWidget *parent, UIUtil::ResourceContainer *resources)
     : TextEdit(parent)
+    , m_wordCountTimer(new QTimer(this))
     , m_resources(resources)
     , m_clickTimer(new QTimer(this))
 {
+    m_wordCountTimer->setSingleShot(true);
+    m_wordCountTimer->setInterval(wordCountDelayMs);
+    connect(m_wordCountTimer, &QTimer::timeout, this, &TextEditRC::updateWordCount);
     m_clickTimer->setObjectName(QStringLiteral("clickTimer"));
     m_clickTimer->setSingleShot(true);
     connect(m_clickTimer, &QTimer::timeout, this, &TextEditRC::runPendingClick);
-    connect(this, &QTextEdit::textChanged, this, &TextEditRC::updateWordCount);
+    connect(this, &QTextEdit::textChanged, this, [this] {
+        if (m_wordCountEnabled && !m_wordCountTimer->isActive())
+            m_wordCountTimer->start();
+    });
     connect(this, &QTextEdit::textChanged, this, &TextEditRC::updateToolTips);
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
@@ -115,6 +122,7 @@ int TextEditRC::countWords(const QString &text)
 
 void TextEditRC::updateWordCount()
 {
+    m_wordCountTimer->stop();
     if (!m_wordCountEnabled)
         return;
     const int count = countWords(document()->toPlainText());

@@ -43,6 +43,9 @@ public:
     // The store that images resolve from, for a view whose document is replaced.
     void setResources(UIUtil::ResourceContainer *resources) { m_resources = resources; }
 
+    // The count follows typing a moment later (at most wordCountDelayMs after the first change), so a
+    // key in a long text does not recount all of it.
+    static constexpr int wordCountDelayMs = 250;
     void setWordCountEnabled(bool on);
     bool wordCountEnabled() const { return m_wordCountEnabled; }
     int wordCount() const { return m_wordCount; }
@@ -109,6 +112,7 @@ public:
     QTimer *clickTimer() const { return m_clickTimer; }
 
 public slots:
+    // Counts now.
     void updateWordCount();
     void setEnableParagraphStructureHighlighter(bool on);
     bool paragraphStructureHighlighterEnabled() const;
@@ -182,6 +186,7 @@ private:
 
     int m_wordCount = 0;
     bool m_wordCountEnabled = false;
+    QTimer *m_wordCountTimer;
     QPointer<UIUtil::ParagraphStructureHighlighter> m_highlighter;
     UIUtil::ResourceContainer *m_resources;
     bool m_doubleClickPending = false;

@@ -10,11 +10,15 @@
 #include "mapview/canvas/canvasideatitleedit.h"
 #include "mapview/canvas/canvasideatitletextedit.h"
 #include "mapview/canvasitemscene.h"
+#include "richtext/resourcecontainer.h"
 #include "shapes/outlineshape.h"
+#include "textedit/texteditmainwidget.h"
+#include "textedit/texteditrc.h"
 
 #include <QAction>
 #include <QGraphicsView>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTextLayout>
@@ -104,6 +108,8 @@ private slots:
     void cleanup();
     void marksMisspeltSegments_data();
     void marksMisspeltSegments();
+    void longTextIsCheckedWhereItIsShown();
+    void editorWindowMarksTheDocumentItShows();
     void wordBeingTypedAtTheEndWaits();
     void checkerChangesRecheckEveryEdit();
     void newDocumentGetsItsOwnHighlighter();
@@ -145,6 +151,49 @@ void TestSpellTextEdit::marksMisspeltSegments()
     QVERIFY(f.checker->hasDictionary());
     f.edit.setPlainText(text);
     QCOMPARE(markedTexts(f.edit.document()), marked);
+}
+
+// A long text loaded at once: the lines in view are marked at once, the others when scrolled to.
+void TestSpellTextEdit::longTextIsCheckedWhereItIsShown()
+{
+    SpellFixture f;
+    QVERIFY(f.checker->hasDictionary());
+    QStringList lines;
+    for (int i = 0; i < SpellTextEditHighlighter::checkInViewFrom + 100; ++i)
+        lines << QStringLiteral("line %1 recieve").arg(i);
+    f.edit.setPlainText(lines.join(QLatin1Char('\n')));
+    QTRY_VERIFY(!markedTexts(f.edit.document()).isEmpty());
+    const int marked = markedTexts(f.edit.document()).size();
+    QVERIFY(marked < 100);
+    QTextBlock first = f.edit.document()->firstBlock();
+    QCOMPARE(first.layout()->formats().size(), 1);
+
+    f.edit.verticalScrollBar()->setValue(f.edit.verticalScrollBar()->maximum());
+    const QTextBlock lastBlock = f.edit.document()->lastBlock();
+    QTRY_COMPARE(lastBlock.layout()->formats().size(), 1);
+    QCOMPARE(lastBlock.text().mid(lastBlock.layout()->formats().first().start, 7), QStringLiteral("recieve"));
+    // A paragraph out of view that changes waits for its turn too; one in view is checked at once.
+    QTextCursor cursor(lastBlock);
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    cursor.insertText(QStringLiteral(" wierd"));
+    QTRY_COMPARE(f.edit.document()->lastBlock().layout()->formats().size(), 2);
+}
+
+// The stand-alone editor window shows a document given to it: spelling as you type marks that one.
+void TestSpellTextEdit::editorWindowMarksTheDocumentItShows()
+{
+    DictionaryFolder folder;
+    SpellChecker::instance()->setDictionary(folder.add(QStringLiteral("en_GB")));
+    installSpelling();
+    Velto::UIUtil::ResourceContainer resources;
+    QTextDocument document;
+    Velto::TextEditUI::TextEditMainWidget window(
+        &resources, &document, 16, true, true, false, false, false, QString(), true, nullptr);
+    window.resize(500, 300);
+    window.show();
+    window.editor()->setPlainText(QStringLiteral("We recieve letters"));
+    QCOMPARE(window.editor()->document(), &document);
+    QTRY_COMPARE(markedTexts(&document), QStringList { "recieve" });
 }
 
 void TestSpellTextEdit::wordBeingTypedAtTheEndWaits()

@@ -3,9 +3,14 @@
 #include "richtext/textdocumentrc.h"
 
 #include <QImage>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextList>
+#include <QTextTable>
 #include <QUrl>
 #include <QtTest>
+
+#include <functional>
 
 using namespace Velto::UIUtil;
 
@@ -25,70 +30,173 @@ class StoreObject : public QObject, public ResourceContainer
 
 } // namespace
 
+using Edit = std::function<void(QTextDocument &)>;
+Q_DECLARE_METATYPE(Edit)
+
 class TestSharedTextDocument : public QObject
 {
     Q_OBJECT
 private slots:
-    void firstEditReportsPairAgainstEmptyDocument();
-    void unchangedHtmlEmitsNothing();
+    void editsReachEverySharingDocument_data();
+    void editsReachEverySharingDocument();
+    void editorUndoKeepsTheOthersInStep();
     void undoThenRedoRestores();
     void patchesBetweenStoredTexts();
-    void emptyOrBlankPatchEmitsNothing();
-    void patchToCurrentHtmlOnlyPrepares();
+    void emptyOrBlankPatchChangesNothing();
     void unreadablePatchLeavesDocument();
     void partlyFittingPatchLeavesDocument();
-    void sharedDocumentsStayInStep();
+    void patchReachesSharingDocuments();
     void shareWithNullAndTwice();
     void shareTakesOtherHtmlSilently();
     void resourcesComeFromStoreOnly();
     void destroyedStoreLoadsNothing();
 };
 
-void TestSharedTextDocument::firstEditReportsPairAgainstEmptyDocument()
+namespace {
+
+QTextCursor at(QTextDocument &doc, int position, int selected = 0)
 {
-    SharedTextDocument doc;
-    const QString empty = doc.toHtml(QByteArray());
-    QCOMPARE(doc.lastHtml(), empty);
-    QSignalSpy changed(&doc, &SharedTextDocument::htmlChanged);
-    QSignalSpy patched(&doc, &SharedTextDocument::htmlPatched);
-    type(doc, "Hello");
-    QCOMPARE(changed.size(), 1);
-    QCOMPARE(patched.size(), 1);
-    const QString html = changed.first().first().toString();
-    QCOMPARE(html, doc.toHtml(QByteArray()));
-    QCOMPARE(doc.lastHtml(), html);
-    const auto [redo, undo] = SharedTextDocument::makeHtmlPatches(empty, html);
-    QCOMPARE(patched.first().at(0).toString(), redo);
-    QCOMPARE(patched.first().at(1).toString(), undo);
-    QVERIFY(redo.startsWith("@@ -"));
-    QCOMPARE(SharedTextDocument::makeHtmlPatches(html, html), qMakePair(QString(), QString()));
+    QTextCursor cursor(&doc);
+    cursor.setPosition(position);
+    cursor.setPosition(position + selected, QTextCursor::KeepAnchor);
+    return cursor;
 }
 
-void TestSharedTextDocument::unchangedHtmlEmitsNothing()
+int positionOf(QTextDocument &doc, const QString &text)
 {
-    SharedTextDocument doc;
-    type(doc, "x");
-    QSignalSpy changed(&doc, &SharedTextDocument::htmlChanged);
-    QSignalSpy patched(&doc, &SharedTextDocument::htmlPatched);
-    // A format change to the same format still raises contentsChanged but leaves the HTML.
-    QTextCursor cursor(&doc);
-    cursor.select(QTextCursor::Document);
-    cursor.mergeCharFormat(QTextCharFormat());
-    emit doc.contentsChanged();
-    QCOMPARE(changed.size(), 0);
-    QCOMPARE(patched.size(), 0);
+    return doc.find(text).selectionStart();
+}
+
+const char *const notes
+    = "<h2>Rivers</h2><p>The <b>river</b> runs to the <a href=\"#x\">sea</a>.</p>"
+      "<ul><li>delta</li><li>estuary</li><li>tide</li></ul>"
+      "<p align=\"center\">Lakes <i>rest</i>.</p><ol><li>one</li><li>two</li></ol>"
+      "<table border=\"1\"><tr><td>cell a</td><td>cell b</td></tr></table><p>After the table.</p>";
+
+} // namespace
+
+void TestSharedTextDocument::editsReachEverySharingDocument_data()
+{
+    QTest::addColumn<Edit>("edit");
+    QTest::newRow("a letter") << Edit([](QTextDocument &d) { at(d, positionOf(d, "runs")).insertText("x"); });
+    QTest::newRow("a letter at the end") << Edit([](QTextDocument &d) { type(d, "!"); });
+    QTest::newRow("bold letter") << Edit([](QTextDocument &d) {
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        at(d, positionOf(d, "Lakes")).insertText("Big ", bold);
+    });
+    QTest::newRow("new paragraph") << Edit(
+        [](QTextDocument &d) { at(d, positionOf(d, "runs")).insertBlock(); });
+    QTest::newRow("new list item") << Edit([](QTextDocument &d) {
+        QTextCursor cursor = at(d, positionOf(d, "estuary") + 7);
+        cursor.insertBlock();
+        cursor.insertText("lagoon");
+    });
+    QTest::newRow("two items joined")
+        << Edit([](QTextDocument &d) { at(d, positionOf(d, "delta") + 5, 1).removeSelectedText(); });
+    QTest::newRow("across paragraphs and lists") << Edit([](QTextDocument &d) {
+        const int from = positionOf(d, "sea");
+        at(d, from, positionOf(d, "tide") - from).removeSelectedText();
+    });
+    QTest::newRow("item out of its list") << Edit([](QTextDocument &d) {
+        QTextBlock block = d.findBlock(positionOf(d, "estuary"));
+        block.textList()->remove(block);
+    });
+    QTest::newRow("paragraph into a new list") << Edit(
+        [](QTextDocument &d) { at(d, positionOf(d, "Lakes")).createList(QTextListFormat::ListSquare); });
+    QTest::newRow("list style") << Edit([](QTextDocument &d) {
+        QTextList *list = d.findBlock(positionOf(d, "two")).textList();
+        QTextListFormat format = list->format();
+        format.setStyle(QTextListFormat::ListUpperRoman);
+        list->setFormat(format);
+    });
+    QTest::newRow("alignment") << Edit([](QTextDocument &d) {
+        QTextBlockFormat format;
+        format.setAlignment(Qt::AlignRight);
+        at(d, positionOf(d, "river")).mergeBlockFormat(format);
+    });
+    QTest::newRow("pasted list") << Edit([](QTextDocument &d) {
+        at(d, positionOf(d, "runs")).insertHtml("<ul><li>pasted</li><li>items</li></ul><p>and more</p>");
+    });
+    QTest::newRow("image") << Edit([](QTextDocument &d) {
+        QTextImageFormat image;
+        image.setName("pic.png");
+        image.setWidth(20);
+        at(d, positionOf(d, "Lakes")).insertImage(image);
+    });
+    QTest::newRow("in a table cell") << Edit(
+        [](QTextDocument &d) { at(d, positionOf(d, "cell b")).insertText("x"); });
+    QTest::newRow("a row") << Edit(
+        [](QTextDocument &d) { at(d, positionOf(d, "cell a")).currentTable()->appendRows(1); });
+    QTest::newRow("all gone") << Edit([](QTextDocument &d) {
+        QTextCursor cursor(&d);
+        cursor.select(QTextCursor::Document);
+        cursor.removeSelectedText();
+    });
+    QTest::newRow("whole new text") << Edit([](QTextDocument &d) { d.setHtml("<p>fresh <u>start</u></p>"); });
+}
+
+// The idea's document and two editors: an edit in one editor reaches the idea's document and through
+// it the other editor, paragraph formats and lists included.
+void TestSharedTextDocument::editsReachEverySharingDocument()
+{
+    QFETCH(Edit, edit);
+    SharedTextDocument main;
+    main.setHtml(QString::fromUtf8(notes));
+    // Qt reads its own HTML back a little differently the first time.
+    main.setHtml(main.toHtml(QByteArray()));
+    SharedTextDocument first;
+    SharedTextDocument second;
+    main.shareHtmlWith(&first, false);
+    main.shareHtmlWith(&second, false);
+    QCOMPARE(first.toHtml(QByteArray()), main.toHtml(QByteArray()));
+
+    QSignalSpy coming(&main, &SharedTextDocument::sharedChangeComing);
+    edit(first);
+    const QString html = first.toHtml(QByteArray());
+    QCOMPARE(main.toHtml(QByteArray()), html);
+    QCOMPARE(second.toHtml(QByteArray()), html);
+    QVERIFY(!coming.isEmpty());
+
+    // And back: what is typed in the other editor afterwards reaches both.
+    type(second, " end");
+    QCOMPARE(first.toHtml(QByteArray()), second.toHtml(QByteArray()));
+    QCOMPARE(main.toHtml(QByteArray()), second.toHtml(QByteArray()));
+}
+
+// An editor's own undo is an edit like any other for the documents it shares with; what another
+// document copied in is no step of the editor's own undo.
+void TestSharedTextDocument::editorUndoKeepsTheOthersInStep()
+{
+    SharedTextDocument main;
+    main.setHtml("<p>one</p><ul><li>two</li></ul>");
+    SharedTextDocument editor;
+    main.shareHtmlWith(&editor, false);
+    QTextCursor cursor = at(editor, positionOf(editor, "two") + 3);
+    cursor.beginEditBlock();
+    cursor.insertBlock();
+    cursor.insertText("three");
+    cursor.endEditBlock();
+    QCOMPARE(main.toPlainText(), QString("one\ntwo\nthree"));
+    editor.undo();
+    QCOMPARE(main.toHtml(QByteArray()), editor.toHtml(QByteArray()));
+    QCOMPARE(main.toPlainText(), QString("one\ntwo"));
+
+    type(main, " more");
+    QCOMPARE(editor.toPlainText(), QString("one\ntwo more"));
+    QVERIFY(!editor.isUndoAvailable());
 }
 
 void TestSharedTextDocument::undoThenRedoRestores()
 {
     SharedTextDocument doc;
     type(doc, "First line");
-    QSignalSpy patched(&doc, &SharedTextDocument::htmlPatched);
+    const QString before = doc.toHtml(QByteArray());
     type(doc, " & <more>");
-    QCOMPARE(patched.size(), 1);
     const QString after = doc.toHtml(QByteArray());
-    const QString redo = patched.first().at(0).toString();
-    const QString undo = patched.first().at(1).toString();
+    const auto [redo, undo] = SharedTextDocument::makeHtmlPatches(before, after);
+    QVERIFY(redo.startsWith("@@ -"));
+    QCOMPARE(SharedTextDocument::makeHtmlPatches(after, after), qMakePair(QString(), QString()));
 
     doc.patchHtml(undo);
     QCOMPARE(doc.toPlainText(), QString("First line"));
@@ -111,36 +219,15 @@ void TestSharedTextDocument::patchesBetweenStoredTexts()
     QCOMPARE(dmp.patch_apply(dmp.patch_fromText(undo), newText).first, oldText);
 }
 
-void TestSharedTextDocument::emptyOrBlankPatchEmitsNothing()
+void TestSharedTextDocument::emptyOrBlankPatchChangesNothing()
 {
     SharedTextDocument doc;
+    type(doc, "keep");
     QSignalSpy prepare(&doc, &SharedTextDocument::prepareHtmlChanged);
-    QSignalSpy changed(&doc, &SharedTextDocument::htmlChanged);
+    QSignalSpy changed(&doc, &QTextDocument::contentsChanged);
     doc.patchHtml(QString());
     QCOMPARE(prepare.size(), 0);
     QCOMPARE(changed.size(), 0);
-}
-
-void TestSharedTextDocument::patchToCurrentHtmlOnlyPrepares()
-{
-    SharedTextDocument doc;
-    type(doc, "abc");
-    const QString reported = doc.lastHtml();
-    // A silent change (as a shared copy makes): the document moves on, lastHtml stays behind.
-    doc.blockSignals(true);
-    type(doc, "def");
-    doc.blockSignals(false);
-    const QString current = doc.toHtml(QByteArray());
-    QCOMPARE(doc.lastHtml(), reported);
-
-    QSignalSpy prepare(&doc, &SharedTextDocument::prepareHtmlChanged);
-    QSignalSpy changed(&doc, &SharedTextDocument::htmlChanged);
-    QSignalSpy patched(&doc, &SharedTextDocument::htmlPatched);
-    doc.patchHtml(SharedTextDocument::makeHtmlPatches(reported, current).first);
-    QCOMPARE(prepare.size(), 1);
-    QCOMPARE(changed.size(), 0);
-    QCOMPARE(patched.size(), 0);
-    QCOMPARE(doc.toHtml(QByteArray()), current);
 }
 
 void TestSharedTextDocument::unreadablePatchLeavesDocument()
@@ -149,7 +236,7 @@ void TestSharedTextDocument::unreadablePatchLeavesDocument()
     type(doc, "keep me");
     const QString html = doc.toHtml(QByteArray());
     QSignalSpy prepare(&doc, &SharedTextDocument::prepareHtmlChanged);
-    QSignalSpy changed(&doc, &SharedTextDocument::htmlChanged);
+    QSignalSpy changed(&doc, &QTextDocument::contentsChanged);
     for (const QString &bad : { QString("garbage"), QString("@@ -1,3 +1,3 @@\n*abc\n"),
              QString("@@ -99999999999,1 +1,1 @@\n-a\n") }) {
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^SharedTextDocument::patchHTML"));
@@ -179,7 +266,7 @@ void TestSharedTextDocument::partlyFittingPatchLeavesDocument()
     const QString before = doc.toHtml(QByteArray());
     QVERIFY(before != original);
 
-    QSignalSpy changed(&doc, &SharedTextDocument::htmlChanged);
+    QSignalSpy changed(&doc, &QTextDocument::contentsChanged);
     QTest::ignoreMessage(QtWarningMsg, "SharedTextDocument::patchHTML Failed to apply all patches");
     doc.patchHtml(redo);
     QCOMPARE(changed.size(), 0);
@@ -187,32 +274,21 @@ void TestSharedTextDocument::partlyFittingPatchLeavesDocument()
     QVERIFY(doc.toPlainText().startsWith("Alpha"));
 }
 
-void TestSharedTextDocument::sharedDocumentsStayInStep()
+void TestSharedTextDocument::patchReachesSharingDocuments()
 {
     SharedTextDocument main;
     type(main, "Notes");
     SharedTextDocument editor;
     main.shareHtmlWith(&editor, false);
     QCOMPARE(editor.toPlainText(), QString("Notes"));
-
-    QSignalSpy mainChanged(&main, &SharedTextDocument::htmlChanged);
-    QSignalSpy editorChanged(&editor, &SharedTextDocument::htmlChanged);
+    const QString before = main.toHtml(QByteArray());
     type(editor, " typed");
     QCOMPARE(main.toPlainText(), QString("Notes typed"));
-    QCOMPARE(main.toHtml(QByteArray()), editor.toHtml(QByteArray()));
-    QCOMPARE(editorChanged.size(), 1);
-    QCOMPARE(mainChanged.size(), 1);
-
-    type(main, "!");
-    QCOMPARE(editor.toPlainText(), QString("Notes typed!"));
-    QCOMPARE(editorChanged.size(), 2);
-    QCOMPARE(mainChanged.size(), 2);
 
     // An undo patch applied to the main document reaches the editor.
-    QSignalSpy patched(&main, &SharedTextDocument::htmlPatched);
-    type(main, "?");
-    main.patchHtml(patched.first().at(1).toString());
-    QCOMPARE(editor.toPlainText(), QString("Notes typed!"));
+    main.patchHtml(SharedTextDocument::makeHtmlPatches(main.toHtml(QByteArray()), before).first);
+    QCOMPARE(editor.toPlainText(), QString("Notes"));
+    QCOMPARE(editor.toHtml(QByteArray()), main.toHtml(QByteArray()));
 }
 
 void TestSharedTextDocument::shareWithNullAndTwice()
@@ -221,17 +297,18 @@ void TestSharedTextDocument::shareWithNullAndTwice()
     type(a, "a");
     const QString html = a.toHtml(QByteArray());
     a.shareHtmlWith(nullptr, true);
+    a.shareHtmlWith(&a, true);
     QCOMPARE(a.toHtml(QByteArray()), html);
 
     SharedTextDocument b;
     a.shareHtmlWith(&b, false);
     a.shareHtmlWith(&b, false);
     b.shareHtmlWith(&a, true);
-    QSignalSpy aChanged(&a, &SharedTextDocument::htmlChanged);
-    QSignalSpy bChanged(&b, &SharedTextDocument::htmlChanged);
+    QSignalSpy bChanged(&b, &QTextDocument::contentsChanged);
+    QSignalSpy bComing(&b, &SharedTextDocument::sharedChangeComing);
     type(a, "b");
-    QCOMPARE(aChanged.size(), 1);
     QCOMPARE(bChanged.size(), 1);
+    QCOMPARE(bComing.size(), 1);
     QCOMPARE(b.toPlainText(), QString("ab"));
 }
 
@@ -239,20 +316,17 @@ void TestSharedTextDocument::shareTakesOtherHtmlSilently()
 {
     SharedTextDocument a;
     SharedTextDocument b;
+    SharedTextDocument c;
+    a.shareHtmlWith(&c, false);
     type(b, "from b");
-    const QString emptyHtml = a.lastHtml();
-    QSignalSpy aChanged(&a, &SharedTextDocument::htmlChanged);
-    QSignalSpy aPatched(&a, &SharedTextDocument::htmlPatched);
+    QSignalSpy cChanged(&c, &QTextDocument::contentsChanged);
     a.shareHtmlWith(&b, true);
     QCOMPARE(a.toPlainText(), QString("from b"));
-    QCOMPARE(aChanged.size(), 0);
+    // The copy is no edit the documents already sharing a's text hear of.
+    QCOMPARE(cChanged.size(), 0);
+    QCOMPARE(c.toPlainText(), QString());
     QVERIFY(!a.signalsBlocked());
     QVERIFY(!b.signalsBlocked());
-    // The next change is reported against the HTML a had before.
-    type(a, "!");
-    QCOMPARE(aPatched.size(), 1);
-    QCOMPARE(aPatched.first().at(0).toString(),
-        SharedTextDocument::makeHtmlPatches(emptyHtml, a.toHtml(QByteArray())).first);
 }
 
 void TestSharedTextDocument::resourcesComeFromStoreOnly()

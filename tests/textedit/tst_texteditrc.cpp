@@ -222,10 +222,14 @@ void TestTextEditRC::wordCountSignalsOnlyOnChange()
     QCOMPARE(counts.count(), 1);
     QCOMPARE(counts.takeFirst().at(0).toInt(), 3);
     QTest::keyClicks(&edit, "s ");
+    QTest::qWait(TextEditRC::wordCountDelayMs + 100);
     QCOMPARE(counts.count(), 0);
-    QTest::keyClicks(&edit, "x");
-    QCOMPARE(counts.count(), 1);
-    QCOMPARE(edit.wordCount(), 4);
+    // A burst of keys is counted once, a moment later.
+    QTest::keyClicks(&edit, "x y z");
+    QCOMPARE(counts.count(), 0);
+    QTRY_COMPARE(counts.count(), 1);
+    QCOMPARE(edit.wordCount(), 6);
+    QCOMPARE(counts.takeFirst().at(0).toInt(), 6);
 }
 
 void TestTextEditRC::imageNamesAndSizes()

@@ -4,6 +4,7 @@
 #include "document/ideas/ideanodeiterators.h"
 #include "document/ideas/ideanodeoperations.h"
 #include "document/ideas/ideastylefollowers.h"
+#include "document/ideas/textnodeoperations.h"
 #include "document/links/linknode.h"
 #include "document/undo/operationstack.h"
 #include "foundation/text/htmlscanner.h"
@@ -42,6 +43,8 @@ IdeaNode::IdeaNode(int subtype, const QUuid &id)
 
 IdeaNode::~IdeaNode()
 {
+    if (m_typingRun)
+        m_typingRun->detachRun();
     IdeaStyleFollowers::unfollow(m_wiredStyle.data(), this);
     releaseAnchorTargets();
 }

@@ -28,6 +28,7 @@ class Table;
 }
 
 class QTextDocument;
+class QTimer;
 
 namespace Velto::UIUtil {
 class TextDocumentRC;
@@ -46,6 +47,7 @@ class LinkNode;
 class NumberingSet;
 class NumberingStyle;
 class TableStyle;
+class TextNodeTextPatchOp;
 
 // One row of the cached tables of the bibliography and list ideas: a listed idea and the ideas whose
 // content refers to it.
@@ -537,7 +539,7 @@ public:
     static IdeaNode *dynamicCastToIdeaNode(Node *node) { return dynamic_cast<IdeaNode *>(node); }
 
     // Text: the shared document's HTML once it exists, else the stored text. Asking never makes the
-    // document.
+    // document. The HTML is written when asked for after a change, not on every typed key.
     QString text() const;
     void setText(const QString &html);
     void setText_p(const QString &html);
@@ -547,6 +549,15 @@ public:
     // The document the editors work on, made on first request.
     UIUtil::TextDocumentRC *textDocument();
     QTextDocument *createLinkedTextDocument(QObject *owner);
+    // Typing in the document makes one open undo step per run; closing it makes its patches from the
+    // text as it is now. A run goes on while its step is the last one done, the stack is not clean
+    // and its first edit is recent.
+    void closeTypingRun();
+    void forgetTypingRun(TextNodeTextPatchOp *run);
+    // What follows a change of the text (links, words, title, the change signals) happens a moment
+    // after typing, at most this long after the first unreported edit; this does it now.
+    static constexpr int textFollowDelayMs = 300;
+    void followTextChange();
     // Replaces in the text's character data only, never inside tags.
     void replaceInTitle(const QString &before, const QString &after) override;
     void setTextFont(const QFont &font);
@@ -926,6 +937,12 @@ public slots:
     void handleLinkNodeIsReferenceChanged(const QUuid &id, int layer, bool isReference);
     void handleLocalMovedTo(int layer, const UIUtil::Vec2D &position);
     void handleTextDocumentChanged();
+    void handleSharedTextComing();
+
+private:
+    bool typingRunGoesOn() const;
+
+public slots:
 
     void handleDefaultIdeaFillColorChanged(int kind, const QColor &color);
     void handleDefaultIdeaTextColorChanged(int kind, const QColor &color);
@@ -1093,7 +1110,15 @@ private:
     QByteArray m_fileBlob;
     QImage m_preview;
     QString m_text;
+    // The document's HTML, written at the first request after a change.
+    mutable QString m_htmlCache;
+    mutable bool m_htmlCacheValid = false;
+    // The HTML before the open typing run, or as last followed when none is open.
     QString m_lastKnownHtml;
+    TextNodeTextPatchOp *m_typingRun = nullptr;
+    // The HTML whose consequences were last announced.
+    QString m_followedHtml;
+    QTimer *m_textFollowTimer = nullptr;
     QList<UIUtil::UuidAnchorTag> m_anchors;
     QPointer<UIUtil::TextDocumentRC> m_textDocument;
     // Set while the idea loads a whole text into its document, whose change it records itself.

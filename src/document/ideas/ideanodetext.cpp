@@ -8,6 +8,7 @@
 #include "document/styles/documentsettings.h"
 #include "document/styles/textviewstyle.h"
 #include "document/undo/operationstack.h"
+#include "document/undo/undostack.h"
 #include "foundation/kernel/clock.h"
 #include "foundation/text/htmlscanner.h"
 #include "foundation/text/valuetext.h"
@@ -20,6 +21,7 @@
 #include <QSet>
 #include <QTextBoundaryFinder>
 #include <QTextCursor>
+#include <QTimer>
 #include <QUuid>
 
 #include <algorithm>
@@ -76,7 +78,13 @@ void ideaTextNoteAnchorHolder(IdeaNode *idea, const QSet<QUuid> &before, const Q
 
 QString IdeaNode::text() const
 {
-    return m_textDocument ? m_textDocument->toHtml(QByteArray()) : m_text;
+    if (!m_textDocument)
+        return m_text;
+    if (!m_htmlCacheValid) {
+        m_htmlCache = m_textDocument->toHtml(QByteArray());
+        m_htmlCacheValid = true;
+    }
+    return m_htmlCache;
 }
 
 void IdeaNode::setText(const QString &html)
@@ -89,6 +97,8 @@ void IdeaNode::setText_p(const QString &html)
 {
     if (html == text())
         return;
+    // A typing run ends where a whole text begins.
+    closeTypingRun();
     m_text = html;
     if (m_textDocument) {
         // The whole text is announced below; the document's own change report must not record it
@@ -98,6 +108,7 @@ void IdeaNode::setText_p(const QString &html)
         m_textDocument->setHtml(html);
         m_loadingTextDocument = wasLoading;
         m_lastKnownHtml = text();
+        m_followedHtml = m_lastKnownHtml;
     }
     takeAnchors(text());
     // From the new text: the links it holds now, and its words.
@@ -170,10 +181,14 @@ UIUtil::TextDocumentRC *IdeaNode::textDocument()
     }
     document->setHtml(m_text);
     m_textDocument = document;
+    m_htmlCacheValid = false;
     m_lastKnownHtml = text();
+    m_followedHtml = m_lastKnownHtml;
     takeAnchors(m_lastKnownHtml);
     connect(document, &QTextDocument::contentsChanged, this, &IdeaNode::handleTextDocumentChanged,
         Qt::UniqueConnection);
+    connect(document, &UIUtil::SharedTextDocument::sharedChangeComing, this,
+        &IdeaNode::handleSharedTextComing, Qt::UniqueConnection);
     return document;
 }
 
@@ -182,7 +197,8 @@ QTextDocument *IdeaNode::createLinkedTextDocument(QObject *owner)
     UIUtil::TextDocumentRC *shared = textDocument();
     auto *linked = new UIUtil::TextDocumentRC(documentObj(), owner);
     linked->setDefaultFont(shared->defaultFont());
-    shared->shareHtmlWith(linked, false);
+    // The idea's HTML is often written already (the map shows it).
+    shared->shareHtmlWith(linked, false, text());
     return linked;
 }
 
@@ -190,27 +206,98 @@ void IdeaNode::handleTextDocumentChanged()
 {
     if (!m_textDocument)
         return;
-    const QString html = text();
-    if (html == m_lastKnownHtml)
+    m_htmlCacheValid = false;
+    // A whole text being loaded is announced by its setter.
+    if (m_loadingTextDocument)
         return;
-    const QString previous = m_lastKnownHtml;
-    // Kept in step with every change, also those of undo and redo: the next edit's patches must
-    // start from the text the document shows.
-    m_lastKnownHtml = html;
+    const VeltoUtil::OperationStack *stack = opStack();
+    if (!isLive() || !stack || stack->isBusy()) {
+        // Not typing: an undo or redo, or a text outside the history. Followed at once, and kept as
+        // the start of the next run.
+        followTextChange();
+        return;
+    }
+    if (m_typingRun && !typingRunGoesOn())
+        closeTypingRun();
+    if (!m_typingRun) {
+        auto *run = new TextNodeTextPatchOp(this, m_lastKnownHtml, Util::Clock::currentDateTime());
+        // The document holds the edit already.
+        run->setAlreadyApplied(true);
+        m_typingRun = run;
+        pushOp(run);
+    }
+    if (!m_textFollowTimer) {
+        m_textFollowTimer = new QTimer(this);
+        m_textFollowTimer->setSingleShot(true);
+        m_textFollowTimer->setInterval(textFollowDelayMs);
+        connect(m_textFollowTimer, &QTimer::timeout, this, &IdeaNode::followTextChange);
+    }
+    if (!m_textFollowTimer->isActive())
+        m_textFollowTimer->start();
+}
+
+bool IdeaNode::typingRunGoesOn() const
+{
+    const auto *stack = dynamic_cast<const OpMan::UndoStack *>(opStack());
+    if (!stack || stack->isBusy() || stack->isInMacro())
+        return false;
+    const int index = stack->index();
+    if (index == 0 || index != stack->count() || stack->command(index - 1) != m_typingRun)
+        return false;
+    if (stack->qtStack()->isClean())
+        return false;
+    const QDateTime first = m_typingRun->time();
+    const QDateTime now = Util::Clock::currentDateTime();
+    if (!first.isValid() || !now.isValid())
+        return false;
+    const qint64 apart = first.msecsTo(now);
+    return apart >= 0 && apart <= TextNodeTextPatchOp::mergeWindowMs;
+}
+
+void IdeaNode::handleSharedTextComing()
+{
+    // The edit copied in next starts a new step if this run has ended: its patches are made from
+    // the text before that edit.
+    if (m_typingRun && !typingRunGoesOn())
+        closeTypingRun();
+}
+
+void IdeaNode::closeTypingRun()
+{
+    if (!m_typingRun)
+        return;
+    TextNodeTextPatchOp *run = m_typingRun;
+    m_typingRun = nullptr;
+    m_lastKnownHtml = text();
+    run->closeRun(m_lastKnownHtml);
+}
+
+void IdeaNode::forgetTypingRun(TextNodeTextPatchOp *run)
+{
+    if (m_typingRun != run)
+        return;
+    m_typingRun = nullptr;
+    m_lastKnownHtml = text();
+}
+
+void IdeaNode::followTextChange()
+{
+    if (m_textFollowTimer)
+        m_textFollowTimer->stop();
+    if (!m_textDocument)
+        return;
+    const QString html = text();
+    if (!m_typingRun)
+        m_lastKnownHtml = html;
+    if (html == m_followedHtml)
+        return;
+    m_followedHtml = html;
     const bool anchorsChanged = takeAnchors(html);
-    if (m_loadingTextDocument || !isLive())
+    if (!isLive())
         return;
     announceTextChange(anchorsChanged ? 0x5440 : ContentChanged, false);
     updateReferencedNodeIds();
     recalcWordCount(true);
-    const VeltoUtil::OperationStack *stack = opStack();
-    if (stack && stack->isBusy())
-        return;
-    const auto [redo, undo] = UIUtil::SharedTextDocument::makeHtmlPatches(previous, html);
-    auto *op = new TextNodeTextPatchOp(this, redo, undo, Util::Clock::currentDateTime());
-    // The document holds the edit already.
-    op->setAlreadyApplied(true);
-    pushOp(op);
 }
 
 namespace {

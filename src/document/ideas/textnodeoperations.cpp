@@ -18,6 +18,60 @@ TextNodeTextPatchOp::TextNodeTextPatchOp(
     , m_time(time)
 { }
 
+TextNodeTextPatchOp::TextNodeTextPatchOp(IdeaNode *idea, const QString &beforeHtml, const QDateTime &time)
+    : NodeOp(idea, TextNodeTextPatchOp::text())
+    , m_runIdea(idea)
+    , m_beforeHtml(beforeHtml)
+    , m_open(true)
+    , m_time(time)
+{ }
+
+TextNodeTextPatchOp::~TextNodeTextPatchOp()
+{
+    if (m_open && m_runIdea)
+        m_runIdea->forgetTypingRun(this);
+}
+
+void TextNodeTextPatchOp::closeRun(const QString &afterHtml)
+{
+    if (!m_open)
+        return;
+    const auto [redo, undo] = UIUtil::SharedTextDocument::makeHtmlPatches(m_beforeHtml, afterHtml);
+    m_redoPatch = redo;
+    m_undoPatch = undo;
+    m_beforeHtml.clear();
+    m_open = false;
+    m_runIdea.clear();
+}
+
+void TextNodeTextPatchOp::detachRun()
+{
+    m_runIdea.clear();
+}
+
+void TextNodeTextPatchOp::closeOpenRun() const
+{
+    if (!m_open)
+        return;
+    // The idea closes its run: it knows the text as it is now.
+    if (m_runIdea)
+        m_runIdea->closeTypingRun();
+    if (m_open)
+        const_cast<TextNodeTextPatchOp *>(this)->closeRun(m_beforeHtml);
+}
+
+QString TextNodeTextPatchOp::redoPatch() const
+{
+    closeOpenRun();
+    return m_redoPatch;
+}
+
+QString TextNodeTextPatchOp::undoPatch() const
+{
+    closeOpenRun();
+    return m_undoPatch;
+}
+
 QString TextNodeTextPatchOp::className() const
 {
     return QStringLiteral("TextNodeTextPatchOp");
@@ -35,6 +89,7 @@ void TextNodeTextPatchOp::dispatch(NodeOpVisitor &visitor)
 
 void TextNodeTextPatchOp::redo_p(Node *node)
 {
+    closeOpenRun();
     if (IdeaNode *idea = IdeaNode::toIdeaNode(node)) {
         if (UIUtil::TextDocumentRC *document = idea->textDocument())
             document->patchHtml(m_redoPatch);
@@ -43,6 +98,7 @@ void TextNodeTextPatchOp::redo_p(Node *node)
 
 void TextNodeTextPatchOp::undo_p(Node *node)
 {
+    closeOpenRun();
     if (IdeaNode *idea = IdeaNode::toIdeaNode(node)) {
         if (UIUtil::TextDocumentRC *document = idea->textDocument())
             document->patchHtml(m_undoPatch);
@@ -70,6 +126,9 @@ bool TextNodeTextPatchOp::mergeWith(const QUndoCommand *other)
 {
     const auto *next = dynamic_cast<const TextNodeTextPatchOp *>(other);
     if (!next || next->nodeId() != nodeId())
+        return false;
+    // A run takes its own edits; runs are never joined after the fact.
+    if (m_open || next->m_open)
         return false;
     // Whole moments, not times of day: a run across midnight or a clock set back does not merge.
     if (!m_time.isValid() || !next->m_time.isValid())

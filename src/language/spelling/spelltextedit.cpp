@@ -41,6 +41,7 @@ void SpellTextEdit::makeHighlighter()
     if (!m_edit)
         return;
     m_highlighter = new SpellTextEditHighlighter(m_edit->document(), m_checker);
+    m_highlighter->setView(m_edit);
     if (m_checker) {
         connect(m_checker, &SpellChecker::changed, m_highlighter, &SpellTextEditHighlighter::rehighlight,
             Qt::UniqueConnection);

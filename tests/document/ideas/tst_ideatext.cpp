@@ -4,6 +4,7 @@
 #include "document/ideas/textnodeoperations.h"
 #include "document/styles/documentsettings.h"
 #include "document/styles/textviewstyle.h"
+#include "document/undo/documentundostack.h"
 #include "foundation/kernel/clock.h"
 #include "richtext/textdocumentrc.h"
 
@@ -13,6 +14,7 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTextCursor>
+#include <QUndoStack>
 #include <QtTest/QTest>
 
 using namespace Velto::Document;
@@ -50,6 +52,9 @@ private slots:
     void askingForTheTextMakesNoDocument();
     void editsMergeWhileCloseToTheFirst_data();
     void editsMergeWhileCloseToTheFirst();
+    void typingRunEndsWithSavingOrAnotherStep_data();
+    void typingRunEndsWithSavingOrAnotherStep();
+    void typedTextIsReadAtOnceAndFollowedAMomentLater();
     void anEditWhoseUndoNoLongerAppliesStaysApart();
     void undoAfterUndoingAWholeText();
     void referencedIds();
@@ -121,13 +126,14 @@ void TestIdeaText::editsMergeWhileCloseToTheFirst_data()
     QTest::addColumn<qint64>("secondAfterMs");
     QTest::addColumn<qint64>("thirdAfterMs");
     QTest::addColumn<int>("steps");
+    QTest::addColumn<QString>("afterOneUndo");
 
     const QDateTime noon(QDate(2026, 3, 2), QTime(12, 0));
-    QTest::newRow("8 s, then 11 s after the first") << noon << 8000LL << 11000LL << 2;
-    QTest::newRow("all within 10 s") << noon << 3000LL << 10000LL << 1;
+    QTest::newRow("8 s, then 11 s after the first") << noon << 8000LL << 11000LL << 2 << "Start a b";
+    QTest::newRow("all within 10 s") << noon << 3000LL << 10000LL << 1 << "Start";
     QTest::newRow("across midnight") << QDateTime(QDate(2026, 3, 2), QTime(23, 59, 57)) << 4000LL << 8000LL
-                                     << 1;
-    QTest::newRow("clock set back") << noon << -2000LL << -1000LL << 2;
+                                     << 1 << "Start";
+    QTest::newRow("clock set back") << noon << -2000LL << -1000LL << 2 << "Start a";
 }
 
 void TestIdeaText::editsMergeWhileCloseToTheFirst()
@@ -136,21 +142,29 @@ void TestIdeaText::editsMergeWhileCloseToTheFirst()
     QFETCH(qint64, secondAfterMs);
     QFETCH(qint64, thirdAfterMs);
     QFETCH(int, steps);
+    QFETCH(QString, afterOneUndo);
 
     LiveDocument doc;
     IdeaNode *idea = doc.addIdea();
     idea->setText_p(QStringLiteral("<p>Start</p>"));
     QTextDocument *document = idea->textDocument();
+    // Typed in an editor, as a person does.
+    QTextDocument *editor = idea->createLinkedTextDocument(this);
     doc.undoStack()->clear();
 
     Clock::setFixed(first);
-    typeAtEnd(document, QStringLiteral(" a"));
+    typeAtEnd(editor, QStringLiteral(" a"));
     Clock::setFixed(first.addMSecs(secondAfterMs));
-    typeAtEnd(document, QStringLiteral(" b"));
+    typeAtEnd(editor, QStringLiteral(" b"));
     Clock::setFixed(first.addMSecs(thirdAfterMs));
-    typeAtEnd(document, QStringLiteral(" c"));
+    typeAtEnd(editor, QStringLiteral(" c"));
     QCOMPARE(doc.undoStack()->count(), steps);
     QCOMPARE(doc.undoStack()->undoText(), QStringLiteral("change text"));
+    // The last step holds what was typed in it, nothing of the step before.
+    doc.undoStack()->undo();
+    QCOMPARE(editor->toPlainText(), afterOneUndo);
+    doc.undoStack()->redo();
+    QCOMPARE(editor->toPlainText(), QStringLiteral("Start a b c"));
 
     while (doc.undoStack()->canUndo())
         doc.undoStack()->undo();
@@ -158,6 +172,79 @@ void TestIdeaText::editsMergeWhileCloseToTheFirst()
     while (doc.undoStack()->canRedo())
         doc.undoStack()->redo();
     QCOMPARE(document->toPlainText(), QStringLiteral("Start a b c"));
+    QCOMPARE(editor->toPlainText(), QStringLiteral("Start a b c"));
+    delete editor;
+}
+
+void TestIdeaText::typingRunEndsWithSavingOrAnotherStep_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::newRow("saved") << true;
+    QTest::newRow("another step") << false;
+}
+
+// A save or a step of another kind between two keys ends the typing step: undo goes back to the text
+// as it was then, and a saved document counts as changed again after the next key.
+void TestIdeaText::typingRunEndsWithSavingOrAnotherStep()
+{
+    QFETCH(bool, save);
+    LiveDocument doc;
+    IdeaNode *idea = doc.addIdea();
+    idea->setText_p(QStringLiteral("<p>Start</p>"));
+    idea->textDocument();
+    QTextDocument *editor = idea->createLinkedTextDocument(this);
+    doc.undoStack()->clear();
+    Clock::setFixed(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+
+    typeAtEnd(editor, QStringLiteral(" a"));
+    int steps = 1;
+    if (save) {
+        doc.undoStack()->qtStack()->setClean();
+    } else {
+        idea->setPhrasePath(QStringLiteral("science"));
+        ++steps;
+    }
+    typeAtEnd(editor, QStringLiteral(" b"));
+    QCOMPARE(doc.undoStack()->count(), steps + 1);
+    QVERIFY(!doc.undoStack()->qtStack()->isClean());
+    doc.undoStack()->undo();
+    QCOMPARE(idea->textDocument()->toPlainText(), QStringLiteral("Start a"));
+    QCOMPARE(editor->toPlainText(), QStringLiteral("Start a"));
+    while (doc.undoStack()->canUndo())
+        doc.undoStack()->undo();
+    QCOMPARE(editor->toPlainText(), QStringLiteral("Start"));
+    delete editor;
+}
+
+// Keys typed in an editor are in the idea's text as soon as anyone reads it; the title, links and
+// change signals follow a moment later, once for the whole burst, and a run of keys is one step.
+void TestIdeaText::typedTextIsReadAtOnceAndFollowedAMomentLater()
+{
+    LiveDocument doc;
+    IdeaNode *idea = doc.addIdea();
+    IdeaNode *target = doc.addIdea();
+    idea->setText_p(QStringLiteral("<p>Start</p>"));
+    idea->textDocument();
+    QTextDocument *editor = idea->createLinkedTextDocument(this);
+    doc.undoStack()->clear();
+    QSignalSpy changed(idea, &IdeaNode::textChanged);
+    QSignalSpy linked(idea, &IdeaNode::referencedNodeIdsChanged);
+
+    for (const char *key : { "s", "e", "a", " " })
+        typeAtEnd(editor, key);
+    QTextCursor cursor(editor);
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertHtml(link(target->id(), QStringLiteral("Target")));
+    QVERIFY(idea->text().contains(QLatin1String("Startsea ")));
+    QVERIFY(idea->text().contains(target->id().toString()));
+    QCOMPARE(doc.undoStack()->count(), 1);
+    QCOMPARE(changed.count(), 0);
+
+    QTRY_COMPARE(changed.count(), 1);
+    QCOMPARE(changed.first().first().toString(), idea->text());
+    QCOMPARE(linked.count(), 1);
+    QCOMPARE(idea->referencedNodeIds(0), QList<QUuid> { target->id() });
+    delete editor;
 }
 
 void TestIdeaText::anEditWhoseUndoNoLongerAppliesStaysApart()
@@ -228,11 +315,11 @@ void TestIdeaText::referencedIds()
     idea->setText(QStringLiteral("<p>only %1</p>").arg(link(stranger, QStringLiteral("far"))));
     QCOMPARE(idea->referencedNodeIds(0), QList<QUuid> { stranger });
 
-    // So does an edit in the document.
+    // So does an edit in the document, a moment after it.
     QTextCursor cursor(idea->textDocument());
     cursor.select(QTextCursor::Document);
     cursor.insertText(QStringLiteral("no links"), QTextCharFormat());
-    QVERIFY(idea->referencedNodeIds(0).isEmpty());
+    QTRY_VERIFY(idea->referencedNodeIds(0).isEmpty());
     QCOMPARE(changed.count(), 3);
 
     IdeaNode image(IdeaNode::ImageIdea);
