@@ -726,6 +726,9 @@ bool DrawableNode::addNeighbour(int layer, DrawableNode *node, bool reuseDead)
 DrawableNode::NeighbourIndex *DrawableNode::neighbourIndex(int layer)
 {
     const QVector<DrawableNodePtr> &list = m_neighbours.at(layer);
+    // Read first: most lists stay too short for an index, and their layer's slot stays shared.
+    if (!m_neighbourIndexes.at(layer).built && list.size() < indexedNeighbourCount)
+        return nullptr;
     NeighbourIndex &index = m_neighbourIndexes[layer];
     // Destroyed nodes leave entries behind; past a bound the index starts afresh.
     if (index.built && index.listed.size() > 2 * list.size() + indexedNeighbourCount)
