@@ -2,7 +2,8 @@
 // benchmark's generator): the text view made over the document and shown with the document's page,
 // the page regenerated after one idea's title changes, and the test coach control's progress over
 // every idea. Views are shown and painted before their watch stops; each figure after the first
-// showing is the fastest of a few runs.
+// showing is the fastest of a few runs. Printing: a generated document of about 200 pages paginated
+// as the editable view paginates it, its pages rendered and written into a PDF.
 
 #include "../native/nativedocgenerator.h"
 
@@ -13,13 +14,22 @@
 #include "document/ideas/ideanode.h"
 #include "io/html/documenthtml.h"
 #include "managers/testcoach/testcoachcontrol.h"
+#include "textedit/textedit.h"
+#include "textview/ideaeditors/ideaeditor.h"
+#include "textview/ideaeditors/ideatitleeditor.h"
+#include "textview/print/textpaginator.h"
 #include "textview/textviewimpl.h"
 #include "textview/views/texteditimpl.h"
 
 #include "../documentapp.h"
 #include "../stopwatch.h"
 
+#include <QFile>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QProgressBar>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -89,11 +99,203 @@ bool showsTitle(const TextViewImpl &view, const QString &title)
     return view.lastHtml().contains(title) && view.viewer()->document()->toPlainText().contains(title);
 }
 
+// The editable view makes the titles and bodies near the visible part from a zero timer, and what
+// it made moves the editors below: run that until it settles, painting as the event loop would.
+void settleEditableView()
+{
+    for (int pass = 0; pass < 8; ++pass) {
+        QCoreApplication::processEvents();
+        paintNow();
+    }
+}
+
+long residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
+}
+
+IdeaNode *addCentralIdea(DocumentObj *document, const QString &title)
+{
+    const QUuid id = QUuid::createUuid();
+    document->documentNode()->createChild(IdeaNode::typeCodeOf(1), id);
+    IdeaNode *added = IdeaNode::toIdeaNode(document->documentNode()->childById(id));
+    added->setState_p(Velto::Document::Node::Live);
+    added->setTitle_p(title);
+    added->setCentralIdea_p(0, true, false);
+    return added;
+}
+
+void benchEditableView(int size)
+{
+    const long before = residentKiB();
+    DocumentObj *document = Bench::generateNativeDocument(size);
+    document->addContainerReference(Velto::DocLib::Doc::DocumentWindow);
+    const QByteArray suffix = ", " + QByteArray::number(size) + " ideas";
+    const long generated = residentKiB();
+    Bench::Stopwatch watch;
+    auto editable = std::make_unique<TextEditImpl>(nullptr, "tedit", Qt::WindowFlags(), nullptr, document);
+    editable->resize(1280, 800);
+    editable->show();
+    settleEditableView();
+    Bench::report("editable view first screen" + suffix, watch);
+    const Velto::TView::IdeaEditor *first = editable->orderedEditors().value(0);
+    if (!first || !first->titleEditor()->builtEdit()) {
+        std::fprintf(stderr, "the first screen shows no made title\n");
+        std::exit(1);
+    }
+    Bench::report(("editable view memory" + suffix).constData(), (residentKiB() - generated) / 1024.0, "MiB");
+    Bench::report(("document memory" + suffix).constData(), (generated - before) / 1024.0, "MiB");
+    Best rebuilt;
+    for (int run = 0; run < runs(); ++run) {
+        addCentralIdea(document, QStringLiteral("Added %1").arg(run));
+        Bench::Stopwatch rebuild;
+        emit document->documentChanged(TextEditImpl::treeChangedFlag);
+        paintNow();
+        rebuilt.add(rebuild);
+    }
+    rebuilt.report("editable view rebuilt after one new idea" + suffix);
+    if (editable->orderedEditors().size() < size) {
+        std::fprintf(stderr, "the editable view shows %d editors of %d ideas\n",
+            int(editable->orderedEditors().size()), size);
+        std::exit(1);
+    }
+}
+
+// A key typed into the body of an idea whose text is 200 pages long, among 1 000 ideas: the body
+// grows by a line now and then, which moves every editor below it.
+void benchTypingIntoALongBody()
+{
+    DocumentObj *document = Bench::generateNativeDocument(1000);
+    document->addContainerReference(Velto::DocLib::Doc::DocumentWindow);
+    IdeaNode *idea = addCentralIdea(document, QStringLiteral("A long text"));
+    QString html;
+    const QString paragraph = QStringLiteral("<p>%1</p>")
+                                  .arg(QString(QStringLiteral("Some words of a long text. ")).repeated(15));
+    for (int i = 0; i < 200 * 9; ++i)
+        html += paragraph;
+    idea->setText_p(html);
+    auto editable = std::make_unique<TextEditImpl>(nullptr, "tedit", Qt::WindowFlags(), nullptr, document);
+    editable->resize(1280, 800);
+    editable->show();
+    settleEditableView();
+    Velto::TView::IdeaEditor *editor = editable->editorFor(idea->id());
+    QTextEdit *body = editor ? editor->bodyTextEdit() : nullptr;
+    if (!body) {
+        std::fprintf(stderr, "the long idea has no text body in the editable view\n");
+        std::exit(1);
+    }
+    body->setFocus();
+    QTextCursor cursor = body->textCursor();
+    cursor.movePosition(QTextCursor::Start);
+    cursor.movePosition(QTextCursor::NextBlock, QTextCursor::MoveAnchor, 100);
+    body->setTextCursor(cursor);
+    paintNow();
+    Best key;
+    double total = 0;
+    const int keys = 40;
+    for (int i = 0; i < keys; ++i) {
+        Bench::Stopwatch watch;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QCoreApplication::sendEvent(body, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QCoreApplication::sendEvent(body, &release);
+        paintNow();
+        key.add(watch);
+        total += watch.wallMs();
+    }
+    key.report("key typed into a 200-page body, fastest");
+    Bench::report("key typed into a 200-page body, mean", total / keys, "ms");
+    if (!body->toPlainText().contains(QString(keys, QLatin1Char('x')))) {
+        std::fprintf(stderr, "the typed keys did not reach the body\n");
+        std::exit(1);
+    }
+}
+
+// Pagination and printing of a document of some 200 pages: every idea of a generated map gets a body
+// of a few paragraphs, so that headings fall all over the pages and many are pushed down.
+bool benchPrinting()
+{
+    DocumentObj *document = Bench::generateNativeDocument(1500);
+    document->addContainerReference(Velto::DocLib::Doc::DocumentWindow);
+    const QVector<IdeaNode *> ideas = documentIdeas(document);
+    for (int i = 0; i < ideas.size(); ++i) {
+        ideas.at(i)->setText_p(
+            QStringLiteral("<p>The body of idea %1 has a sentence or two, long enough to wrap "
+                           "once on an A4 page.</p>")
+                .arg(i)
+                .repeated(1 + i % 3));
+    }
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("print.pdf"));
+    Best paginated;
+    Best rendered;
+    Best written;
+    Best all;
+    int pageCount = 0;
+    int pushDowns = 0;
+    for (int run = 0; run < runs(); ++run) {
+        QPdfWriter writer(pdf);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setResolution(96);
+        const QRect page(QPoint(0, 0), writer.pageLayout().paintRectPixels(96).size());
+        Bench::Stopwatch allWatch;
+        Bench::Stopwatch watch;
+        const Velto::TView::TextPaginator::Result result
+            = Velto::TView::TextPaginator::paginate(document, 0, page);
+        paginated.add(watch);
+        pushDowns = result.pushDowns;
+        Bench::Stopwatch renderWatch;
+        const QList<QPicture> pages
+            = Velto::TView::TextPaginator::printPages(document, 0, page, false, nullptr);
+        rendered.add(renderWatch);
+        Bench::Stopwatch writeWatch;
+        QPainter painter(&writer);
+        for (int at = 0; at < pages.size(); ++at) {
+            if (at > 0)
+                writer.newPage();
+            painter.drawPicture(0, 0, pages.at(at));
+        }
+        painter.end();
+        written.add(writeWatch);
+        all.add(allWatch);
+        pageCount = pages.size();
+    }
+    const QByteArray suffix = ", " + QByteArray::number(pageCount) + " pages";
+    Bench::report(("line breaks pushed in before headings" + suffix).constData(), pushDowns, "breaks");
+    paginated.report("pagination" + suffix);
+    rendered.report("pages rendered" + suffix);
+    written.report("pages written into the PDF" + suffix);
+    all.report("pagination, rendering and PDF" + suffix);
+    if (pageCount < 150) {
+        std::fprintf(stderr, "the printed document has only %d pages\n", pageCount);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     const Bench::DocumentApp app(argc, argv);
+    if (qEnvironmentVariableIsSet("BENCH_PRINT_ONLY"))
+        return benchPrinting() ? 0 : 1;
+    // BENCH_TYPING measures only the typing, BENCH_EDITABLE=N only the editable view of N ideas.
+    if (qEnvironmentVariableIsSet("BENCH_TYPING")) {
+        benchTypingIntoALongBody();
+        return 0;
+    }
+    if (const int only = qEnvironmentVariableIntValue("BENCH_EDITABLE")) {
+        benchEditableView(only);
+        return 0;
+    }
     // The views hold references of their own; this one keeps the document when they go.
     DocumentObj *document = Bench::generateNativeDocument(10000);
     document->addContainerReference(Velto::DocLib::Doc::DocumentWindow);
@@ -159,35 +361,14 @@ int main(int argc, char **argv)
     }
 
     view.reset();
+    if (!benchPrinting())
+        return 1;
 
-    // The editable view on a map of 1 000 ideas (twice the most the window opens it with; larger
-    // documents get the read-only view): its first screen, then a new idea, which rebuilds the
-    // editors' order.
-    {
-        DocumentObj *small = Bench::generateNativeDocument(1000);
-        small->addContainerReference(Velto::DocLib::Doc::DocumentWindow);
-        const QByteArray smallSuffix = ", 1000 ideas";
-        Bench::Stopwatch watch;
-        auto editable = std::make_unique<TextEditImpl>(nullptr, "tedit", Qt::WindowFlags(), nullptr, small);
-        editable->resize(1280, 800);
-        editable->show();
-        paintNow();
-        Bench::report("editable view first screen" + smallSuffix, watch);
-        Best rebuilt;
-        for (int run = 0; run < runs(); ++run) {
-            const QUuid id = QUuid::createUuid();
-            small->documentNode()->createChild(IdeaNode::typeCodeOf(1), id);
-            IdeaNode *added = IdeaNode::toIdeaNode(small->documentNode()->childById(id));
-            added->setState_p(Velto::Document::Node::Live);
-            added->setTitle_p(QStringLiteral("Added %1").arg(run));
-            added->setCentralIdea_p(0, true, false);
-            Bench::Stopwatch rebuild;
-            emit small->documentChanged(TextEditImpl::treeChangedFlag);
-            paintNow();
-            rebuilt.add(rebuild);
-        }
-        rebuilt.report("editable view rebuilt after one new idea" + smallSuffix);
-    }
+    // The editable view on maps of 1 000 and 10 000 ideas: its first screen and the memory it took,
+    // then a new idea, which rebuilds the editors' order.
+    for (const int size : { 1000, 10000 })
+        benchEditableView(size);
+    benchTypingIntoALongBody();
 
     // The test coach over every idea: points 1 to 5, every third idea done. The text views are gone,
     // so that the changes made here reach nothing but the control.

@@ -13,7 +13,7 @@
 #include "io/html/documenthtml.h"
 #include "richtext/namedanchors.h"
 #include "richtext/openurl.h"
-#include "textview/print/textpageprinter.h"
+#include "textview/print/textpaginator.h"
 #include "textview/textviewer.h"
 #include "widgets/animation/mousecursorhandle.h"
 
@@ -445,20 +445,8 @@ void TextViewImpl::layoutDocumentPages(Document::DocumentObj *document, const QR
 QList<QPicture> TextViewImpl::printDocumentPages(
     Document::DocumentObj *document, const QRect &pageRect, bool withAllTitles, QProgressDialog *progress)
 {
-    if (!document || !document->isValidLayer(0) || pageRect.isEmpty())
-        return {};
     UIUtil::MouseCursorHandle wait;
-    Document::DocumentSettings *settings = document->documentSettings().data();
-    Document::TextViewStyle *style = settings ? settings->textViewStyle() : nullptr;
-    const QRect body = TextPagePrinter::bodyRect(pageRect, style).rect;
-    QTextDocument text;
-    if (style)
-        text.setDefaultFont(style->textViewTextFont());
-    const QSize maxImage = body.size();
-    Document::fillTextDocument(document, &text, 0, &maxImage, true, false, false, withAllTitles);
-    text.setPageSize(body.size());
-    const auto chapters = TextPagePrinter::chapters(document, 0, text.pageCount());
-    return TextPagePrinter::forDocument(document).render(&text, pageRect, chapters, progress);
+    return TextPaginator::printPages(document, 0, pageRect, withAllTitles, progress);
 }
 
 UIUtil::PrintSettings *TextViewImpl::documentPrintSettings(Document::DocumentObj *document)

@@ -14,6 +14,7 @@
 #include "app/widgetset/combobox.h"
 #include "app/widgetset/digitalstopwatch.h"
 #include "docman/print/printdialogscript.h"
+#include "document/chaindocument.h"
 #include "document/core/doc.h"
 #include "document/core/documentobj.h"
 #include "document/core/layerednode.h"
@@ -35,8 +36,11 @@
 #include "editors/text/ideatexteditwidget.h"
 #include "editors/windows/docuisubwindowwidget.h"
 #include "foundation/features/featuremanager.h"
+#include "foundation/settings/settingsvariablecontainersingleton.h"
 #include "foundation/settingssandbox.h"
+#include "io/export/docexporter.h"
 #include "io/foreign/msxmlbibliographyreader.h"
+#include "io/iofactory.h"
 #include "language/options/spelloptionsdialog.h"
 #include "language/speech/speechengine.h"
 #include "language/speech/speechmanagersingleton.h"
@@ -168,6 +172,16 @@ bool firstIdeaWaitsForItsTitle(DocWindow *window)
         && ideaTitles(window) == QStringList(QString());
 }
 
+// Starts the program and titles the first idea of its first document: a touched document keeps its
+// window, so what is opened next gets a window of its own.
+bool startWithATouchedDocument(Program &program)
+{
+    if (!program.start())
+        return false;
+    DocWindow *first = focusedDocWindow();
+    return first && firstIdeaWaitsForItsTitle(first) && titleNewIdea(first, "Mine");
+}
+
 // Right-clicks the map view at `point` and returns the context menu that opens; null when none does.
 QMenu *openMapMenu(DocWindow *window, const QPoint &point)
 {
@@ -224,6 +238,33 @@ QString runChecker(const QString &program, const QStringList &arguments, int tim
     }
     const QString out = QString::fromUtf8(process.readAllStandardOutput());
     return out.isNull() ? QStringLiteral("") : out;
+}
+
+// Focuses the window's text view beside the map and prints it through File > Print... into a PDF; the
+// PDF's text laid out as on the pages, empty when a step failed.
+QString printedTextView(DocWindow *window)
+{
+    window->showSplit();
+    QWidget *text = nullptr;
+    for (QWidget *frame : window->frames()) {
+        if (frame != window->mindmapFrame())
+            text = frame;
+    }
+    if (!text)
+        return QString();
+    QApplication::setActiveWindow(window);
+    text->setFocus();
+    if (!QTest::qWaitFor([&] { return text->isAncestorOf(QApplication::focusWidget()); }, waitMs))
+        return QString();
+    Velto::PrintMan::PrintDialogScript printing;
+    printing.printAll();
+    if (!QTest::qWaitFor([&] { return menuEnabled(window, { "File", "Print..." }); }, waitMs)
+        || !chooseMenu(window, { "File", "Print..." }) || printing.requests().size() != 1)
+        return QString();
+    const QString pdf = printing.requests().first().outputFileName;
+    if (!QTest::qWaitFor([&] { return QFileInfo(pdf).size() > 0; }, waitMs))
+        return QString();
+    return runChecker("pdftotext", { "-layout", pdf, "-" });
 }
 
 // The titles missing from `text` (compared without line breaks and runs of blanks).
@@ -334,10 +375,9 @@ Velto::VeltoWidgets::ComboBox *toolBarPicker(DocWindow *window, const QString &c
     return nullptr;
 }
 
-// Opens the picker's list and chooses its entry `index`, as a person does; false when it cannot.
-bool choosePickerEntry(Velto::VeltoWidgets::ComboBox *picker, int index)
+// Opens the combo box's list and chooses its entry `index`, as a person does; false when it cannot.
+bool chooseComboEntry(QComboBox *box, int index)
 {
-    QComboBox *box = picker ? picker->comboBox() : nullptr;
     if (!box || !box->isVisible() || !box->isEnabled() || index < 0 || index >= box->count())
         return false;
     box->showPopup();
@@ -353,6 +393,12 @@ bool choosePickerEntry(Velto::VeltoWidgets::ComboBox *picker, int index)
     return QTest::qWaitFor([&] { return !list->isVisible(); }, waitMs) && box->currentIndex() == index;
 }
 
+// The same for a tool bar's picker.
+bool choosePickerEntry(Velto::VeltoWidgets::ComboBox *picker, int index)
+{
+    return chooseComboEntry(picker ? picker->comboBox() : nullptr, index);
+}
+
 } // namespace
 
 class TestJourneys : public QObject
@@ -365,6 +411,7 @@ private slots:
     void everySaveAsTypeOpensInItsOwnProgram();
     void printingWritesTheMapsTextToPdf();
     void printingTheFocusedTextViewWritesNumberedPages();
+    void textViewSettingsNumberHeadingsAndFramePrintedPages();
     void importsNeverReplaceTheirOriginal();
     void escapeEndsTitleEditingKeepingTheTitle();
     void documentSettingsPagesReachTheSavedFile();
@@ -406,6 +453,7 @@ private slots:
     void autoArrangeFromTheMapMenuKeepsTheMapArranged();
     void rightClickOnAnIdeaSetsItsStatusAndLock();
     void textViewEditsTheIdeasBesideTheMap();
+    void aChainDeeperThanTheStackOpensShowsAndSaves();
 };
 
 void TestJourneys::ideasLinksUndoSaveAndReopen()
@@ -722,26 +770,9 @@ void TestJourneys::printingTheFocusedTextViewWritesNumberedPages()
     JOURNEY(program.start());
     DocWindow *window = activeDocument(path);
     JOURNEY(window);
-    window->showSplit();
-    QWidget *text = nullptr;
-    for (QWidget *frame : window->frames()) {
-        if (frame != window->mindmapFrame())
-            text = frame;
-    }
-    QVERIFY(text);
-    QApplication::setActiveWindow(window);
-    text->setFocus();
-    QVERIFY(QTest::qWaitFor([&] { return text->isAncestorOf(QApplication::focusWidget()); }, waitMs));
     const QStringList titles = ideaTitles(window);
-
-    Velto::PrintMan::PrintDialogScript printing;
-    printing.printAll();
-    QVERIFY(QTest::qWaitFor([&] { return menuEnabled(window, { "File", "Print..." }); }, waitMs));
-    JOURNEY(chooseMenu(window, { "File", "Print..." }));
-    QCOMPARE(printing.requests().size(), 1);
-    const QString pdf = printing.requests().first().outputFileName;
-    QVERIFY2(QTest::qWaitFor([&] { return QFileInfo(pdf).size() > 0; }, waitMs), qPrintable(pdf));
-    const QString printed = runChecker("pdftotext", { "-layout", pdf, "-" });
+    const QString printed = printedTextView(window);
+    QVERIFY(!printed.isEmpty());
     const QStringList missing = missingTitles(printed, titles);
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ") + "\n" + printed));
     // The default footer: the page number, alone on the last line of the page.
@@ -749,15 +780,55 @@ void TestJourneys::printingTheFocusedTextViewWritesNumberedPages()
     QVERIFY(!document(window)->isDirty());
 }
 
+void TestJourneys::textViewSettingsNumberHeadingsAndFramePrintedPages()
+{
+    using Velto::SettingsUI::SettingsDialog;
+    Program program;
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    JOURNEY(firstIdeaWaitsForItsTitle(window));
+    JOURNEY(titleNewIdea(window, "Volcanoes"));
+
+    // Edit > Document Settings, page "Text View": roman chapter numbers, a header and a page footer.
+    DialogScript script;
+    script.handleDialog([](QDialog *dialog) {
+        auto *settings = qobject_cast<SettingsDialog *>(dialog);
+        QVERIFY(settings);
+        const int textView = settings->titles().indexOf("Text View");
+        QVERIFY2(textView >= 0, qPrintable(settings->titles().join(", ")));
+        QTest::mouseClick(settings->buttons().at(textView), Qt::LeftButton);
+        QWidget *page = settings->pages().at(textView)->widget();
+        auto *presets = page->findChild<QComboBox *>("presetStyleCB");
+        QVERIFY(chooseComboEntry(presets, 4));
+        QTabBar *tabs = page->findChild<QTabWidget *>("tabWidget")->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        auto *header = page->findChild<QLineEdit *>("headerLeftLE");
+        auto *footer = page->findChild<QLineEdit *>("footerCentreLE");
+        QVERIFY(header && footer && footer->isVisible());
+        QTest::keyClicks(header, "Field notes");
+        footer->selectAll();
+        QTest::keyClicks(footer, "Page %pageno% of %nopages%");
+        settings->buttonBox()->button(QDialogButtonBox::Ok)->click();
+    });
+    JOURNEY(chooseMenu(window, { "Edit", "Document Settings..." }));
+    QCOMPARE(script.dialogs().size(), 1);
+    Velto::Document::TextViewStyle *style = document(window)->documentSettings()->textViewStyle();
+    QCOMPARE(style->textViewHeadingStyle(), QString("all,I.I.I.I.I.I.I.I.I"));
+    QCOMPARE(style->footerCentre(), QString("Page %pageno% of %nopages%"));
+
+    // The printed text view carries the header and footer.
+    const QString printed = printedTextView(window);
+    QVERIFY2(
+        printed.contains("Field notes") && printed.contains("Page 1 of 1") && printed.contains("Volcanoes"),
+        qPrintable(printed));
+}
+
 void TestJourneys::importsNeverReplaceTheirOriginal()
 {
     Program program;
-    JOURNEY(program.start());
-    // A touched first document stays in its window, so every import opens a window of its own.
-    DocWindow *first = focusedDocWindow();
-    QVERIFY(first);
-    QVERIFY(firstIdeaWaitsForItsTitle(first));
-    JOURNEY(titleNewIdea(first, "Mine"));
+    // Every import opens a window of its own.
+    JOURNEY(startWithATouchedDocument(program));
     QTemporaryDir folder;
     struct Import
     {
@@ -868,6 +939,29 @@ void TestJourneys::escapeEndsTitleEditingKeepingTheTitle()
     QFile saved(path);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QVERIFY(saved.readAll().contains("Chlorophyll"));
+
+    // So is a title typed into an idea's editor when autosave comes, though nothing else changed
+    // since the last autosave.
+    const QString copy = path + "~";
+    const auto autoSaveEvery = [](int seconds) {
+        Velto::UIUtil::SettingsVariableContainerSingleton::instance()->setValue(
+            "autosaveintervalsecs", "autosaveintervalsecs", seconds);
+    };
+    autoSaveEvery(1);
+    QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(copy); }, waitMs));
+    autoSaveEvery(3600);
+    JOURNEY(clickIdea(window, "Chlorophyll"));
+    if (!titleEditorOpen(window))
+        JOURNEY(clickIdea(window, "Chlorophyll"));
+    QVERIFY(QTest::qWaitFor([&] { return titleEditorOpen(window); }, waitMs));
+    JOURNEY(typeText(" cells"));
+    autoSaveEvery(1);
+    const auto copyHolds = [&](const QByteArray &text) {
+        QFile file(copy);
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains(text);
+    };
+    QVERIFY(QTest::qWaitFor([&] { return copyHolds("Chlorophyll cells"); }, waitMs));
+    QVERIFY(!titleEditorOpen(window));
 }
 
 void TestJourneys::firstIdeaWaitsAndTheMapMenuAddsEveryKind()
@@ -3326,6 +3420,62 @@ void TestJourneys::textViewEditsTheIdeasBesideTheMap()
         JOURNEY(chooseMenu(window, { "Edit", "Undo" }));
     QCOMPARE(harbour->title(), QString("Harbour"));
     QVERIFY(QTest::qWaitFor([&] { return title->toPlainText() == "Harbour"; }, waitMs));
+}
+
+void TestJourneys::aChainDeeperThanTheStackOpensShowsAndSaves()
+{
+    // Every walk of the idea tree on the way from the file to the windows and back keeps its own
+    // stack: on a small stack, a chain this deep overflows any walk that recurses per level.
+    QVERIFY(ChainDocument::limitStack());
+    constexpr int length = ChainDocument::deepLength;
+    Program program;
+    JOURNEY(startWithATouchedDocument(program));
+    QTemporaryDir folder;
+    const QString path = folder.filePath("chain.vtd");
+    {
+        const std::unique_ptr<Velto::Document::DocumentObj> made = ChainDocument::make(length);
+        const std::unique_ptr<Velto::Persistence::DocExporter> writer(
+            Velto::Persistence::createExporter(1, folder.path()));
+        QVERIFY(writer);
+        writer->setLayer(0);
+        writer->exportFile(path, made.get());
+    }
+    const QList<DocWindow *> before = docWindows();
+    {
+        FileDialogScript files;
+        files.chooseFile(path);
+        DialogScript answers;
+        answers.handleDialog(openOtherFile);
+        JOURNEY(chooseMenu(focusedDocWindow(), { "File", "Open..." }));
+    }
+    DocWindow *window = activeDocument(path);
+    JOURNEY(window);
+    QCOMPARE(document(window)->ideaCount(), length);
+    const QString last = QStringLiteral("step %1").arg(length - 1);
+    JOURNEY(chooseMenu(window, { "View", "Show", "Map|Text" }));
+    QVERIFY(QTest::qWaitFor([&] { return window->isVisible(); }, waitMs));
+    QTest::qWait(200);
+    QCOMPARE(undoSteps(window), QStringList());
+
+    // Saved in the program's own format and written out as text, outlines, pages and a table.
+    const QList<QPair<QString, QString>> outputs = { { "again.vtd", QString() },
+        { "chain.txt", "Text File (*.txt)" }, { "outline.txt", "Tabulated Outline Text File (*.txt)" },
+        { "chain.html", "Single HTML Document (*.html *.htm)" },
+        { "outline.html", "Single HTML Outline Document (*.html *.htm)" },
+        { "marks.html", "Bookmark HTML Document (*.html *.htm)" },
+        { "chain.odt", "Open Document Format Document (*.odt)" }, { "chain.csv", "CSV File (*.csv)" } };
+    for (const auto &[name, filter] : outputs) {
+        const QString out = folder.filePath(name);
+        {
+            FileDialogScript files;
+            files.chooseFile(out, filter);
+            JOURNEY(chooseMenu(window, { "File", "Save As..." }));
+        }
+        QVERIFY2(QTest::qWaitFor([&] { return QFileInfo(out).size() > 0; }, waitMs), qPrintable(name));
+    }
+    QFile text(folder.filePath("chain.txt"));
+    QVERIFY(text.open(QIODevice::ReadOnly));
+    QVERIFY(text.readAll().contains(last.toUtf8()));
 }
 
 void TestJourneys::autoArrangeFromTheMapMenuKeepsTheMapArranged()

@@ -33,6 +33,7 @@
 #include <QClipboard>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QtTest>
 
 using Velto::Document::DocumentObj;
@@ -58,6 +59,7 @@ private slots:
     void onlyStructureChangesReorder_data();
     void onlyStructureChangesReorder();
     void deletedIdeasEditorLeavesItsSlotToTheNext();
+    void aHiddenViewReordersWhenShown();
     void selectionDrawsTheFrameAndAnchorsSelect();
     void titleCommitsWhenTheFocusLeaves();
     void titleFormatsItsLevelsHeading();
@@ -292,6 +294,42 @@ void TestEditTextView::deletedIdeasEditorLeavesItsSlotToTheNext()
     QCOMPARE(opened.view->editors().at(slot), opened.view->editorFor(d->id()));
     emit opened.document->documentChanged(TextEditImpl::orderChangedFlag);
     QCOMPARE(shownOrder(opened.view), (QStringList { "a", "c", "d" }));
+}
+
+// A hidden view (the window showing only the map) leaves its editors where they are until it is shown
+// again; the splitter then stands in the view's order, reached by moving only what changed place.
+void TestEditTextView::aHiddenViewReordersWhenShown()
+{
+    const Opened opened = open({ "b", "a" });
+    QVERIFY(opened.view);
+    auto *splitter = qobject_cast<QSplitter *>(opened.view->editorScrollArea()->widget());
+    QVERIFY(splitter);
+    const auto splitterOrder = [splitter] {
+        QStringList titles;
+        for (int i = 0; i < splitter->count(); ++i) {
+            if (auto *editor = qobject_cast<IdeaEditor *>(splitter->widget(i)))
+                titles << editor->idea()->title();
+        }
+        return titles;
+    };
+    QCOMPARE(shownOrder(opened.view), (QStringList { "a", "b" }));
+    QCOMPARE(splitterOrder(), (QStringList { "a", "b" }));
+
+    opened.view->hide();
+    IdeaNode *added = addIdea(opened.document, "0", true);
+    emit opened.document->documentChanged(TextEditImpl::treeChangedFlag);
+    QVERIFY(opened.view->editorFor(added->id()));
+    QCOMPARE(shownOrder(opened.view), (QStringList { "a", "b" }));
+    opened.view->show();
+    QCOMPARE(shownOrder(opened.view), (QStringList { "0", "a", "b" }));
+    QCOMPARE(splitterOrder(), (QStringList { "0", "a", "b" }));
+
+    opened.document->blockSignals(true);
+    ideaTitled(opened.document, "a")->setTitle_p("z");
+    opened.document->blockSignals(false);
+    emit opened.document->documentChanged(TextEditImpl::treeChangedFlag);
+    QCOMPARE(shownOrder(opened.view), (QStringList { "0", "b", "z" }));
+    QCOMPARE(splitterOrder(), (QStringList { "0", "b", "z" }));
 }
 
 void TestEditTextView::selectionDrawsTheFrameAndAnchorsSelect()

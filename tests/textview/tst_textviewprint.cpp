@@ -23,8 +23,9 @@
 
 #include "foundation/settingssandbox.h"
 
+#include "pdftext.h"
+
 #include <QApplication>
-#include <QProcess>
 #include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -37,25 +38,6 @@ using Velto::DocWindowMan::DocWindowManagerSingleton;
 using Velto::PrintMan::PrintManagerSingleton;
 using Velto::TView::TextPagePrinter;
 using Velto::TView::TextViewImpl;
-
-namespace {
-
-QString printRun(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-QString pdfPageText(const QString &pdf, int page)
-{
-    return printRun(QStringLiteral("pdftotext"),
-        { QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-            QString::number(page), pdf, QStringLiteral("-") });
-}
-
-} // namespace
 
 class TestTextViewPrint : public QObject
 {

@@ -637,4 +637,14 @@ bool DocumentManager::autoSaveDocument(DocLib::Doc *doc)
     return fileMenuLoader()->autoSave(window());
 }
 
+void DocumentManager::finishEditing(DocLib::Doc *doc)
+{
+    // Not while a dialog is up or an operation runs: autosave then waits for the next time anyway.
+    if (!doc || !doc->canRecordOperations() || QApplication::activeModalWidget())
+        return;
+    auto *docWindow = qobject_cast<DocWindowMan::DocWindow *>(window());
+    if (docWindow && docWindow->doc() == doc)
+        docWindow->finishEditing();
+}
+
 } // namespace Velto::DocMan

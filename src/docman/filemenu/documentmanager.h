@@ -77,6 +77,7 @@ public:
     // The loader's autosave of the container's window; false for no document, a document in the
     // middle of an operation or while a modal dialog is open.
     bool autoSaveDocument(DocLib::Doc *doc) override;
+    void finishEditing(DocLib::Doc *doc) override;
 
 signals:
     // A document's lock announcements; being the interface's operations too, they reach every

@@ -4,8 +4,8 @@
 #include "document/ideas/ideanode.h"
 #include "foundation/io/blobio.h"
 #include "foundation/kernel/exception.h"
-#include "io/native/nativefilelimits.h"
 #include "widgets/filedialog.h"
+#include "widgets/links/hyperlinkparts.h"
 #include "widgets/messageboxes.h"
 
 #include <QFileInfo>
@@ -13,15 +13,22 @@
 
 namespace {
 
-// A larger embedded file would make a document that cannot be opened again.
-constexpr qint64 embeddedHyperlinkMaxBytes = Velto::Persistence::NativeFileLimits::maxEmbeddedFileSize;
-
-// Reads a file to embed, refusing one too large to travel in a document.
+// Reads a file to embed, refusing one too large to travel in a document as the hyperlink editors do.
 QByteArray readFileToEmbed(const QString &path)
 {
-    if (QFileInfo(path).size() > embeddedHyperlinkMaxBytes)
-        throw Velto::Util::Exception(QStringLiteral("File '%1' is too large to embed.").arg(path));
+    const QFileInfo file(path);
+    if (Velto::VeltoUtil::HyperlinkParts::tooLargeToEmbed(file))
+        throw Velto::Util::Exception(Velto::VeltoUtil::HyperlinkParts::tooLargeToEmbedText(file));
     return Velto::Util::BlobIO::readFile(path);
+}
+
+// What a failed read says: why, for a file too large to embed, else `failed`.
+QString readFailureText(const QString &path, const QString &failed)
+{
+    const QFileInfo file(path);
+    return Velto::VeltoUtil::HyperlinkParts::tooLargeToEmbed(file)
+        ? Velto::VeltoUtil::HyperlinkParts::tooLargeToEmbedText(file)
+        : failed;
 }
 
 } // namespace
@@ -65,7 +72,8 @@ bool EmbeddedHyperlinkItem::load(QWidget *parent, bool all)
         bytes = readFileToEmbed(m_idea->localFilePath(true));
     } catch (const Util::Exception &) {
         UIUtil::warningMessage(parent, tr("Failed to load file"),
-            tr("Failed to load file '%1'.").arg(m_idea->localFilePath(false)));
+            readFailureText(m_idea->localFilePath(true),
+                tr("Failed to load file '%1'.").arg(m_idea->localFilePath(false))));
         return false;
     }
     m_idea->setFileBlob(bytes);
@@ -101,8 +109,8 @@ void EmbeddedHyperlinkItem::replace(QWidget *parent)
     try {
         bytes = readFileToEmbed(chosen);
     } catch (const Util::Exception &) {
-        UIUtil::warningMessage(
-            parent, tr("Failed to read file"), tr("Failed to read file '%1'.").arg(chosen));
+        UIUtil::warningMessage(parent, tr("Failed to read file"),
+            readFailureText(chosen, tr("Failed to read file '%1'.").arg(chosen)));
         return;
     }
     const QString bareName = QFileInfo(chosen).fileName();

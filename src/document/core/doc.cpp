@@ -340,9 +340,13 @@ void Doc::autoSave()
 {
     if (!m_owner || !autoSaveAllowed() || !AutoSaveOptions::autoSaveFiles())
         return;
+    DocumentManagerDocIF *manager = managerInterface();
+    // A title typed for longer than the interval is work too, though nothing else changed.
+    if (manager)
+        manager->finishEditing(this);
     if (m_changeCount == m_autoSavedChangeCount)
         return;
-    if (DocumentManagerDocIF *manager = managerInterface()) {
+    if (manager) {
         if (manager->autoSaveDocument(this))
             setAutoSavedVersion(m_contentVersion);
     }

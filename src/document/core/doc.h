@@ -72,7 +72,7 @@ public:
     virtual QString documentTitle() const;
     virtual bool canRecordOperations() const;
     // Asks the owner for an autosave copy when the content changed (by an edit, an undo or a redo)
-    // since the last one.
+    // since the last one; what open editors hold counts, so they are asked to hand it over first.
     virtual void autoSave();
 
     Util::VersionId contentVersion() const { return m_contentVersion; }

@@ -8,6 +8,7 @@
 #include "document/links/linknodeoperations.h"
 #include "document/styles/documentsettings.h"
 #include "document/styles/ideamapstyle.h"
+#include "document/undo/nodeoperations.h"
 #include "document/undo/operationhandle.h"
 #include "foundation/geometry/intersections.h"
 #include "foundation/io/xmltree.h"
@@ -912,12 +913,14 @@ void LinkNode::readXml(
 
 void LinkNode::appendRebuildOps(NodeOpVector &ops)
 {
-    DrawableNode::appendRebuildOps(ops);
-    ops.append(new LinkNodeDirectionOp(this, m_direction));
-    ops.append(new LinkNodeArrowStyleOp(this, m_arrowStyle));
-    ops.append(new LinkNodeLineStyleOp(this, lineStyle()));
-    ops.append(new LinkNodeReferenceOp(this, m_isReference));
-    ops.append(new LinkNodePointsOp(this, points()));
+    Node *parent = parentNode();
+    if (!parent)
+        return;
+    // The link made again, then filled whole by one operation (see LinkNodeRebuildOp).
+    ops.append(new NodeCreateChildOp(parent, type(), id()));
+    ops.append(new LinkNodeRebuildOp(this));
+    for (Node *child : childNodes())
+        child->appendRebuildOps(ops);
 }
 
 int LinkNode::emitAllChanged(int aspects)

@@ -3,6 +3,8 @@
 #include "document/undo/nodeop.h"
 #include "document/undo/opstackcontainer.h"
 
+#include <QScopeGuard>
+
 namespace Velto::Document {
 
 DocumentUndoStack::DocumentUndoStack(OpMan::OpStackContainer *document, QObject *owner)
@@ -12,6 +14,8 @@ DocumentUndoStack::DocumentUndoStack(OpMan::OpStackContainer *document, QObject 
 
 void DocumentUndoStack::redo()
 {
+    emit stepStarting();
+    const auto finished = qScopeGuard([this] { emit stepFinished(); });
     QVector<QPointer<Document::Node>> nodes;
     bool wholeDocument = false;
     {
@@ -25,6 +29,8 @@ void DocumentUndoStack::redo()
 
 void DocumentUndoStack::undo()
 {
+    emit stepStarting();
+    const auto finished = qScopeGuard([this] { emit stepFinished(); });
     QVector<QPointer<Document::Node>> nodes;
     bool wholeDocument = false;
     {

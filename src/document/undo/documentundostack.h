@@ -31,6 +31,10 @@ public:
 signals:
     // The outermost macro is about to close: what waits for its end can still join it.
     void outermostMacroClosing();
+    // Around each undo and redo, its consistency check included: a view can take what the step
+    // made as one change instead of following every value of every node it made again.
+    void stepStarting();
+    void stepFinished();
 
 private:
     void checkDocument(const QVector<QPointer<Node>> &nodes, bool wholeDocument);

@@ -192,5 +192,7 @@ void NodeOpVisitor::handle(LinkNodeReferenceOp *)
 { }
 void NodeOpVisitor::handle(LinkNodePointsOp *)
 { }
+void NodeOpVisitor::handle(LinkNodeRebuildOp *)
+{ }
 
 } // namespace Velto::Document

@@ -178,6 +178,7 @@ using LinkNodeArrowStyleOp = NodeValueOp<LinkArrowStyle>;
 using LinkNodeLineStyleOp = NodeValueOp<LinkLineStyle>;
 using LinkNodeReferenceOp = NodeValueOp<LinkReference>;
 using LinkNodePointsOp = NodeValueOp<LinkPoints>;
+class LinkNodeRebuildOp;
 
 // One handler per operation class; an operation's dispatch() calls the handler of its own class.
 // Every handler does nothing by default.
@@ -275,6 +276,7 @@ public:
     virtual void handle(LinkNodeLineStyleOp *op);
     virtual void handle(LinkNodeReferenceOp *op);
     virtual void handle(LinkNodePointsOp *op);
+    virtual void handle(LinkNodeRebuildOp *op);
 };
 
 } // namespace Velto::Document

@@ -2,6 +2,7 @@
 
 #include "foundation/io/filterdev.h"
 #include "foundation/io/limitediodevice.h"
+#include "foundation/kernel/clock.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -441,7 +442,7 @@ bool Zip::readDirectory()
 {
     QIODevice *dev = device();
     const qint64 deviceSize = dev->size();
-    const qint32 openTime = qint32(QDateTime::currentSecsSinceEpoch());
+    const qint32 openTime = qint32(Util::Clock::currentDateTime().toSecsSinceEpoch());
     QHash<QByteArray, LocalFacts> facts;
     QVector<Span> spans;
     bool startOfFile = true;
@@ -657,7 +658,7 @@ bool Zip::doPrepareWriting(const QString &name, const QString &user, const QStri
         }
     }
     if (mtime < 0)
-        mtime = QDateTime::currentSecsSinceEpoch();
+        mtime = Util::Clock::currentDateTime().toSecsSinceEpoch();
     const int slash = name.lastIndexOf(QLatin1Char('/'));
     ArchiveDirectory *parent = slash < 0 ? rootDir() : findOrCreate(name.left(slash));
     const qint64 headerStart = dev->pos();

@@ -2,6 +2,7 @@
 
 #include "foundation/kernel/exception.h"
 #include "foundation/text/textutils.h"
+#include "io/native/nativefilelimits.h"
 
 #include <QIODevice>
 #include <QTextCodec>
@@ -35,6 +36,8 @@ void ChunkedXmlOutput::pass(bool all)
         m_text.chop(1);
     }
     Util::removeNonXmlCharacters(m_text);
+    if (m_limits)
+        m_limits->checkWritten(m_text);
     const QByteArray bytes = m_encoder->fromUnicode(m_text);
     m_written += bytes.size();
     if (m_written > m_maxBytes)

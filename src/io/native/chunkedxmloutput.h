@@ -9,6 +9,8 @@ class QTextEncoder;
 
 namespace Velto::Persistence {
 
+class NativeFileLimits;
+
 // The text a QXmlStreamWriter writes, passed on to a device as UTF-8 in large pieces. The stream writer
 // writes a device a few characters at a time, each piece encoded and written on its own; into a string
 // it writes far faster, and a string kept small stays in the cache where one that holds a whole map
@@ -29,6 +31,11 @@ public:
     // Passes the text on once it is large; with `all`, whatever is there.
     void pass(bool all);
 
+    // Each piece is checked against the bounds of a read before it is passed on.
+    void checkWith(NativeFileLimits *limits) { m_limits = limits; }
+    // The bytes passed on so far.
+    qint64 written() const { return m_written; }
+
 private:
     static constexpr int chunkSize = 256 * 1024;
     QIODevice *m_device;
@@ -37,6 +44,7 @@ private:
     qint64 m_written = 0;
     qint64 m_maxBytes;
     QString m_tooLargeText;
+    NativeFileLimits *m_limits = nullptr;
 };
 
 } // namespace Velto::Persistence

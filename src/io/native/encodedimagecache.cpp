@@ -1,6 +1,7 @@
 #include "io/native/encodedimagecache.h"
 
 #include "foundation/text/valuetext.h"
+#include "io/native/nativefilelimits.h"
 
 #include <QHash>
 #include <QImage>
@@ -65,12 +66,15 @@ QString cachedImageToCompressedBase64(const QImage &image, const QString &format
 {
     if (image.isNull())
         return QString();
+    // A save counts what reading its pictures will take.
+    NativeFileLimits::WrittenDecodeTally::checkPicture(image.size());
     const EncodedImageKey key(image.cacheKey(), format.toUpper());
     QString text;
-    if (encodedImageCache().find(key, text))
-        return text;
-    text = UIUtil::imageToCompressedBase64(image, format);
-    encodedImageCache().insert(key, text);
+    if (!encodedImageCache().find(key, text)) {
+        text = UIUtil::imageToCompressedBase64(image, format);
+        encodedImageCache().insert(key, text);
+    }
+    NativeFileLimits::WrittenDecodeTally::chargePicture(image.size(), text);
     return text;
 }
 

@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 class QByteArray;
+class QSize;
 class QXmlStreamReader;
 
 namespace Velto::Document {
@@ -56,12 +57,84 @@ public:
     // breaks the bound.
     void addElements(int count);
 
+    // For the writer: follows the markup of the text it writes, piece by piece as written, and
+    // throws the writer's message when the file would hold more elements or nest them deeper than
+    // a read allows. The text is what QXmlStreamWriter writes: '<' and '>' stand for themselves
+    // only in markup and in CDATA sections.
+    void checkWritten(const QString &piece);
+    // For the writer, once the file is written whole (`bytes` long, with what its tally counted):
+    // throws the writer's message when the reader would build the file's tree with the classic
+    // parser and that tree, with what the file decodes, would pass the read's budget. The reader
+    // takes the classic parser for characters the faster one reads otherwise: a carriage return,
+    // a CDATA section of white space alone, a character reference it cannot take whole.
+    void checkWrittenFile(qint64 bytes) const;
+
+    // What the classic parser's tree of a file takes: `bytes` of text, `elements` and `attributes`.
+    static qint64 classicTreeCost(qint64 bytes, qint64 elements, qint64 attributes);
+
+    // What reading the file being written will decode, counted as the reader charges it: the
+    // inflated size of each blob and picture and the pixels of each picture. While one lives on a
+    // thread, the writer's encoders on that thread charge it; past the read's budget, or for a
+    // picture the reader would not decode, they throw the writer's message.
+    class WrittenDecodeTally
+    {
+    public:
+        WrittenDecodeTally();
+        ~WrittenDecodeTally();
+        WrittenDecodeTally(const WrittenDecodeTally &) = delete;
+        WrittenDecodeTally &operator=(const WrittenDecodeTally &) = delete;
+
+        // An embedded file or animation of `size` bytes.
+        static void chargeBlob(qint64 size);
+        // A picture; `z64` is the text written for it, whose frame names its inflated size.
+        static void chargePicture(const QSize &size, const QString &z64);
+        // Called before a picture is encoded: throws when the reader would not decode it.
+        static void checkPicture(const QSize &size);
+
+    private:
+        friend class NativeFileLimits;
+        static void charge(qint64 bytes);
+
+        WrittenDecodeTally *m_outer;
+        qint64 m_spent = 0;
+    };
+
 private:
     void checkElementCount() const;
+
+    // Where the text written so far stopped: the markup the next piece goes on with.
+    enum class Markup : quint8
+    {
+        Text,
+        Open,
+        StartTag,
+        EndTag,
+        Bang,
+        CData,
+        Comment,
+        Declaration
+    };
 
     QString m_fileName;
     int m_depth = 0;
     int m_elements = 0;
+    Markup m_markup = Markup::Text;
+    // In a start tag: the last character was '/'. In CDATA or a comment: the closing run seen.
+    int m_run = 0;
+    // What tells the reader's choice of parser, and the attributes it counts by their '='.
+    void followCharacters(const QString &piece);
+    qint64 m_equalSigns = 0;
+    bool m_classic = false;
+    bool m_afterAmpersand = false;
+    // In a character reference: the characters after "&#" so far; -1 outside one.
+    int m_reference = -1;
+    bool m_referenceHex = false;
+    qint64 m_referenceValue = 0;
+    // In a CDATA section: the characters of "CDATA[" still to come, whether it holds any text and
+    // whether any of that is not white space.
+    int m_cdataOpener = 0;
+    bool m_cdataText = false;
+    bool m_cdataSolid = false;
 };
 
 } // namespace Velto::Persistence

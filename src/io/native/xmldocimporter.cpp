@@ -164,14 +164,10 @@ bool needsClassicParser(const QByteArray &bytes)
     return false;
 }
 
-// What the classic parser's tree of the bytes takes, a little more than measured with Qt 5.15: the
-// text twice over, about 220 bytes an element and 450 to 620 an attribute (counted by its "=").
+// What the classic parser's tree of the bytes takes; the writer counts its files the same way.
 qint64 classicDomCost(const QByteArray &bytes, int elements)
 {
-    constexpr qint64 bytesPerElement = 250;
-    constexpr qint64 bytesPerAttribute = 600;
-    const qint64 attributes = bytes.count('=');
-    return qint64(bytes.size()) * 2 + qint64(elements) * bytesPerElement + attributes * bytesPerAttribute;
+    return NativeFileLimits::classicTreeCost(bytes.size(), elements, bytes.count('='));
 }
 
 // Opens the importer's operation in its log window and ends it however the read ends.

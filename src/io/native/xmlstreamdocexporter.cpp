@@ -54,8 +54,13 @@ void XMLStreamDocExporter::writeStream(QTextStream &stream, Document::DocumentOb
     NativeFileLimits::checkDocument(document);
     stream.flush();
 
+    // What the checks above cannot tell without decoding or writing it all is counted on the way;
+    // a save file left uncommitted keeps the old file.
     ChunkedXmlOutput output(
         stream.device(), NativeFileLimits::maxFileSize, NativeFileLimits::tooLargeToSaveText());
+    NativeFileLimits written((QString()));
+    output.checkWith(&written);
+    const NativeFileLimits::WrittenDecodeTally decoded;
     QXmlStreamWriter writer(output.text());
     writer.setAutoFormatting(true);
     writer.setAutoFormattingIndent(-1);
@@ -92,6 +97,7 @@ void XMLStreamDocExporter::writeStream(QTextStream &stream, Document::DocumentOb
     writer.writeEndElement();
     writer.writeEndDocument();
     output.pass(true);
+    written.checkWrittenFile(output.written());
 }
 
 } // namespace Velto::Persistence

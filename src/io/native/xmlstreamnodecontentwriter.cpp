@@ -9,6 +9,7 @@
 #include "foundation/settings/settingsvariablecontainersingleton.h"
 #include "foundation/text/valuetext.h"
 #include "io/native/encodedimagecache.h"
+#include "io/native/nativefilelimits.h"
 #include "io/native/xmlstreamshapewriters.h"
 #include "references/model/bibutils.h"
 #include "shapes/shape.h"
@@ -58,9 +59,7 @@ QStringList XMLStreamNodeContentWriter::perTemplateSettingNames()
 
 void XMLStreamNodeContentWriter::visitBlob(Document::BlobNode *node)
 {
-    const QByteArray bytes = node->blob();
-    if (!bytes.isEmpty())
-        writeContentCData(m_writer, QStringLiteral("BlobZ64"), UIUtil::byteArrayToCompressedBase64(bytes));
+    writeBlob(QStringLiteral("BlobZ64"), node->blob());
 }
 
 void XMLStreamNodeContentWriter::visitCanvas(Document::CanvasNode *node)
@@ -95,9 +94,8 @@ void XMLStreamNodeContentWriter::visitIdea(Document::IdeaNode *node)
     const QString text = node->text();
     if (!text.isEmpty())
         writeContentCData(m_writer, QStringLiteral("RTFText"), text);
-    if (node->subtype() == IdeaNode::HyperlinkIdea && !node->fileBlob().isEmpty())
-        writeContentCData(
-            m_writer, QStringLiteral("BlobZ64"), UIUtil::byteArrayToCompressedBase64(node->fileBlob()));
+    if (node->subtype() == IdeaNode::HyperlinkIdea)
+        writeBlob(QStringLiteral("BlobZ64"), node->fileBlob());
     const QString png = QStringLiteral("PNG");
     if (isContentImageWritable(node->preview()))
         writeContentCData(m_writer, QStringLiteral("PreviewPNGImageZ64"),
@@ -107,9 +105,7 @@ void XMLStreamNodeContentWriter::visitIdea(Document::IdeaNode *node)
         if (isContentImageWritable(image))
             writeContentCData(
                 m_writer, QStringLiteral("ImagePNGImageZ64"), cachedImageToCompressedBase64(image, png));
-        if (!node->movie().isEmpty())
-            writeContentCData(
-                m_writer, QStringLiteral("MovieZ64"), UIUtil::byteArrayToCompressedBase64(node->movie()));
+        writeBlob(QStringLiteral("MovieZ64"), node->movie());
     }
     if (node->subtype() == IdeaNode::ReferenceIdea) {
         const QList<int> keys = node->refFieldKeys();
@@ -139,6 +135,15 @@ void XMLStreamNodeContentWriter::writeTable(Document::IdeaNode *node)
     if (copyElement(node->tableXML()))
         return;
     table->writeXml(m_writer);
+}
+
+void XMLStreamNodeContentWriter::writeBlob(const QString &name, const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return;
+    // The reader inflates it whole.
+    NativeFileLimits::WrittenDecodeTally::chargeBlob(bytes.size());
+    writeContentCData(m_writer, name, UIUtil::byteArrayToCompressedBase64(bytes));
 }
 
 bool XMLStreamNodeContentWriter::copyElement(const QString &xml)

@@ -2,6 +2,7 @@
 
 #include "document/core/nodeactor.h"
 
+class QByteArray;
 class QStringList;
 class QXmlStreamWriter;
 
@@ -41,6 +42,8 @@ protected:
 
 private:
     void writeTable(Document::IdeaNode *node);
+    // An element holding the bytes as z64; nothing for none.
+    void writeBlob(const QString &name, const QByteArray &bytes);
     // Writes the first element of the text as it is; false when the text does not hold a whole one.
     bool copyElement(const QString &xml);
 

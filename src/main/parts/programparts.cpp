@@ -37,6 +37,7 @@
 #include "textedit/texteditoptionsdialog.h"
 #include "textedit/texteditsettingscontainer.h"
 #include "textview/settings/tocsettingssubdialogfactory.h"
+#include "textview/settings/tviewsettingssubdialogfactory.h"
 #include "tools/camera/realcameraoptionssettingscontainer.h"
 #include "tools/clipart/clipartviewoptionsdialog.h"
 #include "tools/clipart/clipartviewoptionssettingscontainer.h"
@@ -64,6 +65,7 @@ ProgramParts programParts()
     SettingsUI::SettingsUIManager::addPageFactoryCreator(BibSettingsUI::registerSettingsPage);
     RefMan::installReferenceSelection();
     SettingsUI::SettingsUIManager::addPageFactoryCreator(TableStyleSettingsUI::registerSettingsPage);
+    SettingsUI::SettingsUIManager::addPageFactoryCreator(TViewSettingsUI::createFactory);
     SettingsUI::SettingsUIManager::addPageFactoryCreator(TOCSettingsUI::createFactory);
     SettingsUI::SettingsUIManager::addPageFactoryCreator(PresentationSettingsUI::registerSettingsPage);
     SettingsUI::SettingsUIManager::addPageFactoryCreator(TestCoachSettingsUI::registerSettingsPage);

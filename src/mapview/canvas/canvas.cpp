@@ -8,6 +8,7 @@
 #include "document/styles/documentsettings.h"
 #include "document/styles/ideamapstyle.h"
 #include "document/styles/presentationstyle.h"
+#include "document/undo/documentundostack.h"
 #include "foundation/features/featuremanager.h"
 #include "mapview/canvas/canvasgrid.h"
 #include "mapview/canvas/canvasideanode.h"
@@ -20,6 +21,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 using Velto::Document::CanvasNode;
@@ -179,9 +181,15 @@ void Canvas::disconnectDocument()
 {
     for (QObject *sender : { static_cast<QObject *>(m_documentNode.data()),
              static_cast<QObject *>(m_canvasNode.data()), static_cast<QObject *>(m_documentSettings.data()),
-             static_cast<QObject *>(m_ideaMapStyle.data()) }) {
+             static_cast<QObject *>(m_ideaMapStyle.data()), m_undoStack.data() }) {
         if (sender)
             sender->disconnect(this);
+    }
+    m_undoStack = nullptr;
+    if (m_holdingForStep) {
+        m_holdingForStep = false;
+        m_heldNewNodes = nullptr;
+        m_stepNewNodes.clear();
     }
 }
 
@@ -195,6 +203,13 @@ void Canvas::setDocumentNode(Node *documentNode)
     if (m_documentNode) {
         connect(m_documentNode, &Node::childRegistered, this, &Canvas::handleNodeAdded, Qt::UniqueConnection);
         connect(m_documentNode, &Node::childDeleted, this, &Canvas::handleNodeDeleted, Qt::UniqueConnection);
+        if (auto *stack = qobject_cast<Document::DocumentUndoStack *>(m_documentNode->opStack())) {
+            m_undoStack = stack;
+            connect(stack, &Document::DocumentUndoStack::stepStarting, this, &Canvas::holdNewNodesOfStep,
+                Qt::UniqueConnection);
+            connect(stack, &Document::DocumentUndoStack::stepFinished, this, &Canvas::releaseNewNodesOfStep,
+                Qt::UniqueConnection);
+        }
     }
     m_documentSettings = m_documentNode ? m_documentNode->documentSettings() : nullptr;
     m_ideaMapStyle = m_documentSettings ? m_documentSettings->ideaMapStyle() : nullptr;
@@ -401,6 +416,42 @@ void Canvas::handleNodeAdded(const QUuid &id)
     }
     if (Node *child = m_documentNode ? m_documentNode->childById(id) : nullptr)
         child->acceptMutable(*this);
+}
+
+void Canvas::holdNewNodesOfStep()
+{
+    // A paste holds its own new nodes; an undo inside it (none is made) would not nest.
+    if (m_heldNewNodes)
+        return;
+    m_stepNewNodes.clear();
+    m_heldNewNodes = &m_stepNewNodes;
+    m_holdingForStep = true;
+}
+
+void Canvas::releaseNewNodesOfStep()
+{
+    if (!m_holdingForStep)
+        return;
+    m_holdingForStep = false;
+    m_heldNewNodes = nullptr;
+    const QVector<QUuid> added = std::exchange(m_stepNewNodes, QVector<QUuid>());
+    if (added.isEmpty() || !m_documentNode)
+        return;
+    // Ideas first: a link's item is made between the items of its ends.
+    QVector<QPointer<Node>> others;
+    for (const QUuid &id : added) {
+        Node *child = m_documentNode ? m_documentNode->childById(id) : nullptr;
+        if (!child || child->state() == Node::Deleted)
+            continue;
+        if (IdeaNode::toIdeaNode(child))
+            child->acceptMutable(*this);
+        else
+            others.append(child);
+    }
+    for (const QPointer<Node> &child : qAsConst(others)) {
+        if (child && m_documentNode && child->state() != Node::Deleted)
+            child->acceptMutable(*this);
+    }
 }
 
 void Canvas::handleNodeDeleted(const QUuid &id)

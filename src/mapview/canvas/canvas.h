@@ -308,6 +308,8 @@ signals:
 public slots:
     void handleNodeAdded(const QUuid &id);
     void handleNodeDeleted(const QUuid &id);
+    void holdNewNodesOfStep();
+    void releaseNewNodesOfStep();
     // Makes the scene at least as large as the window, with the canvas centred in it.
     void adjustSceneRect();
     void handleCanvasRectChanged(const QUuid &id, int layer, const QRectF &rect);
@@ -463,6 +465,11 @@ private:
     // While nodes are added in bulk (a paste), the ids of the new children whose items wait: an item
     // made at once would lay out its title again for every value the new node then takes.
     QVector<QUuid> *m_heldNewNodes = nullptr;
+    // The new children of the undo or redo that runs: their items are made when the step has ended,
+    // with the nodes' final values (the undo of a step that deleted thousands of links).
+    QVector<QUuid> m_stepNewNodes;
+    bool m_holdingForStep = false;
+    QPointer<QObject> m_undoStack;
     int m_linkLineWidth = 1;
     QColor m_linkLineColor { Qt::black };
     // Made on the first change of the background colour.

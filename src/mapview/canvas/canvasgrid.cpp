@@ -109,10 +109,31 @@ bool CanvasGrid::isGridItem(const QGraphicsItem *item) const
     return item && (item == m_marker || dynamic_cast<const CanvasGridLine *>(item));
 }
 
-void CanvasGrid::rebuildLines()
+QVector<CanvasGridLine *> CanvasGrid::lines() const
+{
+    ensureLines();
+    return m_lines;
+}
+
+QGraphicsEllipseItem *CanvasGrid::marker() const
+{
+    ensureLines();
+    return m_marker;
+}
+
+void CanvasGrid::ensureLines() const
+{
+    if (m_linesStale)
+        const_cast<CanvasGrid *>(this)->rebuildLines(true);
+}
+
+void CanvasGrid::rebuildLines(bool evenHidden)
 {
     deleteLines();
-    if (!m_scene)
+    // A hidden grid makes its lines when it shows: the canvas rectangle changes with most large steps
+    // (explode and its undo), and each change made up to two thousand hidden line items again.
+    m_linesStale = !evenHidden && !isGridShown();
+    if (!m_scene || m_linesStale)
         return;
     const QRectF rect = m_rect;
     const bool finite = std::isfinite(rect.left()) && std::isfinite(rect.top()) && std::isfinite(rect.right())
@@ -146,6 +167,10 @@ void CanvasGrid::rebuildLines()
 
 void CanvasGrid::stateChanged(int mask)
 {
+    if (m_linesStale && isGridShown()) {
+        rebuildLines();
+        return;
+    }
     if (!(mask & (CanvasStateRoot::TiltChanged | CanvasStateRoot::RotationChanged)) || !root() || !m_scene)
         return;
     const bool shown = isGridShown();
@@ -179,6 +204,10 @@ void CanvasGrid::stateChanged(int mask)
 void CanvasGrid::applyVisibility()
 {
     const bool shown = isGridShown();
+    if (shown && m_linesStale) {
+        rebuildLines();
+        return;
+    }
     for (CanvasGridLine *line : qAsConst(m_lines))
         line->setVisible(shown);
     if (m_marker)

@@ -57,10 +57,11 @@ public:
 
     // Visibility 3, or 2 while the 3D view is on or the 3D transition runs.
     bool isGridShown() const;
-    QVector<CanvasGridLine *> lines() const { return m_lines; }
+    // The lines of a hidden grid are made when it shows or when asked for here.
+    QVector<CanvasGridLine *> lines() const;
     // A line or the pivot marker: part of the background, never something the user points at.
     bool isGridItem(const QGraphicsItem *item) const;
-    QGraphicsEllipseItem *marker() const { return m_marker; }
+    QGraphicsEllipseItem *marker() const;
     int lineDistance() const { return m_lineDistance; }
     int lineWidth() const { return m_lineWidth; }
     QColor color() const { return m_color; }
@@ -85,7 +86,9 @@ public slots:
 
 private:
     bool isCurrentLayer(int layer) const;
-    void rebuildLines();
+    // A hidden grid only notes that its lines are out of date, unless `evenHidden`.
+    void rebuildLines(bool evenHidden = false);
+    void ensureLines() const;
     void applyVisibility();
     void applyColor(const QColor &color);
 
@@ -98,6 +101,7 @@ private:
     int m_visibility = 2;
     QRectF m_rect;
     bool m_animating = false;
+    bool m_linesStale = false;
     QPointer<Document::CanvasNode> m_canvasNode;
 };
 

@@ -398,7 +398,7 @@ void CanvasIdeaNode::placeAtIdeaPosition(bool animate)
     if (f != 0)
         applyZoom(1.0 / f);
     updateZ();
-    if (!animate || pos() == QPointF(0, 0)) {
+    if (!animate || pos() == QPointF(0, 0) || !takeAnimationSlot()) {
         if (m_moveAnimation)
             m_moveAnimation->stop();
         setPos(target);
@@ -538,6 +538,12 @@ void CanvasIdeaNode::refreshFillColor()
     }
     if (m_drawnFillColor == target)
         return;
+    if (!takeAnimationSlot()) {
+        if (UIUtil::ColorAnimation *running = m_fillAnimation)
+            running->stop();
+        handleFillColorAnimationChanged(QVariant::fromValue(target));
+        return;
+    }
     UIUtil::ColorAnimation *animation = ensureColorAnimation(true);
     animation->stop();
     animation->setStartValue(m_drawnFillColor);
@@ -568,6 +574,12 @@ void CanvasIdeaNode::refreshTextColor()
     }
     if (m_drawnTextColor == target)
         return;
+    if (!takeAnimationSlot()) {
+        if (UIUtil::ColorAnimation *running = m_textAnimation)
+            running->stop();
+        handleTextColorAnimationChanged(QVariant::fromValue(target));
+        return;
+    }
     UIUtil::ColorAnimation *animation = ensureColorAnimation(false);
     animation->stop();
     animation->setStartValue(m_drawnTextColor);

@@ -17,6 +17,7 @@
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QLineF>
+#include <QTimer>
 
 namespace Velto::MMView {
 
@@ -96,6 +97,20 @@ void CanvasItem::setFades(int inMs, int inCurve, int outMs, int outCurve)
             fade->setEasingCurve(QEasingCurve::Type(in ? inCurve : outCurve));
         }
     }
+}
+
+bool CanvasItem::takeAnimationSlot()
+{
+    static int started = 0;
+    static bool resetPending = false;
+    if (!resetPending) {
+        resetPending = true;
+        QTimer::singleShot(0, [] {
+            started = 0;
+            resetPending = false;
+        });
+    }
+    return ++started <= AnimationsPerTurn;
 }
 
 UIUtil::VariantAnimation *CanvasItem::fadeInAnimation() const
@@ -322,6 +337,11 @@ void CanvasItem::handleVisibilityChanged(const QUuid &, int layer, bool visible)
         return;
     stopFades();
     m_targetVisible = visible;
+    if (!takeAnimationSlot()) {
+        setOpacity(1.0);
+        handleOpacityAnimationFinished();
+        return;
+    }
     setVisible(true);
     setEnabled(true);
     ensureFade(visible)->start();

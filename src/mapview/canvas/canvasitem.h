@@ -118,6 +118,12 @@ public:
     int currentLayer() const;
     // Whether the view state's mode lets items take plain input (always without a view state).
     bool inPlainLikeMode() const;
+    // Whether one more item animation (a fade, a colour change, a move) may start in this turn of the
+    // event loop. A step that changes thousands of items at once (the undo of explode) would start one
+    // for each, which costs more than the step and animates nothing a person can follow: past the
+    // budget the items take their new look at once. The count starts again in the next turn.
+    static constexpr int AnimationsPerTurn = 400;
+    static bool takeAnimationSlot();
     // Made on first use.
     UIUtil::VariantAnimation *fadeInAnimation() const;
     UIUtil::VariantAnimation *fadeOutAnimation() const;

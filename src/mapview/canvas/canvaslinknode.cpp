@@ -629,9 +629,20 @@ void CanvasLinkNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *op
 
     if (isSelected() && !paintsBareMap()) {
         const QColor c = lineColor();
-        painter->setPen(QPen(QBrush(QColor(255 - c.red(), 255 - c.green(), 255 - c.blue(), 255)), lineWidth(),
-            Qt::DotLine, Qt::SquareCap, Qt::BevelJoin));
+        const QColor inverse(255 - c.red(), 255 - c.green(), 255 - c.blue(), 255);
+        // Far out the dots would be smaller than a pixel: the line is drawn solid in the inverse colour,
+        // which looks the same and spares working out the dash pattern of thousands of selected links.
+        if (pixels > LinkNodeSmoothedLinePixels) {
+            painter->setPen(QPen(QBrush(inverse), lineWidth(), Qt::DotLine, Qt::SquareCap, Qt::BevelJoin));
+        } else {
+            painter->setPen(QPen(QBrush(inverse), 0));
+        }
         painter->drawPolyline(m_linePolygon);
+        // Handles smaller than a pixel show nothing but cost a rectangle each.
+        if (m_handleSize * lod < 1.0) {
+            painter->setRenderHint(QPainter::Antialiasing, smoothed);
+            return;
+        }
         painter->setPen(QPen(QBrush(Qt::black), 1));
         painter->setBrush(QBrush(m_selectedColor, Qt::SolidPattern));
         const int side = int(m_handleSize);

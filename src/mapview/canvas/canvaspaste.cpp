@@ -364,7 +364,12 @@ void Canvas::addUrls(const QList<QUrl> &urls, const QPointF &pos)
                 used = true;
             } else {
                 QImageReader reader(path);
-                QImage image = file.size() <= pasteMaxBytes ? pasteReadImage(reader, decoded) : QImage();
+                bool tooLarge = false;
+                QImage image
+                    = file.size() <= pasteMaxBytes ? pasteReadImage(reader, decoded, &tooLarge) : QImage();
+                if (tooLarge)
+                    emit message(
+                        tr("The picture %1 is too large and is not added.").arg(file.fileName()), 2000);
                 if (!image.isNull()) {
                     image.setText(QStringLiteral("Title"), name);
                     addImage(image, pos, name, path.toLower().contains(QLatin1String("clipart")), single);

@@ -145,6 +145,23 @@ void IdeaEditor::zoomOut(int steps)
             part->zoomOut(steps);
 }
 
+bool IdeaEditor::hasPendingContent() const
+{
+    return (m_titleEditor && !m_titleEditor->builtEdit() && m_titleEditor->idea())
+        || (m_headingIdView && m_headingIdView->hasPendingContent())
+        || (m_bodyEditor && !m_bodyEditor->builtTextEdit() && m_bodyEditor->hasTextBody());
+}
+
+void IdeaEditor::ensureContent()
+{
+    if (m_headingIdView)
+        m_headingIdView->ensureContent();
+    if (m_titleEditor)
+        m_titleEditor->ensureContent();
+    if (m_bodyEditor)
+        m_bodyEditor->ensureContent();
+}
+
 void IdeaEditor::resetBodyTextBackgroundColor()
 {
     if (m_bodyEditor)
@@ -214,12 +231,12 @@ void IdeaEditor::emitPartEnsureVisible(QWidget *part, const QRect &rect)
 
 bool IdeaEditor::canFind() const
 {
-    return titleTextEdit() || (m_bodyEditor && m_bodyEditor->hasTextBody());
+    return (m_titleEditor && m_titleEditor->idea()) || (m_bodyEditor && m_bodyEditor->hasTextBody());
 }
 
 void IdeaEditor::clearFindHighlights()
 {
-    UIUtil::clearFindHighlights(titleTextEdit());
+    UIUtil::clearFindHighlights(m_titleEditor ? m_titleEditor->builtEdit() : nullptr);
     UIUtil::clearFindHighlights(builtBodyTextEdit());
 }
 

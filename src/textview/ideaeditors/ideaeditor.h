@@ -37,6 +37,10 @@ public:
     void zoomIn(int steps) override;
     void zoomOut(int steps) override;
     void resetBodyTextBackgroundColor();
+    // Whether a part still waits for its text widgets, and making them: the parts stand in until
+    // they come near the visible part of the view or are first asked for.
+    bool hasPendingContent() const;
+    void ensureContent();
 
     // Find over the title and then the body (FindMan::FindHow bits). Highlight-all answers the number
     // of matches; otherwise 1 when a match became the selection of one part, 0 to go on with the next

@@ -5,12 +5,22 @@
 #include "document/styles/textviewstyle.h"
 #include "document/styles/tocstyle.h"
 #include "textedit/textedit.h"
+#include "textview/ideaeditors/ideatitleeditor.h"
 #include "widgets/layout/texteditautoresizer.h"
 
+#include <QFontMetrics>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace Velto::TView {
+
+namespace {
+
+// As the resizer sizes the made label: at least this wide, the text's margins and the frame's pixel.
+constexpr int leastWidth = 50;
+constexpr int standInMargins = 9;
+
+} // namespace
 
 IdeaHeadingIdView::IdeaHeadingIdView(QWidget *parent, QObject *container, QObject *docContainer,
     Document::Node *rootNode, const QUuid &ideaId, int layer)
@@ -33,6 +43,22 @@ IdeaHeadingIdView::IdeaHeadingIdView(QWidget *parent, QObject *container, QObjec
         connect(style, &Style::ideaTitlesUseFillColorChanged, this, slot);
     }
 
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    EditMan::EditView::trackFocus(this, this, true);
+    ViewMan::ManagedFocusView::trackFocus(this, this, 1);
+    refresh();
+}
+
+IdeaHeadingIdView::~IdeaHeadingIdView() = default;
+
+void IdeaHeadingIdView::ensureContent()
+{
+    m_contentWanted = true;
+    if (m_edit || !idea() || !isShown())
+        return;
     m_edit = new TextEditUI::TextEdit(this);
     m_edit->setAcceptRichText(false);
     m_edit->setReadOnly(true);
@@ -45,23 +71,25 @@ IdeaHeadingIdView::IdeaHeadingIdView(QWidget *parent, QObject *container, QObjec
     connect(m_edit, qOverload<bool>(&TextEditUI::TextEdit::selectionChanged), this,
         qOverload<bool>(&IdeaHeadingIdView::selectionChanged));
     applyColors();
-
+    // The stand-in's size gives way to the label's own.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     new UIUtil::TextEditAutoResizer(m_edit, this, true, true, true, false, 2, 50);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_edit);
-
-    EditMan::EditView::trackFocus(this, this, true);
-    ViewMan::ManagedFocusView::trackFocus(this, this, 1);
+    layout()->addWidget(m_edit);
+    m_edit->show();
     refresh();
 }
 
-IdeaHeadingIdView::~IdeaHeadingIdView() = default;
+bool IdeaHeadingIdView::hasPendingContent() const
+{
+    return !m_contentWanted && idea();
+}
+
 
 QTextEdit *IdeaHeadingIdView::textEdit() const
 {
+    // Asking for the label is a reason to make it.
+    const_cast<IdeaHeadingIdView *>(this)->ensureContent();
     return m_edit.data();
 }
 
@@ -85,10 +113,21 @@ bool IdeaHeadingIdView::isShown() const
 void IdeaHeadingIdView::refresh()
 {
     Document::IdeaNode *node = idea();
-    if (!m_edit || !node)
+    if (!node)
         return;
     if (!isShown()) {
         hide();
+        return;
+    }
+    if (!m_edit && m_contentWanted)
+        ensureContent();
+    if (!m_edit) {
+        // The stand-in: one line of the title font, as wide as the label would be.
+        const QFont font = titleFont(node, layer());
+        const int textWidth = QFontMetrics(font).horizontalAdvance(node->numberLabel(layer()));
+        setFixedSize(qMax(leastWidth, textWidth + standInMargins), IdeaTitleEditor::standInHeight(font));
+        setToolTip(node->tip());
+        show();
         return;
     }
     m_edit->setFont(titleFont(node, layer()));
@@ -139,8 +178,8 @@ void IdeaHeadingIdView::handleIdeaNodePriorityChanged(const QUuid &, int changed
 void IdeaHeadingIdView::focusInEvent(QFocusEvent *event)
 {
     IdeaEditorWidget::focusInEvent(event);
-    if (m_edit)
-        m_edit->setFocus(Qt::OtherFocusReason);
+    if (QTextEdit *text = textEdit())
+        text->setFocus(Qt::OtherFocusReason);
 }
 
 void IdeaHeadingIdView::editCopy()

@@ -21,7 +21,11 @@ public:
         const QUuid &ideaId, int layer);
     ~IdeaHeadingIdView() override;
 
+    // The label's text edit is made when first asked for, or by ensureContent() while the label
+    // shows; until then a stand-in of the label's size.
     QTextEdit *textEdit() const override;
+    void ensureContent();
+    bool hasPendingContent() const;
     bool usesIdeaColors() const override { return true; }
     bool isShown() const override;
 
@@ -59,6 +63,7 @@ private slots:
 
 private:
     QPointer<TextEditUI::TextEdit> m_edit;
+    bool m_contentWanted = false;
 };
 
 } // namespace Velto::TView

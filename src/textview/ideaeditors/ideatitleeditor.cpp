@@ -6,7 +6,10 @@
 #include "textedit/textedit.h"
 #include "widgets/layout/texteditautoresizer.h"
 
+#include <QHash>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QtMath>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -40,6 +43,26 @@ IdeaTitleEditor::IdeaTitleEditor(QWidget *parent, QObject *container, QObject *d
             &IdeaTitleEditor::handleIdeaTitlesUseFillColorChanged);
     }
 
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    // Until its text edit is made (near the visible part of the view, or when first asked for) the
+    // title stands in with the height of one line of its font.
+    setFocusPolicy(Qt::StrongFocus);
+
+    EditMan::EditView::trackFocus(this, this, true);
+    OpMan::OpStackUIContainer::registerFocusWidgets(this, this, true);
+    SpellMan::DictionaryView::trackFocus(this, this, true);
+    ViewMan::ManagedFocusView::trackFocus(this, this, 1);
+    refresh();
+}
+
+IdeaTitleEditor::~IdeaTitleEditor() = default;
+
+void IdeaTitleEditor::ensureContent()
+{
+    if (m_edit || !idea())
+        return;
     m_edit = new TextEditUI::TextEdit(this);
     m_edit->setReturnHitMode(true);
     m_edit->setArrowNavigation(true);
@@ -48,6 +71,7 @@ IdeaTitleEditor::IdeaTitleEditor(QWidget *parent, QObject *container, QObject *d
     m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_edit->setFrameStyle(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);
     applyColors();
 
     connect(m_edit, &QTextEdit::selectionChanged, this, qOverload<>(&IdeaTitleEditor::selectionChanged));
@@ -61,26 +85,44 @@ IdeaTitleEditor::IdeaTitleEditor(QWidget *parent, QObject *container, QObject *d
         qOverload<int>(&IdeaEditorWidget::nextEditor));
     m_edit->addContextMenuAction(tr("Hide Title"), this, SLOT(hideTitle()));
 
+    // The stand-in's height gives way to the text's own.
+    setMinimumHeight(0);
+    setMaximumHeight(QWIDGETSIZE_MAX);
     auto *resizer = new UIUtil::TextEditAutoResizer(m_edit, this, false, true, false, true, 2, 50);
     QTimer::singleShot(1, resizer, &UIUtil::TextEditAutoResizer::textEditChanged);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_edit);
-
-    EditMan::EditView::trackFocus(this, this, true);
-    OpMan::OpStackUIContainer::registerFocusWidgets(this, this, true);
-    SpellMan::DictionaryView::trackFocus(this, this, true);
-    ViewMan::ManagedFocusView::trackFocus(this, this, 1);
+    layout()->addWidget(m_edit);
+    m_edit->show();
     refresh();
 }
 
-IdeaTitleEditor::~IdeaTitleEditor() = default;
+TextEditUI::TextEdit *IdeaTitleEditor::edit() const
+{
+    // Asking for the text is a reason to make it.
+    const_cast<IdeaTitleEditor *>(this)->ensureContent();
+    return m_edit.data();
+}
+
+int IdeaTitleEditor::standInHeight(const QFont &font)
+{
+    // Measured once per font: a view of many ideas uses a few heading fonts only.
+    static QHash<QString, int> heights;
+    const QString key = font.key();
+    auto found = heights.constFind(key);
+    if (found != heights.constEnd())
+        return found.value();
+    QTextDocument line;
+    line.setDefaultFont(font);
+    line.setPlainText(QStringLiteral("X"));
+    // The frame's border takes a pixel beside the text, as the resizer counts it.
+    const int height = qMax(2, qCeil(line.size().height()) + 1);
+    heights.insert(key, height);
+    return height;
+}
+
 
 QTextEdit *IdeaTitleEditor::textEdit() const
 {
-    return m_edit.data();
+    return edit();
 }
 
 bool IdeaTitleEditor::isShown() const
@@ -93,8 +135,14 @@ bool IdeaTitleEditor::isShown() const
 void IdeaTitleEditor::refresh()
 {
     Document::IdeaNode *node = idea();
-    if (!m_edit || !node)
+    if (!node)
         return;
+    if (!m_edit) {
+        setToolTip(node->tip());
+        setFixedHeight(standInHeight(titleFont(node, layer())));
+        setVisible(isShown());
+        return;
+    }
     m_edit->setFont(titleFont(node, layer()));
     m_edit->setTextColor(titleColor(node, layer()));
     applyColors();
@@ -156,7 +204,7 @@ void IdeaTitleEditor::handleNodeTitleChanged(const QUuid &, const QString &title
 
 void IdeaTitleEditor::handleIdeaNodeLevelChanged(const QUuid &, int changedLayer, int)
 {
-    if (changedLayer == layer() && m_edit && idea())
+    if (changedLayer == layer() && idea())
         refresh();
 }
 
@@ -180,44 +228,46 @@ void IdeaTitleEditor::hideTitle()
 void IdeaTitleEditor::focusInEvent(QFocusEvent *event)
 {
     IdeaEditorWidget::focusInEvent(event);
-    if (m_edit)
-        m_edit->setFocus(Qt::OtherFocusReason);
+    // Focus on the stand-in makes the text edit.
+    if (TextEditUI::TextEdit *text = edit())
+        text->setFocus(Qt::OtherFocusReason);
 }
 
 // ---- EditView: the text of the title
 
 void IdeaTitleEditor::editCopy()
 {
-    if (!m_edit)
+    TextEditUI::TextEdit *text = edit();
+    if (!text)
         return;
     // A title is copied whole or not at all.
-    if (m_edit->textCursor().hasSelection())
-        m_edit->selectAll();
-    m_edit->copy();
+    if (text->textCursor().hasSelection())
+        text->selectAll();
+    text->copy();
 }
 
 void IdeaTitleEditor::editPaste()
 {
-    if (m_edit)
-        m_edit->editPastePlainText();
+    if (TextEditUI::TextEdit *text = edit())
+        text->editPastePlainText();
 }
 
 void IdeaTitleEditor::editCut()
 {
-    if (m_edit)
-        m_edit->cut();
+    if (TextEditUI::TextEdit *text = edit())
+        text->cut();
 }
 
 void IdeaTitleEditor::editDelete()
 {
-    if (m_edit)
-        m_edit->removeSelectedText();
+    if (TextEditUI::TextEdit *text = edit())
+        text->removeSelectedText();
 }
 
 void IdeaTitleEditor::editSelectAll()
 {
-    if (m_edit)
-        m_edit->selectAll();
+    if (TextEditUI::TextEdit *text = edit())
+        text->selectAll();
 }
 
 bool IdeaTitleEditor::hasSelection()
@@ -358,9 +408,10 @@ void IdeaTitleEditor::setShowParagraphStructure(bool on)
 
 bool IdeaTitleEditor::insertWord(const QString &word)
 {
-    if (!m_edit || !idea())
+    TextEditUI::TextEdit *text = edit();
+    if (!text || !idea())
         return false;
-    m_edit->textCursor().insertText(word);
+    text->textCursor().insertText(word);
     return true;
 }
 

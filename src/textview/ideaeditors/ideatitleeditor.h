@@ -29,8 +29,15 @@ public:
         const QUuid &ideaId, int layer);
     ~IdeaTitleEditor() override;
 
+    // The text edit is made when first asked for (and by ensureContent()): a long document opens
+    // without a text edit per title.
     QTextEdit *textEdit() const override;
-    TextEditUI::TextEdit *edit() const { return m_edit.data(); }
+    TextEditUI::TextEdit *edit() const;
+    // The text edit as far as it is made; never makes it.
+    TextEditUI::TextEdit *builtEdit() const { return m_edit.data(); }
+    void ensureContent();
+    // The height of a one-line title in the font, as the made title would have it.
+    static int standInHeight(const QFont &font);
     bool usesIdeaColors() const override { return true; }
     bool isShown() const override;
 
@@ -77,7 +84,7 @@ public:
     bool showParagraphStructure() override { return paragraphStructureShown(idea()); }
 
     // DictionaryView: the looked-up word goes in as plain text at the cursor.
-    bool isTextIdea() const override { return m_edit && idea(); }
+    bool isTextIdea() const override { return idea() != nullptr; }
     bool insertWord(const QString &word) override;
     QString selectedText() const override;
 

@@ -18,6 +18,7 @@
 #include "widgets/animation/smoothscrollareaanimation.h"
 #include "widgets/layout/growingsplitter.h"
 
+#include <QCoreApplication>
 #include <QGestureEvent>
 #include <QScrollBar>
 #include <QSet>
@@ -33,6 +34,10 @@ namespace Velto::TView {
 namespace {
 
 using Document::IdeaNode;
+
+constexpr int postedEventsBatch = 64;
+// The editors whose parts are made in one pass over the visible part of the view.
+constexpr int contentBatch = 40;
 
 // Appends the idea and, depth first in neighbour order, the ideas below it; each idea once.
 void collectTree(IdeaNode *idea, int layer, QVector<QUuid> &order, QSet<QUuid> &seen)
@@ -270,12 +275,9 @@ void TextEditImpl::attachDocument(DocLib::Doc *oldDoc, DocLib::Doc *newDoc)
     UIUtil::MouseCursorHandle wait;
     m_documentNode = document->documentNode();
     deleteAllEditors();
+    if (m_documentNode)
+        createAllEditors();
     if (m_documentNode) {
-        for (Document::Node *child : m_documentNode->childNodes()) {
-            IdeaNode *idea = IdeaNode::toIdeaNode(child);
-            if (hasEditorHere(idea))
-                createEditor(idea->id());
-        }
         connect(m_documentNode, &Document::Node::selectionChanged, this,
             &TextEditImpl::handleDocumentSelectionChanged, Qt::UniqueConnection);
         connect(m_documentNode, &Document::Node::childRegistered, this, &TextEditImpl::handleNodeRegistered,
@@ -287,25 +289,70 @@ void TextEditImpl::attachDocument(DocLib::Doc *oldDoc, DocLib::Doc *newDoc)
     }
     connect(document, &Document::DocumentObj::documentChanged, this, &TextEditImpl::handleDocumentChanged,
         Qt::UniqueConnection);
+    // The editors were made in document order and refreshed as they were made.
+    m_rebuildPending = false;
     rebuild();
-    refresh(true);
+}
+
+void TextEditImpl::createAllEditors()
+{
+    // The editors go into the splitter in the order they are shown, so that the rebuild moves none.
+    // Each widget added to a visible splitter, or shown in it, makes it lay out all the others: the
+    // splitter stays hidden and the editors are shown together once all are in.
+    const QVector<QUuid> order = ideaOrder(m_documentNode, m_layer);
+    QSet<QUuid> ordered;
+    ordered.reserve(order.size());
+    QVector<IdeaNode *> ideas;
+    ideas.reserve(order.size());
+    for (const QUuid &id : order) {
+        ordered.insert(id);
+        ideas.append(ideaById(id));
+    }
+    for (Document::Node *child : m_documentNode->childNodes()) {
+        IdeaNode *idea = IdeaNode::toIdeaNode(child);
+        if (idea && !ordered.contains(idea->id()))
+            ideas.append(idea);
+    }
+    const bool splitterHidden
+        = m_splitter->isHidden() && m_splitter->testAttribute(Qt::WA_WState_ExplicitShowHide);
+    m_splitter->hide();
+    QVector<IdeaEditor *> made;
+    made.reserve(ideas.size());
+    for (IdeaNode *idea : qAsConst(ideas)) {
+        if (!hasEditorHere(idea))
+            continue;
+        made.append(createEditor(idea->id(), false));
+        // Every new widget posts its own requests, and the toolkit compares each new request with
+        // all that wait: handing them out now and then keeps that queue short.
+        if (made.size() % postedEventsBatch == 0)
+            QCoreApplication::sendPostedEvents();
+    }
+    for (IdeaEditor *editor : qAsConst(made)) {
+        if (editor->isShown())
+            editor->show();
+    }
+    if (!splitterHidden)
+        m_splitter->show();
 }
 
 void TextEditImpl::deleteAllEditors()
 {
-    for (IdeaEditor *&editor : m_editors) {
+    for (IdeaEditor *editor : qAsConst(m_editors))
         delete editor;
-        editor = nullptr;
-    }
+    m_editors.clear();
+    m_holes = 0;
     m_editorIndex.clear();
     m_orderedEditors.clear();
     m_appliedOrder.clear();
 }
 
-IdeaEditor *TextEditImpl::createEditor(const QUuid &id)
+IdeaEditor *TextEditImpl::createEditor(const QUuid &id, bool show)
 {
     auto *document = qobject_cast<Document::DocumentObj *>(m_document.data());
     auto *editor = new IdeaEditor(m_splitter, container(), document, m_documentNode, id, m_layer);
+    // Hidden until all are in: a child not hidden by itself counts in the splitter's sizes, so each
+    // later addition would measure it again.
+    editor->hide();
     connect(editor, qOverload<const QString &>(&IdeaEditor::anchorClicked), this,
         qOverload<const QString &>(&TextEditImpl::handleAnchorClicked));
     connect(editor, qOverload<const QUuid &>(&IdeaEditor::anchorClicked), this,
@@ -317,18 +364,22 @@ IdeaEditor *TextEditImpl::createEditor(const QUuid &id)
     connect(editor, &IdeaEditor::previousIdeaEditor, this, &TextEditImpl::handlePreviousIdeaEditor);
     connect(editor, qOverload<const QUuid &, const QRect &>(&IdeaEditor::ensureVisible), this,
         &TextEditImpl::handleEnsureVisible);
-    const int hole = m_editors.indexOf(nullptr);
-    if (hole >= 0)
+    const int hole = m_holes > 0 ? m_editors.indexOf(nullptr) : -1;
+    if (hole >= 0) {
         m_editors[hole] = editor;
-    else
+        --m_holes;
+    } else {
         m_editors.append(editor);
+    }
     m_editorIndex.insert(id, editor);
-    editor->show();
+    if (show)
+        editor->show();
     return editor;
 }
 
 bool TextEditImpl::rebuild()
 {
+    m_rebuildPending = false;
     UIUtil::MouseCursorHandle wait;
     const QVector<QUuid> order = ideaOrder(m_documentNode, m_layer);
     QVector<IdeaEditor *> editors;
@@ -344,18 +395,91 @@ bool TextEditImpl::rebuild()
         return false;
     m_orderedEditors = editors;
     if (m_orderedEditors != m_appliedOrder) {
-        for (IdeaEditor *editor : qAsConst(m_orderedEditors)) {
-            m_splitter->addWidget(editor);
-            if (editor->isShown())
-                editor->show();
-        }
+        // Only the editors that changed their place are refreshed: the others follow their ideas.
+        for (IdeaEditor *editor : placeInSplitter(m_orderedEditors))
+            editor->refresh();
     }
-    for (IdeaEditor *editor : qAsConst(m_orderedEditors))
-        editor->refresh();
     updateGeometry();
     m_appliedOrder = m_orderedEditors;
     scheduleContent();
     return true;
+}
+
+QVector<IdeaEditor *> TextEditImpl::placeInSplitter(const QVector<IdeaEditor *> &order)
+{
+    // The splitter ends as if every editor of the order had been added to its end in turn: the
+    // widgets outside the order first, as they stand, then the order. Each move makes the splitter
+    // lay out all its widgets again, so only the editors outside the longest run that already stands
+    // in the right order are moved.
+    const int count = m_splitter->count();
+    QVector<QWidget *> current;
+    current.reserve(count);
+    for (int i = 0; i < count; ++i)
+        current.append(m_splitter->widget(i));
+    QSet<QWidget *> inOrder;
+    inOrder.reserve(order.size());
+    for (IdeaEditor *editor : order)
+        inOrder.insert(editor);
+    QVector<QWidget *> wanted;
+    wanted.reserve(count + order.size());
+    for (QWidget *widget : qAsConst(current)) {
+        if (!inOrder.contains(widget))
+            wanted.append(widget);
+    }
+    for (IdeaEditor *editor : order)
+        wanted.append(editor);
+    if (wanted == current)
+        return {};
+
+    QHash<QWidget *, int> wantedAt;
+    wantedAt.reserve(wanted.size());
+    for (int i = 0; i < wanted.size(); ++i)
+        wantedAt.insert(wanted.at(i), i);
+    const QSet<QWidget *> staying = longestOrderedRun(current, wantedAt);
+
+    QVector<IdeaEditor *> moved;
+    for (int i = 0; i < wanted.size(); ++i) {
+        QWidget *widget = wanted.at(i);
+        if (staying.contains(widget))
+            continue;
+        const int after = i > 0 ? m_splitter->indexOf(wanted.at(i - 1)) : -1;
+        const int from = m_splitter->indexOf(widget);
+        m_splitter->insertWidget(from >= 0 && from <= after ? after : after + 1, widget);
+        if (auto *editor = qobject_cast<IdeaEditor *>(widget)) {
+            if (editor->isShown())
+                editor->show();
+            moved.append(editor);
+        }
+    }
+    return moved;
+}
+
+QSet<QWidget *> TextEditImpl::longestOrderedRun(
+    const QVector<QWidget *> &current, const QHash<QWidget *, int> &wantedAt)
+{
+    // The longest increasing subsequence of the wanted places, in n log n.
+    QVector<int> tails;
+    QVector<int> tailAt;
+    QVector<int> previous(current.size(), -1);
+    for (int i = 0; i < current.size(); ++i) {
+        const int place = wantedAt.value(current.at(i), -1);
+        if (place < 0)
+            continue;
+        const auto slot = std::lower_bound(tails.begin(), tails.end(), place);
+        const int length = int(slot - tails.begin());
+        if (slot == tails.end()) {
+            tails.append(place);
+            tailAt.append(i);
+        } else {
+            *slot = place;
+            tailAt[length] = i;
+        }
+        previous[i] = length > 0 ? tailAt.at(length - 1) : -1;
+    }
+    QSet<QWidget *> run;
+    for (int i = tailAt.isEmpty() ? -1 : tailAt.last(); i >= 0; i = previous.at(i))
+        run.insert(current.at(i));
+    return run;
 }
 
 void TextEditImpl::scheduleContent()
@@ -370,25 +494,30 @@ void TextEditImpl::makeContentNearViewport()
         return;
     const int top = m_scrollArea->verticalScrollBar()->value();
     const int height = qMax(1, m_scrollArea->viewport()->height());
-    bool made = false;
+    // A few at a time: until the splitter has placed the editors they may all seem near, and what
+    // is made here pushes the others down anyway.
+    int made = 0;
     for (IdeaEditor *editor : qAsConst(m_editors)) {
-        IdeaBodyEditor *body = editor && editor->isVisible() ? editor->bodyEditor() : nullptr;
-        if (!body || body->builtTextEdit() || !body->hasTextBody())
+        if (made >= contentBatch)
+            break;
+        if (!editor || !editor->isVisible() || !editor->hasPendingContent())
             continue;
         const QRect place = editor->geometry();
         if (place.bottom() >= top - height && place.top() <= top + 2 * height) {
-            body->ensureContent();
-            made = true;
+            editor->ensureContent();
+            ++made;
         }
     }
     // What was made pushes the editors below it down: look again once the layout has settled.
-    if (made)
+    if (made > 0)
         scheduleContent();
 }
 
 void TextEditImpl::showEvent(QShowEvent *event)
 {
     DocWindowMan::DocViewFrame::showEvent(event);
+    if (m_rebuildPending)
+        rebuild();
     scheduleContent();
 }
 
@@ -421,10 +550,24 @@ void TextEditImpl::reload()
 
 void TextEditImpl::handleDocumentChanged(int flags)
 {
-    if (flags & (orderChangedFlag | treeChangedFlag))
-        rebuild();
+    if (!(flags & (orderChangedFlag | treeChangedFlag)))
+        return;
+    // A hidden view puts its editors in order when it is shown again.
+    if (!isVisible()) {
+        m_rebuildPending = true;
+        return;
+    }
+    rebuild();
     if (flags & orderChangedFlag)
         ensureSelectionVisible();
+}
+
+void TextEditImpl::rebuildWhenShown()
+{
+    if (isVisible())
+        rebuild();
+    else
+        m_rebuildPending = true;
 }
 
 void TextEditImpl::handleDocumentSelectionChanged()
@@ -452,22 +595,27 @@ void TextEditImpl::handleNodeRegistered(const QUuid &id)
     if (!hasEditorHere(idea) || editorFor(id))
         return;
     createEditor(id);
-    rebuild();
+    rebuildWhenShown();
 }
 
 void TextEditImpl::handleNodeDeleted(const QUuid &id)
 {
+    IdeaEditor *gone = m_editorIndex.take(id);
+    if (!gone)
+        return;
     for (IdeaEditor *&editor : m_editors) {
-        if (editor && editor->ideaId() == id) {
-            editor->hide();
-            editor->deleteLater();
-            m_orderedEditors.removeAll(editor);
-            m_appliedOrder.removeAll(editor);
+        if (editor == gone) {
             editor = nullptr;
+            ++m_holes;
         }
     }
-    m_editorIndex.remove(id);
-    rebuild();
+    m_orderedEditors.removeAll(gone);
+    m_appliedOrder.removeAll(gone);
+    gone->hide();
+    // Out of the splitter at once, so that the splitter holds only live editors when it is reordered.
+    gone->setParent(nullptr);
+    gone->deleteLater();
+    rebuildWhenShown();
 }
 
 void TextEditImpl::handleWheelDelta(int delta)

@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QPixmap>
 #include <QPointer>
+#include <QSet>
 #include <QUuid>
 #include <QVector>
 
@@ -222,7 +223,16 @@ protected:
 
 private:
     void attachDocument(DocLib::Doc *oldDoc, DocLib::Doc *newDoc);
-    IdeaEditor *createEditor(const QUuid &id);
+    IdeaEditor *createEditor(const QUuid &id, bool show = true);
+    // The editors of every idea of the document, in the order they are shown.
+    void createAllEditors();
+    // Puts the splitter's editors into the order; answers the editors it moved.
+    QVector<IdeaEditor *> placeInSplitter(const QVector<IdeaEditor *> &order);
+    // The widgets of `current` that already stand in the order of their wanted places, as many as can.
+    static QSet<QWidget *> longestOrderedRun(
+        const QVector<QWidget *> &current, const QHash<QWidget *, int> &wantedAt);
+    // Rebuilds now, or when the view is next shown.
+    void rebuildWhenShown();
     void deleteAllEditors();
     void ensureSelectionVisible();
     void scheduleContent();
@@ -245,6 +255,9 @@ private:
     int m_layer = 0;
     // Every editor in creation order; a deleted editor leaves a hole that the next new editor takes.
     QVector<IdeaEditor *> m_editors;
+    int m_holes = 0;
+    // A structure change reached the view while it was hidden.
+    bool m_rebuildPending = false;
     QHash<QUuid, IdeaEditor *> m_editorIndex;
     QVector<IdeaEditor *> m_orderedEditors;
     QVector<IdeaEditor *> m_appliedOrder;

@@ -12,6 +12,7 @@
 #include "textedit/textedit.h"
 #include "textview/ideaeditors/ideaeditor.h"
 #include "textview/ideaeditors/ideatitleeditor.h"
+#include "textview/print/textpaginator.h"
 #include "textview/textviewimpl.h"
 #include "textview/views/texteditimpl.h"
 #include "widgets/animation/mousecursorhandle.h"
@@ -368,24 +369,26 @@ void TextEditImpl::setCurrentLayer(int layer)
     refresh(true);
 }
 
-// ---- printing, as the read-only view prints the document's page
+// ---- printing: the view's own pagination, headings pushed off the foot of a page
 
 QList<QPicture> TextEditImpl::printPages(const QRect &pageRect, bool withAllTitles, QProgressDialog *progress)
 {
     refreshDoc();
-    return TextViewImpl::printDocumentPages(
-        qobject_cast<Document::DocumentObj *>(m_document.data()), pageRect, withAllTitles, progress);
+    UIUtil::MouseCursorHandle wait;
+    return TextPaginator::printPages(
+        qobject_cast<Document::DocumentObj *>(m_document.data()), m_layer, pageRect, withAllTitles, progress);
 }
 
 bool TextEditImpl::needsPageLayout()
 {
-    return TextViewImpl::documentNeedsPageLayout(m_documentNode.data());
+    return TextPaginator::needsPagination(qobject_cast<Document::DocumentObj *>(m_document.data()), m_layer);
 }
 
 void TextEditImpl::layoutPages(const QRect &pageRect)
 {
     refreshDoc();
-    TextViewImpl::layoutDocumentPages(qobject_cast<Document::DocumentObj *>(m_document.data()), pageRect);
+    UIUtil::MouseCursorHandle wait;
+    TextPaginator::paginate(qobject_cast<Document::DocumentObj *>(m_document.data()), m_layer, pageRect);
 }
 
 UIUtil::PrintSettings *TextEditImpl::printSettings()

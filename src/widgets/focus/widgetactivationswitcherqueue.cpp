@@ -20,20 +20,6 @@ template <class T> int firstFreeEntry(const QList<QPointer<T>> &list)
     return -1;
 }
 
-// The watched widget is the widget or one of its ancestors, also across windows (a floating dock
-// of a watched main window belongs to it).
-bool watches(const WidgetActivationSwitcher *switcher, const QWidget *widget)
-{
-    const QWidget *watched = switcher->widget();
-    if (!watched)
-        return false;
-    for (; widget; widget = widget->parentWidget()) {
-        if (widget == watched)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 WidgetActivationSwitcherQueue::WidgetActivationSwitcherQueue()
@@ -46,21 +32,41 @@ WidgetActivationSwitcherQueue::~WidgetActivationSwitcherQueue() = default;
 
 void WidgetActivationSwitcherQueue::registerSwitcher(WidgetActivationSwitcher *switcher)
 {
-    const int free = firstFreeEntry(m_switchers);
-    if (free >= 0)
-        m_switchers[free] = switcher;
-    else
-        m_switchers.append(switcher);
+    if (!switcher || m_entries.contains(switcher))
+        return;
+    const Entry entry { m_nextOrder++, switcher->widget() };
+    m_entries.insert(switcher, entry);
+    if (entry.widget)
+        m_byWidget.insert(entry.widget, switcher);
 }
 
 void WidgetActivationSwitcherQueue::unregisterSwitcher(WidgetActivationSwitcher *switcher)
 {
-    for (int i = 0; i < m_switchers.size(); ++i) {
-        if (m_switchers.at(i).data() == switcher) {
-            m_switchers.removeAt(i);
-            return;
+    const auto found = m_entries.find(switcher);
+    if (found == m_entries.end())
+        return;
+    const Entry entry = found.value();
+    m_entries.erase(found);
+    if (entry.widget)
+        m_byWidget.remove(entry.widget, switcher);
+    m_active.erase(entry.order);
+}
+
+WidgetActivationSwitcherQueue::Ordered WidgetActivationSwitcherQueue::watching(QWidget *widget) const
+{
+    // The watched widget is the widget or one of its ancestors, also across windows (a floating dock
+    // of a watched main window belongs to it).
+    Ordered found;
+    for (; widget; widget = widget->parentWidget()) {
+        for (auto it = m_byWidget.constFind(widget); it != m_byWidget.constEnd() && it.key() == widget;
+             ++it) {
+            WidgetActivationSwitcher *switcher = it.value();
+            // A widget gone and another made at its address is not the one that was watched.
+            if (switcher->widget() == widget)
+                found.emplace(m_entries.value(switcher).order, switcher);
         }
     }
+    return found;
 }
 
 void WidgetActivationSwitcherQueue::addIgnoredWidget(QObject *object, bool withChildren)
@@ -100,31 +106,32 @@ void WidgetActivationSwitcherQueue::handleFocusChanged(QWidget *, QWidget *now)
             return;
     }
 
-    // Receivers run inside the passes and may create or destroy switchers: walk a copy.
-    const QList<QPointer<WidgetActivationSwitcher>> switchers = m_switchers;
-    bool anyMatch = false;
-    for (const QPointer<WidgetActivationSwitcher> &switcher : switchers) {
-        if (switcher && watches(switcher, now)) {
-            anyMatch = true;
-            break;
-        }
-    }
-    if (!anyMatch)
+    // Receivers run inside the passes and may create or destroy switchers: walk copies.
+    const Ordered targets = watching(now);
+    if (targets.empty())
         return;
+    const Ordered active = m_active;
 
     // A receiver may also close the widget that got the focus; then there is nothing left to activate.
     const QPointer<QWidget> target(now);
-    for (int i = switchers.size() - 1; i >= 0 && target; --i) {
-        WidgetActivationSwitcher *switcher = switchers.at(i).data();
-        if (switcher && switcher->isActive() && !watches(switcher, now))
-            switcher->deactivate();
+    for (auto it = active.crbegin(); it != active.crend() && target; ++it) {
+        WidgetActivationSwitcher *switcher = it->second.data();
+        if (!switcher || targets.count(it->first))
+            continue;
+        switcher->deactivate();
+        if (!switcher->isActive())
+            m_active.erase(it->first);
     }
-    for (const QPointer<WidgetActivationSwitcher> &entry : switchers) {
+    for (const auto &[order, entry] : targets) {
         if (!target)
             return;
         WidgetActivationSwitcher *switcher = entry.data();
-        if (switcher && !switcher->isActive() && watches(switcher, now))
-            switcher->activate();
+        if (!switcher || switcher->isActive())
+            continue;
+        switcher->activate();
+        // A receiver may have destroyed it meanwhile; then its entry is gone with it.
+        if (entry && switcher->isActive() && m_entries.contains(switcher))
+            m_active.emplace(order, switcher);
     }
 }
 

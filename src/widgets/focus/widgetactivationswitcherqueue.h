@@ -2,9 +2,12 @@
 
 #include "foundation/kernel/singleton.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
+
+#include <map>
 
 class QWidget;
 
@@ -17,7 +20,9 @@ class WidgetActivationSwitcher;
 // moves to a tool button, to a modal window itself, to a widget without focus, to an ignored widget
 // or to a widget no switcher watches changes nothing, so the last active view stays active while
 // the user works with tool buttons and unwatched fields. The lists hold guarded pointers and own
-// nothing.
+// nothing. Switchers are found from the focused widget's ancestors and only the active ones are
+// walked for deactivation, so neither registering nor a focus change grows with the number of
+// switchers (a text view of many ideas registers tens of thousands).
 class WidgetActivationSwitcherQueue : public QObject, public Util::SingletonOf<WidgetActivationSwitcherQueue>
 {
     Q_OBJECT
@@ -46,7 +51,23 @@ private:
     WidgetActivationSwitcherQueue();
     void addIgnored(QObject *object);
 
-    QList<QPointer<WidgetActivationSwitcher>> m_switchers;
+    struct Entry
+    {
+        quint64 order = 0;
+        // The watched widget as registered: the switcher's own guard is cleared before the switcher
+        // goes when the widget is its parent.
+        QWidget *widget = nullptr;
+    };
+    using Ordered = std::map<quint64, QPointer<WidgetActivationSwitcher>>;
+
+    // The switchers watching exactly the widget or one of its ancestors, in registration order.
+    Ordered watching(QWidget *widget) const;
+
+    quint64 m_nextOrder = 0;
+    QHash<WidgetActivationSwitcher *, Entry> m_entries;
+    QMultiHash<QWidget *, WidgetActivationSwitcher *> m_byWidget;
+    // The switchers this queue activated and has not deactivated yet, in registration order.
+    Ordered m_active;
     QList<QPointer<QObject>> m_ignored;
 };
 

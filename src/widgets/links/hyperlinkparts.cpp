@@ -84,7 +84,8 @@ bool restrictedChooser()
         .toBool();
 }
 
-// A document reads back no larger embedded file: it would save but never open again.
+} // namespace
+
 bool tooLargeToEmbed(const QFileInfo &file)
 {
     return file.isFile() && file.size() > Velto::UIUtil::maxUncompressedSize;
@@ -97,8 +98,6 @@ QString tooLargeToEmbedText(const QFileInfo &file)
         .arg(file.fileName())
         .arg(Velto::UIUtil::maxUncompressedSize / (1024 * 1024));
 }
-
-} // namespace
 
 QString chooseFileToOpen(QWidget *parent, const QString &startFolder, const char *context)
 {

@@ -14,6 +14,7 @@
 
 #include "widgets/namedpixmap.h"
 
+class QFileInfo;
 class QWidget;
 
 // What the hyperlink editor widget and the hyperlink dialog share: the address text of a link, the
@@ -44,6 +45,11 @@ QString browseStartFolder(
 // option "restrictfiledialog" says so. The texts are translated in `context`. Empty on cancel.
 QString chooseFileToOpen(QWidget *parent, const QString &startFolder, const char *context);
 QString chooseFileToSave(QWidget *parent, const QString &startName, const char *context);
+
+// Whether the file is larger than a document reads back embedded (256 MiB): it would save but never
+// open again. Every way of embedding a file asks this and refuses with the same message.
+bool tooLargeToEmbed(const QFileInfo &file);
+QString tooLargeToEmbedText(const QFileInfo &file);
 
 // Reads the whole file; a failure is shown and gives nothing.
 std::optional<QByteArray> readFile(QWidget *parent, const QString &fileName);

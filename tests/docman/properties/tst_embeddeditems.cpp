@@ -362,6 +362,12 @@ void TestEmbeddedItems::replaceChangesAnEmbeddedFileOnlyAfterReadingIt()
     } else {
         QCOMPARE(boxes.messageBoxes().size(), 1);
         QCOMPARE(boxes.messageBoxes().first().title, QStringLiteral("Failed to read file"));
+        if (oversized) {
+            // The hyperlink editors' words.
+            QCOMPARE(boxes.messageBoxes().first().text,
+                QStringLiteral("The file new file.txt is larger than 256 MiB and cannot be embedded in the "
+                               "document."));
+        }
         QCOMPARE(fixture.hyperlink->fileBlob(), QByteArray("old bytes"));
         QCOMPARE(fixture.hyperlink->url(), before);
     }

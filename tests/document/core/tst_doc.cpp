@@ -9,8 +9,11 @@
 
 #include <QSignalSpy>
 #include <QtTest/QTest>
+
 #include <climits>
+#include <functional>
 #include <memory>
+#include <utility>
 
 using Velto::DocLib::Doc;
 using Velto::DocLib::DocContainer;
@@ -31,9 +34,17 @@ public:
         doc->setAutoSaveFileName(QStringLiteral("/tmp/autosave.vlt"));
         return succeed;
     }
+    void finishEditing(Doc *doc) override
+    {
+        events << QStringLiteral("finish");
+        if (openEdit)
+            std::exchange(openEdit, nullptr)(doc);
+    }
 
     QStringList events;
     bool succeed = true;
+    // What an open editor hands over when asked.
+    std::function<void(Doc *)> openEdit;
 };
 
 // A document whose content version the test sets, as the document object does on changes.
@@ -81,6 +92,7 @@ private slots:
     void autoSaveOnlyAfterAChange_data();
     void autoSaveOnlyAfterAChange();
     void failedAutoSaveTriesAgain();
+    void titleTypedSinceTheLastCopyIsAutoSaved();
     void autoSaveNeedsTheFeature();
     void containerReferencesPerKind();
     void registryReusesFreedSlots();
@@ -265,10 +277,11 @@ void TestDoc::autoSaveOnlyAfterAChange()
     QCOMPARE(manager.events.contains(QStringLiteral("autosave")), requested);
     QCOMPARE(doc.autoSavedVersion(), requested ? doc.contentVersion() : VersionId("1.0.0"));
 
-    // Once autosaved, nothing more until the next change.
+    // Once autosaved, nothing more until the next change; open editors are still asked.
     manager.events.clear();
     doc.autoSave();
-    QVERIFY(manager.events.isEmpty());
+    QCOMPARE(manager.events, QStringList { QStringLiteral("finish") });
+    manager.events.clear();
 
     // Autosave switched off: never asked.
     doc.setVersion("9.0.0");
@@ -288,7 +301,22 @@ void TestDoc::failedAutoSaveTriesAgain()
     manager.succeed = true;
     doc.autoSave();
     QCOMPARE(doc.autoSavedVersion(), VersionId("0.1.0"));
-    QCOMPARE(manager.events.count(), 2);
+    QCOMPARE(manager.events.count(QStringLiteral("autosave")), 2);
+}
+
+void TestDoc::titleTypedSinceTheLastCopyIsAutoSaved()
+{
+    Manager manager;
+    VersionedDoc doc(&manager);
+    doc.setVersion("0.1.0");
+    doc.autoSave();
+    QCOMPARE(doc.autoSavedVersion(), VersionId("0.1.0"));
+    // Nothing else changed since, but an editor holds a title being typed.
+    manager.events.clear();
+    manager.openEdit = [](Doc *edited) { static_cast<VersionedDoc *>(edited)->setVersion("0.1.1"); };
+    doc.autoSave();
+    QCOMPARE(manager.events, (QStringList { QStringLiteral("finish"), QStringLiteral("autosave") }));
+    QCOMPARE(doc.autoSavedVersion(), VersionId("0.1.1"));
 }
 
 void TestDoc::autoSaveNeedsTheFeature()

@@ -31,6 +31,7 @@ private slots:
     void parentChoice();
     void linkInsideOneTreeIsAReference();
     void deletingLinks();
+    void undoingADeletionBringsTheLinkBackWhole();
     void reading_data();
     void reading();
     void reversingTheDirection_data();
@@ -274,6 +275,53 @@ void TestLinkNode::deletingLinks()
     doc.undoStack()->undo();
     QVERIFY(!a->isCentralIdea(0));
     QCOMPARE(a->parentIdea(0), root);
+}
+
+void TestLinkNode::undoingADeletionBringsTheLinkBackWhole()
+{
+    // root -> a, the link with a look of its own; deleted, then undone and redone twice.
+    LiveDocument doc;
+    Node *parent = doc.documentNode();
+    IdeaNode *root = central(doc);
+    IdeaNode *a = doc.addIdea();
+    LinkNode *link = LinkNode::addLinkBetween(parent, 0, root->id(), a->id());
+    QVERIFY(link);
+    const QUuid id = link->id();
+    link->setDirection(2);
+    link->setArrowStyle(1);
+    link->setLineStyle(2);
+    link->setLineColor(Qt::red);
+    link->setLineWidth(4);
+    link->setTitle(QStringLiteral("because"));
+    link->setPoints(Vec2DList(QStringLiteral("0,0 0.5,0.2 0,1 ")));
+    const QString points = link->bendPoints().toString();
+    const int steps = doc.undoStack()->count();
+    LinkNode::deleteLink(link);
+    QCOMPARE(doc.undoStack()->count(), steps + 1);
+    QVERIFY(!parent->childById(id));
+
+    for (int round = 0; round < 2; ++round) {
+        doc.undoStack()->undo();
+        LinkNode *back = LinkNode::toLinkNode(parent->childById(id));
+        QVERIFY(back);
+        QCOMPARE(back->state(), int(Node::Live));
+        QCOMPARE(back->fromIdea(), root);
+        QCOMPARE(back->toIdea(), a);
+        QCOMPARE(a->parentIdea(0), root);
+        QVERIFY(!a->isCentralIdea(0));
+        QVERIFY(!back->isReference());
+        QCOMPARE(back->direction(), 2);
+        QCOMPARE(back->arrowStyle(), 1);
+        // The line style came back as -1: it was read after the link had left its from-idea.
+        QCOMPARE(back->lineStyle(), 2);
+        QCOMPARE(back->lineColor(), QColor(Qt::red));
+        QCOMPARE(back->lineWidth(), 4);
+        QCOMPARE(back->title(), QStringLiteral("because"));
+        QCOMPARE(back->bendPoints().toString(), points);
+        doc.undoStack()->redo();
+        QVERIFY(!parent->childById(id));
+        QVERIFY(a->isCentralIdea(0));
+    }
 }
 
 void TestLinkNode::reading_data()

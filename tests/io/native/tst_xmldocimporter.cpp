@@ -10,6 +10,7 @@
 #include "foundation/io/xmltree.h"
 #include "foundation/kernel/exception.h"
 #include "foundation/settingssandbox.h"
+#include "foundation/text/decodebudget.h"
 #include "foundation/text/valuetext.h"
 #include "io/export/docexporter.h"
 #include "io/iofactory.h"
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLocale>
 #include <QPixmap>
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -275,7 +277,12 @@ private slots:
     void whatTheUserTypesReadsBack_data();
     void whatTheUserTypesReadsBack();
     void polySurfaceKeepsItsSurfaces();
+    void saveRefusesWhatCannotBeOpenedAgain_data();
     void saveRefusesWhatCannotBeOpenedAgain();
+    void writtenMarkupIsCountedAsTheReaderCountsIt_data();
+    void writtenMarkupIsCountedAsTheReaderCountsIt();
+    void savedTreeIsCountedAsTheReaderWouldBuildIt_data();
+    void savedTreeIsCountedAsTheReaderWouldBuildIt();
 };
 
 void TestXMLDocImporter::writeReadWriteGivesTheSameBytes_data()
@@ -932,12 +939,33 @@ void TestXMLDocImporter::polySurfaceKeepsItsSurfaces()
 }
 
 // The writer refuses, before it writes, a document the reader would refuse; the old file stays.
+void TestXMLDocImporter::saveRefusesWhatCannotBeOpenedAgain_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("embedded file") << 0 << "embedded file or animation larger than 256 MiB";
+    // Four of these already fill the read's budget with their pixels.
+    QTest::newRow("pictures past the read's budget")
+        << 1 << "embedded files and pictures would take more than 1024 MiB";
+    QTest::newRow("picture the reader does not decode") << 2 << "picture of more than 64 megapixels";
+}
+
 void TestXMLDocImporter::saveRefusesWhatCannotBeOpenedAgain()
 {
+    QFETCH(int, kind);
+    QFETCH(QString, reason);
     LiveDocument document;
-    IdeaNode *idea = document.addIdea();
-    idea->setURL_p(QUrl::fromLocalFile(QStringLiteral("/tmp/big.bin")));
-    idea->setFileBlob_p(QByteArray(int(NativeFileLimits::maxEmbeddedFileSize + 1), 'x'));
+    if (kind == 0) {
+        IdeaNode *idea = document.addIdea();
+        idea->setURL_p(QUrl::fromLocalFile(QStringLiteral("/tmp/big.bin")));
+        idea->setFileBlob_p(QByteArray(int(NativeFileLimits::maxEmbeddedFileSize + 1), 'x'));
+    } else {
+        const int side = 8192;
+        QImage picture(kind == 1 ? side : side + 1, side, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        for (int i = 0; i < (kind == 1 ? 5 : 1); ++i)
+            document.addIdea(IdeaNode::typeCodeOf(IdeaNode::ImageIdea))->setImage_p(picture);
+    }
     QTemporaryDir dir;
     const QString path = fileWith(dir, QStringLiteral("kept.vtd"), fileOfVersion(QStringLiteral("1.19")));
     const std::unique_ptr<DocExporter> exporter(createExporter(1, dir.path()));
@@ -947,11 +975,108 @@ void TestXMLDocImporter::saveRefusesWhatCannotBeOpenedAgain()
     } catch (const Velto::Util::Exception &failure) {
         error = failure.message();
     }
-    QVERIFY2(
-        error.contains(QStringLiteral("embedded file or animation larger than 256 MiB")), qPrintable(error));
+    QVERIFY2(error.contains(reason), qPrintable(error));
     QFile kept(path);
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), fileOfVersion(QStringLiteral("1.19")));
+}
+
+void TestXMLDocImporter::writtenMarkupIsCountedAsTheReaderCountsIt_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("elements");
+    QTest::addColumn<QString>("refused");
+    const QString none;
+    QTest::newRow("elements") << "<?xml version=\"1.0\"?><a><b x=\"1\"/><c></c></a>" << 3 << none;
+    QTest::newRow("markup in CDATA") << "<a><![CDATA[<b><c/>]]]]><![CDATA[>]]></a>" << 1 << none;
+    QTest::newRow("escaped in attributes") << "<a t=\"/&gt;\"><b/></a>" << 2 << none;
+    QTest::newRow("comments") << "<!--<a>--><!----><b/>" << 1 << none;
+    QTest::newRow("too deep") << QStringLiteral("<a>").repeated(NativeFileLimits::maxDepth + 1) << 0
+                              << "nest elements deeper than 256 levels";
+    QTest::newRow("too many") << QStringLiteral("<a/>").repeated(NativeFileLimits::maxElements + 1) << 0
+                              << QLocale().toString(NativeFileLimits::maxElements) + " elements";
+}
+
+void TestXMLDocImporter::writtenMarkupIsCountedAsTheReaderCountsIt()
+{
+    QFETCH(QString, text);
+    QFETCH(int, elements);
+    QFETCH(QString, refused);
+    // Whole, and in pieces cut anywhere, as the writer passes them on.
+    for (const int piece : { int(text.size()), 1, 3 }) {
+        NativeFileLimits limits((QString()));
+        QString error;
+        try {
+            for (int at = 0; at < text.size(); at += piece)
+                limits.checkWritten(text.mid(at, piece));
+            // What follows starts again at the top level.
+            limits.checkWritten(QStringLiteral("<n>").repeated(NativeFileLimits::maxDepth - 1));
+        } catch (const Velto::Util::Exception &failure) {
+            error = failure.message();
+        }
+        if (refused.isEmpty()) {
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            QCOMPARE(limits.elementCount(), elements + NativeFileLimits::maxDepth - 1);
+        } else {
+            QVERIFY2(error.contains(refused), qPrintable(error));
+        }
+        if (text.size() > 100000)
+            break;
+    }
+}
+
+// Some characters make the reader build a file's tree with the classic parser, whose tree costs
+// about 600 bytes an attribute, counted by its '='. The writer counts the same.
+void TestXMLDocImporter::savedTreeIsCountedAsTheReaderWouldBuildIt_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("tip");
+    QTest::addColumn<bool>("refused");
+    const QString signs(int(Velto::UIUtil::DecodeBudget::maxBytes / 600 + 1), QLatin1Char('='));
+    const QString none;
+    QTest::newRow("plain") << signs << none << false;
+    QTest::newRow("carriage return") << signs + QLatin1Char('\r') << none << true;
+    QTest::newRow("character reference beyond 16 bits") << "&#128512;" + signs << none << true;
+    QTest::newRow("character reference without digits") << "&#x;" + signs << none << true;
+    QTest::newRow("character reference within 16 bits") << "&#233;&#xe9;" + signs << none << false;
+    QTest::newRow("white space alone") << signs << QStringLiteral(" \n") << true;
+    QTest::newRow("white space and brackets") << signs << QStringLiteral(" ]") << false;
+}
+
+void TestXMLDocImporter::savedTreeIsCountedAsTheReaderWouldBuildIt()
+{
+    QFETCH(QString, body);
+    QFETCH(QString, tip);
+    QFETCH(bool, refused);
+    LiveDocument document;
+    IdeaNode *idea = document.addIdea();
+    idea->setText_p(body);
+    idea->setTip_p(tip);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("saved.vtd"));
+    const std::unique_ptr<DocExporter> exporter(createExporter(1, dir.path()));
+    QString error;
+    try {
+        exporter->exportFile(path, &document);
+    } catch (const Velto::Util::Exception &failure) {
+        error = failure.message();
+    }
+    const QString reason = QStringLiteral("its file would take more than 1024 MiB of memory to read.");
+    QVERIFY2(error.contains(reason) == refused, qPrintable(error));
+    if (!refused) {
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const ImportResult read = importFile(path);
+        QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+    }
+    // The reader refuses the same texts in a file written by hand.
+    QByteArray element = "<Text title=\"one\"><RTFText><![CDATA[" + body.toUtf8() + "]]></RTFText>";
+    if (!tip.isEmpty())
+        element += "<RTFTip><![CDATA[" + tip.toUtf8() + "]]></RTFTip>";
+    QByteArray bytes = fileOfVersion(QStringLiteral("1.19"));
+    bytes.replace("<Text title=\"one\"/>", element + "</Text>");
+    const ImportResult read = importBytes(bytes);
+    QVERIFY2(read.error.contains(QLatin1String("MiB of memory; it is not read.")) == refused,
+        qPrintable(read.error));
 }
 
 int main(int argc, char **argv)

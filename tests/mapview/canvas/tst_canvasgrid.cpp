@@ -7,6 +7,7 @@
 #include <QGraphicsEllipseItem>
 #include <QSignalSpy>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 using namespace Velto::MMView;
@@ -72,6 +73,7 @@ private slots:
     void lineCount();
     void visibility_data();
     void visibility();
+    void aHiddenGridMakesItsLinesWhenShown();
     void markerFlattensWithTheTilt_data();
     void markerFlattensWithTheTilt();
     void linesAreProjectedOnTiltAndRotationOnly();
@@ -151,6 +153,24 @@ void TestCanvasGrid::visibility()
     // The 3D switch itself shows the grid through the transition; a rebuild applies the rule.
     map.node()->setGridLineDistance_p(0, 50);
     QCOMPARE(map.linesShown(), shown);
+}
+
+void TestCanvasGrid::aHiddenGridMakesItsLinesWhenShown()
+{
+    // The grid shows only in 3D, and the map is flat: a change of the rectangle makes no line items.
+    GridMap map;
+    const auto gridItems = [&map] {
+        const QList<QGraphicsItem *> items = map.canvas.items();
+        return std::count_if(items.cbegin(), items.cend(),
+            [&map](QGraphicsItem *item) { return map.grid()->isGridItem(item); });
+    };
+    map.node()->setRect_p(0, QRectF(0, 0, 350, 100));
+    QCOMPARE(gridItems(), 0);
+    // Shown, it has the lines of the new rectangle and its marker.
+    map.canvas.setGridVisibility(Velto::Global::Enums::GridVisibility(3));
+    QCOMPARE(gridItems(), 7 + 1);
+    QVERIFY(map.linesShown());
+    QCOMPARE(verticalXs(map.grid()), QList<int>({ 0, 100, 200, 300, 400 }));
 }
 
 void TestCanvasGrid::markerFlattensWithTheTilt_data()

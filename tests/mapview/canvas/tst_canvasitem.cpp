@@ -16,6 +16,7 @@
 #include <QGraphicsView>
 #include <QtTest>
 #include <memory>
+#include <vector>
 
 using namespace Velto::MMView;
 using Velto::Document::DrawableNode;
@@ -202,6 +203,7 @@ private slots:
     void showingShowsAtOnceThenFadesIn();
     void otherLayerOrSameVisibilityDoesNothing();
     void showingAgainDuringAFadeOutEndsShown();
+    void manyChangesInOneTurnFadeOnlyUpToTheBudget();
     void layerSwitchFollowsTheNodesLayerValues();
     void collapseHidesAtOnceAndIgnoresInput();
     void uncollapsingShowsOnlyWhatTheLayerShows();
@@ -415,6 +417,43 @@ void TestCanvasItem::showingAgainDuringAFadeOutEndsShown()
     finish(f.item->fadeInAnimation());
     QVERIFY(f.item->isVisible());
     QCOMPARE(f.item->opacity(), 1.0);
+}
+
+void TestCanvasItem::manyChangesInOneTurnFadeOnlyUpToTheBudget()
+{
+    Fixture f;
+    const int budget = CanvasItem::AnimationsPerTurn;
+    std::vector<std::unique_ptr<Item>> items;
+    for (int i = 0; i < budget + 50; ++i) {
+        auto item = std::make_unique<Item>(&f.scene, f.doc.addIdea());
+        f.scene.addItem(item.get());
+        items.push_back(std::move(item));
+    }
+    QCoreApplication::processEvents();
+    // One step hides them all: the first ones fade out, the rest are hidden at once.
+    for (const auto &item : items)
+        item->node()->setVisible(0, false);
+    int fading = 0;
+    for (const auto &item : items) {
+        if (item->fadeOutAnimation()->state() == QAbstractAnimation::Running) {
+            ++fading;
+            QVERIFY(item->isVisible());
+        } else {
+            QVERIFY(!item->isVisible());
+            QVERIFY(!item->isEnabled());
+            QCOMPARE(item->opacity(), 1.0);
+        }
+    }
+    QCOMPARE(fading, budget);
+    // Shown again at once in the same turn: nothing left for a fade either.
+    Item *last = items.back().get();
+    last->node()->setVisible(0, true);
+    QVERIFY(last->isVisible());
+    QCOMPARE(last->fadeInAnimation()->state(), QAbstractAnimation::Stopped);
+    // The next turn of the event loop fades again.
+    QCoreApplication::processEvents();
+    last->node()->setVisible(0, false);
+    QCOMPARE(last->fadeOutAnimation()->state(), QAbstractAnimation::Running);
 }
 
 void TestCanvasItem::layerSwitchFollowsTheNodesLayerValues()

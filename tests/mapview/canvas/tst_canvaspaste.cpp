@@ -1,8 +1,8 @@
 #include "document/ideas/ideanode.h"
 #include "foundation/features/featuremanager.h"
 #include "io/native/nodeclipboard.h"
-#include "mapview/mapeditfixture.h"
 #include "mapview/canvas/canvaspaste.h"
+#include "mapview/mapeditfixture.h"
 #include "references/model/bibrefstruct.h"
 #include "references/model/bibutils.h"
 #include "shapes/shapeimage.h"
@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -75,6 +76,8 @@ private slots:
     void webPageAsksForAReference_data();
     void webPageAsksForAReference();
     void oversizedDownloadsAreNotTaken();
+    void picturesPastThePixelLimitAreNotAdded_data();
+    void picturesPastThePixelLimitAreNotAdded();
     void pastedText_data();
     void pastedText();
     void droppedNodesAreOneSelectedStep();
@@ -303,6 +306,39 @@ void TestCanvasPaste::oversizedDownloadsAreNotTaken()
     QCOMPARE(map.ideas().size(), 1);
     QCOMPARE(map.ideas().first()->subtype(), int(IdeaNode::HyperlinkIdea));
     QVERIFY(big.remove());
+}
+
+void TestCanvasPaste::picturesPastThePixelLimitAreNotAdded_data()
+{
+    QTest::addColumn<bool>("web");
+    QTest::newRow("dropped file") << false;
+    QTest::newRow("dropped web address") << true;
+}
+
+void TestCanvasPaste::picturesPastThePixelLimitAreNotAdded()
+{
+    QFETCH(bool, web);
+    // A few hundred bytes whose header claims 81 megapixels: decoded, gigabytes.
+    const QString picture = QStringLiteral(VELTO_TEST_DATA_DIR "/images/huge-claim.png");
+    QFile source(picture);
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    const QString served = writeFile(m_dir.filePath(QStringLiteral("huge.png")), source.readAll());
+    QVERIFY(!served.isEmpty());
+
+    MapEditFixture map;
+    QSignalSpy messages(&map.canvas, &Canvas::message);
+    Velto::UIUtil::DialogScript script;
+    script.answer(QMessageBox::No);
+    QMimeData data;
+    data.setUrls({ web ? QUrl(m_base + QStringLiteral("huge.png")) : QUrl::fromLocalFile(served) });
+    drop(map, &data);
+    for (IdeaNode *idea : map.ideas())
+        QVERIFY(idea->subtype() != int(IdeaNode::ImageIdea));
+    const QString said = QStringLiteral("The picture %1 is too large and is not added.")
+                             .arg(web ? m_base + QStringLiteral("huge.png") : QStringLiteral("huge.png"));
+    QCOMPARE(std::count_if(messages.cbegin(), messages.cend(),
+                 [&said](const QList<QVariant> &message) { return message.first().toString() == said; }),
+        1);
 }
 
 void TestCanvasPaste::pastedText_data()
