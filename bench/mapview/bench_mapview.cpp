@@ -240,6 +240,12 @@ int openFile(const QString &path, bool frames)
         // Whatever the frames keep (glyph caches, recorded pictures) counts against the map's memory too.
         report(("peak memory after frames" + suffix).constData(), peakKiB() / 1024.0, "MiB");
     }
+    // BENCH_KEEP_OPEN leaves the view and the document to the end of the process, so that what a heap
+    // profiler lists as never freed is the shown map's memory.
+    if (qEnvironmentVariableIsSet("BENCH_KEEP_OPEN")) {
+        owned.release();
+        return 0;
+    }
     // Closing the map: the view and its items go, the document stays.
     Stopwatch closeWatch;
     owned.reset();

@@ -71,10 +71,11 @@ ShapeDrawData::ShapeDrawData(const ShapeDrawData &other)
     , lineColor(other.lineColor)
     , fillStyle(other.fillStyle)
     , image(other.image)
-    , greyImage(other.greyImage)
     , baseFontSize(other.baseFontSize)
     , scale(other.scale)
     , values(other.values)
+    , m_greyImage(other.m_greyImage)
+    , m_greyImageMade(other.m_greyImageMade)
 { }
 
 ShapeDrawData::~ShapeDrawData() = default;
@@ -163,7 +164,17 @@ void ShapeDrawData::setLineColor(const QColor &color)
 void ShapeDrawData::setImage(const QImage &img)
 {
     image = img;
-    greyImage = greyed(img);
+    m_greyImage = QImage();
+    m_greyImageMade = false;
+}
+
+const QImage &ShapeDrawData::greyImage() const
+{
+    if (!m_greyImageMade) {
+        m_greyImage = greyed(image);
+        m_greyImageMade = true;
+    }
+    return m_greyImage;
 }
 
 void ShapeDrawData::clearChanged()

@@ -55,6 +55,9 @@ public:
     int titleAlignment() const;
 
     void updateScaledFont();
+    // The image's shadow. Made when first asked for: only a tilted view draws shadows, and an image
+    // idea's shadow is as large as its picture.
+    const QImage &greyImage() const;
 
     QMatrix matrix;
     QMatrix inverseMatrix;
@@ -69,7 +72,6 @@ public:
     QColor lineColor = QColor(Qt::black);
     qint32 fillStyle = 0;
     QImage image;
-    QImage greyImage;
     // The point size the title font does not shrink below: the style's default for the idea's kind.
     qint32 baseFontSize = 12;
     double scale = 1.0;
@@ -77,6 +79,10 @@ public:
     bool lookChanged = true;
     bool textChanged = true;
     bool geometryChanged = true;
+
+private:
+    mutable QImage m_greyImage;
+    mutable bool m_greyImageMade = true;
 };
 
 // The shadow of an image: a half-transparent grey of the image's opaque parts. Only 32-bit ARGB images

@@ -179,13 +179,14 @@ void ShapeImage::paint(QPainter *painter, const QSizeF &size, const ShapeDrawDat
     Q_UNUSED(selected)
     Q_UNUSED(preview)
     Q_UNUSED(passThrough)
-    paintImageShape(painter, size, drawData, m_image, m_greyImage, aspectRatio(&drawData), antialias, flatten,
-        canvasFlag);
+    paintImageShape(
+        painter, size, drawData, m_image, [this]() -> const QImage & { return m_greyImage; },
+        aspectRatio(&drawData), antialias, flatten, canvasFlag);
 }
 
 void paintImageShape(QPainter *painter, const QSizeF &size, const ShapeDrawData &drawData,
-    const QImage &picture, const QImage &greyPicture, double aspectRatio, bool antialias, double flatten,
-    int canvasFlag)
+    const QImage &picture, const std::function<const QImage &()> &greyPicture, double aspectRatio,
+    bool antialias, double flatten, int canvasFlag)
 {
     if (!painter)
         return;
@@ -201,9 +202,11 @@ void paintImageShape(QPainter *painter, const QSizeF &size, const ShapeDrawData 
     const double h = size.height();
     const double a = aspectRatio > 0 ? aspectRatio : 1.0;
     const QRectF target(-w / 2, -h / (2 * a), w, h / a);
-    if (!greyPicture.isNull())
-        paintShadow(painter, size, flatten, canvasFlag, ShadowColour::OwnColours,
-            [&](QPainter *p) { p->drawImage(target, greyPicture); });
+    paintShadow(painter, size, flatten, canvasFlag, ShadowColour::OwnColours, [&](QPainter *p) {
+        const QImage &grey = greyPicture();
+        if (!grey.isNull())
+            p->drawImage(target, grey);
+    });
     if (antialias)
         painter->setRenderHint(QPainter::Antialiasing, true);
     painter->drawImage(target, picture);

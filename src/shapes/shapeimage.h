@@ -39,9 +39,10 @@ private:
 };
 
 // The drawing of both image kinds: the picture fills the width and keeps its proportions, its greyed
-// copy is the shadow, and "IMG" stands in when there is no picture.
+// copy is the shadow, and "IMG" stands in when there is no picture. The greyed copy is asked for only
+// when a shadow is drawn.
 void paintImageShape(QPainter *painter, const QSizeF &size, const ShapeDrawData &drawData,
-    const QImage &picture, const QImage &greyPicture, double aspectRatio, bool antialias, double flatten,
-    int canvasFlag);
+    const QImage &picture, const std::function<const QImage &()> &greyPicture, double aspectRatio,
+    bool antialias, double flatten, int canvasFlag);
 
 } // namespace Velto::ShapeLib

@@ -67,8 +67,10 @@ void ShapeImageDummy::paint(QPainter *painter, const QSizeF &size, const ShapeDr
     Q_UNUSED(selected)
     Q_UNUSED(preview)
     Q_UNUSED(passThrough)
-    paintImageShape(painter, size, drawData, drawData.image, drawData.greyImage, aspectRatio(&drawData),
-        antialias, flatten, canvasFlag);
+    paintImageShape(
+        painter, size, drawData, drawData.image,
+        [&drawData]() -> const QImage & { return drawData.greyImage(); }, aspectRatio(&drawData), antialias,
+        flatten, canvasFlag);
 }
 
 } // namespace Velto::ShapeLib

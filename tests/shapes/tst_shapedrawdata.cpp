@@ -163,19 +163,19 @@ private slots:
         image.setPixel(1, 0, qRgba(0, 0, 255, 0x40));
         image.setPixel(2, 0, 0u);
         d.setImage(image);
-        QCOMPARE(d.greyImage.pixel(0, 0), 0x80808080u);
-        QCOMPARE(d.greyImage.pixel(1, 0), 0x40808080u);
-        QCOMPARE(d.greyImage.pixel(2, 0), 0u);
+        QCOMPARE(d.greyImage().pixel(0, 0), 0x80808080u);
+        QCOMPARE(d.greyImage().pixel(1, 0), 0x40808080u);
+        QCOMPARE(d.greyImage().pixel(2, 0), 0u);
         QCOMPARE(d.image.pixel(0, 0), qRgba(10, 200, 30, 255));
 
         QImage rgb(5, 2, QImage::Format_RGB32);
         rgb.fill(Qt::yellow);
         d.setImage(rgb);
-        QCOMPARE(d.greyImage.size(), QSize(5, 2));
-        QCOMPARE(QColor(d.greyImage.pixel(4, 1)), QColor(Qt::darkGray));
+        QCOMPARE(d.greyImage().size(), QSize(5, 2));
+        QCOMPARE(QColor(d.greyImage().pixel(4, 1)), QColor(Qt::darkGray));
 
         d.setImage(QImage());
-        QCOMPARE(d.greyImage.size(), QSize(0, 0));
+        QCOMPARE(d.greyImage().size(), QSize(0, 0));
     }
 
     void brushAndPens_data()

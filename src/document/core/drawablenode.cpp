@@ -46,7 +46,21 @@ std::atomic<quint64> destroyedDrawables { 0 };
 
 DrawableNode::DrawableNode(const QUuid &id)
     : LayeredNodeChild(id)
-{ }
+{
+    // Most drawables never write some of their layer values: a vector of their own would cost each
+    // of them an allocation per vector.
+    static const QVector<bool> on { true };
+    static const QVector<bool> off { false };
+    static const QVector<QList<QUuid>> noIds { QList<QUuid>() };
+    static const QVector<QVector<DrawableNodePtr>> noNeighbours { QVector<DrawableNodePtr>() };
+    static const QVector<NeighbourIndex> noIndex { NeighbourIndex() };
+    m_visible = on;
+    m_collapsed = off;
+    m_showInTextView = on;
+    m_storedNeighbourIds = noIds;
+    m_neighbours = noNeighbours;
+    m_neighbourIndexes = noIndex;
+}
 
 DrawableNode::~DrawableNode()
 {
@@ -712,6 +726,9 @@ bool DrawableNode::addNeighbour(int layer, DrawableNode *node, bool reuseDead)
 DrawableNode::NeighbourIndex *DrawableNode::neighbourIndex(int layer)
 {
     const QVector<DrawableNodePtr> &list = m_neighbours.at(layer);
+    // Read first: most lists stay too short for an index, and their layer's slot stays shared.
+    if (!m_neighbourIndexes.at(layer).built && list.size() < indexedNeighbourCount)
+        return nullptr;
     NeighbourIndex &index = m_neighbourIndexes[layer];
     // Destroyed nodes leave entries behind; past a bound the index starts afresh.
     if (index.built && index.listed.size() > 2 * list.size() + indexedNeighbourCount)
@@ -932,6 +949,8 @@ void DrawableNode::postLoad()
         return;
     for (int layer = 0; layer < m_storedNeighbourIds.size(); ++layer) {
         const QList<QUuid> ids = m_storedNeighbourIds.at(layer);
+        if (ids.isEmpty())
+            continue;
         m_storedNeighbourIds[layer].clear();
         // An id that names no drawable child is dropped.
         for (const QUuid &id : ids) {
@@ -1206,8 +1225,10 @@ void DrawableNode::readXml(
 void DrawableNode::remapIds(const IdPairList &idPairs)
 {
     LayeredNodeChild::remapIds(idPairs);
-    for (QList<QUuid> &ids : m_storedNeighbourIds) {
-        for (QUuid &id : ids)
+    for (int layer = 0; layer < m_storedNeighbourIds.size(); ++layer) {
+        if (m_storedNeighbourIds.at(layer).isEmpty())
+            continue;
+        for (QUuid &id : m_storedNeighbourIds[layer])
             idPairs.translate(id);
     }
 }

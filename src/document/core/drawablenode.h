@@ -271,20 +271,22 @@ private:
     QColor m_lineColor { Qt::black };
     int m_lineWidth = 2;
     int m_fillStyle = SolidFill;
-    QVector<bool> m_visible { true };
+    // The per-layer vectors start with one layer of defaults shared by all drawables (see the
+    // constructor); a drawable gets its own on its first write.
+    QVector<bool> m_visible;
     int m_visibleOnLayer = 0;
-    QVector<bool> m_collapsed { false };
-    QVector<bool> m_showInTextView { true };
+    QVector<bool> m_collapsed;
+    QVector<bool> m_showInTextView;
     bool m_isStyle = false;
     bool m_isLocked = false;
     QString m_tip;
     QDateTime m_dateAdded;
     QDateTime m_dateModified;
     QDateTime m_dateVisited;
-    QVector<QList<QUuid>> m_storedNeighbourIds { QList<QUuid>() };
-    QVector<QVector<DrawableNodePtr>> m_neighbours { QVector<DrawableNodePtr>() };
+    QVector<QList<QUuid>> m_storedNeighbourIds;
+    QVector<QVector<DrawableNodePtr>> m_neighbours;
     // Beside m_neighbours, one per layer.
-    QVector<NeighbourIndex> m_neighbourIndexes { NeighbourIndex() };
+    QVector<NeighbourIndex> m_neighbourIndexes;
 };
 
 } // namespace Velto::Document

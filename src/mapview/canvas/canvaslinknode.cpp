@@ -312,12 +312,16 @@ void CanvasLinkNode::updateHitArea()
 {
     const QPolygonF line = lineHitPolygon();
     const QPolygonF handles = handlesHitPolygon();
-    m_hitPolygon = isSelected() ? handles : line;
     // Asked for every item in every paint: worked out here, once per change. The bounds hold the
     // handles whether the link is selected or not, so that (de)selecting it changes no geometry: a
     // geometry change takes the item out of the scene's index and puts it back, which made selecting
     // a whole map cost as much again as the selection itself.
     m_hitBounds = line.boundingRect().united(handles.boundingRect());
+}
+
+QPolygonF CanvasLinkNode::hitPolygon() const
+{
+    return isSelected() ? handlesHitPolygon() : lineHitPolygon();
 }
 
 QPolygonF CanvasLinkNode::lineHitPolygon() const
@@ -793,15 +797,6 @@ void CanvasLinkNode::stateChanged(int mask)
     beginChange();
     updateEnds(true);
     endChange();
-}
-
-QVariant CanvasLinkNode::itemChange(GraphicsItemChange change, const QVariant &value)
-{
-    const QVariant result = CanvasItem::itemChange(change, value);
-    // The bounds stay: they hold the handles either way.
-    if (change == ItemSelectedHasChanged)
-        m_hitPolygon = isSelected() ? handlesHitPolygon() : lineHitPolygon();
-    return result;
 }
 
 // Connections.

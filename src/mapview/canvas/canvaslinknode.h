@@ -87,7 +87,8 @@ public:
     QPointF endPoint() const { return m_endPoint; }
     QPolygonF route() const { return m_route; }
     QPolygonF linePolygon() const { return m_linePolygon; }
-    QPolygonF hitPolygon() const { return m_hitPolygon; }
+    // Made when asked for: only the bounds are kept, since every link on the map has them.
+    QPolygonF hitPolygon() const;
     UIUtil::Vec2DList bendPoints() const { return m_bendPoints; }
     bool isReference() const { return m_isReference; }
     int subtreeLayout() const { return m_subtreeLayout; }
@@ -113,8 +114,6 @@ public slots:
 
 protected:
     const NodeSignalRelay::Table *nodeSignalTable() const override;
-    // A selected link is clickable all over the rectangle around its route and handles.
-    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 
 private:
     // The link's own layer while the node lives, else -1.
@@ -150,7 +149,6 @@ private:
     QPointer<Document::LinkNode> m_link;
     QPolygonF m_route;
     QPolygonF m_linePolygon;
-    QPolygonF m_hitPolygon;
     QRectF m_hitBounds;
     double m_handleSize = 0.0;
     QColor m_selectedColor { Qt::black };
