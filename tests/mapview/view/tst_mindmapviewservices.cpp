@@ -8,6 +8,7 @@
 #include "foundation/settingssandbox.h"
 #include "icons/icondatabase.h"
 #include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvasideanode.h"
 #include "mapview/canvas/canvaslinknode.h"
 #include "mapview/canvas/canvasview.h"
 #include "mapview/docpin.h"
