@@ -726,8 +726,9 @@ void LinkNode::updatePoints()
 
 void LinkNode::clearAutoPoints()
 {
+    // Routes that follow their ends are redrawn by the map items as those ends move: with no automatic
+    // points there is nothing to announce, and a glide over a whole map would redraw every link twice.
     setAutoPoints_p(UIUtil::Vec2DList());
-    emit pointsChanged(id(), layer());
 }
 
 void LinkNode::updateListPoints()

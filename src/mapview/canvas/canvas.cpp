@@ -501,6 +501,33 @@ void Canvas::endUpdate()
         updateScene();
 }
 
+void Canvas::beginLinkRouteBatch()
+{
+    ++m_linkRouteNesting;
+}
+
+void Canvas::endLinkRouteBatch()
+{
+    if (m_linkRouteNesting > 0)
+        --m_linkRouteNesting;
+    if (m_linkRouteNesting > 0)
+        return;
+    // A link's route may move the ends of none other: the list does not grow while it is walked.
+    const QVector<QPointer<CanvasLinkNode>> pending = std::exchange(m_pendingLinkRoutes, {});
+    for (const QPointer<CanvasLinkNode> &link : pending) {
+        if (link)
+            link->updateDeferredRoute();
+    }
+}
+
+bool Canvas::deferLinkRoute(CanvasLinkNode *link)
+{
+    if (m_linkRouteNesting == 0 || !link)
+        return false;
+    m_pendingLinkRoutes.append(link);
+    return true;
+}
+
 void Canvas::updateScene()
 {
     if (m_updateNesting == 0)

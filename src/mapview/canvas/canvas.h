@@ -75,6 +75,12 @@ public:
     // Never goes below 0; repaints when the outermost bracket closes.
     void endUpdate();
     int updateNesting() const { return m_updateNesting; }
+    // While ideas move in bulk (a step of a glide), a link whose ends move finds its route once, when
+    // the outermost bracket closes, instead of once for each end.
+    void beginLinkRouteBatch();
+    void endLinkRouteBatch();
+    // Takes the link's route to be found at the end of the open batch; false when none is open.
+    bool deferLinkRoute(CanvasLinkNode *link);
     // Repaints the whole scene unless a bracket is open.
     virtual void updateScene();
 
@@ -462,6 +468,8 @@ private:
     QVector<CanvasItem *> m_stacking;
     bool m_stackingValid = false;
     int m_updateNesting = 0;
+    int m_linkRouteNesting = 0;
+    QVector<QPointer<CanvasLinkNode>> m_pendingLinkRoutes;
     // While nodes are added in bulk (a paste), the ids of the new children whose items wait: an item
     // made at once would lay out its title again for every value the new node then takes.
     QVector<QUuid> *m_heldNewNodes = nullptr;

@@ -6,6 +6,7 @@
 #include "document/styles/documentsettings.h"
 #include "document/styles/ideamapstyle.h"
 #include "foundation/geometry/vec2d.h"
+#include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasideanode.h"
 #include "mapview/canvas/canvasif.h"
 #include "mapview/canvas/canvasstateroot.h"
@@ -766,17 +767,35 @@ void CanvasLinkNode::handleMoved(const QUuid &, int layer)
 
 void CanvasLinkNode::handleFromMovedTo(int layer, const QPointF &)
 {
-    if (!isOwnLayer(layer))
+    if (isOwnLayer(layer))
+        followEnds();
+}
+
+void CanvasLinkNode::handleToMovedTo(int layer, const QPointF &)
+{
+    if (isOwnLayer(layer) && link()->fromIdea())
+        followEnds();
+}
+
+void CanvasLinkNode::followEnds()
+{
+    if (m_routeDeferred)
         return;
+    auto *map = qobject_cast<Canvas *>(scene());
+    if (map && map->deferLinkRoute(this)) {
+        m_routeDeferred = true;
+        return;
+    }
     beginChange();
     updateEnds(true);
     endChange();
 }
 
-void CanvasLinkNode::handleToMovedTo(int layer, const QPointF &)
+void CanvasLinkNode::updateDeferredRoute()
 {
-    if (!isOwnLayer(layer) || !link()->fromIdea())
+    if (!m_routeDeferred)
         return;
+    m_routeDeferred = false;
     beginChange();
     updateEnds(true);
     endChange();

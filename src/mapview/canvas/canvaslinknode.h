@@ -111,6 +111,8 @@ public slots:
     void handleMoved(const QUuid &id, int layer);
     void handleFromMovedTo(int layer, const QPointF &position);
     void handleToMovedTo(int layer, const QPointF &position);
+    // Finds the route its ends asked for while the scene held link routes back.
+    void updateDeferredRoute();
 
 protected:
     const NodeSignalRelay::Table *nodeSignalTable() const override;
@@ -130,7 +132,11 @@ private:
     // The drawn line, cut at the ideas' outlines, the arrow heads as tip and the point they point away
     // from, and the line's pen: worked out once per change, not in every paint.
     void updateStrokes();
+    // The route again after an end moved: now, or once when the scene's batch of moves ends.
+    void followEnds();
 
+    // Waiting in the scene's list of links to route when its batch of moves ends.
+    bool m_routeDeferred = false;
     QPointF m_startPoint;
     QPointF m_endPoint;
     QPointF m_fromCentre;

@@ -149,7 +149,10 @@ void MindmapViewImpl::handleAutoArrangeAnimationValueChanged(const QVariant &val
     const bool wasBlocked = canvasNode && canvasNode->signalsBlocked();
     if (canvasNode && t != 1.0)
         canvasNode->blockSignals(true);
+    // Both ends of most links move: each link finds its route once, after all of them.
+    map->beginLinkRouteBatch();
     m_documentNode->setAllCoords(map->layer(), positions, rect);
+    map->endLinkRouteBatch();
     if (canvasNode)
         canvasNode->blockSignals(wasBlocked);
     m_glideStackIndex = stack ? stack->index() : -1;

@@ -8,6 +8,8 @@
 #include "foundation/settingssandbox.h"
 #include "icons/icondatabase.h"
 #include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvasideanode.h"
+#include "mapview/canvas/canvaslinknode.h"
 #include "mapview/canvas/canvasview.h"
 #include "mapview/docpin.h"
 #include "mapview/editmap.h"
@@ -151,6 +153,15 @@ void TestMindmapViewServices::arrangeMapGlidesAsOneStepAfterTheArrangement()
     glide->setCurrentTime(0);
     QCOMPARE(children.at(1)->xy(0), before);
     glide->setCurrentTime(750);
+    // Each link, routed once after all of a step's moves, follows both its ends.
+    const QVector<Velto::MMView::CanvasItem *> links = map.frame->canvas()->linkItems();
+    QCOMPARE(links.size(), children.size());
+    for (Velto::MMView::CanvasItem *item : links) {
+        auto *link = static_cast<Velto::MMView::CanvasLinkNode *>(item);
+        const QPolygonF route = link->route();
+        link->updateEnds(true);
+        QCOMPARE(link->route(), route);
+    }
     glide->setCurrentTime(1500);
     const Velto::UIUtil::Vec2D after = children.at(1)->xy(0);
     QVERIFY(after != before);
