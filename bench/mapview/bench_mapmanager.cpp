@@ -6,17 +6,16 @@
 
 #include "../documentapp.h"
 #include "../native/nativedocgenerator.h"
+#include "../programchild.h"
 #include "../stopwatch.h"
 
 #include "app/container/container.h"
 #include "app/docwindows/docwindow.h"
 #include "app/docwindows/docwindowmanagersingleton.h"
-#include "app/entry/programentry.h"
 #include "document/core/documentobj.h"
 #include "document/core/layerednode.h"
 #include "document/core/nodevectoriterator.h"
 #include "document/ideas/ideanode.h"
-#include "main/parts/programparts.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasview.h"
 #include "mapview/manager/mindmapviewmanager.h"
@@ -25,7 +24,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -124,7 +122,7 @@ private:
 
 void installWatcher()
 {
-    if (qEnvironmentVariableIsSet("VELTO_BENCH_CHILD"))
+    if (Bench::isProgramChild())
         qApp->installEventFilter(new WindowWatcher);
 }
 
@@ -134,13 +132,8 @@ Q_COREAPP_STARTUP_FUNCTION(installWatcher)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsSet("VELTO_BENCH_CHILD")) {
-        QByteArray document = qgetenv("VELTO_BENCH_CHILD");
-        char program[] = "magister";
-        char noSingle[] = "/nosingleapp";
-        char *arguments[] = { program, noSingle, document.data(), nullptr };
-        return Velto::VeltoApp::runProgram(3, arguments, Velto::VeltoApp::programParts());
-    }
+    if (Bench::isProgramChild())
+        return Bench::runProgramOnChildDocument();
 
     const Bench::DocumentApp app(argc, argv);
     QTemporaryDir folder;
@@ -150,21 +143,5 @@ int main(int argc, char **argv)
     delete document;
     if (!written)
         return 1;
-    QTemporaryDir home;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("VELTO_BENCH_CHILD"), file);
-    environment.insert(QStringLiteral("HOME"), home.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    QProcess run;
-    run.setProcessEnvironment(environment);
-    run.setProcessChannelMode(QProcess::ForwardedChannels);
-    run.start(QCoreApplication::applicationFilePath(), QStringList());
-    if (!run.waitForFinished(300000)) {
-        run.kill();
-        return 1;
-    }
-    return run.exitCode();
+    return Bench::runAsProgramChild(file, 300000);
 }
