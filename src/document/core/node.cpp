@@ -462,6 +462,12 @@ void Node::setSelected(bool on)
             parent->addSelectedChild(this);
         else
             parent->removeSelectedChild(this);
+        if (parent->m_selectedAtOnce) {
+            if (!signalsBlocked())
+                parent->m_selectedAtOnce->append(this);
+            if (!m_selectionHeard)
+                return;
+        }
     }
     emit isSelectedChanged(id(), m_selected);
 }
@@ -487,7 +493,8 @@ void Node::addSelectedChild(Node *node)
     }
     selection.positions.insert(node, slot);
     ++m_selectedCount;
-    emit selectionChanged();
+    if (!m_selectedAtOnce)
+        emit selectionChanged();
 }
 
 void Node::removeSelectedChild(Node *node)
@@ -504,7 +511,8 @@ void Node::removeSelectedChild(Node *node)
     selection.selectedChildren[slot] = nullptr;
     selection.freePositions.insert(slot);
     --m_selectedCount;
-    emit selectionChanged();
+    if (!m_selectedAtOnce)
+        emit selectionChanged();
 }
 
 void Node::clearSelection()
@@ -537,6 +545,22 @@ void Node::clearSelection()
     }
     m_selectedCount = 0;
     blockSignals(wasBlocked);
+    emit selectionChanged();
+}
+
+void Node::selectChildrenAtOnce(const QVector<Node *> &children)
+{
+    NodePtrVector changed;
+    NodePtrVector *const outer = m_selectedAtOnce;
+    m_selectedAtOnce = &changed;
+    for (Node *child : children) {
+        if (child && child->m_parent.data() == this)
+            child->setSelected(true);
+    }
+    m_selectedAtOnce = outer;
+    if (changed.isEmpty())
+        return;
+    emit childrenSelected(changed);
     emit selectionChanged();
 }
 
@@ -588,6 +612,10 @@ void Node::connectNotify(const QMetaMethod &signal)
 {
     m_hasSignalListeners = true;
     m_announcingUnheard = false;
+    // A connection to every signal at once (the map's relay) names no signal and does not count.
+    static const QMetaMethod selectedSignal = QMetaMethod::fromSignal(&Node::isSelectedChanged);
+    if (signal == selectedSignal)
+        m_selectionHeard = true;
     QObject::connectNotify(signal);
 }
 

@@ -251,6 +251,11 @@ public:
     void setBlockSignalsRecursive(bool on, int hint);
     void selectChildren(const QVector<QUuid> &ids, bool clearFirst);
     void clearSelection();
+    // Selects many children at once; entries that are null or not this node's children are passed
+    // over. What hears every signal of a child (the map's relay) is not told child by child: one
+    // childrenSelected() names those that changed, then one selectionChanged() follows. A listener
+    // connected to a child's isSelectedChanged() itself still hears it.
+    void selectChildrenAtOnce(const QVector<Node *> &children);
     int emitContentsChanged();
     void requestValuesFromClients();
     void beginChangeBatch();
@@ -285,6 +290,8 @@ signals:
     void childDeleted(const QUuid &id);
     void nodeChanged(int flags);
     void isSelectedChanged(const QUuid &id, bool selected);
+    // The children whose selection selectChildrenAtOnce() changed.
+    void childrenSelected(const Velto::Document::NodePtrVector &children);
     void selectionChanged();
     void stateChanged(int state);
 
@@ -362,10 +369,14 @@ private:
     // Where this node sits in its parent's children, so that finding it there needs no scan.
     int m_slotInParent = -1;
     bool m_selected = false;
+    // While selectChildrenAtOnce() runs: the children it changed.
+    NodePtrVector *m_selectedAtOnce = nullptr;
     // Set by the first connection to any signal of the node, and kept: a stale true costs time only.
     bool m_hasSignalListeners = false;
     // See hasSignalListeners.
     bool m_announcingUnheard = false;
+    // Set by the first connection to isSelectedChanged() itself, and kept like m_hasSignalListeners.
+    bool m_selectionHeard = false;
     // Whether two children ever shared an id (a damaged file): only then does re-keying a child
     // look for a sibling that still answers to its old id.
     bool m_childIdsShared = false;

@@ -203,6 +203,8 @@ void Canvas::setDocumentNode(Node *documentNode)
     if (m_documentNode) {
         connect(m_documentNode, &Node::childRegistered, this, &Canvas::handleNodeAdded, Qt::UniqueConnection);
         connect(m_documentNode, &Node::childDeleted, this, &Canvas::handleNodeDeleted, Qt::UniqueConnection);
+        connect(m_documentNode, &Node::childrenSelected, this, &Canvas::handleChildrenSelected,
+            Qt::UniqueConnection);
         if (auto *stack = qobject_cast<Document::DocumentUndoStack *>(m_documentNode->opStack())) {
             m_undoStack = stack;
             connect(stack, &Document::DocumentUndoStack::stepStarting, this, &Canvas::holdNewNodesOfStep,
@@ -570,6 +572,21 @@ CanvasIdeaNode *Canvas::ideaItemOf(IdeaNode *idea) const
     CanvasItem *item = idea ? m_ideaItems.byNode.value(idea) : nullptr;
     // The entry of a node that has gone may have been left behind.
     return item && item->node() == idea ? item->toIdeaItem() : nullptr;
+}
+
+void Canvas::handleChildrenSelected(const Document::NodePtrVector &children)
+{
+    for (const Document::NodePtr &child : children) {
+        const Node *node = child.data();
+        if (!node)
+            continue;
+        CanvasItem *item = m_ideaItems.byNode.value(node);
+        if (!item)
+            item = m_linkItems.byNode.value(node);
+        // The entry of a node that has gone may have been left behind.
+        if (item && item->node() == node)
+            item->handleIsSelectedChanged(node->id(), node->isSelected());
+    }
 }
 
 CanvasItem *Canvas::itemForNodeId(const QUuid &id) const

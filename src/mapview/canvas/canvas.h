@@ -31,6 +31,7 @@ class IdeaNode;
 class LinkNode;
 class Node;
 class PresentationStyle;
+using NodePtrVector = QVector<QPointer<Node>>;
 } // namespace Velto::Document
 namespace Velto::BibRefLib {
 class BibRefStruct;
@@ -314,6 +315,8 @@ signals:
 public slots:
     void handleNodeAdded(const QUuid &id);
     void handleNodeDeleted(const QUuid &id);
+    // Items follow a selection of many nodes at once, told directly.
+    void handleChildrenSelected(const Velto::Document::NodePtrVector &children);
     void holdNewNodesOfStep();
     void releaseNewNodesOfStep();
     // Makes the scene at least as large as the window, with the canvas centred in it.

@@ -485,10 +485,12 @@ void MindmapViewImpl::editSelectAll()
         return;
     beginCanvasUpdate();
     beginChangeBatch();
+    QVector<Node *> drawables;
     for (auto it = m_documentNode->childIterator(); !it.atEnd(); it.next()) {
         if (DrawableNode *drawable = DrawableNode::toDrawableNode(it.current()))
-            drawable->setSelected(true);
+            drawables.append(drawable);
     }
+    m_documentNode->selectChildrenAtOnce(drawables);
     endChangeBatch();
     endCanvasUpdate();
 }

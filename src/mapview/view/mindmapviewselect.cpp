@@ -102,11 +102,13 @@ void MindmapViewImpl::selectAllOfType(int nodeType)
     closeTitleEditors();
     // One selection change for the whole map, not one per node.
     beginChangeBatch();
+    QVector<Node *> nodes;
     for (auto it = m_documentNode->childIterator(); !it.atEnd(); it.next()) {
         Node *node = it.current();
         if (node && node->isOfClass(nodeType))
-            node->setSelected(true);
+            nodes.append(node);
     }
+    m_documentNode->selectChildrenAtOnce(nodes);
     endChangeBatch();
     endCanvasUpdate();
 }

@@ -25,6 +25,7 @@ private slots:
     void plainLookupsAmongOtherKindsFindLaterPlainChildren();
     void selectingTwiceReportsOnce();
     void deselectedSlotIsReused();
+    void selectingManyAtOnceAnnouncesThemTogether();
     void clearSelectionKeepsPurposefullyBlockedSignals();
     void connectingTwiceConnectsOnce();
     void changesClimbThroughTheRecordedConnection();
@@ -306,6 +307,41 @@ void TestNode::deselectedSlotIsReused()
     parent.selectChildren({ a->id(), c->id() }, true);
     QCOMPARE(parent.selectedCount(), 2);
     QVERIFY(a->isSelected() && c->isSelected() && !b->isSelected());
+}
+
+void TestNode::selectingManyAtOnceAnnouncesThemTogether()
+{
+    Node parent;
+    Node *a = parent.createChild_p(Node::NodeType, QUuid::createUuid());
+    Node *b = parent.createChild_p(Node::NodeType, QUuid::createUuid());
+    Node *c = parent.createChild_p(Node::NodeType, QUuid::createUuid());
+    Node other;
+    Node *foreign = other.createChild_p(Node::NodeType, QUuid::createUuid());
+    b->setSelected(true);
+
+    qRegisterMetaType<Velto::Document::NodePtrVector>("Velto::Document::NodePtrVector");
+    QSignalSpy selection(&parent, SIGNAL(selectionChanged()));
+    QSignalSpy together(&parent, &Node::childrenSelected);
+    // A listener of one child's own signal still hears it.
+    QSignalSpy cSelected(c, SIGNAL(isSelectedChanged(QUuid, bool)));
+    parent.selectChildrenAtOnce({ a, b, nullptr, foreign, c });
+
+    QVERIFY(a->isSelected() && b->isSelected() && c->isSelected());
+    QVERIFY(!foreign->isSelected());
+    QCOMPARE(parent.selectedCount(), 3);
+    QCOMPARE(selection.count(), 1);
+    QCOMPARE(together.count(), 1);
+    const auto changed = together.at(0).at(0).value<Velto::Document::NodePtrVector>();
+    QCOMPARE(changed.size(), 2);
+    QCOMPARE(changed.at(0).data(), a);
+    QCOMPARE(changed.at(1).data(), c);
+    QCOMPARE(cSelected.count(), 1);
+    QCOMPARE(cSelected.at(0).at(1).toBool(), true);
+
+    // Nothing to change: nothing announced.
+    parent.selectChildrenAtOnce({ a, c });
+    QCOMPARE(selection.count(), 1);
+    QCOMPARE(together.count(), 1);
 }
 
 void TestNode::clearSelectionKeepsPurposefullyBlockedSignals()

@@ -193,12 +193,15 @@ void TestMindmapViewSelect::selectAllTakesHiddenItemsInOneChange()
     QVERIFY(!edited->isTitleEditOpen());
     QCOMPARE(changes.count(), 1);
     QCOMPARE(map.selectedNames(), sorted({ "root", "a", "a1", "b", "top", "d", "h", "pic" }));
+    // The map shows the selection made at once, hidden ideas included.
+    QCOMPARE(canvas->selectedItems().size(), 8);
 
     map.select({});
     changes.clear();
     map.frame->selectAllLinks();
     QCOMPARE(changes.count(), 1);
     QCOMPARE(map.selectedNames(), sorted({ "root-a", "root-b", "a-a1", "top-d" }));
+    QCOMPARE(canvas->selectedItems().size(), 4);
 }
 
 void TestMindmapViewSelect::loopsOfADamagedFileEnd()
