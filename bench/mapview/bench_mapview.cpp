@@ -376,6 +376,44 @@ int editFile(const QString &path)
             "signals");
         report(("select all ideas in one batch selected" + suffix).constData(), selected, "ideas");
     }
+    {
+        // The common values and counts the tool bars ask for, with every idea selected: the slowest.
+        const std::pair<const char *, std::function<void()>> queries[] = {
+            { "common shape", [&] { frame.commonShape(); } },
+            { "common fill colour", [&] { frame.commonFillColor(); } },
+            { "common fill style", [&] { frame.commonFillStyle(); } },
+            { "common line width", [&] { frame.commonLineWidth(); } },
+            { "common line colour", [&] { frame.commonLineColor(); } },
+            { "common link direction", [&] { frame.commonLinkDirection(); } },
+            { "common link arrow style", [&] { frame.commonLinkArrowStyle(); } },
+            { "common title location", [&] { frame.commonTitleLocation(); } },
+            { "common orientation", [&] { frame.commonOrientation(); } },
+            { "common subtree layout", [&] { frame.commonSubtreeLayout(); } },
+            { "expanded subtree ideas", [&] { frame.hasExpandedSubtreeIdeas(); } },
+            { "collapsed subtree ideas", [&] { frame.hasCollapsedSubtreeIdeas(); } },
+            { "current status", [&] { frame.currentStatus(); } },
+        };
+        double slowest = 0;
+        QByteArray slowestName;
+        for (const auto &[name, query] : queries) {
+            Stopwatch watch;
+            query();
+            if (watch.wallMs() > slowest) {
+                slowest = watch.wallMs();
+                slowestName = name;
+            }
+        }
+        report(("slowest common-value query (" + slowestName + "), all selected" + suffix).constData(),
+            slowest, "ms");
+        for (const auto &[name, command] : { std::pair<const char *, std::function<void()>> {
+                                                 "same kind", [&] { frame.selectSameTypeIdeas(); } },
+                 { "same level", [&] { frame.selectSameLevelIdeas(); } } }) {
+            Stopwatch watch;
+            command();
+            paintNow();
+            report(QByteArray("select ") + name + ", all selected" + suffix, watch);
+        }
+    }
 
     Velto::VeltoUtil::OperationStack *stack = document->opStack();
     {

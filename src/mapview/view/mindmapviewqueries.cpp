@@ -218,9 +218,23 @@ int MindmapViewImpl::hasCollapsedSubtreeIdeas()
 int MindmapViewImpl::subtreeStateBelowSelection(bool collapsed)
 {
     const int layer = currentLayer();
-    const QVector<IdeaNode *> seeds = selectedIdeasShallowFirst(false);
-    if (seeds.isEmpty())
+    if (!m_documentNode)
         return -1;
+    bool ideaSelected = false;
+    for (auto it = m_documentNode->selectedChildIterator(); !it.atEnd() && !ideaSelected; it.next())
+        ideaSelected = IdeaNode::toIdeaNode(it.current()) != nullptr;
+    if (!ideaSelected)
+        return -1;
+    // Most maps have no idea in the state at all (nothing collapsed): that is answered without
+    // ordering and walking the selection.
+    bool anyInState = false;
+    for (auto it = m_documentNode->childIterator(); !it.atEnd() && !anyInState; it.next()) {
+        const IdeaNode *idea = IdeaNode::toIdeaNode(it.current());
+        anyInState = idea && idea->isCollapsed(layer) == collapsed;
+    }
+    if (!anyInState)
+        return 0;
+    const QVector<IdeaNode *> seeds = selectedIdeasShallowFirst(false);
     // A seed below one walked before was looked at with everything below it.
     QSet<const IdeaNode *> walked;
     for (const IdeaNode *seed : seeds) {
