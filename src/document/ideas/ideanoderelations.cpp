@@ -5,6 +5,7 @@
 #include "document/core/nodetypes.h"
 #include "document/ideas/ideanode.h"
 #include "document/links/linknode.h"
+#include "foundation/kernel/enums.h"
 
 #include <QDir>
 
@@ -182,8 +183,14 @@ void IdeaNode::unlink_p(int layer, DrawableNode *node)
         return;
     const bool wasLastDownLink = lastDownLink(layer) == node;
     DrawableNode::unlink_p(layer, node);
-    if (wasLastDownLink)
-        emitLastDownLinkNodeMoved(layer);
+    // Only a simple list routes its links by the last one, as linking a new last child does: telling
+    // every link of another layout, for every link taken away, made undoing a large paste quadratic.
+    if (wasLastDownLink) {
+        if (Global::Enums::isSimpleListLayout(subtreeLayout(layer)))
+            emitLastDownLinkNodeMoved(layer);
+        else
+            emit lastDownLinkNodeMoved(id(), layer);
+    }
     // A reference taken off the bibliography leaves its tree without a repair of this one.
     if (subtype() == BibliographyIdea)
         requestListUpkeep(layer, RefreshBibRefs);
