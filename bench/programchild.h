@@ -9,10 +9,12 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace Bench {
 
@@ -30,6 +32,38 @@ inline int runProgramOnChildDocument()
     char *arguments[] = { program, noSingle, document.data(), nullptr };
     return Velto::VeltoApp::runProgram(3, arguments, Velto::VeltoApp::programParts());
 }
+
+// In the child: calls `measure` 500 ms after the first document window shows; `beforeWindow`, when
+// given, runs once while that window is being made, before its managers set up their parts.
+class FirstWindowWatcher : public QObject
+{
+public:
+    explicit FirstWindowWatcher(void (*measure)(), void (*beforeWindow)() = nullptr)
+        : m_measure(measure)
+        , m_beforeWindow(beforeWindow)
+    { }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!m_done && watched->inherits("Velto::DocWindowMan::DocWindow")) {
+            if (m_beforeWindow) {
+                m_beforeWindow();
+                m_beforeWindow = nullptr;
+            }
+            if (event->type() == QEvent::Show) {
+                m_done = true;
+                QTimer::singleShot(500, qApp, m_measure);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void (*m_measure)();
+    void (*m_beforeWindow)();
+    bool m_done = false;
+};
 
 // In the parent: this executable as the child on `file`, offscreen with a fresh home; its exit code,
 // 1 when it does not end within `timeoutMs`.

@@ -26,7 +26,6 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <cstdio>
 
@@ -127,36 +126,18 @@ void measure()
     QCoreApplication::exit(0);
 }
 
-// Switches layers on when the first document window is being made, before its managers make their
-// docks, and measures once it is shown.
-class WindowWatcher : public QObject
+// Layers on while the first document window is being made, before its managers make their docks.
+void switchLayersOn()
 {
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (!m_layersOn && watched->inherits("Velto::DocWindowMan::DocWindow")) {
-            m_layersOn = true;
-            Velto::FeatureMan::Features features
-                = FeatureManager::featureSetFeatures(FeatureManager::VeltoMasterSet);
-            features.setFeature(Velto::LayerMan::LayerManager::layersFeature, true);
-            FeatureManager::overrideFeatures(features);
-        }
-        if (!m_done && event->type() == QEvent::Show && watched->inherits("Velto::DocWindowMan::DocWindow")) {
-            m_done = true;
-            QTimer::singleShot(500, qApp, &measure);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    bool m_layersOn = false;
-    bool m_done = false;
-};
+    Velto::FeatureMan::Features features = FeatureManager::featureSetFeatures(FeatureManager::VeltoMasterSet);
+    features.setFeature(Velto::LayerMan::LayerManager::layersFeature, true);
+    FeatureManager::overrideFeatures(features);
+}
 
 void installWatcher()
 {
     if (Bench::isProgramChild())
-        qApp->installEventFilter(new WindowWatcher);
+        qApp->installEventFilter(new Bench::FirstWindowWatcher(&measure, &switchLayersOn));
 }
 
 } // namespace

@@ -25,7 +25,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -103,27 +102,10 @@ void measure()
     QCoreApplication::exit(0);
 }
 
-// Measures once the first document window is shown.
-class WindowWatcher : public QObject
-{
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (!m_done && event->type() == QEvent::Show && watched->inherits("Velto::DocWindowMan::DocWindow")) {
-            m_done = true;
-            QTimer::singleShot(500, qApp, &measure);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    bool m_done = false;
-};
-
 void installWatcher()
 {
     if (Bench::isProgramChild())
-        qApp->installEventFilter(new WindowWatcher);
+        qApp->installEventFilter(new Bench::FirstWindowWatcher(&measure));
 }
 
 } // namespace
