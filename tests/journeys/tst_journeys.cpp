@@ -3208,6 +3208,17 @@ Velto::Document::IdeaNode *ideaTitled(DocWindow *window, const QString &title)
     return nullptr;
 }
 
+// Sun, Moon and Stars made on the map and linked as a person clicks them: Sun -> Moon -> Stars as a
+// chain, else Sun -> Moon and Sun -> Stars.
+bool sunMoonAndStars(DocWindow *window, bool chain)
+{
+    const QList<QPoint> points = spreadPoints(window);
+    return firstIdeaWaitsForItsTitle(window) && titleNewIdea(window, "Sun")
+        && makeIdea(window, points.at(1), "Moon") && makeIdea(window, points.at(4), "Stars")
+        && clickIdea(window, "Sun") && clickIdea(window, "Moon", Qt::ShiftModifier)
+        && clickIdea(window, chain ? "Moon" : "Sun") && clickIdea(window, "Stars", Qt::ShiftModifier);
+}
+
 } // namespace
 
 // The resize tool bar's "Hide Ideas" closes everything below the selected idea and "Show Ideas" opens
@@ -3218,16 +3229,7 @@ void TestJourneys::hideAndShowIdeasCloseAndOpenTheSelectedBranch()
     JOURNEY(program.start());
     DocWindow *window = focusedDocWindow();
     QVERIFY(window);
-    const QList<QPoint> points = spreadPoints(window);
-    QVERIFY(firstIdeaWaitsForItsTitle(window));
-    JOURNEY(titleNewIdea(window, "Sun"));
-    JOURNEY(makeIdea(window, points.at(1), "Moon"));
-    JOURNEY(makeIdea(window, points.at(4), "Stars"));
-    // Sun -> Moon -> Stars.
-    JOURNEY(clickIdea(window, "Sun"));
-    JOURNEY(clickIdea(window, "Moon", Qt::ShiftModifier));
-    JOURNEY(clickIdea(window, "Moon"));
-    JOURNEY(clickIdea(window, "Stars", Qt::ShiftModifier));
+    JOURNEY(sunMoonAndStars(window, true));
     QCOMPARE(linkTitles(window).size(), 2);
     Velto::Document::IdeaNode *moon = ideaTitled(window, "Moon");
     Velto::Document::IdeaNode *stars = ideaTitled(window, "Stars");
@@ -3484,15 +3486,7 @@ void TestJourneys::autoArrangeFromTheMapMenuKeepsTheMapArranged()
     JOURNEY(program.start());
     DocWindow *window = focusedDocWindow();
     QVERIFY(window);
-    const QList<QPoint> points = spreadPoints(window);
-    QVERIFY(firstIdeaWaitsForItsTitle(window));
-    JOURNEY(titleNewIdea(window, "Sun"));
-    JOURNEY(makeIdea(window, points.at(1), "Moon"));
-    JOURNEY(makeIdea(window, points.at(4), "Stars"));
-    JOURNEY(clickIdea(window, "Sun"));
-    JOURNEY(clickIdea(window, "Moon", Qt::ShiftModifier));
-    JOURNEY(clickIdea(window, "Sun"));
-    JOURNEY(clickIdea(window, "Stars", Qt::ShiftModifier));
+    JOURNEY(sunMoonAndStars(window, false));
     QCOMPARE(linkTitles(window).size(), 2);
     Velto::Document::IdeaNode *moon = ideaTitled(window, "Moon");
     QVERIFY(moon);
