@@ -26,6 +26,7 @@
 #include "textview/ideaeditors/ideatitleeditor.h"
 #include "textview/textviewimpl.h"
 #include "textview/textviewmanager.h"
+#include "textview/views/editorcolumn.h"
 #include "textview/views/texteditimpl.h"
 
 #include "document/livedocument.h"
@@ -329,23 +330,21 @@ void TestEditTextView::deletedIdeasEditorLeavesItsSlotToTheNext()
 }
 
 // A hidden view (the window showing only the map) leaves its editors where they are until it is shown
-// again; the splitter then stands in the view's order, reached by moving only what changed place.
+// again; the column then stands in the view's order.
 void TestEditTextView::aHiddenViewReordersWhenShown()
 {
     const Opened opened = open({ "b", "a" });
     QVERIFY(opened.view);
-    auto *splitter = qobject_cast<QSplitter *>(opened.view->editorScrollArea()->widget());
-    QVERIFY(splitter);
-    const auto splitterOrder = [splitter] {
+    Velto::TView::EditorColumn *column = opened.view->editorColumn();
+    QCOMPARE(opened.view->editorScrollArea()->widget(), column);
+    const auto columnOrder = [column] {
         QStringList titles;
-        for (int i = 0; i < splitter->count(); ++i) {
-            if (auto *editor = qobject_cast<IdeaEditor *>(splitter->widget(i)))
-                titles << editor->idea()->title();
-        }
+        for (IdeaEditor *editor : column->editors())
+            titles << editor->idea()->title();
         return titles;
     };
     QCOMPARE(shownOrder(opened.view), (QStringList { "a", "b" }));
-    QCOMPARE(splitterOrder(), (QStringList { "a", "b" }));
+    QCOMPARE(columnOrder(), (QStringList { "a", "b" }));
 
     opened.view->hide();
     IdeaNode *added = addIdea(opened.document, "0", true);
@@ -354,14 +353,14 @@ void TestEditTextView::aHiddenViewReordersWhenShown()
     QCOMPARE(shownOrder(opened.view), (QStringList { "a", "b" }));
     opened.view->show();
     QCOMPARE(shownOrder(opened.view), (QStringList { "0", "a", "b" }));
-    QCOMPARE(splitterOrder(), (QStringList { "0", "a", "b" }));
+    QCOMPARE(columnOrder(), (QStringList { "0", "a", "b" }));
 
     opened.document->blockSignals(true);
     ideaTitled(opened.document, "a")->setTitle_p("z");
     opened.document->blockSignals(false);
     emit opened.document->documentChanged(TextEditImpl::treeChangedFlag);
     QCOMPARE(shownOrder(opened.view), (QStringList { "0", "b", "z" }));
-    QCOMPARE(splitterOrder(), (QStringList { "0", "b", "z" }));
+    QCOMPARE(columnOrder(), (QStringList { "0", "b", "z" }));
 }
 
 void TestEditTextView::selectionDrawsTheFrameAndAnchorsSelect()

@@ -7,6 +7,7 @@
 #include "textview/ideaeditors/ideabodyeditor.h"
 #include "textview/ideaeditors/ideaheadingidview.h"
 #include "textview/ideaeditors/ideatitleeditor.h"
+#include "textview/views/editorcolumn.h"
 #include "widgets/focus/nodewidgetactivationselector.h"
 
 #include <QHBoxLayout>
@@ -17,10 +18,24 @@ namespace Velto::TView {
 
 IdeaEditor::IdeaEditor(QWidget *parent, QObject *container, QObject *docContainer, Document::Node *rootNode,
     const QUuid &ideaId, int layer)
-    : IdeaEditorWidget(parent, container, docContainer, rootNode, ideaId, layer)
+    : IdeaEditorWidget(parent, container, docContainer, rootNode, ideaId, layer, true)
+    , m_partsLayer(layer)
 {
     new Document::NodeWidgetActivationSelector(this, idea(), this, true);
+    m_shownInView = isShown();
+}
 
+void IdeaEditor::ensureParts()
+{
+    if (m_partsMade)
+        return;
+    m_partsMade = true;
+    applyDeferredStyle();
+    QObject *container = this->container();
+    QObject *docContainer = this->docContainer();
+    Document::Node *rootNode = this->rootNode();
+    const QUuid ideaId = this->ideaId();
+    const int layer = m_partsLayer;
     m_headingIdView = new IdeaHeadingIdView(this, container, docContainer, rootNode, ideaId, layer);
     m_titleEditor = new IdeaTitleEditor(this, container, docContainer, rootNode, ideaId, layer);
     m_bodyEditor = new IdeaBodyEditor(this, container, docContainer, rootNode, ideaId, layer);
@@ -65,33 +80,69 @@ IdeaEditor::IdeaEditor(QWidget *parent, QObject *container, QObject *docContaine
     row->addWidget(m_titleEditor, 1);
     column->addLayout(row);
     column->addWidget(m_bodyEditor);
+
+    if (m_zoomSteps > 0)
+        zoomIn(m_zoomSteps);
+    else if (m_zoomSteps < 0)
+        zoomOut(-m_zoomSteps);
+}
+
+int IdeaEditor::estimatedHeight() const
+{
+    const Document::IdeaNode *node = idea();
+    if (!m_shownInView || !node)
+        return 0;
+    if (!node->showTitleInTextView(m_partsLayer) || isSubWindowOnly(node))
+        return 0;
+    return IdeaTitleEditor::standInHeight(titleFont(node, m_partsLayer));
+}
+
+void IdeaEditor::setVisible(bool visible)
+{
+    m_shownInView = visible;
+    if (auto *column = qobject_cast<EditorColumn *>(parentWidget()))
+        column->editorShownChanged(this);
+    else
+        setShownInColumn(visible);
+}
+
+void IdeaEditor::setShownInColumn(bool shown)
+{
+    if (shown)
+        ensureParts();
+    IdeaEditorWidget::setVisible(shown);
 }
 
 IdeaEditor::~IdeaEditor() = default;
 
 IdeaHeadingIdView *IdeaEditor::headingIdView() const
 {
+    const_cast<IdeaEditor *>(this)->ensureParts();
     return m_headingIdView.data();
 }
 
 IdeaTitleEditor *IdeaEditor::titleEditor() const
 {
+    const_cast<IdeaEditor *>(this)->ensureParts();
     return m_titleEditor.data();
 }
 
 IdeaBodyEditor *IdeaEditor::bodyEditor() const
 {
+    const_cast<IdeaEditor *>(this)->ensureParts();
     return m_bodyEditor.data();
 }
 
 QTextEdit *IdeaEditor::titleTextEdit() const
 {
-    return m_titleEditor ? m_titleEditor->textEdit() : nullptr;
+    IdeaTitleEditor *title = titleEditor();
+    return title ? title->textEdit() : nullptr;
 }
 
 QTextEdit *IdeaEditor::bodyTextEdit() const
 {
-    return m_bodyEditor ? m_bodyEditor->textEdit() : nullptr;
+    IdeaBodyEditor *body = bodyEditor();
+    return body ? body->textEdit() : nullptr;
 }
 
 QTextEdit *IdeaEditor::builtBodyTextEdit() const
@@ -101,6 +152,7 @@ QTextEdit *IdeaEditor::builtBodyTextEdit() const
 
 void IdeaEditor::setLayer(int newLayer)
 {
+    m_partsLayer = newLayer;
     // The idea editor keeps its own layer; the parts show the new one.
     if (m_headingIdView)
         m_headingIdView->setLayer(newLayer);
@@ -113,6 +165,7 @@ void IdeaEditor::setLayer(int newLayer)
 
 void IdeaEditor::focusAt(int column, bool fromBottom)
 {
+    ensureParts();
     if (fromBottom) {
         if (m_bodyEditor)
             m_bodyEditor->focusAt(column, true);
@@ -123,12 +176,21 @@ void IdeaEditor::focusAt(int column, bool fromBottom)
 
 bool IdeaEditor::isShown() const
 {
+    if (!m_partsMade) {
+        // What the parts would answer: the body is seen wherever the title or the number is.
+        const Document::IdeaNode *node = idea();
+        return node && node->isVisible(m_partsLayer) && node->showInTextView(m_partsLayer);
+    }
     return (m_headingIdView && m_headingIdView->isShown()) || (m_titleEditor && m_titleEditor->isShown())
         || (m_bodyEditor && m_bodyEditor->isShown());
 }
 
 void IdeaEditor::zoomIn(int steps)
 {
+    if (!m_partsMade) {
+        m_zoomSteps += steps;
+        return;
+    }
     for (IdeaEditorWidget *part : { static_cast<IdeaEditorWidget *>(m_headingIdView.data()),
              static_cast<IdeaEditorWidget *>(m_titleEditor.data()),
              static_cast<IdeaEditorWidget *>(m_bodyEditor.data()) })
@@ -138,6 +200,10 @@ void IdeaEditor::zoomIn(int steps)
 
 void IdeaEditor::zoomOut(int steps)
 {
+    if (!m_partsMade) {
+        m_zoomSteps -= steps;
+        return;
+    }
     for (IdeaEditorWidget *part : { static_cast<IdeaEditorWidget *>(m_headingIdView.data()),
              static_cast<IdeaEditorWidget *>(m_titleEditor.data()),
              static_cast<IdeaEditorWidget *>(m_bodyEditor.data()) })
@@ -147,6 +213,8 @@ void IdeaEditor::zoomOut(int steps)
 
 bool IdeaEditor::hasPendingContent() const
 {
+    if (!m_partsMade)
+        return idea() != nullptr;
     return (m_titleEditor && !m_titleEditor->builtEdit() && m_titleEditor->idea())
         || (m_headingIdView && m_headingIdView->hasPendingContent())
         || (m_bodyEditor && !m_bodyEditor->builtTextEdit() && m_bodyEditor->hasTextBody());
@@ -154,6 +222,7 @@ bool IdeaEditor::hasPendingContent() const
 
 void IdeaEditor::ensureContent()
 {
+    ensureParts();
     if (m_headingIdView)
         m_headingIdView->ensureContent();
     if (m_titleEditor)
@@ -231,6 +300,8 @@ void IdeaEditor::emitPartEnsureVisible(QWidget *part, const QRect &rect)
 
 bool IdeaEditor::canFind() const
 {
+    if (!m_partsMade)
+        return idea() != nullptr;
     return (m_titleEditor && m_titleEditor->idea()) || (m_bodyEditor && m_bodyEditor->hasTextBody());
 }
 
@@ -251,20 +322,24 @@ bool IdeaEditor::findIn(QTextEdit *edit, const QString &text, int flags)
 
 bool IdeaEditor::mayHoldMatch(const QString &text, int flags) const
 {
-    const bool titleMade = !m_titleEditor || m_titleEditor->builtEdit();
-    const bool bodyMade = !m_bodyEditor || !m_bodyEditor->hasTextBody() || m_bodyEditor->builtTextEdit();
+    // Only a text idea's body is known to be its text without the parts.
+    if (!m_partsMade && (!idea() || idea()->subtype() != Document::IdeaNode::TextIdea))
+        const_cast<IdeaEditor *>(this)->ensureParts();
+    const bool titleMade = m_partsMade && (!m_titleEditor || m_titleEditor->builtEdit());
+    const bool bodyMade
+        = m_partsMade && (!m_bodyEditor || !m_bodyEditor->hasTextBody() || m_bodyEditor->builtTextEdit());
     const Document::IdeaNode *node = idea();
     if (titleMade && bodyMade)
         return true;
     // Only the title and a text idea's own text are known without their edits.
-    if (!node
-        || (m_bodyEditor && m_bodyEditor->hasTextBody() && node->subtype() != Document::IdeaNode::TextIdea))
+    const bool textBody = m_partsMade ? m_bodyEditor && m_bodyEditor->hasTextBody() : true;
+    if (!node || (textBody && node->subtype() != Document::IdeaNode::TextIdea))
         return true;
     const Qt::CaseSensitivity sensitivity
         = flags & FindMan::FindCaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
     if (node->title().contains(text, sensitivity))
         return true;
-    return m_bodyEditor && m_bodyEditor->hasTextBody() && node->plainText().contains(text, sensitivity);
+    return textBody && node->plainText().contains(text, sensitivity);
 }
 
 int IdeaEditor::find(const QString &text, int flags)

@@ -11,7 +11,10 @@ class IdeaTitleEditor;
 // The editor of one idea in the editable text view: heading number and title side by side above the
 // body. It hands the keyboard from part to part (Return and Down leave the title for the body, Up at
 // the body's top goes back) and asks the view for the neighbouring idea editors at its ends. The focus
-// anywhere inside selects the idea, so the map follows the text.
+// anywhere inside selects the idea, so the map follows the text. In a long view most editors are never
+// seen: an editor makes its parts and takes its style sheet only when first shown or asked for a part,
+// and inside the view's column it is seen only near the visible part (isShownInView() tells whether it
+// would be seen there).
 class IdeaEditor : public IdeaEditorWidget
 {
     Q_OBJECT
@@ -21,6 +24,7 @@ public:
         const QUuid &ideaId, int layer);
     ~IdeaEditor() override;
 
+    // The parts, made when first asked for.
     IdeaHeadingIdView *headingIdView() const;
     IdeaTitleEditor *titleEditor() const;
     IdeaBodyEditor *bodyEditor() const;
@@ -34,6 +38,17 @@ public:
     // From the bottom: the body's last line; otherwise the title's first line.
     void focusAt(int column, bool fromBottom) override;
     bool isShown() const override;
+    // Whether the editor is to be seen in the view; inside the view's column it is really shown only
+    // near the visible part.
+    bool isShownInView() const { return m_shownInView; }
+    void setVisible(bool visible) override;
+    // Shows or hides the frame itself: the column's side of setVisible().
+    void setShownInColumn(bool shown);
+    // Makes the parts (stand-ins until ensureContent()) and applies the frame's style.
+    void ensureParts();
+    bool hasParts() const { return m_partsMade; }
+    // The height a never shown editor is taken to have: a one-line title, or nothing when not seen.
+    int estimatedHeight() const;
     void zoomIn(int steps) override;
     void zoomOut(int steps) override;
     void resetBodyTextBackgroundColor();
@@ -83,6 +98,11 @@ private:
     QPointer<IdeaHeadingIdView> m_headingIdView;
     QPointer<IdeaTitleEditor> m_titleEditor;
     QPointer<IdeaBodyEditor> m_bodyEditor;
+    // The layer the parts show (the editor keeps the one it was made on).
+    int m_partsLayer;
+    bool m_partsMade = false;
+    bool m_shownInView = true;
+    int m_zoomSteps = 0;
 };
 
 } // namespace Velto::TView

@@ -27,13 +27,14 @@ constexpr int largestFrameHeight = 262144;
 } // namespace
 
 IdeaEditorWidget::IdeaEditorWidget(QWidget *parent, QObject *container, QObject *docContainer,
-    Document::Node *rootNode, const QUuid &ideaId, int layer)
+    Document::Node *rootNode, const QUuid &ideaId, int layer, bool deferStyle)
     : QFrame(parent)
     , m_layer(layer)
     , m_rootNode(rootNode)
     , m_container(container)
     , m_docContainer(docContainer)
     , m_ideaId(ideaId)
+    , m_styleDeferred(deferStyle)
 {
     m_node = Document::IdeaNode::findIdeaNode(rootNode, ideaId);
     if (!m_node) {
@@ -44,7 +45,7 @@ IdeaEditorWidget::IdeaEditorWidget(QWidget *parent, QObject *container, QObject 
     if (Document::TextViewStyle *style = textViewStyle(m_node))
         m_backgroundColor = style->textViewBackgroundColor();
     setObjectName(QStringLiteral("IdeaEditorWidgetMain"));
-    setStyleSheet(mainStyleSheet(false));
+    setFrameStyleSheet(mainStyleSheet(false));
     setMaximumHeight(largestFrameHeight);
 
     new UIUtil::WidgetActivationSwitcher(
@@ -197,6 +198,28 @@ QString IdeaEditorWidget::normalStyleSheet(bool highlighted) const
         .arg(color);
 }
 
+QString IdeaEditorWidget::frameStyleSheet() const
+{
+    return m_styleDeferred ? m_deferredSheet : styleSheet();
+}
+
+void IdeaEditorWidget::setFrameStyleSheet(const QString &sheet)
+{
+    if (m_styleDeferred)
+        m_deferredSheet = sheet;
+    else
+        setStyleSheet(sheet);
+}
+
+void IdeaEditorWidget::applyDeferredStyle()
+{
+    if (!m_styleDeferred)
+        return;
+    m_styleDeferred = false;
+    setStyleSheet(m_deferredSheet);
+    m_deferredSheet.clear();
+}
+
 int IdeaEditorWidget::headingIndex(const Document::IdeaNode *idea, int layer)
 {
     const int level = idea ? idea->level(layer) : 1;
@@ -251,20 +274,20 @@ void IdeaEditorWidget::showParagraphStructureOf(const Document::IdeaNode *idea, 
 
 void IdeaEditorWidget::handleOnActivated()
 {
-    setStyleSheet(normalStyleSheet(true));
+    setFrameStyleSheet(normalStyleSheet(true));
     emit stateChanged();
 }
 
 void IdeaEditorWidget::handleOnDeactivated()
 {
-    setStyleSheet(normalStyleSheet(false));
+    setFrameStyleSheet(normalStyleSheet(false));
     emit stateChanged();
 }
 
 void IdeaEditorWidget::handleNodeIsSelectedChanged(const QUuid &, bool selected)
 {
     m_highlighted = selected;
-    setStyleSheet(mainStyleSheet(selected));
+    setFrameStyleSheet(mainStyleSheet(selected));
     if (m_presenting)
         setVisible(selected);
 }
@@ -294,7 +317,7 @@ void IdeaEditorWidget::handleTextViewBackgroundColorChanged(const QColor &color)
 {
     // The frame follows the style too, not only the text edits inside it.
     m_backgroundColor = color;
-    setStyleSheet(mainStyleSheet(m_highlighted));
+    setFrameStyleSheet(mainStyleSheet(m_highlighted));
     applyColors();
 }
 

@@ -24,8 +24,10 @@ class IdeaEditorWidget : public QFrame
     Q_OBJECT
 
 public:
+    // A frame made with `deferStyle` takes its style sheet only once applyDeferredStyle() is called:
+    // polishing a style sheet is most of what a frame costs, and a long view shows few of its frames.
     IdeaEditorWidget(QWidget *parent, QObject *container, QObject *docContainer, Document::Node *rootNode,
-        const QUuid &ideaId, int layer);
+        const QUuid &ideaId, int layer, bool deferStyle = false);
     ~IdeaEditorWidget() override;
 
     Document::IdeaNode *idea() const;
@@ -52,6 +54,9 @@ public:
     void applyColors();
     QString mainStyleSheet(bool highlighted) const;
     QString normalStyleSheet(bool highlighted) const;
+    // The style sheet the frame has, or takes once its style is no longer deferred.
+    QString frameStyleSheet() const;
+    void applyDeferredStyle();
 
     // The style's heading index for the idea's level on the layer, within the style's nine headings.
     static int headingIndex(const Document::IdeaNode *idea, int layer);
@@ -97,6 +102,9 @@ public slots:
     virtual void handleTextViewBackgroundColorChanged(const QColor &color);
     void emitEnsureVisible(const QRect &rect) { emit ensureVisible(rect); }
 
+protected:
+    void setFrameStyleSheet(const QString &sheet);
+
 private:
     void updateVisibilityFromFlags();
 
@@ -109,6 +117,8 @@ private:
     QColor m_backgroundColor = Qt::white;
     bool m_presenting = false;
     bool m_highlighted = false;
+    bool m_styleDeferred = false;
+    QString m_deferredSheet;
 };
 
 } // namespace Velto::TView

@@ -13,10 +13,10 @@
 #include "textview/ideaeditors/ideabodyeditor.h"
 #include "textview/ideaeditors/ideaeditor.h"
 #include "textview/textviewimpl.h"
+#include "textview/views/editorcolumn.h"
 #include "textview/views/texteditscrollarea.h"
 #include "widgets/animation/mousecursorhandle.h"
 #include "widgets/animation/smoothscrollareaanimation.h"
-#include "widgets/layout/growingsplitter.h"
 
 #include <QCoreApplication>
 #include <QGestureEvent>
@@ -108,11 +108,8 @@ TextEditImpl::TextEditImpl(QWidget *parent, const char *name, Qt::WindowFlags fl
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_scrollArea);
 
-    m_splitter = new UIUtil::GrowingSplitter(Qt::Vertical, m_scrollArea);
-    m_splitter->setContentsMargins(0, 0, 0, 0);
-    m_splitter->setChildrenCollapsible(false);
-    m_splitter->setHandleWidth(1);
-    m_scrollArea->setWidget(m_splitter);
+    m_column = new EditorColumn(m_scrollArea);
+    m_scrollArea->setWidget(m_column);
 
     // Bodies are made as they come near the visible part; once per turn of the event loop, after
     // the layout has placed what the last round made.
@@ -124,6 +121,7 @@ TextEditImpl::TextEditImpl(QWidget *parent, const char *name, Qt::WindowFlags fl
         m_scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this, &TextEditImpl::scheduleContent);
     connect(
         m_scrollArea->verticalScrollBar(), &QScrollBar::rangeChanged, this, &TextEditImpl::scheduleContent);
+    connect(m_column, &EditorColumn::shownChanged, this, &TextEditImpl::scheduleContent);
 
     grabGesture(Qt::PinchGesture);
     grabGesture(Qt::PanGesture);
@@ -296,9 +294,8 @@ void TextEditImpl::attachDocument(DocLib::Doc *oldDoc, DocLib::Doc *newDoc)
 
 void TextEditImpl::createAllEditors()
 {
-    // The editors go into the splitter in the order they are shown, so that the rebuild moves none.
-    // Each widget added to a visible splitter, or shown in it, makes it lay out all the others: the
-    // splitter stays hidden and the editors are shown together once all are in.
+    // The editors are made in the order they are shown, so that the rebuild moves none. They stay
+    // hidden: the column shows only those near the visible part.
     const QVector<QUuid> order = ideaOrder(m_documentNode, m_layer);
     QSet<QUuid> ordered;
     ordered.reserve(order.size());
@@ -313,26 +310,16 @@ void TextEditImpl::createAllEditors()
         if (idea && !ordered.contains(idea->id()))
             ideas.append(idea);
     }
-    const bool splitterHidden
-        = m_splitter->isHidden() && m_splitter->testAttribute(Qt::WA_WState_ExplicitShowHide);
-    m_splitter->hide();
-    QVector<IdeaEditor *> made;
-    made.reserve(ideas.size());
+    int made = 0;
     for (IdeaNode *idea : qAsConst(ideas)) {
         if (!hasEditorHere(idea))
             continue;
-        made.append(createEditor(idea->id(), false));
+        createEditor(idea->id());
         // Every new widget posts its own requests, and the toolkit compares each new request with
         // all that wait: handing them out now and then keeps that queue short.
-        if (made.size() % postedEventsBatch == 0)
+        if (++made % postedEventsBatch == 0)
             QCoreApplication::sendPostedEvents();
     }
-    for (IdeaEditor *editor : qAsConst(made)) {
-        if (editor->isShown())
-            editor->show();
-    }
-    if (!splitterHidden)
-        m_splitter->show();
 }
 
 void TextEditImpl::deleteAllEditors()
@@ -346,13 +333,10 @@ void TextEditImpl::deleteAllEditors()
     m_appliedOrder.clear();
 }
 
-IdeaEditor *TextEditImpl::createEditor(const QUuid &id, bool show)
+IdeaEditor *TextEditImpl::createEditor(const QUuid &id)
 {
     auto *document = qobject_cast<Document::DocumentObj *>(m_document.data());
-    auto *editor = new IdeaEditor(m_splitter, container(), document, m_documentNode, id, m_layer);
-    // Hidden until all are in: a child not hidden by itself counts in the splitter's sizes, so each
-    // later addition would measure it again.
-    editor->hide();
+    auto *editor = new IdeaEditor(m_column, container(), document, m_documentNode, id, m_layer);
     connect(editor, qOverload<const QString &>(&IdeaEditor::anchorClicked), this,
         qOverload<const QString &>(&TextEditImpl::handleAnchorClicked));
     connect(editor, qOverload<const QUuid &>(&IdeaEditor::anchorClicked), this,
@@ -372,8 +356,6 @@ IdeaEditor *TextEditImpl::createEditor(const QUuid &id, bool show)
         m_editors.append(editor);
     }
     m_editorIndex.insert(id, editor);
-    if (show)
-        editor->show();
     return editor;
 }
 
@@ -396,7 +378,7 @@ bool TextEditImpl::rebuild()
     m_orderedEditors = editors;
     if (m_orderedEditors != m_appliedOrder) {
         // Only the editors that changed their place are refreshed: the others follow their ideas.
-        for (IdeaEditor *editor : placeInSplitter(m_orderedEditors))
+        for (IdeaEditor *editor : placeInColumn(m_orderedEditors))
             editor->refresh();
     }
     updateGeometry();
@@ -405,30 +387,36 @@ bool TextEditImpl::rebuild()
     return true;
 }
 
-QVector<IdeaEditor *> TextEditImpl::placeInSplitter(const QVector<IdeaEditor *> &order)
+QVector<IdeaEditor *> TextEditImpl::placeInColumn(const QVector<IdeaEditor *> &order)
 {
-    // The splitter ends as if every editor of the order had been added to its end in turn: the
-    // widgets outside the order first, as they stand, then the order. Each move makes the splitter
-    // lay out all its widgets again, so only the editors outside the longest run that already stands
-    // in the right order are moved.
-    const int count = m_splitter->count();
+    // The column ends as if every editor of the order had been added to its end in turn: the editors
+    // outside the order first, as they stand, then the order. The editors outside the longest run
+    // that already stands in the right order are the ones that moved.
+    const QVector<IdeaEditor *> &placed = m_column->editors();
     QVector<QWidget *> current;
-    current.reserve(count);
-    for (int i = 0; i < count; ++i)
-        current.append(m_splitter->widget(i));
-    QSet<QWidget *> inOrder;
+    current.reserve(placed.size());
+    for (IdeaEditor *editor : placed)
+        current.append(editor);
+    QSet<IdeaEditor *> inOrder;
     inOrder.reserve(order.size());
     for (IdeaEditor *editor : order)
         inOrder.insert(editor);
-    QVector<QWidget *> wanted;
-    wanted.reserve(count + order.size());
-    for (QWidget *widget : qAsConst(current)) {
-        if (!inOrder.contains(widget))
-            wanted.append(widget);
+    QVector<IdeaEditor *> wanted;
+    wanted.reserve(m_editorIndex.size());
+    QSet<IdeaEditor *> inColumn;
+    inColumn.reserve(placed.size());
+    for (IdeaEditor *editor : placed) {
+        inColumn.insert(editor);
+        if (!inOrder.contains(editor))
+            wanted.append(editor);
     }
-    for (IdeaEditor *editor : order)
-        wanted.append(editor);
-    if (wanted == current)
+    // Editors made since the column was last filled, outside the order, follow in the order made.
+    for (IdeaEditor *editor : qAsConst(m_editors)) {
+        if (editor && !inColumn.contains(editor) && !inOrder.contains(editor))
+            wanted.append(editor);
+    }
+    wanted += order;
+    if (wanted == placed)
         return {};
 
     QHash<QWidget *, int> wantedAt;
@@ -436,21 +424,12 @@ QVector<IdeaEditor *> TextEditImpl::placeInSplitter(const QVector<IdeaEditor *> 
     for (int i = 0; i < wanted.size(); ++i)
         wantedAt.insert(wanted.at(i), i);
     const QSet<QWidget *> staying = longestOrderedRun(current, wantedAt);
-
     QVector<IdeaEditor *> moved;
-    for (int i = 0; i < wanted.size(); ++i) {
-        QWidget *widget = wanted.at(i);
-        if (staying.contains(widget))
-            continue;
-        const int after = i > 0 ? m_splitter->indexOf(wanted.at(i - 1)) : -1;
-        const int from = m_splitter->indexOf(widget);
-        m_splitter->insertWidget(from >= 0 && from <= after ? after : after + 1, widget);
-        if (auto *editor = qobject_cast<IdeaEditor *>(widget)) {
-            if (editor->isShown())
-                editor->show();
+    for (IdeaEditor *editor : qAsConst(wanted)) {
+        if (!staying.contains(editor))
             moved.append(editor);
-        }
     }
+    m_column->setEditors(wanted);
     return moved;
 }
 
@@ -492,23 +471,19 @@ void TextEditImpl::makeContentNearViewport()
 {
     if (!isVisible())
         return;
-    const int top = m_scrollArea->verticalScrollBar()->value();
-    const int height = qMax(1, m_scrollArea->viewport()->height());
-    // A few at a time: until the splitter has placed the editors they may all seem near, and what
-    // is made here pushes the others down anyway.
+    m_column->updateShown();
+    // A few at a time: what is made grows and pushes the editors below it out of the part near the
+    // view, so the column is placed again before the next ones are made.
     int made = 0;
-    for (IdeaEditor *editor : qAsConst(m_editors)) {
+    const QVector<IdeaEditor *> shown = m_column->shownEditors();
+    for (IdeaEditor *editor : shown) {
         if (made >= contentBatch)
             break;
-        if (!editor || !editor->isVisible() || !editor->hasPendingContent())
+        if (!editor->hasPendingContent())
             continue;
-        const QRect place = editor->geometry();
-        if (place.bottom() >= top - height && place.top() <= top + 2 * height) {
-            editor->ensureContent();
-            ++made;
-        }
+        editor->ensureContent();
+        ++made;
     }
-    // What was made pushes the editors below it down: look again once the layout has settled.
     if (made > 0)
         scheduleContent();
 }
@@ -611,8 +586,9 @@ void TextEditImpl::handleNodeDeleted(const QUuid &id)
     }
     m_orderedEditors.removeAll(gone);
     m_appliedOrder.removeAll(gone);
-    gone->hide();
-    // Out of the splitter at once, so that the splitter holds only live editors when it is reordered.
+    // Out of the column at once, so that the column holds only live editors when it is reordered.
+    m_column->removeEditor(gone);
+    gone->setShownInColumn(false);
     gone->setParent(nullptr);
     gone->deleteLater();
     rebuildWhenShown();
@@ -686,8 +662,10 @@ void TextEditImpl::handleAnchorDoubleClicked(const QUuid &id)
 
 void TextEditImpl::handleNextIdeaEditor(const QUuid &currentId, int column)
 {
-    if (IdeaEditor *next = nextEditor(editorFor(currentId)))
+    if (IdeaEditor *next = nextEditor(editorFor(currentId))) {
+        m_column->showEditor(next);
         next->focusAt(column, false);
+    }
 }
 
 void TextEditImpl::handlePreviousIdeaEditor(const QUuid &currentId, int column)
@@ -695,22 +673,26 @@ void TextEditImpl::handlePreviousIdeaEditor(const QUuid &currentId, int column)
     IdeaEditor *current = editorFor(currentId);
     if (!current || !m_orderedEditors.contains(current))
         return;
-    if (IdeaEditor *previous = previousEditor(current))
+    if (IdeaEditor *previous = previousEditor(current)) {
+        m_column->showEditor(previous);
         previous->focusAt(column, true);
+    }
 }
 
 void TextEditImpl::ensureVisible(const QUuid &id)
 {
     IdeaEditor *editor = editorFor(id);
-    if (editor && editor->isVisible())
-        m_scrollAnimation->ensureVisible(editor->x(), editor->y(), true, visibleMargin, visibleMargin);
+    const int top = editor && editor->isShownInView() ? m_column->editorTop(editor) : -1;
+    if (top >= 0)
+        m_scrollAnimation->ensureVisible(0, top, true, visibleMargin, visibleMargin);
 }
 
 void TextEditImpl::handleEnsureVisible(const QUuid &id, const QRect &rect)
 {
     IdeaEditor *editor = editorFor(id);
-    if (editor && editor->isVisible())
-        m_scrollAnimation->ensureVisible(rect.translated(editor->pos()), true, visibleMargin, visibleMargin);
+    const int top = editor && editor->isShownInView() ? m_column->editorTop(editor) : -1;
+    if (top >= 0)
+        m_scrollAnimation->ensureVisible(rect.translated(0, top), true, visibleMargin, visibleMargin);
 }
 
 void TextEditImpl::handleResetAllTextBackgroundColor()

@@ -33,12 +33,12 @@ class Node;
 } // namespace Velto::Document
 
 namespace Velto::UIUtil {
-class GrowingSplitter;
 class SmoothScrollAreaAnimation;
 } // namespace Velto::UIUtil
 
 namespace Velto::TView {
 
+class EditorColumn;
 class IdeaEditor;
 class TextEditScrollArea;
 
@@ -104,6 +104,7 @@ public:
     IdeaEditor *nextEditor(IdeaEditor *editor) const;
     IdeaEditor *previousEditor(IdeaEditor *editor) const;
     QScrollArea *editorScrollArea() const;
+    EditorColumn *editorColumn() const { return m_column; }
 
     // DocViewFrame
     void finishEditing() override;
@@ -223,11 +224,11 @@ protected:
 
 private:
     void attachDocument(DocLib::Doc *oldDoc, DocLib::Doc *newDoc);
-    IdeaEditor *createEditor(const QUuid &id, bool show = true);
+    IdeaEditor *createEditor(const QUuid &id);
     // The editors of every idea of the document, in the order they are shown.
     void createAllEditors();
-    // Puts the splitter's editors into the order; answers the editors it moved.
-    QVector<IdeaEditor *> placeInSplitter(const QVector<IdeaEditor *> &order);
+    // Puts the column's editors into the order; answers the editors that changed their place.
+    QVector<IdeaEditor *> placeInColumn(const QVector<IdeaEditor *> &order);
     // The widgets of `current` that already stand in the order of their wanted places, as many as can.
     static QSet<QWidget *> longestOrderedRun(
         const QVector<QWidget *> &current, const QHash<QWidget *, int> &wantedAt);
@@ -261,7 +262,7 @@ private:
     QHash<QUuid, IdeaEditor *> m_editorIndex;
     QVector<IdeaEditor *> m_orderedEditors;
     QVector<IdeaEditor *> m_appliedOrder;
-    UIUtil::GrowingSplitter *m_splitter = nullptr;
+    EditorColumn *m_column = nullptr;
     TextEditScrollArea *m_scrollArea = nullptr;
     UIUtil::SmoothScrollAreaAnimation *m_scrollAnimation = nullptr;
     QTimer *m_contentTimer = nullptr;

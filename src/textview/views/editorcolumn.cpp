@@ -1,0 +1,292 @@
+#include "textview/views/editorcolumn.h"
+
+#include "textview/ideaeditors/ideaeditor.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QSet>
+
+#include <algorithm>
+
+namespace Velto::TView {
+
+namespace {
+
+// Editors are shown from a screen above the visible part to two below it; a view not laid out yet
+// counts with this height.
+constexpr int leastViewHeight = 400;
+// Editors shown at once grow from their estimates and push others out: placing them again settles it.
+constexpr int placingPasses = 4;
+
+} // namespace
+
+EditorColumn::EditorColumn(QWidget *parent)
+    : QWidget(parent)
+{
+    m_tops.append(0);
+    m_validTops = 1;
+}
+
+EditorColumn::~EditorColumn() = default;
+
+void EditorColumn::setEditors(const QVector<IdeaEditor *> &editors)
+{
+    QVector<int> heights;
+    heights.reserve(editors.size());
+    QHash<IdeaEditor *, int> index;
+    index.reserve(editors.size());
+    for (int i = 0; i < editors.size(); ++i) {
+        IdeaEditor *editor = editors.at(i);
+        const int before = m_index.value(editor, -1);
+        heights.append(before >= 0 ? m_heights.at(before) : measure(editor));
+        index.insert(editor, i);
+    }
+    for (IdeaEditor *editor : qAsConst(m_shown)) {
+        if (!index.contains(editor))
+            editor->setShownInColumn(false);
+    }
+    m_editors = editors;
+    m_index = index;
+    m_heights = heights;
+    m_tops.resize(m_editors.size() + 1);
+    m_validTops = 1;
+    m_pinned.clear();
+    // The shown editors stay as they are until placed: only those that leave the visible part hide.
+    QVector<IdeaEditor *> shown;
+    for (IdeaEditor *editor : qAsConst(m_shown)) {
+        if (m_index.contains(editor))
+            shown.append(editor);
+    }
+    m_shown = shown;
+    place();
+}
+
+void EditorColumn::removeEditor(IdeaEditor *editor)
+{
+    const int at = m_index.value(editor, -1);
+    m_shown.removeAll(editor);
+    m_pinned.removeAll(editor);
+    if (at < 0)
+        return;
+    m_index.remove(editor);
+    m_editors.remove(at);
+    m_heights.remove(at);
+    m_tops.remove(at + 1);
+    for (int i = at; i < m_editors.size(); ++i)
+        m_index[m_editors.at(i)] = i;
+    m_validTops = std::min(m_validTops, at + 1);
+    QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+}
+
+int EditorColumn::editorTop(IdeaEditor *editor) const
+{
+    const int at = m_index.value(editor, -1);
+    if (at < 0)
+        return -1;
+    const_cast<EditorColumn *>(this)->updateTops();
+    return int(std::min<qint64>(m_tops.at(at), QWIDGETSIZE_MAX));
+}
+
+void EditorColumn::showEditor(IdeaEditor *editor)
+{
+    const int at = m_index.value(editor, -1);
+    if (at < 0 || !editor->isShownInView())
+        return;
+    m_pinned = { editor };
+    if (!m_shown.contains(editor)) {
+        updateTops();
+        editor->setShownInColumn(true);
+        m_shown.append(editor);
+        setHeight(at, measure(editor));
+        place();
+    }
+}
+
+void EditorColumn::editorShownChanged(IdeaEditor *editor)
+{
+    const int at = m_index.value(editor, -1);
+    if (!editor->isShownInView() && !editor->isHidden()) {
+        editor->setShownInColumn(false);
+        m_shown.removeAll(editor);
+    }
+    if (at < 0) {
+        // Not placed yet: the editor waits hidden for its place.
+        if (!editor->isHidden())
+            editor->setShownInColumn(false);
+        return;
+    }
+    setHeight(at, measure(editor));
+    // Many editors change together (a layer, presenting): they are placed once, after all.
+    QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+}
+
+void EditorColumn::updateShown()
+{
+    place();
+}
+
+QSize EditorColumn::sizeHint() const
+{
+    return QSize(m_leastWidth, m_totalHeight);
+}
+
+QSize EditorColumn::minimumSizeHint() const
+{
+    return QSize(m_leastWidth, m_totalHeight);
+}
+
+bool EditorColumn::event(QEvent *event)
+{
+    if (event->type() == QEvent::LayoutRequest) {
+        // A shown editor's parts asked for another size.
+        for (IdeaEditor *editor : qAsConst(m_shown)) {
+            const int at = m_index.value(editor, -1);
+            if (at >= 0)
+                setHeight(at, measure(editor));
+        }
+        place();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void EditorColumn::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    place();
+}
+
+void EditorColumn::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    place();
+}
+
+void EditorColumn::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    place();
+}
+
+int EditorColumn::measure(IdeaEditor *editor) const
+{
+    if (!editor->isShownInView())
+        return 0;
+    if (editor->isHidden()) {
+        // Not shown now: the height it had when last shown, or the estimate.
+        const int at = m_index.value(editor, -1);
+        if (at >= 0 && editor->hasParts() && at < m_heights.size() && m_heights.at(at) > 0)
+            return m_heights.at(at);
+        return editor->estimatedHeight();
+    }
+    const int asked = std::max(editor->minimumSizeHint().height(), editor->minimumHeight());
+    return std::max(0, std::min(asked, editor->maximumHeight()));
+}
+
+void EditorColumn::setHeight(int index, int height)
+{
+    if (m_heights.at(index) == height)
+        return;
+    m_heights[index] = height;
+    m_validTops = std::min(m_validTops, index + 1);
+}
+
+void EditorColumn::updateTops()
+{
+    for (int i = m_validTops; i < m_tops.size(); ++i)
+        m_tops[i] = m_tops.at(i - 1) + m_heights.at(i - 1);
+    m_validTops = m_tops.size();
+}
+
+int EditorColumn::indexAt(qint64 y)
+{
+    updateTops();
+    // The first editor whose bottom lies below y: the first top past y, less one.
+    const auto after = std::upper_bound(m_tops.cbegin() + 1, m_tops.cend(), y);
+    return int(after - (m_tops.cbegin() + 1));
+}
+
+void EditorColumn::placeEditor(int index)
+{
+    IdeaEditor *editor = m_editors.at(index);
+    const QRect place(
+        0, int(std::min<qint64>(m_tops.at(index), QWIDGETSIZE_MAX)), width(), m_heights.at(index));
+    if (editor->geometry() != place)
+        editor->setGeometry(place);
+}
+
+void EditorColumn::place()
+{
+    if (m_placing)
+        return;
+    m_placing = true;
+    const QWidget *view = parentWidget();
+    const qint64 viewHeight = std::max(view ? view->height() : height(), leastViewHeight);
+    const qint64 top = std::max(0, -y());
+    const qint64 from = top - viewHeight;
+    const qint64 to = top + 2 * viewHeight;
+
+    QVector<IdeaEditor *> shown;
+    for (int pass = 0; pass < placingPasses; ++pass) {
+        shown.clear();
+        bool grown = false;
+        for (int i = indexAt(from); i < m_editors.size() && m_tops.at(i) < to; ++i) {
+            IdeaEditor *editor = m_editors.at(i);
+            if (!editor->isShownInView())
+                continue;
+            shown.append(editor);
+            if (editor->isHidden()) {
+                editor->setShownInColumn(true);
+                placeEditor(i);
+                const int height = measure(editor);
+                if (height != m_heights.at(i)) {
+                    setHeight(i, height);
+                    grown = true;
+                }
+            }
+            m_leastWidth = std::max(m_leastWidth, editor->minimumSizeHint().width());
+        }
+        if (!grown)
+            break;
+        updateTops();
+    }
+
+    // The editor holding the focus stays shown wherever it is, and so does one asked for.
+    QVector<IdeaEditor *> kept = m_pinned;
+    for (QWidget *focus = QApplication::focusWidget(); focus; focus = focus->parentWidget()) {
+        if (focus->parentWidget() == this) {
+            if (auto *editor = qobject_cast<IdeaEditor *>(focus))
+                kept.append(editor);
+            break;
+        }
+    }
+    QSet<IdeaEditor *> now(shown.cbegin(), shown.cend());
+    for (IdeaEditor *editor : qAsConst(kept)) {
+        if (m_index.contains(editor) && editor->isShownInView() && !now.contains(editor)) {
+            if (editor->isHidden())
+                editor->setShownInColumn(true);
+            shown.append(editor);
+            now.insert(editor);
+        }
+    }
+    for (IdeaEditor *editor : qAsConst(m_shown)) {
+        if (!now.contains(editor) && editor->parentWidget() == this)
+            editor->setShownInColumn(false);
+    }
+    updateTops();
+    for (IdeaEditor *editor : qAsConst(shown))
+        placeEditor(m_index.value(editor));
+    const bool changed = shown != m_shown;
+    m_shown = shown;
+
+    const int total = int(std::min<qint64>(m_tops.last(), QWIDGETSIZE_MAX));
+    if (total != m_totalHeight) {
+        m_totalHeight = total;
+        updateGeometry();
+    }
+    m_placing = false;
+    if (changed)
+        emit shownChanged();
+}
+
+} // namespace Velto::TView

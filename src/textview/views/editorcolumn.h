@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QHash>
+#include <QVector>
+#include <QWidget>
+
+namespace Velto::TView {
+
+class IdeaEditor;
+
+// The column of idea editors inside the editable text view's scroll area. Each editor stands below the
+// one before it, as high as its parts ask, as wide as the column. The tops are a running sum of the
+// heights, so a change costs only the sums below it; and only the editors within a screen of the
+// visible part are shown, so that only they are laid out, moved and painted. An editor never shown
+// counts with the height of a one-line title until it is; one shown keeps the height it last had.
+class EditorColumn : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit EditorColumn(QWidget *parent = nullptr);
+    ~EditorColumn() override;
+
+    // The editors from the top down; editors of the column left out stay hidden.
+    void setEditors(const QVector<IdeaEditor *> &editors);
+    const QVector<IdeaEditor *> &editors() const { return m_editors; }
+    void removeEditor(IdeaEditor *editor);
+    // The editor's top in the column; -1 when it is not in the column.
+    int editorTop(IdeaEditor *editor) const;
+    // Shows the editor where it stands, near the visible part or not (it is to take the focus).
+    void showEditor(IdeaEditor *editor);
+    const QVector<IdeaEditor *> &shownEditors() const { return m_shown; }
+    // Called by an editor whose wish to be seen changed (its idea's flags, presenting, the layer).
+    void editorShownChanged(IdeaEditor *editor);
+    // The visible part moved or changed its size.
+    void updateShown();
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    // Other editors are shown now.
+    void shownChanged();
+
+protected:
+    bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // The height the editor takes now: what its parts ask once shown, its estimate before.
+    int measure(IdeaEditor *editor) const;
+    void setHeight(int index, int height);
+    void updateTops();
+    // The first editor whose bottom is below `y`.
+    int indexAt(qint64 y);
+    // Shows the editors near the visible part, hides the others shown before, and places them.
+    void place();
+    void placeEditor(int index);
+    void setTotalHeight();
+
+    QVector<IdeaEditor *> m_editors;
+    QHash<IdeaEditor *, int> m_index;
+    QVector<int> m_heights;
+    // m_tops[i] is the top of editor i, valid up to m_validTops; one more entry holds the total.
+    QVector<qint64> m_tops;
+    int m_validTops = 0;
+    QVector<IdeaEditor *> m_shown;
+    // Editors shown on purpose (focus) outside the part near the view, until the view comes near.
+    QVector<IdeaEditor *> m_pinned;
+    int m_totalHeight = 0;
+    int m_leastWidth = 0;
+    bool m_placing = false;
+};
+
+} // namespace Velto::TView
