@@ -21,8 +21,9 @@ IdeaEditor::IdeaEditor(QWidget *parent, QObject *container, QObject *docContaine
     : IdeaEditorWidget(parent, container, docContainer, rootNode, ideaId, layer, true)
     , m_partsLayer(layer)
 {
-    new Document::NodeWidgetActivationSelector(this, idea(), this, true);
     m_shownInView = isShown();
+    // Hidden by itself, so that the view's column decides when it is seen.
+    IdeaEditorWidget::setVisible(false);
 }
 
 void IdeaEditor::ensureParts()
@@ -31,6 +32,8 @@ void IdeaEditor::ensureParts()
         return;
     m_partsMade = true;
     applyDeferredStyle();
+    // Focus in any part selects the idea.
+    new Document::NodeWidgetActivationSelector(this, idea(), this, true);
     QObject *container = this->container();
     QObject *docContainer = this->docContainer();
     Document::Node *rootNode = this->rootNode();

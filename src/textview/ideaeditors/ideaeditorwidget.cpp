@@ -48,10 +48,23 @@ IdeaEditorWidget::IdeaEditorWidget(QWidget *parent, QObject *container, QObject 
     setFrameStyleSheet(mainStyleSheet(false));
     setMaximumHeight(largestFrameHeight);
 
-    new UIUtil::WidgetActivationSwitcher(
-        this, this, this, SLOT(handleOnActivated()), SLOT(handleOnDeactivated()), true);
-
     Document::IdeaNode *idea = m_node;
+    if (deferStyle) {
+        // A frame that holds parts shows only its border and background: it follows the selection,
+        // the idea's visibility and the background colour, and the focus once it is shown.
+        connect(
+            idea, &Document::Node::isSelectedChanged, this, &IdeaEditorWidget::handleNodeIsSelectedChanged);
+        connect(idea, &Document::DrawableNode::visibilityChanged, this,
+            &IdeaEditorWidget::handleDrawableNodeVisibilityChanged);
+        connect(idea, &Document::DrawableNode::showInTextViewChanged, this,
+            &IdeaEditorWidget::handleDrawableNodeShowInTextViewChanged);
+        if (Document::TextViewStyle *style = textViewStyle(idea))
+            connect(style, &Document::TextViewStyle::textViewBackgroundColorChanged, this,
+                &IdeaEditorWidget::handleTextViewBackgroundColorChanged);
+        return;
+    }
+    followFocus();
+
     const auto unique = Qt::UniqueConnection;
     connect(idea, SIGNAL(titleChanged(QUuid, QString)), this, SLOT(handleNodeTitleChanged(QUuid, QString)),
         unique);
@@ -218,6 +231,13 @@ void IdeaEditorWidget::applyDeferredStyle()
     m_styleDeferred = false;
     setStyleSheet(m_deferredSheet);
     m_deferredSheet.clear();
+    followFocus();
+}
+
+void IdeaEditorWidget::followFocus()
+{
+    new UIUtil::WidgetActivationSwitcher(
+        this, this, this, SLOT(handleOnActivated()), SLOT(handleOnDeactivated()), true);
 }
 
 int IdeaEditorWidget::headingIndex(const Document::IdeaNode *idea, int layer)

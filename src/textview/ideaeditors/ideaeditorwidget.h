@@ -24,8 +24,10 @@ class IdeaEditorWidget : public QFrame
     Q_OBJECT
 
 public:
-    // A frame made with `deferStyle` takes its style sheet only once applyDeferredStyle() is called:
-    // polishing a style sheet is most of what a frame costs, and a long view shows few of its frames.
+    // A frame made with `deferStyle` holds other parts: it takes its style sheet and follows the focus
+    // only once applyDeferredStyle() is called, and it follows only the idea's signals that change
+    // the frame itself. Polishing a style sheet and connecting by name are most of what a frame costs,
+    // and a long view shows few of its frames.
     IdeaEditorWidget(QWidget *parent, QObject *container, QObject *docContainer, Document::Node *rootNode,
         const QUuid &ideaId, int layer, bool deferStyle = false);
     ~IdeaEditorWidget() override;
@@ -107,6 +109,8 @@ protected:
 
 private:
     void updateVisibilityFromFlags();
+    // Activation and deactivation as the focus enters and leaves the frame.
+    void followFocus();
 
     int m_layer;
     QPointer<Document::IdeaNode> m_node;
