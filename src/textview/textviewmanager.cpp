@@ -1,9 +1,5 @@
 #include "textview/textviewmanager.h"
 
-#include "document/core/documentobj.h"
-#include "document/core/layerednode.h"
-#include "document/ideas/ideanode.h"
-
 #include "app/container/container.h"
 #include "app/docwindows/docwindow.h"
 #include "app/docwindows/docwindowmanager.h"
@@ -65,27 +61,9 @@ void TextViewManager::announce()
 DocWindowMan::DocViewFrame *TextViewManager::createDocViewFrame(QWidget *parent, const char *name,
     Qt::WindowFlags flags, VeltoBase::Container *container, Document::DocumentObj *document)
 {
-    if (FeatureMan::FeatureManager::isFeatureEnabled(editTextViewFeature) && editableViewFits(document))
+    if (FeatureMan::FeatureManager::isFeatureEnabled(editTextViewFeature))
         return new TextEditImpl(parent, name, flags, container, document);
     return new TextViewImpl(parent, name, flags, container, document);
-}
-
-bool TextViewManager::frameFits(DocWindowMan::DocViewFrame *frame, Document::DocumentObj *document)
-{
-    return !dynamic_cast<TextEditImpl *>(frame) || editableViewFits(document);
-}
-
-bool TextViewManager::editableViewFits(Document::DocumentObj *document)
-{
-    Document::LayeredNode *documentNode = document ? document->documentNode() : nullptr;
-    if (!documentNode)
-        return true;
-    int ideas = 0;
-    for (Document::Node *child : documentNode->childNodes()) {
-        if (Document::IdeaNode::toIdeaNode(child) && ++ideas > editableViewIdeaLimit)
-            return false;
-    }
-    return true;
 }
 
 void TextViewManager::docLocked(const QString &owner)

@@ -33,15 +33,9 @@ public:
     void announce() override;
     QString name() const override;
 
-    // The editable view where the feature is enabled, else the read-only view. A document of more
-    // ideas than the limit opens with the read-only view: the editable view's editors are set up one
-    // by one, at a cost that grows with the square of their number (4.6 s at 1 000, minutes at 10 000).
-    static constexpr int editableViewIdeaLimit = 500;
-    static bool editableViewFits(Document::DocumentObj *document);
+    // The editable view where the feature is enabled, else the read-only view.
     DocWindowMan::DocViewFrame *createDocViewFrame(QWidget *parent, const char *name, Qt::WindowFlags flags,
         VeltoBase::Container *container, Document::DocumentObj *document) override;
-    // The editable view does not suit a document past its size limit.
-    bool frameFits(DocWindowMan::DocViewFrame *frame, Document::DocumentObj *document) override;
 
     // The focused text view; null when none.
     QObject *currentTextView() const { return m_currentTextView.data(); }

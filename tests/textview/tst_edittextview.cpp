@@ -52,8 +52,8 @@ class TestEditTextView : public QObject
     Q_OBJECT
 
 private slots:
-    void aLargeDocumentOpensWithTheReadOnlyView();
-    void aLargeDocumentGivenToAnOpenWindowGetsTheReadOnlyView();
+    void aLargeDocumentGivenToAnOpenWindowShowsOnlyTheEditorsNearTheView();
+    void editorsStandOneBelowTheOtherAndFollowTheirHeights();
     void initTestCase();
     void cleanup();
     void cleanupTestCase();
@@ -185,47 +185,104 @@ TestEditTextView::Opened TestEditTextView::open(const QStringList &centralTitles
     return opened;
 }
 
-// Beyond the limit the window's text view is the read-only one: the editable view's set-up grows with
-// the square of the ideas.
-void TestEditTextView::aLargeDocumentOpensWithTheReadOnlyView()
-{
-    const Opened opened = open({ "first" });
-    QVERIFY(opened.document);
-    QVERIFY(Velto::TView::TextViewManager::editableViewFits(opened.document));
-    for (int i = 1; i < Velto::TView::TextViewManager::editableViewIdeaLimit; ++i)
-        addIdea(opened.document, QString::number(i), false);
-    QVERIFY(Velto::TView::TextViewManager::editableViewFits(opened.document));
-    addIdea(opened.document, "one more", false);
-    QVERIFY(!Velto::TView::TextViewManager::editableViewFits(opened.document));
-    QVERIFY(Velto::TView::TextViewManager::editableViewFits(nullptr));
-}
-
-// A window opened empty and then given a large document (a file opened into the untouched first
-// window, or named on the command line) makes its text view anew as the read-only one.
-void TestEditTextView::aLargeDocumentGivenToAnOpenWindowGetsTheReadOnlyView()
+// A large document given to an open window (a file opened into the untouched first window) shows in
+// the editable view; only the editors near the visible part are shown, and scrolling shows others.
+void TestEditTextView::aLargeDocumentGivenToAnOpenWindowShowsOnlyTheEditorsNearTheView()
 {
     const Opened opened = open({ "first" });
     QVERIFY(opened.view);
     auto *large = new LiveDocument;
-    for (int i = 0; i <= Velto::TView::TextViewManager::editableViewIdeaLimit; ++i)
-        addIdea(large, QString::number(i), true);
-    const QList<int> sizes = opened.window->findChild<QSplitter *>()->sizes();
+    QStringList titles;
+    for (int i = 0; i < 2000; ++i) {
+        titles << QString("i%1").arg(i, 4, 10, QChar('0'));
+        addIdea(large, titles.last(), true);
+    }
     opened.window->setDoc(large);
     QApplication::processEvents();
     QCOMPARE(opened.window->doc(), static_cast<Velto::DocLib::Doc *>(large));
-    Velto::TView::TextViewImpl *readOnly = nullptr;
+    TextEditImpl *view = nullptr;
     for (Velto::DocWindowMan::DocViewFrame *frame : opened.window->frames()) {
-        QVERIFY(!qobject_cast<TextEditImpl *>(frame));
-        if (auto *text = qobject_cast<Velto::TView::TextViewImpl *>(frame))
-            readOnly = text;
+        QVERIFY(!qobject_cast<Velto::TView::TextViewImpl *>(frame));
+        if (auto *text = qobject_cast<TextEditImpl *>(frame))
+            view = text;
     }
-    QVERIFY(readOnly);
-    QCOMPARE(readOnly->objectName(), QString("tview"));
-    QVERIFY(readOnly->isVisible());
-    QCOMPARE(opened.window->frames().size(), 2);
-    QCOMPARE(opened.window->findChild<QSplitter *>()->sizes().size(), sizes.size());
-    QCOMPARE(readOnly->doc(), static_cast<Velto::DocLib::Doc *>(large));
-    QVERIFY(readOnly->viewer()->toPlainText().contains("500"));
+    QCOMPARE(view, opened.view);
+    QCOMPARE(shownOrder(view), titles);
+    Velto::TView::EditorColumn *column = view->editorColumn();
+    IdeaEditor *first = view->orderedEditors().first();
+    IdeaEditor *last = view->orderedEditors().last();
+    QTRY_VERIFY(first->isVisible() && first->builtBodyTextEdit());
+    QVERIFY(!last->isVisible());
+    QVERIFY(!last->hasParts());
+    QVERIFY(column->shownEditors().size() < 200);
+    int shownNow = 0;
+    for (IdeaEditor *editor : view->orderedEditors())
+        shownNow += editor->isVisible() ? 1 : 0;
+    QCOMPARE(shownNow, column->shownEditors().size());
+    // Every editor counts in the column's height, shown or not.
+    QVERIFY(column->height() >= column->editorTop(last) + 1);
+
+    QScrollBar *bar = view->editorScrollArea()->verticalScrollBar();
+    QTRY_VERIFY((bar->setValue(bar->maximum()), last->isVisible() && last->builtBodyTextEdit()));
+    QTRY_VERIFY(!first->isVisible());
+    QVERIFY(column->shownEditors().size() < 200);
+}
+
+// The editors stand one below the other, each as high as its parts; one that changes its height moves
+// those below it. The editor holding the focus stays shown when the view scrolls away from it, and an editor
+// reached with the keyboard is shown to take the focus.
+void TestEditTextView::editorsStandOneBelowTheOtherAndFollowTheirHeights()
+{
+    QStringList titles;
+    for (int i = 0; i < 300; ++i)
+        titles << QString("i%1").arg(i, 3, 10, QChar('0'));
+    const Opened opened = open(titles);
+    QVERIFY(opened.view);
+    Velto::TView::EditorColumn *column = opened.view->editorColumn();
+    const QVector<IdeaEditor *> editors = opened.view->orderedEditors();
+    QTRY_VERIFY(editors.at(0)->builtBodyTextEdit() && editors.at(1)->builtBodyTextEdit());
+    QApplication::processEvents();
+    int shown = 0;
+    for (; editors.at(shown + 1)->isVisible(); ++shown) {
+        IdeaEditor *editor = editors.at(shown);
+        QCOMPARE(editor->y(), column->editorTop(editor));
+        QCOMPARE(column->editorTop(editors.at(shown + 1)), column->editorTop(editor) + editor->height());
+    }
+    QVERIFY(shown >= 2);
+
+    const int below = column->editorTop(editors.at(2));
+    const int lastTop = column->editorTop(editors.last());
+    // The title hidden, the editor is lower by the title's height; the ones below move up with it.
+    const int titleHeight = editors.at(1)->titleEditor()->height();
+    QVERIFY(titleHeight > 10);
+    editors.at(1)->idea()->setShowTitleInTextView_p(0, false);
+    QTRY_COMPARE(column->editorTop(editors.at(2)), below - titleHeight);
+    QCOMPARE(column->editorTop(editors.last()), lastTop - titleHeight);
+    QTRY_COMPARE(editors.at(2)->y(), column->editorTop(editors.at(2)));
+
+    QTextEdit *title = editors.at(0)->titleTextEdit();
+    title->setFocus();
+    QTRY_VERIFY(title->hasFocus());
+    QScrollBar *bar = opened.view->editorScrollArea()->verticalScrollBar();
+    QTRY_VERIFY((bar->setValue(bar->maximum()), editors.last()->isVisible()));
+    QVERIFY(editors.at(0)->isVisible());
+    QVERIFY(title->hasFocus());
+    QVERIFY(!editors.at(1)->isVisible());
+
+    // Down on the last line of a shown body reaches the next editor even when it is far from the view.
+    bar->setValue(0);
+    QTRY_VERIFY(editors.at(1)->isVisible());
+    IdeaEditor *far = editors.at(250);
+    QVERIFY(!far->isVisible());
+    IdeaEditor *before = editors.at(249);
+    column->showEditor(before);
+    QTextEdit *body = before->bodyTextEdit();
+    QVERIFY(body);
+    body->setFocus();
+    QTRY_VERIFY(body->hasFocus());
+    QTest::keyClick(body, Qt::Key_Down);
+    QTRY_VERIFY(far->titleTextEdit()->hasFocus());
+    QVERIFY(far->isVisible());
 }
 
 QStringList TestEditTextView::shownOrder(const TextEditImpl *view) const

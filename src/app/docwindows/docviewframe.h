@@ -114,14 +114,6 @@ public:
     virtual DocViewFrame *createDocViewFrame(QWidget *parent, const char *name, Qt::WindowFlags flags,
         VeltoBase::Container *container, Document::DocumentObj *document)
         = 0;
-    // Whether `frame`, made by this creator, still suits `document`; a window given a document its
-    // frame does not suit makes the frame anew for it.
-    virtual bool frameFits(DocViewFrame *frame, Document::DocumentObj *document)
-    {
-        Q_UNUSED(frame)
-        Q_UNUSED(document)
-        return true;
-    }
 };
 
 } // namespace Velto::DocWindowMan

@@ -158,40 +158,6 @@ DocViewFrame *DocWindow::makeFrame(const char *name, Document::DocumentObj *docu
     return frame;
 }
 
-QList<DocViewFrame *> DocWindow::remakeUnfitFrames(Document::DocumentObj *document)
-{
-    QList<DocViewFrame *> made;
-    DocWindowManager *commands = m_container ? m_container->docWindowManager : nullptr;
-    if (!commands || !m_splitter)
-        return made;
-    for (int i = 0; i < m_frames.size(); ++i) {
-        DocViewFrame *old = m_frames.at(i);
-        const QByteArray name = old ? old->objectName().toLatin1() : QByteArray();
-        DocViewFrameCreator *creator = old ? commands->viewFrameCreator(QString::fromLatin1(name)) : nullptr;
-        if (!creator || creator->frameFits(old, document))
-            continue;
-        DocViewFrame *frame = makeFrame(name.constData(), document);
-        if (!frame)
-            continue;
-        // The new frame takes the old one's place, share and visibility.
-        const QList<int> sizes = m_splitter->sizes();
-        const int index = m_splitter->indexOf(old);
-        const bool hidden = old->isHidden();
-        m_splitter->insertWidget(index, frame);
-        m_splitter->setStretchFactor(index, 1);
-        frame->setVisible(!hidden);
-        m_frames[i] = frame;
-        if (m_activeFrame == old)
-            m_activeFrame = frame;
-        old->hide();
-        old->setParent(nullptr);
-        old->deleteLater();
-        m_splitter->setSizes(sizes);
-        made.append(frame);
-    }
-    return made;
-}
-
 void DocWindow::connectDocument()
 {
     connect(this, &DocWindow::goingToClose, DocWindowManagerSingleton::instance(),
@@ -686,11 +652,7 @@ QPicture DocWindow::currentViewPicture(int option)
 void DocWindow::docChanged(DocLib::Doc *oldDoc, DocLib::Doc *newDoc)
 {
     connectDocumentSignals(newDoc);
-    // A frame made for a small document may not suit a large one (the editable text view).
-    const QList<DocViewFrame *> remade = remakeUnfitFrames(Document::DocumentObj::asDocumentObj(newDoc));
     for (DocViewFrame *frame : frames()) {
-        if (remade.contains(frame))
-            continue;
         if (auto *holder = dynamic_cast<DocLib::DocContainer *>(frame))
             holder->setDoc(newDoc);
     }

@@ -187,8 +187,6 @@ private:
 
     // A frame of the creator registered under `name`, connected to the window; null without one.
     DocViewFrame *makeFrame(const char *name, Document::DocumentObj *document);
-    // Makes the frames that do not suit `document` anew in their places; answers the new frames.
-    QList<DocViewFrame *> remakeUnfitFrames(Document::DocumentObj *document);
     int textFrameIndex() const;
     DocViewFrame *textFrame() const;
     DocViewFrame *mapFrame() const;

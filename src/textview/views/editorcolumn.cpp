@@ -33,7 +33,7 @@ void EditorColumn::setEditors(const QVector<IdeaEditor *> &editors)
 {
     QVector<int> heights;
     heights.reserve(editors.size());
-    QHash<IdeaEditor *, int> index;
+    QHash<const QObject *, int> index;
     index.reserve(editors.size());
     for (int i = 0; i < editors.size(); ++i) {
         IdeaEditor *editor = editors.at(i);
@@ -147,6 +147,16 @@ bool EditorColumn::event(QEvent *event)
         place();
         return true;
     }
+    if (event->type() == QEvent::ChildRemoved) {
+        // An editor deleted or taken away without the view's word is no longer placed.
+        const QObject *child = static_cast<QChildEvent *>(event)->child();
+        const auto isChild = [child](IdeaEditor *editor) { return editor == child; };
+        m_shown.erase(std::remove_if(m_shown.begin(), m_shown.end(), isChild), m_shown.end());
+        m_pinned.erase(std::remove_if(m_pinned.begin(), m_pinned.end(), isChild), m_pinned.end());
+        const int at = m_index.value(child, -1);
+        if (at >= 0)
+            removeEditor(m_editors.at(at));
+    }
     return QWidget::event(event);
 }
 
@@ -227,6 +237,8 @@ void EditorColumn::place()
     const qint64 to = top + 2 * viewHeight;
 
     QVector<IdeaEditor *> shown;
+    // Editors shown by an early pass may be pushed out by those that grew above them.
+    QVector<IdeaEditor *> shownHere;
     for (int pass = 0; pass < placingPasses; ++pass) {
         shown.clear();
         bool grown = false;
@@ -237,6 +249,7 @@ void EditorColumn::place()
             shown.append(editor);
             if (editor->isHidden()) {
                 editor->setShownInColumn(true);
+                shownHere.append(editor);
                 placeEditor(i);
                 const int height = measure(editor);
                 if (height != m_heights.at(i)) {
@@ -269,9 +282,11 @@ void EditorColumn::place()
             now.insert(editor);
         }
     }
-    for (IdeaEditor *editor : qAsConst(m_shown)) {
-        if (!now.contains(editor) && editor->parentWidget() == this)
-            editor->setShownInColumn(false);
+    for (const QVector<IdeaEditor *> &before : { m_shown, shownHere }) {
+        for (IdeaEditor *editor : before) {
+            if (!now.contains(editor) && editor->parentWidget() == this && !editor->isHidden())
+                editor->setShownInColumn(false);
+        }
     }
     updateTops();
     for (IdeaEditor *editor : qAsConst(shown))

@@ -61,7 +61,8 @@ private:
     void setTotalHeight();
 
     QVector<IdeaEditor *> m_editors;
-    QHash<IdeaEditor *, int> m_index;
+    // Keyed by the editor as an object, so that a child leaving the column is found while it dies.
+    QHash<const QObject *, int> m_index;
     QVector<int> m_heights;
     // m_tops[i] is the top of editor i, valid up to m_validTops; one more entry holds the total.
     QVector<qint64> m_tops;

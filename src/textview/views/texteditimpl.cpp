@@ -324,6 +324,7 @@ void TextEditImpl::createAllEditors()
 
 void TextEditImpl::deleteAllEditors()
 {
+    m_column->setEditors({});
     for (IdeaEditor *editor : qAsConst(m_editors))
         delete editor;
     m_editors.clear();
