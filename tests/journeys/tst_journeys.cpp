@@ -75,6 +75,7 @@
 #include "textedit/texteditsettingscontainer.h"
 #include "textview/ideaeditors/ideabodyeditor.h"
 #include "textview/ideaeditors/ideaeditor.h"
+#include "textview/views/editorcolumn.h"
 #include "textview/views/texteditimpl.h"
 #include "tools/clipart/cliparticonview.h"
 #include "tools/clipart/clipartviewoptionssettingscontainer.h"
@@ -454,6 +455,7 @@ private slots:
     void rightClickOnAnIdeaSetsItsStatusAndLock();
     void textViewEditsTheIdeasBesideTheMap();
     void aChainDeeperThanTheStackOpensShowsAndSaves();
+    void aLargeFileOpensInTheEditableTextView();
 };
 
 void TestJourneys::ideasLinksUndoSaveAndReopen()
@@ -3478,6 +3480,106 @@ void TestJourneys::aChainDeeperThanTheStackOpensShowsAndSaves()
     QFile text(folder.filePath("chain.txt"));
     QVERIFY(text.open(QIODevice::ReadOnly));
     QVERIFY(text.readAll().contains(last.toUtf8()));
+}
+
+// A map of `count` ideas: a central idea, a hundred ideas below it and the rest below those, made
+// as a reader makes them.
+std::unique_ptr<Velto::Document::DocumentObj> broadDocument(int count)
+{
+    using namespace Velto::Document;
+    auto doc = std::make_unique<DocumentObj>();
+    doc->initNewDocument();
+    LayeredNode *parent = doc->documentNode();
+    doc->opStack()->setRunning(1);
+    QVector<IdeaNode *> ideas;
+    for (int i = 0; i < count; ++i) {
+        const QUuid id = QUuid::createUuid();
+        parent->createChild(IdeaNode::typeCodeOf(IdeaNode::TextIdea), id);
+        IdeaNode *idea = IdeaNode::toIdeaNode(parent->childById(id));
+        idea->fetchSettings(parent);
+        idea->ensureLayers(idea->noOfLayers());
+        idea->setVisibleOnLayer_p(0);
+        idea->setPosition_p(0, Velto::UIUtil::Vec2D(i % 100 * 60, i / 100 * 40), false, false);
+        idea->setTitle_p(QStringLiteral("idea %1").arg(i));
+        if (i == 0) {
+            idea->setCentralIdea_p(0, true, false);
+        } else {
+            LinkNode *link = LinkNode::createIn(parent);
+            link->fetchSettings(link);
+            link->setVisibleOnLayer(0);
+            link->linkLoaded_p(0, ideas.at(i <= 100 ? 0 : (i - 1) / 100));
+            link->linkLoaded_p(0, idea);
+        }
+        ideas.append(idea);
+    }
+    doc->setState(2);
+    ideas.first()->updateNeighbourSequenceRecursive(0, true);
+    ideas.first()->recalculateTreeWordCount(0);
+    doc->opStack()->setRunning(0);
+    doc->undoStack()->clear();
+    return doc;
+}
+
+void TestJourneys::aLargeFileOpensInTheEditableTextView()
+{
+    constexpr int count = 10000;
+    Program program;
+    JOURNEY(startWithATouchedDocument(program));
+    QTemporaryDir folder;
+    const QString path = folder.filePath("large.vtd");
+    {
+        const std::unique_ptr<Velto::Document::DocumentObj> made = broadDocument(count);
+        const std::unique_ptr<Velto::Persistence::DocExporter> writer(
+            Velto::Persistence::createExporter(1, folder.path()));
+        QVERIFY(writer);
+        writer->setLayer(0);
+        writer->exportFile(path, made.get());
+    }
+    {
+        FileDialogScript files;
+        files.chooseFile(path);
+        DialogScript answers;
+        answers.handleDialog(openOtherFile);
+        JOURNEY(chooseMenu(focusedDocWindow(), { "File", "Open..." }));
+    }
+    DocWindow *window = activeDocument(path);
+    JOURNEY(window);
+    QCOMPARE(document(window)->ideaCount(), count);
+    JOURNEY(chooseMenu(window, { "View", "Show", "Map|Text" }));
+    auto *view = window->findChild<Velto::TView::TextEditImpl *>();
+    QVERIFY(view);
+    QVERIFY(QTest::qWaitFor([&] { return view->isVisible(); }, waitMs));
+    QCOMPARE(view->orderedEditors().size(), count);
+
+    // The first screen shows the central idea's title to edit, and only editors near it are shown.
+    Velto::TView::IdeaEditor *first = view->orderedEditors().first();
+    QVERIFY(QTest::qWaitFor([&] { return first->isVisible(); }, waitMs));
+    QCOMPARE(first->idea()->title(), QString("idea 0"));
+    QVERIFY(view->editorColumn()->shownEditors().size() < 300);
+    QTextEdit *title = first->titleTextEdit();
+    QVERIFY(QTest::qWaitFor([&] { return title->isVisible() && title->width() > 10; }, waitMs));
+    QTest::mouseClick(title->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    QVERIFY(QTest::qWaitFor([&] { return title->hasFocus(); }, waitMs));
+    QVERIFY(first->idea()->isSelected());
+    title->moveCursor(QTextCursor::End);
+    JOURNEY(typeText(" at the top"));
+    JOURNEY(pressKey(Qt::Key_Return));
+    QVERIFY(QTest::qWaitFor([&] { return first->idea()->title() == "idea 0 at the top"; }, waitMs));
+
+    // An idea selected on the map, far down the text, is scrolled to and shown.
+    Velto::TView::IdeaEditor *last = view->orderedEditors().last();
+    QVERIFY(!last->isVisible());
+    QTest::mouseClick(mapView(window)->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    QVERIFY(QTest::qWaitFor([&] { return !view->isActive(); }, waitMs));
+    document(window)->documentNode()->clearSelection();
+    document(window)->documentNode()->selectChildren({ last->ideaId() }, true);
+    QWidget *viewport = view->editorScrollArea()->viewport();
+    const auto inView = [viewport](QWidget *editor) {
+        return editor->isVisible()
+            && QRect(editor->mapTo(viewport, QPoint(0, 0)), editor->size()).intersects(viewport->rect());
+    };
+    QVERIFY(QTest::qWaitFor([&] { return inView(last); }, waitMs));
+    QVERIFY(QTest::qWaitFor([&] { return !first->isVisible(); }, waitMs));
 }
 
 void TestJourneys::autoArrangeFromTheMapMenuKeepsTheMapArranged()

@@ -75,7 +75,7 @@ void EditorColumn::removeEditor(IdeaEditor *editor)
     for (int i = at; i < m_editors.size(); ++i)
         m_index[m_editors.at(i)] = i;
     m_validTops = std::min(m_validTops, at + 1);
-    QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+    placeLater();
 }
 
 int EditorColumn::editorTop(IdeaEditor *editor) const
@@ -117,6 +117,15 @@ void EditorColumn::editorShownChanged(IdeaEditor *editor)
     }
     setHeight(at, measure(editor));
     // Many editors change together (a layer, presenting): they are placed once, after all.
+    placeLater();
+}
+
+void EditorColumn::placeLater()
+{
+    // One request however many editors change: posting compares with every event that waits.
+    if (m_placeLater)
+        return;
+    m_placeLater = true;
     QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
 }
 
@@ -138,6 +147,7 @@ QSize EditorColumn::minimumSizeHint() const
 bool EditorColumn::event(QEvent *event)
 {
     if (event->type() == QEvent::LayoutRequest) {
+        m_placeLater = false;
         // A shown editor's parts asked for another size.
         for (IdeaEditor *editor : qAsConst(m_shown)) {
             const int at = m_index.value(editor, -1);

@@ -58,7 +58,7 @@ private:
     // Shows the editors near the visible part, hides the others shown before, and places them.
     void place();
     void placeEditor(int index);
-    void setTotalHeight();
+    void placeLater();
 
     QVector<IdeaEditor *> m_editors;
     // Keyed by the editor as an object, so that a child leaving the column is found while it dies.
@@ -73,6 +73,7 @@ private:
     int m_totalHeight = 0;
     int m_leastWidth = 0;
     bool m_placing = false;
+    bool m_placeLater = false;
 };
 
 } // namespace Velto::TView

@@ -122,6 +122,7 @@ TextEditImpl::TextEditImpl(QWidget *parent, const char *name, Qt::WindowFlags fl
     connect(
         m_scrollArea->verticalScrollBar(), &QScrollBar::rangeChanged, this, &TextEditImpl::scheduleContent);
     connect(m_column, &EditorColumn::shownChanged, this, &TextEditImpl::scheduleContent);
+    connect(m_column, &EditorColumn::shownChanged, this, &TextEditImpl::followAim);
 
     grabGesture(Qt::PinchGesture);
     grabGesture(Qt::PanGesture);
@@ -597,6 +598,7 @@ void TextEditImpl::handleNodeDeleted(const QUuid &id)
 
 void TextEditImpl::handleWheelDelta(int delta)
 {
+    m_aim.clear();
     if (delta < 0)
         m_scrollAnimation->scrollDown(0.5);
     else if (delta > 0)
@@ -682,18 +684,32 @@ void TextEditImpl::handlePreviousIdeaEditor(const QUuid &currentId, int column)
 
 void TextEditImpl::ensureVisible(const QUuid &id)
 {
-    IdeaEditor *editor = editorFor(id);
-    const int top = editor && editor->isShownInView() ? m_column->editorTop(editor) : -1;
-    if (top >= 0)
-        m_scrollAnimation->ensureVisible(0, top, true, visibleMargin, visibleMargin);
+    aimAt(editorFor(id), QRect(0, 0, 1, 1));
 }
 
 void TextEditImpl::handleEnsureVisible(const QUuid &id, const QRect &rect)
 {
-    IdeaEditor *editor = editorFor(id);
+    aimAt(editorFor(id), rect);
+}
+
+void TextEditImpl::aimAt(IdeaEditor *editor, const QRect &rect)
+{
     const int top = editor && editor->isShownInView() ? m_column->editorTop(editor) : -1;
-    if (top >= 0)
-        m_scrollAnimation->ensureVisible(rect.translated(0, top), true, visibleMargin, visibleMargin);
+    if (top < 0)
+        return;
+    // Shown at once, so that it is measured; the editors passed on the way are measured as they
+    // are shown and may move it: followAim() aims again until it stays.
+    m_column->showEditor(editor);
+    m_aim = editor;
+    m_aimRect = rect;
+    m_aimTop = m_column->editorTop(editor);
+    m_scrollAnimation->ensureVisible(rect.translated(0, m_aimTop), true, visibleMargin, visibleMargin);
+}
+
+void TextEditImpl::followAim()
+{
+    if (m_aim && m_column->editorTop(m_aim) != m_aimTop)
+        aimAt(m_aim, m_aimRect);
 }
 
 void TextEditImpl::handleResetAllTextBackgroundColor()

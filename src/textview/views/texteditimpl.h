@@ -237,6 +237,10 @@ private:
     void deleteAllEditors();
     void ensureSelectionVisible();
     void scheduleContent();
+    // Scrolls the rectangle of the editor into view, and again while the editors shown on the way
+    // move it (those never shown before count with an estimated height until they are).
+    void aimAt(IdeaEditor *editor, const QRect &rect);
+    void followAim();
     Document::IdeaNode *ideaById(const QUuid &id) const;
     QList<Document::IdeaNode *> selectedIdeas() const;
     void selectOnly(const QUuid &id);
@@ -263,6 +267,9 @@ private:
     QVector<IdeaEditor *> m_orderedEditors;
     QVector<IdeaEditor *> m_appliedOrder;
     EditorColumn *m_column = nullptr;
+    QPointer<IdeaEditor> m_aim;
+    QRect m_aimRect;
+    int m_aimTop = -1;
     TextEditScrollArea *m_scrollArea = nullptr;
     UIUtil::SmoothScrollAreaAnimation *m_scrollAnimation = nullptr;
     QTimer *m_contentTimer = nullptr;
