@@ -219,8 +219,10 @@ void TestEditTextView::aLargeDocumentGivenToAnOpenWindowShowsOnlyTheEditorsNearT
     for (IdeaEditor *editor : view->orderedEditors())
         shownNow += editor->isVisible() ? 1 : 0;
     QCOMPARE(shownNow, column->shownEditors().size());
-    // Every editor counts in the column's height, shown or not.
+    // Every editor counts in the column's height, shown or not; those never shown as high as the first
+    // ones made in full, on the whole.
     QVERIFY(column->height() >= column->editorTop(last) + 1);
+    QTRY_VERIFY(column->editorTop(last) > (titles.size() - 1) * first->height() / 2);
 
     QScrollBar *bar = view->editorScrollArea()->verticalScrollBar();
     QTRY_VERIFY((bar->setValue(bar->maximum()), last->isVisible() && last->builtBodyTextEdit()));

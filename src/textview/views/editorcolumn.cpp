@@ -17,6 +17,11 @@ namespace {
 constexpr int leastViewHeight = 400;
 // Editors shown at once grow from their estimates and push others out: placing them again settles it.
 constexpr int placingPasses = 4;
+// Editors never shown count with the mean height of the first ones made in full, once there are this
+// many of them.
+constexpr int editorsToEstimateFrom = 8;
+// A height not measured yet: the editor counts with the estimate.
+constexpr int unmeasured = -1;
 
 } // namespace
 
@@ -154,6 +159,7 @@ bool EditorColumn::event(QEvent *event)
             if (at >= 0)
                 setHeight(at, measure(editor));
         }
+        learnEstimate();
         place();
         return true;
     }
@@ -188,6 +194,35 @@ void EditorColumn::showEvent(QShowEvent *event)
     place();
 }
 
+void EditorColumn::learnEstimate()
+{
+    // Once only: a later estimate would move every editor below those never shown, and with them
+    // the part in view.
+    if (m_estimate >= 0)
+        return;
+    qint64 sum = 0;
+    int count = 0;
+    for (IdeaEditor *editor : qAsConst(m_shown)) {
+        const int at = m_index.value(editor, -1);
+        if (at >= 0 && m_heights.at(at) > 0 && !editor->hasPendingContent()) {
+            sum += m_heights.at(at);
+            ++count;
+        }
+    }
+    if (count < editorsToEstimateFrom)
+        return;
+    m_estimate = int(sum / count);
+    m_validTops = 1;
+}
+
+int EditorColumn::heightAt(int index) const
+{
+    const int height = m_heights.at(index);
+    if (height != unmeasured)
+        return height;
+    return m_estimate >= 0 ? m_estimate : m_editors.at(index)->estimatedHeight();
+}
+
 int EditorColumn::measure(IdeaEditor *editor) const
 {
     if (!editor->isShownInView())
@@ -197,7 +232,7 @@ int EditorColumn::measure(IdeaEditor *editor) const
         const int at = m_index.value(editor, -1);
         if (at >= 0 && editor->hasParts() && at < m_heights.size() && m_heights.at(at) > 0)
             return m_heights.at(at);
-        return editor->estimatedHeight();
+        return unmeasured;
     }
     const int asked = std::max(editor->minimumSizeHint().height(), editor->minimumHeight());
     return std::max(0, std::min(asked, editor->maximumHeight()));
@@ -214,7 +249,7 @@ void EditorColumn::setHeight(int index, int height)
 void EditorColumn::updateTops()
 {
     for (int i = m_validTops; i < m_tops.size(); ++i)
-        m_tops[i] = m_tops.at(i - 1) + m_heights.at(i - 1);
+        m_tops[i] = m_tops.at(i - 1) + heightAt(i - 1);
     m_validTops = m_tops.size();
 }
 
@@ -230,7 +265,7 @@ void EditorColumn::placeEditor(int index)
 {
     IdeaEditor *editor = m_editors.at(index);
     const QRect place(
-        0, int(std::min<qint64>(m_tops.at(index), QWIDGETSIZE_MAX)), width(), m_heights.at(index));
+        0, int(std::min<qint64>(m_tops.at(index), QWIDGETSIZE_MAX)), width(), heightAt(index));
     if (editor->geometry() != place)
         editor->setGeometry(place);
 }

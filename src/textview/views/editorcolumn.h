@@ -12,7 +12,8 @@ class IdeaEditor;
 // one before it, as high as its parts ask, as wide as the column. The tops are a running sum of the
 // heights, so a change costs only the sums below it; and only the editors within a screen of the
 // visible part are shown, so that only they are laid out, moved and painted. An editor never shown
-// counts with the height of a one-line title until it is; one shown keeps the height it last had.
+// counts with the mean height of the first editors made in full (a one-line title before there are
+// any) until it is; one shown keeps the height it last had.
 class EditorColumn : public QWidget
 {
     Q_OBJECT
@@ -51,6 +52,9 @@ protected:
 private:
     // The height the editor takes now: what its parts ask once shown, its estimate before.
     int measure(IdeaEditor *editor) const;
+    int heightAt(int index) const;
+    // Takes the estimate for editors never shown from those shown and made in full.
+    void learnEstimate();
     void setHeight(int index, int height);
     void updateTops();
     // The first editor whose bottom is below `y`.
@@ -63,7 +67,9 @@ private:
     QVector<IdeaEditor *> m_editors;
     // Keyed by the editor as an object, so that a child leaving the column is found while it dies.
     QHash<const QObject *, int> m_index;
+    // Measured heights; editors never measured count with m_estimate.
     QVector<int> m_heights;
+    int m_estimate = -1;
     // m_tops[i] is the top of editor i, valid up to m_validTops; one more entry holds the total.
     QVector<qint64> m_tops;
     int m_validTops = 0;
