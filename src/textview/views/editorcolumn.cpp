@@ -264,8 +264,7 @@ int EditorColumn::indexAt(qint64 y)
 void EditorColumn::placeEditor(int index)
 {
     IdeaEditor *editor = m_editors.at(index);
-    const QRect place(
-        0, int(std::min<qint64>(m_tops.at(index), QWIDGETSIZE_MAX)), width(), heightAt(index));
+    const QRect place(0, int(std::min<qint64>(m_tops.at(index), QWIDGETSIZE_MAX)), width(), heightAt(index));
     if (editor->geometry() != place)
         editor->setGeometry(place);
 }
