@@ -7,12 +7,15 @@
 #include "document/undo/documentundostack.h"
 #include "document/undo/operationstack.h"
 
+#include <QVector>
+
 #include <algorithm>
 #include <memory>
 
 #include <sys/resource.h>
 
-// Idea trees as deep as they have ideas, for the tests of the walks that must not recurse.
+// Idea trees built as a reader builds them: chains as deep as they have ideas, for the tests of the
+// walks that must not recurse, and trees of other shapes.
 namespace ChainDocument {
 
 // A chain this long overflows a stack of 1 MiB (see limitStack) in any walk that recurses per level
@@ -30,18 +33,20 @@ inline bool limitStack()
     return setrlimit(RLIMIT_STACK, &limit) == 0;
 }
 
-// A document of one chain of `length` ideas, each the only child of the one before, built as a reader
-// builds one and then made live; the repair of the tree gives the levels and priorities.
-inline std::unique_ptr<Velto::Document::DocumentObj> make(int length)
+// A document of `count` ideas titled "step 0", "step 1" and so on, built as a reader builds one and
+// then made live: idea 0 is the central idea, and each other idea i the child of idea parentOf(i),
+// an idea before it. The repair of the tree gives the levels and priorities.
+template <typename ParentOf>
+std::unique_ptr<Velto::Document::DocumentObj> makeTree(int count, ParentOf parentOf)
 {
     using namespace Velto::Document;
     auto doc = std::make_unique<DocumentObj>();
     doc->initNewDocument();
     LayeredNode *parent = doc->documentNode();
     doc->opStack()->setRunning(1);
-    IdeaNode *above = nullptr;
-    IdeaNode *central = nullptr;
-    for (int i = 0; i < length; ++i) {
+    QVector<IdeaNode *> ideas;
+    ideas.reserve(count);
+    for (int i = 0; i < count; ++i) {
         const QUuid id = QUuid::createUuid();
         parent->createChild(IdeaNode::typeCodeOf(IdeaNode::TextIdea), id);
         IdeaNode *idea = IdeaNode::toIdeaNode(parent->childById(id));
@@ -50,26 +55,32 @@ inline std::unique_ptr<Velto::Document::DocumentObj> make(int length)
         idea->setVisibleOnLayer_p(0);
         idea->setPosition_p(0, Velto::UIUtil::Vec2D(i % 100 * 60, i / 100 * 40), false, false);
         idea->setTitle_p(QStringLiteral("step %1").arg(i));
-        if (above) {
+        if (i > 0) {
             // Linked as the reader links: the editing path asks each new link for the central idea,
             // a climb through every idea above it.
             LinkNode *link = LinkNode::createIn(parent);
             link->fetchSettings(link);
             link->setVisibleOnLayer(0);
-            link->linkLoaded_p(0, above);
+            link->linkLoaded_p(0, ideas.at(parentOf(i)));
             link->linkLoaded_p(0, idea);
         } else
             idea->setCentralIdea_p(0, true, false);
-        if (!central)
-            central = idea;
-        above = idea;
+        ideas.append(idea);
     }
     doc->setState(2);
-    central->updateNeighbourSequenceRecursive(0, true);
-    central->recalculateTreeWordCount(0);
+    if (!ideas.isEmpty()) {
+        ideas.first()->updateNeighbourSequenceRecursive(0, true);
+        ideas.first()->recalculateTreeWordCount(0);
+    }
     doc->opStack()->setRunning(0);
     doc->undoStack()->clear();
     return doc;
+}
+
+// A document of one chain of `length` ideas, each the only child of the one before.
+inline std::unique_ptr<Velto::Document::DocumentObj> make(int length)
+{
+    return makeTree(length, [](int i) { return i - 1; });
 }
 
 } // namespace ChainDocument

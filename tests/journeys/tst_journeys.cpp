@@ -318,6 +318,25 @@ DocWindow *activeDocument(const QString &path)
     return window && activate(window) ? window : nullptr;
 }
 
+// Writes the document to `path` in the program's own format and opens it through File > Open; the
+// window showing it, or null.
+DocWindow *openThroughTheFileMenu(const QString &path, Velto::Document::DocumentObj *made)
+{
+    const std::unique_ptr<Velto::Persistence::DocExporter> writer(
+        Velto::Persistence::createExporter(1, QFileInfo(path).absolutePath()));
+    if (!writer)
+        return nullptr;
+    writer->setLayer(0);
+    writer->exportFile(path, made);
+    FileDialogScript files;
+    files.chooseFile(path);
+    DialogScript answers;
+    answers.handleDialog(openOtherFile);
+    if (!chooseMenu(focusedDocWindow(), { "File", "Open..." }))
+        return nullptr;
+    return activeDocument(path);
+}
+
 // A copy of a shipped example map in `folder`.
 QString exampleCopy(const QTemporaryDir &folder, const QString &name)
 {
@@ -3436,23 +3455,7 @@ void TestJourneys::aChainDeeperThanTheStackOpensShowsAndSaves()
     JOURNEY(startWithATouchedDocument(program));
     QTemporaryDir folder;
     const QString path = folder.filePath("chain.vtd");
-    {
-        const std::unique_ptr<Velto::Document::DocumentObj> made = ChainDocument::make(length);
-        const std::unique_ptr<Velto::Persistence::DocExporter> writer(
-            Velto::Persistence::createExporter(1, folder.path()));
-        QVERIFY(writer);
-        writer->setLayer(0);
-        writer->exportFile(path, made.get());
-    }
-    const QList<DocWindow *> before = docWindows();
-    {
-        FileDialogScript files;
-        files.chooseFile(path);
-        DialogScript answers;
-        answers.handleDialog(openOtherFile);
-        JOURNEY(chooseMenu(focusedDocWindow(), { "File", "Open..." }));
-    }
-    DocWindow *window = activeDocument(path);
+    DocWindow *window = openThroughTheFileMenu(path, ChainDocument::make(length).get());
     JOURNEY(window);
     QCOMPARE(document(window)->ideaCount(), length);
     const QString last = QStringLiteral("step %1").arg(length - 1);
@@ -3482,44 +3485,6 @@ void TestJourneys::aChainDeeperThanTheStackOpensShowsAndSaves()
     QVERIFY(text.readAll().contains(last.toUtf8()));
 }
 
-// A map of `count` ideas: a central idea, a hundred ideas below it and the rest below those, made
-// as a reader makes them.
-std::unique_ptr<Velto::Document::DocumentObj> broadDocument(int count)
-{
-    using namespace Velto::Document;
-    auto doc = std::make_unique<DocumentObj>();
-    doc->initNewDocument();
-    LayeredNode *parent = doc->documentNode();
-    doc->opStack()->setRunning(1);
-    QVector<IdeaNode *> ideas;
-    for (int i = 0; i < count; ++i) {
-        const QUuid id = QUuid::createUuid();
-        parent->createChild(IdeaNode::typeCodeOf(IdeaNode::TextIdea), id);
-        IdeaNode *idea = IdeaNode::toIdeaNode(parent->childById(id));
-        idea->fetchSettings(parent);
-        idea->ensureLayers(idea->noOfLayers());
-        idea->setVisibleOnLayer_p(0);
-        idea->setPosition_p(0, Velto::UIUtil::Vec2D(i % 100 * 60, i / 100 * 40), false, false);
-        idea->setTitle_p(QStringLiteral("idea %1").arg(i));
-        if (i == 0) {
-            idea->setCentralIdea_p(0, true, false);
-        } else {
-            LinkNode *link = LinkNode::createIn(parent);
-            link->fetchSettings(link);
-            link->setVisibleOnLayer(0);
-            link->linkLoaded_p(0, ideas.at(i <= 100 ? 0 : (i - 1) / 100));
-            link->linkLoaded_p(0, idea);
-        }
-        ideas.append(idea);
-    }
-    doc->setState(2);
-    ideas.first()->updateNeighbourSequenceRecursive(0, true);
-    ideas.first()->recalculateTreeWordCount(0);
-    doc->opStack()->setRunning(0);
-    doc->undoStack()->clear();
-    return doc;
-}
-
 void TestJourneys::aLargeFileOpensInTheEditableTextView()
 {
     constexpr int count = 10000;
@@ -3527,22 +3492,9 @@ void TestJourneys::aLargeFileOpensInTheEditableTextView()
     JOURNEY(startWithATouchedDocument(program));
     QTemporaryDir folder;
     const QString path = folder.filePath("large.vtd");
-    {
-        const std::unique_ptr<Velto::Document::DocumentObj> made = broadDocument(count);
-        const std::unique_ptr<Velto::Persistence::DocExporter> writer(
-            Velto::Persistence::createExporter(1, folder.path()));
-        QVERIFY(writer);
-        writer->setLayer(0);
-        writer->exportFile(path, made.get());
-    }
-    {
-        FileDialogScript files;
-        files.chooseFile(path);
-        DialogScript answers;
-        answers.handleDialog(openOtherFile);
-        JOURNEY(chooseMenu(focusedDocWindow(), { "File", "Open..." }));
-    }
-    DocWindow *window = activeDocument(path);
+    // A central idea, a hundred ideas below it and the rest below those.
+    const auto parentOf = [](int i) { return i <= 100 ? 0 : (i - 1) / 100; };
+    DocWindow *window = openThroughTheFileMenu(path, ChainDocument::makeTree(count, parentOf).get());
     JOURNEY(window);
     QCOMPARE(document(window)->ideaCount(), count);
     JOURNEY(chooseMenu(window, { "View", "Show", "Map|Text" }));
@@ -3554,7 +3506,7 @@ void TestJourneys::aLargeFileOpensInTheEditableTextView()
     // The first screen shows the central idea's title to edit, and only editors near it are shown.
     Velto::TView::IdeaEditor *first = view->orderedEditors().first();
     QVERIFY(QTest::qWaitFor([&] { return first->isVisible(); }, waitMs));
-    QCOMPARE(first->idea()->title(), QString("idea 0"));
+    QCOMPARE(first->idea()->title(), QString("step 0"));
     QVERIFY(view->editorColumn()->shownEditors().size() < 300);
     QTextEdit *title = first->titleTextEdit();
     QVERIFY(QTest::qWaitFor([&] { return title->isVisible() && title->width() > 10; }, waitMs));
@@ -3564,7 +3516,7 @@ void TestJourneys::aLargeFileOpensInTheEditableTextView()
     title->moveCursor(QTextCursor::End);
     JOURNEY(typeText(" at the top"));
     JOURNEY(pressKey(Qt::Key_Return));
-    QVERIFY(QTest::qWaitFor([&] { return first->idea()->title() == "idea 0 at the top"; }, waitMs));
+    QVERIFY(QTest::qWaitFor([&] { return first->idea()->title() == "step 0 at the top"; }, waitMs));
 
     // An idea selected on the map, far down the text, is scrolled to and shown.
     Velto::TView::IdeaEditor *last = view->orderedEditors().last();
