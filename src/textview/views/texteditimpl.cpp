@@ -17,6 +17,7 @@
 #include "textview/views/texteditscrollarea.h"
 #include "widgets/animation/mousecursorhandle.h"
 #include "widgets/animation/smoothscrollareaanimation.h"
+#include "widgets/animation/variantanimation.h"
 
 #include <QCoreApplication>
 #include <QGestureEvent>
@@ -123,6 +124,7 @@ TextEditImpl::TextEditImpl(QWidget *parent, const char *name, Qt::WindowFlags fl
         m_scrollArea->verticalScrollBar(), &QScrollBar::rangeChanged, this, &TextEditImpl::scheduleContent);
     connect(m_column, &EditorColumn::shownChanged, this, &TextEditImpl::scheduleContent);
     connect(m_column, &EditorColumn::shownChanged, this, &TextEditImpl::followAim);
+    connect(m_scrollAnimation->animation(), &QAbstractAnimation::finished, this, &TextEditImpl::followAim);
 
     grabGesture(Qt::PinchGesture);
     grabGesture(Qt::PanGesture);
@@ -708,8 +710,15 @@ void TextEditImpl::aimAt(IdeaEditor *editor, const QRect &rect)
 
 void TextEditImpl::followAim()
 {
-    if (m_aim && m_column->editorTop(m_aim) != m_aimTop)
+    if (!m_aim)
+        return;
+    if (m_column->editorTop(m_aim) != m_aimTop) {
         aimAt(m_aim, m_aimRect);
+        return;
+    }
+    // Arrived: from here on the reader scrolls, and the editors measured then move nothing back.
+    if (m_scrollAnimation->animation()->state() != QAbstractAnimation::Running)
+        m_aim.clear();
 }
 
 void TextEditImpl::handleResetAllTextBackgroundColor()
