@@ -243,7 +243,11 @@ void TestEditTextView::editorsStandOneBelowTheOtherAndFollowTheirHeights()
     Velto::TView::EditorColumn *column = opened.view->editorColumn();
     const QVector<IdeaEditor *> editors = opened.view->orderedEditors();
     QTRY_VERIFY(editors.at(0)->builtBodyTextEdit() && editors.at(1)->builtBodyTextEdit());
-    QApplication::processEvents();
+    // The parts made near the view take their texts' sizes over a few turns of the event loop.
+    for (int before = -1; before != column->editorTop(editors.last());) {
+        before = column->editorTop(editors.last());
+        QTest::qWait(50);
+    }
     int shown = 0;
     for (; editors.at(shown + 1)->isVisible(); ++shown) {
         IdeaEditor *editor = editors.at(shown);
@@ -253,13 +257,13 @@ void TestEditTextView::editorsStandOneBelowTheOtherAndFollowTheirHeights()
     QVERIFY(shown >= 2);
 
     const int below = column->editorTop(editors.at(2));
-    const int lastTop = column->editorTop(editors.last());
+    const int lastShownTop = column->editorTop(editors.at(shown));
     // The title hidden, the editor is lower by the title's height; the ones below move up with it.
     const int titleHeight = editors.at(1)->titleEditor()->height();
     QVERIFY(titleHeight > 10);
     editors.at(1)->idea()->setShowTitleInTextView_p(0, false);
     QTRY_COMPARE(column->editorTop(editors.at(2)), below - titleHeight);
-    QCOMPARE(column->editorTop(editors.last()), lastTop - titleHeight);
+    QCOMPARE(column->editorTop(editors.at(shown)), lastShownTop - titleHeight);
     QTRY_COMPARE(editors.at(2)->y(), column->editorTop(editors.at(2)));
 
     QTextEdit *title = editors.at(0)->titleTextEdit();

@@ -85,9 +85,7 @@ void IdeaTitleEditor::ensureContent()
         qOverload<int>(&IdeaEditorWidget::nextEditor));
     m_edit->addContextMenuAction(tr("Hide Title"), this, SLOT(hideTitle()));
 
-    // The stand-in's height gives way to the text's own.
-    setMinimumHeight(0);
-    setMaximumHeight(QWIDGETSIZE_MAX);
+    // The stand-in's height stays until the resizer gives the text's own, when the edit has its width.
     auto *resizer = new UIUtil::TextEditAutoResizer(m_edit, this, false, true, false, true, 2, 50);
     QTimer::singleShot(1, resizer, &UIUtil::TextEditAutoResizer::textEditChanged);
     layout()->addWidget(m_edit);

@@ -196,9 +196,9 @@ void EditorColumn::showEvent(QShowEvent *event)
 
 void EditorColumn::learnEstimate()
 {
-    // Once only: a later estimate would move every editor below those never shown, and with them
-    // the part in view.
-    if (m_estimate >= 0)
+    // While the column is scrolled to its top only the editors below those shown move with the
+    // estimate; later it would move the part in view.
+    if (m_estimate >= 0 && y() != 0)
         return;
     qint64 sum = 0;
     int count = 0;
@@ -211,8 +211,11 @@ void EditorColumn::learnEstimate()
     }
     if (count < editorsToEstimateFrom)
         return;
-    m_estimate = int(sum / count);
-    m_validTops = 1;
+    const int estimate = int(sum / count);
+    if (estimate != m_estimate) {
+        m_estimate = estimate;
+        m_validTops = 1;
+    }
 }
 
 int EditorColumn::heightAt(int index) const

@@ -12,8 +12,8 @@ class IdeaEditor;
 // one before it, as high as its parts ask, as wide as the column. The tops are a running sum of the
 // heights, so a change costs only the sums below it; and only the editors within a screen of the
 // visible part are shown, so that only they are laid out, moved and painted. An editor never shown
-// counts with the mean height of the first editors made in full (a one-line title before there are
-// any) until it is; one shown keeps the height it last had.
+// counts with the mean height of the editors made in full at the top of the column (a one-line title
+// before there are any) until it is; one shown keeps the height it last had.
 class EditorColumn : public QWidget
 {
     Q_OBJECT

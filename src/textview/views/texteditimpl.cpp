@@ -21,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <QGestureEvent>
+#include <QLayout>
 #include <QScrollBar>
 #include <QSet>
 #include <QSwipeGesture>
@@ -485,11 +486,26 @@ void TextEditImpl::makeContentNearViewport()
             break;
         if (!editor->hasPendingContent())
             continue;
+        const bool bodyPending = !editor->builtBodyTextEdit();
         editor->ensureContent();
         ++made;
+        if (auto *body = qobject_cast<TextEditUI::TextEdit *>(editor->builtBodyTextEdit());
+            body && bodyPending)
+            fitNewBody(editor, body);
     }
     if (made > 0)
         scheduleContent();
+}
+
+void TextEditImpl::fitNewBody(IdeaEditor *editor, TextEditUI::TextEdit *body)
+{
+    // The body as high as its text at once: laid out now, it has the width its text wraps at.
+    if (QLayout *inner = body->parentWidget() ? body->parentWidget()->layout() : nullptr)
+        inner->activate();
+    if (QLayout *outer = editor->layout())
+        outer->activate();
+    body->setAutoFitHeight(isActive());
+    body->fitHeightToText();
 }
 
 void TextEditImpl::showEvent(QShowEvent *event)

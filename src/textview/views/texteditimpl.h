@@ -32,6 +32,10 @@ class IdeaNode;
 class Node;
 } // namespace Velto::Document
 
+namespace Velto::TextEditUI {
+class TextEdit;
+} // namespace Velto::TextEditUI
+
 namespace Velto::UIUtil {
 class SmoothScrollAreaAnimation;
 } // namespace Velto::UIUtil
@@ -237,6 +241,9 @@ private:
     void deleteAllEditors();
     void ensureSelectionVisible();
     void scheduleContent();
+    // A body made near the visible part takes the height of its text, and follows it while the view
+    // is active.
+    void fitNewBody(IdeaEditor *editor, TextEditUI::TextEdit *body);
     // Scrolls the rectangle of the editor into view, and again while the editors shown on the way
     // move it (those never shown before count with an estimated height until they are).
     void aimAt(IdeaEditor *editor, const QRect &rect);
