@@ -12,6 +12,7 @@
 #include "document/core/layerednode.h"
 #include "document/core/nodevectoriterator.h"
 #include "document/ideas/ideanode.h"
+#include "document/undo/documentundostack.h"
 #include "io/html/documenthtml.h"
 #include "managers/testcoach/testcoachcontrol.h"
 #include "textedit/textedit.h"
@@ -161,9 +162,32 @@ void benchEditableView(int size)
         rebuilt.add(rebuild);
     }
     rebuilt.report("editable view rebuilt after one new idea" + suffix);
-    if (editable->orderedEditors().size() < size) {
+    // Deleting an idea renumbers its siblings one by one, each a change the view hears: it reorders
+    // once, after the deletion. One idea deleted, then a tenth of the ideas deleted in one step.
+    QVector<IdeaNode *> ideas = documentIdeas(document);
+    Best deletedOne;
+    for (int run = 0; run < runs(); ++run) {
+        Bench::Stopwatch watch;
+        document->documentNode()->deleteChild(ideas.takeLast());
+        QCoreApplication::processEvents();
+        paintNow();
+        deletedOne.add(watch);
+    }
+    deletedOne.report("editable view following one idea deleted" + suffix);
+    const int deleted = int(ideas.size()) / 10;
+    Bench::Stopwatch deleting;
+    document->undoStack()->beginMacro(QStringLiteral("delete"));
+    for (int i = 0; i < deleted; ++i)
+        document->documentNode()->deleteChild(ideas.takeLast());
+    document->undoStack()->endMacro();
+    QCoreApplication::processEvents();
+    paintNow();
+    Bench::report(
+        "editable view following " + QByteArray::number(deleted) + " ideas deleted in one step" + suffix,
+        deleting);
+    if (editable->orderedEditors().size() < size - deleted) {
         std::fprintf(stderr, "the editable view shows %d editors of %d ideas\n",
-            int(editable->orderedEditors().size()), size);
+            int(editable->orderedEditors().size()), size - deleted);
         std::exit(1);
     }
 }

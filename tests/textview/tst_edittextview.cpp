@@ -63,6 +63,7 @@ private slots:
     void onlyStructureChangesReorder_data();
     void onlyStructureChangesReorder();
     void deletedIdeasEditorLeavesItsSlotToTheNext();
+    void aChangeUnderWayReordersOnceItIsDone();
     void aHiddenViewReordersWhenShown();
     void selectionDrawsTheFrameAndAnchorsSelect();
     void titleCommitsWhenTheFocusLeaves();
@@ -390,6 +391,24 @@ void TestEditTextView::deletedIdeasEditorLeavesItsSlotToTheNext()
     QCOMPARE(opened.view->editors().at(slot), opened.view->editorFor(d->id()));
     emit opened.document->documentChanged(TextEditImpl::orderChangedFlag);
     QCOMPARE(shownOrder(opened.view), (QStringList { "a", "c", "d" }));
+}
+
+// A change of the map announces itself many times on the way (deleting an idea renumbers its
+// siblings one by one): the view reorders once, after it.
+void TestEditTextView::aChangeUnderWayReordersOnceItIsDone()
+{
+    const Opened opened = open({ "a", "b" });
+    QVERIFY(opened.view);
+    Velto::Document::DocumentUndoStack *stack = opened.document->undoStack();
+    stack->beginMacro("rename");
+    opened.document->blockSignals(true);
+    ideaTitled(opened.document, "a")->setTitle_p("c");
+    opened.document->blockSignals(false);
+    emit opened.document->documentChanged(TextEditImpl::treeChangedFlag);
+    emit opened.document->documentChanged(TextEditImpl::treeChangedFlag);
+    QCOMPARE(shownOrder(opened.view), (QStringList { "c", "b" }));
+    stack->endMacro();
+    QTRY_COMPARE(shownOrder(opened.view), (QStringList { "b", "c" }));
 }
 
 // A hidden view (the window showing only the map) leaves its editors where they are until it is shown

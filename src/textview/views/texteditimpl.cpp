@@ -7,6 +7,7 @@
 #include "document/ideas/ideanode.h"
 #include "document/ideas/ideanodeiterators.h"
 #include "document/links/linknode.h"
+#include "document/undo/documentundostack.h"
 #include "icons/pixmapdatabase.h"
 #include "richtext/openurl.h"
 #include "textedit/textedit.h"
@@ -119,6 +120,10 @@ TextEditImpl::TextEditImpl(QWidget *parent, const char *name, Qt::WindowFlags fl
     m_contentTimer->setSingleShot(true);
     m_contentTimer->setInterval(0);
     connect(m_contentTimer, &QTimer::timeout, this, &TextEditImpl::makeContentNearViewport);
+    m_rebuildTimer = new QTimer(this);
+    m_rebuildTimer->setSingleShot(true);
+    m_rebuildTimer->setInterval(0);
+    connect(m_rebuildTimer, &QTimer::timeout, this, &TextEditImpl::rebuildAfterStep);
     connect(
         m_scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this, &TextEditImpl::scheduleContent);
     connect(
@@ -552,6 +557,11 @@ void TextEditImpl::handleDocumentChanged(int flags)
         m_rebuildPending = true;
         return;
     }
+    if (stepOpen()) {
+        m_scrollAfterRebuild = m_scrollAfterRebuild || (flags & orderChangedFlag);
+        m_rebuildTimer->start();
+        return;
+    }
     rebuild();
     if (flags & orderChangedFlag)
         ensureSelectionVisible();
@@ -559,10 +569,38 @@ void TextEditImpl::handleDocumentChanged(int flags)
 
 void TextEditImpl::rebuildWhenShown()
 {
-    if (isVisible())
-        rebuild();
-    else
+    if (!isVisible())
         m_rebuildPending = true;
+    else if (stepOpen())
+        m_rebuildTimer->start();
+    else
+        rebuild();
+}
+
+bool TextEditImpl::stepOpen() const
+{
+    // One change of the map (deleting an idea renumbers its siblings) announces itself many times
+    // on the way; the order is worked out once, after it.
+    auto *document = qobject_cast<Document::DocumentObj *>(m_document.data());
+    Document::DocumentUndoStack *stack = document ? document->undoStack() : nullptr;
+    return stack && (stack->isInMacro() || stack->isBusy());
+}
+
+void TextEditImpl::rebuildAfterStep()
+{
+    if (stepOpen()) {
+        m_rebuildTimer->start();
+        return;
+    }
+    const bool scroll = m_scrollAfterRebuild;
+    m_scrollAfterRebuild = false;
+    if (!isVisible()) {
+        m_rebuildPending = true;
+        return;
+    }
+    rebuild();
+    if (scroll)
+        ensureSelectionVisible();
 }
 
 void TextEditImpl::handleDocumentSelectionChanged()

@@ -236,8 +236,11 @@ private:
     // The widgets of `current` that already stand in the order of their wanted places, as many as can.
     static QSet<QWidget *> longestOrderedRun(
         const QVector<QWidget *> &current, const QHash<QWidget *, int> &wantedAt);
-    // Rebuilds now, or when the view is next shown.
+    // Rebuilds now, after the change of the map under way, or when the view is next shown.
     void rebuildWhenShown();
+    // Whether a change of the map (an undo step, or a macro) is under way.
+    bool stepOpen() const;
+    void rebuildAfterStep();
     void deleteAllEditors();
     void ensureSelectionVisible();
     void scheduleContent();
@@ -280,6 +283,8 @@ private:
     TextEditScrollArea *m_scrollArea = nullptr;
     UIUtil::SmoothScrollAreaAnimation *m_scrollAnimation = nullptr;
     QTimer *m_contentTimer = nullptr;
+    QTimer *m_rebuildTimer = nullptr;
+    bool m_scrollAfterRebuild = false;
     QPointer<Document::Node> m_documentNode;
     QPointer<QObject> m_document;
 };
