@@ -66,6 +66,17 @@ void EditorColumn::setEditors(const QVector<IdeaEditor *> &editors)
     place();
 }
 
+QVector<IdeaEditor *> EditorColumn::editors() const
+{
+    QVector<IdeaEditor *> editors;
+    editors.reserve(m_index.size());
+    for (IdeaEditor *editor : m_editors) {
+        if (editor)
+            editors.append(editor);
+    }
+    return editors;
+}
+
 void EditorColumn::removeEditor(IdeaEditor *editor)
 {
     const int at = m_index.value(editor, -1);
@@ -73,12 +84,10 @@ void EditorColumn::removeEditor(IdeaEditor *editor)
     m_pinned.removeAll(editor);
     if (at < 0)
         return;
+    // A hole, closed when the editors are next set: many editors may go at once.
     m_index.remove(editor);
-    m_editors.remove(at);
-    m_heights.remove(at);
-    m_tops.remove(at + 1);
-    for (int i = at; i < m_editors.size(); ++i)
-        m_index[m_editors.at(i)] = i;
+    m_editors[at] = nullptr;
+    m_heights[at] = 0;
     m_validTops = std::min(m_validTops, at + 1);
     placeLater();
 }
@@ -291,7 +300,7 @@ void EditorColumn::place()
         bool grown = false;
         for (int i = indexAt(from); i < m_editors.size() && m_tops.at(i) < to; ++i) {
             IdeaEditor *editor = m_editors.at(i);
-            if (!editor->isShownInView())
+            if (!editor || !editor->isShownInView())
                 continue;
             shown.append(editor);
             if (editor->isHidden()) {

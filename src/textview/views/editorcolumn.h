@@ -24,7 +24,7 @@ public:
 
     // The editors from the top down; editors of the column left out stay hidden.
     void setEditors(const QVector<IdeaEditor *> &editors);
-    const QVector<IdeaEditor *> &editors() const { return m_editors; }
+    QVector<IdeaEditor *> editors() const;
     void removeEditor(IdeaEditor *editor);
     // The editor's top in the column; -1 when it is not in the column.
     int editorTop(IdeaEditor *editor) const;

@@ -402,7 +402,7 @@ QVector<IdeaEditor *> TextEditImpl::placeInColumn(const QVector<IdeaEditor *> &o
     // The column ends as if every editor of the order had been added to its end in turn: the editors
     // outside the order first, as they stand, then the order. The editors outside the longest run
     // that already stands in the right order are the ones that moved.
-    const QVector<IdeaEditor *> &placed = m_column->editors();
+    const QVector<IdeaEditor *> placed = m_column->editors();
     QVector<QWidget *> current;
     current.reserve(placed.size());
     for (IdeaEditor *editor : placed)
@@ -644,10 +644,11 @@ void TextEditImpl::handleNodeDeleted(const QUuid &id)
     }
     m_orderedEditors.removeAll(gone);
     m_appliedOrder.removeAll(gone);
-    // Out of the column at once, so that the column holds only live editors when it is reordered.
+    // Out of the column's order at once, so that it holds only live editors when it is reordered.
+    // It stays the column's child until deleted: a widget taken out of its window walks the whole
+    // window's focus chain, every editor of the view.
     m_column->removeEditor(gone);
     gone->setShownInColumn(false);
-    gone->setParent(nullptr);
     gone->deleteLater();
     rebuildWhenShown();
 }
