@@ -581,6 +581,7 @@ int servicesFile(const QString &path)
             frames.add(step);
         }
         reportFrames("arrange map glide step" + suffix, frames.wall);
+        reportFrames("arrange map glide step" + suffix + " cpu", frames.cpu);
     }
     Stopwatch undo;
     while (stack->index() > steps)

@@ -448,6 +448,12 @@ void CanvasIdeaNode::updatePosition()
     placeAtIdeaPosition(true);
 }
 
+void CanvasIdeaNode::placeAfterBatchMove()
+{
+    if (idea() && !m_localMove)
+        placeAtIdeaPosition(false);
+}
+
 void CanvasIdeaNode::handleXYChanged(const QUuid &, int layer, const UIUtil::Vec2D &)
 {
     if (!idea() || layer != currentLayer() || m_localMove)

@@ -767,13 +767,14 @@ void CanvasLinkNode::handleMoved(const QUuid &, int layer)
 
 void CanvasLinkNode::handleFromMovedTo(int layer, const QPointF &)
 {
-    if (isOwnLayer(layer))
+    // A route already due after a batch of moves follows this end too.
+    if (!m_routeDeferred && isOwnLayer(layer))
         followEnds();
 }
 
 void CanvasLinkNode::handleToMovedTo(int layer, const QPointF &)
 {
-    if (isOwnLayer(layer) && link()->fromIdea())
+    if (!m_routeDeferred && isOwnLayer(layer) && link()->fromIdea())
         followEnds();
 }
 
