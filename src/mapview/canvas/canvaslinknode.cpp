@@ -186,8 +186,11 @@ void CanvasLinkNode::updateEnds(bool rebuildRoute)
     if (!rebuildRoute)
         return;
     updateRoute();
-    updateLinePolygon();
-    updateHitArea();
+    // The line's polygon brings its hit area along: a glide step re-routes every link of the map.
+    if (link())
+        updateLinePolygon();
+    else
+        updateHitArea();
     if (!title().isEmpty()) {
         beginChange();
         refresh();
