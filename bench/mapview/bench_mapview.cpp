@@ -574,13 +574,19 @@ int servicesFile(const QString &path)
         // The glide's frames driven by hand, 25 ms apart as the clock would give them.
         glide->pause();
         Frames frames;
+        // The paint's share of each step, apart.
+        Frames paints;
         for (int time = 25; time <= glide->duration(); time += 25) {
             Stopwatch step;
             glide->setCurrentTime(time);
+            Stopwatch paint;
             paintNow();
+            paints.add(paint);
             frames.add(step);
         }
         reportFrames("arrange map glide step" + suffix, frames.wall);
+        reportFrames("arrange map glide step" + suffix + " cpu", frames.cpu);
+        reportFrames("arrange map glide step paint" + suffix + " cpu", paints.cpu);
     }
     Stopwatch undo;
     while (stack->index() > steps)

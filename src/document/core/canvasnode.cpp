@@ -818,6 +818,30 @@ void CanvasNode::handleIdeaRectChanged(const QUuid &id, int layer, const QRectF 
         emit rotationCenterIdeaIdChanged(this->id(), layer, id);
 }
 
+void CanvasNode::handleIdeasMoved(int layer, const QVector<IdeaNode *> &ideas)
+{
+    if (layer < 0)
+        return;
+    const QUuid center = rotationCenterIdeaId(layer);
+    bool centerMoved = false;
+    // When most of the layer's ideas moved (a glide steps through the whole map), the kept union is
+    // dropped and built again from every idea when next asked for, rather than kept up one idea at a
+    // time on each step.
+    std::unique_ptr<IdeaBoundsIndex> *index
+        = layer < int(m_ideaBounds.size()) && m_ideaBounds[layer] ? &m_ideaBounds[layer] : nullptr;
+    if (index && ideas.size() * 4 > (*index)->size())
+        index->reset();
+    for (IdeaNode *idea : ideas) {
+        if (idea->parentNode() != parentNode())
+            continue;
+        if (index && *index)
+            trackIdea(idea, layer);
+        centerMoved = centerMoved || idea->id() == center;
+    }
+    if (centerMoved)
+        emit rotationCenterIdeaIdChanged(id(), layer, center);
+}
+
 void CanvasNode::handleIdeaCollapsedChanged(const QUuid &id, int layer, bool)
 {
     if (layer < 0)

@@ -187,6 +187,9 @@ public:
 
 public slots:
     void handleIdeaRectChanged(const QUuid &id, int layer, const QRectF &rect, bool isLocalMove);
+    // Ideas moved together by their parent, which sets the rectangle itself: only the kept bounds
+    // follow them.
+    void handleIdeasMoved(int layer, const QVector<Velto::Document::IdeaNode *> &ideas);
     void handleIdeaCollapsedChanged(const QUuid &id, int layer, bool collapsed);
     void handleIdeaVisibilityChanged(const QUuid &id, int layer, bool visible);
     void handleIdeaSetAsRotationCenter(const QUuid &id, int layer);

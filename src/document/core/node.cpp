@@ -265,13 +265,33 @@ void Node::setUuid(const QUuid &id)
 void Node::setChildPositions(int layer, const PositionMap &positions, const QRectF &rect)
 {
     // The direct setters: the operation that calls this keeps the values it swaps itself, so that
-    // its steps stay one command that can merge with the next.
-    forEachChild([&](Node *child) {
-        IdeaNode *idea = child->m_state != Deleted ? IdeaNode::toIdeaNode(child) : nullptr;
-        const auto it = idea ? positions.constFind(idea->id()) : positions.constEnd();
-        if (it != positions.constEnd())
-            idea->setPosition_p(layer, it.value(), false, false);
-    });
+    // its steps stay one command that can merge with the next. The positions are stored first and
+    // announced together: a glide moves every idea of the map many times a second.
+    QVector<IdeaNode *> moved;
+    const auto place = [&](Node *child, const UIUtil::Vec2D &position) {
+        IdeaNode *idea = child && child->m_state != Deleted ? IdeaNode::toIdeaNode(child) : nullptr;
+        if (idea && idea->storePosition_p(layer, position) && !idea->signalsBlocked())
+            moved.append(idea);
+    };
+    if (!m_childIdsShared) {
+        for (auto it = positions.cbegin(); it != positions.cend(); ++it)
+            place(indexedChild(it.key()), it.value());
+    } else {
+        // Children that share an id (a damaged file) each take the position listed for it.
+        for (const NodePtr &child : qAsConst(m_children)) {
+            const auto it = child ? positions.constFind(child->id()) : positions.constEnd();
+            if (it != positions.constEnd())
+                place(child.data(), it.value());
+        }
+    }
+    if (!moved.isEmpty()) {
+        IdeaNode::announceMovedTogether(this, layer, moved);
+        NodePtrVector children;
+        children.reserve(moved.size());
+        for (IdeaNode *idea : qAsConst(moved))
+            children.append(idea);
+        emit childrenMoved(layer, children);
+    }
     if (CanvasNode *canvas = firstCanvasChild(this))
         canvas->setRect_p(layer, rect);
     if (m_state == Live)

@@ -292,6 +292,9 @@ signals:
     void isSelectedChanged(const QUuid &id, bool selected);
     // The children whose selection selectChildrenAtOnce() changed.
     void childrenSelected(const Velto::Document::NodePtrVector &children);
+    // The idea children that setChildPositions() moved on the layer, announced once for all of them
+    // instead of one position signal per idea.
+    void childrenMoved(int layer, const Velto::Document::NodePtrVector &children);
     void selectionChanged();
     void stateChanged(int state);
 

@@ -1,5 +1,6 @@
 #include "document/ideas/ideanode.h"
 
+#include "document/core/canvasnode.h"
 #include "document/core/nodeactor.h"
 #include "document/ideas/ideanodeiterators.h"
 #include "document/ideas/ideanodeoperations.h"
@@ -7,7 +8,10 @@
 #include "document/ideas/textnodeoperations.h"
 #include "document/links/linknode.h"
 #include "document/undo/operationstack.h"
+#include "foundation/kernel/enums.h"
 #include "foundation/text/htmlscanner.h"
+
+#include <QSet>
 
 #include <cmath>
 
@@ -580,6 +584,46 @@ void IdeaNode::setPosition_p(int layer, const UIUtil::Vec2D &position, bool move
     if (isLive() && !quiet) {
         IdeaNode *above = parent ? parent->fromIdea() : nullptr;
         (above && above != this ? above : this)->requestTreeUpkeep(layer, UpdateSequence);
+    }
+}
+
+bool IdeaNode::storePosition_p(int layer, const UIUtil::Vec2D &position)
+{
+    if (layer < 0 || xy(layer) == position)
+        return false;
+    IdeaLayerData &stored = layerData(layer);
+    stored.x = float(position.x);
+    stored.y = float(position.y);
+    return true;
+}
+
+void IdeaNode::announceMovedTogether(Node *parent, int layer, const QVector<IdeaNode *> &ideas)
+{
+    if (!parent || layer < 0 || ideas.isEmpty())
+        return;
+    const NodePtrVector canvases = parent->ideaCanvases();
+    for (const NodePtr &canvas : canvases) {
+        if (CanvasNode *followed = asCanvasNode(canvas.data()))
+            followed->handleIdeasMoved(layer, ideas);
+    }
+    // A link hears of its ends' moves only where they change it: under a simple-list layout its points
+    // follow its ends, elsewhere automatic points left from one are cleared. Most links are neither,
+    // and one walk over the parent's links costs far less than one over each moved idea's links.
+    QSet<const IdeaNode *> moved;
+    const QVector<Node *> children = parent->childNodes();
+    for (Node *child : children) {
+        LinkNode *link = LinkNode::toLinkNode(child);
+        if (!link || link->state() == Deleted || link->layer() != layer
+            || (!Global::Enums::isSimpleListLayout(link->cachedSubtreeLayout())
+                && link->autoPoints().isEmpty()))
+            continue;
+        if (moved.isEmpty())
+            moved = QSet<const IdeaNode *>(ideas.cbegin(), ideas.cend());
+        IdeaNode *end = link->toIdea();
+        if (!moved.contains(end))
+            end = link->fromIdea();
+        if (end && moved.contains(end))
+            link->handleNeighbourMovedTo(end->id(), layer, end->xy(layer));
     }
 }
 

@@ -391,6 +391,12 @@ public:
     void setSubtreeLayout_p(int layer, int layout);
     void setShowTitleInTextView_p(int layer, bool show);
     void setPosition_p(int layer, const UIUtil::Vec2D &position, bool moveSubtree, bool quiet);
+    // Stores the position and nothing else; true when it changed. Whoever moves ideas this way
+    // announces them with announceMovedTogether().
+    bool storePosition_p(int layer, const UIUtil::Vec2D &position);
+    // The canvases and links that follow the parent's ideas hear of these moved ideas once: each
+    // canvas keeps its bounds, each link finds its points after both its ends have moved.
+    static void announceMovedTogether(Node *parent, int layer, const QVector<IdeaNode *> &ideas);
     void setZ_p(int layer, double z);
     void convert_p(int subtype);
     void setShapeNodeId_p(const QUuid &id, bool resolve);

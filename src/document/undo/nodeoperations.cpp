@@ -1,5 +1,6 @@
 #include "document/undo/nodeoperations.h"
 
+#include "document/ideas/ideanode.h"
 #include "document/undo/nodeopvisitor.h"
 #include "document/undo/operationstack.h"
 
@@ -253,7 +254,13 @@ NodeSetAllCoordsOp::NodeSetAllCoordsOp(
 
 void NodeSetAllCoordsOp::redo_p(Node *node)
 {
-    const PositionMap positions = node->childPositions(m_layer);
+    // The values to swap back are those of the listed ideas: a copy of the list refilled in its own
+    // order, where reading every child into a new map would sort it again on each step of a glide.
+    PositionMap positions = m_positions;
+    for (auto it = positions.begin(); it != positions.end(); ++it) {
+        if (const IdeaNode *idea = IdeaNode::toIdeaNode(node->childById(it.key())))
+            it.value() = idea->xy(m_layer);
+    }
     const QRectF rect = node->canvasRect(m_layer);
     // What the nodes do in answer (the canvas growing around a moved idea) is applied, not recorded:
     // this command keeps every value it changes, so that it stays one command that merges with the
@@ -264,16 +271,30 @@ void NodeSetAllCoordsOp::redo_p(Node *node)
     node->setChildPositions(m_layer, m_positions, m_rect);
     if (stack)
         stack->setRunning(stack->running() - 1);
-    m_positions = positions;
+    m_positions = std::move(positions);
     m_rect = rect;
 }
 
 bool NodeSetAllCoordsOp::mergeWith(const QUndoCommand *other)
 {
     // The values kept here are those from before the first of the two, which is what undo needs;
-    // redo reads the later values back from the node when it swaps.
+    // redo reads the later values back from the node when it swaps. An idea only the later one moved
+    // was where the later one found it before the first too.
     const auto *op = dynamic_cast<const NodeSetAllCoordsOp *>(other);
-    return op && op->nodeId() == nodeId();
+    // On another layer the later values are no undo of these: the two stay apart.
+    if (!op || op->nodeId() != nodeId() || op->m_layer != m_layer)
+        return false;
+    const PositionMap &later = op->m_positions;
+    bool sameIdeas = later.size() == m_positions.size();
+    for (auto i = later.cbegin(), j = m_positions.cbegin(); sameIdeas && i != later.cend(); ++i, ++j)
+        sameIdeas = i.key() == j.key();
+    if (!sameIdeas) {
+        for (auto it = later.cbegin(); it != later.cend(); ++it) {
+            if (!m_positions.contains(it.key()))
+                m_positions.insert(it.key(), it.value());
+        }
+    }
+    return true;
 }
 
 QString NodeSetAllCoordsOp::className() const

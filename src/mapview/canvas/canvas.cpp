@@ -205,6 +205,8 @@ void Canvas::setDocumentNode(Node *documentNode)
         connect(m_documentNode, &Node::childDeleted, this, &Canvas::handleNodeDeleted, Qt::UniqueConnection);
         connect(m_documentNode, &Node::childrenSelected, this, &Canvas::handleChildrenSelected,
             Qt::UniqueConnection);
+        connect(
+            m_documentNode, &Node::childrenMoved, this, &Canvas::handleChildrenMoved, Qt::UniqueConnection);
         if (auto *stack = qobject_cast<Document::DocumentUndoStack *>(m_documentNode->opStack())) {
             m_undoStack = stack;
             connect(stack, &Document::DocumentUndoStack::stepStarting, this, &Canvas::holdNewNodesOfStep,
@@ -587,6 +589,26 @@ void Canvas::handleChildrenSelected(const Document::NodePtrVector &children)
         if (item && item->node() == node)
             item->handleIsSelectedChanged(node->id(), node->isSelected());
     }
+}
+
+void Canvas::handleChildrenMoved(int layer, const Document::NodePtrVector &children)
+{
+    if (layer != this->layer())
+        return;
+    // Past a few hundred moved ideas the whole scene is painted anew at once: the rectangle of each
+    // item and link, old and new, would be gathered for the next paint one by one.
+    constexpr int wholeSceneUpdateFrom = 256;
+    if (children.size() >= wholeSceneUpdateFrom)
+        update();
+    // Most links have both ends among the moved ideas: each finds its route once, after all of them.
+    beginLinkRouteBatch();
+    for (const Document::NodePtr &child : children) {
+        const Node *node = child.data();
+        CanvasItem *item = node ? m_ideaItems.byNode.value(node) : nullptr;
+        if (item && item->node() == node)
+            static_cast<CanvasIdeaNode *>(item)->placeAfterBatchMove();
+    }
+    endLinkRouteBatch();
 }
 
 CanvasItem *Canvas::itemForNodeId(const QUuid &id) const

@@ -399,7 +399,7 @@ void CanvasIdeaNode::placeAtIdeaPosition(bool animate)
         applyZoom(1.0 / f);
     updateZ();
     if (!animate || pos() == QPointF(0, 0) || !takeAnimationSlot()) {
-        if (m_moveAnimation)
+        if (m_moveAnimation && m_moveAnimation->state() != QAbstractAnimation::Stopped)
             m_moveAnimation->stop();
         setPos(target);
         // Links follow their ends through this signal, whichever way the item got there.
@@ -448,6 +448,12 @@ void CanvasIdeaNode::updatePosition()
     placeAtIdeaPosition(true);
 }
 
+void CanvasIdeaNode::placeAfterBatchMove()
+{
+    if (idea() && !m_localMove)
+        placeAtIdeaPosition(false);
+}
+
 void CanvasIdeaNode::handleXYChanged(const QUuid &, int layer, const UIUtil::Vec2D &)
 {
     if (!idea() || layer != currentLayer() || m_localMove)
@@ -457,7 +463,10 @@ void CanvasIdeaNode::handleXYChanged(const QUuid &, int layer, const UIUtil::Vec
 
 void CanvasIdeaNode::updateZ()
 {
-    setZValue(isSelected() ? std::numeric_limits<double>::max() : -m_projectionScale);
+    // Asked on every placement: an unchanged z goes no further.
+    const double z = isSelected() ? std::numeric_limits<double>::max() : -m_projectionScale;
+    if (z != zValue())
+        setZValue(z);
 }
 
 QVariant CanvasIdeaNode::itemChange(GraphicsItemChange change, const QVariant &value)

@@ -95,6 +95,9 @@ public:
     Document::IdeaNode *idea() const;
     // Re-applies the idea's position on the current layer as if it had just moved there.
     void updatePosition();
+    // Placed at once where the idea is, without an animation of its own: the idea moved together
+    // with many others (a glide over the whole map), whose steps are the animation.
+    void placeAfterBatchMove();
     // Set by the scene while a drag moves items without writing the ideas' positions.
     void setLocalMove(bool on) { m_localMove = on; }
     bool isLocalMove() const { return m_localMove; }

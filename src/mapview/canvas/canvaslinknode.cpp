@@ -186,8 +186,11 @@ void CanvasLinkNode::updateEnds(bool rebuildRoute)
     if (!rebuildRoute)
         return;
     updateRoute();
-    updateLinePolygon();
-    updateHitArea();
+    // The line's polygon brings its hit area along: a glide step re-routes every link of the map.
+    if (link())
+        updateLinePolygon();
+    else
+        updateHitArea();
     if (!title().isEmpty()) {
         beginChange();
         refresh();
@@ -767,13 +770,14 @@ void CanvasLinkNode::handleMoved(const QUuid &, int layer)
 
 void CanvasLinkNode::handleFromMovedTo(int layer, const QPointF &)
 {
-    if (isOwnLayer(layer))
+    // A route already due after a batch of moves follows this end too.
+    if (!m_routeDeferred && isOwnLayer(layer))
         followEnds();
 }
 
 void CanvasLinkNode::handleToMovedTo(int layer, const QPointF &)
 {
-    if (isOwnLayer(layer) && link()->fromIdea())
+    if (!m_routeDeferred && isOwnLayer(layer) && link()->fromIdea())
         followEnds();
 }
 

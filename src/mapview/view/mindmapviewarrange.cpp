@@ -43,6 +43,27 @@ bool arrangePositionsDiffer(const QMap<QUuid, UIUtil::Vec2D> &a, const QMap<QUui
     return false;
 }
 
+// The positions a glide step moves the ideas to, between the two maps, built as a copy of the first
+// (both are sorted by id, so one walk pairs them) rather than inserted again one by one. An idea that
+// came or went meanwhile has no way to go: it stays where it is.
+QMap<QUuid, UIUtil::Vec2D> arrangeGlidePositions(
+    const QMap<QUuid, UIUtil::Vec2D> &before, const QMap<QUuid, UIUtil::Vec2D> &after, double t)
+{
+    QMap<QUuid, UIUtil::Vec2D> positions = before;
+    auto to = after.cbegin();
+    for (auto it = positions.begin(); it != positions.end();) {
+        while (to != after.cend() && to.key() < it.key())
+            ++to;
+        if (to == after.cend() || to.key() != it.key()) {
+            it = positions.erase(it);
+            continue;
+        }
+        it.value() = it.value() + (to.value() - it.value()) * t;
+        ++it;
+    }
+    return positions;
+}
+
 QPointF arrangeBetween(const QPointF &from, const QPointF &to, double t)
 {
     return from + (to - from) * t;
@@ -111,8 +132,11 @@ void MindmapViewImpl::startArrangeGlide()
         m_arrangeAnimation = new UIUtil::VariantAnimation(this);
         connect(m_arrangeAnimation, &QVariantAnimation::valueChanged, this,
             &MindmapViewImpl::handleAutoArrangeAnimationValueChanged);
+        connect(
+            m_arrangeAnimation, &QAbstractAnimation::finished, this, [this] { setGlideUnindexed(false); });
     }
     m_arrangeAnimation->stop();
+    setGlideUnindexed(true);
     m_glideStackIndex = -1;
     m_arrangeAnimation->setStartValue(0.0);
     m_arrangeAnimation->setEndValue(1.0);
@@ -132,16 +156,12 @@ void MindmapViewImpl::handleAutoArrangeAnimationValueChanged(const QVariant &val
     if (stack && m_glideStackIndex >= 0
         && (stack->index() != m_glideStackIndex || stack->count() != m_glideStackIndex)) {
         m_arrangeAnimation->stop();
+        setGlideUnindexed(false);
         return;
     }
     const double t = value.toDouble();
-    QMap<QUuid, UIUtil::Vec2D> positions;
-    for (auto it = m_positionsBefore.cbegin(); it != m_positionsBefore.cend(); ++it) {
-        // An idea that came or went meanwhile has no way to go: it stays where it is.
-        const auto after = m_positionsAfter.constFind(it.key());
-        if (after != m_positionsAfter.cend())
-            positions.insert(it.key(), it.value() + (after.value() - it.value()) * t);
-    }
+    const QMap<QUuid, UIUtil::Vec2D> positions
+        = arrangeGlidePositions(m_positionsBefore, m_positionsAfter, t);
     const QRectF rect(arrangeBetween(m_canvasRectBefore.topLeft(), m_canvasRectAfter.topLeft(), t),
         arrangeBetween(m_canvasRectBefore.bottomRight(), m_canvasRectAfter.bottomRight(), t));
     // The canvas node announces its rectangle once, at the last step.
@@ -156,6 +176,28 @@ void MindmapViewImpl::handleAutoArrangeAnimationValueChanged(const QVariant &val
     if (canvasNode)
         canvasNode->blockSignals(wasBlocked);
     m_glideStackIndex = stack ? stack->index() : -1;
+    if (t == 1.0)
+        setGlideUnindexed(false);
+}
+
+void MindmapViewImpl::setGlideUnindexed(bool on)
+{
+    // Each step moves every item: the index would take each out and put it back, and sort them all
+    // again for the next paint. Without it the glide paints in stacking order as before; the index is
+    // built once, when the ideas stand still.
+    if (on && !m_glideUnindexed) {
+        Canvas *map = canvas();
+        if (!map || map->itemIndexMethod() != QGraphicsScene::BspTreeIndex)
+            return;
+        m_glideIndexDepth = map->bspTreeDepth();
+        map->setItemIndexMethod(QGraphicsScene::NoIndex);
+        m_glideUnindexed = map;
+    } else if (!on && m_glideUnindexed) {
+        Canvas *map = m_glideUnindexed.data();
+        m_glideUnindexed = nullptr;
+        map->setItemIndexMethod(QGraphicsScene::BspTreeIndex);
+        map->setBspTreeDepth(m_glideIndexDepth);
+    }
 }
 
 void MindmapViewImpl::startAnimation()

@@ -758,6 +758,8 @@ private:
     // Starts the glide from the captured old places to the new ones.
     void startArrangeGlide();
     void handleAutoArrangeAnimationValueChanged(const QVariant &value);
+    // The scene goes without its spatial index while the glide moves every item on each step.
+    void setGlideUnindexed(bool on);
     // Arranges what sticky-ideas mode collected, and glides when anything moved.
     void arrangeStickyIdeas();
     // The frame of the layer commands; `announce` emits layerChanged() at the end.
@@ -780,6 +782,9 @@ private:
     QRectF m_canvasRectAfter;
     // The undo index the glide's own step left; -1 before its first step.
     int m_glideStackIndex = -1;
+    // The scene whose index the glide set aside, and the depth it had.
+    QPointer<Canvas> m_glideUnindexed;
+    int m_glideIndexDepth = 0;
     // The presentation switches and the camera saved at its start.
     bool m_presentAnimateRotation = false;
     bool m_presentUseRotation = false;

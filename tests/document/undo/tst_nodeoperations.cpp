@@ -313,6 +313,15 @@ void TestNodeOperations::allCoordsOfOneNodeMerge()
     doc.undoStack()->redo();
     QCOMPARE(root->canvasRect(0), QRectF(0, 0, 30, 30));
 
+    // Another layer's coordinates are a step of their own: undoing them leaves the first layer be.
+    root->setAllCoords(1, {}, QRectF(0, 0, 40, 40));
+    QCOMPARE(doc.undoStack()->count(), 2);
+    doc.undoStack()->undo();
+    QCOMPARE(root->canvasRect(1), QRectF());
+    QCOMPARE(root->canvasRect(0), QRectF(0, 0, 30, 30));
+    doc.undoStack()->redo();
+    QCOMPARE(root->canvasRect(1), QRectF(0, 0, 40, 40));
+
     // Another node's coordinates are a step of their own.
     Node *child = liveChild(root);
     const int steps = doc.undoStack()->count();

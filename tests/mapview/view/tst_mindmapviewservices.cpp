@@ -93,6 +93,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void arrangeMapGlidesAsOneStepAfterTheArrangement();
+    void glideStepsLeaveTheMapAsAFreshViewShowsIt();
     void arrangeMapCancelledStartsNoGlide();
     void animationHoldsOneStepAndRestoresReadOnly();
     void viewStateFlagsBecomeSignals_data();
@@ -182,6 +183,62 @@ void TestMindmapViewServices::arrangeMapGlidesAsOneStepAfterTheArrangement()
     QCOMPARE(glide->state(), QAbstractAnimation::Stopped);
     QCOMPARE(map.steps(), steps);
     QVERIFY(map.document.undoStack()->canRedo());
+}
+
+// Every item and link of the glided map where a view made afresh on the document puts it.
+void compareWithFreshView(EditMap &map)
+{
+    Velto::MMView::MindmapViewImpl fresh(nullptr, "fresh", Qt::WindowFlags(), nullptr, &map.document);
+    Canvas *glided = map.frame->canvas();
+    QCOMPARE(glided->ideaItems().size(), fresh.canvas()->ideaItems().size());
+    for (Velto::MMView::CanvasItem *item : glided->ideaItems()) {
+        const QUuid id = item->node()->id();
+        QCOMPARE(item->pos(), fresh.canvas()->ideaItem(id)->pos());
+        QCOMPARE(item->isSelected(), fresh.canvas()->ideaItem(id)->isSelected());
+    }
+    QCOMPARE(glided->linkItems().size(), fresh.canvas()->linkItems().size());
+    for (Velto::MMView::CanvasItem *item : glided->linkItems()) {
+        auto *link = static_cast<Velto::MMView::CanvasLinkNode *>(item);
+        auto *other
+            = static_cast<Velto::MMView::CanvasLinkNode *>(fresh.canvas()->itemForNodeId(item->node()->id()));
+        QVERIFY(other);
+        QCOMPARE(link->route(), other->route());
+        QCOMPARE(link->boundingRect(), other->boundingRect());
+    }
+}
+
+void TestMindmapViewServices::glideStepsLeaveTheMapAsAFreshViewShowsIt()
+{
+    EditMap map;
+    IdeaNode *root = map.document.addIdea();
+    const QList<IdeaNode *> children = map.document.addChildren(root, { 4873, 4873, 4873 });
+    const QList<IdeaNode *> grandchildren = map.document.addChildren(children.at(0), { 4873, 4873 });
+    for (IdeaNode *idea : children + grandchildren)
+        idea->setPosition_p(0, Velto::UIUtil::Vec2D(0, 0), false, true);
+    openFresh(map);
+    grandchildren.at(1)->setSelected(true);
+    Canvas *canvas = map.frame->canvas();
+    const int depth = canvas->bspTreeDepth();
+
+    map.frame->autoArrange();
+    Velto::UIUtil::VariantAnimation *glide = map.frame->arrangeAnimation();
+    QVERIFY(glide);
+    glide->pause();
+    glide->setCurrentTime(600);
+    compareWithFreshView(map);
+    glide->setCurrentTime(1500);
+    compareWithFreshView(map);
+    // The ideas stand where the arrangement put them, the selection kept, the scene indexed again.
+    QVERIFY(grandchildren.at(1)->isSelected());
+    QVERIFY(canvas->ideaItemFor(grandchildren.at(1))->isSelected());
+    QCOMPARE(canvas->itemIndexMethod(), QGraphicsScene::BspTreeIndex);
+    QCOMPARE(canvas->bspTreeDepth(), depth);
+    Velto::MMView::CanvasIdeaNode *last = canvas->ideaItemFor(children.at(2));
+    QVERIFY(canvas->items(last->sceneBoundingRect().center()).contains(last));
+
+    // Undone, every item goes back at once.
+    map.document.undoStack()->undo();
+    compareWithFreshView(map);
 }
 
 void TestMindmapViewServices::arrangeMapCancelledStartsNoGlide()
