@@ -4,6 +4,7 @@
 #include "foundation/kernel/enums.h"
 #include "foundation/text/valuetext.h"
 #include "shapes/laidouttitle.h"
+#include "shapes/paintrecording.h"
 #include "shapes/shapedrawdata.h"
 
 #include <QDomNamedNodeMap>
@@ -517,9 +518,12 @@ bool Shape::titleFits(double scale, const ShapeDrawData *drawData) const
 
 bool Shape::isBelowDefaultSize(double scale, const ShapeDrawData *drawData) const
 {
+    if (!drawData)
+        return true;
+    // The measures only: whether the title fits is not asked here.
     QSizeF total, size;
     QPointF centre;
-    layoutTitle(scale, drawData, &total, &centre, &size);
+    measureTitle(scale, *drawData, &total, &centre, &size);
     const QSize smallest = defaultSize();
     return size.height() < smallest.height() || size.width() < smallest.width();
 }
@@ -591,6 +595,91 @@ std::unique_ptr<LaidOutTitle> Shape::layOutTextInArea(const QString &text, const
     return title ? std::move(title) : std::make_unique<LaidOutTitle>(nullptr, 0);
 }
 
+namespace {
+
+// A title's text laid out for the fit tests. Fitting a shape to its title tests one size after another
+// with the same text and font, and shaping the text is much of each test: the layout is kept from one
+// test to the next, mid-layout, since beginning a layout anew shapes the text again.
+struct FitTestLayout
+{
+    std::unique_ptr<QTextLayout> layout;
+    // Between beginLayout() and endLayout(): the next test only clears the lines.
+    bool inLayout = false;
+};
+
+FitTestLayout &fitTestLayout()
+{
+    thread_local FitTestLayout kept;
+    return kept;
+}
+
+// The layout of `text`: the fit tests' kept one when `fitTest`, else a new one in `own`. `inLayout` tells
+// whether it is mid-layout already.
+QTextLayout *textLayoutFor(
+    std::unique_ptr<QTextLayout> *own, const QString &text, const QFont &font, bool fitTest, bool *inLayout)
+{
+    FitTestLayout &kept = fitTestLayout();
+    *inLayout = false;
+    if (fitTest && kept.layout && kept.layout->text() == text && kept.layout->font() == font) {
+        *inLayout = kept.inLayout;
+        return kept.layout.get();
+    }
+    auto layout = std::make_unique<QTextLayout>(text, font);
+    QTextOption option(Qt::AlignHCenter | Qt::AlignVCenter);
+    // Lines break between words; only a word wider than its line is broken, so that all of it shows.
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout->setTextOption(option);
+    // A title kept for drawing keeps its shaped glyphs, and so does the fit tests' layout.
+    layout->setCacheEnabled(true);
+    if (!fitTest) {
+        *own = std::move(layout);
+        return own->get();
+    }
+    kept.layout = std::move(layout);
+    kept.inLayout = false;
+    return kept.layout.get();
+}
+
+// A title area flattened to the polygon the lines are fitted in, with the heights each edge spans.
+struct AreaOutline
+{
+    QPainterPath path;
+    QPolygonF polygon;
+    QRectF bounds;
+    // The heights each edge of the outline spans: an edge that does not reach a height cannot cross a
+    // line there. The margin leaves the edges that end just beside a height to the exact test.
+    QVector<QPair<double, double>> edgeHeights;
+};
+
+// The outline of `area`. The ideas of one shape and font are fitted at the same few sizes, so the
+// last few areas are kept: flattening the curves is much of a fit test.
+const AreaOutline &areaOutline(const QPainterPath &area)
+{
+    constexpr int kept = 4;
+    thread_local AreaOutline outlines[kept];
+    thread_local int next = 0;
+    for (const AreaOutline &outline : outlines) {
+        if (!outline.path.isEmpty() && samePath(outline.path, area))
+            return outline;
+    }
+    AreaOutline &outline = outlines[next];
+    next = (next + 1) % kept;
+    outline.path = area;
+    outline.polygon = area.toFillPolygon();
+    outline.bounds = outline.polygon.boundingRect();
+    outline.edgeHeights.clear();
+    outline.edgeHeights.reserve(outline.polygon.size());
+    for (int i = 0; i + 1 < outline.polygon.size(); ++i) {
+        const double a = outline.polygon.at(i).y();
+        const double b = outline.polygon.at(i + 1).y();
+        const double margin = 1e-6 * (1.0 + std::abs(a) + std::abs(b));
+        outline.edgeHeights.append({ std::min(a, b) - margin, std::max(a, b) + margin });
+    }
+    return outline;
+}
+
+} // namespace
+
 bool Shape::placeTextInArea(const QString &text, const QRectF &rect, int flags, const QFont &font,
     Qt::LayoutDirection direction, std::unique_ptr<LaidOutTitle> *title) const
 {
@@ -602,17 +691,15 @@ bool Shape::placeTextInArea(const QString &text, const QRectF &rect, int flags, 
     }
 
     QString layoutText = text;
-    auto layoutHolder = std::make_unique<QTextLayout>(layoutText, font);
-    QTextLayout &layout = *layoutHolder;
-    QTextOption option(Qt::AlignHCenter | Qt::AlignVCenter);
-    // Lines break between words; only a word wider than its line is broken, so that all of it shows.
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    // A title kept for drawing keeps its shaped glyphs too.
-    layout.setCacheEnabled(title != nullptr);
+    const bool fitTest = title == nullptr;
+    std::unique_ptr<QTextLayout> layoutHolder;
+    bool inLayout = false;
+    QTextLayout &layout = *textLayoutFor(&layoutHolder, layoutText, font, fitTest, &inLayout);
     const double lh = QFontMetricsF(font).height();
-    const QPolygonF polygon = area.toFillPolygon();
-    const QRectF bounds = polygon.boundingRect();
+    // Held by value: a later area may take its slot.
+    const AreaOutline outline = areaOutline(area);
+    const QPolygonF &polygon = outline.polygon;
+    const QRectF bounds = outline.bounds;
 
     double yStart = (bounds.top() + bounds.bottom() - lh) / 2;
     const double bottomLimit = bounds.bottom() - lh - 3;
@@ -631,16 +718,7 @@ bool Shape::placeTextInArea(const QString &text, const QRectF &rect, int flags, 
     if (!(lh > 0) || !(bottomLimit > topLimit))
         return true; // no room for a single line
 
-    // The heights each edge of the outline spans: an edge that does not reach a height cannot cross a
-    // line there. The margin leaves the edges that end just beside a height to the exact test.
-    QVector<QPair<double, double>> edgeHeights;
-    edgeHeights.reserve(polygon.size());
-    for (int i = 0; i + 1 < polygon.size(); ++i) {
-        const double a = polygon.at(i).y();
-        const double b = polygon.at(i + 1).y();
-        const double margin = 1e-6 * (1.0 + std::abs(a) + std::abs(b));
-        edgeHeights.append({ std::min(a, b) - margin, std::max(a, b) + margin });
-    }
+    const QVector<QPair<double, double>> &edgeHeights = outline.edgeHeights;
     QVector<double> xs;
 
     // Whether the line ends inside a word, where the toolkit broke a word too wide for it. Most lines
@@ -672,7 +750,6 @@ bool Shape::placeTextInArea(const QString &text, const QRectF &rect, int flags, 
     // text and so its shaping: only a shortening begins the layout anew.
     const int maxPasses = 4 * (text.size() + 16);
     bool anotherPass = true;
-    bool inLayout = false;
     for (int pass = 0; anotherPass && pass < maxPasses; ++pass) {
         anotherPass = false;
         bool restart = false;
@@ -727,9 +804,9 @@ bool Shape::placeTextInArea(const QString &text, const QRectF &rect, int flags, 
                 if (right - left >= line.naturalTextWidth()) {
                     if (endsInsideWord(line)) {
                         wordBroken = true;
-                        // The fit test needs to know no more.
-                        if (!title) {
-                            layout.endLayout();
+                        // The fit test needs to know no more; its layout stays for the next one.
+                        if (fitTest) {
+                            fitTestLayout().inLayout = true;
                             return false;
                         }
                     }
@@ -791,7 +868,9 @@ bool Shape::placeTextInArea(const QString &text, const QRectF &rect, int flags, 
         y = yNext = yStart;
         anotherPass = true;
     }
-    if (inLayout)
+    if (fitTest)
+        fitTestLayout().inLayout = inLayout;
+    else if (inLayout)
         layout.endLayout();
 
     if (title)
