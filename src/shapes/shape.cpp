@@ -541,12 +541,73 @@ void Shape::applyTitleLayout(double scale, ShapeDrawData *drawData) const
     drawData->setShapeSize(size);
 }
 
+namespace {
+
+// The layout the fit tests of one fitting share. A fitting tests one size after another with the same
+// text and font, and shaping the text is much of each test: the layout is kept from one test to the
+// next, mid-layout, since beginning a layout anew shapes the text again. It lives only as long as the
+// fitting, as text layouts hold on to the toolkit's fonts.
+struct FitTestLayout
+{
+    std::unique_ptr<QTextLayout> layout;
+    // Between beginLayout() and endLayout(): the next test only clears the lines.
+    bool inLayout = false;
+};
+
+thread_local FitTestLayout *runningFitting = nullptr;
+
+class FittingScope
+{
+public:
+    FittingScope()
+        : m_outer(runningFitting)
+    {
+        runningFitting = &m_layout;
+    }
+    ~FittingScope() { runningFitting = m_outer; }
+    FittingScope(const FittingScope &) = delete;
+    FittingScope &operator=(const FittingScope &) = delete;
+
+private:
+    FitTestLayout m_layout;
+    FitTestLayout *m_outer;
+};
+
+// The layout of `text` for placing it: the running fitting's when `shared` is set, else a new one in
+// `own`. `inLayout` tells whether it is mid-layout already.
+QTextLayout *textLayoutFor(std::unique_ptr<QTextLayout> *own, const QString &text, const QFont &font,
+    FitTestLayout *shared, bool keepGlyphs, bool *inLayout)
+{
+    *inLayout = false;
+    if (shared && shared->layout && shared->layout->text() == text && shared->layout->font() == font) {
+        *inLayout = shared->inLayout;
+        return shared->layout.get();
+    }
+    auto layout = std::make_unique<QTextLayout>(text, font);
+    QTextOption option(Qt::AlignHCenter | Qt::AlignVCenter);
+    // Lines break between words; only a word wider than its line is broken, so that all of it shows.
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout->setTextOption(option);
+    // A title kept for drawing keeps its shaped glyphs, and so does a fitting's shared layout.
+    layout->setCacheEnabled(keepGlyphs || shared);
+    if (!shared) {
+        *own = std::move(layout);
+        return own->get();
+    }
+    shared->layout = std::move(layout);
+    shared->inLayout = false;
+    return shared->layout.get();
+}
+
+} // namespace
+
 bool Shape::fitToTitle(ShapeDrawData *drawData) const
 {
     if (!drawData)
         return false;
     double s = 1.0;
     if (!drawData->text.isEmpty()) {
+        const FittingScope fitting;
         if (titleFits(s, drawData)) {
             // Shrink while the title still fits, never below the default size or the smallest scale.
             do {
@@ -596,49 +657,6 @@ std::unique_ptr<LaidOutTitle> Shape::layOutTextInArea(const QString &text, const
 }
 
 namespace {
-
-// A title's text laid out for the fit tests. Fitting a shape to its title tests one size after another
-// with the same text and font, and shaping the text is much of each test: the layout is kept from one
-// test to the next, mid-layout, since beginning a layout anew shapes the text again.
-struct FitTestLayout
-{
-    std::unique_ptr<QTextLayout> layout;
-    // Between beginLayout() and endLayout(): the next test only clears the lines.
-    bool inLayout = false;
-};
-
-FitTestLayout &fitTestLayout()
-{
-    thread_local FitTestLayout kept;
-    return kept;
-}
-
-// The layout of `text`: the fit tests' kept one when `fitTest`, else a new one in `own`. `inLayout` tells
-// whether it is mid-layout already.
-QTextLayout *textLayoutFor(
-    std::unique_ptr<QTextLayout> *own, const QString &text, const QFont &font, bool fitTest, bool *inLayout)
-{
-    FitTestLayout &kept = fitTestLayout();
-    *inLayout = false;
-    if (fitTest && kept.layout && kept.layout->text() == text && kept.layout->font() == font) {
-        *inLayout = kept.inLayout;
-        return kept.layout.get();
-    }
-    auto layout = std::make_unique<QTextLayout>(text, font);
-    QTextOption option(Qt::AlignHCenter | Qt::AlignVCenter);
-    // Lines break between words; only a word wider than its line is broken, so that all of it shows.
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout->setTextOption(option);
-    // A title kept for drawing keeps its shaped glyphs, and so does the fit tests' layout.
-    layout->setCacheEnabled(true);
-    if (!fitTest) {
-        *own = std::move(layout);
-        return own->get();
-    }
-    kept.layout = std::move(layout);
-    kept.inLayout = false;
-    return kept.layout.get();
-}
 
 // A title area flattened to the polygon the lines are fitted in, with the heights each edge spans.
 struct AreaOutline
@@ -691,10 +709,12 @@ bool Shape::placeTextInArea(const QString &text, const QRectF &rect, int flags, 
     }
 
     QString layoutText = text;
-    const bool fitTest = title == nullptr;
+    // Only a fit test inside a fitting shares its layout; a title for drawing owns its own.
+    FitTestLayout *shared = title ? nullptr : runningFitting;
     std::unique_ptr<QTextLayout> layoutHolder;
     bool inLayout = false;
-    QTextLayout &layout = *textLayoutFor(&layoutHolder, layoutText, font, fitTest, &inLayout);
+    QTextLayout &layout
+        = *textLayoutFor(&layoutHolder, layoutText, font, shared, title != nullptr, &inLayout);
     const double lh = QFontMetricsF(font).height();
     // Held by value: a later area may take its slot.
     const AreaOutline outline = areaOutline(area);
@@ -804,9 +824,12 @@ bool Shape::placeTextInArea(const QString &text, const QRectF &rect, int flags, 
                 if (right - left >= line.naturalTextWidth()) {
                     if (endsInsideWord(line)) {
                         wordBroken = true;
-                        // The fit test needs to know no more; its layout stays for the next one.
-                        if (fitTest) {
-                            fitTestLayout().inLayout = true;
+                        // The fit test needs to know no more; a fitting's layout stays for its next test.
+                        if (!title) {
+                            if (shared)
+                                shared->inLayout = true;
+                            else
+                                layout.endLayout();
                             return false;
                         }
                     }
@@ -868,8 +891,8 @@ bool Shape::placeTextInArea(const QString &text, const QRectF &rect, int flags, 
         y = yNext = yStart;
         anotherPass = true;
     }
-    if (fitTest)
-        fitTestLayout().inLayout = inLayout;
+    if (shared)
+        shared->inLayout = inLayout;
     else if (inLayout)
         layout.endLayout();
 

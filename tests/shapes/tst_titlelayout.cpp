@@ -347,10 +347,10 @@ private slots:
 
     void fitsDoNotDependOnEarlierFits()
     {
-        // The fit tests keep the last title's layout and the last few title areas from one test to the
-        // next: no result may depend on what was fitted before. Each case fitted alone, in a thread of
-        // its own that has fitted nothing, is the reference; here they follow one another, the same
-        // title in other shapes and fonts, and titles cut short while fitting.
+        // A fitting keeps its title's layout from one size to the next, and the outlines of the last few
+        // title areas are kept for the fittings after it: no result may depend on what was fitted before.
+        // Each case fitted alone, in a thread of its own that has fitted nothing, is the reference; here they
+        // follow one another, the same title in other shapes and fonts, and titles cut short while fitting.
         struct Case
         {
             const Shape *shape;
