@@ -100,7 +100,6 @@ bool DocumentManagerSingleton::save(QWidget *window)
         if (!document)
             return false;
         const QString fileName = document->fileName();
-        document->cleanUp();
         // A file opened from the examples folder is saved elsewhere, under a name the user picks.
         if (!fileName.isEmpty() && !document->extraFlag())
             saveToFile(window, saveNativeType, fileName, true);

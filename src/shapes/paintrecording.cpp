@@ -11,8 +11,6 @@
 
 namespace Velto::ShapeLib {
 
-namespace {
-
 bool samePath(const QPainterPath &a, const QPainterPath &b)
 {
     if (a.elementCount() != b.elementCount() || a.fillRule() != b.fillRule())
@@ -25,6 +23,8 @@ bool samePath(const QPainterPath &a, const QPainterPath &b)
     }
     return true;
 }
+
+namespace {
 
 uint pathHash(const QPainterPath &path)
 {

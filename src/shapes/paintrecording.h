@@ -16,6 +16,9 @@
 
 namespace Velto::ShapeLib {
 
+// Whether the two paths hold the very same elements (QPainterPath's own comparison allows a margin).
+bool samePath(const QPainterPath &a, const QPainterPath &b);
+
 // What a drawing painted, kept as the painter calls themselves with their pens, brushes and
 // transformations, to be painted again by another painter. Unlike a QPicture nothing is serialised:
 // a replay decodes no stream and no image, and images are kept in the format the raster engine blends

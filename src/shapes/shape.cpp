@@ -4,6 +4,7 @@
 #include "foundation/kernel/enums.h"
 #include "foundation/text/valuetext.h"
 #include "shapes/laidouttitle.h"
+#include "shapes/paintrecording.h"
 #include "shapes/shapedrawdata.h"
 
 #include <QDomNamedNodeMap>
@@ -517,9 +518,12 @@ bool Shape::titleFits(double scale, const ShapeDrawData *drawData) const
 
 bool Shape::isBelowDefaultSize(double scale, const ShapeDrawData *drawData) const
 {
+    if (!drawData)
+        return true;
+    // The measures only: whether the title fits is not asked here.
     QSizeF total, size;
     QPointF centre;
-    layoutTitle(scale, drawData, &total, &centre, &size);
+    measureTitle(scale, *drawData, &total, &centre, &size);
     const QSize smallest = defaultSize();
     return size.height() < smallest.height() || size.width() < smallest.width();
 }
@@ -537,12 +541,73 @@ void Shape::applyTitleLayout(double scale, ShapeDrawData *drawData) const
     drawData->setShapeSize(size);
 }
 
+namespace {
+
+// The layout the fit tests of one fitting share. A fitting tests one size after another with the same
+// text and font, and shaping the text is much of each test: the layout is kept from one test to the
+// next, mid-layout, since beginning a layout anew shapes the text again. It lives only as long as the
+// fitting, as text layouts hold on to the toolkit's fonts.
+struct FitTestLayout
+{
+    std::unique_ptr<QTextLayout> layout;
+    // Between beginLayout() and endLayout(): the next test only clears the lines.
+    bool inLayout = false;
+};
+
+thread_local FitTestLayout *runningFitting = nullptr;
+
+class FittingScope
+{
+public:
+    FittingScope()
+        : m_outer(runningFitting)
+    {
+        runningFitting = &m_layout;
+    }
+    ~FittingScope() { runningFitting = m_outer; }
+    FittingScope(const FittingScope &) = delete;
+    FittingScope &operator=(const FittingScope &) = delete;
+
+private:
+    FitTestLayout m_layout;
+    FitTestLayout *m_outer;
+};
+
+// The layout of `text` for placing it: the running fitting's when `shared` is set, else a new one in
+// `own`. `inLayout` tells whether it is mid-layout already.
+QTextLayout *textLayoutFor(std::unique_ptr<QTextLayout> *own, const QString &text, const QFont &font,
+    FitTestLayout *shared, bool keepGlyphs, bool *inLayout)
+{
+    *inLayout = false;
+    if (shared && shared->layout && shared->layout->text() == text && shared->layout->font() == font) {
+        *inLayout = shared->inLayout;
+        return shared->layout.get();
+    }
+    auto layout = std::make_unique<QTextLayout>(text, font);
+    QTextOption option(Qt::AlignHCenter | Qt::AlignVCenter);
+    // Lines break between words; only a word wider than its line is broken, so that all of it shows.
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout->setTextOption(option);
+    // A title kept for drawing keeps its shaped glyphs, and so does a fitting's shared layout.
+    layout->setCacheEnabled(keepGlyphs || shared);
+    if (!shared) {
+        *own = std::move(layout);
+        return own->get();
+    }
+    shared->layout = std::move(layout);
+    shared->inLayout = false;
+    return shared->layout.get();
+}
+
+} // namespace
+
 bool Shape::fitToTitle(ShapeDrawData *drawData) const
 {
     if (!drawData)
         return false;
     double s = 1.0;
     if (!drawData->text.isEmpty()) {
+        const FittingScope fitting;
         if (titleFits(s, drawData)) {
             // Shrink while the title still fits, never below the default size or the smallest scale.
             do {
@@ -591,6 +656,48 @@ std::unique_ptr<LaidOutTitle> Shape::layOutTextInArea(const QString &text, const
     return title ? std::move(title) : std::make_unique<LaidOutTitle>(nullptr, 0);
 }
 
+namespace {
+
+// A title area flattened to the polygon the lines are fitted in, with the heights each edge spans.
+struct AreaOutline
+{
+    QPainterPath path;
+    QPolygonF polygon;
+    QRectF bounds;
+    // The heights each edge of the outline spans: an edge that does not reach a height cannot cross a
+    // line there. The margin leaves the edges that end just beside a height to the exact test.
+    QVector<QPair<double, double>> edgeHeights;
+};
+
+// The outline of `area`. The ideas of one shape and font are fitted at the same few sizes, so the
+// last few areas are kept: flattening the curves is much of a fit test.
+const AreaOutline &areaOutline(const QPainterPath &area)
+{
+    constexpr int kept = 4;
+    thread_local AreaOutline outlines[kept];
+    thread_local int next = 0;
+    for (const AreaOutline &outline : outlines) {
+        if (!outline.path.isEmpty() && samePath(outline.path, area))
+            return outline;
+    }
+    AreaOutline &outline = outlines[next];
+    next = (next + 1) % kept;
+    outline.path = area;
+    outline.polygon = area.toFillPolygon();
+    outline.bounds = outline.polygon.boundingRect();
+    outline.edgeHeights.clear();
+    outline.edgeHeights.reserve(outline.polygon.size());
+    for (int i = 0; i + 1 < outline.polygon.size(); ++i) {
+        const double a = outline.polygon.at(i).y();
+        const double b = outline.polygon.at(i + 1).y();
+        const double margin = 1e-6 * (1.0 + std::abs(a) + std::abs(b));
+        outline.edgeHeights.append({ std::min(a, b) - margin, std::max(a, b) + margin });
+    }
+    return outline;
+}
+
+} // namespace
+
 bool Shape::placeTextInArea(const QString &text, const QRectF &rect, int flags, const QFont &font,
     Qt::LayoutDirection direction, std::unique_ptr<LaidOutTitle> *title) const
 {
@@ -602,17 +709,17 @@ bool Shape::placeTextInArea(const QString &text, const QRectF &rect, int flags, 
     }
 
     QString layoutText = text;
-    auto layoutHolder = std::make_unique<QTextLayout>(layoutText, font);
-    QTextLayout &layout = *layoutHolder;
-    QTextOption option(Qt::AlignHCenter | Qt::AlignVCenter);
-    // Lines break between words; only a word wider than its line is broken, so that all of it shows.
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    // A title kept for drawing keeps its shaped glyphs too.
-    layout.setCacheEnabled(title != nullptr);
+    // Only a fit test inside a fitting shares its layout; a title for drawing owns its own.
+    FitTestLayout *shared = title ? nullptr : runningFitting;
+    std::unique_ptr<QTextLayout> layoutHolder;
+    bool inLayout = false;
+    QTextLayout &layout
+        = *textLayoutFor(&layoutHolder, layoutText, font, shared, title != nullptr, &inLayout);
     const double lh = QFontMetricsF(font).height();
-    const QPolygonF polygon = area.toFillPolygon();
-    const QRectF bounds = polygon.boundingRect();
+    // Held by value: a later area may take its slot.
+    const AreaOutline outline = areaOutline(area);
+    const QPolygonF &polygon = outline.polygon;
+    const QRectF bounds = outline.bounds;
 
     double yStart = (bounds.top() + bounds.bottom() - lh) / 2;
     const double bottomLimit = bounds.bottom() - lh - 3;
@@ -631,16 +738,7 @@ bool Shape::placeTextInArea(const QString &text, const QRectF &rect, int flags, 
     if (!(lh > 0) || !(bottomLimit > topLimit))
         return true; // no room for a single line
 
-    // The heights each edge of the outline spans: an edge that does not reach a height cannot cross a
-    // line there. The margin leaves the edges that end just beside a height to the exact test.
-    QVector<QPair<double, double>> edgeHeights;
-    edgeHeights.reserve(polygon.size());
-    for (int i = 0; i + 1 < polygon.size(); ++i) {
-        const double a = polygon.at(i).y();
-        const double b = polygon.at(i + 1).y();
-        const double margin = 1e-6 * (1.0 + std::abs(a) + std::abs(b));
-        edgeHeights.append({ std::min(a, b) - margin, std::max(a, b) + margin });
-    }
+    const QVector<QPair<double, double>> &edgeHeights = outline.edgeHeights;
     QVector<double> xs;
 
     // Whether the line ends inside a word, where the toolkit broke a word too wide for it. Most lines
@@ -672,7 +770,6 @@ bool Shape::placeTextInArea(const QString &text, const QRectF &rect, int flags, 
     // text and so its shaping: only a shortening begins the layout anew.
     const int maxPasses = 4 * (text.size() + 16);
     bool anotherPass = true;
-    bool inLayout = false;
     for (int pass = 0; anotherPass && pass < maxPasses; ++pass) {
         anotherPass = false;
         bool restart = false;
@@ -727,9 +824,12 @@ bool Shape::placeTextInArea(const QString &text, const QRectF &rect, int flags, 
                 if (right - left >= line.naturalTextWidth()) {
                     if (endsInsideWord(line)) {
                         wordBroken = true;
-                        // The fit test needs to know no more.
+                        // The fit test needs to know no more; a fitting's layout stays for its next test.
                         if (!title) {
-                            layout.endLayout();
+                            if (shared)
+                                shared->inLayout = true;
+                            else
+                                layout.endLayout();
                             return false;
                         }
                     }
@@ -791,7 +891,9 @@ bool Shape::placeTextInArea(const QString &text, const QRectF &rect, int flags, 
         y = yNext = yStart;
         anotherPass = true;
     }
-    if (inLayout)
+    if (shared)
+        shared->inLayout = inLayout;
+    else if (inLayout)
         layout.endLayout();
 
     if (title)

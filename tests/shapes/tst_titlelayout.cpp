@@ -7,7 +7,10 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QThread>
 #include <QtTest>
+
+#include <memory>
 
 using namespace Velto::ShapeLib;
 
@@ -340,6 +343,43 @@ private slots:
         QVERIFY(rectangle.fitToTitle(&flat));
         ShapeDrawData nan(QMatrix(qQNaN(), 0, 0, qQNaN(), 0, 0), "Words", titleFont(), 0);
         QVERIFY(rectangle.fitToTitle(&nan));
+    }
+
+    void fitsDoNotDependOnEarlierFits()
+    {
+        // A fitting keeps its title's layout from one size to the next, and the outlines of the last few
+        // title areas are kept for the fittings after it: no result may depend on what was fitted before.
+        // Each case fitted alone, in a thread of its own that has fitted nothing, is the reference; here they
+        // follow one another, the same title in other shapes and fonts, and titles cut short while fitting.
+        struct Case
+        {
+            const Shape *shape;
+            QString title;
+            int points;
+        };
+        const ShapeRectangle rectangle;
+        const ShapeEllipse ellipse;
+        const QString longTitle = "A title with quite a few words in it for one small shape";
+        const QString oneWord = "Supercalifragilisticexpialidocious";
+        const QVector<Case> cases { { &rectangle, longTitle, 12 }, { &ellipse, longTitle, 12 },
+            { &rectangle, longTitle, 20 }, { &ellipse, oneWord, 12 }, { &rectangle, "Hi", 12 },
+            { &ellipse, longTitle, 12 }, { &ellipse, longTitle, 12 }, { &rectangle, longTitle, 12 } };
+        const auto fitted = [](const Case &c) {
+            QFont font = titleFont();
+            font.setPointSize(c.points);
+            ShapeDrawData d(QMatrix(100, 0, 0, 100, 0, 0), c.title, font, 0);
+            c.shape->fitToTitle(&d);
+            return d.matrix;
+        };
+        for (const Case &c : cases) {
+            QMatrix alone;
+            std::unique_ptr<QThread> thread(QThread::create([&] { alone = fitted(c); }));
+            thread->start();
+            QVERIFY(thread->wait(60000));
+            const QMatrix after = fitted(c);
+            QCOMPARE(after.m11(), alone.m11());
+            QCOMPARE(after.m22(), alone.m22());
+        }
     }
 };
 

@@ -175,9 +175,66 @@ QByteArray uncompressBytes(const QByteArray &bytes)
     return inflateFramed(bytes);
 }
 
+namespace {
+
+// A new QImageWriter looks its handler up among all the image plug-ins, reading each one's metadata:
+// that costs far more than encoding a small picture, and a save writes every picture of a document.
+// The two formats documents write keep one writer each per thread, whose handler is made once and
+// whose buffer is emptied between pictures. Their handlers keep no state from one picture to the next.
+class ReusedImageWriter
+{
+public:
+    explicit ReusedImageWriter(const QByteArray &format)
+    {
+        m_buffer.setBuffer(&m_bytes);
+        m_buffer.open(QIODevice::WriteOnly);
+        m_writer.setDevice(&m_buffer);
+        m_writer.setFormat(format);
+    }
+
+    bool write(const QImage &image, int compression, QByteArray &out)
+    {
+        m_bytes.clear();
+        m_buffer.seek(0);
+        m_writer.setCompression(compression);
+        const bool written = m_writer.write(image);
+        if (written)
+            out = m_bytes;
+        // The picture's bytes go with `out`; the next picture starts on an empty array.
+        m_bytes = QByteArray();
+        m_buffer.seek(0);
+        return written;
+    }
+
+private:
+    QByteArray m_bytes;
+    QBuffer m_buffer;
+    QImageWriter m_writer;
+};
+
+ReusedImageWriter *reusedImageWriter(const QString &format)
+{
+    if (format.compare(QLatin1String("PNG"), Qt::CaseInsensitive) == 0) {
+        thread_local ReusedImageWriter png("png");
+        return &png;
+    }
+    if (format.compare(QLatin1String("JPEG"), Qt::CaseInsensitive) == 0
+        || format.compare(QLatin1String("JPG"), Qt::CaseInsensitive) == 0) {
+        thread_local ReusedImageWriter jpeg("jpeg");
+        return &jpeg;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 // `compression` is the writer's compression option (-1 for its default).
 void imageToByteArray(const QImage &image, const QString &format, QByteArray &out, int compression)
 {
+    if (ReusedImageWriter *writer = reusedImageWriter(format)) {
+        writer->write(image, compression, out);
+        return;
+    }
     QByteArray written;
     QBuffer buffer(&written);
     if (!buffer.open(QIODevice::WriteOnly))

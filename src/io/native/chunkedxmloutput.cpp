@@ -49,4 +49,51 @@ void ChunkedXmlOutput::pass(bool all)
     m_text.append(held);
 }
 
+void appendXmlAttribute(QString &text, QLatin1String name, const QString &value)
+{
+    text += QLatin1Char(' ');
+    text += name;
+    text += QLatin1String("=\"");
+    const QChar *plain = value.constData();
+    const QChar *end = plain + value.size();
+    for (const QChar *at = plain; at != end; ++at) {
+        const ushort c = at->unicode();
+        const char *entity = nullptr;
+        switch (c) {
+        case '<':
+            entity = "&lt;";
+            break;
+        case '>':
+            entity = "&gt;";
+            break;
+        case '&':
+            entity = "&amp;";
+            break;
+        case '"':
+            entity = "&quot;";
+            break;
+        case '\t':
+            entity = "&#9;";
+            break;
+        case '\n':
+            entity = "&#10;";
+            break;
+        case '\r':
+            entity = "&#13;";
+            break;
+        default:
+            if (c >= 0x20 && c < 0xfffe)
+                continue;
+            // Left out.
+            break;
+        }
+        text.append(plain, int(at - plain));
+        if (entity)
+            text += QLatin1String(entity);
+        plain = at + 1;
+    }
+    text.append(plain, int(end - plain));
+    text += QLatin1Char('"');
+}
+
 } // namespace Velto::Persistence

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLatin1String>
 #include <QString>
 
 #include <memory>
@@ -46,5 +47,11 @@ private:
     QString m_tooLargeText;
     NativeFileLimits *m_limits = nullptr;
 };
+
+// Appends ` name="value"` to the text a QXmlStreamWriter writes into, inside a start element it has
+// opened, just as its writeAttribute() would: the same entities, and the characters it leaves out
+// (controls other than tab, line feed and carriage return, U+FFFE and U+FFFF) left out. The stream
+// writer builds a string per name and per value; a map's attributes are the larger part of a save.
+void appendXmlAttribute(QString &text, QLatin1String name, const QString &value);
 
 } // namespace Velto::Persistence

@@ -178,6 +178,7 @@ bool writeNodes(QMimeData *mimeData, const QVector<Node *> &nodes)
             writer.setAutoFormatting(false);
             writer.writeStartElement(QStringLiteral("Nodes"));
             Persistence::XMLStreamNodeTreeWriter treeWriter(&writer);
+            treeWriter.setText(output.text());
             treeWriter.setNodeWrittenHandler([&output]() { output.pass(false); });
             for (Node *node : qAsConst(unique))
                 treeWriter.writeNode(node);

@@ -87,6 +87,7 @@ void XMLStreamDocExporter::writeStream(QTextStream &stream, Document::DocumentOb
         settings->writeXml(&writer, Document::StyleBase::AllStylesMask);
 
     XMLStreamNodeTreeWriter treeWriter(&writer);
+    treeWriter.setText(output.text());
     treeWriter.setTemplate(isTemplate());
     treeWriter.setBlankTemplate(isBlankTemplate());
     treeWriter.setLayer(layer());

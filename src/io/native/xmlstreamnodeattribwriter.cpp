@@ -8,6 +8,7 @@
 #include "document/links/linknode.h"
 #include "foundation/kernel/enums.h"
 #include "foundation/text/valuetext.h"
+#include "io/native/chunkedxmloutput.h"
 #include "references/model/bibutils.h"
 
 #include <QXmlStreamWriter>
@@ -56,7 +57,10 @@ XMLStreamNodeAttribWriter::XMLStreamNodeAttribWriter(QXmlStreamWriter *writer)
 
 void XMLStreamNodeAttribWriter::write(const char *name, const QString &value)
 {
-    m_writer->writeAttribute(QLatin1String(name), value);
+    if (m_text)
+        appendXmlAttribute(*m_text, QLatin1String(name), value);
+    else
+        m_writer->writeAttribute(QLatin1String(name), value);
 }
 
 void XMLStreamNodeAttribWriter::visitNode(Document::Node *node)

@@ -24,6 +24,9 @@ public:
     // Whether the per-layer value lists are written too.
     void setAllLayers(bool on) { m_allLayers = on; }
     bool allLayers() const { return m_allLayers; }
+    // The string the stream writer writes into, if it writes into one: the attributes are appended to
+    // it directly, as the stream writer would write them, but much faster.
+    void setText(QString *text) { m_text = text; }
 
     void visitCanvas(Document::CanvasNode *node) override;
     void visitDrawable(Document::DrawableNode *node) override;
@@ -39,6 +42,7 @@ private:
     void write(const char *name, const QString &value);
 
     QXmlStreamWriter *m_writer;
+    QString *m_text = nullptr;
     int m_layer = 0;
     bool m_allLayers = true;
 };

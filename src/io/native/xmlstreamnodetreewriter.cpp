@@ -33,6 +33,11 @@ void XMLStreamNodeTreeWriter::setAllLayers(bool on)
     m_contentWriter->setAllLayers(on);
 }
 
+void XMLStreamNodeTreeWriter::setText(QString *text)
+{
+    m_attribWriter->setText(text);
+}
+
 bool XMLStreamNodeTreeWriter::isLeftOutOfBlankTemplate(const Document::Node *child)
 {
     if (!child)

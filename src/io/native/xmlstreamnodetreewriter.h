@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+class QString;
 class QXmlStreamWriter;
 
 namespace Velto::Persistence {
@@ -33,6 +34,10 @@ public:
     // Whether the per-layer value lists are written too.
     void setAllLayers(bool on);
     bool allLayers() const { return m_allLayers; }
+
+    // The string the stream writer writes into, if it writes into one: the attributes go into it
+    // directly (XMLStreamNodeAttribWriter::setText).
+    void setText(QString *text);
 
     // Called after each node's element is closed, so a caller can pass finished text on.
     void setNodeWrittenHandler(std::function<void()> handler) { m_nodeWritten = std::move(handler); }

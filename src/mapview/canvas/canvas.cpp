@@ -866,10 +866,10 @@ void Canvas::refreshStyle()
     }
 }
 
-void Canvas::setItemsRendering(bool on)
+void Canvas::setItemsRendering(bool on, bool asOnScreen)
 {
     for (CanvasItem *item : m_ideaItems.live()) {
-        item->toIdeaItem()->setRendering(on);
+        item->toIdeaItem()->setRendering(on && !asOnScreen);
         item->setPaintsBareMap(on);
     }
     for (CanvasItem *item : m_linkItems.live())

@@ -126,9 +126,10 @@ public:
     void refreshItems();
     // The background, and the link line width and colour of the document's style.
     void refreshStyle();
-    // Set while the view frame renders the whole scene into a picture: the items draw afresh, without
-    // selection and mouse-over controls.
-    void setItemsRendering(bool on);
+    // Set while the view frame renders the whole scene into a picture: the items draw without
+    // selection and mouse-over controls, and afresh at full detail unless `asOnScreen`, which keeps the
+    // screen's quicker drawing (patches for ideas too small to see) for a small preview.
+    void setItemsRendering(bool on, bool asOnScreen = false);
     // Gives every idea item the style's highlight of the current idea; false for no style.
     virtual bool setPresentationHighlight(const Document::PresentationStyle *style);
     int linkLineWidth() const { return m_linkLineWidth; }
@@ -166,6 +167,8 @@ public:
     // What a picture of the map shows: the scene rectangle, grown to every shown idea and link (a stored
     // canvas rectangle can be smaller than the ideas laid out on it).
     QRectF mapRect() const;
+    // What the visible ideas and links cover, without the canvas room around them.
+    QRectF ideasAndLinksRect() const;
     // Draws mapRect() into target, scaled to fit, as a picture of the map: items drawn afresh without
     // selection; the background only when asked for.
     void renderMap(QPainter *painter, const QRectF &target, bool withBackground);

@@ -58,7 +58,12 @@ void Canvas::copyMapAsImage()
 
 QRectF Canvas::mapRect() const
 {
-    QRectF rect = sceneRect();
+    return sceneRect() | ideasAndLinksRect();
+}
+
+QRectF Canvas::ideasAndLinksRect() const
+{
+    QRectF rect;
     for (const ItemList *items : { &m_ideaItems, &m_linkItems }) {
         for (CanvasItem *item : items->live()) {
             if (item->isVisible())

@@ -42,6 +42,18 @@ private:
     NodeSignalRelay *m_relay;
 };
 
+namespace {
+
+// The method indexes any table has calls for. Tables are built on the GUI thread, as signals are
+// delivered.
+QVector<bool> &calledMethods()
+{
+    static QVector<bool> called;
+    return called;
+}
+
+} // namespace
+
 void NodeSignalRelay::Table::addCall(int methodIndex, Call call)
 {
     if (methodIndex < 0)
@@ -49,6 +61,16 @@ void NodeSignalRelay::Table::addCall(int methodIndex, Call call)
     if (methodIndex >= m_calls.size())
         m_calls.resize(methodIndex + 1);
     m_calls[methodIndex].append(call);
+    QVector<bool> &called = calledMethods();
+    if (methodIndex >= called.size())
+        called.resize(methodIndex + 1);
+    called[methodIndex] = true;
+}
+
+bool NodeSignalRelay::Table::anyCalls(int methodIndex)
+{
+    const QVector<bool> &called = calledMethods();
+    return methodIndex >= 0 && methodIndex < called.size() && called.at(methodIndex);
 }
 
 const QVector<NodeSignalRelay::Call> &NodeSignalRelay::Table::calls(int methodIndex) const
@@ -130,11 +152,14 @@ int NodeSignalRelay::attachedCount(const QObject *sender) const
 
 void NodeSignalRelay::deliver(QObject *sender, int methodIndex, void **args)
 {
+    // The connection goes with a destroyed sender; its entry goes here.
+    static const int destroyedIndex = QMetaMethod::fromSignal(&QObject::destroyed).methodIndex();
+    // Looking the sender up is the costly part on a large map, and most signals reach no item.
+    if (methodIndex != destroyedIndex && !Table::anyCalls(methodIndex))
+        return;
     const auto it = m_receivers.constFind(sender);
     if (it == m_receivers.constEnd())
         return;
-    // The connection goes with a destroyed sender; its entry goes here.
-    static const int destroyedIndex = QMetaMethod::fromSignal(&QObject::destroyed).methodIndex();
     if (methodIndex == destroyedIndex) {
         Port *port = it->port;
         m_receivers.remove(sender);

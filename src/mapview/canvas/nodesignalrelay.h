@@ -52,6 +52,9 @@ public:
 
         // The calls of one signal by its method index; empty when the signal reaches no slot.
         const QVector<Call> &calls(int methodIndex) const;
+        // Whether any table, of any class, has calls for the method index: a signal no table names
+        // (a node asked for its editors' values on every save) is passed by at once.
+        static bool anyCalls(int methodIndex);
 
     private:
         template <auto Signal, auto Slot> static void invoke(CanvasItem *item, void **args)

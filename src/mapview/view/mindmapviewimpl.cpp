@@ -331,8 +331,10 @@ QPixmap MindmapViewImpl::viewPixmap()
     if (!map || map->ideaItems().isEmpty())
         return QPixmap();
     // The ideas and their links, not the canvas's empty room around them.
-    const QRectF source
-        = map->itemsBoundingRect().adjusted(-previewMargin, -previewMargin, previewMargin, previewMargin);
+    const QRectF shown = map->ideasAndLinksRect();
+    if (shown.isEmpty())
+        return QPixmap();
+    const QRectF source = shown.adjusted(-previewMargin, -previewMargin, previewMargin, previewMargin);
     const QSize size = source.size().scaled(previewWidth, previewHeight, Qt::KeepAspectRatio).toSize();
     if (size.width() < 1 || size.height() < 1)
         return QPixmap();
@@ -341,8 +343,9 @@ QPixmap MindmapViewImpl::viewPixmap()
     QPainter painter(&pixmap);
     painter.setRenderHints(
         QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-    // Rendering items leave selection frames and editors out.
-    map->setItemsRendering(true);
+    // Rendering items leave selection frames and editors out. The preview is small: ideas draw as on
+    // the screen at that scale, most of them as patches of their colour on a large map.
+    map->setItemsRendering(true, true);
     map->render(&painter, QRectF(QPointF(), QSizeF(size)), source, Qt::KeepAspectRatio);
     map->setItemsRendering(false);
     painter.end();

@@ -1,8 +1,10 @@
 #include "foundation/geometry/vec2dlist.h"
 #include "foundation/text/valuetext.h"
 
+#include <QBuffer>
 #include <QDomDocument>
 #include <QImage>
+#include <QImageWriter>
 #include <QMatrix>
 #include <QPalette>
 #include <QPolygonF>
@@ -48,6 +50,7 @@ private slots:
     void damagedCompressedDataGivesEmpty_data();
     void damagedCompressedDataGivesEmpty();
     void images();
+    void picturesInARowAreEachWholeAndAlone();
     void variantForms();
     void variantTypeNames();
     void mutatedInputsNeverCrash();
@@ -600,6 +603,35 @@ void TestValueText::images()
     imageToByteArray(image, QStringLiteral("NOSUCHFORMAT"), untouched);
     QCOMPARE(untouched, QByteArray("keep"));
     QVERIFY(base64ToImage(QStringLiteral("!!!"), QStringLiteral("PNG")).isNull());
+}
+
+void TestValueText::picturesInARowAreEachWholeAndAlone()
+{
+    // One writer serves a thread's pictures in turn: a small picture after a large one carries
+    // nothing of it, and the bytes handed out stay as they were while later pictures are written.
+    QImage large(300, 200, QImage::Format_ARGB32);
+    large.fill(QColor(200, 40, 40));
+    QImage small(4, 3, QImage::Format_RGB32);
+    small.fill(QColor(0, 0, 255));
+    for (const QString &format : { QStringLiteral("PNG"), QStringLiteral("JPEG") }) {
+        QByteArray first;
+        imageToByteArray(large, format, first);
+        const QByteArray kept = first;
+        QByteArray second;
+        imageToByteArray(small, format, second);
+        QByteArray alone;
+        {
+            QBuffer buffer(&alone);
+            QVERIFY(buffer.open(QIODevice::WriteOnly));
+            QVERIFY(QImageWriter(&buffer, format.toLatin1()).write(small));
+        }
+        QCOMPARE(second, alone);
+        QCOMPARE(first, kept);
+        QCOMPARE(bytesToImage(first, format).size(), large.size());
+        QCOMPARE(bytesToImage(second, format).size(), small.size());
+    }
+    const QString again = imageToCompressedBase64(small, QStringLiteral("PNG"));
+    QCOMPARE(compressedBase64ToImage(again, QStringLiteral("PNG")).pixel(1, 1), qRgb(0, 0, 255));
 }
 
 void TestValueText::variantForms()

@@ -1,6 +1,7 @@
 #include "document/livedocument.h"
 #include "foundation/settingssandbox.h"
 #include "io/iofactory.h"
+#include "io/native/chunkedxmloutput.h"
 #include "io/native/xmlstreamdocexporter.h"
 
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 #include <QtTest/QTest>
 
 #include <memory>
@@ -86,6 +88,7 @@ private slots:
     void previewIsFittedPngInZ64();
     void ideaElementsAreNamedByKind();
     void blankTemplateKeepsOnlyTheSkeleton();
+    void attributesAreWrittenAsTheStreamWriterWritesThem();
 };
 
 void TestXMLStreamDocExporter::emptyDocumentEnvelope()
@@ -229,6 +232,34 @@ void TestXMLStreamDocExporter::blankTemplateKeepsOnlyTheSkeleton()
     QVERIFY(skeleton.size() > 1 && skeleton.at(1) == QLatin1String("Variable"));
     skeleton.removeAll(QStringLiteral("Variable"));
     QCOMPARE(skeleton, (QStringList { "Node:root", "Node:document", "Canvas:canvas", "Node:resources" }));
+}
+
+void TestXMLStreamDocExporter::attributesAreWrittenAsTheStreamWriterWritesThem()
+{
+    // Every UTF-16 code unit between plain letters, an empty value and plain ones: the attributes the
+    // node writer appends itself are the stream writer's own, character for character.
+    QString every;
+    for (int unit = 0; unit <= 0xffff; ++unit)
+        every += QChar(ushort(unit)) + QStringLiteral("ab");
+    const QVector<QString> values { every, QString(), QStringLiteral("Rivers & lakes"),
+        QStringLiteral("<\"\">") };
+
+    QString expected;
+    QXmlStreamWriter stream(&expected);
+    stream.writeStartElement(QStringLiteral("Idea"));
+    for (const QString &value : values)
+        stream.writeAttribute(QStringLiteral("title"), value);
+    stream.writeEndElement();
+
+    QString written;
+    QXmlStreamWriter own(&written);
+    own.writeStartElement(QStringLiteral("Idea"));
+    for (const QString &value : values)
+        appendXmlAttribute(written, QLatin1String("title"), value);
+    own.writeEndElement();
+
+    QCOMPARE(written.size(), expected.size());
+    QVERIFY(written == expected);
 }
 
 int main(int argc, char **argv)

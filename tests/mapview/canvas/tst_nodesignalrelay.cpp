@@ -61,6 +61,7 @@ private slots:
     void aDetachedItemHearsNothingAndTheIdeaKeepsNoEntry();
     void anIdeaDestroyedBeforeItsItemsLeavesNoEntryBehind();
     void manyIdeasEachReachOnlyTheirOwnItemsAsTheyComeAndGo();
+    void aSignalNoItemHearsIsPassedBy();
 };
 
 void TestNodeSignalRelay::itemsOfOneIdeaHearItsSignalsInTheOrderTheyWereMade()
@@ -188,6 +189,22 @@ void TestNodeSignalRelay::manyIdeasEachReachOnlyTheirOwnItemsAsTheyComeAndGo()
     log.clear();
     qDeleteAll(items);
     QVERIFY(log.isEmpty());
+}
+
+void TestNodeSignalRelay::aSignalNoItemHearsIsPassedBy()
+{
+    RelayFixture f;
+    f.add(QStringLiteral("a"));
+    // Every node sends it on each save; no item class takes it.
+    const int unheard = QMetaMethod::fromSignal(&Velto::Document::Node::getMyValuesFromClients).methodIndex();
+    QVERIFY(!NodeSignalRelay::Table::anyCalls(unheard));
+    QVERIFY(!NodeSignalRelay::Table::anyCalls(-1));
+
+    emit f.idea->getMyValuesFromClients();
+    f.idea->setTitle(QStringLiteral("Plains"));
+
+    QCOMPARE(f.log, QStringList({ QStringLiteral("a:Plains") }));
+    QCOMPARE(NodeSignalRelay::instance()->attachedCount(f.idea), 1);
 }
 
 QTEST_MAIN(TestNodeSignalRelay)

@@ -13,6 +13,7 @@
 #include "icons/icondatabase.h"
 #include "io/native/xmldocimporter.h"
 #include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvasideanode.h"
 #include "mapview/canvas/canvasitem.h"
 #include "mapview/canvas/canvasview.h"
 #include "mapview/canvassettle.h"
@@ -110,6 +111,7 @@ private slots:
     void cleanupTestCase();
     void showsTheDocumentsMapInItsOwnCanvas();
     void showsTheIdeasOfAReadFile();
+    void previewFramesTheShownIdeasAndLeavesTheItemsAsTheyWere();
     void fitsTheMapWhenShownAndOnANewLayer();
     void emptyMapStartsTheFirstIdeaThroughItsTimer();
     void mapWithACentralIdeaStartsInSelectMode();
@@ -217,6 +219,39 @@ void TestMindmapViewImpl::showsTheIdeasOfAReadFile()
                 marked += image.pixel(x, y) != qRgb(255, 255, 255);
         }
         QVERIFY2(marked > 20, qPrintable(item->node()->title()));
+    }
+}
+
+// The small picture a save stores: the ideas and links as the screen draws them at that scale, framed
+// by what they cover, and the items drawn as usual again afterwards.
+void TestMindmapViewImpl::previewFramesTheShownIdeasAndLeavesTheItemsAsTheyWere()
+{
+    LiveDocument document;
+    const DocPin pin(&document);
+    document.addChildren(document.addIdea(), { 4873, 4873, 4873 });
+    document.checkConsistency(true);
+    MindmapViewImpl frame(nullptr, "mmview", Qt::WindowFlags(), nullptr, &document);
+    Canvas *canvas = frame.canvas();
+    canvas->ideaItems().first()->setSelected(true);
+
+    const QPixmap preview = frame.viewPixmap();
+
+    QVERIFY(!preview.isNull());
+    QVERIFY(preview.width() <= 400 && preview.height() <= 300);
+    QVERIFY(preview.width() == 400 || preview.height() == 300);
+    const QRectF shown = canvas->ideasAndLinksRect().adjusted(-12, -12, 12, 12);
+    QVERIFY(qAbs(double(preview.width()) / preview.height() - shown.width() / shown.height()) < 0.05);
+    const QImage image = preview.toImage();
+    const QRgb background = image.pixel(0, 0);
+    int marked = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            marked += image.pixel(x, y) != background;
+    }
+    QVERIFY(marked > 100);
+    for (CanvasItem *item : canvas->ideaItems()) {
+        QVERIFY(!item->paintsBareMap());
+        QVERIFY(!item->toIdeaItem()->isRendering());
     }
 }
 
