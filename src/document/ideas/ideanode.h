@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <QVector3D>
 
+#include <memory>
 #include <optional>
 
 namespace Velto::ShapeLib {
@@ -404,14 +405,16 @@ public:
     void setWMatrix_p(const QMatrix &matrix);
     void setVxy_p(double vx, double vy);
 
-    // The export cache (see IdeaExportCache); the linear export resets and fills it.
-    QString exportTitleHtml() const { return m_exportCache.titleHtml; }
-    QString exportBodyHtml() const { return m_exportCache.bodyHtml; }
-    QString exportTitleText() const { return m_exportCache.titleText; }
+    // The export cache (see IdeaExportCache); the linear export resets and fills it. An idea holds
+    // one only from the export's first write until it is cleared: the reads answer the defaults.
+    QString exportTitleHtml() const { return readExportCache().titleHtml; }
+    QString exportBodyHtml() const { return readExportCache().bodyHtml; }
+    QString exportTitleText() const { return readExportCache().titleText; }
     // The plain text of the body HTML, made on first request unless the export left it.
     QString exportBodyText() const;
-    bool exportShowTitle() const { return m_exportCache.showTitle; }
-    IdeaExportCache &exportCache() { return m_exportCache; }
+    bool exportShowTitle() const { return readExportCache().showTitle; }
+    IdeaExportCache &exportCache();
+    void clearExportCache() { m_exportCache.reset(); }
 
     // Creating, converting and deleting ideas (ideanodecreation.cpp).
     // A new idea of the subtype's kind under the parent (undoable); null when it cannot be found.
@@ -1138,8 +1141,9 @@ private:
     int m_imageSet = 0;
     int m_frameWidth = 0;
     double m_imageScaleFactor = 1.0;
+    const IdeaExportCache &readExportCache() const;
     // Mutable: the body's plain text is made when first asked.
-    mutable IdeaExportCache m_exportCache;
+    mutable std::unique_ptr<IdeaExportCache> m_exportCache;
 };
 
 } // namespace Velto::Document

@@ -6,9 +6,24 @@
 
 namespace Velto::Document {
 
+const IdeaExportCache &IdeaNode::readExportCache() const
+{
+    static const IdeaExportCache none;
+    return m_exportCache ? *m_exportCache : none;
+}
+
+IdeaExportCache &IdeaNode::exportCache()
+{
+    if (!m_exportCache)
+        m_exportCache = std::make_unique<IdeaExportCache>();
+    return *m_exportCache;
+}
+
 QString IdeaNode::exportBodyText() const
 {
-    IdeaExportCache &cache = m_exportCache;
+    if (!m_exportCache)
+        return QString();
+    IdeaExportCache &cache = *m_exportCache;
     if (cache.bodyText.isNull() && !cache.bodyHtml.isEmpty())
         cache.bodyText = QTextDocumentFragment::fromHtml(cache.bodyHtml).toPlainText();
     return cache.bodyText;
