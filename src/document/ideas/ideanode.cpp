@@ -49,6 +49,19 @@ IdeaNode::~IdeaNode()
     releaseAnchorTargets();
 }
 
+const IdeaKindContent &IdeaNode::kindContent() const
+{
+    static const IdeaKindContent none;
+    return m_kindContent ? *m_kindContent : none;
+}
+
+IdeaKindContent &IdeaNode::editKindContent()
+{
+    if (!m_kindContent)
+        m_kindContent = std::make_unique<IdeaKindContent>();
+    return *m_kindContent;
+}
+
 int IdeaNode::typeCodeOf(int subtype)
 {
     for (const KindCode &kind : kindCodes) {
@@ -260,9 +273,9 @@ void IdeaNode::setTableNo(int layer, int number)
 
 void IdeaNode::setImageSet_p(int set)
 {
-    if (set == m_imageSet)
+    if (set == kindContent().imageSet)
         return;
-    m_imageSet = set;
+    editKindContent().imageSet = set;
     if (isLive()) {
         emitContentsChanged();
         emit imageSetChanged(id(), set);
@@ -275,9 +288,9 @@ void IdeaNode::setImageSet_p(int set)
 
 void IdeaNode::setTableSet_p(int set)
 {
-    if (set == m_tableSet)
+    if (set == kindContent().tableSet)
         return;
-    m_tableSet = set;
+    editKindContent().tableSet = set;
     if (isLive()) {
         emitContentsChanged();
         emit tableSetChanged(id(), set);
