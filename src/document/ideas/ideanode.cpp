@@ -49,19 +49,6 @@ IdeaNode::~IdeaNode()
     releaseAnchorTargets();
 }
 
-const IdeaKindContent &IdeaNode::kindContent() const
-{
-    static const IdeaKindContent none;
-    return m_kindContent ? *m_kindContent : none;
-}
-
-IdeaKindContent &IdeaNode::editKindContent()
-{
-    if (!m_kindContent)
-        m_kindContent = std::make_unique<IdeaKindContent>();
-    return *m_kindContent;
-}
-
 int IdeaNode::typeCodeOf(int subtype)
 {
     for (const KindCode &kind : kindCodes) {

@@ -441,8 +441,10 @@ public:
     // The plain text of the body HTML, made on first request unless the export left it.
     QString exportBodyText() const;
     bool exportShowTitle() const { return readExportCache().showTitle; }
-    IdeaExportCache &exportCache();
+    IdeaExportCache &exportCache() { return madeOnFirstUse(m_exportCache); }
     void clearExportCache() { m_exportCache.reset(); }
+    // Whether the idea made its holder of the other kinds' content (see IdeaKindContent).
+    bool holdsKindContent() const { return bool(m_kindContent); }
 
     // Creating, converting and deleting ideas (ideanodecreation.cpp).
     // A new idea of the subtype's kind under the parent (undoable); null when it cannot be found.
@@ -1148,13 +1150,25 @@ private:
     QPointer<UIUtil::TextDocumentRC> m_textDocument;
     // Set while the idea loads a whole text into its document, whose change it records itself.
     bool m_loadingTextDocument = false;
-    const IdeaExportCache &readExportCache() const;
+    const IdeaExportCache &readExportCache() const { return heldOrDefault(m_exportCache); }
     // Mutable: the body's plain text is made when first asked.
     mutable std::unique_ptr<IdeaExportCache> m_exportCache;
     // The kinds' content; the shared defaults until the first write.
-    const IdeaKindContent &kindContent() const;
-    IdeaKindContent &editKindContent();
+    const IdeaKindContent &kindContent() const { return heldOrDefault(m_kindContent); }
+    IdeaKindContent &editKindContent() { return madeOnFirstUse(m_kindContent); }
     std::unique_ptr<IdeaKindContent> m_kindContent;
+    // A record made at its first write; until then the defaults, one set shared by all ideas.
+    template <class T> static const T &heldOrDefault(const std::unique_ptr<T> &held)
+    {
+        static const T none;
+        return held ? *held : none;
+    }
+    template <class T> static T &madeOnFirstUse(std::unique_ptr<T> &held)
+    {
+        if (!held)
+            held = std::make_unique<T>();
+        return *held;
+    }
 };
 
 } // namespace Velto::Document

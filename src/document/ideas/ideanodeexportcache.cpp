@@ -6,19 +6,6 @@
 
 namespace Velto::Document {
 
-const IdeaExportCache &IdeaNode::readExportCache() const
-{
-    static const IdeaExportCache none;
-    return m_exportCache ? *m_exportCache : none;
-}
-
-IdeaExportCache &IdeaNode::exportCache()
-{
-    if (!m_exportCache)
-        m_exportCache = std::make_unique<IdeaExportCache>();
-    return *m_exportCache;
-}
-
 QString IdeaNode::exportBodyText() const
 {
     if (!m_exportCache)
