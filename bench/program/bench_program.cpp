@@ -5,7 +5,8 @@
 //   open_N              exec until the window of a generated N-idea document (given on the command line)
 //                       is shown, and until the program is idle (the map ready)
 //   save_N              Ctrl+S in that window until the file is renamed into place
-//   peak_memory         VmHWM of the whole process, read just before it is ended
+//   ready_peak_memory   VmHWM of the whole process once the document is shown and the program idle
+//   peak_memory         VmHWM of the whole process, read just before it is ended (after the save)
 //   drive_N_*           the same document opened in a process of the benchmark's own that starts the
 //                       program as main() does (bench_program --drive FILE) and works in its window:
 //                       undo and redo of one small step (a new title, a move, a new idea) by Ctrl+Z and
@@ -225,6 +226,7 @@ struct Figures
     std::vector<double> shown;
     std::vector<double> ready;
     std::vector<double> save;
+    std::vector<double> readyPeak;
     std::vector<double> peak;
 };
 
@@ -290,6 +292,8 @@ bool runOnce(const XServer &server, const QString &document, Figures &figures)
     if (ok) {
         if (const std::optional<double> idle = waitUntilIdle(pid, clock, windowTimeoutMs)) {
             figures.ready.push_back(*idle);
+            if (const long readyPeak = statusField(pid, "VmHWM"); readyPeak > 0)
+                figures.readyPeak.push_back(readyPeak / 1024.0);
         } else {
             std::fprintf(stderr, "the program did not come to rest\n");
             ok = false;
@@ -339,6 +343,7 @@ bool measure(const XServer &server, const QByteArray &name, const QString &docum
     reportRuns(name + "_ready", figures.ready, "ms");
     if (!document.isEmpty())
         reportRuns("save_" + name.mid(name.indexOf('_') + 1), figures.save, "ms");
+    reportRuns(name + "_ready_peak_memory", figures.readyPeak, "MiB");
     reportRuns(name + "_peak_memory", figures.peak, "MiB");
     return true;
 }

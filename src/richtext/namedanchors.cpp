@@ -1,6 +1,7 @@
 #include "richtext/namedanchors.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -14,6 +15,12 @@ namespace {
 
 // A private-use character no page starts a tooltip with.
 constexpr QChar marker(0xE000);
+// After the marker: the anchor is named by its place among the page's anchors, not by its text. A
+// name in each marker would leave a format of its own per anchor in the document's format table for
+// good (the toolkit never drops one), tens of megabytes on a page of many thousand headings. The
+// places cycle through this many numbers, so neighbouring anchors never share a marker.
+constexpr QChar placeMarker(0xE001);
+constexpr int placeCycle = 256;
 
 // "<a name=…>" with nothing else in the tag and text inside; an empty "<a name=…></a>" (as the
 // toolkit writes its own anchors) names the text after it, which a marker would not reach, so it is
@@ -88,27 +95,59 @@ int blockOfAnchor(const QTextDocument &document, const QString &name)
 
 } // namespace
 
-QString markNamedAnchors(const QString &html)
+QString markNamedAnchors(const QString &html, QStringList &names)
 {
+    names.clear();
     if (!html.contains(QLatin1String("name"), Qt::CaseInsensitive))
         return html;
-    QString marked = html;
-    marked.replace(anchorPattern(), QStringLiteral("<a title=\"") + marker + QStringLiteral("\\1\">"));
+    QString marked;
+    marked.reserve(html.size());
+    int done = 0;
+    for (auto it = anchorPattern().globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        marked += html.midRef(done, match.capturedStart() - done);
+        const QString name = match.captured(1);
+        marked += QStringLiteral("<a title=\"") + marker;
+        // A name with character references is read by the toolkit, which decodes them.
+        if (name.contains(QLatin1Char('&'))) {
+            marked += name;
+        } else {
+            marked += placeMarker + QString::number(names.size() % placeCycle);
+            names.append(name);
+        }
+        marked += QStringLiteral("\">");
+        done = match.capturedEnd();
+    }
+    marked += html.midRef(done);
     return marked;
 }
 
-void unmarkNamedAnchors(QTextDocument *document)
+void unmarkNamedAnchors(QTextDocument *document, const QStringList &names)
 {
     if (!document)
         return;
-    // The marker reaches every run of text inside its anchor.
+    // The marker reaches every run of text inside its anchor. Anchors come in page order; one whose
+    // text the toolkit dropped is skipped, and a run after an anchor nested in another goes back to it.
     QVector<MarkedRun> runs;
+    int current = -1;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const QString tip = fragment.charFormat().toolTip();
-            if (tip.startsWith(marker))
+            if (!tip.startsWith(marker))
+                continue;
+            if (tip.size() < 2 || tip.at(1) != placeMarker) {
                 runs.append({ fragment.position(), fragment.length(), tip.mid(1) });
+                continue;
+            }
+            const int place = tip.midRef(2).toInt();
+            if (current < 0 || current % placeCycle != place) {
+                const int forward
+                    = current + 1 + ((place - current - 1) % placeCycle + placeCycle) % placeCycle;
+                const int backward = forward - placeCycle;
+                current = forward - current <= placeCycle / 2 || backward < 0 ? forward : backward;
+            }
+            runs.append({ fragment.position(), fragment.length(), names.value(current) });
         }
     }
     if (runs.isEmpty())
@@ -145,16 +184,18 @@ void setHtmlWithNamedAnchors(QTextDocument *document, const QString &html)
 {
     if (!document)
         return;
-    document->setHtml(markNamedAnchors(html));
-    unmarkNamedAnchors(document);
+    QStringList names;
+    document->setHtml(markNamedAnchors(html, names));
+    unmarkNamedAnchors(document, names);
 }
 
 void setHtmlWithNamedAnchors(QTextEdit *edit, const QString &html)
 {
     if (!edit)
         return;
-    edit->setHtml(markNamedAnchors(html));
-    unmarkNamedAnchors(edit->document());
+    QStringList names;
+    edit->setHtml(markNamedAnchors(html, names));
+    unmarkNamedAnchors(edit->document(), names);
 }
 
 bool replaceChangedSections(QTextDocument *document, const QString &oldHtml, const QString &newHtml)

@@ -1,6 +1,7 @@
 #pragma once
 
 class QString;
+class QStringList;
 class QTextDocument;
 class QTextEdit;
 
@@ -16,10 +17,10 @@ void setHtmlWithNamedAnchors(QTextDocument *document, const QString &html);
 // The same through the editor's own setHtml, which also resets its cursor and scroll position.
 void setHtmlWithNamedAnchors(QTextEdit *edit, const QString &html);
 
-// The two halves: the page with its anchors under the marker, and the names given back once the
-// toolkit has read it.
-QString markNamedAnchors(const QString &html);
-void unmarkNamedAnchors(QTextDocument *document);
+// The two halves: the page with its anchors under the marker (their names, in page order, put in
+// names), and the names given back once the toolkit has read it.
+QString markNamedAnchors(const QString &html, QStringList &names);
+void unmarkNamedAnchors(QTextDocument *document, const QStringList &names);
 
 // Brings a document read from the old page up to the new one by reading again only the sections that
 // differ, a section being a heading with a named anchor round it ("<a name=…><h2>") and what follows

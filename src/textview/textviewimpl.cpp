@@ -177,21 +177,28 @@ QString TextViewImpl::documentPage(Document::DocumentObj *document)
     return Document::toHtml(document, 0, true, true, false, false, false, false);
 }
 
+QString TextViewImpl::lastHtml() const
+{
+    return m_lastPage.isEmpty() ? QString() : QString::fromUtf8(qUncompress(m_lastPage));
+}
+
 void TextViewImpl::refresh()
 {
     m_stale = false;
     UIUtil::MouseCursorHandle wait;
     const QString page = generatePage();
-    if (page == m_lastHtml && !m_showingOther)
-        return;
-    // A change to a few ideas reads only their sections again: the whole page of a large map takes
-    // the toolkit far longer to read.
-    if (!m_showingOther && !m_lastHtml.isEmpty()
-        && UIUtil::replaceChangedSections(m_viewer->document(), m_lastHtml, page)) {
-        m_lastHtml = page;
-        return;
+    {
+        const QString last = lastHtml();
+        if (page == last && !m_showingOther)
+            return;
+        // The fastest level: the markup repeats itself so much that it still shrinks about tenfold.
+        m_lastPage = page.isEmpty() ? QByteArray() : qCompress(page.toUtf8(), 1);
+        // A change to a few ideas reads only their sections again: the whole page of a large map
+        // takes the toolkit far longer to read.
+        if (!m_showingOther && !last.isEmpty()
+            && UIUtil::replaceChangedSections(m_viewer->document(), last, page))
+            return;
     }
-    m_lastHtml = page;
     m_showingOther = false;
     m_scrolledTo = QUuid();
     UIUtil::setHtmlWithNamedAnchors(m_viewer, page);
@@ -372,7 +379,7 @@ bool TextViewImpl::stopPresentation()
         if (canBeSeen())
             refresh();
     } else if (wasPresenting && m_showingOther && m_viewer) {
-        UIUtil::setHtmlWithNamedAnchors(m_viewer, m_lastHtml);
+        UIUtil::setHtmlWithNamedAnchors(m_viewer, lastHtml());
         m_showingOther = false;
     }
     return true;

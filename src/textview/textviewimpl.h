@@ -55,7 +55,7 @@ public:
     bool hasSelection() const;
     bool isPresenting() const { return m_presenting; }
     // The page last put in the viewer by refresh().
-    QString lastHtml() const { return m_lastHtml; }
+    QString lastHtml() const;
 
     // DocViewFrame
     void finishEditing() override { }
@@ -145,7 +145,7 @@ private:
     QPixmap m_icon;
     bool m_presenting = false;
     bool m_selectionFromViewer = false;
-    // The viewer shows something other than m_lastHtml (a page given from outside, a presented idea).
+    // The viewer shows something other than the last page (a page given from outside, a presented idea).
     bool m_showingOther = true;
     // A change to the page arrived (or a document came) while the view could not be seen.
     bool m_stale = false;
@@ -155,7 +155,9 @@ private:
     // The window watched for coming back from minimised, which shows no child again.
     QPointer<QWidget> m_watchedWindow;
     TextViewer *m_viewer = nullptr;
-    QString m_lastHtml;
+    // The last page, compressed: it is only read back to find what the next page changed, and a large
+    // document's page is tens of megabytes.
+    QByteArray m_lastPage;
     QPointer<Document::LayeredNode> m_documentNode;
     QPointer<QObject> m_document;
 };

@@ -97,6 +97,18 @@ void TestNamedAnchors::anchorsReadAsTheToolkitReadsThem_data()
     QTest::newRow("a page's own tooltips stay")
         << "<p><span title=\"own tip\">tipped</span> <a name=\"t\">named</a></p>" << QStringList({ "t=n" })
         << QStringList({ "own tip" });
+    QTest::newRow("character references in a name") << "<p><a name=\"a&amp;b\">x</a> <a name=\"c\">y</a></p>"
+                                                    << QStringList({ "a&b=x", "c=y" }) << QStringList();
+    QTest::newRow("an anchor without text among others")
+        << "<a name=\"a\"><h1>A</h1></a><a name=\"b\"><p></p></a><a name=\"c\"><h2>C</h2></a>"
+        << QStringList({ "a=A", "c=C" }) << QStringList();
+    QString many;
+    QStringList named;
+    for (int i = 0; i < 700; ++i) {
+        many += QStringLiteral("<a name=\"{%1}\"><h2>%1 title</h2></a>").arg(i);
+        named.append(QStringLiteral("{%1}=%1").arg(i).left(QStringLiteral("{%1}=").arg(i).size() + 1));
+    }
+    QTest::newRow("more anchors than the markers tell apart") << many << named << QStringList();
 }
 
 void TestNamedAnchors::anchorsReadAsTheToolkitReadsThem()
@@ -117,6 +129,12 @@ void TestNamedAnchors::anchorsReadAsTheToolkitReadsThem()
     QCOMPARE(anchorRuns(fast), anchors);
     QCOMPARE(toolTips(fast), tips);
     QCOMPARE(fast.isModified(), plain.isModified());
+    // Each anchor leaves one format of its own in the document's format table, the one naming it, as
+    // in the toolkit's own reading; the markers add a few hundred at most, however many anchors.
+    QVERIFY2(fast.allFormats().size() <= plain.allFormats().size() + 300,
+        qPrintable(QStringLiteral("%1 formats, %2 read plainly")
+                       .arg(fast.allFormats().size())
+                       .arg(plain.allFormats().size())));
 }
 
 void TestNamedAnchors::theEditorScrollsToAnchorsAndWritesThemBack()

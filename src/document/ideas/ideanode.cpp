@@ -264,9 +264,9 @@ void IdeaNode::setTableNo(int layer, int number)
 
 void IdeaNode::setImageSet_p(int set)
 {
-    if (set == m_imageSet)
+    if (set == kindContent().imageSet)
         return;
-    m_imageSet = set;
+    editKindContent().imageSet = set;
     if (isLive()) {
         emitContentsChanged();
         emit imageSetChanged(id(), set);
@@ -279,9 +279,9 @@ void IdeaNode::setImageSet_p(int set)
 
 void IdeaNode::setTableSet_p(int set)
 {
-    if (set == m_tableSet)
+    if (set == kindContent().tableSet)
         return;
-    m_tableSet = set;
+    editKindContent().tableSet = set;
     if (isLive()) {
         emitContentsChanged();
         emit tableSetChanged(id(), set);

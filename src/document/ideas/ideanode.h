@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <QVector3D>
 
+#include <memory>
 #include <optional>
 
 namespace Velto::ShapeLib {
@@ -74,6 +75,34 @@ struct IdeaExportCache
     // Null until made from bodyHtml.
     QString bodyText;
     bool showTitle = true;
+};
+
+// The content of the kinds other than text: links, files, pictures, tables, references. Most ideas
+// of a map are text ideas, so an idea makes its holder at the first write and until then reads these
+// defaults, shared by all.
+struct IdeaKindContent
+{
+    QUrl url;
+    bool fileContained = false;
+    QByteArray fileBlob;
+    QImage preview;
+    QPixmap previewPixmap;
+    QString previewPixmapKey;
+    QString phrasePath;
+    BibRefLib::BibRefStruct bibRef;
+    QString tableXML;
+    QPointer<TableLib::Table> table;
+    // The stored table was refused (over the table's limits): table stands in empty, and the stored
+    // text stays what is saved.
+    bool tableRefused = false;
+    int tableSet = 0;
+    QString caption;
+    UIUtil::DeferredImage image;
+    QByteArray movie;
+    QSize printSize;
+    int imageSet = 0;
+    int frameWidth = 0;
+    double imageScaleFactor = 1.0;
 };
 
 // What an idea keeps once per layer. A new slot has these defaults.
@@ -224,18 +253,18 @@ public:
     void setRemainingSeconds(int seconds);
 
     // Content of the kinds.
-    QUrl url() const { return m_url; }
-    bool fileContained() const { return m_fileContained; }
-    QByteArray fileBlob() const { return m_fileBlob; }
-    QImage preview() const { return m_preview; }
-    const BibRefLib::BibRefStruct &bibRef() const { return m_bibRef; }
+    QUrl url() const { return kindContent().url; }
+    bool fileContained() const { return kindContent().fileContained; }
+    QByteArray fileBlob() const { return kindContent().fileBlob; }
+    QImage preview() const { return kindContent().preview; }
+    const BibRefLib::BibRefStruct &bibRef() const { return kindContent().bibRef; }
     int tableNo(int layer) const;
-    int tableSet() const { return m_tableSet; }
-    QString caption() const { return m_caption; }
-    QByteArray movie() const { return m_movie; }
-    QSize printSize() const { return m_printSize; }
-    int imageSet() const { return m_imageSet; }
-    int frameWidth() const { return m_frameWidth; }
+    int tableSet() const { return kindContent().tableSet; }
+    QString caption() const { return kindContent().caption; }
+    QByteArray movie() const { return kindContent().movie; }
+    QSize printSize() const { return kindContent().printSize; }
+    int imageSet() const { return kindContent().imageSet; }
+    int frameWidth() const { return kindContent().frameWidth; }
     // The frame widths a picture may have, in pixels; others are clamped into this range.
     static constexpr int minFrameWidth = 0;
     static constexpr int maxFrameWidth = 100;
@@ -410,14 +439,18 @@ public:
     void setWMatrix_p(const QMatrix &matrix);
     void setVxy_p(double vx, double vy);
 
-    // The export cache (see IdeaExportCache); the linear export resets and fills it.
-    QString exportTitleHtml() const { return m_exportCache.titleHtml; }
-    QString exportBodyHtml() const { return m_exportCache.bodyHtml; }
-    QString exportTitleText() const { return m_exportCache.titleText; }
+    // The export cache (see IdeaExportCache); the linear export resets and fills it. An idea holds
+    // one only from the export's first write until it is cleared: the reads answer the defaults.
+    QString exportTitleHtml() const { return readExportCache().titleHtml; }
+    QString exportBodyHtml() const { return readExportCache().bodyHtml; }
+    QString exportTitleText() const { return readExportCache().titleText; }
     // The plain text of the body HTML, made on first request unless the export left it.
     QString exportBodyText() const;
-    bool exportShowTitle() const { return m_exportCache.showTitle; }
-    IdeaExportCache &exportCache() { return m_exportCache; }
+    bool exportShowTitle() const { return readExportCache().showTitle; }
+    IdeaExportCache &exportCache() { return madeOnFirstUse(m_exportCache); }
+    void clearExportCache() { m_exportCache.reset(); }
+    // Whether the idea made its holder of the other kinds' content (see IdeaKindContent).
+    bool holdsKindContent() const { return bool(m_kindContent); }
 
     // Creating, converting and deleting ideas (ideanodecreation.cpp).
     // A new idea of the subtype's kind under the parent (undoable); null when it cannot be found.
@@ -549,7 +582,7 @@ public:
     QString text() const;
     void setText(const QString &html);
     void setText_p(const QString &html);
-    QString phrasePath() const { return m_phrasePath; }
+    QString phrasePath() const { return kindContent().phrasePath; }
     void setPhrasePath(const QString &path);
     void setPhrasePath_p(const QString &path);
     // The document the editors work on, made on first request.
@@ -606,10 +639,10 @@ public:
 
     // The reference record (ideanodereference.cpp): a reference idea's content, and the source of a
     // table or an image. Edits: nothing for an equal value, else one operation.
-    int refType() const { return m_bibRef.refType(); }
+    int refType() const { return kindContent().bibRef.refType(); }
     // The field's value, invalid when the record lacks it.
     QVariant refFieldValue(int field) const;
-    QList<int> refFieldKeys() const { return m_bibRef.fieldKeys(); }
+    QList<int> refFieldKeys() const { return kindContent().bibRef.fieldKeys(); }
     void setRefType(int type);
     void setRefFieldValue(int field, const QVariant &value);
     // The type, then every field of the record, each its own step; fields the record lacks stay.
@@ -706,7 +739,7 @@ public slots:
     void setImage(const QImage &image);
     // Not undoable: the page layout of the text view sets it.
     void setImageScaleFactor(double factor);
-    double imageScaleFactor() const { return m_imageScaleFactor; }
+    double imageScaleFactor() const { return kindContent().imageScaleFactor; }
 
 private:
     void takePlaceholderShape();
@@ -1100,8 +1133,6 @@ private:
     };
     mutable TitleLayoutMemo m_titleLayoutMemo;
     UIUtil::Vec2D m_layoutPosition;
-    QPixmap m_previewPixmap;
-    QString m_previewPixmapKey;
     int m_pageNumber = 0;
     int m_pageBreakCount = 0;
     int m_remainingSeconds = 0;
@@ -1111,10 +1142,6 @@ private:
     QPointer<QObject> m_wiredStyle;
     int m_styleFollowerSlot = -1;
     friend class IdeaStyleFollowers;
-    QUrl m_url;
-    bool m_fileContained = false;
-    QByteArray m_fileBlob;
-    QImage m_preview;
     QString m_text;
     // The document's HTML, written at the first request after a change.
     mutable QString m_htmlCache;
@@ -1129,23 +1156,25 @@ private:
     QPointer<UIUtil::TextDocumentRC> m_textDocument;
     // Set while the idea loads a whole text into its document, whose change it records itself.
     bool m_loadingTextDocument = false;
-    QString m_phrasePath;
-    BibRefLib::BibRefStruct m_bibRef;
-    QString m_tableXML;
-    QPointer<TableLib::Table> m_table;
-    // The stored table was refused (over the table's limits): m_table stands in empty, and the stored
-    // text stays what is saved.
-    bool m_tableRefused = false;
-    int m_tableSet = 0;
-    QString m_caption;
-    UIUtil::DeferredImage m_image;
-    QByteArray m_movie;
-    QSize m_printSize;
-    int m_imageSet = 0;
-    int m_frameWidth = 0;
-    double m_imageScaleFactor = 1.0;
+    const IdeaExportCache &readExportCache() const { return heldOrDefault(m_exportCache); }
     // Mutable: the body's plain text is made when first asked.
-    mutable IdeaExportCache m_exportCache;
+    mutable std::unique_ptr<IdeaExportCache> m_exportCache;
+    // The kinds' content; the shared defaults until the first write.
+    const IdeaKindContent &kindContent() const { return heldOrDefault(m_kindContent); }
+    IdeaKindContent &editKindContent() { return madeOnFirstUse(m_kindContent); }
+    std::unique_ptr<IdeaKindContent> m_kindContent;
+    // A record made at its first write; until then the defaults, one set shared by all ideas.
+    template <class T> static const T &heldOrDefault(const std::unique_ptr<T> &held)
+    {
+        static const T none;
+        return held ? *held : none;
+    }
+    template <class T> static T &madeOnFirstUse(std::unique_ptr<T> &held)
+    {
+        if (!held)
+            held = std::make_unique<T>();
+        return *held;
+    }
 };
 
 } // namespace Velto::Document

@@ -238,12 +238,12 @@ void IdeaNode::appendRebuildOps(NodeOpVector &ops)
     ops.append(new IdeaNodeVxyOp(this, QPointF(m_vx, m_vy)));
     ops.append(new IdeaNodeWMatrixOp(this, m_wMatrix));
     // Every field the record holds, whatever its type lists.
-    const QList<int> fields = m_bibRef.fieldKeys();
+    const QList<int> fields = kindContent().bibRef.fieldKeys();
     for (int field : fields)
-        ops.append(new BibRefFieldValueOp(this, field, m_bibRef.fieldValue(field)));
-    ops.append(new BibRefRefTypeOp(this, m_bibRef.refType()));
+        ops.append(new BibRefFieldValueOp(this, field, kindContent().bibRef.fieldValue(field)));
+    ops.append(new BibRefRefTypeOp(this, kindContent().bibRef.refType()));
     ops.append(new TextNodeTextOp(this, text()));
-    ops.append(new TextNodePhrasePathOp(this, m_phrasePath));
+    ops.append(new TextNodePhrasePathOp(this, kindContent().phrasePath));
     appendHyperlinkRebuildOps(ops);
     appendImageRebuildOps(ops);
     appendTableRebuildOps(ops);

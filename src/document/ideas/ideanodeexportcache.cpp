@@ -8,7 +8,9 @@ namespace Velto::Document {
 
 QString IdeaNode::exportBodyText() const
 {
-    IdeaExportCache &cache = m_exportCache;
+    if (!m_exportCache)
+        return QString();
+    IdeaExportCache &cache = *m_exportCache;
     if (cache.bodyText.isNull() && !cache.bodyHtml.isEmpty())
         cache.bodyText = QTextDocumentFragment::fromHtml(cache.bodyHtml).toPlainText();
     return cache.bodyText;

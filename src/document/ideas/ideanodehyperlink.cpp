@@ -39,33 +39,33 @@ QString hyperlinkTempFolder()
 
 void IdeaNode::setURL(const QUrl &url)
 {
-    if (url != m_url)
+    if (url != kindContent().url)
         pushOp(new HyperlinkNodeURLOp(this, url));
 }
 
 void IdeaNode::setFileContained(bool contained)
 {
-    if (contained != m_fileContained)
+    if (contained != kindContent().fileContained)
         pushOp(new HyperlinkNodeFileContainedOp(this, contained));
 }
 
 void IdeaNode::setFileBlob(const QByteArray &blob)
 {
-    if (blob != m_fileBlob)
+    if (blob != kindContent().fileBlob)
         pushOp(new HyperlinkNodeBlobOp(this, blob));
 }
 
 void IdeaNode::setPreview(const QImage &preview)
 {
-    if (preview != m_preview)
+    if (preview != kindContent().preview)
         pushOp(new HyperlinkNodePreviewOp(this, preview));
 }
 
 void IdeaNode::setURL_p(const QUrl &url)
 {
-    if (url == m_url)
+    if (url == kindContent().url)
         return;
-    m_url = url;
+    editKindContent().url = url;
     clearLabelCache();
     emitContentsChanged();
     if (isLive()) {
@@ -76,9 +76,9 @@ void IdeaNode::setURL_p(const QUrl &url)
 
 void IdeaNode::setFileContained_p(bool contained)
 {
-    if (contained == m_fileContained)
+    if (contained == kindContent().fileContained)
         return;
-    m_fileContained = contained;
+    editKindContent().fileContained = contained;
     emitContentsChanged();
     if (isLive()) {
         emitNodeChanged(emitFileContainedChanged());
@@ -88,9 +88,9 @@ void IdeaNode::setFileContained_p(bool contained)
 
 void IdeaNode::setFileBlob_p(const QByteArray &blob)
 {
-    if (blob == m_fileBlob)
+    if (blob == kindContent().fileBlob)
         return;
-    m_fileBlob = blob;
+    editKindContent().fileBlob = blob;
     emitContentsChanged();
     if (isLive()) {
         emitNodeChanged(emitFileBlobChanged());
@@ -100,9 +100,9 @@ void IdeaNode::setFileBlob_p(const QByteArray &blob)
 
 void IdeaNode::setPreview_p(const QImage &preview)
 {
-    if (preview == m_preview)
+    if (preview == kindContent().preview)
         return;
-    m_preview = preview;
+    editKindContent().preview = preview;
     emitContentsChanged();
     if (isLive()) {
         emitNodeChanged(emitPreviewChanged());
@@ -113,44 +113,44 @@ void IdeaNode::setPreview_p(const QImage &preview)
 int IdeaNode::emitUrlChanged()
 {
     if (hasSignalListeners())
-        emit urlChanged(m_url);
+        emit urlChanged(kindContent().url);
     return ContentChanged;
 }
 
 int IdeaNode::emitFileContainedChanged()
 {
     if (hasSignalListeners())
-        emit fileContainedChanged(m_fileContained);
+        emit fileContainedChanged(kindContent().fileContained);
     return ContentChanged;
 }
 
 int IdeaNode::emitFileBlobChanged()
 {
     if (hasSignalListeners())
-        emit fileBlobChanged(m_fileBlob);
+        emit fileBlobChanged(kindContent().fileBlob);
     return ContentChanged;
 }
 
 int IdeaNode::emitPreviewChanged()
 {
     if (hasSignalListeners())
-        emit previewChanged(m_preview);
+        emit previewChanged(kindContent().preview);
     return ContentChanged;
 }
 
 void IdeaNode::appendHyperlinkRebuildOps(NodeOpVector &ops)
 {
-    ops.append(new HyperlinkNodeURLOp(this, m_url));
-    ops.append(new HyperlinkNodeFileContainedOp(this, m_fileContained));
-    ops.append(new HyperlinkNodeBlobOp(this, m_fileBlob));
-    ops.append(new HyperlinkNodePreviewOp(this, m_preview));
+    ops.append(new HyperlinkNodeURLOp(this, kindContent().url));
+    ops.append(new HyperlinkNodeFileContainedOp(this, kindContent().fileContained));
+    ops.append(new HyperlinkNodeBlobOp(this, kindContent().fileBlob));
+    ops.append(new HyperlinkNodePreviewOp(this, kindContent().preview));
 }
 
 QString IdeaNode::localFilePath(bool makeAbsolute) const
 {
-    if (m_url.scheme() != QLatin1String("file"))
+    if (kindContent().url.scheme() != QLatin1String("file"))
         return QString();
-    const QString path = m_url.toLocalFile();
+    const QString path = kindContent().url.toLocalFile();
     if (!makeAbsolute || !QFileInfo(path).isRelative())
         return path;
     const DocLib::Doc *doc = document();
@@ -197,7 +197,7 @@ QString IdeaNode::writeEmbeddedFile() const
     folder.setAutoRemove(false);
     const QString path = folder.filePath(name);
     try {
-        Util::BlobIO::writeFile(path, m_fileBlob);
+        Util::BlobIO::writeFile(path, kindContent().fileBlob);
     } catch (const Util::Exception &exception) {
         UIUtil::MessageHook::fatalError(exception);
         return QString();
@@ -207,13 +207,13 @@ QString IdeaNode::writeEmbeddedFile() const
 
 void IdeaNode::hyperlinkAction(int layer, const QUuid &originator)
 {
-    if (!m_url.isValid()) {
+    if (!kindContent().url.isValid()) {
         emit editActionSignal(id(), layer, originator);
         return;
     }
-    QUrl target = m_url;
+    QUrl target = kindContent().url;
     if (target.scheme() == QLatin1String("file")) {
-        if (m_fileContained) {
+        if (kindContent().fileContained) {
             const QString path = writeEmbeddedFile();
             if (path.isEmpty())
                 return;
@@ -250,7 +250,7 @@ QString IdeaNode::hyperlinkBodyHtml(int, bool, const QString &) const
         return QString();
     // Encoded, so that no quote or angle bracket of the URL can leave the attribute.
     return QStringLiteral("<p><a href=\"%1\">%2</a></p>")
-        .arg(QString::fromLatin1(m_url.toEncoded()), title().toHtmlEscaped());
+        .arg(QString::fromLatin1(kindContent().url.toEncoded()), title().toHtmlEscaped());
 }
 
 bool IdeaNode::isHyperlinkBodyEmpty(int) const

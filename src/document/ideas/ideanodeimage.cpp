@@ -21,7 +21,8 @@ namespace Velto::Document {
 
 QImage IdeaNode::image() const
 {
-    return m_movie.isEmpty() ? m_image.image() : UIUtil::firstMovieFrame(m_movie, QString());
+    return kindContent().movie.isEmpty() ? kindContent().image.image()
+                                         : UIUtil::firstMovieFrame(kindContent().movie, QString());
 }
 
 QString IdeaNode::imageFileName() const
@@ -34,11 +35,11 @@ QImage IdeaNode::framedImage() const
     const QImage picture = image();
     if (picture.isNull())
         return picture;
-    const double factor = m_imageScaleFactor;
+    const double factor = kindContent().imageScaleFactor;
     const QImage scaled = factor == 1.0
         ? picture
         : picture.scaled(picture.size() * factor, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    const int w = m_frameWidth;
+    const int w = kindContent().frameWidth;
     if (w == 0)
         return scaled;
     // A plain frame: the border area in the frame colour, the picture inside it.
@@ -54,7 +55,7 @@ void IdeaNode::publishImage()
     DocumentObj *doc = documentObj();
     if (!doc)
         return;
-    if (m_movie.isEmpty() && m_image.isPending()) {
+    if (kindContent().movie.isEmpty() && kindContent().image.isPending()) {
         // Framed when a text first shows it, so that the read does not decode it for the store.
         doc->addImageToCacheLater(imageFileName(),
             [idea = QPointer<const IdeaNode>(this)] { return idea ? idea->framedImage() : QImage(); });
@@ -66,59 +67,59 @@ void IdeaNode::publishImage()
 void IdeaNode::publishMovie()
 {
     if (DocumentObj *doc = documentObj())
-        doc->addDataToCache(imageFileName(), m_movie);
+        doc->addDataToCache(imageFileName(), kindContent().movie);
 }
 
 void IdeaNode::setImageScaleFactor(double factor)
 {
-    if (factor == m_imageScaleFactor)
+    if (factor == kindContent().imageScaleFactor)
         return;
-    m_imageScaleFactor = factor;
+    editKindContent().imageScaleFactor = factor;
     publishImage();
 }
 
 void IdeaNode::setCaption(const QString &caption)
 {
-    if (caption != m_caption)
+    if (caption != kindContent().caption)
         pushOp(new ImageNodeImageCaptionOp(this, caption));
 }
 
 void IdeaNode::setFrameWidth(int width)
 {
     width = qBound(minFrameWidth, width, maxFrameWidth);
-    if (width != m_frameWidth)
+    if (width != kindContent().frameWidth)
         pushOp(new ImageNodeImageFrameWidthOp(this, width));
 }
 
 void IdeaNode::setImageSet(int set)
 {
-    if (set != m_imageSet)
+    if (set != kindContent().imageSet)
         pushOp(new ImageNodeImageSetOp(this, set));
 }
 
 void IdeaNode::setPrintSize(const QSize &size)
 {
-    if (size != m_printSize)
+    if (size != kindContent().printSize)
         pushOp(new ImageNodeImagePrintSizeOp(this, size));
 }
 
 void IdeaNode::setMovie(const QByteArray &movie)
 {
-    if (movie != m_movie)
+    if (movie != kindContent().movie)
         pushOp(new ImageNodeMovieOp(this, movie));
 }
 
 void IdeaNode::setImage(const QImage &image)
 {
-    if (image != m_image.image())
+    if (image != kindContent().image.image())
         pushOp(new ImageNodeImageOp(this, image));
 }
 
 void IdeaNode::setCaption_p(const QString &caption)
 {
-    if (caption == m_caption)
+    if (caption == kindContent().caption)
         return;
-    m_caption = caption;
+    editKindContent().caption = caption;
     if (!isLive())
         return;
     emitContentsChanged();
@@ -129,9 +130,9 @@ void IdeaNode::setCaption_p(const QString &caption)
 
 void IdeaNode::setImage_p(const QImage &image)
 {
-    if (image == m_image.image())
+    if (image == kindContent().image.image())
         return;
-    m_image = UIUtil::DeferredImage(image);
+    editKindContent().image = UIUtil::DeferredImage(image);
     publishImage();
     if (!isLive())
         return;
@@ -145,15 +146,15 @@ void IdeaNode::setImage_p(const UIUtil::DeferredImage &image)
         setImage_p(image.image());
         return;
     }
-    m_image = image;
+    editKindContent().image = image;
     publishImage();
 }
 
 void IdeaNode::setMovie_p(const QByteArray &movie)
 {
-    if (movie == m_movie)
+    if (movie == kindContent().movie)
         return;
-    m_movie = movie;
+    editKindContent().movie = movie;
     publishMovie();
     // The first frame stands for the animation wherever a still picture is shown.
     publishImage();
@@ -168,9 +169,9 @@ void IdeaNode::setFrameWidth_p(int width)
 {
     // A file may hold any number: a frame beyond the range would overflow the framed size.
     width = qBound(minFrameWidth, width, maxFrameWidth);
-    if (width == m_frameWidth)
+    if (width == kindContent().frameWidth)
         return;
-    m_frameWidth = width;
+    editKindContent().frameWidth = width;
     if (!isLive())
         return;
     publishImage();
@@ -182,9 +183,9 @@ void IdeaNode::setFrameWidth_p(int width)
 
 void IdeaNode::setPrintSize_p(const QSize &size)
 {
-    if (size == m_printSize)
+    if (size == kindContent().printSize)
         return;
-    m_printSize = size;
+    editKindContent().printSize = size;
     if (!isLive())
         return;
     emitContentsChanged();
@@ -194,14 +195,14 @@ void IdeaNode::setPrintSize_p(const QSize &size)
 int IdeaNode::emitCaption()
 {
     if (hasSignalListeners())
-        emit captionChanged(id(), m_caption);
+        emit captionChanged(id(), kindContent().caption);
     return ContentChanged;
 }
 
 int IdeaNode::emitFrameWidth()
 {
     if (hasSignalListeners())
-        emit frameWidthChanged(id(), m_frameWidth);
+        emit frameWidthChanged(id(), kindContent().frameWidth);
     return ContentChanged;
 }
 
@@ -223,32 +224,32 @@ int IdeaNode::emitImageNo(int layer)
 int IdeaNode::emitImageSet()
 {
     if (hasSignalListeners())
-        emit imageSetChanged(id(), m_imageSet);
+        emit imageSetChanged(id(), kindContent().imageSet);
     return ContentChanged;
 }
 
 int IdeaNode::emitMovie()
 {
     if (hasSignalListeners())
-        emit movieChanged(id(), m_movie);
+        emit movieChanged(id(), kindContent().movie);
     return ContentChanged;
 }
 
 int IdeaNode::emitPrintSize()
 {
     if (hasSignalListeners())
-        emit printSizeChanged(id(), m_printSize);
+        emit printSizeChanged(id(), kindContent().printSize);
     return ContentChanged;
 }
 
 void IdeaNode::appendImageRebuildOps(NodeOpVector &ops)
 {
-    ops.append(new ImageNodeImageCaptionOp(this, m_caption));
+    ops.append(new ImageNodeImageCaptionOp(this, kindContent().caption));
     ops.append(new ImageNodeImageOp(this, image()));
-    ops.append(new ImageNodeImagePrintSizeOp(this, m_printSize));
-    ops.append(new ImageNodeImageSetOp(this, m_imageSet));
-    ops.append(new ImageNodeImageFrameWidthOp(this, m_frameWidth));
-    ops.append(new ImageNodeMovieOp(this, m_movie));
+    ops.append(new ImageNodeImagePrintSizeOp(this, kindContent().printSize));
+    ops.append(new ImageNodeImageSetOp(this, kindContent().imageSet));
+    ops.append(new ImageNodeImageFrameWidthOp(this, kindContent().frameWidth));
+    ops.append(new ImageNodeMovieOp(this, kindContent().movie));
 }
 
 IdeaNode *IdeaNode::addImageIdea(Node *parent, int layer, const UIUtil::Vec2D &position, const QString &title)
@@ -310,8 +311,8 @@ QString IdeaNode::imageCaptionLine(int layer, bool withAnchors, const QString &r
     const ImageStyle *style = settings ? settings->imageStyle() : nullptr;
     if (!style)
         return QString();
-    return numberedCaptionLine(
-        style, style->imageSet(m_imageSet), QStringLiteral("imageset"), imageNo(layer), withAnchors, refText);
+    return numberedCaptionLine(style, style->imageSet(kindContent().imageSet), QStringLiteral("imageset"),
+        imageNo(layer), withAnchors, refText);
 }
 
 QString IdeaNode::numberedCaptionLine(const NumberingStyle *style, const NumberingSet &set,
@@ -323,15 +324,15 @@ QString IdeaNode::numberedCaptionLine(const NumberingStyle *style, const Numberi
         return QString();
     const int numberStyle = style->sameNumberStyles() ? style->numberStyle() : set.numberStyle;
     const QString index = number < 0 ? QString() : Util::numberText(numberStyle, number);
-    QString line = style->string(
-        m_caption.isEmpty() ? NumberingStyle::InCaptionEmptyMacro : NumberingStyle::InCaptionMacro);
+    QString line = style->string(kindContent().caption.isEmpty() ? NumberingStyle::InCaptionEmptyMacro
+                                                                 : NumberingStyle::InCaptionMacro);
     // The set's title comes from the document's styles: text, not markup.
     line = BibRefLib::BibUtils::substituteMacro(
         line, setMacro, set.string(NumberingSet::InTitle).toHtmlEscaped());
     line = BibRefLib::BibUtils::substituteMacro(line, QStringLiteral("index"), index);
 
-    QString caption = m_caption;
-    if (!m_bibRef.fieldKeys().isEmpty()) {
+    QString caption = kindContent().caption;
+    if (!kindContent().bibRef.fieldKeys().isEmpty()) {
         if (!caption.isEmpty()) {
             caption = BibRefLib::BibUtils::substituteMacro(bibStyle->captionMacroForType(refType()).macro,
                 QStringLiteral("caption"), caption.toHtmlEscaped());
@@ -359,7 +360,8 @@ QString IdeaNode::imageBodyHtml(int layer, bool withAnchors, const QString &refT
     if (subtype() != ImageIdea || !settings || !settings->imageStyle() || !settings->bibStyle())
         return QString();
     QString html = QStringLiteral("<br>").repeated(m_pageBreakCount) + QStringLiteral("<pn>");
-    if (m_caption.isEmpty() && imageNo(layer) == 0 && m_bibRef.fieldKeys().isEmpty()) {
+    if (kindContent().caption.isEmpty() && imageNo(layer) == 0
+        && kindContent().bibRef.fieldKeys().isEmpty()) {
         html += QStringLiteral("<img src=\"%1\" align=\"center\">").arg(imageFileName());
     } else {
         html += QStringLiteral("<table width=\"100%\"><tr><td align=\"center\"><img src=\"%1\"></td></tr>")

@@ -19,13 +19,15 @@ QString IdeaNode::typeLabel()
 
 QPixmap IdeaNode::previewPixmap(const QSize &size)
 {
-    if (!m_previewPixmap.isNull() && m_previewPixmap.size() == size)
-        return m_previewPixmap;
+    const QPixmap &kept = kindContent().previewPixmap;
+    if (!kept.isNull() && kept.size() == size)
+        return kept;
     const QPixmap icon = kindIcon();
+    // Nothing to keep: a null picture is made again at no cost.
     if (icon.isNull() && size.isEmpty())
-        return m_previewPixmap = icon;
+        return icon;
     if (!icon.isNull() && icon.size() == size)
-        return m_previewPixmap = icon;
+        return editKindContent().previewPixmap = icon;
     // A preview depends only on the kind's icon or label and the size: ideas of a kind share one
     // picture rather than each drawing and keeping its own.
     static QHash<QString, QPixmap> shared;
@@ -34,7 +36,7 @@ QPixmap IdeaNode::previewPixmap(const QSize &size)
         + QStringLiteral(" %1x%2").arg(size.width()).arg(size.height());
     const auto found = shared.constFind(key);
     if (found != shared.cend())
-        return m_previewPixmap = *found;
+        return editKindContent().previewPixmap = *found;
     QPixmap made;
     if (icon.isNull()) {
         made = QPixmap(size);
@@ -54,7 +56,7 @@ QPixmap IdeaNode::previewPixmap(const QSize &size)
     if (shared.size() >= 256)
         shared.clear();
     shared.insert(key, made);
-    return m_previewPixmap = made;
+    return editKindContent().previewPixmap = made;
 }
 
 void IdeaNode::doAction(int layer, const QUuid &originator)
@@ -281,7 +283,8 @@ void IdeaNode::emitEditBodyTextAction(int layer)
 void IdeaNode::clearLabelCache()
 {
     m_typeLabel.clear();
-    m_previewPixmap = QPixmap();
+    if (m_kindContent)
+        m_kindContent->previewPixmap = QPixmap();
 }
 
 } // namespace Velto::Document

@@ -249,8 +249,8 @@ void IdeaNode::remapIds(const IdPairList &idPairs)
     const QString html = text();
     if (!html.isEmpty())
         setText_p(UIUtil::translateAnchorUuids(html, translate));
-    if (m_url.hasFragment())
-        setURL_p(UIUtil::translateUuidsInUrlFragment(m_url, translate));
+    if (kindContent().url.hasFragment())
+        setURL_p(UIUtil::translateUuidsInUrlFragment(kindContent().url, translate));
 }
 
 } // namespace Velto::Document

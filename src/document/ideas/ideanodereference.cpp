@@ -9,7 +9,7 @@ namespace Velto::Document {
 
 QVariant IdeaNode::refFieldValue(int field) const
 {
-    return m_bibRef.hasField(field) ? m_bibRef.fieldValue(field) : QVariant();
+    return kindContent().bibRef.hasField(field) ? kindContent().bibRef.fieldValue(field) : QVariant();
 }
 
 void IdeaNode::setRefType(int type)
@@ -36,7 +36,7 @@ void IdeaNode::setRefType_p(int type)
 {
     if (type == refType())
         return;
-    m_bibRef.setRefType(type);
+    editKindContent().bibRef.setRefType(type);
     if (!isLive())
         return;
     emitContentsChanged();
@@ -48,7 +48,7 @@ void IdeaNode::setRefFieldValue_p(int field, const QVariant &value)
 {
     if (refFieldValue(field) == value)
         return;
-    m_bibRef.setFieldValue(field, value, true);
+    editKindContent().bibRef.setFieldValue(field, value, true);
     emitContentsChanged();
     if (!isLive())
         return;
@@ -66,7 +66,7 @@ int IdeaNode::emitRefType()
 
 int IdeaNode::emitRefFieldValues()
 {
-    const QList<int> fields = m_bibRef.fieldKeys();
+    const QList<int> fields = kindContent().bibRef.fieldKeys();
     if (hasSignalListeners()) {
         for (int field : fields)
             emit refFieldValueChanged(id(), field, refFieldValue(field));

@@ -288,11 +288,11 @@ void IdeaNode::setSelected(bool on)
 
 void IdeaNode::makePathsRelative(const QString &folder)
 {
-    if (!m_url.isLocalFile())
+    if (!kindContent().url.isLocalFile())
         return;
-    QString path = QDir::toNativeSeparators(m_url.path());
+    QString path = QDir::toNativeSeparators(kindContent().url.path());
     path.remove(folder, Qt::CaseSensitive);
-    m_url.setPath(path, QUrl::DecodedMode);
+    editKindContent().url.setPath(path, QUrl::DecodedMode);
 }
 
 int IdeaNode::emitAllChanged(int aspects)
@@ -316,7 +316,7 @@ int IdeaNode::emitAllChanged(int aspects)
         emitPreviewChanged();
         if (hasSignalListeners()) {
             emit textChanged(text());
-            emit phrasePathChanged(m_phrasePath);
+            emit phrasePathChanged(kindContent().phrasePath);
         }
         emitRefType();
         emitRefFieldValues();
@@ -334,7 +334,7 @@ int IdeaNode::emitAllChanged(int aspects)
         flags |= emitHasSeparateTitle();
     if (aspects & 0x240) {
         if (hasSignalListeners())
-            emit tableSetChanged(self, m_tableSet);
+            emit tableSetChanged(self, kindContent().tableSet);
         emitImageSet();
         flags |= ContentChanged;
     }

@@ -96,14 +96,18 @@ void IdeaNode::applyImageStyle(ImageStyle *style)
 {
     if (!style)
         return;
-    m_imageSet = style->imageSetNames().indexOf(style->defaultImageSet());
+    const int set = style->imageSetNames().indexOf(style->defaultImageSet());
+    if (set != kindContent().imageSet)
+        editKindContent().imageSet = set;
 }
 
 void IdeaNode::applyTableStyle(TableStyle *style)
 {
     if (!style)
         return;
-    m_tableSet = style->tableSetNames().indexOf(style->defaultTableSet());
+    const int set = style->tableSetNames().indexOf(style->defaultTableSet());
+    if (set != kindContent().tableSet)
+        editKindContent().tableSet = set;
 }
 
 int IdeaNode::autoColorIndex(int layer) const

@@ -33,16 +33,18 @@ TableLib::Table *newIdeaTable(const DocumentSettings *settings, QObject *parent)
 TableLib::Table *IdeaNode::existingTable() const
 {
     // An empty stand-in for a refused table is never what the idea holds.
-    return m_tableRefused ? nullptr : m_table.data();
+    const IdeaKindContent &content = kindContent();
+    return content.tableRefused ? nullptr : content.table.data();
 }
 
 TableLib::Table *IdeaNode::table()
 {
-    if (m_table)
-        return m_table.data();
+    if (kindContent().table)
+        return kindContent().table.data();
     TableLib::Table *made = newIdeaTable(documentSettings(), this);
-    m_tableRefused = !made->loadFromXmlString(m_tableXML);
-    m_table = made;
+    IdeaKindContent &content = editKindContent();
+    content.tableRefused = !made->loadFromXmlString(content.tableXML);
+    content.table = made;
     connect(made, &TableLib::Table::contentsChanged, this, &IdeaNode::handleTableContentsChanged,
         Qt::UniqueConnection);
     connect(made, &TableLib::Table::decorationChanged, this, &IdeaNode::handleTableDecorationChanged,
@@ -58,7 +60,8 @@ TableLib::Table *IdeaNode::bodyTable() const
 
 QString IdeaNode::tableXML() const
 {
-    return m_table && !m_tableRefused ? m_table->toXmlString() : m_tableXML;
+    const IdeaKindContent &content = kindContent();
+    return content.table && !content.tableRefused ? content.table->toXmlString() : content.tableXML;
 }
 
 void IdeaNode::setTableXML(const QString &xml)
@@ -71,14 +74,15 @@ void IdeaNode::setTableXML_p(const QString &xml)
 {
     if (xml == tableXML())
         return;
-    m_tableXML = xml;
-    if (m_table) {
+    IdeaKindContent &content = editKindContent();
+    content.tableXML = xml;
+    if (content.table) {
         if (xml.isEmpty()) {
             // An empty text reads nothing; the table it stands for is a new one.
             const std::unique_ptr<TableLib::Table> blank(newIdeaTable(documentSettings(), nullptr));
-            m_tableRefused = !m_table->loadFromXmlString(blank->toXmlString());
+            content.tableRefused = !content.table->loadFromXmlString(blank->toXmlString());
         } else {
-            m_tableRefused = !m_table->loadFromXmlString(xml);
+            content.tableRefused = !content.table->loadFromXmlString(xml);
         }
     }
     handleTableContentsChanged();
@@ -86,7 +90,7 @@ void IdeaNode::setTableXML_p(const QString &xml)
 
 void IdeaNode::setTableSet(int set)
 {
-    if (set != m_tableSet)
+    if (set != kindContent().tableSet)
         pushOp(new TableNodeTableSetOp(this, set));
 }
 
@@ -118,7 +122,7 @@ void IdeaNode::handleTableDecorationChanged()
 void IdeaNode::appendTableRebuildOps(NodeOpVector &ops)
 {
     ops.append(new TableNodeTableXMLOp(this, tableXML()));
-    ops.append(new TableNodeTableSetOp(this, m_tableSet));
+    ops.append(new TableNodeTableSetOp(this, kindContent().tableSet));
 }
 
 IdeaNode *IdeaNode::addTableIdea(Node *parent, int layer, const UIUtil::Vec2D &position)
@@ -135,8 +139,8 @@ QString IdeaNode::tableCaptionLine(int layer, bool withAnchors, const QString &r
     const TableStyle *style = settings ? settings->tableStyle() : nullptr;
     if (!style)
         return QString();
-    return numberedCaptionLine(
-        style, style->tableSet(m_tableSet), QStringLiteral("tableset"), tableNo(layer), withAnchors, refText);
+    return numberedCaptionLine(style, style->tableSet(kindContent().tableSet), QStringLiteral("tableset"),
+        tableNo(layer), withAnchors, refText);
 }
 
 QString IdeaNode::tableBodyHtml(int layer, bool withAnchors, const QString &refText) const
@@ -146,7 +150,8 @@ QString IdeaNode::tableBodyHtml(int layer, bool withAnchors, const QString &refT
         return QString();
     QString html = QStringLiteral("<br>").repeated(m_pageBreakCount) + QStringLiteral("<pn>");
     html += bodyTable()->toHtml();
-    if (!m_caption.isEmpty() || tableNo(layer) != 0 || !m_bibRef.fieldKeys().isEmpty()) {
+    if (!kindContent().caption.isEmpty() || tableNo(layer) != 0
+        || !kindContent().bibRef.fieldKeys().isEmpty()) {
         html += QStringLiteral("<table width=\"100%\">");
         html += tableCaptionLine(layer, withAnchors, refText);
         html += QStringLiteral("</table>");

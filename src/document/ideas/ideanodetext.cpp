@@ -122,15 +122,15 @@ void IdeaNode::setText_p(const QString &html)
 
 void IdeaNode::setPhrasePath(const QString &path)
 {
-    if (path != m_phrasePath)
+    if (path != kindContent().phrasePath)
         pushOp(new TextNodePhrasePathOp(this, path));
 }
 
 void IdeaNode::setPhrasePath_p(const QString &path)
 {
-    if (path == m_phrasePath)
+    if (path == kindContent().phrasePath)
         return;
-    m_phrasePath = path;
+    editKindContent().phrasePath = path;
     emitContentsChanged();
     if (!isLive())
         return;

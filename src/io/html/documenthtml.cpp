@@ -374,6 +374,15 @@ private:
     QSet<QString> m_ambiguousNameKeys;
 };
 
+void docHtmlClearExportCaches(DocumentObj *document)
+{
+    const QVector<Node *> children = document->documentNode()->childNodes();
+    for (Node *child : children) {
+        if (IdeaNode *idea = IdeaNode::toIdeaNode(child))
+            idea->clearExportCache();
+    }
+}
+
 const TextViewStyle *docHtmlTextViewStyle(DocumentObj *document)
 {
     DocumentSettings *settings = document ? document->documentSettings().data() : nullptr;
@@ -387,11 +396,7 @@ void prepareExport(DocumentObj *document, int layer, bool withAnchors, bool titl
 {
     if (!document || !document->documentNode())
         return;
-    const QVector<Node *> children = document->documentNode()->childNodes();
-    for (Node *child : children) {
-        if (IdeaNode *idea = IdeaNode::toIdeaNode(child))
-            idea->exportCache() = IdeaExportCache();
-    }
+    docHtmlClearExportCaches(document);
 
     DocumentSettings *settings = document->documentSettings();
     if (!settings || titlesOnly) {
@@ -424,6 +429,8 @@ QString toHtml(DocumentObj *document, int layer, bool withAnchors, bool withStyl
                     content += idea->exportBodyHtml();
             }
         }
+        // The page holds all of it now; every idea keeping its part too doubles a large page.
+        docHtmlClearExportCaches(document);
     }
     for (const char *tag : { "<html>", "</html>", "<body>", "</body>", "<p></p>" })
         content.remove(QLatin1String(tag));

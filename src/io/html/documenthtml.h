@@ -24,7 +24,8 @@ class DocumentObj;
 // and resolved per central idea's tree. Nothing for a null document.
 void prepareExport(DocumentObj *document, int layer, bool withAnchors, bool titlesAsParagraphs,
     bool titlesOnly, bool showAllTitles);
-// The whole page; runs prepareExport first. Empty for a null document.
+// The whole page; runs prepareExport first and leaves the export caches cleared once the page holds
+// their texts. Empty for a null document.
 QString toHtml(DocumentObj *document, int layer, bool withAnchors, bool withStyleSheet,
     bool titlesAsParagraphs, bool titlesOnly, bool showAllTitles, bool withMetaData);
 // The CSS rules of the page; empty without settings or a text view style.

@@ -115,6 +115,7 @@ private slots:
     void singleValues();
     void centralIdeaDemotesNoOther();
     void contentOfEveryKind();
+    void onlyIdeasOfTheOtherKindsHoldTheirContent();
     void imageForms_data();
     void imageForms();
     void hostileValuesGiveDefaults();
@@ -290,6 +291,32 @@ void TestIdeaReader::contentOfEveryKind()
     QCOMPARE(table.documentElement().tagName(), QString("Spreadsheet"));
     QCOMPARE(table.documentElement().attribute("rows"), QString("2"));
     QCOMPARE(Velto::UIUtil::cdataText(table.documentElement().firstChildElement()), QString("a<b"));
+}
+
+void TestIdeaReader::onlyIdeasOfTheOtherKindsHoldTheirContent()
+{
+    // A text idea as a document holds most of them, read into a live document whose styles it takes.
+    TwoLayers two;
+    IdeaNode *text
+        = two.read("<text title=\"Notes\" xyzv=\"1,2,0;3,4,0\" status=\"2\" matrix=\"1 0 0 1 5 6\">"
+                   "<rtftext><![CDATA[<p>Body <a href=\"http://example.org\">link</a></p>]]></rtftext>"
+                   "</text>");
+    QVERIFY(text);
+    QCOMPARE(text->url(), QUrl());
+    QCOMPARE(text->imageSet(), 0);
+    QCOMPARE(text->previewPixmap(QSize()), QPixmap());
+    text->clearLabelCache();
+    QVERIFY(!text->holdsKindContent());
+
+    IdeaNode *link = two.read("<hyperlink url=\"http://example.org\"/>");
+    QVERIFY(link);
+    QVERIFY(link->holdsKindContent());
+    QCOMPARE(link->url(), QUrl("http://example.org"));
+    // A change to the content is undone as before.
+    link->setURL(QUrl());
+    QCOMPARE(link->url(), QUrl());
+    two.doc.undoStack()->undo();
+    QCOMPARE(link->url(), QUrl("http://example.org"));
 }
 
 void TestIdeaReader::imageForms_data()

@@ -304,10 +304,14 @@ void TestDocumentHtml::bibliographyAndContents()
         Velto::UIUtil::stripHtmlDocumentTags(
             contents->bodyHtml(0, true, citation(doc, { BibRefStructTemp() }, 2))));
     QVERIFY(contents->exportBodyHtml().contains(QLatin1String("Child1")));
+    const QString contentsBody = contents->exportBodyHtml();
 
     const QString page = toHtml(&doc, 0, true, true, false, false, false, false);
     QVERIFY(page.contains(list));
-    QVERIFY(page.contains(contents->exportBodyHtml()));
+    QVERIFY(page.contains(contentsBody));
+    // The page holds the texts; the ideas keep no copy of their parts.
+    QCOMPARE(contents->exportBodyHtml(), QString());
+    QCOMPARE(bibliography->exportBodyHtml(), QString());
 }
 
 void TestDocumentHtml::objectIdeasAndTitlesOnly()
@@ -319,13 +323,14 @@ void TestDocumentHtml::objectIdeasAndTitlesOnly()
     IdeaNode *hidden = children.at(4);
     hidden->setShowTitleInTextView_p(0, false);
 
-    const QString page = toHtml(&doc, 0, false, false, false, false, false, false);
-    for (int i = 0; i < 3; ++i) {
+    prepareExport(&doc, 0, false, false, false, false);
+    for (int i = 0; i < 3; ++i)
         QVERIFY(!children.at(i)->exportShowTitle());
-        QVERIFY(!page.contains(QStringLiteral("Child%1").arg(i + 1)));
-    }
     QVERIFY(children.at(3)->exportShowTitle());
     QCOMPARE(children.at(3)->exportTitleHtml(), QString());
+    const QString page = toHtml(&doc, 0, false, false, false, false, false, false);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(!page.contains(QStringLiteral("Child%1").arg(i + 1)));
     QVERIFY(!page.contains(QLatin1String("Child4")));
     QVERIFY(!page.contains(QLatin1String("Child5")));
     QVERIFY(page.contains(QLatin1String("<h1>Central</h1><br>\n")));
