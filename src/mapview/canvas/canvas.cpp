@@ -47,26 +47,29 @@ void Canvas::ItemList::append(CanvasItem *item, const Node *node)
     if (holes > 0 && holes >= order.size() / 2) {
         QVector<QPointer<CanvasItem>> kept;
         kept.reserve(order.size() - holes);
-        slotById.clear();
+        QHash<QUuid, Slot> reindexed;
+        reindexed.reserve(order.size() - holes);
         for (const QPointer<CanvasItem> &entry : qAsConst(order)) {
             if (entry) {
-                slotById.insert(entry->id(), kept.size());
+                const auto it = slotById.constFind(entry->id());
+                reindexed.insert(
+                    entry->id(), { kept.size(), it == slotById.constEnd() ? nullptr : it->node });
                 kept.append(entry);
             }
         }
         order = kept;
+        slotById = reindexed;
         holes = 0;
     }
-    slotById.insert(item->id(), order.size());
+    slotById.insert(item->id(), { order.size(), node });
     order.append(item);
     byNode.insert(node, item);
-    nodeById.insert(item->id(), node);
 }
 
 CanvasItem *Canvas::ItemList::byId(const QUuid &id) const
 {
     const auto it = slotById.constFind(id);
-    return it == slotById.constEnd() ? nullptr : order.at(it.value()).data();
+    return it == slotById.constEnd() ? nullptr : order.at(it->index).data();
 }
 
 CanvasItem *Canvas::ItemList::take(const QUuid &id)
@@ -74,17 +77,14 @@ CanvasItem *Canvas::ItemList::take(const QUuid &id)
     const auto it = slotById.find(id);
     if (it == slotById.end())
         return nullptr;
-    CanvasItem *item = order.at(it.value()).data();
-    order[it.value()] = nullptr;
+    CanvasItem *item = order.at(it->index).data();
+    order[it->index] = nullptr;
     ++holes;
-    slotById.erase(it);
     // The node may be gone already: its entry is found by the key it was filed under.
-    const auto node = nodeById.find(id);
-    if (node != nodeById.end()) {
-        if (byNode.value(node.value()) == item)
-            byNode.remove(node.value());
-        nodeById.erase(node);
-    }
+    const Node *node = it->node;
+    slotById.erase(it);
+    if (byNode.value(node) == item)
+        byNode.remove(node);
     return item;
 }
 
@@ -104,7 +104,6 @@ void Canvas::ItemList::clear()
     order.clear();
     slotById.clear();
     byNode.clear();
-    nodeById.clear();
     holes = 0;
 }
 

@@ -431,10 +431,16 @@ private:
     // hole that later appends squeeze out.
     struct ItemList
     {
+        // Where an id's item sits in order, and the node it was filed with: one table for both, since
+        // a map holds one entry per idea and link.
+        struct Slot
+        {
+            int index;
+            const Document::Node *node;
+        };
         QVector<QPointer<CanvasItem>> order;
-        QHash<QUuid, int> slotById;
+        QHash<QUuid, Slot> slotById;
         QHash<const Document::Node *, CanvasItem *> byNode;
-        QHash<QUuid, const Document::Node *> nodeById;
         int holes = 0;
 
         void append(CanvasItem *item, const Document::Node *node);
