@@ -173,7 +173,6 @@ CanvasIdeaNode::CanvasIdeaNode(CanvasIF *canvas, IdeaNode *idea, QGraphicsItem *
     , ShapeLib::ShapeClient(idea ? idea->shape() : nullptr,
           idea ? idea->wMatrix() : QMatrix(100, 0, 0, 100, 0, 0), 1.0, idea ? idea->title() : QString(),
           idea ? idea->font() : QFont(), idea ? idea->titleLocation() : 0)
-    , m_idea(idea)
 {
     setFades(500, QEasingCurve::InQuad, 500, QEasingCurve::OutQuint);
     setFlag(QGraphicsItem::ItemSendsScenePositionChanges, true);
@@ -267,7 +266,8 @@ CanvasIdeaNode::~CanvasIdeaNode()
 
 IdeaNode *CanvasIdeaNode::idea() const
 {
-    return liveNode() ? m_idea.data() : nullptr;
+    // The base holds the node the item was made for.
+    return static_cast<IdeaNode *>(liveNode());
 }
 
 Document::DrawableNode *CanvasIdeaNode::node() const
@@ -1125,7 +1125,7 @@ void CanvasIdeaNode::announceLocalMovedTo(int layer, const QPointF &position)
 void CanvasIdeaNode::announceLocalMovedToDocCoords(int layer, const UIUtil::Vec2D &position)
 {
     emit localMovedToDocCoords(layer, position);
-    if (IdeaNode *n = m_idea.data(); n && m_tellsIdeaOfLocalMoves)
+    if (auto *n = static_cast<IdeaNode *>(existingNode()); n && m_tellsIdeaOfLocalMoves)
         n->handleLocalMovedTo(layer, position);
 }
 
@@ -1167,7 +1167,7 @@ void CanvasIdeaNode::disconnectFromNode()
 {
     CanvasItem::disconnectFromNode();
     m_tellsIdeaOfLocalMoves = false;
-    if (IdeaNode *n = m_idea.data()) {
+    if (Document::DrawableNode *n = existingNode()) {
         // Everything between the two but the base's connections, which it cut itself.
         disconnect(n, nullptr, this, nullptr);
         disconnect(this, nullptr, n, nullptr);

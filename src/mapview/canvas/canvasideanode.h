@@ -306,7 +306,6 @@ private:
     };
     Extras &extras();
 
-    QPointer<Document::IdeaNode> m_idea;
     QVector<LinkEnd> m_linkEnds;
     std::unique_ptr<Extras> m_extras;
     double m_projectionScale = 1.0;

@@ -177,6 +177,11 @@ void CanvasItem::stopTitleEditTimer()
         m_itemExtras->titleEditTimer->stop();
 }
 
+DrawableNode *CanvasItem::existingNode() const
+{
+    return m_node.data();
+}
+
 DrawableNode *CanvasItem::liveNode() const
 {
     DrawableNode *n = m_node.data();

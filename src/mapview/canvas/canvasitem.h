@@ -189,6 +189,8 @@ protected:
     void setFades(int inMs, int inCurve, int outMs, int outCurve);
     // The node while it exists and is not deleted from its document, else null.
     Document::DrawableNode *liveNode() const;
+    // The node while it exists, deleted from its document or not.
+    Document::DrawableNode *existingNode() const;
     // For the subclasses' destructors: out of the scene now, or as the item is destroyed when the
     // scene deletes all its items.
     void leaveScene();
