@@ -121,6 +121,7 @@ private slots:
     void turnedViewsDrawTheShapeItself();
     void numberLabelsPrefixAllButCentralIdeas();
     void coloursFadeFromBlackAfterCreation();
+    void aColourChangedWhileFadingInIsWhereTheFadeEnds();
     void laterColourChangesFadeFromTheDrawnColour();
     void selectedItemIsDrawnAboveAll();
     void moveFromTheOriginIsImmediateLaterMovesAnimate();
@@ -511,6 +512,29 @@ void TestCanvasIdeaNode::coloursFadeFromBlackAfterCreation()
     QCOMPARE(item.textColor().rgba(), QColor(Qt::blue).rgba());
     QCOMPARE(item.ShapeDrawData::fillColor.rgba(), QColor(Qt::yellow).rgba());
     QVERIFY(!fade->contains(&item));
+}
+
+void TestCanvasIdeaNode::aColourChangedWhileFadingInIsWhereTheFadeEnds()
+{
+    LiveDocument doc;
+    IdeaNode *idea = doc.addIdea();
+    idea->setFillColor_p(QColor(Qt::yellow));
+    idea->setTextColor_p(QColor(Qt::blue));
+    idea->setAutomaticFillColor_p(false);
+    ItemScene scene;
+    CanvasIdeaNode item(&scene, idea);
+    CanvasCreationFade *fade = CanvasCreationFade::instance();
+    const int start = fade->currentTime();
+    fade->setCurrentTime(start + 100);
+    idea->setFillColor_p(QColor(Qt::green));
+    idea->setTextColor_p(QColor(Qt::red));
+    // The fade goes on from where it was, towards the new colours, and starts no animation of its own.
+    QVERIFY(fade->contains(&item));
+    QVERIFY(!item.fillColorAnimation());
+    QVERIFY(!item.textColorAnimation());
+    fade->setCurrentTime(start + 200);
+    QCOMPARE(item.fillColor().rgba(), QColor(Qt::green).rgba());
+    QCOMPARE(item.textColor().rgba(), QColor(Qt::red).rgba());
 }
 
 void TestCanvasIdeaNode::laterColourChangesFadeFromTheDrawnColour()
