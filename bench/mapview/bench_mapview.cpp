@@ -181,7 +181,13 @@ int openFile(const QString &path, bool frames)
     report(("peak memory" + suffix).constData(), peakKiB() / 1024.0, "MiB");
     // The map's own share: what the view added to the heap and to the peak after the document was read.
     report(("peak memory after read" + suffix).constData(), readPeakMiB, "MiB");
-    report(("heap added by view" + suffix).constData(), heapMiB() - readHeapMiB, "MiB");
+    const double viewHeapMiB = heapMiB() - readHeapMiB;
+    report(("heap added by view" + suffix).constData(), viewHeapMiB, "MiB");
+    // The same per idea, its links and every table of the view included.
+    const int ideaCount = frame.canvas()->ideaItems().size();
+    if (ideaCount > 0)
+        report(("heap added by view per idea" + suffix).constData(), viewHeapMiB * 1048576.0 / ideaCount,
+            "bytes");
 
     if (frames) {
         // The view showed the whole map when it was first shown; scrolling is measured at 100 %.

@@ -12,6 +12,12 @@
 
 namespace Velto::ShapeLib {
 
+struct ShapeClient::LaidOutTitleEntry
+{
+    std::unique_ptr<LaidOutTitle> layout;
+    TitleKey key;
+};
+
 using Velto::Global::Enums;
 
 ShapeClient::ShapeClient(Shape *shape, const QMatrix &matrix, const double &zoom, const QString &title,
@@ -163,24 +169,29 @@ void ShapeClient::paintTitle(QPainter *painter)
     const QRectF rect = titleRect();
     const int dpi = painter->device() ? painter->device()->logicalDpiY() : 0;
     const Qt::LayoutDirection direction = painter->layoutDirection();
-    const TitleKey &k = m_titleKey;
-    if (!m_title || k.text != text || k.font != scaledFont || k.rect != rect || k.location != titleLocation
-        || k.shape != m_shape.data() || k.dpi != dpi || k.direction != direction) {
+    if (!m_title)
+        m_title = std::make_unique<LaidOutTitleEntry>();
+    const TitleKey &k = m_title->key;
+    if (!m_title->layout || k.text != text || k.font != scaledFont || k.rect != rect
+        || k.location != titleLocation || k.shape != m_shape.data() || k.dpi != dpi
+        || k.direction != direction) {
         // The painter's font is the title font resolved for the device.
         if (titleLocation == Enums::TitleOnTop)
-            m_title = m_shape->layOutTextInArea(text, rect, titleAlignment(), painter->font(), direction);
+            m_title->layout
+                = m_shape->layOutTextInArea(text, rect, titleAlignment(), painter->font(), direction);
         else
-            m_title = std::make_unique<LaidOutTitle>(text, rect, titleAlignment(), painter->font(), direction);
-        m_titleKey = TitleKey{ text, scaledFont, rect, m_shape.data(), titleLocation, dpi, direction };
+            m_title->layout
+                = std::make_unique<LaidOutTitle>(text, rect, titleAlignment(), painter->font(), direction);
+        m_title->key = TitleKey { text, scaledFont, rect, m_shape.data(), titleLocation, dpi, direction };
     }
     if (titleLocation == Enums::TitleOnTop) {
         painter->save();
         painter->setRenderHint(QPainter::TextAntialiasing, true);
-        m_title->draw(painter);
+        m_title->layout->draw(painter);
         painter->restore();
     } else {
         painter->setRenderHint(QPainter::TextAntialiasing, true);
-        m_title->draw(painter);
+        m_title->layout->draw(painter);
     }
 }
 

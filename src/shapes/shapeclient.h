@@ -89,7 +89,8 @@ private:
     QColor m_presentationHighlightColor;
     qint32 m_presentationHighlightLineWidth = 1;
     bool m_passThrough = false;
-    // The title as last laid out, with what it was laid out for.
+    // The title as last laid out, with what it was laid out for: made when the title is first painted,
+    // which many ideas of a large map never are.
     struct TitleKey
     {
         QString text;
@@ -100,8 +101,8 @@ private:
         int dpi = 0;
         Qt::LayoutDirection direction = Qt::LeftToRight;
     };
-    std::unique_ptr<LaidOutTitle> m_title;
-    TitleKey m_titleKey;
+    struct LaidOutTitleEntry;
+    std::unique_ptr<LaidOutTitleEntry> m_title;
 };
 
 } // namespace Velto::ShapeLib

@@ -75,7 +75,6 @@ ShapeDrawData::ShapeDrawData(const ShapeDrawData &other)
     , scale(other.scale)
     , values(other.values)
     , m_greyImage(other.m_greyImage)
-    , m_greyImageMade(other.m_greyImageMade)
 { }
 
 ShapeDrawData::~ShapeDrawData() = default;
@@ -164,17 +163,18 @@ void ShapeDrawData::setLineColor(const QColor &color)
 void ShapeDrawData::setImage(const QImage &img)
 {
     image = img;
-    m_greyImage = QImage();
-    m_greyImageMade = false;
+    m_greyImage.reset();
 }
 
 const QImage &ShapeDrawData::greyImage() const
 {
-    if (!m_greyImageMade) {
-        m_greyImage = greyed(image);
-        m_greyImageMade = true;
+    if (!m_greyImage) {
+        static const QImage none;
+        if (image.isNull())
+            return none;
+        m_greyImage = std::make_shared<const QImage>(greyed(image));
     }
-    return m_greyImage;
+    return *m_greyImage;
 }
 
 void ShapeDrawData::clearChanged()

@@ -10,6 +10,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <memory>
+
 class QBrush;
 class QPen;
 class QPixmap;
@@ -81,8 +83,8 @@ public:
     bool geometryChanged = true;
 
 private:
-    mutable QImage m_greyImage;
-    mutable bool m_greyImageMade = true;
+    // Null until made; a copy shares it, and a new image drops it instead of changing it.
+    mutable std::shared_ptr<const QImage> m_greyImage;
 };
 
 // The shadow of an image: a half-transparent grey of the image's opaque parts. Only 32-bit ARGB images

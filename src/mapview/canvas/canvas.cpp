@@ -37,54 +37,201 @@ namespace {
 // About a thousand cells: a window at 100 % still looks at a few of them.
 constexpr int MapIndexDepth = 10;
 
+// The toolkit's hash spread over all bits: the slot tables take the low ones, and the low bits of a
+// pointer are the same for every item.
+uint spreadHash(uint h)
+{
+    h ^= h >> 16;
+    h *= 0x85ebca6bU;
+    h ^= h >> 13;
+    h *= 0xc2b2ae35U;
+    h ^= h >> 16;
+    return h;
+}
+
+uint idHash(const QUuid &id)
+{
+    return spreadHash(qHash(id));
+}
+
+uint nodeHash(const Node *node)
+{
+    return spreadHash(qHash(node));
+}
+
 } // namespace
 
 // Item lists
+
+template <class Matches> int Canvas::SlotTable::find(uint hash, Matches matches) const
+{
+    if (m_entries.empty())
+        return -1;
+    const uint mask = uint(m_entries.size()) - 1;
+    for (uint i = hash & mask;; i = (i + 1) & mask) {
+        const Entry &entry = m_entries[i];
+        if (entry.position < 0)
+            return -1;
+        if (entry.hash == hash && matches(entry.position))
+            return entry.position;
+    }
+}
+
+template <class Matches> void Canvas::SlotTable::insert(uint hash, int position, Matches matches)
+{
+    if (2 * (m_size + 1) > int(m_entries.size()))
+        rehash(std::max(16, 2 * int(m_entries.size())));
+    const uint mask = uint(m_entries.size()) - 1;
+    for (uint i = hash & mask;; i = (i + 1) & mask) {
+        Entry &entry = m_entries[i];
+        if (entry.position < 0) {
+            entry = { position, hash };
+            ++m_size;
+            return;
+        }
+        if (entry.hash == hash && matches(entry.position)) {
+            entry.position = position;
+            return;
+        }
+    }
+}
+
+void Canvas::SlotTable::remove(uint hash, int position)
+{
+    if (m_entries.empty())
+        return;
+    const uint mask = uint(m_entries.size()) - 1;
+    uint hole = hash & mask;
+    for (;; hole = (hole + 1) & mask) {
+        if (m_entries[hole].position < 0)
+            return;
+        if (m_entries[hole].position == position)
+            break;
+    }
+    // Later entries of the run move back into the hole when their probe passes it, so that no probe
+    // ends early on a freed entry.
+    for (uint j = (hole + 1) & mask; m_entries[j].position >= 0; j = (j + 1) & mask) {
+        const uint home = m_entries[j].hash & mask;
+        const bool passesHole = hole <= j ? (home <= hole || home > j) : (home <= hole && home > j);
+        if (passesHole) {
+            m_entries[hole] = m_entries[j];
+            hole = j;
+        }
+    }
+    m_entries[hole] = Entry();
+    --m_size;
+}
+
+void Canvas::SlotTable::clear()
+{
+    m_entries.clear();
+    m_size = 0;
+}
+
+void Canvas::SlotTable::reserve(int count)
+{
+    int capacity = 16;
+    while (capacity < 2 * count)
+        capacity *= 2;
+    if (capacity > int(m_entries.size()))
+        rehash(capacity);
+}
+
+void Canvas::SlotTable::rehash(int capacity)
+{
+    std::vector<Entry> old(static_cast<size_t>(capacity));
+    old.swap(m_entries);
+    const uint mask = uint(capacity) - 1;
+    for (const Entry &entry : old) {
+        if (entry.position < 0)
+            continue;
+        uint i = entry.hash & mask;
+        while (m_entries[i].position >= 0)
+            i = (i + 1) & mask;
+        m_entries[i] = entry;
+    }
+}
+
+int Canvas::ItemList::positionOf(const QUuid &id) const
+{
+    return byIdTable.find(idHash(id), [this, &id](int position) { return ids.at(position) == id; });
+}
+
+int Canvas::ItemList::positionOf(const Node *node) const
+{
+    return byNodeTable.find(
+        nodeHash(node), [this, node](int position) { return nodes.at(position) == node; });
+}
+
+void Canvas::ItemList::file(int position)
+{
+    const QUuid &id = ids.at(position);
+    const Node *node = nodes.at(position);
+    byIdTable.insert(idHash(id), position, [this, &id](int other) { return ids.at(other) == id; });
+    byNodeTable.insert(nodeHash(node), position, [this, node](int other) { return nodes.at(other) == node; });
+}
 
 void Canvas::ItemList::append(CanvasItem *item, const Node *node)
 {
     // Squeeze out the holes once they outnumber the live entries, so that appends stay amortised O(1).
     if (holes > 0 && holes >= order.size() / 2) {
-        QVector<QPointer<CanvasItem>> kept;
-        kept.reserve(order.size() - holes);
-        slotById.clear();
-        for (const QPointer<CanvasItem> &entry : qAsConst(order)) {
-            if (entry) {
-                slotById.insert(entry->id(), kept.size());
-                kept.append(entry);
+        QVector<QPointer<CanvasItem>> keptItems;
+        QVector<QUuid> keptIds;
+        QVector<const Node *> keptNodes;
+        const int kept = order.size() - holes;
+        keptItems.reserve(kept);
+        keptIds.reserve(kept);
+        keptNodes.reserve(kept);
+        for (int i = 0; i < order.size(); ++i) {
+            if (order.at(i)) {
+                keptItems.append(order.at(i));
+                keptIds.append(ids.at(i));
+                keptNodes.append(nodes.at(i));
             }
         }
-        order = kept;
+        order = keptItems;
+        ids = keptIds;
+        nodes = keptNodes;
         holes = 0;
+        byIdTable.clear();
+        byNodeTable.clear();
+        byIdTable.reserve(order.size() + 1);
+        byNodeTable.reserve(order.size() + 1);
+        for (int i = 0; i < order.size(); ++i)
+            file(i);
     }
-    slotById.insert(item->id(), order.size());
     order.append(item);
-    byNode.insert(node, item);
-    nodeById.insert(item->id(), node);
+    ids.append(item->id());
+    nodes.append(node);
+    file(order.size() - 1);
 }
 
 CanvasItem *Canvas::ItemList::byId(const QUuid &id) const
 {
-    const auto it = slotById.constFind(id);
-    return it == slotById.constEnd() ? nullptr : order.at(it.value()).data();
+    const int position = positionOf(id);
+    return position < 0 ? nullptr : order.at(position).data();
+}
+
+CanvasItem *Canvas::ItemList::byNode(const Node *node) const
+{
+    const int position = positionOf(node);
+    return position < 0 ? nullptr : order.at(position).data();
 }
 
 CanvasItem *Canvas::ItemList::take(const QUuid &id)
 {
-    const auto it = slotById.find(id);
-    if (it == slotById.end())
+    const int position = positionOf(id);
+    if (position < 0)
         return nullptr;
-    CanvasItem *item = order.at(it.value()).data();
-    order[it.value()] = nullptr;
+    CanvasItem *item = order.at(position).data();
+    order[position] = nullptr;
     ++holes;
-    slotById.erase(it);
-    // The node may be gone already: its entry is found by the key it was filed under.
-    const auto node = nodeById.find(id);
-    if (node != nodeById.end()) {
-        if (byNode.value(node.value()) == item)
-            byNode.remove(node.value());
-        nodeById.erase(node);
-    }
+    byIdTable.remove(idHash(id), position);
+    // The node may be gone already: its entry is found by the key it was filed under, and goes only
+    // when it still names this position.
+    const Node *node = nodes.at(position);
+    if (positionOf(node) == position)
+        byNodeTable.remove(nodeHash(node), position);
     return item;
 }
 
@@ -102,9 +249,10 @@ QVector<CanvasItem *> Canvas::ItemList::live() const
 void Canvas::ItemList::clear()
 {
     order.clear();
-    slotById.clear();
-    byNode.clear();
-    nodeById.clear();
+    ids.clear();
+    nodes.clear();
+    byIdTable.clear();
+    byNodeTable.clear();
     holes = 0;
 }
 
@@ -378,7 +526,7 @@ void Canvas::relayAutoFillTextColorAlgorithm(int algorithm)
 
 void Canvas::visitMutableIdea(IdeaNode *idea)
 {
-    if (m_ideaItems.byNode.value(idea) || m_ideaItems.byId(idea->id()))
+    if (m_ideaItems.byNode(idea) || m_ideaItems.byId(idea->id()))
         return;
     if (!idea->shape())
         idea->RestoreShapePtr();
@@ -390,12 +538,12 @@ void Canvas::visitMutableIdea(IdeaNode *idea)
 
 void Canvas::visitMutableLink(LinkNode *link)
 {
-    if (m_linkItems.byNode.value(link) || m_linkItems.byId(link->id()))
+    if (m_linkItems.byNode(link) || m_linkItems.byId(link->id()))
         return;
     CanvasIdeaNode *from = nullptr;
     CanvasIdeaNode *to = nullptr;
     for (DrawableNode *end : link->neighbours(link->layer())) {
-        CanvasItem *endItem = end ? m_ideaItems.byNode.value(end) : nullptr;
+        CanvasItem *endItem = end ? m_ideaItems.byNode(end) : nullptr;
         CanvasIdeaNode *item = endItem ? endItem->toIdeaItem() : nullptr;
         if (!item)
             continue;
@@ -571,7 +719,7 @@ CanvasIdeaNode *Canvas::ideaItem(const QUuid &id) const
 
 CanvasIdeaNode *Canvas::ideaItemOf(IdeaNode *idea) const
 {
-    CanvasItem *item = idea ? m_ideaItems.byNode.value(idea) : nullptr;
+    CanvasItem *item = idea ? m_ideaItems.byNode(idea) : nullptr;
     // The entry of a node that has gone may have been left behind.
     return item && item->node() == idea ? item->toIdeaItem() : nullptr;
 }
@@ -582,9 +730,9 @@ void Canvas::handleChildrenSelected(const Document::NodePtrVector &children)
         const Node *node = child.data();
         if (!node)
             continue;
-        CanvasItem *item = m_ideaItems.byNode.value(node);
+        CanvasItem *item = m_ideaItems.byNode(node);
         if (!item)
-            item = m_linkItems.byNode.value(node);
+            item = m_linkItems.byNode(node);
         // The entry of a node that has gone may have been left behind.
         if (item && item->node() == node)
             item->handleIsSelectedChanged(node->id(), node->isSelected());
@@ -626,7 +774,7 @@ bool Canvas::linkItemBetween(CanvasIdeaNode *a, CanvasIdeaNode *b) const
         return false;
     for (DrawableNode *neighbour : first->neighbours(layer())) {
         auto *link = LinkNode::toLinkNode(neighbour);
-        CanvasItem *item = link && link->layer() == layer() ? m_linkItems.byNode.value(link) : nullptr;
+        CanvasItem *item = link && link->layer() == layer() ? m_linkItems.byNode(link) : nullptr;
         CanvasLinkNode *linkItem = item && item->node() == link ? item->toLinkItem() : nullptr;
         if (!linkItem)
             continue;

@@ -16,6 +16,8 @@
 #include <QUuid>
 #include <QVector>
 
+#include <vector>
+
 class QGraphicsLineItem;
 class QGraphicsView;
 class QMenu;
@@ -431,22 +433,59 @@ private:
     bool rotateTiltPress(QGraphicsSceneMouseEvent *event);
     bool rotateTiltMove(QGraphicsSceneMouseEvent *event);
 
-    // The items of one kind in creation order, with an index by node id and by node. Removal leaves a
-    // hole that later appends squeeze out.
+    // Positions in an item list's vectors, found through a key the list keeps at each position: open
+    // addressing over plain entries, since a map files every idea and link in two such tables and a
+    // hash node apiece would cost more than much of the item's own record.
+    class SlotTable
+    {
+    public:
+        // The position filed under the hash whose key matches (matches(position) is true), else -1.
+        template <class Matches> int find(uint hash, Matches matches) const;
+        // Files the position under the hash, in place of a position whose key matches.
+        template <class Matches> void insert(uint hash, int position, Matches matches);
+        // Takes the position filed under the hash out; nothing when it is not there.
+        void remove(uint hash, int position);
+        void clear();
+        void reserve(int count);
+
+    private:
+        struct Entry
+        {
+            int position = -1;
+            uint hash = 0;
+        };
+        void rehash(int capacity);
+
+        // Empty or a power of two in size, at most half full: a probe always ends on a free entry.
+        std::vector<Entry> m_entries;
+        int m_size = 0;
+    };
+
+    // The items of one kind in creation order, found by node id and by node. Removal leaves a hole that
+    // later appends squeeze out.
     struct ItemList
     {
         QVector<QPointer<CanvasItem>> order;
-        QHash<QUuid, int> slotById;
-        QHash<const Document::Node *, CanvasItem *> byNode;
-        QHash<QUuid, const Document::Node *> nodeById;
+        // The id and the node each position was filed with: the node may be gone by the time its entry
+        // is taken out.
+        QVector<QUuid> ids;
+        QVector<const Document::Node *> nodes;
+        SlotTable byIdTable;
+        SlotTable byNodeTable;
         int holes = 0;
 
         void append(CanvasItem *item, const Document::Node *node);
         CanvasItem *byId(const QUuid &id) const;
+        CanvasItem *byNode(const Document::Node *node) const;
         // The entry of the id, removed; null when none.
         CanvasItem *take(const QUuid &id);
         QVector<CanvasItem *> live() const;
         void clear();
+
+    private:
+        int positionOf(const QUuid &id) const;
+        int positionOf(const Document::Node *node) const;
+        void file(int position);
     };
 
     // The only places that make items.

@@ -10,13 +10,27 @@ CanvasCreationFade *CanvasCreationFade::instance()
     return fade;
 }
 
-void CanvasCreationFade::add(CanvasIdeaNode *item)
+void CanvasCreationFade::add(CanvasIdeaNode *item, const QColor &fillTarget, const QColor &textTarget)
 {
     if (!item || m_entries.contains(item))
         return;
     if (state() != Running)
         start();
-    m_entries.insert(item, currentTime());
+    m_entries.insert(item, { currentTime(), fillTarget, textTarget });
+}
+
+void CanvasCreationFade::setFillTarget(const CanvasIdeaNode *item, const QColor &color)
+{
+    const auto it = m_entries.find(const_cast<CanvasIdeaNode *>(item));
+    if (it != m_entries.end())
+        it->fill = color;
+}
+
+void CanvasCreationFade::setTextTarget(const CanvasIdeaNode *item, const QColor &color)
+{
+    const auto it = m_entries.find(const_cast<CanvasIdeaNode *>(item));
+    if (it != m_entries.end())
+        it->text = color;
 }
 
 void CanvasCreationFade::remove(CanvasIdeaNode *item)
@@ -33,12 +47,13 @@ void CanvasCreationFade::updateCurrentTime(int currentTime)
 {
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         CanvasIdeaNode *item = it.key();
-        const double progress = double(currentTime - it.value()) / FadeMs;
+        const Entry entry = it.value();
+        const double progress = double(currentTime - entry.joined) / FadeMs;
         if (progress >= 1.0) {
             it = m_entries.erase(it);
-            item->applyCreationFade(1.0);
+            item->applyCreationFade(1.0, entry.fill, entry.text);
         } else {
-            item->applyCreationFade(progress);
+            item->applyCreationFade(progress, entry.fill, entry.text);
             ++it;
         }
     }

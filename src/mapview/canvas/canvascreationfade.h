@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractAnimation>
+#include <QColor>
 #include <QHash>
 
 namespace Velto::MMView {
@@ -19,9 +20,13 @@ public:
 
     static CanvasCreationFade *instance();
 
-    void add(CanvasIdeaNode *item);
+    // The item fades from black to the colours; an item already fading keeps its start.
+    void add(CanvasIdeaNode *item, const QColor &fillTarget, const QColor &textTarget);
     void remove(CanvasIdeaNode *item);
     bool contains(const CanvasIdeaNode *item) const;
+    // A new colour the fading item heads for; nothing for an item that does not fade.
+    void setFillTarget(const CanvasIdeaNode *item, const QColor &color);
+    void setTextTarget(const CanvasIdeaNode *item, const QColor &color);
 
     // Runs until the last item has faded.
     int duration() const override { return -1; }
@@ -32,8 +37,15 @@ protected:
 private:
     using QAbstractAnimation::QAbstractAnimation;
 
-    // Each fading item with the driver time it joined at; an item leaves when it is destroyed.
-    QHash<CanvasIdeaNode *, int> m_entries;
+    // Each fading item with the driver time it joined at and the colours it heads for: kept here, for
+    // the few items that fade, rather than in every item. An item leaves when it is destroyed.
+    struct Entry
+    {
+        int joined;
+        QColor fill;
+        QColor text;
+    };
+    QHash<CanvasIdeaNode *, Entry> m_entries;
 };
 
 } // namespace Velto::MMView

@@ -76,7 +76,7 @@ DocWindowMan::DocWindow *ideaEditorDocWindow(const CanvasStateRoot *root)
 
 QWidget *CanvasIdeaNode::editorWindow() const
 {
-    return m_editorWindow.data();
+    return m_extras ? m_extras->editorWindow.data() : nullptr;
 }
 
 void CanvasIdeaNode::handleDoAction(const QUuid &, int, const QUuid &originator)
@@ -109,8 +109,8 @@ void CanvasIdeaNode::openIdeaEditor()
     switch (kind) {
     case IdeaNode::TextIdea:
         if (textShown && n->showInTextView(currentLayer())) {
-            if (m_editorWindow)
-                m_editorWindow->hide();
+            if (QWidget *shown = editorWindow())
+                shown->hide();
             n->emitEditBodyTextAction(currentLayer());
             return;
         }
@@ -125,8 +125,8 @@ void CanvasIdeaNode::openIdeaEditor()
     case IdeaNode::ListOfTablesIdea:
     case IdeaNode::ListOfImagesIdea:
         if (textShown) {
-            if (m_editorWindow)
-                m_editorWindow->hide();
+            if (QWidget *shown = editorWindow())
+                shown->hide();
             return;
         }
         break;
@@ -134,13 +134,13 @@ void CanvasIdeaNode::openIdeaEditor()
         break;
     }
 
-    if (!m_editorWindow) {
+    if (!editorWindow()) {
         auto *resources = dynamic_cast<UIUtil::ResourceContainer *>(n->document());
         QWidget *editor = IdeaEditorRegistry::create(kind, root() ? root()->ownerWidget() : nullptr, n,
             root() ? root()->owner() : nullptr, resources, n->title());
         if (!editor)
             return;
-        m_editorWindow = editor;
+        extras().editorWindow = editor;
         if (kind != IdeaNode::HyperlinkIdea)
             editor->resize(ideaEditorInitialSize(kind).expandedTo(editor->sizeHint()));
     }
@@ -149,7 +149,7 @@ void CanvasIdeaNode::openIdeaEditor()
 
 void CanvasIdeaNode::showIdeaEditorWindow()
 {
-    QWidget *editor = m_editorWindow.data();
+    QWidget *editor = editorWindow();
     // Windows made elsewhere need not have the anchor signals.
     const QMetaObject *meta = editor->metaObject();
     if (meta->indexOfSignal("anchorClicked(QUuid)") >= 0)

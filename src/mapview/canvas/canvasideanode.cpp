@@ -173,7 +173,6 @@ CanvasIdeaNode::CanvasIdeaNode(CanvasIF *canvas, IdeaNode *idea, QGraphicsItem *
     , ShapeLib::ShapeClient(idea ? idea->shape() : nullptr,
           idea ? idea->wMatrix() : QMatrix(100, 0, 0, 100, 0, 0), 1.0, idea ? idea->title() : QString(),
           idea ? idea->font() : QFont(), idea ? idea->titleLocation() : 0)
-    , m_idea(idea)
 {
     setFades(500, QEasingCurve::InQuad, 500, QEasingCurve::OutQuint);
     setFlag(QGraphicsItem::ItemSendsScenePositionChanges, true);
@@ -229,18 +228,46 @@ CanvasIdeaNode::CanvasIdeaNode(CanvasIF *canvas, IdeaNode *idea, QGraphicsItem *
     connectToNode();
 }
 
+CanvasIdeaNode::Extras &CanvasIdeaNode::extras()
+{
+    if (!m_extras)
+        m_extras = std::make_unique<Extras>();
+    return *m_extras;
+}
+
+UIUtil::ColorAnimation *CanvasIdeaNode::fillColorAnimation() const
+{
+    return m_extras ? m_extras->fillAnimation : nullptr;
+}
+
+UIUtil::ColorAnimation *CanvasIdeaNode::textColorAnimation() const
+{
+    return m_extras ? m_extras->textAnimation : nullptr;
+}
+
+UIUtil::CountdownMouseCursor *CanvasIdeaNode::hoverCountdown() const
+{
+    return m_extras ? m_extras->hoverCountdown : nullptr;
+}
+
+CanvasIdeaNode *CanvasIdeaNode::hoverTargetIdea() const
+{
+    return m_extras ? m_extras->hoverTargetIdea.data() : nullptr;
+}
+
 CanvasIdeaNode::~CanvasIdeaNode()
 {
     CanvasCreationFade::instance()->remove(this);
-    if (m_editorWindow)
-        m_editorWindow->deleteLater();
+    if (QWidget *window = editorWindow())
+        window->deleteLater();
     leaveScene();
     disconnectFromNode();
 }
 
 IdeaNode *CanvasIdeaNode::idea() const
 {
-    return liveNode() ? m_idea.data() : nullptr;
+    // The base holds the node the item was made for.
+    return static_cast<IdeaNode *>(liveNode());
 }
 
 Document::DrawableNode *CanvasIdeaNode::node() const
@@ -511,7 +538,7 @@ void CanvasIdeaNode::drawnColorsToData()
 
 UIUtil::ColorAnimation *CanvasIdeaNode::ensureColorAnimation(bool fill)
 {
-    UIUtil::ColorAnimation *&animation = fill ? m_fillAnimation : m_textAnimation;
+    UIUtil::ColorAnimation *&animation = fill ? extras().fillAnimation : extras().textAnimation;
     if (!animation) {
         animation = new UIUtil::ColorAnimation(QColor::Hsl, this);
         animation->setDuration(CanvasCreationFade::FadeMs);
@@ -535,20 +562,18 @@ void CanvasIdeaNode::refreshFillColor()
     CanvasCreationFade *fade = CanvasCreationFade::instance();
     if (!m_drawnFillColor.isValid() && !m_drawnTextColor.isValid() && !fade->contains(this)) {
         // A new item fades both colours from black together.
-        m_fadeFillTarget = target;
-        m_fadeTextTarget = CanvasItem::textColor();
-        fade->add(this);
-        applyCreationFade(0.0);
+        fade->add(this, target, CanvasItem::textColor());
+        applyCreationFade(0.0, target, CanvasItem::textColor());
         return;
     }
     if (fade->contains(this)) {
-        m_fadeFillTarget = target;
+        fade->setFillTarget(this, target);
         return;
     }
     if (m_drawnFillColor == target)
         return;
     if (!takeAnimationSlot()) {
-        if (UIUtil::ColorAnimation *running = m_fillAnimation)
+        if (UIUtil::ColorAnimation *running = fillColorAnimation())
             running->stop();
         handleFillColorAnimationChanged(QVariant::fromValue(target));
         return;
@@ -571,20 +596,18 @@ void CanvasIdeaNode::refreshTextColor()
     }
     CanvasCreationFade *fade = CanvasCreationFade::instance();
     if (fade->contains(this)) {
-        m_fadeTextTarget = target;
+        fade->setTextTarget(this, target);
         return;
     }
     if (!m_drawnTextColor.isValid()) {
-        m_fadeFillTarget = CanvasItem::fillColor();
-        m_fadeTextTarget = target;
-        fade->add(this);
-        applyCreationFade(0.0);
+        fade->add(this, CanvasItem::fillColor(), target);
+        applyCreationFade(0.0, CanvasItem::fillColor(), target);
         return;
     }
     if (m_drawnTextColor == target)
         return;
     if (!takeAnimationSlot()) {
-        if (UIUtil::ColorAnimation *running = m_textAnimation)
+        if (UIUtil::ColorAnimation *running = textColorAnimation())
             running->stop();
         handleTextColorAnimationChanged(QVariant::fromValue(target));
         return;
@@ -596,14 +619,14 @@ void CanvasIdeaNode::refreshTextColor()
     animation->start();
 }
 
-void CanvasIdeaNode::applyCreationFade(double progress)
+void CanvasIdeaNode::applyCreationFade(double progress, const QColor &fillTarget, const QColor &textTarget)
 {
     static const QEasingCurve curve(QEasingCurve::InOutCubic);
     const double t = curve.valueForProgress(qBound(0.0, progress, 1.0));
     beginChange();
     const QColor black(Qt::black);
-    m_drawnFillColor = progress >= 1.0 ? m_fadeFillTarget : ideaNodeHslMix(black, m_fadeFillTarget, t);
-    m_drawnTextColor = progress >= 1.0 ? m_fadeTextTarget : ideaNodeHslMix(black, m_fadeTextTarget, t);
+    m_drawnFillColor = progress >= 1.0 ? fillTarget : ideaNodeHslMix(black, fillTarget, t);
+    m_drawnTextColor = progress >= 1.0 ? textTarget : ideaNodeHslMix(black, textTarget, t);
     drawnColorsToData();
     endChange();
 }
@@ -966,9 +989,9 @@ void CanvasIdeaNode::handleCollapsedChanged(const QUuid &, int layer, bool colla
         return;
     UIUtil::VariantAnimation *animation = ensureCollapseAnimation();
     animation->stop();
-    m_collapseTarget.clear();
+    extras().collapseTarget.clear();
     if (IdeaNode *parentIdea = n->parentIdea(layer))
-        m_collapseTarget = canvas() ? canvas()->ideaItem(parentIdea->id()) : nullptr;
+        extras().collapseTarget = canvas() ? canvas()->ideaItem(parentIdea->id()) : nullptr;
     setVisible(true);
     setCollapsedHidden(false);
     m_collapsing = collapsed;
@@ -985,7 +1008,7 @@ void CanvasIdeaNode::handleCollapsedAnimationChanged(const QVariant &value)
         return;
     beginChange();
     setOpacity(1.0 - v);
-    if (CanvasIdeaNode *target = m_collapseTarget.data()) {
+    if (CanvasIdeaNode *target = m_extras ? m_extras->collapseTarget.data() : nullptr) {
         const int layer = currentLayer();
         const UIUtil::Vec2D own = idea()->xy(layer);
         const QPointF p = root() ? root()->project(own.x, own.y) : QPointF(own.x, own.y);
@@ -1111,7 +1134,7 @@ void CanvasIdeaNode::announceLocalMovedTo(int layer, const QPointF &position)
 void CanvasIdeaNode::announceLocalMovedToDocCoords(int layer, const UIUtil::Vec2D &position)
 {
     emit localMovedToDocCoords(layer, position);
-    if (IdeaNode *n = m_idea.data(); n && m_tellsIdeaOfLocalMoves)
+    if (auto *n = static_cast<IdeaNode *>(existingNode()); n && m_tellsIdeaOfLocalMoves)
         n->handleLocalMovedTo(layer, position);
 }
 
@@ -1153,7 +1176,7 @@ void CanvasIdeaNode::disconnectFromNode()
 {
     CanvasItem::disconnectFromNode();
     m_tellsIdeaOfLocalMoves = false;
-    if (IdeaNode *n = m_idea.data()) {
+    if (Document::DrawableNode *n = existingNode()) {
         // Everything between the two but the base's connections, which it cut itself.
         disconnect(n, nullptr, this, nullptr);
         disconnect(this, nullptr, n, nullptr);
@@ -1230,7 +1253,6 @@ void CanvasIdeaNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *, 
     const QSizeF d = decorationSize();
     if (d.width() * lod < IdeaNodeSmallestDecorationPixels)
         return;
-    updateBranchButtonRects();
     if (!m_branchControlsShown || paintsBareMap())
         paintDecorations(painter, d);
 
@@ -1239,30 +1261,37 @@ void CanvasIdeaNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *, 
     const int layer = currentLayer();
     if (m_subtreeButtonsEnabled && n->hasCollapsedChild(layer)) {
         IdeaNodeDimmed dimmed(painter);
-        painter->drawPixmap(m_subtreeButtonRect, pixmaps.showSubtree, pixmaps.showSubtree.rect());
+        painter->drawPixmap(subtreeButtonRect(), pixmaps.showSubtree, pixmaps.showSubtree.rect());
         m_showSubtreeActive = true;
     }
     if (m_branchControlsShown && !paintsBareMap()) {
         painter->save();
         ideaNodeDim(painter);
         if (n->subtreeIdeaCount(layer) > 1 && !n->hasCollapsedChild(layer)) {
-            painter->drawPixmap(m_subtreeButtonRect, pixmaps.hideSubtree, pixmaps.hideSubtree.rect());
+            painter->drawPixmap(subtreeButtonRect(), pixmaps.hideSubtree, pixmaps.hideSubtree.rect());
             m_showSubtreeActive = false;
         }
-        painter->drawPixmap(m_plusRect, pixmaps.plus, pixmaps.plus.rect());
-        painter->drawPixmap(m_minusRect, pixmaps.minus, pixmaps.minus.rect());
+        painter->drawPixmap(plusButtonRect(), pixmaps.plus, pixmaps.plus.rect());
+        painter->drawPixmap(minusButtonRect(), pixmaps.minus, pixmaps.minus.rect());
         painter->restore();
     }
 }
 
-void CanvasIdeaNode::updateBranchButtonRects()
+QRectF CanvasIdeaNode::subtreeButtonRect() const
 {
     const QSizeF d = decorationSize();
-    const double w = totalSize.width();
-    const double h = totalSize.height();
-    m_subtreeButtonRect = QRectF(QPointF(w / 2 - d.width(), -h / 2), d);
-    m_plusRect = QRectF(QPointF(-w / 2, -h / 2), d);
-    m_minusRect = QRectF(QPointF(-w / 2, h / 2 - d.height()), d);
+    return QRectF(QPointF(totalSize.width() / 2 - d.width(), -totalSize.height() / 2), d);
+}
+
+QRectF CanvasIdeaNode::plusButtonRect() const
+{
+    return QRectF(QPointF(-totalSize.width() / 2, -totalSize.height() / 2), decorationSize());
+}
+
+QRectF CanvasIdeaNode::minusButtonRect() const
+{
+    const QSizeF d = decorationSize();
+    return QRectF(QPointF(-totalSize.width() / 2, totalSize.height() / 2 - d.height()), d);
 }
 
 void CanvasIdeaNode::paintDecorations(QPainter *painter, const QSizeF &d)
@@ -1287,21 +1316,22 @@ void CanvasIdeaNode::paintDecorations(QPainter *painter, const QSizeF &d)
         const QColor from = modifiedAgeFromColor();
         const QColor to = modifiedAgeToColor();
         // The mix changes once a minute at most: kept between paints.
-        if (m != m_ageColorKey.minutes || ageMinutes != m_ageColorKey.span || from != m_ageColorKey.from
-            || to != m_ageColorKey.to) {
+        Extras &x = extras();
+        if (m != x.ageColorKey.minutes || ageMinutes != x.ageColorKey.span || from != x.ageColorKey.from
+            || to != x.ageColorKey.to) {
             const double weight = 1.0 - double(m) / ageMinutes;
-            m_ageColor = weight >= 0 && weight <= 1 ? ideaNodeHslMix(from, to, weight) : from;
-            m_ageColorKey = { m, ageMinutes, from, to };
+            x.ageColor = weight >= 0 && weight <= 1 ? ideaNodeHslMix(from, to, weight) : from;
+            x.ageColorKey = { m, ageMinutes, from, to };
         }
         const QTransform world = painter->worldTransform();
         painter->translate(tl);
         const bool stamped
-            = ideaNodeAgeMarker(m_ageColor, d / 2).replayStamped(painter, IdeaNodeLargestStampPixels);
+            = ideaNodeAgeMarker(x.ageColor, d / 2).replayStamped(painter, IdeaNodeLargestStampPixels);
         painter->setWorldTransform(world);
         if (!stamped) {
             IdeaNodeDimmed dimmed(painter);
             painter->setPen(Qt::NoPen);
-            painter->setBrush(m_ageColor);
+            painter->setBrush(x.ageColor);
             painter->drawEllipse(QRectF(tl, d / 2));
         }
     }
@@ -1337,12 +1367,13 @@ void CanvasIdeaNode::paintDecorations(QPainter *painter, const QSizeF &d)
 qint64 CanvasIdeaNode::minutesSinceModified()
 {
     const QDateTime date = dateModified();
-    if (date != m_ageDate || !m_ageDate.isValid()) {
-        m_ageDate = date;
-        m_ageDateMSecs = date.toMSecsSinceEpoch();
+    Extras &x = extras();
+    if (date != x.ageDate || !x.ageDate.isValid()) {
+        x.ageDate = date;
+        x.ageDateMSecs = date.toMSecsSinceEpoch();
     }
     // As whole seconds first, the way the dates themselves count the seconds between them.
-    return (Util::Clock::currentMSecsSinceEpoch() - m_ageDateMSecs) / 1000 / 60;
+    return (Util::Clock::currentMSecsSinceEpoch() - x.ageDateMSecs) / 1000 / 60;
 }
 
 void CanvasIdeaNode::paintWordCount(QPainter *painter, const QSizeF &d)

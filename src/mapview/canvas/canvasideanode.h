@@ -112,8 +112,9 @@ public:
     QSizeF decorationSize() const;
     // The title as drawn: with the number label when numbers are shown.
     QString drawnTitle() const { return text; }
-    // One step of the fade from black after creation: progress 0 to 1 of the eased fade.
-    void applyCreationFade(double progress);
+    // One step of the fade from black after creation towards the colours: progress 0 to 1 of the eased
+    // fade.
+    void applyCreationFade(double progress, const QColor &fillTarget, const QColor &textTarget);
     // The projection scale of the idea's position (1 without a view state).
     double projectionScale() const { return m_projectionScale; }
 
@@ -132,8 +133,8 @@ public:
     void announceLocalMovedToDocCoords(int layer, const UIUtil::Vec2D &position);
 
     // Null until first used.
-    UIUtil::ColorAnimation *fillColorAnimation() const { return m_fillAnimation; }
-    UIUtil::ColorAnimation *textColorAnimation() const { return m_textAnimation; }
+    UIUtil::ColorAnimation *fillColorAnimation() const;
+    UIUtil::ColorAnimation *textColorAnimation() const;
     UIUtil::VariantAnimation *moveAnimation() const { return m_moveAnimation; }
     UIUtil::VariantAnimation *collapseAnimation() const { return m_collapseAnimation; }
 
@@ -145,15 +146,15 @@ public:
     // The overlap of two items: their bounding rectangles' intersection over the smaller one's area.
     static double overlap(const QGraphicsItem *a, const QGraphicsItem *b);
     // Null until a drag first rests on another idea.
-    UIUtil::CountdownMouseCursor *hoverCountdown() const { return m_hoverCountdown; }
-    CanvasIdeaNode *hoverTargetIdea() const { return m_hoverTargetIdea; }
+    UIUtil::CountdownMouseCursor *hoverCountdown() const;
+    CanvasIdeaNode *hoverTargetIdea() const;
     // The idea's open editor window (canvasideaeditors.cpp), null until one opens or once it is gone.
     QWidget *editorWindow() const;
     bool branchControlsShown() const { return m_branchControlsShown; }
-    // The branch-button squares in item coordinates.
-    QRectF subtreeButtonRect() const { return m_subtreeButtonRect; }
-    QRectF plusButtonRect() const { return m_plusRect; }
-    QRectF minusButtonRect() const { return m_minusRect; }
+    // The branch-button squares in item coordinates, for the current size.
+    QRectF subtreeButtonRect() const;
+    QRectF plusButtonRect() const;
+    QRectF minusButtonRect() const;
 
 signals:
     void movedTo(int layer, const QPointF &position);
@@ -266,8 +267,6 @@ private:
     bool releaseOnBranchButtons(QGraphicsSceneMouseEvent *event);
     void linkShiftClicked(QGraphicsSceneMouseEvent *event);
     bool titleEditVisible() const;
-    // The branch-button squares for the current size.
-    void updateBranchButtonRects();
     // Opens, or brings back, the editor of the idea's kind (canvasideaeditors.cpp).
     void openIdeaEditor();
     void showIdeaEditorWindow();
@@ -279,27 +278,51 @@ private:
         bool first;
     };
 
-    QPointer<Document::IdeaNode> m_idea;
+    // What an item holds only once it is used: its editors, colour fades, the hover-to-link state of a
+    // drag and the age marker's cache. Most items of a large map never need any of it, so it is made on
+    // first use and kept with the item from then on.
+    struct Extras
+    {
+        QPointer<CanvasIdeaTitleEdit> titleEdit;
+        QPointer<QWidget> editorWindow;
+        UIUtil::ColorAnimation *fillAnimation = nullptr;
+        UIUtil::ColorAnimation *textAnimation = nullptr;
+        QPointer<CanvasIdeaNode> collapseTarget;
+        QPointer<CanvasIdeaNode> hoverTargetIdea;
+        QPointer<CanvasLinkNode> hoverTargetLink;
+        QPointF hoverPosition;
+        UIUtil::CountdownMouseCursor *hoverCountdown = nullptr;
+        // The modification date as last seen by the age marker and its moment: turning a local date
+        // into a moment asks the system's zone each time.
+        QDateTime ageDate;
+        qint64 ageDateMSecs = 0;
+        // The age marker's colour and what it was mixed from.
+        struct AgeColorKey
+        {
+            qint64 minutes = -1;
+            int span = 0;
+            QColor from;
+            QColor to;
+        };
+        AgeColorKey ageColorKey;
+        QColor ageColor;
+    };
+    Extras &extras();
+
     QVector<LinkEnd> m_linkEnds;
-    // Set while the idea hears of local moves: from connectToNode to disconnectFromNode.
-    bool m_tellsIdeaOfLocalMoves = false;
-    QPointer<CanvasIdeaTitleEdit> m_titleEdit;
-    QPointer<QWidget> m_editorWindow;
-    bool m_localMove = false;
-    bool m_rendering = false;
+    std::unique_ptr<Extras> m_extras;
     double m_projectionScale = 1.0;
-    UIUtil::ColorAnimation *m_fillAnimation = nullptr;
-    UIUtil::ColorAnimation *m_textAnimation = nullptr;
     UIUtil::VariantAnimation *m_moveAnimation = nullptr;
     UIUtil::VariantAnimation *m_collapseAnimation = nullptr;
-    QPointer<CanvasIdeaNode> m_collapseTarget;
-    bool m_collapsing = false;
     QColor m_drawnFillColor;
     QColor m_drawnTextColor;
-    // The colours the creation fade heads for while it runs.
-    QColor m_fadeFillTarget;
-    QColor m_fadeTextTarget;
-    bool m_central = false;
+    QVector<QPair<QColor, QColor>> m_autoPalette;
+    // The shape as last drawn, replayed while nothing it shows has changed: building a shape's outline
+    // costs far more than filling it. Not kept when the shape draws text or clips; the title keeps its
+    // own layout (ShapeClient::paintTitle).
+    std::unique_ptr<ShapeLib::PaintRecording> m_shapeRecording;
+    double m_shapeRecordingFlatten = 1.0;
+    // The values below are grouped by size: a large map holds one item per idea.
     int m_kind = 1;
     int m_orientation = 1;
     int m_priority = 1;
@@ -308,46 +331,25 @@ private:
     int m_subtreeWordCount = 0;
     int m_wordCount = 0;
     int m_requiredWordCount = 0;
-    bool m_taskDone = false;
     int m_status = 0;
+    int m_linkHoverTime = 5;
+    int m_autoAlgorithm = -1;
+    // Set while the idea hears of local moves: from connectToNode to disconnectFromNode.
+    bool m_tellsIdeaOfLocalMoves = false;
+    bool m_localMove = false;
+    bool m_rendering = false;
+    bool m_collapsing = false;
+    bool m_central = false;
+    bool m_taskDone = false;
     bool m_inTableOfContents = false;
     bool m_titleInTextView = true;
-    int m_linkHoverTime = 5;
     bool m_subtreeButtonsEnabled = false;
     bool m_presentationHighlight = true;
     bool m_showSubtreeActive = false;
     bool m_branchControlsShown = false;
-    QVector<QPair<QColor, QColor>> m_autoPalette;
-    int m_autoAlgorithm = -1;
-    QRectF m_subtreeButtonRect;
-    QRectF m_plusRect;
-    QRectF m_minusRect;
-    QPointer<CanvasIdeaNode> m_hoverTargetIdea;
-    QPointer<CanvasLinkNode> m_hoverTargetLink;
-    QPointF m_hoverPosition;
-    UIUtil::CountdownMouseCursor *m_hoverCountdown = nullptr;
-    // The shape as last drawn, replayed while nothing it shows has changed: building a shape's outline
-    // costs far more than filling it. Not kept when the shape draws text or clips; the title keeps its
-    // own layout (ShapeClient::paintTitle).
-    std::unique_ptr<ShapeLib::PaintRecording> m_shapeRecording;
     bool m_shapeRecordingValid = false;
     bool m_shapeRecorded = false;
     bool m_shapeRecordingSelected = false;
-    double m_shapeRecordingFlatten = 1.0;
-    // The modification date as last seen by the age marker and its moment: turning a local date into a
-    // moment asks the system's zone each time.
-    QDateTime m_ageDate;
-    qint64 m_ageDateMSecs = 0;
-    // The age marker's colour and what it was mixed from.
-    struct AgeColorKey
-    {
-        qint64 minutes = -1;
-        int span = 0;
-        QColor from;
-        QColor to;
-    };
-    AgeColorKey m_ageColorKey;
-    QColor m_ageColor;
 };
 
 } // namespace Velto::MMView

@@ -144,7 +144,6 @@ void CanvasIdeaNode::hoverEnterEvent(QGraphicsSceneHoverEvent *event)
     }
     CanvasItem::hoverEnterEvent(event);
     m_branchControlsShown = true;
-    updateBranchButtonRects();
     update();
     if (m_kind == Document::IdeaNodeTypes::Text)
         rebuildToolTip();
@@ -192,29 +191,31 @@ void CanvasIdeaNode::rebuildToolTip()
 
 void CanvasIdeaNode::stopHoverLink()
 {
-    if (m_hoverCountdown)
-        m_hoverCountdown->stop();
-    m_hoverTargetIdea = nullptr;
-    m_hoverTargetLink = nullptr;
+    if (!m_extras)
+        return;
+    if (m_extras->hoverCountdown)
+        m_extras->hoverCountdown->stop();
+    m_extras->hoverTargetIdea = nullptr;
+    m_extras->hoverTargetLink = nullptr;
 }
 
 bool CanvasIdeaNode::hoverTestPasses() const
 {
     Canvas *canvas = ideaInputCanvas(this);
-    if (!canvas)
+    if (!canvas || !m_extras)
         return false;
     const QList<QGraphicsItem *> colliding = collidingItems(Qt::IntersectsItemShape);
-    const double distance = QLineF(m_hoverPosition, pos()).length();
-    if (m_hoverTargetIdea) {
+    const double distance = QLineF(m_extras->hoverPosition, pos()).length();
+    if (CanvasIdeaNode *targetIdea = m_extras->hoverTargetIdea.data()) {
         const QList<CanvasIdeaNode *> ideas = canvas->visibleIdeaItems(colliding);
-        return ideas.size() == 1 && ideas.first() == m_hoverTargetIdea && distance < IdeaInputHoverDistance
-            && overlap(this, m_hoverTargetIdea) > IdeaInputKeepOverlap;
+        return ideas.size() == 1 && ideas.first() == targetIdea && distance < IdeaInputHoverDistance
+            && overlap(this, targetIdea) > IdeaInputKeepOverlap;
     }
-    if (m_hoverTargetLink) {
+    if (CanvasLinkNode *targetLink = m_extras->hoverTargetLink.data()) {
         const QList<CanvasLinkNode *> links = canvas->visibleLinkItems(colliding);
-        if (links.size() != 1 || links.first() != m_hoverTargetLink || distance >= IdeaInputHoverDistance)
+        if (links.size() != 1 || links.first() != targetLink || distance >= IdeaInputHoverDistance)
             return false;
-        for (CanvasIdeaNode *end : { m_hoverTargetLink->fromItem(), m_hoverTargetLink->toItem() }) {
+        for (CanvasIdeaNode *end : { targetLink->fromItem(), targetLink->toItem() }) {
             if (end && overlap(this, end) > IdeaInputLinkEndOverlap)
                 return false;
         }
@@ -233,7 +234,7 @@ void CanvasIdeaNode::handleHoverToLinkDo()
 {
     Canvas *canvas = ideaInputCanvas(this);
     if (canvas && hoverTestPasses()) {
-        if (CanvasIdeaNode *target = m_hoverTargetIdea) {
+        if (CanvasIdeaNode *target = hoverTargetIdea()) {
             const QList<CanvasIdeaNode *> selected = canvas->selectedIdeaItems();
             if (canvas->canLink(target, selected)) {
                 try {
@@ -245,7 +246,7 @@ void CanvasIdeaNode::handleHoverToLinkDo()
                         tr("Failed to link ideas.\n") + exception.message());
                 }
             }
-        } else if (CanvasLinkNode *link = m_hoverTargetLink) {
+        } else if (CanvasLinkNode *link = m_extras ? m_extras->hoverTargetLink.data() : nullptr) {
             auto *linkNode = Document::LinkNode::toLinkNode(link->node());
             if (linkNode && idea())
                 Document::LinkNode::insertIdea(linkNode, idea());
@@ -293,22 +294,23 @@ void CanvasIdeaNode::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
         IdeaNode *own = idea();
         IdeaNode *targetIdea = target ? target->idea() : nullptr;
         if (own && targetIdea && !own->isLinkedTo(currentLayer(), targetIdea)) {
-            if (m_hoverTargetIdea != target) {
-                m_hoverTargetIdea = target;
-                m_hoverTargetLink = nullptr;
+            Extras &x = extras();
+            if (x.hoverTargetIdea != target) {
+                x.hoverTargetIdea = target;
+                x.hoverTargetLink = nullptr;
             }
-            m_hoverPosition = pos();
+            x.hoverPosition = pos();
             const int hoverTime = ideaInputLinkHoverTime();
             if (hoverTime > 0 && overlap(this, target) > IdeaInputArmOverlap) {
-                if (!m_hoverCountdown) {
-                    m_hoverCountdown = new UIUtil::CountdownMouseCursor(this);
-                    connect(m_hoverCountdown, &UIUtil::CountdownMouseCursor::intervalReached, this,
+                if (!x.hoverCountdown) {
+                    x.hoverCountdown = new UIUtil::CountdownMouseCursor(this);
+                    connect(x.hoverCountdown, &UIUtil::CountdownMouseCursor::intervalReached, this,
                         &CanvasIdeaNode::handleHoverToLinkRetest);
-                    connect(m_hoverCountdown, &UIUtil::CountdownMouseCursor::zero, this,
+                    connect(x.hoverCountdown, &UIUtil::CountdownMouseCursor::zero, this,
                         &CanvasIdeaNode::handleHoverToLinkDo);
                 }
                 // Ten ticks per step: one tick every ten milliseconds.
-                m_hoverCountdown->start(hoverTime * 100, hoverTime);
+                x.hoverCountdown->start(hoverTime * 100, hoverTime);
             }
         }
     }
@@ -323,7 +325,7 @@ bool CanvasIdeaNode::releaseOnBranchButtons(QGraphicsSceneMouseEvent *event)
     const QPointF at = event->pos();
     const int layer = currentLayer();
     CanvasStateRoot *state = root();
-    if (m_subtreeButtonRect.contains(at)) {
+    if (subtreeButtonRect().contains(at)) {
         // The button shows the hidden branch while one is hidden, as it is drawn.
         const bool expand = n->hasCollapsedChild(layer);
         {
@@ -341,16 +343,15 @@ bool CanvasIdeaNode::releaseOnBranchButtons(QGraphicsSceneMouseEvent *event)
         }
         return true;
     }
-    const bool plus = m_plusRect.contains(at);
-    if (!plus && !m_minusRect.contains(at))
+    const bool plus = plusButtonRect().contains(at);
+    if (!plus && !minusButtonRect().contains(at))
         return false;
-    const QPointF before = plus ? m_plusRect.center() : m_minusRect.center();
+    const QPointF before = plus ? plusButtonRect().center() : minusButtonRect().center();
     if (plus)
         enlarge();
     else
         shrink();
-    updateBranchButtonRects();
-    const QPointF after = plus ? m_plusRect.center() : m_minusRect.center();
+    const QPointF after = plus ? plusButtonRect().center() : minusButtonRect().center();
     const double zoom = state ? state->zoom() : 1.0;
     const QPointF shift = (after - before) * zoom;
     QCursor::setPos(QCursor::pos() + QPoint(qRound(shift.x()), qRound(shift.y())));

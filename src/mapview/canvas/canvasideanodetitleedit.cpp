@@ -12,16 +12,16 @@ namespace Velto::MMView {
 
 CanvasTitleEdit *CanvasIdeaNode::titleEdit() const
 {
-    return m_titleEdit;
+    return m_extras ? m_extras->titleEdit.data() : nullptr;
 }
 
 void CanvasIdeaNode::createTitleEdit()
 {
-    if (m_titleEdit || !idea())
+    if (titleEdit() || !idea())
         return;
     // Without the options the editor shows its plain background.
     const MMViewOptionsUI::MMViewOptionsContainer *options = MMViewOptionsUI::mmViewOptions();
-    m_titleEdit = new CanvasIdeaTitleEdit(
+    extras().titleEdit = new CanvasIdeaTitleEdit(
         this, options && options->ideaIconInBackground(), options ? options->ideaIconBrightness() : 0.0);
 }
 
@@ -35,7 +35,7 @@ QFont CanvasIdeaNode::titleEditFont() const
 void CanvasIdeaNode::updateTitleEdit()
 {
     CanvasItem::updateTitleEdit();
-    CanvasIdeaTitleEdit *edit = m_titleEdit;
+    CanvasIdeaTitleEdit *edit = m_extras ? m_extras->titleEdit.data() : nullptr;
     if (!edit)
         return;
     edit->setTextFont(titleEditFont());
@@ -59,16 +59,16 @@ void CanvasIdeaNode::updateTitleEdit()
 ViewMan::TextJob *CanvasIdeaNode::openTitleEditForSpelling()
 {
     ViewMan::TextJob *job = CanvasItem::openTitleEditForSpelling();
-    if (m_titleEdit)
-        m_titleEdit->textEdit()->expectUserPass(job);
+    if (CanvasIdeaTitleEdit *edit = m_extras ? m_extras->titleEdit.data() : nullptr)
+        edit->textEdit()->expectUserPass(job);
     return job;
 }
 
 ViewMan::TextJob *CanvasIdeaNode::openTitleEditForSpeech()
 {
     ViewMan::TextJob *job = CanvasItem::openTitleEditForSpeech();
-    if (m_titleEdit)
-        m_titleEdit->textEdit()->expectUserPass(job);
+    if (CanvasIdeaTitleEdit *edit = m_extras ? m_extras->titleEdit.data() : nullptr)
+        edit->textEdit()->expectUserPass(job);
     return job;
 }
 

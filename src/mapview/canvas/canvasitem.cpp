@@ -78,23 +78,34 @@ CanvasItem::~CanvasItem()
     // Subclasses detach in their destructors; this catches one that did not.
     NodeSignalRelay::instance()->detach(m_relayedNode, this);
     // The fades die with the QObject part, after this part is gone.
-    for (UIUtil::VariantAnimation *fade : { m_fadeIn, m_fadeOut }) {
-        if (fade)
-            fade->disconnect(this);
+    if (m_itemExtras) {
+        for (UIUtil::VariantAnimation *fade : { m_itemExtras->fadeIn, m_itemExtras->fadeOut }) {
+            if (fade)
+                fade->disconnect(this);
+        }
     }
+}
+
+CanvasItem::ItemExtras &CanvasItem::itemExtras() const
+{
+    if (!m_itemExtras)
+        m_itemExtras = std::make_unique<ItemExtras>();
+    return *m_itemExtras;
 }
 
 void CanvasItem::setFades(int inMs, int inCurve, int outMs, int outCurve)
 {
-    m_fadeInMs = inMs;
-    m_fadeInCurve = inCurve;
-    m_fadeOutMs = outMs;
-    m_fadeOutCurve = outCurve;
-    for (UIUtil::VariantAnimation *fade : { m_fadeIn, m_fadeOut }) {
+    m_fadeInMs = quint16(qBound(0, inMs, 0xffff));
+    m_fadeInCurve = quint8(qBound(0, inCurve, 0xff));
+    m_fadeOutMs = quint16(qBound(0, outMs, 0xffff));
+    m_fadeOutCurve = quint8(qBound(0, outCurve, 0xff));
+    if (!m_itemExtras)
+        return;
+    for (UIUtil::VariantAnimation *fade : { m_itemExtras->fadeIn, m_itemExtras->fadeOut }) {
         if (fade) {
-            const bool in = fade == m_fadeIn;
-            fade->setDuration(in ? inMs : outMs);
-            fade->setEasingCurve(QEasingCurve::Type(in ? inCurve : outCurve));
+            const bool in = fade == m_itemExtras->fadeIn;
+            fade->setDuration(in ? m_fadeInMs : m_fadeOutMs);
+            fade->setEasingCurve(QEasingCurve::Type(in ? m_fadeInCurve : m_fadeOutCurve));
         }
     }
 }
@@ -125,7 +136,7 @@ UIUtil::VariantAnimation *CanvasItem::fadeOutAnimation() const
 
 UIUtil::VariantAnimation *CanvasItem::ensureFade(bool in) const
 {
-    UIUtil::VariantAnimation *&fade = in ? m_fadeIn : m_fadeOut;
+    UIUtil::VariantAnimation *&fade = in ? itemExtras().fadeIn : itemExtras().fadeOut;
     if (fade)
         return fade;
     // Made on first use: a map of many thousand items would carry two idle animations each.
@@ -142,24 +153,33 @@ UIUtil::VariantAnimation *CanvasItem::ensureFade(bool in) const
 
 bool CanvasItem::fadeRunning() const
 {
-    return (m_fadeIn && m_fadeIn->state() == QAbstractAnimation::Running)
-        || (m_fadeOut && m_fadeOut->state() == QAbstractAnimation::Running);
+    if (!m_itemExtras)
+        return false;
+    const UIUtil::VariantAnimation *in = m_itemExtras->fadeIn;
+    const UIUtil::VariantAnimation *out = m_itemExtras->fadeOut;
+    return (in && in->state() == QAbstractAnimation::Running)
+        || (out && out->state() == QAbstractAnimation::Running);
 }
 
 void CanvasItem::startTitleEditTimer(int ms)
 {
-    if (!m_titleEditTimer) {
-        m_titleEditTimer = new Util::SingleShotTimer(this);
-        connect(
-            m_titleEditTimer, &Util::SingleShotTimer::timeout, this, qOverload<>(&CanvasItem::hideTitleEdit));
+    Util::SingleShotTimer *&timer = itemExtras().titleEditTimer;
+    if (!timer) {
+        timer = new Util::SingleShotTimer(this);
+        connect(timer, &Util::SingleShotTimer::timeout, this, qOverload<>(&CanvasItem::hideTitleEdit));
     }
-    m_titleEditTimer->start(ms);
+    timer->start(ms);
 }
 
 void CanvasItem::stopTitleEditTimer()
 {
-    if (m_titleEditTimer)
-        m_titleEditTimer->stop();
+    if (m_itemExtras && m_itemExtras->titleEditTimer)
+        m_itemExtras->titleEditTimer->stop();
+}
+
+DrawableNode *CanvasItem::existingNode() const
+{
+    return m_node.data();
 }
 
 DrawableNode *CanvasItem::liveNode() const
@@ -219,10 +239,11 @@ void CanvasItem::connectToNode()
         // are made once by hand: a unique connection would search the style's connections to every
         // other item of the map, which makes building a large map quadratic.
         Document::IdeaMapStyle *follow = m_canvas && m_canvas->relaysStyle(style) ? nullptr : style;
-        if (m_ageStyle != follow) {
-            if (m_ageStyle)
-                disconnect(m_ageStyle, nullptr, this, nullptr);
-            m_ageStyle = follow;
+        QObject *followed = m_itemExtras ? m_itemExtras->ageStyle.data() : nullptr;
+        if (followed != follow) {
+            if (followed)
+                disconnect(followed, nullptr, this, nullptr);
+            itemExtras().ageStyle = follow;
             if (follow) {
                 connect(follow, &Document::IdeaMapStyle::ageColorsChanged, this,
                     &CanvasItem::setModifiedAgeColors);
@@ -308,7 +329,7 @@ void CanvasItem::handleTitleChanged(const QUuid &, const QString &title)
     if (CanvasTitleEdit *edit = titleEdit()) {
         edit->setText(title);
         // The node's own title is no edit of the user's.
-        m_titleAtOpen = edit->text();
+        itemExtras().titleAtOpen = edit->text();
     }
     endChange();
 }
@@ -322,7 +343,9 @@ bool CanvasItem::effectiveVisible() const
 
 void CanvasItem::stopFades()
 {
-    for (UIUtil::VariantAnimation *fade : { m_fadeIn, m_fadeOut }) {
+    if (!m_itemExtras)
+        return;
+    for (UIUtil::VariantAnimation *fade : { m_itemExtras->fadeIn, m_itemExtras->fadeOut }) {
         if (fade)
             fade->stop();
     }
@@ -545,7 +568,7 @@ void CanvasItem::showTitleEdit()
     connect(edit, &CanvasTitleEdit::launchDoAction, this, &CanvasItem::doAction);
     updateTitleEdit();
     edit->setText(m_title);
-    m_titleAtOpen = edit->text();
+    itemExtras().titleAtOpen = edit->text();
     edit->open();
     edit->focusAtEnd();
     startTitleEditTimer(UntouchedEditorMs);
@@ -592,7 +615,7 @@ void CanvasItem::closeTitleEdit(TitleEditEnd end)
     // Only an edit of the user's becomes an undo step: an editor opened by a click and left alone
     // must not mark the document changed or rewrite a title it only showed simplified.
     const QString text = edit->text();
-    if (DrawableNode *n = liveNode(); n && text != m_titleAtOpen)
+    if (DrawableNode *n = liveNode(); n && text != itemExtras().titleAtOpen)
         n->setTitle(text);
     disconnect(edit, nullptr, this, nullptr);
     edit->close();

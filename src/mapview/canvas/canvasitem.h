@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QUuid>
 
+#include <memory>
+
 namespace Velto::Document {
 class DrawableNode;
 }
@@ -187,6 +189,8 @@ protected:
     void setFades(int inMs, int inCurve, int outMs, int outCurve);
     // The node while it exists and is not deleted from its document, else null.
     Document::DrawableNode *liveNode() const;
+    // The node while it exists, deleted from its document or not.
+    Document::DrawableNode *existingNode() const;
     // For the subclasses' destructors: out of the scene now, or as the item is destroyed when the
     // scene deletes all its items.
     void leaveScene();
@@ -224,15 +228,23 @@ private:
     // Stores a value the item draws, while the node lives, in one change bracket.
     template <class T> void storeDrawn(T &field, const T &value);
 
+    // What an item holds only once it is used: its fades, the title editor's timer and text, and the
+    // style it follows by hand. A large map holds one item per idea and link, most never faded or edited.
+    struct ItemExtras
+    {
+        UIUtil::VariantAnimation *fadeIn = nullptr;
+        UIUtil::VariantAnimation *fadeOut = nullptr;
+        Util::SingleShotTimer *titleEditTimer = nullptr;
+        // The editor's text when it was opened: closing writes the title only when the user changed it.
+        QString titleAtOpen;
+        // The style whose age colours the item follows.
+        QPointer<QObject> ageStyle;
+    };
+    ItemExtras &itemExtras() const;
+
     QUuid m_id;
     int m_changeDepth = 0;
-    mutable UIUtil::VariantAnimation *m_fadeIn = nullptr;
-    mutable UIUtil::VariantAnimation *m_fadeOut = nullptr;
-    int m_fadeInMs = 250;
-    int m_fadeInCurve = 0;
-    int m_fadeOutMs = 250;
-    int m_fadeOutCurve = 0;
-    bool m_targetVisible = true;
+    mutable std::unique_ptr<ItemExtras> m_itemExtras;
     CanvasIF *m_canvas = nullptr;
     quint64 m_stackSequence = 0;
     QString m_title;
@@ -240,27 +252,28 @@ private:
     QColor m_textColor { Qt::black };
     QColor m_fillColor { Qt::white };
     QColor m_lineColor { Qt::black };
-    bool m_useAutomaticFillColor = true;
+    QPointer<Document::DrawableNode> m_node;
+    // The node the item is attached to in the signal relay; only compared, never followed.
+    QObject *m_relayedNode = nullptr;
+    QDateTime m_dateModified;
+    QColor m_modifiedAgeFromColor { QStringLiteral("darkblue") };
+    QColor m_modifiedAgeToColor { QStringLiteral("red") };
+    int m_modifiedAgeMinutes = 20160;
     int m_lineWidth = 2;
     int m_fillStyle = 0;
+    // The fades' durations (ms) and easing curves, narrow since every item holds them.
+    quint16 m_fadeInMs = 250;
+    quint16 m_fadeOutMs = 250;
+    quint8 m_fadeInCurve = 0;
+    quint8 m_fadeOutCurve = 0;
+    bool m_targetVisible = true;
+    bool m_useAutomaticFillColor = true;
     bool m_collapsedHidden = false;
     bool m_ready = false;
     bool m_deletedWithAllItems = false;
     bool m_locked = false;
     bool m_isStyle = false;
     bool m_paintsBareMap = false;
-    QPointer<Document::DrawableNode> m_node;
-    // The node the item is attached to in the signal relay; only compared, never followed.
-    QObject *m_relayedNode = nullptr;
-    // The style whose age colours the item follows.
-    QPointer<QObject> m_ageStyle;
-    QDateTime m_dateModified;
-    QColor m_modifiedAgeFromColor { QStringLiteral("darkblue") };
-    QColor m_modifiedAgeToColor { QStringLiteral("red") };
-    int m_modifiedAgeMinutes = 20160;
-    Util::SingleShotTimer *m_titleEditTimer = nullptr;
-    // The editor's text when it was opened: closing writes the title only when the user changed it.
-    QString m_titleAtOpen;
 };
 
 } // namespace Velto::MMView

@@ -79,7 +79,6 @@ bool linkNodeSegmentMeetsRect(const QLineF &line, const QRectF &rect)
 
 CanvasLinkNode::CanvasLinkNode(CanvasIF *canvas, LinkNode *link, QGraphicsItem *parent)
     : CanvasItem(canvas, link, parent)
-    , m_link(link)
 {
     setFades(500, QEasingCurve::InOutQuad, 100, QEasingCurve::InOutQuad);
     // The part of the item to repaint comes with each paint: a long link whose bounds reach into the
@@ -114,7 +113,8 @@ CanvasLinkNode::~CanvasLinkNode()
 
 LinkNode *CanvasLinkNode::link() const
 {
-    return liveNode() ? m_link.data() : nullptr;
+    // The base holds the node the item was made for.
+    return static_cast<LinkNode *>(liveNode());
 }
 
 Document::DrawableNode *CanvasLinkNode::node() const
@@ -848,7 +848,7 @@ const NodeSignalRelay::Table *CanvasLinkNode::nodeSignalTable() const
 void CanvasLinkNode::disconnectFromNode()
 {
     CanvasItem::disconnectFromNode();
-    if (LinkNode *n = m_link.data())
+    if (Document::DrawableNode *n = existingNode())
         disconnect(n, nullptr, this, nullptr);
 }
 

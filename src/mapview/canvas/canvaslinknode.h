@@ -152,7 +152,6 @@ private:
     UIUtil::Vec2DList m_bendPoints;
     bool m_isReference = false;
     int m_subtreeLayout = -1;
-    QPointer<Document::LinkNode> m_link;
     QPolygonF m_route;
     QPolygonF m_linePolygon;
     QRectF m_hitBounds;

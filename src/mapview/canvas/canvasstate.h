@@ -29,6 +29,9 @@ public:
 private:
     friend class CanvasStateRoot;
     CanvasStateRoot *m_root = nullptr;
+    // The observer's place in its root's list: a map of many items registers and leaves without
+    // searching the list or keeping a table of its own.
+    int m_rootSlot = -1;
 };
 
 } // namespace Velto::MMView

@@ -51,11 +51,12 @@ CanvasStateRoot::~CanvasStateRoot()
 {
     const QVector<CanvasState *> observers = m_observers;
     m_observers.clear();
-    m_observerSlots.clear();
     m_freeObserverSlots.clear();
     for (CanvasState *observer : observers) {
-        if (observer && observer->m_root == this)
+        if (observer && observer->m_root == this) {
             observer->m_root = nullptr;
+            observer->m_rootSlot = -1;
+        }
     }
 }
 
@@ -358,7 +359,7 @@ void CanvasStateRoot::notifyDisplayChanged(int mask)
 
 void CanvasStateRoot::registerObserver(CanvasState *observer)
 {
-    if (!observer || m_observerSlots.contains(observer))
+    if (!observer || observer->m_root == this)
         return;
     if (observer->m_root && observer->m_root != this)
         observer->m_root->unregisterObserver(observer);
@@ -370,22 +371,23 @@ void CanvasStateRoot::registerObserver(CanvasState *observer)
     } else {
         m_observers.append(observer);
     }
-    m_observerSlots.insert(observer, slot);
     observer->m_root = this;
+    observer->m_rootSlot = slot;
 }
 
 void CanvasStateRoot::unregisterObserver(CanvasState *observer)
 {
     if (!observer)
         return;
-    const auto it = m_observerSlots.find(observer);
-    if (it != m_observerSlots.end()) {
-        m_observers[it.value()] = nullptr;
-        m_freeObserverSlots.insert(it.value());
-        m_observerSlots.erase(it);
+    if (observer->m_root != this)
+        return;
+    const int slot = observer->m_rootSlot;
+    if (slot >= 0 && slot < m_observers.size() && m_observers.at(slot) == observer) {
+        m_observers[slot] = nullptr;
+        m_freeObserverSlots.insert(slot);
     }
-    if (observer->m_root == this)
-        observer->m_root = nullptr;
+    observer->m_root = nullptr;
+    observer->m_rootSlot = -1;
 }
 
 void CanvasStateRoot::loadDisplaySettings(Document::IdeaMapStyle *style)

@@ -257,9 +257,7 @@ private:
     int m_layer = 0;
     int m_previousLayer = 0;
     QVector<CanvasState *> m_observers;
-    // Where each observer sits, and the freed slots, lowest first: a map of many items registers and
-    // leaves without searching the list.
-    QHash<const CanvasState *, int> m_observerSlots;
+    // The freed slots, lowest first; each observer keeps its own slot.
     std::set<int> m_freeObserverSlots;
 };
 

@@ -64,6 +64,7 @@ class TestCanvas : public QObject
 private slots:
     void bindingMakesOneItemPerIdeaAndLinkWithOneRepaint();
     void addedAndDeletedNodesFollowAndASecondVisitMakesNone();
+    void everyItemIsFoundAfterManyDeletionsAndAdditions();
     void aLinkWithoutEndsIsHiddenUntilJoined();
     void lookupsAndSelection();
     void rebindingDropsTheOldItems();
@@ -134,6 +135,36 @@ void TestCanvas::addedAndDeletedNodesFollowAndASecondVisitMakesNone()
     canvas.handleNodeDeleted(QUuid::createUuid());
     canvas.handleNodeAdded(QUuid::createUuid());
     QCOMPARE(canvas.ideaItems().size(), 4);
+}
+
+void TestCanvas::everyItemIsFoundAfterManyDeletionsAndAdditions()
+{
+    LiveDocument document;
+    Canvas canvas(nullptr, nullptr, nullptr, QUuid::createUuid());
+    canvas.setDocumentNode(document.documentNode());
+    Node *documentNode = document.documentNode();
+    QList<IdeaNode *> ideas;
+    for (int i = 0; i < 300; ++i)
+        ideas.append(document.addIdea());
+    // Every other idea goes, then most of the rest, with new ones added between the deletions: the
+    // lists leave holes, squeeze them out and take entries from the middle of their tables.
+    QList<QUuid> deleted;
+    for (int round = 0; round < 3; ++round) {
+        for (int i = ideas.size() - 1 - round; i >= 0; i -= 2) {
+            deleted.append(ideas.at(i)->id());
+            documentNode->deleteChild(ideas.takeAt(i));
+        }
+        for (int i = 0; i < 40; ++i)
+            ideas.append(document.addIdea());
+    }
+    QCOMPARE(canvas.ideaItems().size(), ideas.size());
+    for (IdeaNode *idea : qAsConst(ideas)) {
+        CanvasIdeaNode *item = canvas.ideaItemOf(idea);
+        QVERIFY(item);
+        QCOMPARE(canvas.itemForNodeId(idea->id()), static_cast<CanvasItem *>(item));
+    }
+    for (const QUuid &id : qAsConst(deleted))
+        QVERIFY(!canvas.itemForNodeId(id));
 }
 
 void TestCanvas::aLinkWithoutEndsIsHiddenUntilJoined()

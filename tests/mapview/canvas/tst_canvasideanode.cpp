@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include <limits>
+#include <memory>
 
 using namespace Velto::MMView;
 using Velto::Document::IdeaNode;
@@ -121,6 +122,7 @@ private slots:
     void turnedViewsDrawTheShapeItself();
     void numberLabelsPrefixAllButCentralIdeas();
     void coloursFadeFromBlackAfterCreation();
+    void aColourChangedWhileFadingInIsWhereTheFadeEnds();
     void laterColourChangesFadeFromTheDrawnColour();
     void selectedItemIsDrawnAboveAll();
     void moveFromTheOriginIsImmediateLaterMovesAnimate();
@@ -487,17 +489,33 @@ void TestCanvasIdeaNode::numberLabelsPrefixAllButCentralIdeas()
     QCOMPARE(childItem.drawnTitle(), QString("Nile"));
 }
 
-void TestCanvasIdeaNode::coloursFadeFromBlackAfterCreation()
+// A yellow idea with blue text whose item has just been made, and the creation fade's time then.
+struct NewYellowIdea
 {
+    NewYellowIdea()
+    {
+        idea->setFillColor_p(QColor(Qt::yellow));
+        idea->setTextColor_p(QColor(Qt::blue));
+        idea->setAutomaticFillColor_p(false);
+        item = std::make_unique<CanvasIdeaNode>(&scene, idea);
+        // Making the item may have started the fade afresh.
+        start = fade->currentTime();
+    }
+
     LiveDocument doc;
     IdeaNode *idea = doc.addIdea();
-    idea->setFillColor_p(QColor(Qt::yellow));
-    idea->setTextColor_p(QColor(Qt::blue));
-    idea->setAutomaticFillColor_p(false);
     ItemScene scene;
-    CanvasIdeaNode item(&scene, idea);
+    std::unique_ptr<CanvasIdeaNode> item;
     CanvasCreationFade *fade = CanvasCreationFade::instance();
-    const int start = fade->currentTime();
+    int start = 0;
+};
+
+void TestCanvasIdeaNode::coloursFadeFromBlackAfterCreation()
+{
+    NewYellowIdea f;
+    CanvasIdeaNode &item = *f.item;
+    CanvasCreationFade *fade = f.fade;
+    const int start = f.start;
     QCOMPARE(item.fillColor().rgba(), QColor(Qt::black).rgba());
     QCOMPARE(item.textColor().rgba(), QColor(Qt::black).rgba());
 
@@ -511,6 +529,21 @@ void TestCanvasIdeaNode::coloursFadeFromBlackAfterCreation()
     QCOMPARE(item.textColor().rgba(), QColor(Qt::blue).rgba());
     QCOMPARE(item.ShapeDrawData::fillColor.rgba(), QColor(Qt::yellow).rgba());
     QVERIFY(!fade->contains(&item));
+}
+
+void TestCanvasIdeaNode::aColourChangedWhileFadingInIsWhereTheFadeEnds()
+{
+    NewYellowIdea f;
+    f.fade->setCurrentTime(f.start + 100);
+    f.idea->setFillColor_p(QColor(Qt::green));
+    f.idea->setTextColor_p(QColor(Qt::red));
+    // The fade goes on from where it was, towards the new colours, and starts no animation of its own.
+    QVERIFY(f.fade->contains(f.item.get()));
+    QVERIFY(!f.item->fillColorAnimation());
+    QVERIFY(!f.item->textColorAnimation());
+    f.fade->setCurrentTime(f.start + 200);
+    QCOMPARE(f.item->fillColor().rgba(), QColor(Qt::green).rgba());
+    QCOMPARE(f.item->textColor().rgba(), QColor(Qt::red).rgba());
 }
 
 void TestCanvasIdeaNode::laterColourChangesFadeFromTheDrawnColour()
