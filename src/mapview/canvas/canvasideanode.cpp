@@ -271,16 +271,38 @@ void CanvasIdeaNode::readIdea()
 
 // Geometry.
 
-QRectF CanvasIdeaNode::boundingRect() const
+QRectF CanvasIdeaNode::itemRect() const
 {
     const QSizeF s = totalSize;
     return QRectF(-s.width() / 2, -s.height() / 2, s.width(), s.height());
 }
 
+QRectF CanvasIdeaNode::boundingRect() const
+{
+    // Half of the widest pen drawn along the edge (the outline of an unfilled shape, the selection
+    // and presentation frames) and a pixel of smoothing.
+    const QRectF rect = itemRect();
+    const int pen = std::max({ 2, selectedItemLineWidth(), presentationHighlightLineWidth() });
+    const double margin = std::ceil(pen / 2.0) + 1;
+    QRectF bounds = rect.adjusted(-margin, -margin, margin, margin);
+    // The exam points sit under the item, the word count badge may be wider than it.
+    const CanvasStateRoot *state = root();
+    if (state && (m_examPoints > 0 || m_subtreeWordCount > 0)) {
+        const QSizeF d = decorationSize();
+        if (state->showIdeaPoints() && m_examPoints > 0)
+            bounds.setBottom(std::max(bounds.bottom(), rect.bottom() + d.height() + 1));
+        if (state->showWordCount() && m_subtreeWordCount > 0) {
+            const int k = QString::number(m_subtreeWordCount).length() / 3 + 1;
+            bounds.setRight(std::max(bounds.right(), rect.left() + std::trunc(d.width() * k) + 1));
+        }
+    }
+    return bounds;
+}
+
 QPainterPath CanvasIdeaNode::shape() const
 {
     QPainterPath path;
-    path.addRect(boundingRect());
+    path.addRect(itemRect());
     return path;
 }
 
@@ -780,17 +802,22 @@ void CanvasIdeaNode::handleExamPointsChanged(const QUuid &, int points)
 
 void CanvasIdeaNode::handleWordCountChanged(const QUuid &, int count)
 {
-    if (!idea())
-        return;
-    beginChange();
-    m_wordCount = count;
-    endChange();
+    // Not drawn: kept without a repaint.
+    if (idea())
+        m_wordCount = count;
 }
 
+// A change of a subtree's words reaches every idea up to the central one: without the badge shown, the
+// counts are kept without repainting (and moving) ideas all over the map. Showing the badge repaints
+// every idea.
 void CanvasIdeaNode::handleSubtreeWordCountChanged(const QUuid &, int layer, int count)
 {
-    if (!idea() || layer != currentLayer())
+    if (!idea() || layer != currentLayer() || count == m_subtreeWordCount)
         return;
+    if (!root() || !root()->showWordCount()) {
+        m_subtreeWordCount = count;
+        return;
+    }
     beginChange();
     m_subtreeWordCount = count;
     endChange();
@@ -798,8 +825,12 @@ void CanvasIdeaNode::handleSubtreeWordCountChanged(const QUuid &, int layer, int
 
 void CanvasIdeaNode::handleRequiredWordCountChanged(const QUuid &, int layer, int count)
 {
-    if (!idea() || layer != currentLayer())
+    if (!idea() || layer != currentLayer() || count == m_requiredWordCount)
         return;
+    if (!root() || !root()->showWordCount()) {
+        m_requiredWordCount = count;
+        return;
+    }
     beginChange();
     m_requiredWordCount = count;
     endChange();
@@ -1165,7 +1196,7 @@ void CanvasIdeaNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *, 
     const bool selected = isSelected() && !paintsBareMap();
     const bool presentation = root() && root()->mode() == CanvasStateRoot::PresentationMode;
     if (!m_rendering && std::max(totalSize.width(), totalSize.height()) * lod < IdeaNodeSmallestShapePixels) {
-        painter->fillRect(boundingRect(), fillColor());
+        painter->fillRect(itemRect(), fillColor());
         if (selected)
             paintSelectionFrame(painter, selected, presentation);
         return;

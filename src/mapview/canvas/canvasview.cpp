@@ -81,7 +81,9 @@ CanvasView::CanvasView(Canvas *scene, QWidget *parent)
     setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    // A change repaints the rectangle round what it touched: the items' bounds hold all they paint. One
+    // rectangle rather than a region of many, which a change of thousands of items would make slow.
+    setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
     // The map's items set the pen, brush and font they draw with and put back any other state they change,
     // so the view need not save and restore the painter around each of thousands of items.
     setOptimizationFlag(QGraphicsView::DontSavePainterState, true);
@@ -445,7 +447,7 @@ void CanvasView::panTriggered(QPanGesture *gesture)
 
 void CanvasView::paintEvent(QPaintEvent *event)
 {
-    if (paintsDirectly())
+    if (paintsDirectly(event->region().boundingRect()))
         paintItemsDirectly(event);
     else
         QGraphicsView::paintEvent(event);
@@ -460,14 +462,20 @@ void CanvasView::paintEvent(QPaintEvent *event)
 
 bool CanvasView::paintsDirectly() const
 {
+    return paintsDirectly(viewport()->rect());
+}
+
+bool CanvasView::paintsDirectly(const QRect &part) const
+{
     if (!m_scene || m_directPainting == DirectPainting::Never || m_scene->showsOtherItems())
         return false;
     if (m_directPainting == DirectPainting::Always)
         return true;
-    // The share of the items in view, estimated by the share of the scene. The view's walk visits every
-    // item of the map; the scene's costs more per item but queries only those in view.
+    // The share of the items in the repainted part, estimated by the share of the scene. The view's walk
+    // visits every item of the map; the scene's costs more per item but queries only those in the part,
+    // which for the repaint of a small change are a few.
     const QRectF scene = m_scene->sceneRect();
-    const QRectF shown = mapToScene(viewport()->rect()).boundingRect() & scene;
+    const QRectF shown = mapToScene(part).boundingRect() & scene;
     const double sceneArea = scene.width() * scene.height();
     if (!(sceneArea > 0) || shown.isEmpty())
         return false;
@@ -564,17 +572,16 @@ void CanvasView::drawBackground(QPainter *painter, const QRectF &rect)
 
 void CanvasView::scrollContentsBy(int dx, int dy)
 {
-    // Changes of items repaint the whole viewport, since some items paint a little beyond their bounds.
-    // A scroll changes no item: what was painted stays right, only shifted, so the toolkit's scroll of
-    // the viewport keeps it and repaints only the uncovered strip. Touch circles are drawn over the
-    // viewport itself and would be shifted with it: then the whole viewport is repainted.
-    const bool blit = viewportUpdateMode() == QGraphicsView::FullViewportUpdate
-        && !(m_showTouchPoints && !m_touchPoints.isEmpty());
-    if (blit)
-        setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
-    QGraphicsView::scrollContentsBy(dx, dy);
-    if (blit)
+    // A scroll changes no item: the toolkit moves the pixels already painted and repaints only the
+    // uncovered strip. Touch circles are drawn over the viewport itself and would be moved with it:
+    // then the whole viewport is repainted.
+    const bool whole = m_showTouchPoints && !m_touchPoints.isEmpty();
+    const ViewportUpdateMode mode = viewportUpdateMode();
+    if (whole)
         setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    QGraphicsView::scrollContentsBy(dx, dy);
+    if (whole)
+        setViewportUpdateMode(mode);
 }
 
 void CanvasView::showEvent(QShowEvent *event)

@@ -70,8 +70,9 @@ public:
     // view then paints the map's items itself, in the order the scene keeps for them. Tests choose.
     enum class DirectPainting { Automatic, Always, Never };
     void setDirectPainting(DirectPainting mode) { m_directPainting = mode; }
-    // Whether the next paint draws the items directly.
+    // Whether a paint of the whole viewport, or of a part of it, draws the items directly.
     bool paintsDirectly() const;
+    bool paintsDirectly(const QRect &part) const;
 
     // CanvasState
     void stateChanged(int mask) override;
