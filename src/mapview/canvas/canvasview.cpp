@@ -35,6 +35,8 @@ namespace {
 // least, since its walk visits every item of the map, and this many items in view.
 constexpr double DirectPaintingShareInView = 0.2;
 constexpr double DirectPaintingItemsInView = 1000;
+// The longest side of the small picture of the whole map made when a zoom begins, in viewports.
+constexpr double ZoomMapPictureShare = 1.5;
 
 CanvasView::GridSettingsFactory &canvasViewGridSettingsFactory()
 {
@@ -447,7 +449,15 @@ void CanvasView::panTriggered(QPanGesture *gesture)
 
 void CanvasView::paintEvent(QPaintEvent *event)
 {
-    if (paintsDirectly(event->region().boundingRect()))
+    const bool pictured = m_scene && m_scene->isZoomMoving() && m_directPainting != DirectPainting::Never
+        && !m_scene->showsOtherItems();
+    if (!pictured && !m_zoomViewPicture.isNull()) {
+        m_zoomViewPicture = QImage();
+        m_zoomMapPicture = QImage();
+    }
+    if (pictured)
+        paintFromZoomPictures(event);
+    else if (paintsDirectly(event->region().boundingRect()))
         paintItemsDirectly(event);
     else
         QGraphicsView::paintEvent(event);
@@ -481,6 +491,77 @@ bool CanvasView::paintsDirectly(const QRect &part) const
         return false;
     const double share = shown.width() * shown.height() / sceneArea;
     return share >= DirectPaintingShareInView && m_scene->itemCount() * share >= DirectPaintingItemsInView;
+}
+
+void CanvasView::paintFromZoomPictures(QPaintEvent *event)
+{
+    if (m_zoomViewPicture.isNull())
+        makeZoomPictures();
+    const QTransform view = viewportTransform();
+    const QRectF exposed = mapToScene(event->region().boundingRect().adjusted(-1, -1, 1, 1)).boundingRect();
+    {
+        QPainter painter(viewport());
+        painter.setRenderHints(renderHints() | QPainter::SmoothPixmapTransform);
+        painter.setWorldTransform(view);
+        drawBackground(&painter, exposed);
+        // The small map only where the sharp picture of the first view does not reach.
+        const QTransform fromView = m_zoomViewTransform.inverted() * view;
+        const QRectF sharp = fromView.mapRect(
+            QRectF(QPointF(0, 0), QSizeF(m_zoomViewPicture.size()) / m_zoomViewPicture.devicePixelRatio()));
+        if (!m_zoomMapPicture.isNull() && !sharp.contains(viewport()->rect())) {
+            painter.save();
+            painter.resetTransform();
+            painter.setClipRegion(
+                QRegion(viewport()->rect()) - QRegion(sharp.toAlignedRect().adjusted(1, 1, -1, -1)),
+                Qt::IntersectClip);
+            painter.setWorldTransform(m_zoomMapTransform.inverted() * view);
+            painter.drawImage(QPointF(0, 0), m_zoomMapPicture);
+            painter.restore();
+        }
+        painter.setWorldTransform(fromView);
+        painter.drawImage(QPointF(0, 0), m_zoomViewPicture);
+        painter.setWorldTransform(view);
+        drawForeground(&painter, exposed);
+    }
+    // As after a direct paint: the scene's own paint of a pixel outside the viewport.
+    QPaintEvent outside(QRect(-2, -2, 1, 1));
+    QGraphicsView::paintEvent(&outside);
+}
+
+void CanvasView::makeZoomPictures()
+{
+    const QTransform view = viewportTransform();
+    const double ratio = viewport()->devicePixelRatioF();
+    m_zoomViewTransform = view;
+    m_zoomViewPicture = QImage(viewport()->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    m_zoomViewPicture.setDevicePixelRatio(ratio);
+    const QRectF shown = mapToScene(viewport()->rect()).boundingRect();
+    paintItemsInto(&m_zoomViewPicture, view, shown);
+    // The whole map, at most half as large again as the viewport: what a zoom out brings into view.
+    m_zoomMapPicture = QImage();
+    const QRectF area = m_scene->sceneRect() | shown;
+    const double viewScale = std::sqrt(std::abs(view.determinant()));
+    const double side = ZoomMapPictureShare * std::max(viewport()->width(), viewport()->height());
+    const double scale = std::min(viewScale, side / std::max(area.width(), area.height()));
+    if (!(scale > 0) || shown.contains(area))
+        return;
+    m_zoomMapTransform = QTransform::fromScale(scale, scale)
+        * QTransform::fromTranslate(-area.left() * scale, -area.top() * scale);
+    m_zoomMapPicture = QImage(
+        (area.size() * scale * ratio).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    m_zoomMapPicture.setDevicePixelRatio(ratio);
+    paintItemsInto(&m_zoomMapPicture, m_zoomMapTransform, area);
+}
+
+void CanvasView::paintItemsInto(QImage *picture, const QTransform &view, const QRectF &exposed)
+{
+    picture->fill(Qt::transparent);
+    QPainter painter(picture);
+    painter.setRenderHints(renderHints());
+    QStyleOptionGraphicsItem option;
+    const QVector<CanvasItem *> order = m_scene->stackingOrder();
+    for (CanvasItem *item : order)
+        paintItemDirectly(&painter, item, view, exposed, 1.0, &option);
 }
 
 void CanvasView::paintItemsDirectly(QPaintEvent *event)

@@ -124,6 +124,11 @@ private:
     void panTriggered(QPanGesture *gesture);
     void autoScroll(const QPoint &viewPos);
     void paintItemsDirectly(QPaintEvent *event);
+    // While the zoom moves: the map drawn from the pictures made when it began.
+    void paintFromZoomPictures(QPaintEvent *event);
+    void makeZoomPictures();
+    // Paints the map's items into a picture through `view` (scene to picture pixels).
+    void paintItemsInto(QImage *picture, const QTransform &view, const QRectF &exposed);
     void paintItemDirectly(QPainter *painter, QGraphicsItem *item, const QTransform &view, const QRectF &exposed,
         double parentOpacity, QStyleOptionGraphicsItem *option);
 
@@ -140,6 +145,13 @@ private:
     bool m_modeCursorSet = false;
     bool m_fitPending = false;
     DirectPainting m_directPainting = DirectPainting::Automatic;
+    // While the zoom moves, the map is not painted item by item in every frame: the viewport as it was
+    // when the zoom began, sharp, and the whole map small for what comes into view around it. At rest the
+    // map is painted anew.
+    QImage m_zoomViewPicture;
+    QTransform m_zoomViewTransform;
+    QImage m_zoomMapPicture;
+    QTransform m_zoomMapTransform;
 };
 
 } // namespace Velto::MMView

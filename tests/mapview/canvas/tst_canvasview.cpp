@@ -11,6 +11,7 @@
 #include "mapview/canvas/canvaslinknode.h"
 #include "mapview/canvas/canvastitleedit.h"
 #include "mapview/canvas/canvasview.h"
+#include "widgets/animation/coloranimation.h"
 #include "widgets/dialogscript.h"
 #include "widgets/filedialogscript.h"
 
@@ -211,6 +212,7 @@ private slots:
     void directPaintingMatchesTheScene();
     void directPaintingLeavesLaterChangesShown();
     void directPaintingNeedsManyItemsInView();
+    void aMovingZoomIsDrawnFromPicturesOfItsStart();
 
 private:
     QTouchDevice *m_touch = nullptr;
@@ -862,6 +864,56 @@ void TestCanvasView::directPaintingNeedsManyItemsInView()
     f.canvas.setGridVisibilityAlways();
     f.canvas.ensureGrid();
     QVERIFY(!f.view.paintsDirectly());
+}
+
+// A zoom in motion draws the view and the map as they were when it began, scaled; at rest the map is
+// painted anew.
+void TestCanvasView::aMovingZoomIsDrawnFromPicturesOfItsStart()
+{
+    MapFixture f;
+    f.canvas.setZoom(2.0);
+    settleCanvas(f.canvas);
+    f.view.centerOn(QPointF(-230, 130));
+    QApplication::processEvents();
+    const QPoint probe = f.view.mapFromScene(QPointF(260, -90));
+    QVERIFY(!f.view.viewport()->rect().contains(probe));
+    const QImage still = f.paint(CanvasView::DirectPainting::Automatic);
+    const auto near = [](QRgb p, QRgb q) {
+        return std::abs(qRed(p) - qRed(q)) <= 60 && std::abs(qGreen(p) - qGreen(q)) <= 60
+            && std::abs(qBlue(p) - qBlue(q)) <= 60;
+    };
+    const auto nearImage = [&near](const QImage &a, const QImage &b) {
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x) {
+                if (!near(a.pixel(x, y), b.pixel(x, y)))
+                    return false;
+            }
+        }
+        return true;
+    };
+    // Where the zoom begins, the pictures show what the view showed.
+    f.canvas.handleZoomAnimationChanged(2.0);
+    QVERIFY(f.canvas.isZoomMoving());
+    QVERIFY(nearImage(f.paint(CanvasView::DirectPainting::Automatic), still));
+    // A change made while it moves shows when it rests.
+    const QPoint changed = f.view.mapFromScene(QPointF(-230, 150));
+    f.children.at(2)->setFillColor_p(Qt::blue);
+    f.canvas.ideaItemFor(f.children.at(2))->fillColorAnimation()->setCurrentTime(200);
+    QCOMPARE(f.paint(CanvasView::DirectPainting::Automatic).pixel(changed), still.pixel(changed));
+    // Further out the ideas are where the map puts them: the small picture of the whole map shows the
+    // one the first view did not.
+    f.canvas.handleZoomAnimationChanged(0.5);
+    f.view.centerOn(QPointF(0, 0));
+    const QImage moving = f.paint(CanvasView::DirectPainting::Automatic);
+    const QPoint outside = f.view.mapFromScene(QPointF(260, -90));
+    f.canvas.handleZoomAnimationStopped();
+    QVERIFY(!f.canvas.isZoomMoving());
+    const QImage rest = f.paint(CanvasView::DirectPainting::Automatic);
+    QVERIFY(rest.pixel(outside) != rest.pixel(0, 0));
+    QVERIFY(near(moving.pixel(outside), rest.pixel(outside)));
+    QCOMPARE(rest.pixel(f.view.mapFromScene(QPointF(-230, 150))), QColor(Qt::blue).rgb());
+    // At rest the map is painted anew.
+    QCOMPARE(rest, f.paint(CanvasView::DirectPainting::Never));
 }
 
 int main(int argc, char **argv)
