@@ -35,8 +35,9 @@ namespace {
 // least, since its walk visits every item of the map, and this many items in view.
 constexpr double DirectPaintingShareInView = 0.2;
 constexpr double DirectPaintingItemsInView = 1000;
-// The longest side of the small picture of the whole map made when a zoom begins, in viewports.
-constexpr double ZoomMapPictureShare = 1.5;
+// The longest side of the small picture of the whole map made for a zoom, in viewports: the map fits it
+// when it fits the viewport.
+constexpr double ZoomMapPictureShare = 1.0;
 
 CanvasView::GridSettingsFactory &canvasViewGridSettingsFactory()
 {
@@ -496,7 +497,7 @@ bool CanvasView::paintsDirectly(const QRect &part) const
 void CanvasView::paintFromZoomPictures(QPaintEvent *event)
 {
     if (m_zoomViewPicture.isNull())
-        makeZoomPictures();
+        makeZoomViewPicture();
     const QTransform view = viewportTransform();
     const QRectF exposed = mapToScene(event->region().boundingRect().adjusted(-1, -1, 1, 1)).boundingRect();
     {
@@ -508,7 +509,10 @@ void CanvasView::paintFromZoomPictures(QPaintEvent *event)
         const QTransform fromView = m_zoomViewTransform.inverted() * view;
         const QRectF sharp = fromView.mapRect(
             QRectF(QPointF(0, 0), QSizeF(m_zoomViewPicture.size()) / m_zoomViewPicture.devicePixelRatio()));
-        if (!m_zoomMapPicture.isNull() && !sharp.contains(viewport()->rect())) {
+        const bool beyond = !sharp.contains(viewport()->rect());
+        if (beyond && m_zoomMapPicture.isNull())
+            makeZoomMapPicture();
+        if (beyond && !m_zoomMapPicture.isNull()) {
             painter.save();
             painter.resetTransform();
             painter.setClipRegion(
@@ -528,23 +532,27 @@ void CanvasView::paintFromZoomPictures(QPaintEvent *event)
     QGraphicsView::paintEvent(&outside);
 }
 
-void CanvasView::makeZoomPictures()
+void CanvasView::makeZoomViewPicture()
 {
-    const QTransform view = viewportTransform();
     const double ratio = viewport()->devicePixelRatioF();
-    m_zoomViewTransform = view;
+    m_zoomViewTransform = viewportTransform();
     m_zoomViewPicture = QImage(viewport()->size() * ratio, QImage::Format_ARGB32_Premultiplied);
     m_zoomViewPicture.setDevicePixelRatio(ratio);
-    const QRectF shown = mapToScene(viewport()->rect()).boundingRect();
-    paintItemsInto(&m_zoomViewPicture, view, shown);
-    // The whole map, at most half as large again as the viewport: what a zoom out brings into view.
+    paintItemsInto(&m_zoomViewPicture, m_zoomViewTransform, mapToScene(viewport()->rect()).boundingRect());
     m_zoomMapPicture = QImage();
+}
+
+void CanvasView::makeZoomMapPicture()
+{
+    // The whole map, no larger than the viewport and no sharper than the first view.
+    const QRectF shown = m_zoomViewTransform.inverted().mapRect(QRectF(viewport()->rect()));
     const QRectF area = m_scene->sceneRect() | shown;
-    const double viewScale = std::sqrt(std::abs(view.determinant()));
+    const double viewScale = std::sqrt(std::abs(m_zoomViewTransform.determinant()));
     const double side = ZoomMapPictureShare * std::max(viewport()->width(), viewport()->height());
     const double scale = std::min(viewScale, side / std::max(area.width(), area.height()));
-    if (!(scale > 0) || shown.contains(area))
+    if (!(scale > 0) || !std::isfinite(scale))
         return;
+    const double ratio = viewport()->devicePixelRatioF();
     m_zoomMapTransform = QTransform::fromScale(scale, scale)
         * QTransform::fromTranslate(-area.left() * scale, -area.top() * scale);
     m_zoomMapPicture = QImage(

@@ -126,7 +126,9 @@ private:
     void paintItemsDirectly(QPaintEvent *event);
     // While the zoom moves: the map drawn from the pictures made when it began.
     void paintFromZoomPictures(QPaintEvent *event);
-    void makeZoomPictures();
+    void makeZoomViewPicture();
+    // Made when the zoom first shows more than the first view.
+    void makeZoomMapPicture();
     // Paints the map's items into a picture through `view` (scene to picture pixels).
     void paintItemsInto(QImage *picture, const QTransform &view, const QRectF &exposed);
     void paintItemDirectly(QPainter *painter, QGraphicsItem *item, const QTransform &view, const QRectF &exposed,
