@@ -74,6 +74,17 @@ CanvasView::CanvasView(Canvas *scene, QWidget *parent)
         connect(scene, &Canvas::chooseBackgroundImage, this, &CanvasView::chooseBackgroundImage,
             Qt::UniqueConnection);
         connect(scene, &Canvas::editGridSettings, this, &CanvasView::editGridSettings, Qt::UniqueConnection);
+        // The view follows the scene's changes as rectangles (the map's frame listens to them too). An
+        // update of the whole scene comes as the scene rectangle, which may not fill the viewport: the
+        // background round it changes with it.
+        connect(scene, &QGraphicsScene::changed, this, [this](const QList<QRectF> &rects) {
+            for (const QRectF &rect : rects) {
+                if (m_scene && rect.contains(m_scene->sceneRect())) {
+                    viewport()->update();
+                    return;
+                }
+            }
+        });
     }
     viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
     for (const Qt::GestureType type :

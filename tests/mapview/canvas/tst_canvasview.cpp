@@ -1,6 +1,10 @@
 #include "app/env/appenv.h"
-#include "mapview/canvassettle.h"
+#include "document/core/layerednode.h"
+#include "document/ideas/ideanode.h"
+#include "document/links/linknode.h"
 #include "document/livedocument.h"
+#include "document/undo/documentundostack.h"
+#include "document/undo/operationhandle.h"
 #include "foundation/geometry/vec2d.h"
 #include "foundation/kernel/clock.h"
 #include "foundation/settingssandbox.h"
@@ -11,6 +15,7 @@
 #include "mapview/canvas/canvaslinknode.h"
 #include "mapview/canvas/canvastitleedit.h"
 #include "mapview/canvas/canvasview.h"
+#include "mapview/canvassettle.h"
 #include "widgets/animation/coloranimation.h"
 #include "widgets/dialogscript.h"
 #include "widgets/filedialogscript.h"
@@ -213,6 +218,7 @@ private slots:
     void directPaintingLeavesLaterChangesShown();
     void directPaintingNeedsManyItemsInView();
     void aMovingZoomIsDrawnFromPicturesOfItsStart();
+    void undoOfANewIdeaLeavesNoTrace();
 
 private:
     QTouchDevice *m_touch = nullptr;
@@ -914,6 +920,37 @@ void TestCanvasView::aMovingZoomIsDrawnFromPicturesOfItsStart()
     QCOMPARE(rest.pixel(f.view.mapFromScene(QPointF(-230, 150))), QColor(Qt::blue).rgb());
     // At rest the map is painted anew.
     QCOMPARE(rest, f.paint(CanvasView::DirectPainting::Never));
+}
+
+// Undoing a new idea repaints where it and its link were, and leaves no trace of them.
+void TestCanvasView::undoOfANewIdeaLeavesNoTrace()
+{
+    MapFixture f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.view));
+    Velto::Document::LayeredNode *top = f.document.documentNode();
+    {
+        const Velto::VeltoUtil::OperationHandle handle = top->operationHandle(QStringLiteral("new idea"));
+        IdeaNode *added = IdeaNode::addTextIdea(top, 0, Velto::UIUtil::Vec2D(120, 60));
+        Velto::Document::LinkNode::addLinkBetween(top, 0, f.idea->id(), added->id());
+    }
+    CanvasCreationFade *fade = CanvasCreationFade::instance();
+    fade->setCurrentTime(fade->currentTime() + CanvasCreationFade::FadeMs);
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    const QPoint place = f.view.mapFromScene(QPointF(120, 60));
+    QVERIFY(f.view.viewport()->rect().contains(place));
+    // Whatever the window still had to paint is painted before the undo is watched.
+    f.view.viewport()->repaint();
+    QApplication::processEvents();
+    const PaintedRegion painted(f.view.viewport());
+    f.document.undoStack()->undo();
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    QVERIFY(painted.region.contains(place));
+    // What the window shows is what painting the map anew shows.
+    const QImage shown = shownViewport(f.view);
+    f.view.viewport()->repaint();
+    QCOMPARE(shownViewport(f.view), shown);
 }
 
 int main(int argc, char **argv)
