@@ -306,6 +306,22 @@ QPainterPath CanvasIdeaNode::shape() const
     return path;
 }
 
+bool CanvasIdeaNode::collidesWithPath(const QPainterPath &path, Qt::ItemSelectionMode mode) const
+{
+    // The toolkit's first, strict test on the bounds, made on the rectangle; a line or point is given
+    // a hair of width as the toolkit gives it.
+    const auto widened = [](QRectF rect) {
+        if (rect.width() == 0)
+            rect.adjust(-0.00001, 0, 0.00001, 0);
+        if (rect.height() == 0)
+            rect.adjust(0, -0.00001, 0, 0.00001);
+        return rect;
+    };
+    if (!widened(itemRect()).intersects(widened(path.controlPointRect())))
+        return false;
+    return CanvasItem::collidesWithPath(path, mode);
+}
+
 QRectF CanvasIdeaNode::itemRectForSize(const QSizeF &size) const
 {
     const int w = int(std::trunc(size.width()));

@@ -144,6 +144,15 @@ void TestCanvasIdeaNode::isTheIdeaItemType()
     QCOMPARE(f.item->itemRect(), QRectF(-45, -60, 90, 120));
     QCOMPARE(f.item->shape().boundingRect(), f.item->itemRect());
     QVERIFY(f.item->boundingRect().contains(f.item->itemRect()));
+    // A click on the pixel beside the rectangle misses the idea, though its bounds reach there.
+    const auto pixel = [](double x, double y) {
+        QPainterPath path;
+        path.addRect(QRectF(x, y, 1, 1));
+        return path;
+    };
+    QVERIFY(f.item->boundingRect().contains(QPointF(-45.5, 0)));
+    QVERIFY(!f.item->collidesWithPath(pixel(-46, 0), Qt::IntersectsItemShape));
+    QVERIFY(f.item->collidesWithPath(pixel(-45, 0), Qt::IntersectsItemShape));
 }
 
 void TestCanvasIdeaNode::makesNoAnimationUntilOneIsNeeded()
