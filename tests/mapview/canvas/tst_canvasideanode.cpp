@@ -711,25 +711,11 @@ void TestCanvasIdeaNode::paintStaysWithinTheBounds()
         f.item->handleExamPointsChanged(f.idea->id(), 12);
         f.item->handleSubtreeWordCountChanged(f.idea->id(), 0, 1234567);
     }
-    // Magnified, so that half a pen in scene units is several pixels; the item in the middle of an
-    // image with room all round.
-    const double scale = 3;
-    const QRectF bounds = f.item->boundingRect();
-    const QPointF corner = f.item->pos() + bounds.topLeft() - QPointF(20, 20);
-    const QImage image
-        = renderItem(f.item, ((bounds.size() + QSizeF(40, 40)) * scale).toSize(), corner, scale);
-    const QRect inside = QRectF(QPointF(20, 20) * scale, bounds.size() * scale).toAlignedRect();
-    int painted = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (line[x] == qRgb(255, 255, 255))
-                continue;
-            ++painted;
-            QVERIFY2(inside.contains(x, y), qPrintable(QStringLiteral("pixel %1, %2").arg(x).arg(y)));
-        }
-    }
-    QVERIFY(painted > 100);
+    // Magnified, so that half a pen in scene units is several pixels.
+    const PaintOutsideBounds paint = paintOutsideBounds(f.item);
+    QVERIFY2(!paint.found(),
+        qPrintable(QStringLiteral("pixel %1, %2").arg(paint.outside.x()).arg(paint.outside.y())));
+    QVERIFY(paint.painted > 100);
 }
 
 DOCUMENT_TEST_MAIN(TestCanvasIdeaNode)

@@ -297,22 +297,11 @@ void TestCanvasLinkNode::paintStaysWithinTheBounds()
     f.link->setArrowStyle_p(3);
     f.link->setDirection_p(direction);
     f.item->setSelected(selected);
-    const double scale = 3;
-    const QRectF bounds = f.item->boundingRect();
-    const QImage image = renderItem(f.item, ((bounds.size() + QSizeF(40, 40)) * scale).toSize(),
-        f.item->pos() + bounds.topLeft() - QPointF(20, 20), scale);
-    const QRect inside = QRectF(QPointF(20, 20) * scale, bounds.size() * scale).toAlignedRect();
-    int painted = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (line[x] == qRgb(255, 255, 255))
-                continue;
-            ++painted;
-            QVERIFY2(inside.contains(x, y), qPrintable(QStringLiteral("pixel %1, %2").arg(x).arg(y)));
-        }
-    }
-    QVERIFY(painted > 100);
+    // Magnified, so that half a pen in scene units is several pixels.
+    const PaintOutsideBounds paint = paintOutsideBounds(f.item);
+    QVERIFY2(!paint.found(),
+        qPrintable(QStringLiteral("pixel %1, %2").arg(paint.outside.x()).arg(paint.outside.y())));
+    QVERIFY(paint.painted > 100);
 }
 
 void TestCanvasLinkNode::referenceLinksAreDotted()
