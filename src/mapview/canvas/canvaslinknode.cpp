@@ -535,8 +535,6 @@ void CanvasLinkNode::updateStrokes()
         m_hairlinePen.setCosmetic(true);
         m_hairlinePen.setWidth(1);
     }
-    CanvasIdeaNode *from = m_fromItem.data();
-    CanvasIdeaNode *to = m_toItem.data();
     const bool atFirst = m_direction == 1 || m_direction == 3;
     const bool atSecond = m_direction == 2 || m_direction == 3;
     const QPolygonF &line = m_linePolygon;
@@ -551,6 +549,8 @@ void CanvasLinkNode::updateStrokes()
             m_arrowHeads.append({ line.at(1), line.at(0) });
         return;
     }
+    CanvasIdeaNode *from = m_fromItem.data();
+    CanvasIdeaNode *to = m_toItem.data();
     QPointF x;
     if (linkNodeIsSimpleList(m_subtreeLayout) && n > 2) {
         // Only the part of a list link beside the list is drawn.
