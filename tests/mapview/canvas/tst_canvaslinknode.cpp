@@ -317,6 +317,9 @@ void TestCanvasLinkNode::referenceLinksAreDotted()
     QCOMPARE(gaps(), 0);
     f.link->setIsReference_p(true);
     QVERIFY(gaps() > 20);
+    // The pen kept between paints follows the change back.
+    f.link->setIsReference_p(false);
+    QCOMPARE(gaps(), 0);
 }
 
 void TestCanvasLinkNode::newColourAndWidthShowAtTheNextPaint()
