@@ -752,7 +752,7 @@ void Canvas::handleChildrenMoved(int layer, const Document::NodePtrVector &child
     beginLinkRouteBatch();
     for (const Document::NodePtr &child : children) {
         const Node *node = child.data();
-        CanvasItem *item = node ? m_ideaItems.byNode.value(node) : nullptr;
+        CanvasItem *item = node ? m_ideaItems.byNode(node) : nullptr;
         if (item && item->node() == node)
             static_cast<CanvasIdeaNode *>(item)->placeAfterBatchMove();
     }
