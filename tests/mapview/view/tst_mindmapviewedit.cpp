@@ -420,7 +420,7 @@ void TestMindmapViewEdit::undoOfALargePasteIsOneSelectionChange()
     constexpr int children = 300;
     EditMap map;
     IdeaNode *root = map.document.addIdea();
-    map.document.addChildren(root, QList<int>(children, 4873));
+    map.document.addChildren(root, QVector<int>(children, 4873).toList());
     map.open();
     map.select({ root });
     map.frame->editCopy();
