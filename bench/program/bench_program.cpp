@@ -565,8 +565,15 @@ int drive(const QString &file)
 
     // One parent filled with many children through Edit > Paste, as a copied bookmark folder or long
     // list is pasted, until the map shows them; then the paste is taken back by Ctrl+Z.
-    const QVector<int> stars
-        = qEnvironmentVariableIsSet("BENCH_PASTE_STAR") ? QVector<int> { 2000, 20000 } : QVector<int>();
+    // BENCH_PASTE_STAR=1 pastes both sizes; a list of sizes separated by commas pastes those.
+    QVector<int> stars;
+    if (qEnvironmentVariableIsSet("BENCH_PASTE_STAR")) {
+        for (const QByteArray &size : qgetenv("BENCH_PASTE_STAR").split(','))
+            if (size.toInt() > 1)
+                stars.append(size.toInt());
+        if (stars.isEmpty())
+            stars = { 2000, 20000 };
+    }
     for (const int children : stars) {
         auto *copied = new QMimeData;
         if (!Bench::copyStarOfChildren(children, copied)) {
