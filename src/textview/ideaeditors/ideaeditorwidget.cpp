@@ -11,6 +11,7 @@
 #include "textedit/textedit.h"
 #include "widgets/focus/widgetactivationswitcher.h"
 
+#include <QMetaMethod>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QtGlobal>
@@ -52,12 +53,10 @@ IdeaEditorWidget::IdeaEditorWidget(QWidget *parent, QObject *container, QObject 
     if (deferStyle) {
         // A frame that holds parts shows only its border and background: it follows the selection,
         // the idea's visibility and the background colour, and the focus once it is shown.
-        connect(
-            idea, &Document::Node::isSelectedChanged, this, &IdeaEditorWidget::handleNodeIsSelectedChanged);
-        connect(idea, &Document::DrawableNode::visibilityChanged, this,
-            &IdeaEditorWidget::handleDrawableNodeVisibilityChanged);
-        connect(idea, &Document::DrawableNode::showInTextViewChanged, this,
-            &IdeaEditorWidget::handleDrawableNodeShowInTextViewChanged);
+        // One connection takes all the idea's signals: a connection to a named signal gives the idea
+        // a table as long as its list of signals (about 1.2 KiB), and there is a frame for every idea.
+        static const int allSignalsSlot = staticMetaObject.indexOfSlot("handleIdeaSignal()");
+        QMetaObject::connect(idea, -1, this, allSignalsSlot, Qt::DirectConnection);
         if (Document::TextViewStyle *style = textViewStyle(idea))
             connect(style, &Document::TextViewStyle::textViewBackgroundColorChanged, this,
                 &IdeaEditorWidget::handleTextViewBackgroundColorChanged);
@@ -320,6 +319,22 @@ void IdeaEditorWidget::handleDrawableNodeVisibilityChanged(const QUuid &, int, b
 void IdeaEditorWidget::handleDrawableNodeShowInTextViewChanged(const QUuid &, int, bool)
 {
     updateVisibilityFromFlags();
+}
+
+void IdeaEditorWidget::handleIdeaSignal()
+{
+    static const int selected = QMetaMethod::fromSignal(&Document::Node::isSelectedChanged).methodIndex();
+    static const int visibility
+        = QMetaMethod::fromSignal(&Document::DrawableNode::visibilityChanged).methodIndex();
+    static const int shownInTextView
+        = QMetaMethod::fromSignal(&Document::DrawableNode::showInTextViewChanged).methodIndex();
+    const int signal = senderSignalIndex();
+    if (!m_node || sender() != m_node)
+        return;
+    if (signal == selected)
+        handleNodeIsSelectedChanged(m_ideaId, m_node->isSelected());
+    else if (signal == visibility || signal == shownInTextView)
+        updateVisibilityFromFlags();
 }
 
 void IdeaEditorWidget::updateVisibilityFromFlags()

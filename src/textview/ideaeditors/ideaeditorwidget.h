@@ -107,6 +107,10 @@ public slots:
 protected:
     void setFrameStyleSheet(const QString &sheet);
 
+private slots:
+    // Every signal of the idea, for a frame that holds parts: it follows only a few of them.
+    void handleIdeaSignal();
+
 private:
     void updateVisibilityFromFlags();
     // Activation and deactivation as the focus enters and leaves the frame.
