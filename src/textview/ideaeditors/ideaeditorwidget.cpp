@@ -46,7 +46,7 @@ IdeaEditorWidget::IdeaEditorWidget(QWidget *parent, QObject *container, QObject 
     if (Document::TextViewStyle *style = textViewStyle(m_node))
         m_backgroundColor = style->textViewBackgroundColor();
     setObjectName(QStringLiteral("IdeaEditorWidgetMain"));
-    setFrameStyleSheet(mainStyleSheet(false));
+    setFrameStyleSheet(false, false);
     setMaximumHeight(largestFrameHeight);
 
     Document::IdeaNode *idea = m_node;
@@ -212,24 +212,30 @@ QString IdeaEditorWidget::normalStyleSheet(bool highlighted) const
 
 QString IdeaEditorWidget::frameStyleSheet() const
 {
-    return m_styleDeferred ? m_deferredSheet : styleSheet();
+    if (!m_styleDeferred)
+        return styleSheet();
+    return m_deferredNormal ? normalStyleSheet(m_deferredHighlight) : mainStyleSheet(m_deferredHighlight);
 }
 
-void IdeaEditorWidget::setFrameStyleSheet(const QString &sheet)
+void IdeaEditorWidget::setFrameStyleSheet(bool normal, bool highlighted)
 {
-    if (m_styleDeferred)
-        m_deferredSheet = sheet;
-    else
-        setStyleSheet(sheet);
+    if (m_styleDeferred) {
+        // Only which sheet is kept: the text is made when the frame is first shown, from the
+        // background colour then, which every change of the colour sets here again.
+        m_deferredNormal = normal;
+        m_deferredHighlight = highlighted;
+    } else {
+        setStyleSheet(normal ? normalStyleSheet(highlighted) : mainStyleSheet(highlighted));
+    }
 }
 
 void IdeaEditorWidget::applyDeferredStyle()
 {
     if (!m_styleDeferred)
         return;
+    const QString sheet = frameStyleSheet();
     m_styleDeferred = false;
-    setStyleSheet(m_deferredSheet);
-    m_deferredSheet.clear();
+    setStyleSheet(sheet);
     followFocus();
 }
 
@@ -293,20 +299,20 @@ void IdeaEditorWidget::showParagraphStructureOf(const Document::IdeaNode *idea, 
 
 void IdeaEditorWidget::handleOnActivated()
 {
-    setFrameStyleSheet(normalStyleSheet(true));
+    setFrameStyleSheet(true, true);
     emit stateChanged();
 }
 
 void IdeaEditorWidget::handleOnDeactivated()
 {
-    setFrameStyleSheet(normalStyleSheet(false));
+    setFrameStyleSheet(true, false);
     emit stateChanged();
 }
 
 void IdeaEditorWidget::handleNodeIsSelectedChanged(const QUuid &, bool selected)
 {
     m_highlighted = selected;
-    setFrameStyleSheet(mainStyleSheet(selected));
+    setFrameStyleSheet(false, selected);
     if (m_presenting)
         setVisible(selected);
 }
@@ -352,7 +358,7 @@ void IdeaEditorWidget::handleTextViewBackgroundColorChanged(const QColor &color)
 {
     // The frame follows the style too, not only the text edits inside it.
     m_backgroundColor = color;
-    setFrameStyleSheet(mainStyleSheet(m_highlighted));
+    setFrameStyleSheet(false, m_highlighted);
     applyColors();
 }
 
