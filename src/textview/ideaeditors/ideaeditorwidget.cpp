@@ -47,21 +47,18 @@ IdeaEditorWidget::IdeaEditorWidget(QWidget *parent, QObject *container, QObject 
         m_backgroundColor = style->textViewBackgroundColor();
     setObjectName(QStringLiteral("IdeaEditorWidgetMain"));
     setFrameStyleSheet(false, false);
-    setMaximumHeight(largestFrameHeight);
 
     Document::IdeaNode *idea = m_node;
     if (deferStyle) {
         // A frame that holds parts shows only its border and background: it follows the selection,
-        // the idea's visibility and the background colour, and the focus once it is shown.
+        // the idea's visibility, and once it is shown the background colour and the focus.
         // One connection takes all the idea's signals: a connection to a named signal gives the idea
         // a table as long as its list of signals (about 1.2 KiB), and there is a frame for every idea.
         static const int allSignalsSlot = staticMetaObject.indexOfSlot("handleIdeaSignal()");
         QMetaObject::connect(idea, -1, this, allSignalsSlot, Qt::DirectConnection);
-        if (Document::TextViewStyle *style = textViewStyle(idea))
-            connect(style, &Document::TextViewStyle::textViewBackgroundColorChanged, this,
-                &IdeaEditorWidget::handleTextViewBackgroundColorChanged);
         return;
     }
+    setMaximumHeight(largestFrameHeight);
     followFocus();
 
     const auto unique = Qt::UniqueConnection;
@@ -233,9 +230,16 @@ void IdeaEditorWidget::applyDeferredStyle()
 {
     if (!m_styleDeferred)
         return;
+    // The colour may have changed while the frame was not shown.
+    if (Document::TextViewStyle *style = textViewStyle(m_node)) {
+        m_backgroundColor = style->textViewBackgroundColor();
+        connect(style, &Document::TextViewStyle::textViewBackgroundColorChanged, this,
+            &IdeaEditorWidget::handleTextViewBackgroundColorChanged);
+    }
     const QString sheet = frameStyleSheet();
     m_styleDeferred = false;
     setStyleSheet(sheet);
+    setMaximumHeight(largestFrameHeight);
     followFocus();
 }
 
