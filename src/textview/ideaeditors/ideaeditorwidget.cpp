@@ -24,6 +24,11 @@ constexpr int subWindowEditingFeature = 139;
 constexpr int headingCount = 9;
 // Beyond the toolkit's own limit a frame would stop growing with its text anyway.
 constexpr int largestFrameHeight = 262144;
+// The name the frame's sheets select it by; a frame not yet shown has no sheet and no name.
+QString frameName()
+{
+    return QStringLiteral("IdeaEditorWidgetMain");
+}
 
 } // namespace
 
@@ -45,7 +50,6 @@ IdeaEditorWidget::IdeaEditorWidget(QWidget *parent, QObject *container, QObject 
     setFrameStyle(0);
     if (Document::TextViewStyle *style = textViewStyle(m_node))
         m_backgroundColor = style->textViewBackgroundColor();
-    setObjectName(QStringLiteral("IdeaEditorWidgetMain"));
     setFrameStyleSheet(false, false);
 
     Document::IdeaNode *idea = m_node;
@@ -58,6 +62,7 @@ IdeaEditorWidget::IdeaEditorWidget(QWidget *parent, QObject *container, QObject 
         QMetaObject::connect(idea, -1, this, allSignalsSlot, Qt::DirectConnection);
         return;
     }
+    setObjectName(frameName());
     setMaximumHeight(largestFrameHeight);
     followFocus();
 
@@ -238,6 +243,7 @@ void IdeaEditorWidget::applyDeferredStyle()
     }
     const QString sheet = frameStyleSheet();
     m_styleDeferred = false;
+    setObjectName(frameName());
     setStyleSheet(sheet);
     setMaximumHeight(largestFrameHeight);
     followFocus();
