@@ -11,8 +11,8 @@
 //                       program as main() does (bench_program --drive FILE) and works in its window:
 //                       undo and redo of one small step (a new title, a move, a new idea) by Ctrl+Z and
 //                       Ctrl+Y until the map is painted (and the paint's part of it), the frames of a
-//                       continuous zoom and the frame after it rests, File > Save As, File > Close, and the
-//                       process's peak memory
+//                       continuous zoom (its first frame apart) and the frame after it rests, File > Save
+//                       As, File > Close, and the process's peak memory
 //   drive_N_paste_star_K with BENCH_PASTE_STAR=1: Edit > Paste of a copied idea with K children (2 000
 //                       and 20 000: filling one parent, whose time should grow tenfold) until the map is
 //                       painted, and the undo of that paste by Ctrl+Z. Not run by default: the text view
@@ -507,10 +507,15 @@ int drive(const QString &file)
     Velto::MMView::Canvas *canvas = view->canvas();
     std::vector<double> zoomFrames;
     std::vector<double> restFrames;
+    std::vector<double> startFrames;
     for (int round = 0; round < 3; ++round) {
         double zoom = 1.0;
-        canvas->handleZoomAnimationChanged(zoom);
-        view->viewport()->repaint();
+        {
+            Bench::Stopwatch watch;
+            canvas->handleZoomAnimationChanged(zoom);
+            view->viewport()->repaint();
+            startFrames.push_back(watch.wallMs());
+        }
         const QPointF centre = canvas->sceneRect().center();
         for (int step = 0; step < 60; ++step) {
             zoom *= step < 30 ? 1 / 1.1 : 1.1;
@@ -528,6 +533,7 @@ int drive(const QString &file)
         restFrames.push_back(watch.wallMs());
         settle(50);
     }
+    reportFrames(prefix + "zoom_start_frame", startFrames);
     reportFrames(prefix + "zoom_frame", zoomFrames);
     reportFrames(prefix + "zoom_rest_frame", restFrames);
 
@@ -559,8 +565,15 @@ int drive(const QString &file)
 
     // One parent filled with many children through Edit > Paste, as a copied bookmark folder or long
     // list is pasted, until the map shows them; then the paste is taken back by Ctrl+Z.
-    const QVector<int> stars
-        = qEnvironmentVariableIsSet("BENCH_PASTE_STAR") ? QVector<int> { 2000, 20000 } : QVector<int>();
+    // BENCH_PASTE_STAR=1 pastes both sizes; a list of sizes separated by commas pastes those.
+    QVector<int> stars;
+    if (qEnvironmentVariableIsSet("BENCH_PASTE_STAR")) {
+        for (const QByteArray &size : qgetenv("BENCH_PASTE_STAR").split(','))
+            if (size.toInt() > 1)
+                stars.append(size.toInt());
+        if (stars.isEmpty())
+            stars = { 2000, 20000 };
+    }
     for (const int children : stars) {
         auto *copied = new QMimeData;
         if (!Bench::copyStarOfChildren(children, copied)) {

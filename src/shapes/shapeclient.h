@@ -74,6 +74,8 @@ public:
     void setSelectedItemLineWidth(int width) { m_selectedItemLineWidth = width; }
     void setPresentationHighlightColor(const QColor &color) { m_presentationHighlightColor = color; }
     void setPresentationHighlightLineWidth(int width) { m_presentationHighlightLineWidth = width; }
+    int selectedItemLineWidth() const { return m_selectedItemLineWidth; }
+    int presentationHighlightLineWidth() const { return m_presentationHighlightLineWidth; }
 
 private:
     ShapeClient(const ShapeClient &) = delete;

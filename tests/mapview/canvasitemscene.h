@@ -60,3 +60,33 @@ inline QImage renderItem(QGraphicsItem *item, const QSize &size, const QPointF &
     painter.end();
     return image;
 }
+
+// The item painted alone, three times magnified, with room round its bounds: what it paints outside
+// them (the first such pixel, in image pixels) and how many pixels it paints.
+struct PaintOutsideBounds
+{
+    bool found() const { return outside.x() >= 0; }
+    QPoint outside { -1, -1 };
+    int painted = 0;
+};
+
+inline PaintOutsideBounds paintOutsideBounds(QGraphicsItem *item)
+{
+    const double scale = 3;
+    const QRectF bounds = item->boundingRect();
+    const QImage image = renderItem(item, ((bounds.size() + QSizeF(40, 40)) * scale).toSize(),
+        item->pos() + bounds.topLeft() - QPointF(20, 20), scale);
+    const QRect inside = QRectF(QPointF(20, 20) * scale, bounds.size() * scale).toAlignedRect();
+    PaintOutsideBounds found;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (line[x] == qRgb(255, 255, 255))
+                continue;
+            ++found.painted;
+            if (!found.found() && !inside.contains(x, y))
+                found.outside = QPoint(x, y);
+        }
+    }
+    return found;
+}

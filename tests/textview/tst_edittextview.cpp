@@ -19,6 +19,7 @@
 #include "foundation/kernel/singleton.h"
 #include "foundation/text/valuetext.h"
 #include "main/container/containerfactoryimpl.h"
+#include "mapview/view/mindmapviewimpl.h"
 #include "textedit/textedit.h"
 #include "textview/ideaeditors/ideabodyeditor.h"
 #include "textview/ideaeditors/ideaeditor.h"
@@ -66,6 +67,7 @@ private slots:
     void deletedIdeasEditorLeavesItsSlotToTheNext();
     void aChangeUnderWayReordersOnceItIsDone();
     void aHiddenViewReordersWhenShown();
+    void undoOfALargePasteFollowsTheSelectionOnce();
     void selectionDrawsTheFrameAndAnchorsSelect();
     void titleCommitsWhenTheFocusLeaves();
     void titleFormatsItsLevelsHeading();
@@ -449,6 +451,38 @@ void TestEditTextView::aChangeUnderWayReordersOnceItIsDone()
     QCOMPARE(shownOrder(opened.view), (QStringList { "c", "b" }));
     stack->endMacro();
     QTRY_COMPARE(shownOrder(opened.view), (QStringList { "b", "c" }));
+}
+
+// Taking back a paste of many selected ideas changes the selection once for this view, not once per
+// idea (each change looks for the first selected idea among all ideas).
+void TestEditTextView::undoOfALargePasteFollowsTheSelectionOnce()
+{
+    constexpr int children = 200;
+    const Opened opened = open({ "hub" });
+    QVERIFY(opened.view);
+    for (int i = 0; i < children; ++i)
+        link(opened.document, "hub", QString("c%1").arg(i));
+    Velto::MMView::MindmapViewImpl *map = nullptr;
+    for (Velto::DocWindowMan::DocViewFrame *frame : opened.window->frames()) {
+        if (auto *found = qobject_cast<Velto::MMView::MindmapViewImpl *>(frame))
+            map = found;
+    }
+    QVERIFY(map);
+    opened.document->documentNode()->clearSelection();
+    ideaTitled(opened.document, "hub")->setSelected(true);
+    map->editCopy();
+    map->editPaste();
+    const int ideas = opened.document->ideaCount();
+    QCOMPARE(ideas, 2 * (children + 1));
+
+    QSignalSpy changes(opened.view, &TextEditImpl::selectionChanged);
+    opened.document->undoStack()->undo();
+    QCOMPARE(opened.document->ideaCount(), children + 1);
+    QCOMPARE(changes.count(), 1);
+    changes.clear();
+    opened.document->undoStack()->redo();
+    QCOMPARE(opened.document->ideaCount(), ideas);
+    QVERIFY(changes.count() <= 1);
 }
 
 // A hidden view (the window showing only the map) leaves its editors where they are until it is shown

@@ -613,7 +613,10 @@ void Canvas::handleNodeDeleted(const QUuid &id)
         item = m_linkItems.take(id);
     if (!item)
         return;
-    removeItem(item);
+    // Hidden now, which repaints its bounds, and taken out of the scene as it is deleted, once that
+    // repaint is on its way: an item taken out while still shown makes the scene repaint the whole map,
+    // since the view follows the scene's changes.
+    item->setVisible(false);
     item->deleteLater();
 }
 

@@ -298,17 +298,55 @@ void CanvasIdeaNode::readIdea()
 
 // Geometry.
 
-QRectF CanvasIdeaNode::boundingRect() const
+QRectF CanvasIdeaNode::itemRect() const
 {
     const QSizeF s = totalSize;
     return QRectF(-s.width() / 2, -s.height() / 2, s.width(), s.height());
 }
 
+QRectF CanvasIdeaNode::boundingRect() const
+{
+    // Half of the widest pen drawn along the edge (the outline of an unfilled shape, the selection
+    // and presentation frames) and a pixel of smoothing.
+    const QRectF rect = itemRect();
+    const int pen = std::max({ 2, selectedItemLineWidth(), presentationHighlightLineWidth() });
+    const double margin = std::ceil(pen / 2.0) + 1;
+    QRectF bounds = rect.adjusted(-margin, -margin, margin, margin);
+    // The exam points sit under the item, the word count badge may be wider than it.
+    const CanvasStateRoot *state = root();
+    if (state && (m_examPoints > 0 || m_subtreeWordCount > 0)) {
+        const QSizeF d = decorationSize();
+        if (state->showIdeaPoints() && m_examPoints > 0)
+            bounds.setBottom(std::max(bounds.bottom(), rect.bottom() + d.height() + 1));
+        if (state->showWordCount() && m_subtreeWordCount > 0) {
+            const int k = QString::number(m_subtreeWordCount).length() / 3 + 1;
+            bounds.setRight(std::max(bounds.right(), rect.left() + std::trunc(d.width() * k) + 1));
+        }
+    }
+    return bounds;
+}
+
 QPainterPath CanvasIdeaNode::shape() const
 {
     QPainterPath path;
-    path.addRect(boundingRect());
+    path.addRect(itemRect());
     return path;
+}
+
+bool CanvasIdeaNode::collidesWithPath(const QPainterPath &path, Qt::ItemSelectionMode mode) const
+{
+    // The toolkit's first, strict test on the bounds, made on the rectangle; a line or point is given
+    // a hair of width as the toolkit gives it.
+    const auto widened = [](QRectF rect) {
+        if (rect.width() == 0)
+            rect.adjust(-0.00001, 0, 0.00001, 0);
+        if (rect.height() == 0)
+            rect.adjust(0, -0.00001, 0, 0.00001);
+        return rect;
+    };
+    if (!widened(itemRect()).intersects(widened(path.controlPointRect())))
+        return false;
+    return CanvasItem::collidesWithPath(path, mode);
 }
 
 QRectF CanvasIdeaNode::itemRectForSize(const QSizeF &size) const
@@ -812,17 +850,22 @@ void CanvasIdeaNode::handleExamPointsChanged(const QUuid &, int points)
 
 void CanvasIdeaNode::handleWordCountChanged(const QUuid &, int count)
 {
-    if (!idea())
-        return;
-    beginChange();
-    m_wordCount = count;
-    endChange();
+    // Not drawn: kept without a repaint.
+    if (idea())
+        m_wordCount = count;
 }
 
+// A change of a subtree's words reaches every idea up to the central one: without the badge shown, the
+// counts are kept without repainting (and moving) ideas all over the map. Showing the badge repaints
+// every idea.
 void CanvasIdeaNode::handleSubtreeWordCountChanged(const QUuid &, int layer, int count)
 {
-    if (!idea() || layer != currentLayer())
+    if (!idea() || layer != currentLayer() || count == m_subtreeWordCount)
         return;
+    if (!root() || !root()->showWordCount()) {
+        m_subtreeWordCount = count;
+        return;
+    }
     beginChange();
     m_subtreeWordCount = count;
     endChange();
@@ -830,8 +873,12 @@ void CanvasIdeaNode::handleSubtreeWordCountChanged(const QUuid &, int layer, int
 
 void CanvasIdeaNode::handleRequiredWordCountChanged(const QUuid &, int layer, int count)
 {
-    if (!idea() || layer != currentLayer())
+    if (!idea() || layer != currentLayer() || count == m_requiredWordCount)
         return;
+    if (!root() || !root()->showWordCount()) {
+        m_requiredWordCount = count;
+        return;
+    }
     beginChange();
     m_requiredWordCount = count;
     endChange();
@@ -1197,7 +1244,7 @@ void CanvasIdeaNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *, 
     const bool selected = isSelected() && !paintsBareMap();
     const bool presentation = root() && root()->mode() == CanvasStateRoot::PresentationMode;
     if (!m_rendering && std::max(totalSize.width(), totalSize.height()) * lod < IdeaNodeSmallestShapePixels) {
-        painter->fillRect(boundingRect(), fillColor());
+        painter->fillRect(itemRect(), fillColor());
         if (selected)
             paintSelectionFrame(painter, selected, presentation);
         return;

@@ -53,8 +53,16 @@ public:
 
     // QGraphicsItem
     int type() const override { return Type; }
+    // What the item paints: the item's own rectangle with the room its outline, selection frame and
+    // the decorations that reach beyond it take. The view repaints only the bounds of what changed.
     QRectF boundingRect() const override;
+    // The item's rectangle, where it is hit and links end.
     QPainterPath shape() const override;
+    // As for an item whose bounds are its rectangle: a path that only touches the rectangle's edge
+    // (a click on the pixel beside it) misses it.
+    bool collidesWithPath(const QPainterPath &path, Qt::ItemSelectionMode mode) const override;
+    // The total size centred on the origin.
+    QRectF itemRect() const;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
     // CanvasItem

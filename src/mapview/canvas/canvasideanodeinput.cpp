@@ -81,8 +81,14 @@ void ideaInputFitIcon(const IdeaNode *idea, ShapeLib::Shape *shape)
 
 double CanvasIdeaNode::overlap(const QGraphicsItem *a, const QGraphicsItem *b)
 {
-    const QRectF first = a->sceneBoundingRect();
-    const QRectF second = b->sceneBoundingRect();
+    // Ideas by their own rectangles, not by what their frames and decorations paint around them.
+    const auto sceneRectOf = [](const QGraphicsItem *item) {
+        return item->type() == CanvasIdeaNode::Type
+            ? item->mapRectToScene(static_cast<const CanvasIdeaNode *>(item)->itemRect())
+            : item->sceneBoundingRect();
+    };
+    const QRectF first = sceneRectOf(a);
+    const QRectF second = sceneRectOf(b);
     const QRectF common = first.intersected(second);
     const double firstArea = first.width() * first.height();
     const double secondArea = second.width() * second.height();

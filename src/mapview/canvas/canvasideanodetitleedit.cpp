@@ -50,7 +50,7 @@ void CanvasIdeaNode::updateTitleEdit()
         edit->setBackgroundColor(fillColor());
         edit->setTextColor(textColor());
     }
-    const QSizeF size = boundingRect().size();
+    const QSizeF size = itemRect().size();
     edit->setMinimumSize(size);
     edit->setMaximumSize(size);
     edit->setEditGeometry(itemRectForSize(shapeSize()));

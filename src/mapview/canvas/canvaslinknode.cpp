@@ -524,17 +524,33 @@ void CanvasLinkNode::updateStrokes()
     m_strokes.clear();
     m_arrowHeads.clear();
     m_strokesValid = true;
-    m_pen = QPen(QBrush(lineColor(), Qt::SolidPattern), lineWidth(),
-        m_isReference ? Qt::DotLine : Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
-    m_hairlinePen = m_pen;
-    m_hairlinePen.setCosmetic(true);
-    m_hairlinePen.setWidth(1);
-    CanvasIdeaNode *from = m_fromItem.data();
-    CanvasIdeaNode *to = m_toItem.data();
+    // A glide step repaints every link: the pens are made anew only when what they show changes.
+    const QColor color = lineColor();
+    const int width = lineWidth();
+    const Qt::PenStyle style = m_isReference ? Qt::DotLine : Qt::SolidLine;
+    if (m_pen.color() != color || m_pen.width() != width || m_pen.style() != style
+        || m_pen.brush().style() != Qt::SolidPattern) {
+        m_pen = QPen(QBrush(color, Qt::SolidPattern), width, style, Qt::SquareCap, Qt::BevelJoin);
+        m_hairlinePen = m_pen;
+        m_hairlinePen.setCosmetic(true);
+        m_hairlinePen.setWidth(1);
+    }
     const bool atFirst = m_direction == 1 || m_direction == 3;
     const bool atSecond = m_direction == 2 || m_direction == 3;
     const QPolygonF &line = m_linePolygon;
     const int n = line.size();
+    if (n == 2 && line.at(0) == m_startPoint && line.at(1) == m_endPoint) {
+        // A straight line between the ends was cut at the ideas' outlines when it was routed: cut
+        // again, it would end where it ends now.
+        m_strokes.append(QLineF(line.at(0), line.at(1)));
+        if (atFirst)
+            m_arrowHeads.append({ line.at(0), line.at(1) });
+        if (atSecond)
+            m_arrowHeads.append({ line.at(1), line.at(0) });
+        return;
+    }
+    CanvasIdeaNode *from = m_fromItem.data();
+    CanvasIdeaNode *to = m_toItem.data();
     QPointF x;
     if (linkNodeIsSimpleList(m_subtreeLayout) && n > 2) {
         // Only the part of a list link beside the list is drawn.

@@ -464,7 +464,7 @@ bool Canvas::createNextIdea(CanvasItem *near)
     if (IdeaNode *idea = nearIdea ? nearIdea->idea() : nullptr) {
         const UIUtil::Vec2D at = idea->xy(layer());
         start = project(at.x, at.y);
-        const QRectF rect = nearIdea->boundingRect();
+        const QRectF rect = nearIdea->itemRect();
         size = int(std::sqrt(rect.width() * rect.height()));
         idea->setSelected(false);
     }

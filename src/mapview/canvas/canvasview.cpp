@@ -35,6 +35,9 @@ namespace {
 // least, since its walk visits every item of the map, and this many items in view.
 constexpr double DirectPaintingShareInView = 0.2;
 constexpr double DirectPaintingItemsInView = 1000;
+// The longest side of the small picture of the whole map made for a zoom, in viewports: the map fits it
+// when it fits the viewport.
+constexpr double ZoomMapPictureShare = 1.0;
 
 CanvasView::GridSettingsFactory &canvasViewGridSettingsFactory()
 {
@@ -71,6 +74,17 @@ CanvasView::CanvasView(Canvas *scene, QWidget *parent)
         connect(scene, &Canvas::chooseBackgroundImage, this, &CanvasView::chooseBackgroundImage,
             Qt::UniqueConnection);
         connect(scene, &Canvas::editGridSettings, this, &CanvasView::editGridSettings, Qt::UniqueConnection);
+        // The view follows the scene's changes as rectangles (the map's frame listens to them too). An
+        // update of the whole scene comes as the scene rectangle, which may not fill the viewport: the
+        // background round it changes with it.
+        connect(scene, &QGraphicsScene::changed, this, [this](const QList<QRectF> &rects) {
+            for (const QRectF &rect : rects) {
+                if (m_scene && rect.contains(m_scene->sceneRect())) {
+                    viewport()->update();
+                    return;
+                }
+            }
+        });
     }
     viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
     for (const Qt::GestureType type :
@@ -81,7 +95,9 @@ CanvasView::CanvasView(Canvas *scene, QWidget *parent)
     setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    // A change repaints the rectangle round what it touched: the items' bounds hold all they paint. One
+    // rectangle rather than a region of many, which a change of thousands of items would make slow.
+    setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
     // The map's items set the pen, brush and font they draw with and put back any other state they change,
     // so the view need not save and restore the painter around each of thousands of items.
     setOptimizationFlag(QGraphicsView::DontSavePainterState, true);
@@ -445,7 +461,15 @@ void CanvasView::panTriggered(QPanGesture *gesture)
 
 void CanvasView::paintEvent(QPaintEvent *event)
 {
-    if (paintsDirectly())
+    const bool pictured = m_scene && m_scene->isZoomMoving() && m_directPainting != DirectPainting::Never
+        && !m_scene->showsOtherItems();
+    if (!pictured && !m_zoomViewPicture.isNull()) {
+        m_zoomViewPicture = QImage();
+        m_zoomMapPicture = QImage();
+    }
+    if (pictured)
+        paintFromZoomPictures(event);
+    else if (paintsDirectly(event->region().boundingRect()))
         paintItemsDirectly(event);
     else
         QGraphicsView::paintEvent(event);
@@ -460,19 +484,103 @@ void CanvasView::paintEvent(QPaintEvent *event)
 
 bool CanvasView::paintsDirectly() const
 {
+    return paintsDirectly(viewport()->rect());
+}
+
+bool CanvasView::paintsDirectly(const QRect &part) const
+{
     if (!m_scene || m_directPainting == DirectPainting::Never || m_scene->showsOtherItems())
         return false;
     if (m_directPainting == DirectPainting::Always)
         return true;
-    // The share of the items in view, estimated by the share of the scene. The view's walk visits every
-    // item of the map; the scene's costs more per item but queries only those in view.
+    // The share of the items in the repainted part, estimated by the share of the scene. The view's walk
+    // visits every item of the map; the scene's costs more per item but queries only those in the part,
+    // which for the repaint of a small change are a few.
     const QRectF scene = m_scene->sceneRect();
-    const QRectF shown = mapToScene(viewport()->rect()).boundingRect() & scene;
+    const QRectF shown = mapToScene(part).boundingRect() & scene;
     const double sceneArea = scene.width() * scene.height();
     if (!(sceneArea > 0) || shown.isEmpty())
         return false;
     const double share = shown.width() * shown.height() / sceneArea;
     return share >= DirectPaintingShareInView && m_scene->itemCount() * share >= DirectPaintingItemsInView;
+}
+
+void CanvasView::paintFromZoomPictures(QPaintEvent *event)
+{
+    if (m_zoomViewPicture.isNull())
+        makeZoomViewPicture();
+    const QTransform view = viewportTransform();
+    const QRectF exposed = mapToScene(event->region().boundingRect().adjusted(-1, -1, 1, 1)).boundingRect();
+    {
+        QPainter painter(viewport());
+        painter.setRenderHints(renderHints() | QPainter::SmoothPixmapTransform);
+        painter.setWorldTransform(view);
+        drawBackground(&painter, exposed);
+        // The small map only where the sharp picture of the first view does not reach.
+        const QTransform fromView = m_zoomViewTransform.inverted() * view;
+        const QRectF sharp = fromView.mapRect(
+            QRectF(QPointF(0, 0), QSizeF(m_zoomViewPicture.size()) / m_zoomViewPicture.devicePixelRatio()));
+        const bool beyond = !sharp.contains(viewport()->rect());
+        if (beyond && m_zoomMapPicture.isNull())
+            makeZoomMapPicture();
+        if (beyond && !m_zoomMapPicture.isNull()) {
+            painter.save();
+            painter.resetTransform();
+            painter.setClipRegion(
+                QRegion(viewport()->rect()) - QRegion(sharp.toAlignedRect().adjusted(1, 1, -1, -1)),
+                Qt::IntersectClip);
+            painter.setWorldTransform(m_zoomMapTransform.inverted() * view);
+            painter.drawImage(QPointF(0, 0), m_zoomMapPicture);
+            painter.restore();
+        }
+        painter.setWorldTransform(fromView);
+        painter.drawImage(QPointF(0, 0), m_zoomViewPicture);
+        painter.setWorldTransform(view);
+        drawForeground(&painter, exposed);
+    }
+    // As after a direct paint: the scene's own paint of a pixel outside the viewport.
+    QPaintEvent outside(QRect(-2, -2, 1, 1));
+    QGraphicsView::paintEvent(&outside);
+}
+
+void CanvasView::makeZoomViewPicture()
+{
+    const double ratio = viewport()->devicePixelRatioF();
+    m_zoomViewTransform = viewportTransform();
+    m_zoomViewPicture = QImage(viewport()->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    m_zoomViewPicture.setDevicePixelRatio(ratio);
+    paintItemsInto(&m_zoomViewPicture, m_zoomViewTransform, mapToScene(viewport()->rect()).boundingRect());
+    m_zoomMapPicture = QImage();
+}
+
+void CanvasView::makeZoomMapPicture()
+{
+    // The whole map, no larger than the viewport and no sharper than the first view.
+    const QRectF shown = m_zoomViewTransform.inverted().mapRect(QRectF(viewport()->rect()));
+    const QRectF area = m_scene->sceneRect() | shown;
+    const double viewScale = std::sqrt(std::abs(m_zoomViewTransform.determinant()));
+    const double side = ZoomMapPictureShare * std::max(viewport()->width(), viewport()->height());
+    const double scale = std::min(viewScale, side / std::max(area.width(), area.height()));
+    if (!(scale > 0) || !std::isfinite(scale))
+        return;
+    const double ratio = viewport()->devicePixelRatioF();
+    m_zoomMapTransform = QTransform::fromScale(scale, scale)
+        * QTransform::fromTranslate(-area.left() * scale, -area.top() * scale);
+    m_zoomMapPicture = QImage(
+        (area.size() * scale * ratio).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    m_zoomMapPicture.setDevicePixelRatio(ratio);
+    paintItemsInto(&m_zoomMapPicture, m_zoomMapTransform, area);
+}
+
+void CanvasView::paintItemsInto(QImage *picture, const QTransform &view, const QRectF &exposed)
+{
+    picture->fill(Qt::transparent);
+    QPainter painter(picture);
+    painter.setRenderHints(renderHints());
+    QStyleOptionGraphicsItem option;
+    const QVector<CanvasItem *> order = m_scene->stackingOrder();
+    for (CanvasItem *item : order)
+        paintItemDirectly(&painter, item, view, exposed, 1.0, &option);
 }
 
 void CanvasView::paintItemsDirectly(QPaintEvent *event)
@@ -564,17 +672,16 @@ void CanvasView::drawBackground(QPainter *painter, const QRectF &rect)
 
 void CanvasView::scrollContentsBy(int dx, int dy)
 {
-    // Changes of items repaint the whole viewport, since some items paint a little beyond their bounds.
-    // A scroll changes no item: what was painted stays right, only shifted, so the toolkit's scroll of
-    // the viewport keeps it and repaints only the uncovered strip. Touch circles are drawn over the
-    // viewport itself and would be shifted with it: then the whole viewport is repainted.
-    const bool blit = viewportUpdateMode() == QGraphicsView::FullViewportUpdate
-        && !(m_showTouchPoints && !m_touchPoints.isEmpty());
-    if (blit)
-        setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
-    QGraphicsView::scrollContentsBy(dx, dy);
-    if (blit)
+    // A scroll changes no item: the toolkit moves the pixels already painted and repaints only the
+    // uncovered strip. Touch circles are drawn over the viewport itself and would be moved with it:
+    // then the whole viewport is repainted.
+    const bool whole = m_showTouchPoints && !m_touchPoints.isEmpty();
+    const ViewportUpdateMode mode = viewportUpdateMode();
+    if (whole)
         setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    QGraphicsView::scrollContentsBy(dx, dy);
+    if (whole)
+        setViewportUpdateMode(mode);
 }
 
 void CanvasView::showEvent(QShowEvent *event)

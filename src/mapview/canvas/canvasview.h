@@ -70,8 +70,9 @@ public:
     // view then paints the map's items itself, in the order the scene keeps for them. Tests choose.
     enum class DirectPainting { Automatic, Always, Never };
     void setDirectPainting(DirectPainting mode) { m_directPainting = mode; }
-    // Whether the next paint draws the items directly.
+    // Whether a paint of the whole viewport, or of a part of it, draws the items directly.
     bool paintsDirectly() const;
+    bool paintsDirectly(const QRect &part) const;
 
     // CanvasState
     void stateChanged(int mask) override;
@@ -123,6 +124,13 @@ private:
     void panTriggered(QPanGesture *gesture);
     void autoScroll(const QPoint &viewPos);
     void paintItemsDirectly(QPaintEvent *event);
+    // While the zoom moves: the map drawn from the pictures made when it began.
+    void paintFromZoomPictures(QPaintEvent *event);
+    void makeZoomViewPicture();
+    // Made when the zoom first shows more than the first view.
+    void makeZoomMapPicture();
+    // Paints the map's items into a picture through `view` (scene to picture pixels).
+    void paintItemsInto(QImage *picture, const QTransform &view, const QRectF &exposed);
     void paintItemDirectly(QPainter *painter, QGraphicsItem *item, const QTransform &view, const QRectF &exposed,
         double parentOpacity, QStyleOptionGraphicsItem *option);
 
@@ -139,6 +147,13 @@ private:
     bool m_modeCursorSet = false;
     bool m_fitPending = false;
     DirectPainting m_directPainting = DirectPainting::Automatic;
+    // While the zoom moves, the map is not painted item by item in every frame: the viewport as it was
+    // when the zoom began, sharp, and the whole map small for what comes into view around it. At rest the
+    // map is painted anew.
+    QImage m_zoomViewPicture;
+    QTransform m_zoomViewTransform;
+    QImage m_zoomMapPicture;
+    QTransform m_zoomMapTransform;
 };
 
 } // namespace Velto::MMView

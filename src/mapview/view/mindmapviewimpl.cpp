@@ -225,6 +225,7 @@ void MindmapViewImpl::attachDocument(DocLib::Doc *doc)
         connect(m_documentNode, &Node::selectionChanged, this,
             &MindmapViewImpl::handleDocumentSelectionChanged, Qt::UniqueConnection);
     }
+    m_selectionOfStep.follow(m_documentNode ? m_documentNode->opStack() : nullptr, this);
     m_canvasNode = m_document ? m_document->canvasNode() : nullptr;
     m_resourcesNode = m_document ? m_document->resourcesNode() : nullptr;
     m_settings = m_document ? m_document->documentSettings().data() : nullptr;
@@ -513,6 +514,8 @@ void MindmapViewImpl::endChangeBatch()
 
 void MindmapViewImpl::emitSelectionChanged()
 {
+    if (m_selectionOfStep.hold())
+        return;
     if (m_batchDepth <= 0)
         emit selectionChanged();
     else

@@ -20,6 +20,7 @@
 #include "document/core/doccontainer.h"
 #include "document/core/docguard.h"
 #include "document/undo/operationhandle.h"
+#include "document/undo/stepdeferral.h"
 #include "foundation/animation/task.h"
 #include "foundation/geometry/vec2d.h"
 #include "foundation/settings/variablecontainerproxy.h"
@@ -809,6 +810,11 @@ private:
     bool m_updateRateShown = false;
     int m_batchDepth = 0;
     bool m_selectionChangedPending = false;
+    // Selection changes of one undo or redo step reach the managers once, when it ends.
+    Document::StepDeferral m_selectionOfStep { [this] {
+        emitSelectionChanged();
+        handleDocumentSelectionChanged();
+    } };
     QPointer<Document::DocumentObj> m_document;
     QPointer<Document::LayeredNode> m_documentNode;
     QPointer<Document::CanvasNode> m_canvasNode;

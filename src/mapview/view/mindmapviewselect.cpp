@@ -304,6 +304,8 @@ void MindmapViewImpl::ensureIdeaVisible(const QUuid &id)
 void MindmapViewImpl::handleDocumentSelectionChanged()
 {
     // The map's own changes (and its batches) scroll nothing: the person sees where they selected.
+    if (m_selectionOfStep.hold())
+        return;
     if (isActive() || m_batchDepth > 0 || !m_documentNode)
         return;
     for (auto it = m_documentNode->selectedChildIterator(); !it.atEnd(); it.next()) {

@@ -278,6 +278,7 @@ void TextEditImpl::attachDocument(DocLib::Doc *oldDoc, DocLib::Doc *newDoc)
         disconnect(old->root(), nullptr, this, nullptr);
     Document::DocumentObj *document = Document::DocumentObj::asDocumentObj(newDoc);
     m_document = document;
+    m_selectionOfStep.follow(document ? document->undoStack() : nullptr, this);
     if (!document)
         return;
     UIUtil::MouseCursorHandle wait;
@@ -292,8 +293,8 @@ void TextEditImpl::attachDocument(DocLib::Doc *oldDoc, DocLib::Doc *newDoc)
             Qt::UniqueConnection);
         connect(m_documentNode, &Document::Node::childDeleted, this, &TextEditImpl::handleNodeDeleted,
             Qt::UniqueConnection);
-        connect(m_documentNode, &Document::Node::selectionChanged, this, &TextEditImpl::selectionChanged,
-            Qt::UniqueConnection);
+        connect(m_documentNode, &Document::Node::selectionChanged, this,
+            &TextEditImpl::forwardSelectionChanged, Qt::UniqueConnection);
     }
     connect(document, &Document::DocumentObj::documentChanged, this, &TextEditImpl::handleDocumentChanged,
         Qt::UniqueConnection);
@@ -612,9 +613,17 @@ void TextEditImpl::rebuildAfterStep()
 
 void TextEditImpl::handleDocumentSelectionChanged()
 {
+    if (m_selectionOfStep.hold())
+        return;
     // A selection made in this view (focus in an editor) must not scroll it.
     if (!isActive())
         ensureSelectionVisible();
+}
+
+void TextEditImpl::forwardSelectionChanged()
+{
+    if (!m_selectionOfStep.hold())
+        emit selectionChanged();
 }
 
 void TextEditImpl::ensureSelectionVisible()

@@ -14,6 +14,7 @@
 #include "app/views/speechview.h"
 #include "app/views/spellview.h"
 #include "document/core/doccontainer.h"
+#include "document/undo/stepdeferral.h"
 #include "textview/textview.h"
 
 #include <QHash>
@@ -207,6 +208,7 @@ public slots:
 private slots:
     void handleDocumentChanged(int flags);
     void handleDocumentSelectionChanged();
+    void forwardSelectionChanged();
     void handleNodeRegistered(const QUuid &id);
     void handleNodeDeleted(const QUuid &id);
     void handleWheelDelta(int delta);
@@ -286,6 +288,11 @@ private:
     QTimer *m_contentTimer = nullptr;
     QTimer *m_rebuildTimer = nullptr;
     bool m_scrollAfterRebuild = false;
+    // Selection changes of one undo or redo step are followed once, when it ends.
+    Document::StepDeferral m_selectionOfStep { [this] {
+        handleDocumentSelectionChanged();
+        emit selectionChanged();
+    } };
     QPointer<Document::Node> m_documentNode;
     QPointer<QObject> m_document;
 };

@@ -122,7 +122,8 @@ void TestCanvas::addedAndDeletedNodesFollowAndASecondVisitMakesNone()
     documentNode->deleteChild(map.children.at(0));
     QVERIFY(!canvas.itemForNodeId(deletedId));
     QCOMPARE(canvas.ideaItems().size(), 3);
-    QVERIFY(item && !item->scene());
+    // Hidden at once, and out of the scene when deleted.
+    QVERIFY(item && !item->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!item);
 

@@ -8,6 +8,7 @@
 #include "mapview/canvas/canvasideanode.h"
 #include "mapview/canvasitemscene.h"
 #include "shapes/outlineshape.h"
+#include "shapes/shapesfactory.h"
 #include "widgets/animation/coloranimation.h"
 #include "widgets/animation/variantanimation.h"
 
@@ -132,6 +133,8 @@ private slots:
     void collapsingShrinksIntoTheParent();
     void paintsNothingWhenGoneOrCollapsed_data();
     void paintsNothingWhenGoneOrCollapsed();
+    void paintStaysWithinTheBounds_data();
+    void paintStaysWithinTheBounds();
 };
 
 void TestCanvasIdeaNode::isTheIdeaItemType()
@@ -140,7 +143,18 @@ void TestCanvasIdeaNode::isTheIdeaItemType()
     QCOMPARE(f.item->type(), int(QGraphicsItem::UserType) + 201);
     QVERIFY(f.item->isIdeaItem());
     QCOMPARE(f.item->itemRectForSize(QSizeF(45, 91)).topLeft(), QPointF(-22, -45));
-    QCOMPARE(f.item->boundingRect(), QRectF(-45, -60, 90, 120));
+    QCOMPARE(f.item->itemRect(), QRectF(-45, -60, 90, 120));
+    QCOMPARE(f.item->shape().boundingRect(), f.item->itemRect());
+    QVERIFY(f.item->boundingRect().contains(f.item->itemRect()));
+    // A click on the pixel beside the rectangle misses the idea, though its bounds reach there.
+    const auto pixel = [](double x, double y) {
+        QPainterPath path;
+        path.addRect(QRectF(x, y, 1, 1));
+        return path;
+    };
+    QVERIFY(f.item->boundingRect().contains(QPointF(-45.5, 0)));
+    QVERIFY(!f.item->collidesWithPath(pixel(-46, 0), Qt::IntersectsItemShape));
+    QVERIFY(f.item->collidesWithPath(pixel(-45, 0), Qt::IntersectsItemShape));
 }
 
 void TestCanvasIdeaNode::makesNoAnimationUntilOneIsNeeded()
@@ -682,6 +696,59 @@ void TestCanvasIdeaNode::paintsNothingWhenGoneOrCollapsed()
     else
         f.item->setCollapsedHidden(true);
     QCOMPARE(f.render(), blank);
+}
+
+void TestCanvasIdeaNode::paintStaysWithinTheBounds_data()
+{
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<QString>("look");
+    QStringList shapes;
+    for (const Velto::ShapeLib::Shape *shape : Velto::ShapeLib::ShapesFactory::allListedShapes())
+        shapes << shape->name();
+    shapes << QStringLiteral("image");
+    QVERIFY(shapes.size() > 10);
+    for (const QString &shape : qAsConst(shapes)) {
+        for (const char *look : { "plain", "selected", "unfilled", "tilted", "presented", "decorated" })
+            QTest::addRow("%s %s", qPrintable(shape), look) << shape << QString::fromLatin1(look);
+    }
+}
+
+// The view repaints only the bounds of what changed: whatever an idea paints, with its outline pen,
+// frames, shadow and decorations, lies inside them, or a move or an undo would leave a trail.
+void TestCanvasIdeaNode::paintStaysWithinTheBounds()
+{
+    QFETCH(QString, shape);
+    QFETCH(QString, look);
+    IdeaFixture f(QSizeF(120, 70));
+    f.item->setShape(Velto::ShapeLib::ShapesFactory::findShape(shape));
+    f.idea->setTitle_p(QStringLiteral("Rivers and lakes of the north"));
+    f.item->handleTitleChanged(f.idea->id(), f.idea->title());
+    f.idea->setFillColor_p(QColor(Qt::blue));
+    f.item->fillColorAnimation()->setCurrentTime(200);
+    f.item->setSelectedItemColor(Qt::green);
+    f.item->setSelectedItemLineWidth(9);
+    f.item->setPresentationHighlightCurrentIdeaLineWidth(7);
+    if (look == QLatin1String("selected") || look == QLatin1String("presented"))
+        f.item->setSelected(true);
+    if (look == QLatin1String("presented"))
+        f.scene.state.setMode(CanvasStateRoot::PresentationMode);
+    if (look == QLatin1String("unfilled")) {
+        f.idea->setFillStyle_p(Velto::Document::DrawableNode::NotFilled);
+        f.item->handleFillStyleChanged(f.idea->id(), Velto::Document::DrawableNode::NotFilled);
+    }
+    if (look == QLatin1String("tilted"))
+        f.scene.state.setTilt(50);
+    if (look == QLatin1String("decorated")) {
+        f.scene.state.setShowIdeaPoints(true);
+        f.scene.state.setShowWordCount(true);
+        f.item->handleExamPointsChanged(f.idea->id(), 12);
+        f.item->handleSubtreeWordCountChanged(f.idea->id(), 0, 1234567);
+    }
+    // Magnified, so that half a pen in scene units is several pixels.
+    const PaintOutsideBounds paint = paintOutsideBounds(f.item);
+    QVERIFY2(!paint.found(),
+        qPrintable(QStringLiteral("pixel %1, %2").arg(paint.outside.x()).arg(paint.outside.y())));
+    QVERIFY(paint.painted > 100);
 }
 
 DOCUMENT_TEST_MAIN(TestCanvasIdeaNode)

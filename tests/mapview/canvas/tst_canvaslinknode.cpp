@@ -99,6 +99,8 @@ private slots:
     void arrowHeadsSitOnTheOutlinesByDirection_data();
     void arrowHeadsSitOnTheOutlinesByDirection();
     void hitMarginGrowsWithAnArrow();
+    void paintStaysWithinTheBounds_data();
+    void paintStaysWithinTheBounds();
     void referenceLinksAreDotted();
     void newColourAndWidthShowAtTheNextPaint();
     void movingZoomDrawsThinLinesAsHairlines_data();
@@ -269,6 +271,39 @@ void TestCanvasLinkNode::hitMarginGrowsWithAnArrow()
     QVERIFY(f.item->boundingRect().contains(QRectF(QPointF(45, -5), QPointF(257, 7))));
 }
 
+void TestCanvasLinkNode::paintStaysWithinTheBounds_data()
+{
+    QTest::addColumn<QPointF>("end");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<bool>("selected");
+    QTest::newRow("thin") << QPointF(300, 0) << 2 << 0 << false;
+    QTest::newRow("wide") << QPointF(300, 0) << 12 << 0 << false;
+    QTest::newRow("arrows both ways") << QPointF(300, 0) << 2 << 3 << false;
+    QTest::newRow("wide diagonal with arrows") << QPointF(300, 200) << 12 << 3 << false;
+    QTest::newRow("selected diagonal") << QPointF(300, 200) << 6 << 1 << true;
+}
+
+// The view repaints only the bounds of what changed: a link's line, arrow heads and selection handles
+// lie inside its bounds.
+void TestCanvasLinkNode::paintStaysWithinTheBounds()
+{
+    QFETCH(QPointF, end);
+    QFETCH(int, width);
+    QFETCH(int, direction);
+    QFETCH(bool, selected);
+    LinkFixture f(QPointF(0, 0), end);
+    f.link->setLineWidth_p(width);
+    f.link->setArrowStyle_p(3);
+    f.link->setDirection_p(direction);
+    f.item->setSelected(selected);
+    // Magnified, so that half a pen in scene units is several pixels.
+    const PaintOutsideBounds paint = paintOutsideBounds(f.item);
+    QVERIFY2(!paint.found(),
+        qPrintable(QStringLiteral("pixel %1, %2").arg(paint.outside.x()).arg(paint.outside.y())));
+    QVERIFY(paint.painted > 100);
+}
+
 void TestCanvasLinkNode::referenceLinksAreDotted()
 {
     LinkFixture f;
@@ -282,6 +317,9 @@ void TestCanvasLinkNode::referenceLinksAreDotted()
     QCOMPARE(gaps(), 0);
     f.link->setIsReference_p(true);
     QVERIFY(gaps() > 20);
+    // The pen kept between paints follows the change back.
+    f.link->setIsReference_p(false);
+    QCOMPARE(gaps(), 0);
 }
 
 void TestCanvasLinkNode::newColourAndWidthShowAtTheNextPaint()

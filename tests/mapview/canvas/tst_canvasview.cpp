@@ -1,6 +1,10 @@
 #include "app/env/appenv.h"
-#include "mapview/canvassettle.h"
+#include "document/core/layerednode.h"
+#include "document/ideas/ideanode.h"
+#include "document/links/linknode.h"
 #include "document/livedocument.h"
+#include "document/undo/documentundostack.h"
+#include "document/undo/operationhandle.h"
 #include "foundation/geometry/vec2d.h"
 #include "foundation/kernel/clock.h"
 #include "foundation/settingssandbox.h"
@@ -11,6 +15,8 @@
 #include "mapview/canvas/canvaslinknode.h"
 #include "mapview/canvas/canvastitleedit.h"
 #include "mapview/canvas/canvasview.h"
+#include "mapview/canvassettle.h"
+#include "widgets/animation/coloranimation.h"
 #include "widgets/dialogscript.h"
 #include "widgets/filedialogscript.h"
 
@@ -211,6 +217,8 @@ private slots:
     void directPaintingMatchesTheScene();
     void directPaintingLeavesLaterChangesShown();
     void directPaintingNeedsManyItemsInView();
+    void aMovingZoomIsDrawnFromPicturesOfItsStart();
+    void undoOfANewIdeaLeavesNoTrace();
 
 private:
     QTouchDevice *m_touch = nullptr;
@@ -862,6 +870,87 @@ void TestCanvasView::directPaintingNeedsManyItemsInView()
     f.canvas.setGridVisibilityAlways();
     f.canvas.ensureGrid();
     QVERIFY(!f.view.paintsDirectly());
+}
+
+// A zoom in motion draws the view and the map as they were when it began, scaled; at rest the map is
+// painted anew.
+void TestCanvasView::aMovingZoomIsDrawnFromPicturesOfItsStart()
+{
+    MapFixture f;
+    f.canvas.setZoom(2.0);
+    settleCanvas(f.canvas);
+    f.view.centerOn(QPointF(-230, 130));
+    QApplication::processEvents();
+    const QPoint probe = f.view.mapFromScene(QPointF(260, -90));
+    QVERIFY(!f.view.viewport()->rect().contains(probe));
+    const QImage still = f.paint(CanvasView::DirectPainting::Automatic);
+    const auto near = [](QRgb p, QRgb q) {
+        return std::abs(qRed(p) - qRed(q)) <= 60 && std::abs(qGreen(p) - qGreen(q)) <= 60
+            && std::abs(qBlue(p) - qBlue(q)) <= 60;
+    };
+    const auto nearImage = [&near](const QImage &a, const QImage &b) {
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x) {
+                if (!near(a.pixel(x, y), b.pixel(x, y)))
+                    return false;
+            }
+        }
+        return true;
+    };
+    // Where the zoom begins, the pictures show what the view showed.
+    f.canvas.handleZoomAnimationChanged(2.0);
+    QVERIFY(f.canvas.isZoomMoving());
+    QVERIFY(nearImage(f.paint(CanvasView::DirectPainting::Automatic), still));
+    // A change made while it moves shows when it rests.
+    const QPoint changed = f.view.mapFromScene(QPointF(-230, 150));
+    f.children.at(2)->setFillColor_p(Qt::blue);
+    f.canvas.ideaItemFor(f.children.at(2))->fillColorAnimation()->setCurrentTime(200);
+    QCOMPARE(f.paint(CanvasView::DirectPainting::Automatic).pixel(changed), still.pixel(changed));
+    // Further out the ideas are where the map puts them: the small picture of the whole map shows the
+    // one the first view did not.
+    f.canvas.handleZoomAnimationChanged(0.5);
+    f.view.centerOn(QPointF(0, 0));
+    const QImage moving = f.paint(CanvasView::DirectPainting::Automatic);
+    const QPoint outside = f.view.mapFromScene(QPointF(260, -90));
+    f.canvas.handleZoomAnimationStopped();
+    QVERIFY(!f.canvas.isZoomMoving());
+    const QImage rest = f.paint(CanvasView::DirectPainting::Automatic);
+    QVERIFY(rest.pixel(outside) != rest.pixel(0, 0));
+    QVERIFY(near(moving.pixel(outside), rest.pixel(outside)));
+    QCOMPARE(rest.pixel(f.view.mapFromScene(QPointF(-230, 150))), QColor(Qt::blue).rgb());
+    // At rest the map is painted anew.
+    QCOMPARE(rest, f.paint(CanvasView::DirectPainting::Never));
+}
+
+// Undoing a new idea repaints where it and its link were, and leaves no trace of them.
+void TestCanvasView::undoOfANewIdeaLeavesNoTrace()
+{
+    MapFixture f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.view));
+    Velto::Document::LayeredNode *top = f.document.documentNode();
+    {
+        const Velto::VeltoUtil::OperationHandle handle = top->operationHandle(QStringLiteral("new idea"));
+        IdeaNode *added = IdeaNode::addTextIdea(top, 0, Velto::UIUtil::Vec2D(120, 60));
+        Velto::Document::LinkNode::addLinkBetween(top, 0, f.idea->id(), added->id());
+    }
+    CanvasCreationFade *fade = CanvasCreationFade::instance();
+    fade->setCurrentTime(fade->currentTime() + CanvasCreationFade::FadeMs);
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    const QPoint place = f.view.mapFromScene(QPointF(120, 60));
+    QVERIFY(f.view.viewport()->rect().contains(place));
+    // Whatever the window still had to paint is painted before the undo is watched.
+    f.view.viewport()->repaint();
+    QApplication::processEvents();
+    const PaintedRegion painted(f.view.viewport());
+    f.document.undoStack()->undo();
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    QVERIFY(painted.region.contains(place));
+    // What the window shows is what painting the map anew shows.
+    const QImage shown = shownViewport(f.view);
+    f.view.viewport()->repaint();
+    QCOMPARE(shownViewport(f.view), shown);
 }
 
 int main(int argc, char **argv)

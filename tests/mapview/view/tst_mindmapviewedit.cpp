@@ -51,6 +51,7 @@ private slots:
     void pastedNodesShowWithTheirTitlesAndLinks();
     void pasteTakesRecordsThenPictureAndRefusesHugePictures();
     void selectAllIsOneSelectionChange();
+    void undoOfALargePasteIsOneSelectionChange();
     void fontQueriesReadSelectionOrDefaults();
     void fontCommandsChangeSelectionOrDefaults_data();
     void fontCommandsChangeSelectionOrDefaults();
@@ -411,6 +412,34 @@ void TestMindmapViewEdit::selectAllIsOneSelectionChange()
     QCOMPARE(changes.count(), 1);
     QCOMPARE(map.frame->selectedIdeaCount(), 3);
     QCOMPARE(map.frame->selectedLinkCount(), 2);
+}
+
+void TestMindmapViewEdit::undoOfALargePasteIsOneSelectionChange()
+{
+    // The pasted ideas come selected; taking them back must not refresh the window once per idea.
+    constexpr int children = 300;
+    EditMap map;
+    IdeaNode *root = map.document.addIdea();
+    map.document.addChildren(root, QVector<int>(children, 4873).toList());
+    map.open();
+    map.select({ root });
+    map.frame->editCopy();
+    map.frame->editPaste();
+    const int ideas = 2 * (children + 1);
+    QCOMPARE(map.count(Node::IdeaNodeType), ideas);
+    QCOMPARE(map.frame->selectedIdeaCount(), children + 1);
+    const int steps = map.steps();
+
+    QSignalSpy changes(map.frame.get(), &MindmapViewImpl::selectionChanged);
+    map.document.undoStack()->undo();
+    QCOMPARE(map.count(Node::IdeaNodeType), children + 1);
+    QCOMPARE(changes.count(), 1);
+
+    changes.clear();
+    map.document.undoStack()->redo();
+    QCOMPARE(map.count(Node::IdeaNodeType), ideas);
+    QVERIFY(changes.count() <= 1);
+    QCOMPARE(map.steps(), steps);
 }
 
 void TestMindmapViewEdit::fontQueriesReadSelectionOrDefaults()
