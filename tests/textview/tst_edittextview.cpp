@@ -54,6 +54,7 @@ class TestEditTextView : public QObject
 
 private slots:
     void aLargeDocumentGivenToAnOpenWindowShowsOnlyTheEditorsNearTheView();
+    void anEditorNeverShownFollowsItsIdeaAndServesTheViewOnceShown();
     void editorsStandOneBelowTheOtherAndFollowTheirHeights();
     void initTestCase();
     void cleanup();
@@ -231,6 +232,45 @@ void TestEditTextView::aLargeDocumentGivenToAnOpenWindowShowsOnlyTheEditorsNearT
     QTRY_VERIFY((bar->setValue(bar->maximum()), last->isVisible() && last->builtBodyTextEdit()));
     QTRY_VERIFY(!first->isVisible());
     QVERIFY(column->shownEditors().size() < 200);
+}
+
+// An editor far from the view has no parts yet, and still leaves the column as its idea is hidden or left
+// out of the text view and comes back with it; once scrolled to, its keys reach the view.
+void TestEditTextView::anEditorNeverShownFollowsItsIdeaAndServesTheViewOnceShown()
+{
+    QStringList titles;
+    for (int i = 0; i < 600; ++i)
+        titles << QString("i%1").arg(i, 3, 10, QChar('0'));
+    const Opened opened = open(titles);
+    QVERIFY(opened.view);
+    IdeaEditor *last = opened.view->orderedEditors().last();
+    IdeaEditor *before = opened.view->orderedEditors().at(titles.size() - 2);
+    QTRY_VERIFY(opened.view->orderedEditors().first()->isVisible());
+    QVERIFY(!last->hasParts());
+    IdeaNode *idea = last->idea();
+    QVERIFY(last->isShownInView());
+    idea->setShowInTextView(0, false);
+    QVERIFY(!last->isShownInView());
+    idea->setShowInTextView(0, true);
+    QVERIFY(last->isShownInView());
+    idea->setVisible(0, false);
+    QVERIFY(!last->isShownInView());
+    idea->setVisible(0, true);
+    QVERIFY(last->isShownInView());
+    // Selected and given another background while far from the view, it shows both once shown.
+    opened.document->documentSettings()->textViewStyle()->setTextViewBackgroundColor(QColor(Qt::yellow));
+    QVERIFY(!last->hasParts());
+    idea->setSelected(true);
+
+    QScrollBar *bar = opened.view->editorScrollArea()->verticalScrollBar();
+    QTRY_VERIFY((bar->setValue(bar->maximum()), last->isVisible() && last->hasParts()));
+    QCOMPARE(last->frameStyleSheet(), last->mainStyleSheet(true));
+    QVERIFY(last->frameStyleSheet().contains(Velto::UIUtil::htmlColorName(QColor(Qt::yellow))));
+    // Up from the title of the last idea reaches the one before it through the view.
+    last->titleEditor()->textEdit()->setFocus();
+    QTRY_VERIFY(last->titleEditor()->textEdit()->hasFocus());
+    emit last->previousIdeaEditor(last->ideaId(), 0);
+    QTRY_VERIFY(before->hasParts() && before->isAncestorOf(QApplication::focusWidget()));
 }
 
 // The editors stand one below the other, each as high as its parts; one that changes its height moves

@@ -88,6 +88,8 @@ void IdeaEditor::ensureParts()
         zoomIn(m_zoomSteps);
     else if (m_zoomSteps < 0)
         zoomOut(-m_zoomSteps);
+    if (auto *column = qobject_cast<EditorColumn *>(parentWidget()))
+        column->editorPartsMade(this);
 }
 
 int IdeaEditor::estimatedHeight() const

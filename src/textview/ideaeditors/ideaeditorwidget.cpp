@@ -11,6 +11,7 @@
 #include "textedit/textedit.h"
 #include "widgets/focus/widgetactivationswitcher.h"
 
+#include <QMetaMethod>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QtGlobal>
@@ -23,6 +24,11 @@ constexpr int subWindowEditingFeature = 139;
 constexpr int headingCount = 9;
 // Beyond the toolkit's own limit a frame would stop growing with its text anyway.
 constexpr int largestFrameHeight = 262144;
+// The name the frame's sheets select it by; a frame not yet shown has no sheet and no name.
+QString frameName()
+{
+    return QStringLiteral("IdeaEditorWidgetMain");
+}
 
 } // namespace
 
@@ -44,25 +50,20 @@ IdeaEditorWidget::IdeaEditorWidget(QWidget *parent, QObject *container, QObject 
     setFrameStyle(0);
     if (Document::TextViewStyle *style = textViewStyle(m_node))
         m_backgroundColor = style->textViewBackgroundColor();
-    setObjectName(QStringLiteral("IdeaEditorWidgetMain"));
-    setFrameStyleSheet(mainStyleSheet(false));
-    setMaximumHeight(largestFrameHeight);
+    setFrameStyleSheet(false, false);
 
     Document::IdeaNode *idea = m_node;
     if (deferStyle) {
         // A frame that holds parts shows only its border and background: it follows the selection,
-        // the idea's visibility and the background colour, and the focus once it is shown.
-        connect(
-            idea, &Document::Node::isSelectedChanged, this, &IdeaEditorWidget::handleNodeIsSelectedChanged);
-        connect(idea, &Document::DrawableNode::visibilityChanged, this,
-            &IdeaEditorWidget::handleDrawableNodeVisibilityChanged);
-        connect(idea, &Document::DrawableNode::showInTextViewChanged, this,
-            &IdeaEditorWidget::handleDrawableNodeShowInTextViewChanged);
-        if (Document::TextViewStyle *style = textViewStyle(idea))
-            connect(style, &Document::TextViewStyle::textViewBackgroundColorChanged, this,
-                &IdeaEditorWidget::handleTextViewBackgroundColorChanged);
+        // the idea's visibility, and once it is shown the background colour and the focus.
+        // One connection takes all the idea's signals: a connection to a named signal gives the idea
+        // a table as long as its list of signals (about 1.2 KiB), and there is a frame for every idea.
+        static const int allSignalsSlot = staticMetaObject.indexOfSlot("handleIdeaSignal()");
+        QMetaObject::connect(idea, -1, this, allSignalsSlot, Qt::DirectConnection);
         return;
     }
+    setObjectName(frameName());
+    setMaximumHeight(largestFrameHeight);
     followFocus();
 
     const auto unique = Qt::UniqueConnection;
@@ -213,24 +214,38 @@ QString IdeaEditorWidget::normalStyleSheet(bool highlighted) const
 
 QString IdeaEditorWidget::frameStyleSheet() const
 {
-    return m_styleDeferred ? m_deferredSheet : styleSheet();
+    if (!m_styleDeferred)
+        return styleSheet();
+    return m_deferredNormal ? normalStyleSheet(m_deferredHighlight) : mainStyleSheet(m_deferredHighlight);
 }
 
-void IdeaEditorWidget::setFrameStyleSheet(const QString &sheet)
+void IdeaEditorWidget::setFrameStyleSheet(bool normal, bool highlighted)
 {
-    if (m_styleDeferred)
-        m_deferredSheet = sheet;
-    else
-        setStyleSheet(sheet);
+    if (m_styleDeferred) {
+        // Only which sheet is kept: the text is made when the frame is first shown, from the
+        // background colour then, which every change of the colour sets here again.
+        m_deferredNormal = normal;
+        m_deferredHighlight = highlighted;
+    } else {
+        setStyleSheet(normal ? normalStyleSheet(highlighted) : mainStyleSheet(highlighted));
+    }
 }
 
 void IdeaEditorWidget::applyDeferredStyle()
 {
     if (!m_styleDeferred)
         return;
+    // The colour may have changed while the frame was not shown.
+    if (Document::TextViewStyle *style = textViewStyle(m_node)) {
+        m_backgroundColor = style->textViewBackgroundColor();
+        connect(style, &Document::TextViewStyle::textViewBackgroundColorChanged, this,
+            &IdeaEditorWidget::handleTextViewBackgroundColorChanged);
+    }
+    const QString sheet = frameStyleSheet();
     m_styleDeferred = false;
-    setStyleSheet(m_deferredSheet);
-    m_deferredSheet.clear();
+    setObjectName(frameName());
+    setStyleSheet(sheet);
+    setMaximumHeight(largestFrameHeight);
     followFocus();
 }
 
@@ -294,20 +309,20 @@ void IdeaEditorWidget::showParagraphStructureOf(const Document::IdeaNode *idea, 
 
 void IdeaEditorWidget::handleOnActivated()
 {
-    setFrameStyleSheet(normalStyleSheet(true));
+    setFrameStyleSheet(true, true);
     emit stateChanged();
 }
 
 void IdeaEditorWidget::handleOnDeactivated()
 {
-    setFrameStyleSheet(normalStyleSheet(false));
+    setFrameStyleSheet(true, false);
     emit stateChanged();
 }
 
 void IdeaEditorWidget::handleNodeIsSelectedChanged(const QUuid &, bool selected)
 {
     m_highlighted = selected;
-    setFrameStyleSheet(mainStyleSheet(selected));
+    setFrameStyleSheet(false, selected);
     if (m_presenting)
         setVisible(selected);
 }
@@ -320,6 +335,22 @@ void IdeaEditorWidget::handleDrawableNodeVisibilityChanged(const QUuid &, int, b
 void IdeaEditorWidget::handleDrawableNodeShowInTextViewChanged(const QUuid &, int, bool)
 {
     updateVisibilityFromFlags();
+}
+
+void IdeaEditorWidget::handleIdeaSignal()
+{
+    static const int selected = QMetaMethod::fromSignal(&Document::Node::isSelectedChanged).methodIndex();
+    static const int visibility
+        = QMetaMethod::fromSignal(&Document::DrawableNode::visibilityChanged).methodIndex();
+    static const int shownInTextView
+        = QMetaMethod::fromSignal(&Document::DrawableNode::showInTextViewChanged).methodIndex();
+    const int signal = senderSignalIndex();
+    if (!m_node || sender() != m_node)
+        return;
+    if (signal == selected)
+        handleNodeIsSelectedChanged(m_ideaId, m_node->isSelected());
+    else if (signal == visibility || signal == shownInTextView)
+        updateVisibilityFromFlags();
 }
 
 void IdeaEditorWidget::updateVisibilityFromFlags()
@@ -337,7 +368,7 @@ void IdeaEditorWidget::handleTextViewBackgroundColorChanged(const QColor &color)
 {
     // The frame follows the style too, not only the text edits inside it.
     m_backgroundColor = color;
-    setFrameStyleSheet(mainStyleSheet(m_highlighted));
+    setFrameStyleSheet(false, m_highlighted);
     applyColors();
 }
 

@@ -105,7 +105,12 @@ public slots:
     void emitEnsureVisible(const QRect &rect) { emit ensureVisible(rect); }
 
 protected:
-    void setFrameStyleSheet(const QString &sheet);
+    // The frame's sheet: the normal one or the main one, highlighted or not.
+    void setFrameStyleSheet(bool normal, bool highlighted);
+
+private slots:
+    // Every signal of the idea, for a frame that holds parts: it follows only a few of them.
+    void handleIdeaSignal();
 
 private:
     void updateVisibilityFromFlags();
@@ -122,7 +127,8 @@ private:
     bool m_presenting = false;
     bool m_highlighted = false;
     bool m_styleDeferred = false;
-    QString m_deferredSheet;
+    bool m_deferredNormal = false;
+    bool m_deferredHighlight = false;
 };
 
 } // namespace Velto::TView

@@ -35,6 +35,8 @@ public:
     void editorShownChanged(IdeaEditor *editor);
     // The visible part moved or changed its size.
     void updateShown();
+    // Called by an editor of the column once it has made its parts.
+    void editorPartsMade(IdeaEditor *editor) { emit partsMade(editor); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -42,6 +44,8 @@ public:
 signals:
     // Other editors are shown now.
     void shownChanged();
+    // The editor made its parts: only from then on can it send what a person does in it.
+    void partsMade(IdeaEditor *editor);
 
 protected:
     bool event(QEvent *event) override;

@@ -231,6 +231,7 @@ protected:
 private:
     void attachDocument(DocLib::Doc *oldDoc, DocLib::Doc *newDoc);
     IdeaEditor *createEditor(const QUuid &id);
+    void connectEditor(IdeaEditor *editor);
     // The editors of every idea of the document, in the order they are shown.
     void createAllEditors();
     // Puts the column's editors into the order; answers the editors that changed their place.
