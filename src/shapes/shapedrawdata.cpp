@@ -75,6 +75,7 @@ ShapeDrawData::ShapeDrawData(const ShapeDrawData &other)
     , scale(other.scale)
     , values(other.values)
     , m_greyImage(other.m_greyImage)
+    , m_pendingImageSize(other.m_pendingImageSize)
 { }
 
 ShapeDrawData::~ShapeDrawData() = default;
@@ -164,6 +165,14 @@ void ShapeDrawData::setImage(const QImage &img)
 {
     image = img;
     m_greyImage.reset();
+    m_pendingImageSize = QSize();
+}
+
+void ShapeDrawData::setPendingImage(const QSize &size)
+{
+    image = QImage();
+    m_greyImage.reset();
+    m_pendingImageSize = size;
 }
 
 const QImage &ShapeDrawData::greyImage() const

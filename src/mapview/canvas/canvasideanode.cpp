@@ -186,7 +186,7 @@ CanvasIdeaNode::CanvasIdeaNode(CanvasIF *canvas, IdeaNode *idea, QGraphicsItem *
         readIdea();
         placeAtIdeaPosition(false);
         ShapeDrawData::setFillStyle(CanvasItem::fillStyle());
-        ShapeDrawData::setImage(n->image());
+        takeIdeaImage();
         if (Document::DocumentSettings *settings = n->documentSettings()) {
             if (Document::IdeaMapStyle *style = settings->ideaMapStyle()) {
                 ShapeClient::setSelectedItemColor(style->selectedItemColor());
@@ -383,6 +383,37 @@ void CanvasIdeaNode::endChange()
 {
     m_shapeRecordingValid = false;
     CanvasItem::endChange();
+}
+
+void CanvasIdeaNode::takeIdeaImage()
+{
+    IdeaNode *n = idea();
+    const QSize pending = n ? n->pendingImageSize() : QSize();
+    if (pending.isValid())
+        ShapeDrawData::setPendingImage(pending);
+    else
+        ShapeDrawData::setImage(n ? n->image() : QImage());
+}
+
+void CanvasIdeaNode::decodeImage()
+{
+    IdeaNode *n = idea();
+    if (!image.isNull() || imageSize().isEmpty() || !n)
+        return;
+    const QSize expected = imageSize();
+    ShapeDrawData::setImage(n->image());
+    m_shapeRecordingValid = false;
+    if (image.size() != expected) {
+        // Bytes whose pixels differ from their header (or do not decode) lay the idea out again, once
+        // the paint that found it is over.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                beginChange();
+                endChange();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 QSizeF CanvasIdeaNode::decorationSize() const
@@ -703,7 +734,7 @@ void CanvasIdeaNode::handleNodeStateChanged(int state)
     readIdea();
     placeAtIdeaPosition(true);
     ShapeClient::setMatrix(n->wMatrix());
-    ShapeDrawData::setImage(n->image());
+    takeIdeaImage();
     refreshTitleText();
     refreshFillColor();
     refreshTextColor();
@@ -1249,6 +1280,7 @@ void CanvasIdeaNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *, 
             paintSelectionFrame(painter, selected, presentation);
         return;
     }
+    decodeImage();
     const double flatten = root() ? root()->tiltCos() : 1.0;
     // A title too small to read is not drawn at all.
     const double titlePixels

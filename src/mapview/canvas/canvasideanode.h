@@ -123,6 +123,9 @@ public:
     // One step of the fade from black after creation towards the colours: progress 0 to 1 of the eased
     // fade.
     void applyCreationFade(double progress, const QColor &fillTarget, const QColor &textTarget);
+    // An idea's picture is decoded when first drawn: until then the item holds only its size. A map
+    // opened whole shows most ideas as patches of colour, which need no pixels.
+    void decodeImage();
     // The projection scale of the idea's position (1 without a view state).
     double projectionScale() const { return m_projectionScale; }
 
@@ -247,6 +250,8 @@ protected:
 private:
     // Reads every value the item draws from the idea for the current layer.
     void readIdea();
+    // The idea's picture, or only its size while its bytes wait to be decoded.
+    void takeIdeaImage();
     // Projects the idea's position; places the item at once or, when animate, through the move animation.
     void placeAtIdeaPosition(bool animate);
     void updateZ();
