@@ -49,7 +49,6 @@ ShapeDrawData::ShapeDrawData() = default;
 ShapeDrawData::ShapeDrawData(
     const QMatrix &matrix, const QString &text, const QFont &font, const int &titleLocation)
     : matrix(matrix)
-    , inverseMatrix(matrix.inverted())
     , text(text)
     , scaledFont(font)
     , font(font)
@@ -59,7 +58,6 @@ ShapeDrawData::ShapeDrawData(
 
 ShapeDrawData::ShapeDrawData(const ShapeDrawData &other)
     : matrix(other.matrix)
-    , inverseMatrix(other.inverseMatrix)
     , text(other.text)
     , scaledFont(other.scaledFont)
     , font(other.font)
@@ -85,7 +83,6 @@ void ShapeDrawData::setMatrix(const QMatrix &m)
     if (m == matrix)
         return;
     matrix = m;
-    inverseMatrix = m.inverted();
     geometryChanged = true;
 }
 

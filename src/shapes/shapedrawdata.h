@@ -66,7 +66,8 @@ public:
     const QImage &greyImage() const;
 
     QMatrix matrix;
-    QMatrix inverseMatrix;
+    // Worked out when asked: every idea of a map holds draw data, and only outline crossings need it.
+    QMatrix inverseMatrix() const { return matrix.inverted(); }
     QString text;
     QFont scaledFont;
     QFont font;

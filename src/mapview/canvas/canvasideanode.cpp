@@ -692,12 +692,14 @@ void CanvasIdeaNode::applyCreationFade(double progress, const QColor &fillTarget
 {
     static const QEasingCurve curve(QEasingCurve::InOutCubic);
     const double t = curve.valueForProgress(qBound(0.0, progress, 1.0));
-    beginChange();
     const QColor black(Qt::black);
     m_drawnFillColor = progress >= 1.0 ? fillTarget : ideaNodeHslMix(black, fillTarget, t);
     m_drawnTextColor = progress >= 1.0 ? textTarget : ideaNodeHslMix(black, textTarget, t);
     drawnColorsToData();
-    endChange();
+    // Colours alone leave the bounds as they are: a repaint, without the geometry change that would
+    // file each item's old bounds with the scene on every step while a whole map fades in at open.
+    m_shapeRecordingValid = false;
+    update(boundingRect());
 }
 
 void CanvasIdeaNode::handleFillColorAnimationChanged(const QVariant &value)
