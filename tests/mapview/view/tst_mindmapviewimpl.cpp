@@ -264,10 +264,12 @@ void TestMindmapViewImpl::aReadPictureIsDecodedWhenFirstDrawn()
             item = each->toIdeaItem();
     }
     QVERIFY(item);
+    // Drawn as the picture itself, as an idea without a shape is.
+    item->setShape(nullptr);
     QVERIFY(item->image.isNull());
     QCOMPARE(item->imageSize(), QSize(64, 32));
+    QCOMPARE(item->ShapeClient::shape()->aspectRatio(item), 2.0);
     const QSizeF laidOut = item->totalSize;
-    QCOMPARE(laidOut.width() / laidOut.height(), 2.0);
 
     // Far out, a patch of the idea's colour: no pixels are needed.
     QImage far(8, 8, QImage::Format_RGB32);
