@@ -510,7 +510,7 @@ const CanvasItem::AgeLook *CanvasItem::ageLook(const QColor &from, const QColor 
 
 void CanvasItem::setAgeLook(const AgeLook *look)
 {
-    if (!liveNode() || look == m_ageLook)
+    if (!liveNode())
         return;
     beginChange();
     m_ageLook = look;
