@@ -269,6 +269,11 @@ private:
     // The font size shrinking stops at: the style's default for the idea's kind.
     void readBaseFontSize();
     void drawnColorsToData();
+    // The colours drawn now; invalid before the item first coloured itself.
+    QColor drawnFillColor() const;
+    QColor drawnTextColor() const;
+    // Valid colours become the drawn ones.
+    void setDrawnColors(const QColor &fill, const QColor &text);
     // Pointer input helpers (canvasideanodeinput.cpp).
     void handleDragEnterOrMove(QGraphicsSceneDragDropEvent *event);
     void stopHoverLink();
@@ -327,8 +332,6 @@ private:
     double m_projectionScale = 1.0;
     UIUtil::VariantAnimation *m_moveAnimation = nullptr;
     UIUtil::VariantAnimation *m_collapseAnimation = nullptr;
-    QColor m_drawnFillColor;
-    QColor m_drawnTextColor;
     QVector<QPair<QColor, QColor>> m_autoPalette;
     // The shape as last drawn, replayed while nothing it shows has changed: building a shape's outline
     // costs far more than filling it. Not kept when the shape draws text or clips; the title keeps its
@@ -348,6 +351,9 @@ private:
     int m_linkHoverTime = 5;
     int m_autoAlgorithm = -1;
     // Set while the idea hears of local moves: from connectToNode to disconnectFromNode.
+    // The draw data's fill and text colours are the drawn ones: set once the item first coloured itself.
+    bool m_fillDrawn = false;
+    bool m_textDrawn = false;
     bool m_tellsIdeaOfLocalMoves = false;
     bool m_localMove = false;
     bool m_rendering = false;
