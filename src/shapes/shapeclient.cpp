@@ -210,32 +210,31 @@ const ShapeClient::FrameLook *ShapeClient::frameLook(const FrameLook &look)
     return looks.last();
 }
 
-void ShapeClient::setSelectedItemColor(const QColor &color)
+template <class T> void ShapeClient::setFrameLook(T FrameLook::*field, const T &value)
 {
     FrameLook look = *m_frameLook;
-    look.selectedColor = color;
+    look.*field = value;
     m_frameLook = frameLook(look);
+}
+
+void ShapeClient::setSelectedItemColor(const QColor &color)
+{
+    setFrameLook(&FrameLook::selectedColor, color);
 }
 
 void ShapeClient::setSelectedItemLineWidth(int width)
 {
-    FrameLook look = *m_frameLook;
-    look.selectedWidth = width;
-    m_frameLook = frameLook(look);
+    setFrameLook(&FrameLook::selectedWidth, width);
 }
 
 void ShapeClient::setPresentationHighlightColor(const QColor &color)
 {
-    FrameLook look = *m_frameLook;
-    look.highlightColor = color;
-    m_frameLook = frameLook(look);
+    setFrameLook(&FrameLook::highlightColor, color);
 }
 
 void ShapeClient::setPresentationHighlightLineWidth(int width)
 {
-    FrameLook look = *m_frameLook;
-    look.highlightWidth = width;
-    m_frameLook = frameLook(look);
+    setFrameLook(&FrameLook::highlightWidth, width);
 }
 
 void ShapeClient::paintSelectionFrame(QPainter *painter, bool selected, bool highlight)

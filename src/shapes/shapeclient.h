@@ -95,6 +95,7 @@ private:
         int highlightWidth = 1;
     };
     static const FrameLook *frameLook(const FrameLook &look);
+    template <class T> void setFrameLook(T FrameLook::*field, const T &value);
     const FrameLook *m_frameLook;
     bool m_passThrough = false;
     // The title as last laid out, with what it was laid out for: made when the title is first painted,
