@@ -34,9 +34,10 @@ EditorColumn::EditorColumn(QWidget *parent)
 
 EditorColumn::~EditorColumn() = default;
 
-void EditorColumn::setMaker(Maker maker, StandIn standIn)
+void EditorColumn::setMaker(Maker maker, Seen seen, StandIn standIn)
 {
     m_maker = std::move(maker);
+    m_seen = std::move(seen);
     m_standIn = std::move(standIn);
 }
 
@@ -279,12 +280,12 @@ int EditorColumn::heightAt(int index) const
         return m_estimate;
     if (IdeaEditor *editor = m_editors.at(index))
         return editor->estimatedHeight();
-    return m_standIn ? std::max(0, m_standIn(m_ideas.at(index))) : 0;
+    return m_standIn ? m_standIn(m_ideas.at(index)) : 0;
 }
 
 int EditorColumn::measureStandIn(const QUuid &id) const
 {
-    return m_standIn && m_standIn(id) >= 0 ? unmeasured : 0;
+    return m_seen && m_seen(id) ? unmeasured : 0;
 }
 
 int EditorColumn::measure(IdeaEditor *editor) const

@@ -27,13 +27,14 @@ class EditorColumn : public QWidget
 public:
     // Makes the idea's editor as a child of the column and hands it to adopt(); null when it cannot.
     using Maker = std::function<IdeaEditor *(const QUuid &)>;
-    // The height an idea without an editor stands in with; -1 when it is not seen in the view.
+    // Whether an idea without an editor is seen in the view, and the height it stands in with then.
+    using Seen = std::function<bool(const QUuid &)>;
     using StandIn = std::function<int(const QUuid &)>;
 
     explicit EditorColumn(QWidget *parent = nullptr);
     ~EditorColumn() override;
 
-    void setMaker(Maker maker, StandIn standIn);
+    void setMaker(Maker maker, Seen seen, StandIn standIn);
     // The ideas from the top down; editors of ideas left out stay hidden.
     void setOrder(const QVector<QUuid> &ideas);
     QVector<QUuid> order() const;
@@ -87,6 +88,7 @@ private:
     void placeLater();
 
     Maker m_maker;
+    Seen m_seen;
     StandIn m_standIn;
     // The ideas in order (a null id is a hole) and their editors as far as made.
     QVector<QUuid> m_ideas;

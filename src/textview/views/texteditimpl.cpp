@@ -112,7 +112,8 @@ TextEditImpl::TextEditImpl(QWidget *parent, const char *name, Qt::WindowFlags fl
 
     m_column = new EditorColumn(m_scrollArea);
     m_column->setMaker([this](const QUuid &id) { return makeEditor(id); },
-        [this](const QUuid &id) { return standInHeight(id); });
+        [this](const QUuid &id) { return IdeaEditor::shownInViewOf(ideaById(id), m_layer, m_presenting); },
+        [this](const QUuid &id) { return IdeaEditor::estimatedHeightOf(ideaById(id), m_layer); });
     m_scrollArea->setWidget(m_column);
 
     // Bodies are made as they come near the visible part; once per turn of the event loop, after
@@ -426,14 +427,6 @@ IdeaEditor *TextEditImpl::makeEditor(const QUuid &id)
     if (m_presenting)
         editor->setPresenting(true);
     return editor;
-}
-
-int TextEditImpl::standInHeight(const QUuid &id) const
-{
-    const IdeaNode *idea = ideaById(id);
-    if (!IdeaEditor::shownInViewOf(idea, m_layer, m_presenting))
-        return -1;
-    return IdeaEditor::estimatedHeightOf(idea, m_layer);
 }
 
 bool TextEditImpl::rebuild()

@@ -241,8 +241,6 @@ private:
     // Takes the idea into the view without an editor yet.
     void addIdea(const QUuid &id);
     IdeaEditor *makeEditor(const QUuid &id);
-    // The height the column counts an idea without an editor with; -1 when it is not seen.
-    int standInHeight(const QUuid &id) const;
     void connectEditor(IdeaEditor *editor);
     // Every idea of the document, in the order they are shown.
     void addAllIdeas();
