@@ -146,7 +146,9 @@ void benchEditableView(int size)
     editable->show();
     settleEditableView();
     Bench::report("editable view first screen" + suffix, watch);
-    const Velto::TView::IdeaEditor *first = editable->orderedEditors().value(0);
+    const Velto::TView::IdeaEditor *first = editable->orderedIdeas().isEmpty()
+        ? nullptr
+        : editable->madeEditorFor(editable->orderedIdeas().first());
     if (!first || !first->titleEditor()->builtEdit()) {
         std::fprintf(stderr, "the first screen shows no made title\n");
         std::exit(1);
@@ -185,9 +187,9 @@ void benchEditableView(int size)
     Bench::report(
         "editable view following " + QByteArray::number(deleted) + " ideas deleted in one step" + suffix,
         deleting);
-    if (editable->orderedEditors().size() < size - deleted) {
+    if (editable->orderedIdeas().size() < size - deleted) {
         std::fprintf(stderr, "the editable view shows %d editors of %d ideas\n",
-            int(editable->orderedEditors().size()), size - deleted);
+            int(editable->orderedIdeas().size()), size - deleted);
         std::exit(1);
     }
 }

@@ -3501,13 +3501,20 @@ void TestJourneys::aLargeFileOpensInTheEditableTextView()
     auto *view = window->findChild<Velto::TView::TextEditImpl *>();
     QVERIFY(view);
     QVERIFY(QTest::qWaitFor([&] { return view->isVisible(); }, waitMs));
-    QCOMPARE(view->orderedEditors().size(), count);
+    QCOMPARE(view->orderedIdeas().size(), count);
 
-    // The first screen shows the central idea's title to edit, and only editors near it are shown.
-    Velto::TView::IdeaEditor *first = view->orderedEditors().first();
+    // The first screen shows the central idea's title to edit, and only editors near it are shown,
+    // or made at all.
+    QVERIFY(QTest::qWaitFor([&] { return view->madeEditorFor(view->orderedIdeas().first()); }, waitMs));
+    Velto::TView::IdeaEditor *first = view->madeEditorFor(view->orderedIdeas().first());
     QVERIFY(QTest::qWaitFor([&] { return first->isVisible(); }, waitMs));
     QCOMPARE(first->idea()->title(), QString("step 0"));
     QVERIFY(view->editorColumn()->shownEditors().size() < 300);
+    QVERIFY(view->editorColumn()
+                ->findChildren<Velto::TView::IdeaEditor *>(QString(), Qt::FindDirectChildrenOnly)
+                .size()
+        < 300);
+    QVERIFY(!view->madeEditorFor(view->orderedIdeas().last()));
     QTextEdit *title = first->titleTextEdit();
     QVERIFY(QTest::qWaitFor([&] { return title->isVisible() && title->width() > 10; }, waitMs));
     QTest::mouseClick(title->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
@@ -3519,18 +3526,18 @@ void TestJourneys::aLargeFileOpensInTheEditableTextView()
     QVERIFY(QTest::qWaitFor([&] { return first->idea()->title() == "step 0 at the top"; }, waitMs));
 
     // An idea selected on the map, far down the text, is scrolled to and shown.
-    Velto::TView::IdeaEditor *last = view->orderedEditors().last();
-    QVERIFY(!last->isVisible());
+    const QUuid lastId = view->orderedIdeas().last();
+    QVERIFY(!view->madeEditorFor(lastId));
     QTest::mouseClick(mapView(window)->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
     QVERIFY(QTest::qWaitFor([&] { return !view->isActive(); }, waitMs));
     document(window)->documentNode()->clearSelection();
-    document(window)->documentNode()->selectChildren({ last->ideaId() }, true);
+    document(window)->documentNode()->selectChildren({ lastId }, true);
     QWidget *viewport = view->editorScrollArea()->viewport();
     const auto inView = [viewport](QWidget *editor) {
-        return editor->isVisible()
+        return editor && editor->isVisible()
             && QRect(editor->mapTo(viewport, QPoint(0, 0)), editor->size()).intersects(viewport->rect());
     };
-    QVERIFY(QTest::qWaitFor([&] { return inView(last); }, waitMs));
+    QVERIFY(QTest::qWaitFor([&] { return inView(view->madeEditorFor(lastId)); }, waitMs));
     QVERIFY(QTest::qWaitFor([&] { return !first->isVisible(); }, waitMs));
 }
 

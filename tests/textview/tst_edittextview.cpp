@@ -55,6 +55,7 @@ class TestEditTextView : public QObject
 private slots:
     void aLargeDocumentGivenToAnOpenWindowShowsOnlyTheEditorsNearTheView();
     void anEditorNeverShownFollowsItsIdeaAndServesTheViewOnceShown();
+    void anIdeaFarFromTheViewHasNoEditorUntilShownOrAskedFor();
     void editorsStandOneBelowTheOtherAndFollowTheirHeights();
     void initTestCase();
     void cleanup();
@@ -94,6 +95,9 @@ private:
     IdeaNode *link(DocumentObj *document, const QString &from, const QString &toTitle);
     IdeaNode *ideaTitled(DocumentObj *document, const QString &title) const;
     QStringList shownOrder(const TextEditImpl *view) const;
+    QStringList titlesOf(const TextEditImpl *view, const QVector<QUuid> &ideas) const;
+    // The idea editors made so far.
+    int madeEditors(const TextEditImpl *view) const;
     void useFeatures(const QList<int> &on, const QList<int> &off);
 
     Velto::VeltoApp::ContainerFactoryImpl m_factory;
@@ -213,15 +217,21 @@ void TestEditTextView::aLargeDocumentGivenToAnOpenWindowShowsOnlyTheEditorsNearT
     QCOMPARE(view, opened.view);
     QCOMPARE(shownOrder(view), titles);
     Velto::TView::EditorColumn *column = view->editorColumn();
-    IdeaEditor *first = view->orderedEditors().first();
-    IdeaEditor *last = view->orderedEditors().last();
+    QTRY_VERIFY(view->madeEditorFor(view->orderedIdeas().first()));
+    IdeaEditor *first = view->madeEditorFor(view->orderedIdeas().first());
     QTRY_VERIFY(first->isVisible() && first->builtBodyTextEdit());
+    // Only the ideas near the view have editors at all.
+    QVERIFY(madeEditors(view) < 200);
+    QVERIFY(!view->madeEditorFor(view->orderedIdeas().last()));
+    IdeaEditor *last = view->editorFor(view->orderedIdeas().last());
     QVERIFY(!last->isVisible());
     QVERIFY(!last->hasParts());
     QVERIFY(column->shownEditors().size() < 200);
     int shownNow = 0;
-    for (IdeaEditor *editor : view->orderedEditors())
-        shownNow += editor->isVisible() ? 1 : 0;
+    for (const QUuid &id : view->orderedIdeas()) {
+        IdeaEditor *editor = view->madeEditorFor(id);
+        shownNow += editor && editor->isVisible() ? 1 : 0;
+    }
     QCOMPARE(shownNow, column->shownEditors().size());
     // Every editor counts in the column's height, shown or not; those never shown as high as the first
     // ones made in full, on the whole.
@@ -243,9 +253,11 @@ void TestEditTextView::anEditorNeverShownFollowsItsIdeaAndServesTheViewOnceShown
         titles << QString("i%1").arg(i, 3, 10, QChar('0'));
     const Opened opened = open(titles);
     QVERIFY(opened.view);
-    IdeaEditor *last = opened.view->orderedEditors().last();
-    IdeaEditor *before = opened.view->orderedEditors().at(titles.size() - 2);
-    QTRY_VERIFY(opened.view->orderedEditors().first()->isVisible());
+    const QVector<QUuid> &order = opened.view->orderedIdeas();
+    QTRY_VERIFY(
+        opened.view->madeEditorFor(order.first()) && opened.view->madeEditorFor(order.first())->isVisible());
+    IdeaEditor *last = opened.view->editorFor(order.last());
+    IdeaEditor *before = opened.view->editorFor(order.at(titles.size() - 2));
     QVERIFY(!last->hasParts());
     IdeaNode *idea = last->idea();
     QVERIFY(last->isShownInView());
@@ -273,6 +285,64 @@ void TestEditTextView::anEditorNeverShownFollowsItsIdeaAndServesTheViewOnceShown
     QTRY_VERIFY(before->hasParts() && before->isAncestorOf(QApplication::focusWidget()));
 }
 
+// An idea far from the view is an id in the view, not a widget: its editor is made when the view comes
+// near it, when the map selects it, or when a search may find something in it. An editor made late
+// takes the view's zoom and shows its idea selected; hidden on the layer, it is not shown.
+void TestEditTextView::anIdeaFarFromTheViewHasNoEditorUntilShownOrAskedFor()
+{
+    QStringList titles;
+    for (int i = 0; i < 600; ++i)
+        titles << QString("i%1").arg(i, 3, 10, QChar('0'));
+    const Opened opened = open(titles);
+    QVERIFY(opened.view);
+    const QVector<QUuid> order = opened.view->orderedIdeas();
+    QCOMPARE(order.size(), titles.size());
+    QTRY_VERIFY(
+        opened.view->madeEditorFor(order.first()) && opened.view->madeEditorFor(order.first())->isVisible());
+    const int madeAtFirst = madeEditors(opened.view);
+    QVERIFY(madeAtFirst < 200);
+    QVERIFY(!opened.view->madeEditorFor(order.at(300)));
+
+    // A search makes only the editor of the idea that holds the match.
+    IdeaNode *holder = ideaTitled(opened.document, titles.at(450));
+    holder->setText_p(QStringLiteral("<p>a <b>nee</b>dle</p>"));
+    using namespace Velto::FindMan;
+    QCOMPARE(opened.view->find("needle", FindForward | FindFromStart), 1);
+    QVERIFY(holder->isSelected());
+    QCOMPARE(madeEditors(opened.view), madeAtFirst + 1);
+    QVERIFY(opened.view->madeEditorFor(holder->id()));
+    QCOMPARE(opened.view->find("needle", FindForward | FindAll), 1);
+    QCOMPARE(madeEditors(opened.view), madeAtFirst + 1);
+    opened.view->clearFind();
+
+    // Selected on the map (the view not active), the idea's editor is made, shown and highlighted.
+    opened.view->zoomIn();
+    IdeaNode *selected = ideaTitled(opened.document, titles.at(300));
+    QVERIFY(!opened.view->madeEditorFor(selected->id()));
+    opened.document->documentNode()->clearSelection();
+    opened.document->documentNode()->selectChildren({ selected->id() }, true);
+    QTRY_VERIFY(opened.view->madeEditorFor(selected->id())
+        && opened.view->madeEditorFor(selected->id())->isVisible());
+    IdeaEditor *shown = opened.view->madeEditorFor(selected->id());
+    QCOMPARE(shown->frameStyleSheet(), shown->mainStyleSheet(true));
+    IdeaEditor *early = opened.view->madeEditorFor(order.first());
+    QTRY_VERIFY(shown->titleEditor()->builtEdit());
+    QCOMPARE(shown->titleTextEdit()->font().pointSizeF(), early->titleTextEdit()->font().pointSizeF());
+
+    // Hidden on the layer, an idea at the end is not shown as the view passes it; shown again, it is.
+    IdeaNode *hidden = ideaTitled(opened.document, titles.last());
+    hidden->setVisible(0, false);
+    QScrollBar *bar = opened.view->editorScrollArea()->verticalScrollBar();
+    const QUuid before = order.at(order.size() - 2);
+    QTRY_VERIFY((bar->setValue(bar->maximum()),
+        opened.view->madeEditorFor(before) && opened.view->madeEditorFor(before)->isVisible()));
+    QVERIFY(
+        !opened.view->madeEditorFor(hidden->id()) || !opened.view->madeEditorFor(hidden->id())->isVisible());
+    hidden->setVisible(0, true);
+    QTRY_VERIFY((bar->setValue(bar->maximum()),
+        opened.view->madeEditorFor(hidden->id()) && opened.view->madeEditorFor(hidden->id())->isVisible()));
+}
+
 // The editors stand one below the other, each as high as its parts; one that changes its height moves
 // those below it. The editor holding the focus stays shown when the view scrolls away from it, and an editor
 // reached with the keyboard is shown to take the focus.
@@ -284,62 +354,79 @@ void TestEditTextView::editorsStandOneBelowTheOtherAndFollowTheirHeights()
     const Opened opened = open(titles);
     QVERIFY(opened.view);
     Velto::TView::EditorColumn *column = opened.view->editorColumn();
-    const QVector<IdeaEditor *> editors = opened.view->orderedEditors();
-    QTRY_VERIFY(editors.at(0)->builtBodyTextEdit() && editors.at(1)->builtBodyTextEdit());
+    const QVector<QUuid> &order = opened.view->orderedIdeas();
+    const auto editorAt = [&opened, &order](int i) { return opened.view->editorFor(order.at(i)); };
+    QTRY_VERIFY(opened.view->madeEditorFor(order.at(1)));
+    QTRY_VERIFY(editorAt(0)->builtBodyTextEdit() && editorAt(1)->builtBodyTextEdit());
     // The parts made near the view take their texts' sizes over a few turns of the event loop.
-    for (int before = -1; before != column->editorTop(editors.last());) {
-        before = column->editorTop(editors.last());
+    for (int before = -1; before != column->editorTop(editorAt(order.size() - 1));) {
+        before = column->editorTop(editorAt(order.size() - 1));
         QTest::qWait(50);
     }
     int shown = 0;
-    for (; editors.at(shown + 1)->isVisible(); ++shown) {
-        IdeaEditor *editor = editors.at(shown);
+    for (; editorAt(shown + 1)->isVisible(); ++shown) {
+        IdeaEditor *editor = editorAt(shown);
         QCOMPARE(editor->y(), column->editorTop(editor));
-        QCOMPARE(column->editorTop(editors.at(shown + 1)), column->editorTop(editor) + editor->height());
+        QCOMPARE(column->editorTop(editorAt(shown + 1)), column->editorTop(editor) + editor->height());
     }
     QVERIFY(shown >= 2);
 
-    const int below = column->editorTop(editors.at(2));
-    const int lastShownTop = column->editorTop(editors.at(shown));
+    const int below = column->editorTop(editorAt(2));
+    const int lastShownTop = column->editorTop(editorAt(shown));
     // The title hidden, the editor is lower by the title's height; the ones below move up with it.
-    const int titleHeight = editors.at(1)->titleEditor()->height();
+    const int titleHeight = editorAt(1)->titleEditor()->height();
     QVERIFY(titleHeight > 10);
-    editors.at(1)->idea()->setShowTitleInTextView_p(0, false);
-    QTRY_COMPARE(column->editorTop(editors.at(2)), below - titleHeight);
-    QCOMPARE(column->editorTop(editors.at(shown)), lastShownTop - titleHeight);
-    QTRY_COMPARE(editors.at(2)->y(), column->editorTop(editors.at(2)));
+    editorAt(1)->idea()->setShowTitleInTextView_p(0, false);
+    QTRY_COMPARE(column->editorTop(editorAt(2)), below - titleHeight);
+    QCOMPARE(column->editorTop(editorAt(shown)), lastShownTop - titleHeight);
+    QTRY_COMPARE(editorAt(2)->y(), column->editorTop(editorAt(2)));
 
-    QTextEdit *title = editors.at(0)->titleTextEdit();
+    QTextEdit *title = editorAt(0)->titleTextEdit();
     title->setFocus();
     QTRY_VERIFY(title->hasFocus());
     QScrollBar *bar = opened.view->editorScrollArea()->verticalScrollBar();
-    QTRY_VERIFY((bar->setValue(bar->maximum()), editors.last()->isVisible()));
-    QVERIFY(editors.at(0)->isVisible());
+    QTRY_VERIFY((bar->setValue(bar->maximum()), editorAt(order.size() - 1)->isVisible()));
+    QVERIFY(editorAt(0)->isVisible());
     QVERIFY(title->hasFocus());
-    QVERIFY(!editors.at(1)->isVisible());
+    QVERIFY(!editorAt(1)->isVisible());
 
     // Down on the last line of a shown body reaches the next editor even when it is far from the view.
     bar->setValue(0);
-    QTRY_VERIFY(editors.at(1)->isVisible());
-    IdeaEditor *far = editors.at(250);
-    QVERIFY(!far->isVisible());
-    IdeaEditor *before = editors.at(249);
+    QTRY_VERIFY(editorAt(1)->isVisible());
+    // Far from the view, the idea has no editor yet: the key makes it.
+    QVERIFY(!opened.view->madeEditorFor(order.at(250)));
+    IdeaEditor *before = editorAt(249);
     column->showEditor(before);
     QTextEdit *body = before->bodyTextEdit();
     QVERIFY(body);
     body->setFocus();
     QTRY_VERIFY(body->hasFocus());
     QTest::keyClick(body, Qt::Key_Down);
+    IdeaEditor *far = opened.view->madeEditorFor(order.at(250));
+    QVERIFY(far);
     QTRY_VERIFY(far->titleTextEdit()->hasFocus());
     QVERIFY(far->isVisible());
 }
 
 QStringList TestEditTextView::shownOrder(const TextEditImpl *view) const
 {
+    return titlesOf(view, view->orderedIdeas());
+}
+
+QStringList TestEditTextView::titlesOf(const TextEditImpl *view, const QVector<QUuid> &ideas) const
+{
+    auto *document = DocumentObj::asDocumentObj(view->doc());
     QStringList titles;
-    for (IdeaEditor *editor : view->orderedEditors())
-        titles << (editor && editor->idea() ? editor->idea()->title() : QStringLiteral("?"));
+    for (const QUuid &id : ideas) {
+        IdeaNode *idea = document ? IdeaNode::toIdeaNode(document->documentNode()->childById(id)) : nullptr;
+        titles << (idea ? idea->title() : QStringLiteral("?"));
+    }
     return titles;
+}
+
+int TestEditTextView::madeEditors(const TextEditImpl *view) const
+{
+    return view->editorColumn()->findChildren<IdeaEditor *>(QString(), Qt::FindDirectChildrenOnly).size();
 }
 
 void TestEditTextView::theWindowsTextFrameIsTheEditableView()
@@ -493,12 +580,7 @@ void TestEditTextView::aHiddenViewReordersWhenShown()
     QVERIFY(opened.view);
     Velto::TView::EditorColumn *column = opened.view->editorColumn();
     QCOMPARE(opened.view->editorScrollArea()->widget(), column);
-    const auto columnOrder = [column] {
-        QStringList titles;
-        for (IdeaEditor *editor : column->editors())
-            titles << editor->idea()->title();
-        return titles;
-    };
+    const auto columnOrder = [this, column, &opened] { return titlesOf(opened.view, column->order()); };
     QCOMPARE(shownOrder(opened.view), (QStringList { "a", "b" }));
     QCOMPARE(columnOrder(), (QStringList { "a", "b" }));
 

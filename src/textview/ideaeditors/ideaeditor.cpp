@@ -94,12 +94,33 @@ void IdeaEditor::ensureParts()
 
 int IdeaEditor::estimatedHeight() const
 {
-    const Document::IdeaNode *node = idea();
-    if (!m_shownInView || !node)
+    return m_shownInView ? estimatedHeightOf(idea(), m_partsLayer) : 0;
+}
+
+int IdeaEditor::estimatedHeightOf(const Document::IdeaNode *idea, int layer)
+{
+    if (!idea || !idea->showTitleInTextView(layer) || isSubWindowOnly(idea))
         return 0;
-    if (!node->showTitleInTextView(m_partsLayer) || isSubWindowOnly(node))
-        return 0;
-    return IdeaTitleEditor::standInHeight(titleFont(node, m_partsLayer));
+    return IdeaTitleEditor::standInHeight(titleFont(idea, layer));
+}
+
+bool IdeaEditor::shownInViewOf(const Document::IdeaNode *idea, int layer, bool presenting)
+{
+    if (!idea)
+        return false;
+    if (presenting)
+        return idea->isSelected();
+    return idea->isVisible(layer) && idea->showInTextView(layer);
+}
+
+bool IdeaEditor::ideaMayHoldMatch(const Document::IdeaNode *idea, const QString &text, int flags)
+{
+    // Only the title and a text idea's own text are known without the editor's edits.
+    if (!idea || idea->subtype() != Document::IdeaNode::TextIdea)
+        return true;
+    const Qt::CaseSensitivity sensitivity
+        = flags & FindMan::FindCaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    return idea->title().contains(text, sensitivity) || idea->plainText().contains(text, sensitivity);
 }
 
 void IdeaEditor::setVisible(bool visible)

@@ -49,6 +49,12 @@ public:
     bool hasParts() const { return m_partsMade; }
     // The height a never shown editor is taken to have: a one-line title, or nothing when not seen.
     int estimatedHeight() const;
+    // The same for an idea that has no editor yet, on the layer.
+    static int estimatedHeightOf(const Document::IdeaNode *idea, int layer);
+    // Whether an editor of the idea, made now, would be seen in the view.
+    static bool shownInViewOf(const Document::IdeaNode *idea, int layer, bool presenting);
+    // False when an editor not made yet would find no match of `text` in the idea; true when it may.
+    static bool ideaMayHoldMatch(const Document::IdeaNode *idea, const QString &text, int flags);
     void zoomIn(int steps) override;
     void zoomOut(int steps) override;
     void resetBodyTextBackgroundColor();

@@ -54,6 +54,11 @@ IdeaEditorWidget::IdeaEditorWidget(QWidget *parent, QObject *container, QObject 
 
     Document::IdeaNode *idea = m_node;
     if (deferStyle) {
+        // A frame may be made long after its idea was selected.
+        if (idea->isSelected()) {
+            m_highlighted = true;
+            setFrameStyleSheet(false, true);
+        }
         // A frame that holds parts shows only its border and background: it follows the selection,
         // the idea's visibility, and once it is shown the background colour and the focus.
         // One connection takes all the idea's signals: a connection to a named signal gives the idea

@@ -34,67 +34,111 @@ EditorColumn::EditorColumn(QWidget *parent)
 
 EditorColumn::~EditorColumn() = default;
 
-void EditorColumn::setEditors(const QVector<IdeaEditor *> &editors)
+void EditorColumn::setMaker(Maker maker, Seen seen, StandIn standIn)
+{
+    m_maker = std::move(maker);
+    m_seen = std::move(seen);
+    m_standIn = std::move(standIn);
+}
+
+void EditorColumn::setOrder(const QVector<QUuid> &ideas)
 {
     QVector<int> heights;
-    heights.reserve(editors.size());
-    QHash<const QObject *, int> index;
-    index.reserve(editors.size());
-    for (int i = 0; i < editors.size(); ++i) {
-        IdeaEditor *editor = editors.at(i);
-        const int before = m_index.value(editor, -1);
-        heights.append(before >= 0 ? m_heights.at(before) : measure(editor));
-        index.insert(editor, i);
+    heights.reserve(ideas.size());
+    QVector<IdeaEditor *> editors;
+    editors.reserve(ideas.size());
+    QHash<QUuid, int> index;
+    index.reserve(ideas.size());
+    for (int i = 0; i < ideas.size(); ++i) {
+        const QUuid &id = ideas.at(i);
+        IdeaEditor *editor = m_made.value(id, nullptr);
+        const int before = m_index.value(id, -1);
+        if (before >= 0)
+            heights.append(m_heights.at(before));
+        else
+            heights.append(editor ? measure(editor) : measureStandIn(id));
+        editors.append(editor);
+        index.insert(id, i);
     }
     for (IdeaEditor *editor : qAsConst(m_shown)) {
-        if (!index.contains(editor))
+        if (!index.contains(editor->ideaId()))
             editor->setShownInColumn(false);
     }
+    m_ideas = ideas;
     m_editors = editors;
     m_index = index;
     m_heights = heights;
-    m_tops.resize(m_editors.size() + 1);
+    m_tops.resize(m_ideas.size() + 1);
     m_validTops = 1;
     m_pinned.clear();
     // The shown editors stay as they are until placed: only those that leave the visible part hide.
     QVector<IdeaEditor *> shown;
     for (IdeaEditor *editor : qAsConst(m_shown)) {
-        if (m_index.contains(editor))
+        if (indexOf(editor) >= 0)
             shown.append(editor);
     }
     m_shown = shown;
     place();
 }
 
-QVector<IdeaEditor *> EditorColumn::editors() const
+QVector<QUuid> EditorColumn::order() const
 {
-    QVector<IdeaEditor *> editors;
-    editors.reserve(m_index.size());
-    for (IdeaEditor *editor : m_editors) {
-        if (editor)
-            editors.append(editor);
+    QVector<QUuid> ideas;
+    ideas.reserve(m_index.size());
+    for (const QUuid &id : m_ideas) {
+        if (!id.isNull())
+            ideas.append(id);
     }
-    return editors;
+    return ideas;
 }
 
-void EditorColumn::removeEditor(IdeaEditor *editor)
+void EditorColumn::adopt(IdeaEditor *editor)
 {
-    const int at = m_index.value(editor, -1);
-    m_shown.removeAll(editor);
-    m_pinned.removeAll(editor);
+    const QUuid id = editor->ideaId();
+    m_made.insert(id, editor);
+    m_madeIds.insert(editor, id);
+    const int at = m_index.value(id, -1);
+    if (at >= 0)
+        m_editors[at] = editor;
+}
+
+void EditorColumn::removeIdea(const QUuid &id)
+{
+    if (IdeaEditor *editor = m_made.take(id)) {
+        m_madeIds.remove(editor);
+        m_shown.removeAll(editor);
+        m_pinned.removeAll(editor);
+    }
+    const int at = m_index.value(id, -1);
     if (at < 0)
         return;
-    // A hole, closed when the editors are next set: many editors may go at once.
-    m_index.remove(editor);
+    // A hole, closed when the order is next set: many ideas may go at once.
+    m_index.remove(id);
+    m_ideas[at] = QUuid();
     m_editors[at] = nullptr;
     m_heights[at] = 0;
     m_validTops = std::min(m_validTops, at + 1);
     placeLater();
 }
 
+void EditorColumn::refreshStandIns()
+{
+    for (int i = 0; i < m_ideas.size(); ++i) {
+        if (!m_editors.at(i) && !m_ideas.at(i).isNull())
+            setHeight(i, measureStandIn(m_ideas.at(i)));
+    }
+    placeLater();
+}
+
+int EditorColumn::indexOf(const IdeaEditor *editor) const
+{
+    const int at = editor ? m_index.value(editor->ideaId(), -1) : -1;
+    return at >= 0 && m_editors.at(at) == editor ? at : -1;
+}
+
 int EditorColumn::editorTop(IdeaEditor *editor) const
 {
-    const int at = m_index.value(editor, -1);
+    const int at = indexOf(editor);
     if (at < 0)
         return -1;
     const_cast<EditorColumn *>(this)->updateTops();
@@ -103,7 +147,7 @@ int EditorColumn::editorTop(IdeaEditor *editor) const
 
 void EditorColumn::showEditor(IdeaEditor *editor)
 {
-    const int at = m_index.value(editor, -1);
+    const int at = indexOf(editor);
     if (at < 0 || !editor->isShownInView())
         return;
     m_pinned = { editor };
@@ -118,7 +162,7 @@ void EditorColumn::showEditor(IdeaEditor *editor)
 
 void EditorColumn::editorShownChanged(IdeaEditor *editor)
 {
-    const int at = m_index.value(editor, -1);
+    const int at = indexOf(editor);
     if (!editor->isShownInView() && !editor->isHidden()) {
         editor->setShownInColumn(false);
         m_shown.removeAll(editor);
@@ -164,7 +208,7 @@ bool EditorColumn::event(QEvent *event)
         m_placeLater = false;
         // A shown editor's parts asked for another size.
         for (IdeaEditor *editor : qAsConst(m_shown)) {
-            const int at = m_index.value(editor, -1);
+            const int at = indexOf(editor);
             if (at >= 0)
                 setHeight(at, measure(editor));
         }
@@ -178,9 +222,9 @@ bool EditorColumn::event(QEvent *event)
         const auto isChild = [child](IdeaEditor *editor) { return editor == child; };
         m_shown.erase(std::remove_if(m_shown.begin(), m_shown.end(), isChild), m_shown.end());
         m_pinned.erase(std::remove_if(m_pinned.begin(), m_pinned.end(), isChild), m_pinned.end());
-        const int at = m_index.value(child, -1);
-        if (at >= 0)
-            removeEditor(m_editors.at(at));
+        const auto made = m_madeIds.constFind(child);
+        if (made != m_madeIds.constEnd())
+            removeIdea(QUuid(*made));
     }
     return QWidget::event(event);
 }
@@ -212,7 +256,7 @@ void EditorColumn::learnEstimate()
     qint64 sum = 0;
     int count = 0;
     for (IdeaEditor *editor : qAsConst(m_shown)) {
-        const int at = m_index.value(editor, -1);
+        const int at = indexOf(editor);
         if (at >= 0 && m_heights.at(at) > 0 && !editor->hasPendingContent()) {
             sum += m_heights.at(at);
             ++count;
@@ -232,7 +276,16 @@ int EditorColumn::heightAt(int index) const
     const int height = m_heights.at(index);
     if (height != unmeasured)
         return height;
-    return m_estimate >= 0 ? m_estimate : m_editors.at(index)->estimatedHeight();
+    if (m_estimate >= 0)
+        return m_estimate;
+    if (IdeaEditor *editor = m_editors.at(index))
+        return editor->estimatedHeight();
+    return m_standIn ? m_standIn(m_ideas.at(index)) : 0;
+}
+
+int EditorColumn::measureStandIn(const QUuid &id) const
+{
+    return m_seen && m_seen(id) ? unmeasured : 0;
 }
 
 int EditorColumn::measure(IdeaEditor *editor) const
@@ -241,7 +294,7 @@ int EditorColumn::measure(IdeaEditor *editor) const
         return 0;
     if (editor->isHidden()) {
         // Not shown now: the height it had when last shown, or the estimate.
-        const int at = m_index.value(editor, -1);
+        const int at = indexOf(editor);
         if (at >= 0 && editor->hasParts() && at < m_heights.size() && m_heights.at(at) > 0)
             return m_heights.at(at);
         return unmeasured;
@@ -298,8 +351,17 @@ void EditorColumn::place()
     for (int pass = 0; pass < placingPasses; ++pass) {
         shown.clear();
         bool grown = false;
-        for (int i = indexAt(from); i < m_editors.size() && m_tops.at(i) < to; ++i) {
+        for (int i = indexAt(from); i < m_ideas.size() && m_tops.at(i) < to; ++i) {
             IdeaEditor *editor = m_editors.at(i);
+            if (!editor && !m_ideas.at(i).isNull() && m_maker) {
+                // An idea near the view gets its editor, seen or not: the editor follows whether its
+                // idea is to be seen, which the column learns for ideas without one only at times.
+                editor = m_maker(m_ideas.at(i));
+                if (editor && !editor->isShownInView() && m_heights.at(i) != 0) {
+                    setHeight(i, 0);
+                    grown = true;
+                }
+            }
             if (!editor || !editor->isShownInView())
                 continue;
             shown.append(editor);
@@ -331,7 +393,7 @@ void EditorColumn::place()
     }
     QSet<IdeaEditor *> now(shown.cbegin(), shown.cend());
     for (IdeaEditor *editor : qAsConst(kept)) {
-        if (m_index.contains(editor) && editor->isShownInView() && !now.contains(editor)) {
+        if (indexOf(editor) >= 0 && editor->isShownInView() && !now.contains(editor)) {
             if (editor->isHidden())
                 editor->setShownInColumn(true);
             shown.append(editor);
@@ -346,7 +408,7 @@ void EditorColumn::place()
     }
     updateTops();
     for (IdeaEditor *editor : qAsConst(shown))
-        placeEditor(m_index.value(editor));
+        placeEditor(indexOf(editor));
     const bool changed = shown != m_shown;
     m_shown = shown;
 

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QHash>
+#include <QUuid>
 #include <QVector>
 #include <QWidget>
+
+#include <functional>
 
 namespace Velto::TView {
 
@@ -14,18 +17,32 @@ class IdeaEditor;
 // visible part are shown, so that only they are laid out, moved and painted. An editor never shown
 // counts with the mean height of the editors made in full at the top of the column (a one-line title
 // before there are any) until it is; one shown keeps the height it last had.
+// The column stands for ideas, not widgets: an idea's editor is made (by the view's maker) only when
+// the column first shows it, or when the view makes it for someone who asks; until then the idea is
+// an id and a height here.
 class EditorColumn : public QWidget
 {
     Q_OBJECT
 
 public:
+    // Makes the idea's editor as a child of the column and hands it to adopt(); null when it cannot.
+    using Maker = std::function<IdeaEditor *(const QUuid &)>;
+    // Whether an idea without an editor is seen in the view, and the height it stands in with then.
+    using Seen = std::function<bool(const QUuid &)>;
+    using StandIn = std::function<int(const QUuid &)>;
+
     explicit EditorColumn(QWidget *parent = nullptr);
     ~EditorColumn() override;
 
-    // The editors from the top down; editors of the column left out stay hidden.
-    void setEditors(const QVector<IdeaEditor *> &editors);
-    QVector<IdeaEditor *> editors() const;
-    void removeEditor(IdeaEditor *editor);
+    void setMaker(Maker maker, Seen seen, StandIn standIn);
+    // The ideas from the top down; editors of ideas left out stay hidden.
+    void setOrder(const QVector<QUuid> &ideas);
+    QVector<QUuid> order() const;
+    // An editor just made for an idea of the column (or for one the column is yet to take).
+    void adopt(IdeaEditor *editor);
+    void removeIdea(const QUuid &id);
+    // The ideas without an editor take their heights again (the layer or presenting changed).
+    void refreshStandIns();
     // The editor's top in the column; -1 when it is not in the column.
     int editorTop(IdeaEditor *editor) const;
     // Shows the editor where it stands, near the visible part or not (it is to take the focus).
@@ -56,6 +73,8 @@ protected:
 private:
     // The height the editor takes now: what its parts ask once shown, its estimate before.
     int measure(IdeaEditor *editor) const;
+    int measureStandIn(const QUuid &id) const;
+    int indexOf(const IdeaEditor *editor) const;
     int heightAt(int index) const;
     // Takes the estimate for editors never shown from those shown and made in full.
     void learnEstimate();
@@ -68,9 +87,17 @@ private:
     void placeEditor(int index);
     void placeLater();
 
+    Maker m_maker;
+    Seen m_seen;
+    StandIn m_standIn;
+    // The ideas in order (a null id is a hole) and their editors as far as made.
+    QVector<QUuid> m_ideas;
     QVector<IdeaEditor *> m_editors;
-    // Keyed by the editor as an object, so that a child leaving the column is found while it dies.
-    QHash<const QObject *, int> m_index;
+    QHash<QUuid, int> m_index;
+    // The editors made, by idea; and by object, so that a child leaving the column is found while it
+    // dies.
+    QHash<QUuid, IdeaEditor *> m_made;
+    QHash<const QObject *, QUuid> m_madeIds;
     // Measured heights; editors never measured count with m_estimate.
     QVector<int> m_heights;
     int m_estimate = -1;

@@ -38,7 +38,6 @@ namespace {
 
 using Document::IdeaNode;
 
-constexpr int postedEventsBatch = 64;
 // The editors whose parts are made in one pass over the visible part of the view.
 constexpr int contentBatch = 40;
 
@@ -112,6 +111,9 @@ TextEditImpl::TextEditImpl(QWidget *parent, const char *name, Qt::WindowFlags fl
     layout->addWidget(m_scrollArea);
 
     m_column = new EditorColumn(m_scrollArea);
+    m_column->setMaker([this](const QUuid &id) { return makeEditor(id); },
+        [this](const QUuid &id) { return IdeaEditor::shownInViewOf(ideaById(id), m_layer, m_presenting); },
+        [this](const QUuid &id) { return IdeaEditor::estimatedHeightOf(ideaById(id), m_layer); });
     m_scrollArea->setWidget(m_column);
 
     // Bodies are made as they come near the visible part; once per turn of the event loop, after
@@ -180,47 +182,75 @@ QVector<QUuid> TextEditImpl::ideaOrder(Document::Node *documentNode, int layer)
 
 IdeaEditor *TextEditImpl::editorFor(const QUuid &id) const
 {
-    return m_editorIndex.value(id, nullptr);
+    if (IdeaEditor *editor = madeEditorFor(id))
+        return editor;
+    return m_slots.contains(id) ? const_cast<TextEditImpl *>(this)->makeEditor(id) : nullptr;
+}
+
+IdeaEditor *TextEditImpl::madeEditorFor(const QUuid &id) const
+{
+    const int slot = m_slots.value(id, -1);
+    return slot >= 0 ? m_editors.at(slot) : nullptr;
+}
+
+QVector<IdeaEditor *> TextEditImpl::editors() const
+{
+    QVector<IdeaEditor *> editors;
+    editors.reserve(m_ideas.size());
+    for (const QUuid &id : m_ideas)
+        editors.append(id.isNull() ? nullptr : editorFor(id));
+    return editors;
+}
+
+QVector<IdeaEditor *> TextEditImpl::orderedEditors() const
+{
+    QVector<IdeaEditor *> editors;
+    editors.reserve(m_order.size());
+    for (const QUuid &id : m_order)
+        editors.append(editorFor(id));
+    return editors;
 }
 
 IdeaEditor *TextEditImpl::firstEditor() const
 {
-    for (IdeaEditor *editor : m_editors) {
-        if (editor)
-            return editor;
+    for (const QUuid &id : m_ideas) {
+        if (!id.isNull())
+            return editorFor(id);
     }
     return nullptr;
 }
 
 IdeaEditor *TextEditImpl::lastEditor() const
 {
-    for (auto it = m_editors.crbegin(); it != m_editors.crend(); ++it) {
-        if (*it)
-            return *it;
+    for (auto it = m_ideas.crbegin(); it != m_ideas.crend(); ++it) {
+        if (!it->isNull())
+            return editorFor(*it);
     }
     return nullptr;
+}
+
+QUuid TextEditImpl::orderedNeighbour(int at, bool forward) const
+{
+    if (at < 0)
+        return QUuid();
+    const int step = forward ? 1 : -1;
+    for (int i = at + step; i >= 0 && i < m_order.size(); i += step) {
+        if (!m_order.at(i).isNull())
+            return m_order.at(i);
+    }
+    return QUuid();
 }
 
 IdeaEditor *TextEditImpl::nextEditor(IdeaEditor *editor) const
 {
-    const int at = m_orderedEditors.indexOf(editor);
-    if (at < 0)
-        return nullptr;
-    for (int i = at + 1; i < m_orderedEditors.size(); ++i) {
-        if (m_orderedEditors.at(i))
-            return m_orderedEditors.at(i);
-    }
-    return nullptr;
+    const QUuid next = editor ? orderedNeighbour(m_order.indexOf(editor->ideaId()), true) : QUuid();
+    return next.isNull() ? nullptr : editorFor(next);
 }
 
 IdeaEditor *TextEditImpl::previousEditor(IdeaEditor *editor) const
 {
-    const int at = m_orderedEditors.indexOf(editor);
-    for (int i = at - 1; i >= 0; --i) {
-        if (m_orderedEditors.at(i))
-            return m_orderedEditors.at(i);
-    }
-    return nullptr;
+    const QUuid previous = editor ? orderedNeighbour(m_order.indexOf(editor->ideaId()), false) : QUuid();
+    return previous.isNull() ? nullptr : editorFor(previous);
 }
 
 QScrollArea *TextEditImpl::editorScrollArea() const
@@ -285,7 +315,7 @@ void TextEditImpl::attachDocument(DocLib::Doc *oldDoc, DocLib::Doc *newDoc)
     m_documentNode = document->documentNode();
     deleteAllEditors();
     if (m_documentNode)
-        createAllEditors();
+        addAllIdeas();
     if (m_documentNode) {
         connect(m_documentNode, &Document::Node::selectionChanged, this,
             &TextEditImpl::handleDocumentSelectionChanged, Qt::UniqueConnection);
@@ -303,10 +333,10 @@ void TextEditImpl::attachDocument(DocLib::Doc *oldDoc, DocLib::Doc *newDoc)
     rebuild();
 }
 
-void TextEditImpl::createAllEditors()
+void TextEditImpl::addAllIdeas()
 {
-    // The editors are made in the order they are shown, so that the rebuild moves none. They stay
-    // hidden: the column shows only those near the visible part.
+    // The ideas are taken in the order they are shown, so that the rebuild moves none. Their editors
+    // are made by the column for those near the visible part.
     const QVector<QUuid> order = ideaOrder(m_documentNode, m_layer);
     QSet<QUuid> ordered;
     ordered.reserve(order.size());
@@ -321,27 +351,29 @@ void TextEditImpl::createAllEditors()
         if (idea && !ordered.contains(idea->id()))
             ideas.append(idea);
     }
-    int made = 0;
+    m_ideas.reserve(ideas.size());
+    m_editors.reserve(ideas.size());
+    m_slots.reserve(ideas.size());
     for (IdeaNode *idea : qAsConst(ideas)) {
-        if (!hasEditorHere(idea))
-            continue;
-        createEditor(idea->id());
-        // Every new widget posts its own requests, and the toolkit compares each new request with
-        // all that wait: handing them out now and then keeps that queue short.
-        if (++made % postedEventsBatch == 0)
-            QCoreApplication::sendPostedEvents();
+        if (hasEditorHere(idea))
+            addIdea(idea->id());
     }
 }
 
 void TextEditImpl::deleteAllEditors()
 {
-    m_column->setEditors({});
-    for (IdeaEditor *editor : qAsConst(m_editors))
-        delete editor;
+    m_column->setOrder({});
+    for (IdeaEditor *editor : qAsConst(m_editors)) {
+        if (editor) {
+            m_column->removeIdea(editor->ideaId());
+            delete editor;
+        }
+    }
+    m_ideas.clear();
     m_editors.clear();
     m_holes = 0;
-    m_editorIndex.clear();
-    m_orderedEditors.clear();
+    m_slots.clear();
+    m_order.clear();
     m_appliedOrder.clear();
 }
 
@@ -360,20 +392,40 @@ void TextEditImpl::connectEditor(IdeaEditor *editor)
         &TextEditImpl::handleEnsureVisible);
 }
 
-IdeaEditor *TextEditImpl::createEditor(const QUuid &id)
+void TextEditImpl::addIdea(const QUuid &id)
 {
+    const int hole = m_holes > 0 ? m_ideas.indexOf(QUuid()) : -1;
+    if (hole >= 0) {
+        m_ideas[hole] = id;
+        m_editors[hole] = nullptr;
+        --m_holes;
+        m_slots.insert(id, hole);
+    } else {
+        m_slots.insert(id, m_ideas.size());
+        m_ideas.append(id);
+        m_editors.append(nullptr);
+    }
+}
+
+IdeaEditor *TextEditImpl::makeEditor(const QUuid &id)
+{
+    const int slot = m_slots.value(id, -1);
+    if (slot < 0)
+        return nullptr;
+    if (IdeaEditor *made = m_editors.at(slot))
+        return made;
     auto *document = qobject_cast<Document::DocumentObj *>(m_document.data());
     auto *editor = new IdeaEditor(m_column, container(), document, m_documentNode, id, m_layer);
     // What a person does in the editor reaches the view once the editor has made its parts (the
     // column's partsMade): the connections cost an editor about 1.3 KiB, and one never shown needs none.
-    const int hole = m_holes > 0 ? m_editors.indexOf(nullptr) : -1;
-    if (hole >= 0) {
-        m_editors[hole] = editor;
-        --m_holes;
-    } else {
-        m_editors.append(editor);
-    }
-    m_editorIndex.insert(id, editor);
+    m_editors[slot] = editor;
+    m_column->adopt(editor);
+    if (m_zoomSteps > 0)
+        editor->zoomIn(m_zoomSteps);
+    else if (m_zoomSteps < 0)
+        editor->zoomOut(-m_zoomSteps);
+    if (m_presenting)
+        editor->setPresenting(true);
     return editor;
 }
 
@@ -381,78 +433,71 @@ bool TextEditImpl::rebuild()
 {
     m_rebuildPending = false;
     UIUtil::MouseCursorHandle wait;
-    const QVector<QUuid> order = ideaOrder(m_documentNode, m_layer);
-    QVector<IdeaEditor *> editors;
-    editors.reserve(order.size());
-    for (const QUuid &id : order) {
-        IdeaEditor *editor = editorFor(id);
-        // An idea still waiting for its editor: the next rebuild puts things right.
-        if (!editor)
+    QVector<QUuid> order = ideaOrder(m_documentNode, m_layer);
+    for (const QUuid &id : qAsConst(order)) {
+        // An idea still waiting to be taken in: the next rebuild puts things right.
+        if (!m_slots.contains(id))
             return false;
-        editors.append(editor);
     }
-    if (editors == m_orderedEditors)
+    if (order == m_order)
         return false;
-    m_orderedEditors = editors;
-    if (m_orderedEditors != m_appliedOrder) {
+    m_order = std::move(order);
+    if (m_order != m_appliedOrder) {
         // Only the editors that changed their place are refreshed: the others follow their ideas.
-        for (IdeaEditor *editor : placeInColumn(m_orderedEditors))
-            editor->refresh();
+        for (const QUuid &id : placeInColumn(m_order)) {
+            if (IdeaEditor *editor = madeEditorFor(id))
+                editor->refresh();
+        }
     }
     updateGeometry();
-    m_appliedOrder = m_orderedEditors;
+    m_appliedOrder = m_order;
     scheduleContent();
     return true;
 }
 
-QVector<IdeaEditor *> TextEditImpl::placeInColumn(const QVector<IdeaEditor *> &order)
+QVector<QUuid> TextEditImpl::placeInColumn(const QVector<QUuid> &order)
 {
-    // The column ends as if every editor of the order had been added to its end in turn: the editors
-    // outside the order first, as they stand, then the order. The editors outside the longest run
+    // The column ends as if every idea of the order had been added to its end in turn: the ideas
+    // outside the order first, as they stand, then the order. The ideas outside the longest run
     // that already stands in the right order are the ones that moved.
-    const QVector<IdeaEditor *> placed = m_column->editors();
-    QVector<QWidget *> current;
-    current.reserve(placed.size());
-    for (IdeaEditor *editor : placed)
-        current.append(editor);
-    QSet<IdeaEditor *> inOrder;
+    const QVector<QUuid> placed = m_column->order();
+    QSet<QUuid> inOrder;
     inOrder.reserve(order.size());
-    for (IdeaEditor *editor : order)
-        inOrder.insert(editor);
-    QVector<IdeaEditor *> wanted;
-    wanted.reserve(m_editorIndex.size());
-    QSet<IdeaEditor *> inColumn;
+    for (const QUuid &id : order)
+        inOrder.insert(id);
+    QVector<QUuid> wanted;
+    wanted.reserve(m_slots.size());
+    QSet<QUuid> inColumn;
     inColumn.reserve(placed.size());
-    for (IdeaEditor *editor : placed) {
-        inColumn.insert(editor);
-        if (!inOrder.contains(editor))
-            wanted.append(editor);
+    for (const QUuid &id : placed) {
+        inColumn.insert(id);
+        if (!inOrder.contains(id))
+            wanted.append(id);
     }
-    // Editors made since the column was last filled, outside the order, follow in the order made.
-    for (IdeaEditor *editor : qAsConst(m_editors)) {
-        if (editor && !inColumn.contains(editor) && !inOrder.contains(editor))
-            wanted.append(editor);
+    // Ideas taken in since the column was last filled, outside the order, follow in the order taken.
+    for (const QUuid &id : qAsConst(m_ideas)) {
+        if (!id.isNull() && !inColumn.contains(id) && !inOrder.contains(id))
+            wanted.append(id);
     }
     wanted += order;
     if (wanted == placed)
         return {};
 
-    QHash<QWidget *, int> wantedAt;
+    QHash<QUuid, int> wantedAt;
     wantedAt.reserve(wanted.size());
     for (int i = 0; i < wanted.size(); ++i)
         wantedAt.insert(wanted.at(i), i);
-    const QSet<QWidget *> staying = longestOrderedRun(current, wantedAt);
-    QVector<IdeaEditor *> moved;
-    for (IdeaEditor *editor : qAsConst(wanted)) {
-        if (!staying.contains(editor))
-            moved.append(editor);
+    const QSet<QUuid> staying = longestOrderedRun(placed, wantedAt);
+    QVector<QUuid> moved;
+    for (const QUuid &id : qAsConst(wanted)) {
+        if (!staying.contains(id))
+            moved.append(id);
     }
-    m_column->setEditors(wanted);
+    m_column->setOrder(wanted);
     return moved;
 }
 
-QSet<QWidget *> TextEditImpl::longestOrderedRun(
-    const QVector<QWidget *> &current, const QHash<QWidget *, int> &wantedAt)
+QSet<QUuid> TextEditImpl::longestOrderedRun(const QVector<QUuid> &current, const QHash<QUuid, int> &wantedAt)
 {
     // The longest increasing subsequence of the wanted places, in n log n.
     QVector<int> tails;
@@ -473,7 +518,7 @@ QSet<QWidget *> TextEditImpl::longestOrderedRun(
         }
         previous[i] = length > 0 ? tailAt.at(length - 1) : -1;
     }
-    QSet<QWidget *> run;
+    QSet<QUuid> run;
     for (int i = tailAt.isEmpty() ? -1 : tailAt.last(); i >= 0; i = previous.at(i))
         run.insert(current.at(i));
     return run;
@@ -613,6 +658,9 @@ void TextEditImpl::rebuildAfterStep()
 
 void TextEditImpl::handleDocumentSelectionChanged()
 {
+    // While presenting only the selected ideas are seen, editors made or not.
+    if (m_presenting)
+        m_column->refreshStandIns();
     if (m_selectionOfStep.hold())
         return;
     // A selection made in this view (focus in an editor) must not scroll it.
@@ -641,31 +689,32 @@ void TextEditImpl::ensureSelectionVisible()
 void TextEditImpl::handleNodeRegistered(const QUuid &id)
 {
     IdeaNode *idea = ideaById(id);
-    if (!hasEditorHere(idea) || editorFor(id))
+    if (!hasEditorHere(idea) || m_slots.contains(id))
         return;
-    createEditor(id);
+    addIdea(id);
     rebuildWhenShown();
 }
 
 void TextEditImpl::handleNodeDeleted(const QUuid &id)
 {
-    IdeaEditor *gone = m_editorIndex.take(id);
-    if (!gone)
+    const int slot = m_slots.value(id, -1);
+    if (slot < 0)
         return;
-    for (IdeaEditor *&editor : m_editors) {
-        if (editor == gone) {
-            editor = nullptr;
-            ++m_holes;
-        }
+    m_slots.remove(id);
+    IdeaEditor *gone = m_editors.at(slot);
+    m_ideas[slot] = QUuid();
+    m_editors[slot] = nullptr;
+    ++m_holes;
+    m_order.removeAll(id);
+    m_appliedOrder.removeAll(id);
+    // Out of the column's order at once, so that it holds only live ideas when it is reordered.
+    m_column->removeIdea(id);
+    if (gone) {
+        // It stays the column's child until deleted: a widget taken out of its window walks the whole
+        // window's focus chain, every editor of the view.
+        gone->setShownInColumn(false);
+        gone->deleteLater();
     }
-    m_orderedEditors.removeAll(gone);
-    m_appliedOrder.removeAll(gone);
-    // Out of the column's order at once, so that it holds only live editors when it is reordered.
-    // It stays the column's child until deleted: a widget taken out of its window walks the whole
-    // window's focus chain, every editor of the view.
-    m_column->removeEditor(gone);
-    gone->setShownInColumn(false);
-    gone->deleteLater();
     rebuildWhenShown();
 }
 
@@ -720,7 +769,7 @@ void TextEditImpl::handleAnchorClicked(const QUuid &id)
 {
     if (id.isNull() || !m_documentNode)
         return;
-    if (editorFor(id)) {
+    if (m_slots.contains(id)) {
         ensureVisible(id);
     } else if (IdeaNode *idea = ideaById(id)) {
         // Ideas edited only in their own windows open there.
@@ -738,7 +787,7 @@ void TextEditImpl::handleAnchorDoubleClicked(const QUuid &id)
 
 void TextEditImpl::handleNextIdeaEditor(const QUuid &currentId, int column)
 {
-    if (IdeaEditor *next = nextEditor(editorFor(currentId))) {
+    if (IdeaEditor *next = nextEditor(madeEditorFor(currentId))) {
         m_column->showEditor(next);
         next->focusAt(column, false);
     }
@@ -746,8 +795,8 @@ void TextEditImpl::handleNextIdeaEditor(const QUuid &currentId, int column)
 
 void TextEditImpl::handlePreviousIdeaEditor(const QUuid &currentId, int column)
 {
-    IdeaEditor *current = editorFor(currentId);
-    if (!current || !m_orderedEditors.contains(current))
+    IdeaEditor *current = madeEditorFor(currentId);
+    if (!current || !m_order.contains(currentId))
         return;
     if (IdeaEditor *previous = previousEditor(current)) {
         m_column->showEditor(previous);
@@ -802,6 +851,8 @@ void TextEditImpl::handleResetAllTextBackgroundColor()
 
 bool TextEditImpl::startPresentation()
 {
+    m_presenting = true;
+    m_column->refreshStandIns();
     for (IdeaEditor *editor : qAsConst(m_editors)) {
         if (editor)
             editor->setPresenting(true);
@@ -811,6 +862,8 @@ bool TextEditImpl::startPresentation()
 
 bool TextEditImpl::stopPresentation()
 {
+    m_presenting = false;
+    m_column->refreshStandIns();
     for (IdeaEditor *editor : qAsConst(m_editors)) {
         if (editor)
             editor->setPresenting(false);

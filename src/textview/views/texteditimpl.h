@@ -98,9 +98,17 @@ public:
     static bool hasEditorHere(const Document::IdeaNode *idea);
 
     int layer() const { return m_layer; }
-    const QVector<IdeaEditor *> &editors() const { return m_editors; }
-    const QVector<IdeaEditor *> &orderedEditors() const { return m_orderedEditors; }
+    // The ideas with an editor here, in the order shown. An idea's editor is made when the view first
+    // shows it or when first asked for by editorFor(); the other ideas are only an id here.
+    const QVector<QUuid> &orderedIdeas() const { return m_order; }
+    // Every editor in creation order (a deleted idea's slot is null until a new idea takes it) or in
+    // the order shown: these make the editors not made yet.
+    QVector<IdeaEditor *> editors() const;
+    QVector<IdeaEditor *> orderedEditors() const;
+    // The idea's editor, made now when it was not; null when the idea has none here.
     IdeaEditor *editorFor(const QUuid &id) const;
+    // The idea's editor as far as it is made.
+    IdeaEditor *madeEditorFor(const QUuid &id) const;
     IdeaEditor *firstEditor() const;
     IdeaEditor *lastEditor() const;
     // The first or last editor in creation order whose idea is selected.
@@ -230,15 +238,20 @@ protected:
 
 private:
     void attachDocument(DocLib::Doc *oldDoc, DocLib::Doc *newDoc);
-    IdeaEditor *createEditor(const QUuid &id);
+    // Takes the idea into the view without an editor yet.
+    void addIdea(const QUuid &id);
+    IdeaEditor *makeEditor(const QUuid &id);
     void connectEditor(IdeaEditor *editor);
-    // The editors of every idea of the document, in the order they are shown.
-    void createAllEditors();
-    // Puts the column's editors into the order; answers the editors that changed their place.
-    QVector<IdeaEditor *> placeInColumn(const QVector<IdeaEditor *> &order);
-    // The widgets of `current` that already stand in the order of their wanted places, as many as can.
-    static QSet<QWidget *> longestOrderedRun(
-        const QVector<QWidget *> &current, const QHash<QWidget *, int> &wantedAt);
+    // Every idea of the document, in the order they are shown.
+    void addAllIdeas();
+    // Puts the column's ideas into the order; answers the ideas that changed their place.
+    QVector<QUuid> placeInColumn(const QVector<QUuid> &order);
+    // The ideas of `current` that already stand in the order of their wanted places, as many as can.
+    static QSet<QUuid> longestOrderedRun(const QVector<QUuid> &current, const QHash<QUuid, int> &wantedAt);
+    // The idea's editor when the idea may hold a match of the search (made then), or is made already.
+    IdeaEditor *findCandidate(const QUuid &id, const QString &what, int how) const;
+    // The next or previous idea in the order shown, from the idea at `at` in it.
+    QUuid orderedNeighbour(int at, bool forward) const;
     // Rebuilds now, after the change of the map under way, or when the view is next shown.
     void rebuildWhenShown();
     // Whether a change of the map (an undo step, or a macro) is under way.
@@ -271,14 +284,20 @@ private:
     QUuid m_speechStartIdea;
     bool m_speechStartInTitle = true;
     int m_layer = 0;
-    // Every editor in creation order; a deleted editor leaves a hole that the next new editor takes.
+    // Every idea in creation order; a deleted idea leaves a hole (a null id) that the next new idea
+    // takes. Beside each its editor, null until made.
+    QVector<QUuid> m_ideas;
     QVector<IdeaEditor *> m_editors;
     int m_holes = 0;
     // A structure change reached the view while it was hidden.
     bool m_rebuildPending = false;
-    QHash<QUuid, IdeaEditor *> m_editorIndex;
-    QVector<IdeaEditor *> m_orderedEditors;
-    QVector<IdeaEditor *> m_appliedOrder;
+    // The idea's slot in m_ideas.
+    QHash<QUuid, int> m_slots;
+    QVector<QUuid> m_order;
+    QVector<QUuid> m_appliedOrder;
+    // What editors made later take on: the zoom steps and presenting of the view.
+    int m_zoomSteps = 0;
+    bool m_presenting = false;
     EditorColumn *m_column = nullptr;
     QPointer<IdeaEditor> m_aim;
     QRect m_aimRect;

@@ -50,18 +50,20 @@ void TextEditImpl::selectOnly(const QUuid &id)
 
 IdeaEditor *TextEditImpl::firstSelectedEditor() const
 {
-    for (IdeaEditor *editor : m_editors) {
-        if (editor && editor->idea() && editor->idea()->isSelected())
-            return editor;
+    for (const QUuid &id : m_ideas) {
+        const IdeaNode *idea = id.isNull() ? nullptr : ideaById(id);
+        if (idea && idea->isSelected())
+            return editorFor(id);
     }
     return nullptr;
 }
 
 IdeaEditor *TextEditImpl::lastSelectedEditor() const
 {
-    for (auto it = m_editors.crbegin(); it != m_editors.crend(); ++it) {
-        if (*it && (*it)->idea() && (*it)->idea()->isSelected())
-            return *it;
+    for (auto it = m_ideas.crbegin(); it != m_ideas.crend(); ++it) {
+        const IdeaNode *idea = it->isNull() ? nullptr : ideaById(*it);
+        if (idea && idea->isSelected())
+            return editorFor(*it);
     }
     return nullptr;
 }
@@ -92,6 +94,7 @@ bool TextEditImpl::showParagraphStructure()
 
 void TextEditImpl::zoomIn()
 {
+    ++m_zoomSteps;
     for (IdeaEditor *editor : qAsConst(m_editors)) {
         if (editor)
             editor->zoomIn(1);
@@ -100,6 +103,7 @@ void TextEditImpl::zoomIn()
 
 void TextEditImpl::zoomOut()
 {
+    --m_zoomSteps;
     for (IdeaEditor *editor : qAsConst(m_editors)) {
         if (editor)
             editor->zoomOut(1);
@@ -130,14 +134,14 @@ QTextEdit *TextEditImpl::walkStep(const QVariant &position, QVariant *nextPositi
         return nullptr;
     bool ok = false;
     int index = text.left(comma).toInt(&ok);
-    if (!ok || index < 0 || index >= m_editors.size())
+    if (!ok || index < 0 || index >= m_ideas.size())
         return nullptr;
     const bool title = text.mid(comma + 1).contains(QLatin1Char('t'));
-    while (index < m_editors.size() && !m_editors.at(index))
+    while (index < m_ideas.size() && m_ideas.at(index).isNull())
         ++index;
-    if (index >= m_editors.size())
+    IdeaEditor *editor = index < m_ideas.size() ? editorFor(m_ideas.at(index)) : nullptr;
+    if (!editor)
         return nullptr;
-    IdeaEditor *editor = m_editors.at(index);
     selectOnly(editor->ideaId());
     ensureSelectionVisible();
     if (title) {
@@ -162,7 +166,7 @@ QVariant TextEditImpl::walkStart(QUuid *startIdea, bool *startInTitle) const
     *startIdea = editor->ideaId();
     QTextEdit *title = editor->titleTextEdit();
     *startInTitle = title && title->hasFocus();
-    return QStringLiteral("%1,t").arg(m_editors.indexOf(editor));
+    return QStringLiteral("%1,t").arg(m_slots.value(editor->ideaId(), -1));
 }
 
 void TextEditImpl::walkDone(const QUuid &startIdea, bool startInTitle)
@@ -197,8 +201,7 @@ std::pair<QVariant, SpellCheckerLib::SpellCheckChunk *> TextEditImpl::nextChunk(
 QVariant TextEditImpl::startJob()
 {
     m_wordCount = -1;
-    m_chunkCount
-        = 2 * int(std::count_if(m_editors.cbegin(), m_editors.cend(), [](IdeaEditor *e) { return e; }));
+    m_chunkCount = 2 * int(m_slots.size());
     return walkStart(&m_spellStartIdea, &m_spellStartInTitle);
 }
 
@@ -247,37 +250,65 @@ bool TextEditImpl::hasSpeechSelection() const
 
 bool TextEditImpl::canFind()
 {
-    return std::any_of(m_editors.cbegin(), m_editors.cend(), [](IdeaEditor *e) { return e && e->canFind(); });
+    for (int i = 0; i < m_ideas.size(); ++i) {
+        // An idea without an editor yet has at least its title to search.
+        if (!m_ideas.at(i).isNull() && (!m_editors.at(i) || m_editors.at(i)->canFind()))
+            return true;
+    }
+    return false;
+}
+
+IdeaEditor *TextEditImpl::findCandidate(const QUuid &id, const QString &what, int how) const
+{
+    // Most ideas hold no match: their editors are made only when their ideas may.
+    if (IdeaEditor *editor = madeEditorFor(id))
+        return editor;
+    if (what.isEmpty())
+        return nullptr;
+    return IdeaEditor::ideaMayHoldMatch(ideaById(id), what, how) ? editorFor(id) : nullptr;
 }
 
 int TextEditImpl::find(const QString &what, int how)
 {
     if (how & FindMan::FindAll) {
         int count = 0;
-        for (IdeaEditor *editor : qAsConst(m_editors)) {
-            if (editor)
+        for (const QUuid &id : qAsConst(m_ideas)) {
+            if (IdeaEditor *editor = id.isNull() ? nullptr : findCandidate(id, what, how))
                 count += editor->find(what, how);
         }
         return count;
     }
     const bool forward = how & FindMan::FindForward;
-    IdeaEditor *editor = nullptr;
-    if (how & FindMan::FindFromStart)
-        editor = forward ? firstEditor() : lastEditor();
-    else
-        editor = forward ? firstSelectedEditor() : lastSelectedEditor();
-    if (!editor)
-        editor = forward ? firstEditor() : lastEditor();
-    if (!editor)
+    const auto firstOrLast = [this, forward] {
+        const int step = forward ? 1 : -1;
+        for (int i = forward ? 0 : m_ideas.size() - 1; i >= 0 && i < m_ideas.size(); i += step) {
+            if (!m_ideas.at(i).isNull())
+                return m_ideas.at(i);
+        }
+        return QUuid();
+    };
+    QUuid id;
+    if (!(how & FindMan::FindFromStart)) {
+        if (IdeaEditor *selected = forward ? firstSelectedEditor() : lastSelectedEditor())
+            id = selected->ideaId();
+    }
+    if (id.isNull())
+        id = firstOrLast();
+    if (id.isNull())
         return 0;
     if (m_documentNode)
         m_documentNode->clearSelection();
-    while (editor) {
-        if (editor->find(what, how)) {
-            selectOnly(editor->ideaId());
+    // Walked by place in the order shown; an idea outside it (not shown) ends the walk after itself.
+    int at = m_order.indexOf(id);
+    while (!id.isNull()) {
+        if (IdeaEditor *editor = findCandidate(id, what, how); editor && editor->find(what, how)) {
+            selectOnly(id);
             return 1;
         }
-        editor = forward ? nextEditor(editor) : previousEditor(editor);
+        id = orderedNeighbour(at, forward);
+        at += forward ? 1 : -1;
+        while (at >= 0 && at < m_order.size() && m_order.at(at) != id)
+            at += forward ? 1 : -1;
     }
     return 0;
 }
@@ -365,6 +396,7 @@ void TextEditImpl::setCurrentLayer(int layer)
         if (editor)
             editor->setLayer(layer);
     }
+    m_column->refreshStandIns();
     rebuild();
     refresh(true);
 }
