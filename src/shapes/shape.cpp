@@ -432,7 +432,7 @@ bool crossingInFrame(const ShapeDrawData *drawData, const QPointF &from, const Q
     if (!meet(a, b, &q))
         return false;
     if (crossing)
-        *crossing = drawData->inverseMatrix.map(q) + origin + drawData->centre;
+        *crossing = drawData->inverseMatrix().map(q) + origin + drawData->centre;
     return true;
 }
 

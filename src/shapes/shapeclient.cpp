@@ -7,6 +7,7 @@
 
 #include <QPaintDevice>
 #include <QPainter>
+#include <QVector>
 
 #include <cmath>
 
@@ -26,6 +27,7 @@ ShapeClient::ShapeClient(Shape *shape, const QMatrix &matrix, const double &zoom
     , m_zoom(zoom)
     , m_shape(shape)
     , m_baseFont(font)
+    , m_frameLook(frameLook(FrameLook()))
 {
     if (!shape) {
         m_shape = new ShapeImageDummy;
@@ -195,6 +197,46 @@ void ShapeClient::paintTitle(QPainter *painter)
     }
 }
 
+const ShapeClient::FrameLook *ShapeClient::frameLook(const FrameLook &look)
+{
+    // A look is kept for the rest of the run once used: a person sets few of them.
+    static QVector<const FrameLook *> looks;
+    for (const FrameLook *kept : qAsConst(looks)) {
+        if (kept->selectedWidth == look.selectedWidth && kept->highlightWidth == look.highlightWidth
+            && kept->selectedColor == look.selectedColor && kept->highlightColor == look.highlightColor)
+            return kept;
+    }
+    looks.append(new FrameLook(look));
+    return looks.last();
+}
+
+template <class T> void ShapeClient::setFrameLook(T FrameLook::*field, const T &value)
+{
+    FrameLook look = *m_frameLook;
+    look.*field = value;
+    m_frameLook = frameLook(look);
+}
+
+void ShapeClient::setSelectedItemColor(const QColor &color)
+{
+    setFrameLook(&FrameLook::selectedColor, color);
+}
+
+void ShapeClient::setSelectedItemLineWidth(int width)
+{
+    setFrameLook(&FrameLook::selectedWidth, width);
+}
+
+void ShapeClient::setPresentationHighlightColor(const QColor &color)
+{
+    setFrameLook(&FrameLook::highlightColor, color);
+}
+
+void ShapeClient::setPresentationHighlightLineWidth(int width)
+{
+    setFrameLook(&FrameLook::highlightWidth, width);
+}
+
 void ShapeClient::paintSelectionFrame(QPainter *painter, bool selected, bool highlight)
 {
     if (!m_shape || !painter)
@@ -205,15 +247,15 @@ void ShapeClient::paintSelectionFrame(QPainter *painter, bool selected, bool hig
         QRect frame;
         QPen pen;
         if (highlight) {
-            const int g = m_presentationHighlightLineWidth / 2;
+            const int g = m_frameLook->highlightWidth / 2;
             frame = QRect(QPoint(g - w / 2, g - h / 2), QPoint(w / 2 - g, h / 2 - g));
-            pen = QPen(QBrush(m_presentationHighlightColor, Qt::SolidPattern),
-                m_presentationHighlightLineWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+            pen = QPen(QBrush(m_frameLook->highlightColor, Qt::SolidPattern), m_frameLook->highlightWidth,
+                Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
         } else {
-            const int g = m_selectedItemLineWidth / 2;
+            const int g = m_frameLook->selectedWidth / 2;
             frame = QRect(QPoint(g - w / 2, g - h / 2), QPoint(w / 2 - g - 1, h / 2 - g - 1));
-            pen = QPen(QBrush(m_selectedItemColor, Qt::SolidPattern), m_selectedItemLineWidth, Qt::DotLine,
-                Qt::RoundCap, Qt::RoundJoin);
+            pen = QPen(QBrush(m_frameLook->selectedColor, Qt::SolidPattern), m_frameLook->selectedWidth,
+                Qt::DotLine, Qt::RoundCap, Qt::RoundJoin);
         }
         painter->setPen(pen);
         painter->setBrush(Qt::NoBrush);

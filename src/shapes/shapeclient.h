@@ -70,12 +70,12 @@ public:
     QRectF titleRect() const;
     bool outlineCrossing(const QPointF &from, const QPointF &to, const QPointF &origin, QPointF *crossing);
 
-    void setSelectedItemColor(const QColor &color) { m_selectedItemColor = color; }
-    void setSelectedItemLineWidth(int width) { m_selectedItemLineWidth = width; }
-    void setPresentationHighlightColor(const QColor &color) { m_presentationHighlightColor = color; }
-    void setPresentationHighlightLineWidth(int width) { m_presentationHighlightLineWidth = width; }
-    int selectedItemLineWidth() const { return m_selectedItemLineWidth; }
-    int presentationHighlightLineWidth() const { return m_presentationHighlightLineWidth; }
+    void setSelectedItemColor(const QColor &color);
+    void setSelectedItemLineWidth(int width);
+    void setPresentationHighlightColor(const QColor &color);
+    void setPresentationHighlightLineWidth(int width);
+    int selectedItemLineWidth() const { return m_frameLook->selectedWidth; }
+    int presentationHighlightLineWidth() const { return m_frameLook->highlightWidth; }
 
 private:
     ShapeClient(const ShapeClient &) = delete;
@@ -86,10 +86,17 @@ private:
     QPointer<Shape> m_shape;
     bool m_ownsShape = false;
     QFont m_baseFont;
-    QColor m_selectedItemColor;
-    qint32 m_selectedItemLineWidth = 1;
-    QColor m_presentationHighlightColor;
-    qint32 m_presentationHighlightLineWidth = 1;
+    // The frames' colours and widths, shared: every idea of a map has its style's.
+    struct FrameLook
+    {
+        QColor selectedColor;
+        int selectedWidth = 1;
+        QColor highlightColor;
+        int highlightWidth = 1;
+    };
+    static const FrameLook *frameLook(const FrameLook &look);
+    template <class T> void setFrameLook(T FrameLook::*field, const T &value);
+    const FrameLook *m_frameLook;
     bool m_passThrough = false;
     // The title as last laid out, with what it was laid out for: made when the title is first painted,
     // which many ideas of a large map never are.

@@ -49,7 +49,6 @@ ShapeDrawData::ShapeDrawData() = default;
 ShapeDrawData::ShapeDrawData(
     const QMatrix &matrix, const QString &text, const QFont &font, const int &titleLocation)
     : matrix(matrix)
-    , inverseMatrix(matrix.inverted())
     , text(text)
     , scaledFont(font)
     , font(font)
@@ -59,7 +58,6 @@ ShapeDrawData::ShapeDrawData(
 
 ShapeDrawData::ShapeDrawData(const ShapeDrawData &other)
     : matrix(other.matrix)
-    , inverseMatrix(other.inverseMatrix)
     , text(other.text)
     , scaledFont(other.scaledFont)
     , font(other.font)
@@ -75,6 +73,7 @@ ShapeDrawData::ShapeDrawData(const ShapeDrawData &other)
     , scale(other.scale)
     , values(other.values)
     , m_greyImage(other.m_greyImage)
+    , m_pendingImageSize(other.m_pendingImageSize)
 { }
 
 ShapeDrawData::~ShapeDrawData() = default;
@@ -84,7 +83,6 @@ void ShapeDrawData::setMatrix(const QMatrix &m)
     if (m == matrix)
         return;
     matrix = m;
-    inverseMatrix = m.inverted();
     geometryChanged = true;
 }
 
@@ -164,6 +162,14 @@ void ShapeDrawData::setImage(const QImage &img)
 {
     image = img;
     m_greyImage.reset();
+    m_pendingImageSize = QSize();
+}
+
+void ShapeDrawData::setPendingImage(const QSize &size)
+{
+    image = QImage();
+    m_greyImage.reset();
+    m_pendingImageSize = size;
 }
 
 const QImage &ShapeDrawData::greyImage() const

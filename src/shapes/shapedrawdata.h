@@ -42,6 +42,10 @@ public:
     virtual void setFillColor(const QColor &color);
     virtual void setLineColor(const QColor &color);
     virtual void setImage(const QImage &image);
+    // No pixels yet, only the size the picture will have: it lays the shape out until setImage().
+    void setPendingImage(const QSize &size);
+    // The picture's size: its pixels', or the pending one.
+    QSize imageSize() const { return image.isNull() ? m_pendingImageSize : image.size(); }
     virtual void clearChanged();
     virtual void setBaseFontSize(int pointSize);
     virtual void setScale(double scale);
@@ -62,7 +66,8 @@ public:
     const QImage &greyImage() const;
 
     QMatrix matrix;
-    QMatrix inverseMatrix;
+    // Worked out when asked: every idea of a map holds draw data, and only outline crossings need it.
+    QMatrix inverseMatrix() const { return matrix.inverted(); }
     QString text;
     QFont scaledFont;
     QFont font;
@@ -85,6 +90,7 @@ public:
 private:
     // Null until made; a copy shares it, and a new image drops it instead of changing it.
     mutable std::shared_ptr<const QImage> m_greyImage;
+    QSize m_pendingImageSize;
 };
 
 // The shadow of an image: a half-transparent grey of the image's opaque parts. Only 32-bit ARGB images

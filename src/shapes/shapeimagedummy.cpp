@@ -54,9 +54,10 @@ bool ShapeImageDummy::isListed() const
 
 double ShapeImageDummy::aspectRatio(const ShapeDrawData *drawData) const
 {
-    if (!drawData || drawData->image.isNull() || drawData->image.height() <= 0)
+    const QSize size = drawData ? drawData->imageSize() : QSize();
+    if (size.isEmpty())
         return 1.0;
-    return double(drawData->image.width()) / drawData->image.height();
+    return double(size.width()) / size.height();
 }
 
 void ShapeImageDummy::paint(QPainter *painter, const QSizeF &size, const ShapeDrawData &drawData,

@@ -49,14 +49,14 @@ private slots:
         QFont font("Liberation Sans", 10);
         QMatrix m(2, 0, 0, 4, 5, 6);
         ShapeDrawData d(m, "Idea", font, 1);
-        QCOMPARE(d.inverseMatrix.map(m.map(QPointF(3, 7))), QPointF(3, 7));
+        QCOMPARE(d.inverseMatrix().map(m.map(QPointF(3, 7))), QPointF(3, 7));
         QCOMPARE(d.baseFontSize, 10);
         QCOMPARE(d.scaledFont, font);
         QCOMPARE(d.titleLocation, 1);
 
         // A matrix without inverse gives the identity as inverse.
         ShapeDrawData flat(QMatrix(0, 0, 0, 0, 0, 0), QString(), font, 0);
-        QVERIFY(flat.inverseMatrix.isIdentity());
+        QVERIFY(flat.inverseMatrix().isIdentity());
 
         d.setValue(0, 42);
         d.clearChanged();
@@ -88,7 +88,7 @@ private slots:
         QVERIFY(!d.geometryChanged);
         d.setMatrix(QMatrix(2, 0, 0, 2, 0, 0));
         QVERIFY(d.geometryChanged);
-        QCOMPARE(d.inverseMatrix.m11(), 0.5);
+        QCOMPARE(d.inverseMatrix().m11(), 0.5);
 
         d.clearChanged();
         d.setFillColor(Qt::lightGray);

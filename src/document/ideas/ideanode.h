@@ -691,6 +691,9 @@ public:
     // Image ideas (ideanodeimage.cpp). The picture shown: the animation's first frame when there are
     // animation bytes, else the still picture.
     QImage image() const;
+    // The size of a picture still waiting in its file's bytes, read from their header; an invalid size
+    // once it is decoded, for a movie, or without one. A view can lay the idea out without the pixels.
+    QSize pendingImageSize() const;
     // "img{...}.png": the name the shown picture is published under in the document's resources.
     QString imageFileName() const;
     // The picture scaled by the scale factor and framed by the frame width.

@@ -25,6 +25,11 @@ QImage IdeaNode::image() const
                                          : UIUtil::firstMovieFrame(kindContent().movie, QString());
 }
 
+QSize IdeaNode::pendingImageSize() const
+{
+    return kindContent().movie.isEmpty() ? kindContent().image.pendingSize() : QSize();
+}
+
 QString IdeaNode::imageFileName() const
 {
     return QStringLiteral("img%1.png").arg(id().toString());

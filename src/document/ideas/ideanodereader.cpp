@@ -215,9 +215,9 @@ void IdeaNode::readXml(
         else if (child.tagIs("previewpngimagez64"))
             setPreview_p(UIUtil::compressedBase64ToImage(text, QStringLiteral("PNG")));
         else if (child.tagIs("imagepngimagez64"))
-            setImage_p(UIUtil::DeferredImage::fromEncoded(UIUtil::compressedBase64ToByteArray(text), "PNG"));
+            setImage_p(UIUtil::DeferredImage::fromCompressedBase64(text, "PNG"));
         else if (child.tagIs("jpegimagez64"))
-            setImage_p(UIUtil::DeferredImage::fromEncoded(UIUtil::compressedBase64ToByteArray(text), "JPEG"));
+            setImage_p(UIUtil::DeferredImage::fromCompressedBase64(text, "JPEG"));
         else if (child.tagIs("pngimage64"))
             setImage_p(UIUtil::base64ToImage(text, QStringLiteral("PNG")));
         else if (child.tagIs("jpegimage64"))

@@ -21,6 +21,7 @@ DeferredImage DeferredImage::fromEncoded(const QByteArray &bytes, const QByteArr
             DecodeBudget::charge(qint64(size.width()) * size.height() * 4);
             result.m_encoded = bytes;
             result.m_format = format;
+            result.m_pendingSize = size;
             return result;
         }
     }
@@ -28,13 +29,27 @@ DeferredImage DeferredImage::fromEncoded(const QByteArray &bytes, const QByteArr
     return result;
 }
 
+DeferredImage DeferredImage::fromCompressedBase64(const QString &text, const QByteArray &format)
+{
+    const QByteArray compressed = QByteArray::fromBase64(text.toLatin1());
+    const QByteArray bytes = uncompressBytes(compressed);
+    DeferredImage result = fromEncoded(bytes, format);
+    if (result.isPending() && compressed.size() < bytes.size()) {
+        result.m_encoded = compressed;
+        result.m_compressed = true;
+    }
+    return result;
+}
+
 QImage DeferredImage::image() const
 {
     if (!m_encoded.isEmpty()) {
         const DecodeBudget::Pause paidOnRead;
-        m_image = bytesToImage(m_encoded, QString::fromLatin1(m_format));
+        m_image = bytesToImage(
+            m_compressed ? uncompressBytes(m_encoded) : m_encoded, QString::fromLatin1(m_format));
         m_encoded = QByteArray();
         m_format = QByteArray();
+        m_compressed = false;
     }
     return m_image;
 }

@@ -20,16 +20,24 @@ public:
     // Bytes of an image file in format. Only bytes whose header names a picture of acceptable size
     // wait; anything else is decoded at once, so that it is refused (and warned about) while it is read.
     static DeferredImage fromEncoded(const QByteArray &bytes, const QByteArray &format);
+    // The same bytes as a document stores them, compressed in base64 text. While they wait they are
+    // kept compressed when that is smaller, and inflated again when first decoded.
+    static DeferredImage fromCompressedBase64(const QString &text, const QByteArray &format);
 
     // Decodes on the first call; null when there is no picture or the bytes do not decode.
     QImage image() const;
     // True while the bytes wait to be decoded.
     bool isPending() const { return !m_encoded.isEmpty(); }
+    // The size the bytes' header names while they wait, else an invalid size.
+    QSize pendingSize() const { return isPending() ? m_pendingSize : QSize(); }
 
 private:
     mutable QImage m_image;
     mutable QByteArray m_encoded;
     mutable QByteArray m_format;
+    QSize m_pendingSize;
+    // The waiting bytes are compressed.
+    mutable bool m_compressed = false;
 };
 
 } // namespace Velto::UIUtil

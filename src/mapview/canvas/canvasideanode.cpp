@@ -186,7 +186,7 @@ CanvasIdeaNode::CanvasIdeaNode(CanvasIF *canvas, IdeaNode *idea, QGraphicsItem *
         readIdea();
         placeAtIdeaPosition(false);
         ShapeDrawData::setFillStyle(CanvasItem::fillStyle());
-        ShapeDrawData::setImage(n->image());
+        takeIdeaImage();
         if (Document::DocumentSettings *settings = n->documentSettings()) {
             if (Document::IdeaMapStyle *style = settings->ideaMapStyle()) {
                 ShapeClient::setSelectedItemColor(style->selectedItemColor());
@@ -385,6 +385,37 @@ void CanvasIdeaNode::endChange()
     CanvasItem::endChange();
 }
 
+void CanvasIdeaNode::takeIdeaImage()
+{
+    IdeaNode *n = idea();
+    const QSize pending = n ? n->pendingImageSize() : QSize();
+    if (pending.isValid())
+        ShapeDrawData::setPendingImage(pending);
+    else
+        ShapeDrawData::setImage(n ? n->image() : QImage());
+}
+
+void CanvasIdeaNode::decodeImage()
+{
+    IdeaNode *n = idea();
+    if (!image.isNull() || imageSize().isEmpty() || !n)
+        return;
+    const QSize expected = imageSize();
+    ShapeDrawData::setImage(n->image());
+    m_shapeRecordingValid = false;
+    if (image.size() != expected) {
+        // Bytes whose pixels differ from their header (or do not decode) lay the idea out again, once
+        // the paint that found it is over.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                beginChange();
+                endChange();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
 QSizeF CanvasIdeaNode::decorationSize() const
 {
     const double w = totalSize.width();
@@ -560,12 +591,34 @@ void CanvasIdeaNode::refreshTitleText()
 
 QColor CanvasIdeaNode::fillColor() const
 {
-    return m_drawnFillColor.isValid() ? m_drawnFillColor : CanvasItem::fillColor();
+    return m_fillDrawn ? ShapeDrawData::fillColor : CanvasItem::fillColor();
 }
 
 QColor CanvasIdeaNode::textColor() const
 {
-    return m_drawnTextColor.isValid() ? m_drawnTextColor : CanvasItem::textColor();
+    return m_textDrawn ? ShapeDrawData::lineColor : CanvasItem::textColor();
+}
+
+QColor CanvasIdeaNode::drawnFillColor() const
+{
+    return m_fillDrawn ? ShapeDrawData::fillColor : QColor();
+}
+
+QColor CanvasIdeaNode::drawnTextColor() const
+{
+    return m_textDrawn ? ShapeDrawData::lineColor : QColor();
+}
+
+void CanvasIdeaNode::setDrawnColors(const QColor &fill, const QColor &text)
+{
+    if (fill.isValid()) {
+        m_fillDrawn = true;
+        ShapeClient::setFillColor(fill);
+    }
+    if (text.isValid()) {
+        m_textDrawn = true;
+        ShapeDrawData::setLineColor(text);
+    }
 }
 
 void CanvasIdeaNode::drawnColorsToData()
@@ -598,7 +651,7 @@ void CanvasIdeaNode::refreshFillColor()
             target = automatic;
     }
     CanvasCreationFade *fade = CanvasCreationFade::instance();
-    if (!m_drawnFillColor.isValid() && !m_drawnTextColor.isValid() && !fade->contains(this)) {
+    if (!m_fillDrawn && !m_textDrawn && !fade->contains(this)) {
         // A new item fades both colours from black together.
         fade->add(this, target, CanvasItem::textColor());
         applyCreationFade(0.0, target, CanvasItem::textColor());
@@ -608,7 +661,7 @@ void CanvasIdeaNode::refreshFillColor()
         fade->setFillTarget(this, target);
         return;
     }
-    if (m_drawnFillColor == target)
+    if (drawnFillColor() == target)
         return;
     if (!takeAnimationSlot()) {
         if (UIUtil::ColorAnimation *running = fillColorAnimation())
@@ -618,7 +671,7 @@ void CanvasIdeaNode::refreshFillColor()
     }
     UIUtil::ColorAnimation *animation = ensureColorAnimation(true);
     animation->stop();
-    animation->setStartValue(m_drawnFillColor);
+    animation->setStartValue(drawnFillColor());
     animation->setEndValue(target);
     animation->start();
 }
@@ -637,12 +690,12 @@ void CanvasIdeaNode::refreshTextColor()
         fade->setTextTarget(this, target);
         return;
     }
-    if (!m_drawnTextColor.isValid()) {
+    if (!m_textDrawn) {
         fade->add(this, CanvasItem::fillColor(), target);
         applyCreationFade(0.0, CanvasItem::fillColor(), target);
         return;
     }
-    if (m_drawnTextColor == target)
+    if (drawnTextColor() == target)
         return;
     if (!takeAnimationSlot()) {
         if (UIUtil::ColorAnimation *running = textColorAnimation())
@@ -652,7 +705,7 @@ void CanvasIdeaNode::refreshTextColor()
     }
     UIUtil::ColorAnimation *animation = ensureColorAnimation(false);
     animation->stop();
-    animation->setStartValue(m_drawnTextColor);
+    animation->setStartValue(drawnTextColor());
     animation->setEndValue(target);
     animation->start();
 }
@@ -661,12 +714,16 @@ void CanvasIdeaNode::applyCreationFade(double progress, const QColor &fillTarget
 {
     static const QEasingCurve curve(QEasingCurve::InOutCubic);
     const double t = curve.valueForProgress(qBound(0.0, progress, 1.0));
-    beginChange();
     const QColor black(Qt::black);
-    m_drawnFillColor = progress >= 1.0 ? fillTarget : ideaNodeHslMix(black, fillTarget, t);
-    m_drawnTextColor = progress >= 1.0 ? textTarget : ideaNodeHslMix(black, textTarget, t);
+    m_fillDrawn = false;
+    m_textDrawn = false;
+    setDrawnColors(progress >= 1.0 ? fillTarget : ideaNodeHslMix(black, fillTarget, t),
+        progress >= 1.0 ? textTarget : ideaNodeHslMix(black, textTarget, t));
     drawnColorsToData();
-    endChange();
+    // Colours alone leave the bounds as they are: a repaint, without the geometry change that would
+    // file each item's old bounds with the scene on every step while a whole map fades in at open.
+    m_shapeRecordingValid = false;
+    update(boundingRect());
 }
 
 void CanvasIdeaNode::handleFillColorAnimationChanged(const QVariant &value)
@@ -675,8 +732,7 @@ void CanvasIdeaNode::handleFillColorAnimationChanged(const QVariant &value)
     if (!color.isValid())
         return;
     beginChange();
-    m_drawnFillColor = color;
-    ShapeClient::setFillColor(color);
+    setDrawnColors(color, QColor());
     endChange();
 }
 
@@ -686,8 +742,7 @@ void CanvasIdeaNode::handleTextColorAnimationChanged(const QVariant &value)
     if (!color.isValid())
         return;
     beginChange();
-    m_drawnTextColor = color;
-    ShapeDrawData::setLineColor(color);
+    setDrawnColors(QColor(), color);
     endChange();
 }
 
@@ -703,7 +758,7 @@ void CanvasIdeaNode::handleNodeStateChanged(int state)
     readIdea();
     placeAtIdeaPosition(true);
     ShapeClient::setMatrix(n->wMatrix());
-    ShapeDrawData::setImage(n->image());
+    takeIdeaImage();
     refreshTitleText();
     refreshFillColor();
     refreshTextColor();
@@ -1249,6 +1304,7 @@ void CanvasIdeaNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *, 
             paintSelectionFrame(painter, selected, presentation);
         return;
     }
+    decodeImage();
     const double flatten = root() ? root()->tiltCos() : 1.0;
     // A title too small to read is not drawn at all.
     const double titlePixels

@@ -123,6 +123,9 @@ public:
     // One step of the fade from black after creation towards the colours: progress 0 to 1 of the eased
     // fade.
     void applyCreationFade(double progress, const QColor &fillTarget, const QColor &textTarget);
+    // An idea's picture is decoded when first drawn: until then the item holds only its size. A map
+    // opened whole shows most ideas as patches of colour, which need no pixels.
+    void decodeImage();
     // The projection scale of the idea's position (1 without a view state).
     double projectionScale() const { return m_projectionScale; }
 
@@ -247,6 +250,8 @@ protected:
 private:
     // Reads every value the item draws from the idea for the current layer.
     void readIdea();
+    // The idea's picture, or only its size while its bytes wait to be decoded.
+    void takeIdeaImage();
     // Projects the idea's position; places the item at once or, when animate, through the move animation.
     void placeAtIdeaPosition(bool animate);
     void updateZ();
@@ -264,6 +269,11 @@ private:
     // The font size shrinking stops at: the style's default for the idea's kind.
     void readBaseFontSize();
     void drawnColorsToData();
+    // The colours drawn now; invalid before the item first coloured itself.
+    QColor drawnFillColor() const;
+    QColor drawnTextColor() const;
+    // Valid colours become the drawn ones.
+    void setDrawnColors(const QColor &fill, const QColor &text);
     // Pointer input helpers (canvasideanodeinput.cpp).
     void handleDragEnterOrMove(QGraphicsSceneDragDropEvent *event);
     void stopHoverLink();
@@ -322,8 +332,6 @@ private:
     double m_projectionScale = 1.0;
     UIUtil::VariantAnimation *m_moveAnimation = nullptr;
     UIUtil::VariantAnimation *m_collapseAnimation = nullptr;
-    QColor m_drawnFillColor;
-    QColor m_drawnTextColor;
     QVector<QPair<QColor, QColor>> m_autoPalette;
     // The shape as last drawn, replayed while nothing it shows has changed: building a shape's outline
     // costs far more than filling it. Not kept when the shape draws text or clips; the title keeps its
@@ -343,6 +351,9 @@ private:
     int m_linkHoverTime = 5;
     int m_autoAlgorithm = -1;
     // Set while the idea hears of local moves: from connectToNode to disconnectFromNode.
+    // The draw data's fill and text colours are the drawn ones: set once the item first coloured itself.
+    bool m_fillDrawn = false;
+    bool m_textDrawn = false;
     bool m_tellsIdeaOfLocalMoves = false;
     bool m_localMove = false;
     bool m_rendering = false;

@@ -118,6 +118,7 @@ void CanvasIdeaTitleTextEdit::refreshBackground()
         fill.setFillStyle(owner->CanvasItem::fillStyle());
         painter.setBrush(fill.brush());
         if (const ShapeLib::Shape *shape = owner->ShapeClient::shape()) {
+            owner->decodeImage();
             const QSize inner(s.width() - 2, s.height() - 2);
             shape->paintInRect(&painter, QPointF(inner.width() / 2, inner.height() / 2), inner, color,
                 owner->image, false, false, true, false, 1.0);

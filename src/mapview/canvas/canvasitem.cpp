@@ -48,6 +48,9 @@ CanvasItem::CanvasItem(CanvasIF *canvas, DrawableNode *node, QGraphicsItem *pare
     , m_canvas(canvas)
     , m_node(node)
 {
+    static const AgeLook *const defaultAgeLook
+        = ageLook(QColor(QStringLiteral("darkblue")), QColor(QStringLiteral("red")), 20160);
+    m_ageLook = defaultAgeLook;
     if (node)
         m_id = node->id();
     // Selectable first: the toolkit ignores selecting an item that is not.
@@ -493,19 +496,35 @@ void CanvasItem::handleDateModifiedChanged(const QUuid &, const QDateTime &date)
     storeDrawn(m_dateModified, date);
 }
 
-void CanvasItem::setModifiedAgeColors(const QColor &first, const QColor &second)
+const CanvasItem::AgeLook *CanvasItem::ageLook(const QColor &from, const QColor &to, int minutes)
+{
+    // A look is kept for the rest of the run once used: a person sets few of them.
+    static QVector<const AgeLook *> looks;
+    for (const AgeLook *look : qAsConst(looks)) {
+        if (look->minutes == minutes && look->from == from && look->to == to)
+            return look;
+    }
+    looks.append(new AgeLook { from, to, minutes });
+    return looks.last();
+}
+
+void CanvasItem::setAgeLook(const AgeLook *look)
 {
     if (!liveNode())
         return;
     beginChange();
-    m_modifiedAgeFromColor = first;
-    m_modifiedAgeToColor = second;
+    m_ageLook = look;
     endChange();
+}
+
+void CanvasItem::setModifiedAgeColors(const QColor &first, const QColor &second)
+{
+    setAgeLook(ageLook(first, second, m_ageLook->minutes));
 }
 
 void CanvasItem::setModifiedAgeNoMins(int minutes)
 {
-    storeDrawn(m_modifiedAgeMinutes, minutes);
+    setAgeLook(ageLook(m_ageLook->from, m_ageLook->to, minutes));
 }
 
 void CanvasItem::stateChanged(int mask)

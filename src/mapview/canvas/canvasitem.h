@@ -113,9 +113,9 @@ public:
     bool isLocked() const { return m_locked; }
     bool isStyle() const { return m_isStyle; }
     QDateTime dateModified() const { return m_dateModified; }
-    QColor modifiedAgeFromColor() const { return m_modifiedAgeFromColor; }
-    QColor modifiedAgeToColor() const { return m_modifiedAgeToColor; }
-    int modifiedAgeMinutes() const { return m_modifiedAgeMinutes; }
+    QColor modifiedAgeFromColor() const { return m_ageLook->from; }
+    QColor modifiedAgeToColor() const { return m_ageLook->to; }
+    int modifiedAgeMinutes() const { return m_ageLook->minutes; }
     // The layer shown: the view state's, 0 without one.
     int currentLayer() const;
     // Whether the view state's mode lets items take plain input (always without a view state).
@@ -256,9 +256,16 @@ private:
     // The node the item is attached to in the signal relay; only compared, never followed.
     QObject *m_relayedNode = nullptr;
     QDateTime m_dateModified;
-    QColor m_modifiedAgeFromColor { QStringLiteral("darkblue") };
-    QColor m_modifiedAgeToColor { QStringLiteral("red") };
-    int m_modifiedAgeMinutes = 20160;
+    // The age colours and span the item shows, shared: every item of a map has its style's.
+    struct AgeLook
+    {
+        QColor from;
+        QColor to;
+        int minutes;
+    };
+    static const AgeLook *ageLook(const QColor &from, const QColor &to, int minutes);
+    void setAgeLook(const AgeLook *look);
+    const AgeLook *m_ageLook;
     int m_lineWidth = 2;
     int m_fillStyle = 0;
     // The fades' durations (ms) and easing curves, narrow since every item holds them.

@@ -75,6 +75,39 @@ bool linkNodeSegmentMeetsRect(const QLineF &line, const QRectF &rect)
         || side(rect.bottomRight()) != s1;
 }
 
+struct LinkNodePens
+{
+    QPen pen;
+    QPen hairline;
+};
+
+// Links of one look share their pens: a large map holds tens of thousands of links in a few looks, and
+// pens of its own cost each link four allocations. The last few looks are kept; a map of more looks than
+// that makes pens anew, as each link did before.
+const LinkNodePens &linkNodePens(const QColor &color, int width, Qt::PenStyle style)
+{
+    constexpr int kept = 32;
+    static QVector<LinkNodePens> looks;
+    static int next = 0;
+    for (const LinkNodePens &look : qAsConst(looks)) {
+        if (look.pen.width() == width && look.pen.style() == style && look.pen.color() == color)
+            return look;
+    }
+    LinkNodePens look;
+    look.pen = QPen(QBrush(color, Qt::SolidPattern), width, style, Qt::SquareCap, Qt::BevelJoin);
+    look.hairline = look.pen;
+    look.hairline.setCosmetic(true);
+    look.hairline.setWidth(1);
+    if (looks.size() < kept) {
+        looks.append(look);
+        return looks.last();
+    }
+    looks[next] = look;
+    const int at = next;
+    next = (next + 1) % kept;
+    return looks.at(at);
+}
+
 } // namespace
 
 CanvasLinkNode::CanvasLinkNode(CanvasIF *canvas, LinkNode *link, QGraphicsItem *parent)
@@ -530,10 +563,9 @@ void CanvasLinkNode::updateStrokes()
     const Qt::PenStyle style = m_isReference ? Qt::DotLine : Qt::SolidLine;
     if (m_pen.color() != color || m_pen.width() != width || m_pen.style() != style
         || m_pen.brush().style() != Qt::SolidPattern) {
-        m_pen = QPen(QBrush(color, Qt::SolidPattern), width, style, Qt::SquareCap, Qt::BevelJoin);
-        m_hairlinePen = m_pen;
-        m_hairlinePen.setCosmetic(true);
-        m_hairlinePen.setWidth(1);
+        const LinkNodePens &pens = linkNodePens(color, width, style);
+        m_pen = pens.pen;
+        m_hairlinePen = pens.hairline;
     }
     const bool atFirst = m_direction == 1 || m_direction == 3;
     const bool atSecond = m_direction == 2 || m_direction == 3;

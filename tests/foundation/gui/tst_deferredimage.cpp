@@ -1,4 +1,5 @@
 #include "foundation/gui/deferredimage.h"
+#include "foundation/text/valuetext.h"
 
 #include <QBuffer>
 #include <QtTest>
@@ -43,20 +44,28 @@ void TestDeferredImage::readBytes_data()
     QTest::addColumn<bool>("waits");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QString>("warning");
+    // Given as a document stores it: compressed, in base64 text.
+    QTest::addColumn<bool>("compressed");
 
     const QByteArray png = encoded("PNG");
-    QTest::newRow("png") << png << QByteArray("PNG") << true << QSize(16, 8) << QString();
-    QTest::newRow("jpeg") << encoded("JPEG") << QByteArray("JPEG") << true << QSize(16, 8) << QString();
-    // A header that reads but pixels that do not: the failure shows when the picture is first used.
-    QTest::newRow("cut short") << png.left(png.size() - 20) << QByteArray("PNG") << true << QSize()
-                               << QString();
-    QTest::newRow("no picture") << QByteArray("not a picture") << QByteArray("PNG") << false << QSize()
-                                << QString();
-    QTest::newRow("empty") << QByteArray() << QByteArray("PNG") << false << QSize() << QString();
-    // Refused while it is read, with the same warning as any picture read from a document.
-    QTest::newRow("too large") << QByteArray("P6\n20000 20000\n255\n") + QByteArray(64, '\0')
-                               << QByteArray("PPM") << false << QSize()
-                               << QStringLiteral("Refused an embedded image of 20000x20000 pixels");
+    for (const bool compressed : { false, true }) {
+        const char *way = compressed ? " compressed" : "";
+        QTest::addRow("png%s", way) << png << QByteArray("PNG") << true << QSize(16, 8) << QString()
+                                    << compressed;
+        QTest::addRow("jpeg%s", way) << encoded("JPEG") << QByteArray("JPEG") << true << QSize(16, 8)
+                                     << QString() << compressed;
+        // A header that reads but pixels that do not: the failure shows when the picture is first used.
+        QTest::addRow("cut short%s", way)
+            << png.left(png.size() - 20) << QByteArray("PNG") << true << QSize() << QString() << compressed;
+        QTest::addRow("no picture%s", way) << QByteArray("not a picture") << QByteArray("PNG") << false
+                                           << QSize() << QString() << compressed;
+        QTest::addRow("empty%s", way)
+            << QByteArray() << QByteArray("PNG") << false << QSize() << QString() << compressed;
+        // Refused while it is read, with the same warning as any picture read from a document.
+        QTest::addRow("too large%s", way)
+            << QByteArray("P6\n20000 20000\n255\n") + QByteArray(64, '\0') << QByteArray("PPM") << false
+            << QSize() << QStringLiteral("Refused an embedded image of 20000x20000 pixels") << compressed;
+    }
 }
 
 void TestDeferredImage::readBytes()
@@ -66,11 +75,16 @@ void TestDeferredImage::readBytes()
     QFETCH(bool, waits);
     QFETCH(QSize, size);
     QFETCH(QString, warning);
+    QFETCH(bool, compressed);
 
     if (!warning.isEmpty())
         QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
-    const DeferredImage image = DeferredImage::fromEncoded(bytes, format);
+    const DeferredImage image = compressed
+        ? DeferredImage::fromCompressedBase64(QString::fromLatin1(compressBytes(bytes).toBase64()), format)
+        : DeferredImage::fromEncoded(bytes, format);
     QCOMPARE(image.isPending(), waits);
+    // What lays the picture out before it is decoded: the size its header names.
+    QCOMPARE(image.pendingSize(), waits ? QSize(16, 8) : QSize());
     if (size.isEmpty()) {
         QVERIFY(image.image().isNull());
     } else {
@@ -79,6 +93,7 @@ void TestDeferredImage::readBytes()
             QCOMPARE(image.image().convertToFormat(QImage::Format_RGB32), pattern());
     }
     QVERIFY(!image.isPending());
+    QCOMPARE(image.pendingSize(), QSize());
 }
 
 void TestDeferredImage::decodedOnceAndKept()

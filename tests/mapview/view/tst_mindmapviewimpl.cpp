@@ -10,6 +10,7 @@
 #include "foundation/features/featuremanager.h"
 #include "foundation/geometry/vec2d.h"
 #include "foundation/settingssandbox.h"
+#include "foundation/text/valuetext.h"
 #include "icons/icondatabase.h"
 #include "io/native/xmldocimporter.h"
 #include "mapview/canvas/canvas.h"
@@ -22,11 +23,13 @@
 #include "widgets/piemenu/piemenu.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QGraphicsView>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
 #include <QtTest>
@@ -111,6 +114,7 @@ private slots:
     void cleanupTestCase();
     void showsTheDocumentsMapInItsOwnCanvas();
     void showsTheIdeasOfAReadFile();
+    void aReadPictureIsDecodedWhenFirstDrawn();
     void previewFramesTheShownIdeasAndLeavesTheItemsAsTheyWere();
     void fitsTheMapWhenShownAndOnANewLayer();
     void emptyMapStartsTheFirstIdeaThroughItsTimer();
@@ -220,6 +224,73 @@ void TestMindmapViewImpl::showsTheIdeasOfAReadFile()
         }
         QVERIFY2(marked > 20, qPrintable(item->node()->title()));
     }
+}
+
+// A map opened whole shows most ideas as patches: a picture read from a file waits in its bytes, the
+// idea laid out at the size its header names, until the idea is first drawn in full.
+void TestMindmapViewImpl::aReadPictureIsDecodedWhenFirstDrawn()
+{
+    QImage picture(64, 32, QImage::Format_RGB32);
+    picture.fill(qRgb(200, 20, 20));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    QFile small(QStringLiteral(VELTO_TEST_DATA_DIR "/nativereader/small.vtd"));
+    QVERIFY(small.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(small.readAll());
+    const QString child = QStringLiteral("<Text id=\"6c1e2d3f-2222-4b9f-8e6d-000000000005\"");
+    const int start = text.indexOf(child);
+    const int end = text.indexOf(QStringLiteral("/>"), start);
+    QVERIFY(start > 0 && end > start);
+    text.replace(start, end + 2 - start,
+        QStringLiteral("<Image") + text.mid(start + 5, end - start - 5)
+            + QStringLiteral("><ImagePNGImageZ64><![CDATA[%1]]></ImagePNGImageZ64></Image>")
+                  .arg(QString::fromLatin1(Velto::UIUtil::compressBytes(png).toBase64())));
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("picture.vtd")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+    file.close();
+
+    Velto::Document::DocumentObj document;
+    const DocPin pin(&document);
+    Velto::Persistence::XMLDocImporter importer;
+    importer.import(file.fileName(), &document, false);
+    MindmapViewImpl frame(nullptr, "mmview", Qt::WindowFlags(), nullptr, &document);
+    CanvasIdeaNode *item = nullptr;
+    for (CanvasItem *each : frame.canvas()->ideaItems()) {
+        if (each->node()->title() == QLatin1String("child"))
+            item = each->toIdeaItem();
+    }
+    QVERIFY(item);
+    // Drawn as the picture itself, as an idea without a shape is.
+    item->setShape(nullptr);
+    QVERIFY(item->image.isNull());
+    QCOMPARE(item->imageSize(), QSize(64, 32));
+    QCOMPARE(item->ShapeClient::shape()->aspectRatio(item), 2.0);
+    const QSizeF laidOut = item->totalSize;
+
+    // Far out, a patch of the idea's colour: no pixels are needed.
+    QImage far(8, 8, QImage::Format_RGB32);
+    QStyleOptionGraphicsItem option;
+    {
+        QPainter painter(&far);
+        painter.scale(0.01, 0.01);
+        item->paint(&painter, &option, nullptr);
+    }
+    QVERIFY(item->image.isNull());
+
+    QImage near(item->boundingRect().size().toSize() + QSize(2, 2), QImage::Format_RGB32);
+    near.fill(Qt::white);
+    {
+        QPainter painter(&near);
+        painter.translate(-item->boundingRect().topLeft() + QPointF(1, 1));
+        item->paint(&painter, &option, nullptr);
+    }
+    QCOMPARE(item->image.convertToFormat(QImage::Format_RGB32), picture);
+    QCOMPARE(item->totalSize, laidOut);
+    QCOMPARE(near.pixel(near.width() / 2, near.height() / 2), qRgb(200, 20, 20));
 }
 
 // The small picture a save stores: the ideas and links as the screen draws them at that scale, framed
