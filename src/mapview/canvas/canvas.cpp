@@ -751,15 +751,31 @@ void Canvas::handleChildrenMoved(int layer, const Document::NodePtrVector &child
     constexpr int wholeSceneUpdateFrom = 256;
     if (children.size() >= wholeSceneUpdateFrom)
         update();
-    // Most links have both ends among the moved ideas: each finds its route once, after all of them.
-    beginLinkRouteBatch();
+    // The items are placed first, without telling their links; then each link with a moved end finds
+    // its route once: most have both ends among the moved ideas.
+    QVector<CanvasIdeaNode *> placed;
+    placed.reserve(children.size());
     for (const Document::NodePtr &child : children) {
         const Node *node = child.data();
         CanvasItem *item = node ? m_ideaItems.byNode(node) : nullptr;
-        if (item && item->node() == node)
-            static_cast<CanvasIdeaNode *>(item)->placeAfterBatchMove();
+        auto *idea = static_cast<CanvasIdeaNode *>(item);
+        if (idea && idea->placeAfterBatchMove(node))
+            placed.append(idea);
     }
-    endLinkRouteBatch();
+    QVector<CanvasLinkNode *> links;
+    QVector<CanvasLinkNode *> secondEnds;
+    links.reserve(placed.size());
+    for (CanvasIdeaNode *idea : qAsConst(placed))
+        idea->listLinksToRoute(layer, links, secondEnds);
+    // A link whose first end moved too is listed already; the others follow their second end only
+    // once they have a first idea, which costs a look at the link to find out.
+    for (CanvasLinkNode *link : qAsConst(secondEnds)) {
+        if (link->listForBatchRoute(layer, false))
+            links.append(link);
+    }
+    // Routing a link moves no item and takes none away.
+    for (CanvasLinkNode *link : qAsConst(links))
+        link->updateDeferredRoute();
 }
 
 CanvasItem *Canvas::itemForNodeId(const QUuid &id) const

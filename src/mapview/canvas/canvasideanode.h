@@ -16,6 +16,7 @@ class QWidget;
 
 namespace Velto::Document {
 class IdeaNode;
+class Node;
 }
 namespace Velto::ShapeLib {
 class PaintRecording;
@@ -103,9 +104,16 @@ public:
     Document::IdeaNode *idea() const;
     // Re-applies the idea's position on the current layer as if it had just moved there.
     void updatePosition();
-    // Placed at once where the idea is, without an animation of its own: the idea moved together
-    // with many others (a glide over the whole map), whose steps are the animation.
-    void placeAfterBatchMove();
+    // Placed at once where the idea is, without an animation of its own: the idea (which must be the
+    // item's) moved together with many others (a glide over the whole map), whose steps are the
+    // animation. The links ending here are not told: the scene routes each once for the whole batch
+    // (listLinksToRoute). False when the item does not follow its idea now.
+    bool placeAfterBatchMove(const Document::Node *idea);
+    // The links ending here that follow a batch move on the layer, each listed once for the scene to
+    // route (CanvasLinkNode::listForBatchRoute): those starting here at once, those ending here in
+    // secondEnds, to be asked when every moved item's first ends are listed.
+    void listLinksToRoute(
+        int layer, QVector<CanvasLinkNode *> &links, QVector<CanvasLinkNode *> &secondEnds) const;
     // Set by the scene while a drag moves items without writing the ideas' positions.
     void setLocalMove(bool on) { m_localMove = on; }
     bool isLocalMove() const { return m_localMove; }
@@ -249,6 +257,9 @@ private:
     void readIdea();
     // Projects the idea's position; places the item at once or, when animate, through the move animation.
     void placeAtIdeaPosition(bool animate);
+    // Stops any move animation and puts the item where the position on the layer projects to, at its
+    // projection's scale and z; returns the place.
+    QPointF placeAt(const UIUtil::Vec2D &position);
     void updateZ();
     void refreshTitleText();
     void refreshFillColor();

@@ -811,6 +811,18 @@ void CanvasLinkNode::followEnds()
     endChange();
 }
 
+bool CanvasLinkNode::listForBatchRoute(int layer, bool first)
+{
+    // As handleFromMovedTo() and handleToMovedTo() follow an end.
+    if (m_routeDeferred)
+        return false;
+    LinkNode *n = link();
+    if (!n || n->layer() != layer || (!first && !n->fromIdea()))
+        return false;
+    m_routeDeferred = true;
+    return true;
+}
+
 void CanvasLinkNode::updateDeferredRoute()
 {
     if (!m_routeDeferred)

@@ -113,6 +113,10 @@ public slots:
     void handleToMovedTo(int layer, const QPointF &position);
     // Finds the route its ends asked for while the scene held link routes back.
     void updateDeferredRoute();
+    // An end item moved in a batch of moves on the layer (the first end when first): true when the
+    // link follows that end and was not listed yet; it is then listed, and the scene routes it through
+    // updateDeferredRoute() once the batch has placed all its items.
+    bool listForBatchRoute(int layer, bool first);
 
 protected:
     const NodeSignalRelay::Table *nodeSignalTable() const override;
