@@ -603,7 +603,11 @@ void CanvasView::paintItemsDirectly(QPaintEvent *event)
     }
     // The scene's own paint over a pixel outside the viewport: it paints nothing that shows but does
     // what a paint must besides (it ends the scene's pending full update, without which later item
-    // changes would ask for no repaint) and draws the rubber band on top.
+    // changes would ask for no repaint) and draws the rubber band on top. Without its index (while the
+    // whole map glides) the scene would visit every item for that pixel; each step of the glide updates
+    // the whole scene anyway, and the first paint with the index back does it.
+    if (m_scene->itemIndexMethod() == QGraphicsScene::NoIndex && rubberBandRect().isNull())
+        return;
     QPaintEvent outside(QRect(-2, -2, 1, 1));
     QGraphicsView::paintEvent(&outside);
 }
