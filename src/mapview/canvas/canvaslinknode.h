@@ -133,6 +133,11 @@ private:
     // the route's rectangle with the handles around its points, which a selected link takes instead.
     QPolygonF lineHitPolygon() const;
     QPolygonF handlesHitPolygon() const;
+    // updateLinePolygon() for a link known to live.
+    void rebuildLinePolygon();
+    // Half the width of the line's click band; the rectangle of the handles' polygon.
+    int lineHitHalfWidth() const;
+    QRectF handlesArea() const;
     // The drawn line, cut at the ideas' outlines, the arrow heads as tip and the point they point away
     // from, and the line's pen: worked out once per change, not in every paint.
     void updateStrokes();
