@@ -302,11 +302,7 @@ void Node::exchangeChildPositions(int layer, PositionMap &positions, QRectF &rec
     }
     if (!moved.isEmpty()) {
         IdeaNode::announceMovedTogether(this, layer, moved);
-        NodePtrVector children;
-        children.reserve(moved.size());
-        for (IdeaNode *idea : qAsConst(moved))
-            children.append(idea);
-        emit childrenMoved(layer, children);
+        emit childrenMoved(layer, moved);
     }
     if (CanvasNode *canvas = firstCanvasChild(this))
         canvas->setRect_p(layer, rect);

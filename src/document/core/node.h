@@ -37,6 +37,7 @@ namespace Velto::Document {
 
 class DocumentObj;
 class DocumentSettings;
+class IdeaNode;
 class Node;
 class NodeActor;
 class NodeOp;
@@ -296,8 +297,9 @@ signals:
     // The children whose selection selectChildrenAtOnce() changed.
     void childrenSelected(const Velto::Document::NodePtrVector &children);
     // The idea children that exchangeChildPositions() moved on the layer, announced once for all of them
-    // instead of one position signal per idea.
-    void childrenMoved(int layer, const Velto::Document::NodePtrVector &children);
+    // instead of one position signal per idea. The ideas live while the signal is delivered: connect
+    // directly. A glide sends this for every idea of the map many times a second.
+    void childrenMoved(int layer, const QVector<Velto::Document::IdeaNode *> &ideas);
     void selectionChanged();
     void stateChanged(int state);
 

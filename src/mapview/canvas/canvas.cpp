@@ -353,8 +353,8 @@ void Canvas::setDocumentNode(Node *documentNode)
         connect(m_documentNode, &Node::childDeleted, this, &Canvas::handleNodeDeleted, Qt::UniqueConnection);
         connect(m_documentNode, &Node::childrenSelected, this, &Canvas::handleChildrenSelected,
             Qt::UniqueConnection);
-        connect(
-            m_documentNode, &Node::childrenMoved, this, &Canvas::handleChildrenMoved, Qt::UniqueConnection);
+        connect(m_documentNode, &Node::childrenMoved, this, &Canvas::handleChildrenMoved,
+            Qt::ConnectionType(Qt::DirectConnection | Qt::UniqueConnection));
         if (auto *stack = qobject_cast<Document::DocumentUndoStack *>(m_documentNode->opStack())) {
             m_undoStack = stack;
             connect(stack, &Document::DocumentUndoStack::stepStarting, this, &Canvas::holdNewNodesOfStep,
@@ -742,7 +742,7 @@ void Canvas::handleChildrenSelected(const Document::NodePtrVector &children)
     }
 }
 
-void Canvas::handleChildrenMoved(int layer, const Document::NodePtrVector &children)
+void Canvas::handleChildrenMoved(int layer, const QVector<Document::IdeaNode *> &children)
 {
     if (layer != this->layer())
         return;
@@ -755,8 +755,7 @@ void Canvas::handleChildrenMoved(int layer, const Document::NodePtrVector &child
     // its route once: most have both ends among the moved ideas.
     QVector<CanvasIdeaNode *> placed;
     placed.reserve(children.size());
-    for (const Document::NodePtr &child : children) {
-        const Node *node = child.data();
+    for (const Document::IdeaNode *node : children) {
         CanvasItem *item = node ? m_ideaItems.byNode(node) : nullptr;
         auto *idea = static_cast<CanvasIdeaNode *>(item);
         if (idea && idea->placeAfterBatchMove(node))
