@@ -590,8 +590,7 @@ void CanvasLinkNode::updateStrokes()
     const QColor color = lineColor();
     const int width = lineWidth();
     const Qt::PenStyle style = m_isReference ? Qt::DotLine : Qt::SolidLine;
-    if (m_pen.color() != color || m_pen.width() != width || m_pen.style() != style
-        || !m_pen.isSolid()) {
+    if (m_pen.color() != color || m_pen.width() != width || m_pen.style() != style || !m_pen.isSolid()) {
         m_pen = QPen(QBrush(color, Qt::SolidPattern), width, style, Qt::SquareCap, Qt::BevelJoin);
         m_hairlinePen = m_pen;
         m_hairlinePen.setCosmetic(true);
