@@ -276,9 +276,15 @@ void Node::exchangeChildPositions(int layer, PositionMap &positions, QRectF &rec
             moved.append(idea);
     };
     if (!m_childIdsShared) {
-        for (auto it = positions.begin(); it != positions.end(); ++it) {
-            Node *child = indexedChild(it.key());
-            IdeaNode *idea = child && child->m_state != Deleted ? IdeaNode::toIdeaNode(child) : nullptr;
+        // The children are looked up in a pass of their own: each look-up waits on memory the next
+        // does not need, so the waits overlap instead of following the stores one by one.
+        QVector<Node *> children;
+        children.reserve(positions.size());
+        for (auto it = positions.cbegin(); it != positions.cend(); ++it)
+            children.append(indexedChild(it.key()));
+        auto child = children.cbegin();
+        for (auto it = positions.begin(); it != positions.end(); ++it, ++child) {
+            IdeaNode *idea = *child && (*child)->m_state != Deleted ? IdeaNode::toIdeaNode(*child) : nullptr;
             if (!idea)
                 continue;
             const UIUtil::Vec2D previous = idea->xy(layer);
