@@ -13,6 +13,7 @@
 #include "mapview/canvas/canvasgrid.h"
 #include "mapview/canvas/canvasideanode.h"
 #include "mapview/canvas/canvaslinknode.h"
+#include "mapview/canvas/overlappedwalk.h"
 #include "mapview/canvas/threedtransitionanimation.h"
 #include "widgets/animation/coloranimation.h"
 
@@ -752,15 +753,37 @@ void Canvas::handleChildrenMoved(int layer, const QVector<Document::IdeaNode *> 
     if (children.size() >= wholeSceneUpdateFrom)
         update();
     // The items are placed first, without telling their links; then each link with a moved end finds
-    // its route once: most have both ends among the moved ideas.
-    QVector<CanvasIdeaNode *> placed;
-    placed.reserve(children.size());
-    for (const Document::IdeaNode *node : children) {
-        CanvasItem *item = node ? m_ideaItems.byNode(node) : nullptr;
-        auto *idea = static_cast<CanvasIdeaNode *>(item);
-        if (idea && idea->placeAfterBatchMove(node))
-            placed.append(idea);
+    // its route once: most have both ends among the moved ideas. The items are found in passes of their
+    // own, in which each step waits on memory the next does not need: the waits overlap instead of
+    // following one another, as they would in one pass that also places each item.
+    const int count = children.size();
+    QVector<CanvasIdeaNode *> items(count);
+    for (int i = 0; i < count; ++i)
+        items[i]
+            = static_cast<CanvasIdeaNode *>(children.at(i) ? m_ideaItems.byNode(children.at(i)) : nullptr);
+    // The entry of a node that has gone may have been left behind. The moved ideas live.
+    for (int i = 0; i < count; ++i) {
+        if (items.at(i) && !items.at(i)->isItemOf(children.at(i)))
+            items[i] = nullptr;
     }
+    QVector<QPair<CanvasIdeaNode *, Document::IdeaNode *>> owned;
+    owned.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        if (items.at(i))
+            owned.append({ items.at(i), children.at(i) });
+    }
+    QVector<CanvasIdeaNode *> placed;
+    placed.reserve(owned.size());
+    walkOverlapped(
+        owned,
+        [layer](const QPair<CanvasIdeaNode *, Document::IdeaNode *> &item) {
+            keepTouched(item.second->xy(layer));
+            item.first->touchPlacement();
+        },
+        [&placed](const QPair<CanvasIdeaNode *, Document::IdeaNode *> &item) {
+            if (item.first->placeAfterBatchMove(item.second))
+                placed.append(item.first);
+        });
     QVector<CanvasLinkNode *> links;
     QVector<CanvasLinkNode *> secondEnds;
     links.reserve(placed.size());
@@ -773,8 +796,9 @@ void Canvas::handleChildrenMoved(int layer, const QVector<Document::IdeaNode *> 
             links.append(link);
     }
     // Routing a link moves no item and takes none away.
-    for (CanvasLinkNode *link : qAsConst(links))
-        link->updateDeferredRoute();
+    walkOverlapped(
+        links, [](CanvasLinkNode *link) { link->touchRoute(); },
+        [](CanvasLinkNode *link) { link->updateDeferredRoute(); });
 }
 
 CanvasItem *Canvas::itemForNodeId(const QUuid &id) const

@@ -15,6 +15,7 @@
 #include "mapview/canvas/canvasif.h"
 #include "mapview/canvas/canvaslinknode.h"
 #include "mapview/canvas/canvasstateroot.h"
+#include "mapview/canvas/overlappedwalk.h"
 #include "shapes/paintrecording.h"
 #include "shapes/shape.h"
 #include "widgets/animation/coloranimation.h"
@@ -525,10 +526,22 @@ void CanvasIdeaNode::updatePosition()
     placeAtIdeaPosition(true);
 }
 
-bool CanvasIdeaNode::placeAfterBatchMove(const Document::Node *node)
+bool CanvasIdeaNode::isItemOf(const Document::Node *node) const
 {
-    IdeaNode *n = idea();
-    if (!n || n != node || m_localMove)
+    const Document::Node *own = existingNode();
+    return own == node;
+}
+
+void CanvasIdeaNode::touchPlacement() const
+{
+    keepTouched(pos());
+    if (m_moveAnimation)
+        keepTouched(m_moveAnimation->state());
+}
+
+bool CanvasIdeaNode::placeAfterBatchMove(IdeaNode *n)
+{
+    if (m_localMove)
         return false;
     const int layer = currentLayer();
     emit movedTo(layer, placeAt(n->xy(layer)));

@@ -17,7 +17,7 @@ class QWidget;
 namespace Velto::Document {
 class IdeaNode;
 class Node;
-}
+} // namespace Velto::Document
 namespace Velto::ShapeLib {
 class PaintRecording;
 }
@@ -104,11 +104,15 @@ public:
     Document::IdeaNode *idea() const;
     // Re-applies the idea's position on the current layer as if it had just moved there.
     void updatePosition();
-    // Placed at once where the idea is, without an animation of its own: the idea (which must be the
-    // item's) moved together with many others (a glide over the whole map), whose steps are the
+    // Whether the item was made for the node, deleted from its document or not.
+    bool isItemOf(const Document::Node *node) const;
+    // Placed at once where the idea is, without an animation of its own: the idea (the item's own,
+    // alive) moved together with many others (a glide over the whole map), whose steps are the
     // animation. The links ending here are not told: the scene routes each once for the whole batch
     // (listLinksToRoute). False when the item does not follow its idea now.
-    bool placeAfterBatchMove(const Document::Node *idea);
+    bool placeAfterBatchMove(Document::IdeaNode *idea);
+    // Reads the item's own memory that placeAfterBatchMove() waits on first (walkOverlapped).
+    void touchPlacement() const;
     // The links ending here that follow a batch move on the layer, each listed once for the scene to
     // route (CanvasLinkNode::listForBatchRoute): those starting here at once, those ending here in
     // secondEnds, to be asked when every moved item's first ends are listed.

@@ -10,6 +10,7 @@
 #include "mapview/canvas/canvasideanode.h"
 #include "mapview/canvas/canvasif.h"
 #include "mapview/canvas/canvasstateroot.h"
+#include "mapview/canvas/overlappedwalk.h"
 #include "widgets/animation/variantanimation.h"
 
 #include <QEasingCurve>
@@ -884,6 +885,17 @@ bool CanvasLinkNode::listForBatchRoute(int layer, bool first)
     return true;
 }
 
+void CanvasLinkNode::touchRoute() const
+{
+    keepTouched(pos());
+    if (const LinkNode *n = link())
+        keepTouched(n->layer());
+    if (const CanvasIdeaNode *from = m_fromItem.data())
+        keepTouched(from->pos());
+    if (const CanvasIdeaNode *to = m_toItem.data())
+        keepTouched(to->pos());
+}
+
 void CanvasLinkNode::updateDeferredRoute()
 {
     if (!m_routeDeferred)
@@ -892,6 +904,9 @@ void CanvasLinkNode::updateDeferredRoute()
     beginChange();
     updateEnds(true);
     endChange();
+    // The strokes for the next paint while the route is at hand: a glide paints every link it routes.
+    if (isVisible())
+        updateStrokes();
 }
 
 void CanvasLinkNode::stateChanged(int mask)

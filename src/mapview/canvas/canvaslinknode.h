@@ -117,6 +117,9 @@ public slots:
     // link follows that end and was not listed yet; it is then listed, and the scene routes it through
     // updateDeferredRoute() once the batch has placed all its items.
     bool listForBatchRoute(int layer, bool first);
+    // Reads the memory that updateDeferredRoute() waits on first: the link's node and both end items'
+    // places (walkOverlapped).
+    void touchRoute() const;
 
 protected:
     const NodeSignalRelay::Table *nodeSignalTable() const override;

@@ -10,6 +10,7 @@
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasitem.h"
 #include "mapview/canvas/canvastitleedit.h"
+#include "mapview/canvas/overlappedwalk.h"
 #include "widgets/filedialog.h"
 #include "widgets/messageboxes.h"
 
@@ -595,8 +596,15 @@ void CanvasView::paintItemsDirectly(QPaintEvent *event)
         QStyleOptionGraphicsItem option;
         // A copy: an item that changes its z while it paints makes the scene sort anew.
         const QVector<CanvasItem *> order = m_scene->stackingOrder();
-        for (CanvasItem *item : order)
-            paintItemDirectly(&painter, item, view, exposed, 1.0, &option);
+        // A frame of the whole map's glide paints every item, each first waiting on the memory of the
+        // item and of its node.
+        walkOverlapped(
+            order,
+            [](CanvasItem *item) {
+                if (item->isVisible())
+                    item->node();
+            },
+            [&](CanvasItem *item) { paintItemDirectly(&painter, item, view, exposed, 1.0, &option); });
         painter.setWorldTransform(view);
         painter.setOpacity(1.0);
         drawForeground(&painter, exposed);
