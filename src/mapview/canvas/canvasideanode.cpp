@@ -465,12 +465,7 @@ void CanvasIdeaNode::placeAtIdeaPosition(bool animate)
             announceMovedTo(layer, target);
         return;
     }
-    double f = 1.0;
-    const QPointF target = root() ? root()->project(p.x, p.y, &f) : QPointF(p.x, p.y);
-    m_projectionScale = f;
-    if (f != 0)
-        applyZoom(1.0 / f);
-    updateZ();
+    const QPointF target = projectPosition(p);
     UIUtil::VariantAnimation *animation = ensureMoveAnimation();
     animation->stop();
     animation->setStartValue(pos());
@@ -478,7 +473,7 @@ void CanvasIdeaNode::placeAtIdeaPosition(bool animate)
     animation->start();
 }
 
-QPointF CanvasIdeaNode::placeAt(const UIUtil::Vec2D &p)
+QPointF CanvasIdeaNode::projectPosition(const UIUtil::Vec2D &p)
 {
     double f = 1.0;
     const QPointF target = root() ? root()->project(p.x, p.y, &f) : QPointF(p.x, p.y);
@@ -486,6 +481,12 @@ QPointF CanvasIdeaNode::placeAt(const UIUtil::Vec2D &p)
     if (f != 0)
         applyZoom(1.0 / f);
     updateZ();
+    return target;
+}
+
+QPointF CanvasIdeaNode::placeAt(const UIUtil::Vec2D &p)
+{
+    const QPointF target = projectPosition(p);
     if (m_moveAnimation && m_moveAnimation->state() != QAbstractAnimation::Stopped)
         m_moveAnimation->stop();
     setPos(target);

@@ -261,8 +261,9 @@ private:
     void readIdea();
     // Projects the idea's position; places the item at once or, when animate, through the move animation.
     void placeAtIdeaPosition(bool animate);
-    // Stops any move animation and puts the item where the position on the layer projects to, at its
-    // projection's scale and z; returns the place.
+    // Where the position on the layer projects to, the item taking that projection's scale and z.
+    QPointF projectPosition(const UIUtil::Vec2D &position);
+    // Stops any move animation and puts the item at projectPosition(); returns the place.
     QPointF placeAt(const UIUtil::Vec2D &position);
     void updateZ();
     void refreshTitleText();
