@@ -831,6 +831,9 @@ void CanvasNode::handleIdeasMoved(int layer, const QVector<IdeaNode *> &ideas)
         = layer < int(m_ideaBounds.size()) && m_ideaBounds[layer] ? &m_ideaBounds[layer] : nullptr;
     if (index && ideas.size() * 4 > (*index)->size())
         index->reset();
+    // Nothing to keep up and no centre to look for: the ideas need not be visited.
+    if (!(index && *index) && center.isNull())
+        return;
     for (IdeaNode *idea : ideas) {
         if (idea->parentNode() != parentNode())
             continue;

@@ -262,11 +262,13 @@ void Node::setUuid(const QUuid &id)
     parent->m_childMap.insert(id, this);
 }
 
-void Node::setChildPositions(int layer, const PositionMap &positions, const QRectF &rect)
+void Node::exchangeChildPositions(int layer, PositionMap &positions, QRectF &rect)
 {
     // The direct setters: the operation that calls this keeps the values it swaps itself, so that
     // its steps stay one command that can merge with the next. The positions are stored first and
-    // announced together: a glide moves every idea of the map many times a second.
+    // announced together: a glide moves every idea of the map many times a second. Each is swapped
+    // where it stands in the map, with one look-up of its idea.
+    const QRectF previousRect = canvasRect(layer);
     QVector<IdeaNode *> moved;
     const auto place = [&](Node *child, const UIUtil::Vec2D &position) {
         IdeaNode *idea = child && child->m_state != Deleted ? IdeaNode::toIdeaNode(child) : nullptr;
@@ -274,26 +276,43 @@ void Node::setChildPositions(int layer, const PositionMap &positions, const QRec
             moved.append(idea);
     };
     if (!m_childIdsShared) {
+        // The children are looked up in a pass of their own: each look-up waits on memory the next
+        // does not need, so the waits overlap instead of following the stores one by one.
+        QVector<Node *> children;
+        children.reserve(positions.size());
         for (auto it = positions.cbegin(); it != positions.cend(); ++it)
-            place(indexedChild(it.key()), it.value());
+            children.append(indexedChild(it.key()));
+        auto child = children.cbegin();
+        for (auto it = positions.begin(); it != positions.end(); ++it, ++child) {
+            IdeaNode *idea = *child && (*child)->m_state != Deleted ? IdeaNode::toIdeaNode(*child) : nullptr;
+            if (!idea)
+                continue;
+            const UIUtil::Vec2D previous = idea->xy(layer);
+            place(idea, it.value());
+            it.value() = previous;
+        }
     } else {
-        // Children that share an id (a damaged file) each take the position listed for it.
+        // Children that share an id (a damaged file) each take the position listed for it; the one
+        // filed under the id gives its position back.
+        PositionMap previous = positions;
+        for (auto it = previous.begin(); it != previous.end(); ++it) {
+            if (const IdeaNode *idea = IdeaNode::toIdeaNode(childById(it.key())))
+                it.value() = idea->xy(layer);
+        }
         for (const NodePtr &child : qAsConst(m_children)) {
             const auto it = child ? positions.constFind(child->id()) : positions.constEnd();
             if (it != positions.constEnd())
                 place(child.data(), it.value());
         }
+        positions = std::move(previous);
     }
     if (!moved.isEmpty()) {
         IdeaNode::announceMovedTogether(this, layer, moved);
-        NodePtrVector children;
-        children.reserve(moved.size());
-        for (IdeaNode *idea : qAsConst(moved))
-            children.append(idea);
-        emit childrenMoved(layer, children);
+        emit childrenMoved(layer, moved);
     }
     if (CanvasNode *canvas = firstCanvasChild(this))
         canvas->setRect_p(layer, rect);
+    rect = previousRect;
     if (m_state == Live)
         emitNodeChanged(PositionsChanged);
 }
@@ -1192,9 +1211,9 @@ void Node::setState_p(int state)
     emit stateChanged(m_state);
 }
 
-void Node::setAllCoords(int layer, const PositionMap &positions, const QRectF &rect)
+void Node::setAllCoords(int layer, PositionMap positions, const QRectF &rect)
 {
-    pushOp(new NodeSetAllCoordsOp(this, layer, positions, rect));
+    pushOp(new NodeSetAllCoordsOp(this, layer, std::move(positions), rect));
 }
 
 void Node::setBlockSignals_p(bool on, int hint)

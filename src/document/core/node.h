@@ -37,6 +37,7 @@ namespace Velto::Document {
 
 class DocumentObj;
 class DocumentSettings;
+class IdeaNode;
 class Node;
 class NodeActor;
 class NodeOp;
@@ -129,8 +130,10 @@ public:
     virtual QString title() const;
     virtual void setTitle_p(const QString &title);
     virtual void setId_p(const QUuid &id);
-    // The position of every listed idea child on the layer, then the canvas rectangle.
-    virtual void setChildPositions(int layer, const PositionMap &positions, const QRectF &rect);
+    // The position of every listed idea child on the layer, then the canvas rectangle; each listed
+    // position and the rectangle are given back as they were before (a listed id with no live idea
+    // keeps its value).
+    virtual void exchangeChildPositions(int layer, PositionMap &positions, QRectF &rect);
     virtual void replaceInTitle(const QString &before, const QString &after);
     virtual void replaceChild(Node *old, Node *replacement);
     // Leaves the current parent (deselected and detached) and stores the new one; registering with the
@@ -245,7 +248,8 @@ public:
     void setState(int state);
     void setStateRecursive(int state);
     void setState_p(int state);
-    void setAllCoords(int layer, const PositionMap &positions, const QRectF &rect);
+    // Taken by value: a glide hands over each step's map, which the operation then changes in place.
+    void setAllCoords(int layer, PositionMap positions, const QRectF &rect);
     bool signalsAreBlocked() const { return signalsBlocked(); }
     void setBlockSignals_p(bool on, int hint);
     void setBlockSignalsRecursive(bool on, int hint);
@@ -292,9 +296,10 @@ signals:
     void isSelectedChanged(const QUuid &id, bool selected);
     // The children whose selection selectChildrenAtOnce() changed.
     void childrenSelected(const Velto::Document::NodePtrVector &children);
-    // The idea children that setChildPositions() moved on the layer, announced once for all of them
-    // instead of one position signal per idea.
-    void childrenMoved(int layer, const Velto::Document::NodePtrVector &children);
+    // The idea children that exchangeChildPositions() moved on the layer, announced once for all of them
+    // instead of one position signal per idea. The ideas live while the signal is delivered: connect
+    // directly. A glide sends this for every idea of the map many times a second.
+    void childrenMoved(int layer, const QVector<Velto::Document::IdeaNode *> &ideas);
     void selectionChanged();
     void stateChanged(int state);
 

@@ -614,8 +614,7 @@ void IdeaNode::announceMovedTogether(Node *parent, int layer, const QVector<Idea
     for (Node *child : children) {
         LinkNode *link = LinkNode::toLinkNode(child);
         if (!link || link->state() == Deleted || link->layer() != layer
-            || (!Global::Enums::isSimpleListLayout(link->cachedSubtreeLayout())
-                && link->autoPoints().isEmpty()))
+            || (!Global::Enums::isSimpleListLayout(link->cachedSubtreeLayout()) && !link->hasAutoPoints()))
             continue;
         if (moved.isEmpty())
             moved = QSet<const IdeaNode *>(ideas.cbegin(), ideas.cend());

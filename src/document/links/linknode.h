@@ -83,6 +83,7 @@ public:
     UIUtil::Vec2DList points() const;
     UIUtil::Vec2DList bendPoints() const { return m_points; }
     UIUtil::Vec2DList autoPoints() const { return m_autoPoints; }
+    bool hasAutoPoints() const { return !m_autoPoints.isEmpty(); }
     UIUtil::Vec2D otherEndPosition(const IdeaNode *idea) const;
     IdeaNode *centralIdeaOfFrom() const;
     IdeaNode *lastSiblingIdea() const;

@@ -244,35 +244,25 @@ void NodeDeleteChildOp::dispatch(NodeOpVisitor &visitor)
     visitor.handle(this);
 }
 
-NodeSetAllCoordsOp::NodeSetAllCoordsOp(
-    Node *node, int layer, const PositionMap &positions, const QRectF &rect)
+NodeSetAllCoordsOp::NodeSetAllCoordsOp(Node *node, int layer, PositionMap positions, const QRectF &rect)
     : NodeOp(node, opText(coordsText))
     , m_layer(layer)
-    , m_positions(positions)
+    , m_positions(std::move(positions))
     , m_rect(rect)
 { }
 
 void NodeSetAllCoordsOp::redo_p(Node *node)
 {
-    // The values to swap back are those of the listed ideas: a copy of the list refilled in its own
-    // order, where reading every child into a new map would sort it again on each step of a glide.
-    PositionMap positions = m_positions;
-    for (auto it = positions.begin(); it != positions.end(); ++it) {
-        if (const IdeaNode *idea = IdeaNode::toIdeaNode(node->childById(it.key())))
-            it.value() = idea->xy(m_layer);
-    }
-    const QRectF rect = node->canvasRect(m_layer);
-    // What the nodes do in answer (the canvas growing around a moved idea) is applied, not recorded:
-    // this command keeps every value it changes, so that it stays one command that merges with the
-    // next of its kind.
+    // The values to swap back are those of the listed ideas, swapped in place in the list: reading
+    // every child into a new map would sort it again on each step of a glide. What the nodes do in
+    // answer (the canvas growing around a moved idea) is applied, not recorded: this command keeps
+    // every value it changes, so that it stays one command that merges with the next of its kind.
     const QPointer<VeltoUtil::OperationStack> stack = node->opStack();
     if (stack)
         stack->setRunning(stack->running() + 1);
-    node->setChildPositions(m_layer, m_positions, m_rect);
+    node->exchangeChildPositions(m_layer, m_positions, m_rect);
     if (stack)
         stack->setRunning(stack->running() - 1);
-    m_positions = std::move(positions);
-    m_rect = rect;
 }
 
 bool NodeSetAllCoordsOp::mergeWith(const QUndoCommand *other)

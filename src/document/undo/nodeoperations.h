@@ -124,7 +124,7 @@ private:
 class NodeSetAllCoordsOp : public NodeOp
 {
 public:
-    NodeSetAllCoordsOp(Node *node, int layer, const PositionMap &positions, const QRectF &rect);
+    NodeSetAllCoordsOp(Node *node, int layer, PositionMap positions, const QRectF &rect);
     void redo_p(Node *node) override;
     void undo_p(Node *node) override { redo_p(node); }
     // Two in a row on one node are one step: undo returns to the values before the first.

@@ -13,6 +13,7 @@
 #include "mapview/canvas/canvasgrid.h"
 #include "mapview/canvas/canvasideanode.h"
 #include "mapview/canvas/canvaslinknode.h"
+#include "mapview/canvas/overlappedwalk.h"
 #include "mapview/canvas/threedtransitionanimation.h"
 #include "widgets/animation/coloranimation.h"
 
@@ -353,8 +354,8 @@ void Canvas::setDocumentNode(Node *documentNode)
         connect(m_documentNode, &Node::childDeleted, this, &Canvas::handleNodeDeleted, Qt::UniqueConnection);
         connect(m_documentNode, &Node::childrenSelected, this, &Canvas::handleChildrenSelected,
             Qt::UniqueConnection);
-        connect(
-            m_documentNode, &Node::childrenMoved, this, &Canvas::handleChildrenMoved, Qt::UniqueConnection);
+        connect(m_documentNode, &Node::childrenMoved, this, &Canvas::handleChildrenMoved,
+            Qt::ConnectionType(Qt::DirectConnection | Qt::UniqueConnection));
         if (auto *stack = qobject_cast<Document::DocumentUndoStack *>(m_documentNode->opStack())) {
             m_undoStack = stack;
             connect(stack, &Document::DocumentUndoStack::stepStarting, this, &Canvas::holdNewNodesOfStep,
@@ -742,7 +743,7 @@ void Canvas::handleChildrenSelected(const Document::NodePtrVector &children)
     }
 }
 
-void Canvas::handleChildrenMoved(int layer, const Document::NodePtrVector &children)
+void Canvas::handleChildrenMoved(int layer, const QVector<Document::IdeaNode *> &children)
 {
     if (layer != this->layer())
         return;
@@ -751,15 +752,53 @@ void Canvas::handleChildrenMoved(int layer, const Document::NodePtrVector &child
     constexpr int wholeSceneUpdateFrom = 256;
     if (children.size() >= wholeSceneUpdateFrom)
         update();
-    // Most links have both ends among the moved ideas: each finds its route once, after all of them.
-    beginLinkRouteBatch();
-    for (const Document::NodePtr &child : children) {
-        const Node *node = child.data();
-        CanvasItem *item = node ? m_ideaItems.byNode(node) : nullptr;
-        if (item && item->node() == node)
-            static_cast<CanvasIdeaNode *>(item)->placeAfterBatchMove();
+    // The items are placed first, without telling their links; then each link with a moved end finds
+    // its route once: most have both ends among the moved ideas. The items are found in passes of their
+    // own, in which each step waits on memory the next does not need: the waits overlap instead of
+    // following one another, as they would in one pass that also places each item.
+    const int count = children.size();
+    QVector<CanvasIdeaNode *> items(count);
+    for (int i = 0; i < count; ++i)
+        items[i]
+            = static_cast<CanvasIdeaNode *>(children.at(i) ? m_ideaItems.byNode(children.at(i)) : nullptr);
+    // The entry of a node that has gone may have been left behind. The moved ideas live.
+    for (int i = 0; i < count; ++i) {
+        if (items.at(i) && !items.at(i)->isItemOf(children.at(i)))
+            items[i] = nullptr;
     }
-    endLinkRouteBatch();
+    QVector<QPair<CanvasIdeaNode *, Document::IdeaNode *>> owned;
+    owned.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        if (items.at(i))
+            owned.append({ items.at(i), children.at(i) });
+    }
+    QVector<CanvasIdeaNode *> placed;
+    placed.reserve(owned.size());
+    walkOverlapped(
+        owned,
+        [layer](const QPair<CanvasIdeaNode *, Document::IdeaNode *> &item) {
+            keepTouched(item.second->xy(layer));
+            item.first->touchPlacement();
+        },
+        [&placed](const QPair<CanvasIdeaNode *, Document::IdeaNode *> &item) {
+            if (item.first->placeAfterBatchMove(item.second))
+                placed.append(item.first);
+        });
+    QVector<CanvasLinkNode *> links;
+    QVector<CanvasLinkNode *> secondEnds;
+    links.reserve(placed.size());
+    for (CanvasIdeaNode *idea : qAsConst(placed))
+        idea->listLinksToRoute(layer, links, secondEnds);
+    // A link whose first end moved too is listed already; the others follow their second end only
+    // once they have a first idea, which costs a look at the link to find out.
+    for (CanvasLinkNode *link : qAsConst(secondEnds)) {
+        if (link->listForBatchRoute(layer, false))
+            links.append(link);
+    }
+    // Routing a link moves no item and takes none away.
+    walkOverlapped(
+        links, [](CanvasLinkNode *link) { link->touchRoute(); },
+        [](CanvasLinkNode *link) { link->updateDeferredRoute(); });
 }
 
 CanvasItem *Canvas::itemForNodeId(const QUuid &id) const

@@ -322,7 +322,7 @@ public slots:
     void handleNodeDeleted(const QUuid &id);
     // Items follow a selection of many nodes at once, told directly.
     void handleChildrenSelected(const Velto::Document::NodePtrVector &children);
-    void handleChildrenMoved(int layer, const Velto::Document::NodePtrVector &children);
+    void handleChildrenMoved(int layer, const QVector<Velto::Document::IdeaNode *> &children);
     void holdNewNodesOfStep();
     void releaseNewNodesOfStep();
     // Makes the scene at least as large as the window, with the canvas centred in it.

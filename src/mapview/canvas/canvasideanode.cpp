@@ -15,6 +15,7 @@
 #include "mapview/canvas/canvasif.h"
 #include "mapview/canvas/canvaslinknode.h"
 #include "mapview/canvas/canvasstateroot.h"
+#include "mapview/canvas/overlappedwalk.h"
 #include "shapes/paintrecording.h"
 #include "shapes/shape.h"
 #include "widgets/animation/coloranimation.h"
@@ -488,26 +489,39 @@ void CanvasIdeaNode::placeAtIdeaPosition(bool animate)
     IdeaNode *n = idea();
     const int layer = currentLayer();
     const UIUtil::Vec2D p = n ? n->xy(layer) : UIUtil::Vec2D();
+    if (!animate || pos() == QPointF(0, 0) || !takeAnimationSlot()) {
+        const QPointF target = placeAt(p);
+        // Links follow their ends through this signal, whichever way the item got there.
+        if (n && !m_localMove)
+            announceMovedTo(layer, target);
+        return;
+    }
+    const QPointF target = projectPosition(p);
+    UIUtil::VariantAnimation *animation = ensureMoveAnimation();
+    animation->stop();
+    animation->setStartValue(pos());
+    animation->setEndValue(target);
+    animation->start();
+}
+
+QPointF CanvasIdeaNode::projectPosition(const UIUtil::Vec2D &p)
+{
     double f = 1.0;
     const QPointF target = root() ? root()->project(p.x, p.y, &f) : QPointF(p.x, p.y);
     m_projectionScale = f;
     if (f != 0)
         applyZoom(1.0 / f);
     updateZ();
-    if (!animate || pos() == QPointF(0, 0) || !takeAnimationSlot()) {
-        if (m_moveAnimation && m_moveAnimation->state() != QAbstractAnimation::Stopped)
-            m_moveAnimation->stop();
-        setPos(target);
-        // Links follow their ends through this signal, whichever way the item got there.
-        if (n && !m_localMove)
-            announceMovedTo(layer, target);
-        return;
-    }
-    UIUtil::VariantAnimation *animation = ensureMoveAnimation();
-    animation->stop();
-    animation->setStartValue(pos());
-    animation->setEndValue(target);
-    animation->start();
+    return target;
+}
+
+QPointF CanvasIdeaNode::placeAt(const UIUtil::Vec2D &p)
+{
+    const QPointF target = projectPosition(p);
+    if (m_moveAnimation && m_moveAnimation->state() != QAbstractAnimation::Stopped)
+        m_moveAnimation->stop();
+    setPos(target);
+    return target;
 }
 
 UIUtil::VariantAnimation *CanvasIdeaNode::ensureMoveAnimation()
@@ -544,10 +558,40 @@ void CanvasIdeaNode::updatePosition()
     placeAtIdeaPosition(true);
 }
 
-void CanvasIdeaNode::placeAfterBatchMove()
+bool CanvasIdeaNode::isItemOf(const Document::Node *node) const
 {
-    if (idea() && !m_localMove)
-        placeAtIdeaPosition(false);
+    const Document::Node *own = existingNode();
+    return own == node;
+}
+
+void CanvasIdeaNode::touchPlacement() const
+{
+    keepTouched(pos());
+    if (m_moveAnimation)
+        keepTouched(m_moveAnimation->state());
+}
+
+bool CanvasIdeaNode::placeAfterBatchMove(IdeaNode *n)
+{
+    if (m_localMove)
+        return false;
+    const int layer = currentLayer();
+    emit movedTo(layer, placeAt(n->xy(layer)));
+    return true;
+}
+
+void CanvasIdeaNode::listLinksToRoute(
+    int layer, QVector<CanvasLinkNode *> &links, QVector<CanvasLinkNode *> &secondEnds) const
+{
+    for (const LinkEnd &end : m_linkEnds) {
+        CanvasLinkNode *link = end.link.data();
+        if (!link)
+            continue;
+        if (!end.first)
+            secondEnds.append(link);
+        else if (link->listForBatchRoute(layer, true))
+            links.append(link);
+    }
 }
 
 void CanvasIdeaNode::handleXYChanged(const QUuid &, int layer, const UIUtil::Vec2D &)

@@ -16,7 +16,8 @@ class QWidget;
 
 namespace Velto::Document {
 class IdeaNode;
-}
+class Node;
+} // namespace Velto::Document
 namespace Velto::ShapeLib {
 class PaintRecording;
 }
@@ -103,9 +104,20 @@ public:
     Document::IdeaNode *idea() const;
     // Re-applies the idea's position on the current layer as if it had just moved there.
     void updatePosition();
-    // Placed at once where the idea is, without an animation of its own: the idea moved together
-    // with many others (a glide over the whole map), whose steps are the animation.
-    void placeAfterBatchMove();
+    // Whether the item was made for the node, deleted from its document or not.
+    bool isItemOf(const Document::Node *node) const;
+    // Placed at once where the idea is, without an animation of its own: the idea (the item's own,
+    // alive) moved together with many others (a glide over the whole map), whose steps are the
+    // animation. The links ending here are not told: the scene routes each once for the whole batch
+    // (listLinksToRoute). False when the item does not follow its idea now.
+    bool placeAfterBatchMove(Document::IdeaNode *idea);
+    // Reads the item's own memory that placeAfterBatchMove() waits on first (walkOverlapped).
+    void touchPlacement() const;
+    // The links ending here that follow a batch move on the layer, each listed once for the scene to
+    // route (CanvasLinkNode::listForBatchRoute): those starting here at once, those ending here in
+    // secondEnds, to be asked when every moved item's first ends are listed.
+    void listLinksToRoute(
+        int layer, QVector<CanvasLinkNode *> &links, QVector<CanvasLinkNode *> &secondEnds) const;
     // Set by the scene while a drag moves items without writing the ideas' positions.
     void setLocalMove(bool on) { m_localMove = on; }
     bool isLocalMove() const { return m_localMove; }
@@ -254,6 +266,10 @@ private:
     void takeIdeaImage();
     // Projects the idea's position; places the item at once or, when animate, through the move animation.
     void placeAtIdeaPosition(bool animate);
+    // Where the position on the layer projects to, the item taking that projection's scale and z.
+    QPointF projectPosition(const UIUtil::Vec2D &position);
+    // Stops any move animation and puts the item at projectPosition(); returns the place.
+    QPointF placeAt(const UIUtil::Vec2D &position);
     void updateZ();
     void refreshTitleText();
     void refreshFillColor();

@@ -10,6 +10,7 @@
 #include "mapview/canvas/canvasideanode.h"
 #include "mapview/canvas/canvasif.h"
 #include "mapview/canvas/canvasstateroot.h"
+#include "mapview/canvas/overlappedwalk.h"
 #include "widgets/animation/variantanimation.h"
 
 #include <QEasingCurve>
@@ -107,6 +108,82 @@ const LinkNodePens &linkNodePens(const QColor &color, int width, Qt::PenStyle st
     next = (next + 1) % kept;
     return looks.at(at);
 }
+
+// The corners of the band round a line that takes a click, each with its place in the band's polygon:
+// a square round a lone point, else four corners per segment, one side's going out and the other's
+// coming back. w is the band's half width.
+template <typename Put> void linkNodeLineHitPoints(const QPolygonF &line, int w, Put put)
+{
+    const int n = line.size();
+    if (n == 0)
+        return;
+    if (n < 2) {
+        const QPoint p = line.at(0).toPoint();
+        const QRectF square(p.x() - w, p.y() - w, 2 * w, 2 * w);
+        put(0, square.topLeft());
+        put(1, square.topRight());
+        put(2, square.bottomRight());
+        put(3, square.bottomLeft());
+        return;
+    }
+    int c = 4 * (n - 1) - 2;
+    for (int i = 0; i < n - 1; ++i, c -= 2) {
+        const QPointF P(std::trunc(line.at(i).x()), std::trunc(line.at(i).y()));
+        const QPointF Q(std::trunc(line.at(i + 1).x()), std::trunc(line.at(i + 1).y()));
+        const double sx = P.x() >= Q.x() ? w : -w;
+        const double sy = P.y() >= Q.y() ? w : -w;
+        const int dx = int(std::abs(P.x() - Q.x()));
+        const int dy = int(std::abs(P.y() - Q.y()));
+        const bool diagonal = dx != 0 && dy != 0 && 2 * std::max(dx, dy) / std::min(dx, dy) <= 2;
+        if (diagonal && sx == sy) {
+            put(2 * i, QPointF(P.x(), P.y() + sy));
+            put(2 * i + 1, QPointF(Q.x() - sx, Q.y()));
+            put(c, QPointF(Q.x(), Q.y() - sy));
+            put(c + 1, QPointF(P.x() + sx, P.y()));
+        } else if (diagonal) {
+            put(2 * i, QPointF(P.x() + sx, P.y()));
+            put(2 * i + 1, QPointF(Q.x(), Q.y() - sy));
+            put(c, QPointF(Q.x() - sx, Q.y()));
+            put(c + 1, QPointF(P.x(), P.y() + sy));
+        } else if (dy < dx) {
+            put(2 * i, QPointF(P.x() + sx, P.y() + sy));
+            put(2 * i + 1, QPointF(Q.x() - sx, Q.y() + sy));
+            put(c, QPointF(Q.x() - sx, Q.y() - sy));
+            put(c + 1, QPointF(P.x() + sx, P.y() - sy));
+        } else {
+            put(2 * i, QPointF(P.x() + sx, P.y() + sy));
+            put(2 * i + 1, QPointF(Q.x() + sx, Q.y() - sy));
+            put(c, QPointF(Q.x() - sx, Q.y() - sy));
+            put(c + 1, QPointF(P.x() - sx, P.y() + sy));
+        }
+    }
+}
+
+// The bounding rectangle of points, as a polygon of them has it, without making the polygon: every
+// glide step finds the bounds of every link again.
+struct LinkNodeBounds
+{
+    bool any = false;
+    double minX = 0;
+    double maxX = 0;
+    double minY = 0;
+    double maxY = 0;
+
+    void add(const QPointF &p)
+    {
+        if (!any) {
+            any = true;
+            minX = maxX = p.x();
+            minY = maxY = p.y();
+            return;
+        }
+        minX = std::min(minX, p.x());
+        maxX = std::max(maxX, p.x());
+        minY = std::min(minY, p.y());
+        maxY = std::max(maxY, p.y());
+    }
+    QRectF rect() const { return any ? QRectF(minX, minY, maxX - minX, maxY - minY) : QRectF(0, 0, 0, 0); }
+};
 
 } // namespace
 
@@ -221,7 +298,7 @@ void CanvasLinkNode::updateEnds(bool rebuildRoute)
     updateRoute();
     // The line's polygon brings its hit area along: a glide step re-routes every link of the map.
     if (link())
-        updateLinePolygon();
+        rebuildLinePolygon();
     else
         updateHitArea();
     if (!title().isEmpty()) {
@@ -323,8 +400,12 @@ QPolygonF CanvasLinkNode::curveControlPoints(const QPolygonF &route)
 
 void CanvasLinkNode::updateLinePolygon()
 {
-    if (!link())
-        return;
+    if (link())
+        rebuildLinePolygon();
+}
+
+void CanvasLinkNode::rebuildLinePolygon()
+{
     beginChange();
     // A route point that is not a number would poison the whole line: draw it straight instead.
     if (!linkNodeAllFinite(m_route))
@@ -347,13 +428,21 @@ void CanvasLinkNode::updateLinePolygon()
 
 void CanvasLinkNode::updateHitArea()
 {
-    const QPolygonF line = lineHitPolygon();
-    const QPolygonF handles = handlesHitPolygon();
     // Asked for every item in every paint: worked out here, once per change. The bounds hold the
     // handles whether the link is selected or not, so that (de)selecting it changes no geometry: a
     // geometry change takes the item out of the scene's index and puts it back, which made selecting
-    // a whole map cost as much again as the selection itself.
-    m_hitBounds = line.boundingRect().united(handles.boundingRect());
+    // a whole map cost as much again as the selection itself. They are those of the two polygons,
+    // found without making either.
+    LinkNodeBounds line;
+    linkNodeLineHitPoints(m_linePolygon, lineHitHalfWidth(), [&line](int, const QPointF &p) { line.add(p); });
+    LinkNodeBounds handles;
+    if (!m_linePolygon.isEmpty()) {
+        const QRectF area = handlesArea();
+        for (const QPointF &corner :
+            { area.topLeft(), area.topRight(), area.bottomRight(), area.bottomLeft() })
+            handles.add(corner);
+    }
+    m_hitBounds = line.rect().united(handles.rect());
 }
 
 QPolygonF CanvasLinkNode::hitPolygon() const
@@ -361,66 +450,40 @@ QPolygonF CanvasLinkNode::hitPolygon() const
     return isSelected() ? handlesHitPolygon() : lineHitPolygon();
 }
 
+int CanvasLinkNode::lineHitHalfWidth() const
+{
+    int a = 2 * lineWidth();
+    if (m_direction != 0)
+        a += m_arrowSize;
+    return (4 * a) / 3 + 2;
+}
+
 QPolygonF CanvasLinkNode::lineHitPolygon() const
 {
     const int n = m_linePolygon.size();
     if (n == 0)
         return QPolygonF();
-    int a = 2 * lineWidth();
-    if (m_direction != 0)
-        a += m_arrowSize;
-    const int w = (4 * a) / 3 + 2;
-    if (n < 2) {
-        const QPoint p = m_linePolygon.at(0).toPoint();
-        QPolygonF square(QRectF(p.x() - w, p.y() - w, 2 * w, 2 * w));
-        square.removeLast();
-        return square;
-    }
-    QPolygonF hit(4 * (n - 1));
-    int c = 4 * (n - 1) - 2;
-    for (int i = 0; i < n - 1; ++i, c -= 2) {
-        const QPointF P(std::trunc(m_linePolygon.at(i).x()), std::trunc(m_linePolygon.at(i).y()));
-        const QPointF Q(std::trunc(m_linePolygon.at(i + 1).x()), std::trunc(m_linePolygon.at(i + 1).y()));
-        const double sx = P.x() >= Q.x() ? w : -w;
-        const double sy = P.y() >= Q.y() ? w : -w;
-        const int dx = int(std::abs(P.x() - Q.x()));
-        const int dy = int(std::abs(P.y() - Q.y()));
-        const bool diagonal = dx != 0 && dy != 0 && 2 * std::max(dx, dy) / std::min(dx, dy) <= 2;
-        if (diagonal && sx == sy) {
-            hit[2 * i] = QPointF(P.x(), P.y() + sy);
-            hit[2 * i + 1] = QPointF(Q.x() - sx, Q.y());
-            hit[c] = QPointF(Q.x(), Q.y() - sy);
-            hit[c + 1] = QPointF(P.x() + sx, P.y());
-        } else if (diagonal) {
-            hit[2 * i] = QPointF(P.x() + sx, P.y());
-            hit[2 * i + 1] = QPointF(Q.x(), Q.y() - sy);
-            hit[c] = QPointF(Q.x() - sx, Q.y());
-            hit[c + 1] = QPointF(P.x(), P.y() + sy);
-        } else if (dy < dx) {
-            hit[2 * i] = QPointF(P.x() + sx, P.y() + sy);
-            hit[2 * i + 1] = QPointF(Q.x() - sx, Q.y() + sy);
-            hit[c] = QPointF(Q.x() - sx, Q.y() - sy);
-            hit[c + 1] = QPointF(P.x() + sx, P.y() - sy);
-        } else {
-            hit[2 * i] = QPointF(P.x() + sx, P.y() + sy);
-            hit[2 * i + 1] = QPointF(Q.x() + sx, Q.y() - sy);
-            hit[c] = QPointF(Q.x() - sx, Q.y() - sy);
-            hit[c + 1] = QPointF(P.x() - sx, P.y() + sy);
-        }
-    }
+    QPolygonF hit(n < 2 ? 4 : 4 * (n - 1));
+    linkNodeLineHitPoints(m_linePolygon, lineHitHalfWidth(), [&hit](int i, const QPointF &p) { hit[i] = p; });
     return hit;
 }
 
-QPolygonF CanvasLinkNode::handlesHitPolygon() const
+QRectF CanvasLinkNode::handlesArea() const
 {
-    if (m_linePolygon.isEmpty())
-        return QPolygonF();
     QRectF area = m_linePolygon.boundingRect();
     const int half = int((m_handleSize + 0.5) * 0.5);
     for (const QPointF &p : qAsConst(m_route))
         area = area.united(QRectF(p.x() - half, p.y() - half, m_handleSize, m_handleSize));
     area.setWidth(area.width() + 2);
     area.setHeight(area.height() + 2);
+    return area;
+}
+
+QPolygonF CanvasLinkNode::handlesHitPolygon() const
+{
+    if (m_linePolygon.isEmpty())
+        return QPolygonF();
+    const QRectF area = handlesArea();
     return QPolygonF(
         QVector<QPointF> { area.topLeft(), area.topRight(), area.bottomRight(), area.bottomLeft() });
 }
@@ -561,8 +624,7 @@ void CanvasLinkNode::updateStrokes()
     const QColor color = lineColor();
     const int width = lineWidth();
     const Qt::PenStyle style = m_isReference ? Qt::DotLine : Qt::SolidLine;
-    if (m_pen.color() != color || m_pen.width() != width || m_pen.style() != style
-        || m_pen.brush().style() != Qt::SolidPattern) {
+    if (m_pen.color() != color || m_pen.width() != width || m_pen.style() != style || !m_pen.isSolid()) {
         const LinkNodePens &pens = linkNodePens(color, width, style);
         m_pen = pens.pen;
         m_hairlinePen = pens.hairline;
@@ -843,6 +905,29 @@ void CanvasLinkNode::followEnds()
     endChange();
 }
 
+bool CanvasLinkNode::listForBatchRoute(int layer, bool first)
+{
+    // As handleFromMovedTo() and handleToMovedTo() follow an end.
+    if (m_routeDeferred)
+        return false;
+    LinkNode *n = link();
+    if (!n || n->layer() != layer || (!first && !n->fromIdea()))
+        return false;
+    m_routeDeferred = true;
+    return true;
+}
+
+void CanvasLinkNode::touchRoute() const
+{
+    keepTouched(pos());
+    if (const LinkNode *n = link())
+        keepTouched(n->layer());
+    if (const CanvasIdeaNode *from = m_fromItem.data())
+        keepTouched(from->pos());
+    if (const CanvasIdeaNode *to = m_toItem.data())
+        keepTouched(to->pos());
+}
+
 void CanvasLinkNode::updateDeferredRoute()
 {
     if (!m_routeDeferred)
@@ -851,6 +936,9 @@ void CanvasLinkNode::updateDeferredRoute()
     beginChange();
     updateEnds(true);
     endChange();
+    // The strokes for the next paint while the route is at hand: a glide paints every link it routes.
+    if (isVisible())
+        updateStrokes();
 }
 
 void CanvasLinkNode::stateChanged(int mask)

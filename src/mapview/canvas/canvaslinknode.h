@@ -113,6 +113,13 @@ public slots:
     void handleToMovedTo(int layer, const QPointF &position);
     // Finds the route its ends asked for while the scene held link routes back.
     void updateDeferredRoute();
+    // An end item moved in a batch of moves on the layer (the first end when first): true when the
+    // link follows that end and was not listed yet; it is then listed, and the scene routes it through
+    // updateDeferredRoute() once the batch has placed all its items.
+    bool listForBatchRoute(int layer, bool first);
+    // Reads the memory that updateDeferredRoute() waits on first: the link's node and both end items'
+    // places (walkOverlapped).
+    void touchRoute() const;
 
 protected:
     const NodeSignalRelay::Table *nodeSignalTable() const override;
@@ -129,6 +136,11 @@ private:
     // the route's rectangle with the handles around its points, which a selected link takes instead.
     QPolygonF lineHitPolygon() const;
     QPolygonF handlesHitPolygon() const;
+    // updateLinePolygon() for a link known to live.
+    void rebuildLinePolygon();
+    // Half the width of the line's click band; the rectangle of the handles' polygon.
+    int lineHitHalfWidth() const;
+    QRectF handlesArea() const;
     // The drawn line, cut at the ideas' outlines, the arrow heads as tip and the point they point away
     // from, and the line's pen: worked out once per change, not in every paint.
     void updateStrokes();

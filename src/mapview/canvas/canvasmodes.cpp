@@ -589,7 +589,7 @@ void Canvas::handleMoveIdeasAnimationValueChanged(const QVariant &value)
     const bool blocked = t != 1.0 && canvas;
     if (blocked)
         canvas->blockSignals(true);
-    m_documentNode->setAllCoords(layer(), positions, rect);
+    m_documentNode->setAllCoords(layer(), std::move(positions), rect);
     if (blocked)
         canvas->blockSignals(false);
 }

@@ -10,6 +10,7 @@
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasitem.h"
 #include "mapview/canvas/canvastitleedit.h"
+#include "mapview/canvas/overlappedwalk.h"
 #include "widgets/filedialog.h"
 #include "widgets/messageboxes.h"
 
@@ -595,15 +596,26 @@ void CanvasView::paintItemsDirectly(QPaintEvent *event)
         QStyleOptionGraphicsItem option;
         // A copy: an item that changes its z while it paints makes the scene sort anew.
         const QVector<CanvasItem *> order = m_scene->stackingOrder();
-        for (CanvasItem *item : order)
-            paintItemDirectly(&painter, item, view, exposed, 1.0, &option);
+        // A frame of the whole map's glide paints every item, each first waiting on the memory of the
+        // item and of its node.
+        walkOverlapped(
+            order,
+            [](CanvasItem *item) {
+                if (item->isVisible())
+                    item->node();
+            },
+            [&](CanvasItem *item) { paintItemDirectly(&painter, item, view, exposed, 1.0, &option); });
         painter.setWorldTransform(view);
         painter.setOpacity(1.0);
         drawForeground(&painter, exposed);
     }
     // The scene's own paint over a pixel outside the viewport: it paints nothing that shows but does
     // what a paint must besides (it ends the scene's pending full update, without which later item
-    // changes would ask for no repaint) and draws the rubber band on top.
+    // changes would ask for no repaint) and draws the rubber band on top. Without its index (while the
+    // whole map glides) the scene would visit every item for that pixel; each step of the glide updates
+    // the whole scene anyway, and the first paint with the index back does it.
+    if (m_scene->itemIndexMethod() == QGraphicsScene::NoIndex && rubberBandRect().isNull())
+        return;
     QPaintEvent outside(QRect(-2, -2, 1, 1));
     QGraphicsView::paintEvent(&outside);
 }

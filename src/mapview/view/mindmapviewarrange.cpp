@@ -160,8 +160,7 @@ void MindmapViewImpl::handleAutoArrangeAnimationValueChanged(const QVariant &val
         return;
     }
     const double t = value.toDouble();
-    const QMap<QUuid, UIUtil::Vec2D> positions
-        = arrangeGlidePositions(m_positionsBefore, m_positionsAfter, t);
+    QMap<QUuid, UIUtil::Vec2D> positions = arrangeGlidePositions(m_positionsBefore, m_positionsAfter, t);
     const QRectF rect(arrangeBetween(m_canvasRectBefore.topLeft(), m_canvasRectAfter.topLeft(), t),
         arrangeBetween(m_canvasRectBefore.bottomRight(), m_canvasRectAfter.bottomRight(), t));
     // The canvas node announces its rectangle once, at the last step.
@@ -171,7 +170,7 @@ void MindmapViewImpl::handleAutoArrangeAnimationValueChanged(const QVariant &val
         canvasNode->blockSignals(true);
     // Both ends of most links move: each link finds its route once, after all of them.
     map->beginLinkRouteBatch();
-    m_documentNode->setAllCoords(map->layer(), positions, rect);
+    m_documentNode->setAllCoords(map->layer(), std::move(positions), rect);
     map->endLinkRouteBatch();
     if (canvasNode)
         canvasNode->blockSignals(wasBlocked);

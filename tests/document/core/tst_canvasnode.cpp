@@ -694,6 +694,25 @@ void TestCanvasNode::childPositionsCarryTheCanvasRectangle()
     doc.undoStack()->undo();
     QCOMPARE(idea->xy(0), Vec2D(10, 20));
     QCOMPARE(canvas->rect(0), before);
+
+    // Steps of a glide merge into one: undo goes back to before the first, redo to the last, and an
+    // id without an idea (gone meanwhile) is passed over both ways.
+    IdeaNode *other = ideaAtPosition(doc, 30, 40);
+    const QUuid gone = QUuid::createUuid();
+    const QRectF start = canvas->rect(0);
+    parent->setAllCoords(0, PositionMap { { idea->id(), Vec2D(1, 2) }, { gone, Vec2D(3, 4) } }, start);
+    parent->setAllCoords(0,
+        PositionMap { { idea->id(), Vec2D(5, 6) }, { other->id(), Vec2D(7, 8) }, { gone, Vec2D(9, 9) } },
+        QRectF(-50, -50, 100, 100));
+    QCOMPARE(doc.undoStack()->count(), 1);
+    doc.undoStack()->undo();
+    QCOMPARE(idea->xy(0), Vec2D(10, 20));
+    QCOMPARE(other->xy(0), Vec2D(30, 40));
+    QCOMPARE(canvas->rect(0), start);
+    doc.undoStack()->redo();
+    QCOMPARE(idea->xy(0), Vec2D(5, 6));
+    QCOMPARE(other->xy(0), Vec2D(7, 8));
+    QCOMPARE(canvas->rect(0), QRectF(-50, -50, 100, 100));
 }
 
 DOCUMENT_TEST_MAIN(TestCanvasNode)

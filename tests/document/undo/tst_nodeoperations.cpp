@@ -21,10 +21,12 @@ class CoordsNode : public Node
 {
 public:
     QRectF canvasRect(int layer) const override { return m_rects.value(layer); }
-    void setChildPositions(int layer, const PositionMap &positions, const QRectF &rect) override
+    void exchangeChildPositions(int layer, PositionMap &positions, QRectF &rect) override
     {
+        const QRectF previous = m_rects.value(layer);
         m_rects[layer] = rect;
-        Node::setChildPositions(layer, positions, rect);
+        Node::exchangeChildPositions(layer, positions, rect);
+        rect = previous;
     }
 
 private:
@@ -302,7 +304,9 @@ void TestNodeOperations::allCoordsOfOneNodeMerge()
 {
     auto *root = new CoordsNode;
     TestDocument doc(nullptr, root);
-    root->setChildPositions(0, {}, QRectF(0, 0, 10, 10));
+    PositionMap none;
+    QRectF first(0, 0, 10, 10);
+    root->exchangeChildPositions(0, none, first);
     doc.clearStack();
     root->setAllCoords(0, {}, QRectF(0, 0, 20, 20));
     root->setAllCoords(0, {}, QRectF(0, 0, 30, 30));
