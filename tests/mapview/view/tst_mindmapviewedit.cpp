@@ -416,17 +416,29 @@ void TestMindmapViewEdit::selectAllIsOneSelectionChange()
     QCOMPARE(map.frame->selectedLinkCount(), 2);
 }
 
-void TestMindmapViewEdit::undoOfALargePasteIsOneSelectionChange()
+namespace {
+
+// A parent with `children` children, copied and pasted back through the map's commands; the
+// original parent.
+IdeaNode *pasteACopiedParent(EditMap &map, int children)
 {
-    // The pasted ideas come selected; taking them back must not refresh the window once per idea.
-    constexpr int children = 300;
-    EditMap map;
     IdeaNode *root = map.document.addIdea();
     map.document.addChildren(root, QVector<int>(children, 4873).toList());
     map.open();
     map.select({ root });
     map.frame->editCopy();
     map.frame->editPaste();
+    return root;
+}
+
+} // namespace
+
+void TestMindmapViewEdit::undoOfALargePasteIsOneSelectionChange()
+{
+    // The pasted ideas come selected; taking them back must not refresh the window once per idea.
+    constexpr int children = 300;
+    EditMap map;
+    pasteACopiedParent(map, children);
     const int ideas = 2 * (children + 1);
     QCOMPARE(map.count(Node::IdeaNodeType), ideas);
     QCOMPARE(map.frame->selectedIdeaCount(), children + 1);
@@ -451,12 +463,7 @@ void TestMindmapViewEdit::undoOfALargePasteFindsEachLinkAtOnce()
     // square of the children.
     constexpr int children = 2000;
     EditMap map;
-    IdeaNode *root = map.document.addIdea();
-    map.document.addChildren(root, QVector<int>(children, 4873).toList());
-    map.open();
-    map.select({ root });
-    map.frame->editCopy();
-    map.frame->editPaste();
+    IdeaNode *root = pasteACopiedParent(map, children);
     const int ideas = 2 * (children + 1);
     QCOMPARE(map.count(Node::IdeaNodeType), ideas);
     QUuid pastedId;
