@@ -41,6 +41,8 @@ constexpr int indexedNeighbourCount = 32;
 
 // Counts every destroyed drawable: while it stands still, no neighbour list has gained a null entry.
 std::atomic<quint64> destroyedDrawables { 0 };
+// Neighbour entries looked at by unlinking, for tests that count the work.
+quint64 neighbourEntriesVisited = 0;
 
 } // namespace
 
@@ -821,6 +823,11 @@ void DrawableNode::link_p(int layer, DrawableNode *node)
         onLinked(node->id(), layer);
 }
 
+quint64 DrawableNode::unlinkEntriesVisited()
+{
+    return neighbourEntriesVisited;
+}
+
 void DrawableNode::unlink_p(int layer, DrawableNode *node)
 {
     if (!node || layer < 0)
@@ -833,16 +840,19 @@ void DrawableNode::unlink_p(int layer, DrawableNode *node)
             disconnect_p(node, record.signal.constData(), this, record.slot.constData());
     }
     QVector<DrawableNodePtr> &list = m_neighbours[layer];
-    const int before = list.size();
-    list.erase(std::remove_if(list.begin(), list.end(),
-                   [node](const DrawableNodePtr &entry) { return entry.data() == node; }),
-        list.end());
-    if (list.size() == before)
+    // A node is listed once. The search runs from the back, where the last linked sits: undoing many
+    // links takes them away in the reverse order, each found at once.
+    int at = list.size() - 1;
+    while (at >= 0 && list.at(at).data() != node)
+        --at;
+    neighbourEntriesVisited += quint64(list.size() - std::max(at, 0));
+    if (at < 0)
         return;
-    // The places after the removed one moved up.
+    list.remove(at);
+    // The places after the removed one moved up; those before it stay as they were.
     NeighbourIndex &index = m_neighbourIndexes[layer];
     index.listed.remove(node);
-    index.liveUpTo = 0;
+    index.liveUpTo = std::min(index.liveUpTo, at);
     node->unlink_p(layer, this);
     onUnlinked(node->id(), layer);
 }

@@ -163,6 +163,8 @@ public:
     virtual void swapNeighbours(int layer, const QUuid &idA, const QUuid &idB);
     // link_p for a reader: always appends, so the stored order is kept exactly.
     virtual void linkLoaded_p(int layer, DrawableNode *node);
+    // The neighbour entries unlinking has looked at since the program started.
+    static quint64 unlinkEntriesVisited();
 
     void replaceChild(Node *old, Node *replacement) override;
     // Turns the ids read from the file into neighbours among the parent's children.

@@ -129,9 +129,37 @@ QDateTime stringToDateTime(const QString &text)
     return value;
 }
 
+void appendUuid(QString &text, const QUuid &value)
+{
+    // As QUuid writes it without braces, straight into the text: a save writes every idea's id and
+    // neighbours, and QUuid makes a byte array and a string of each.
+    static const char digits[] = "0123456789abcdef";
+    const int start = text.size();
+    text.resize(start + 36);
+    QChar *out = text.data() + start;
+    const auto hex = [&out](quint64 number, int count) {
+        for (int i = count - 1; i >= 0; --i)
+            *out++ = QLatin1Char(digits[(number >> (4 * i)) & 0xf]);
+    };
+    hex(value.data1, 8);
+    *out++ = QLatin1Char('-');
+    hex(value.data2, 4);
+    *out++ = QLatin1Char('-');
+    hex(value.data3, 4);
+    *out++ = QLatin1Char('-');
+    hex((quint64(value.data4[0]) << 8) | value.data4[1], 4);
+    *out++ = QLatin1Char('-');
+    quint64 node = 0;
+    for (int i = 2; i < 8; ++i)
+        node = (node << 8) | value.data4[i];
+    hex(node, 12);
+}
+
 QString uuidToString(const QUuid &value)
 {
-    return value.toString(QUuid::WithoutBraces);
+    QString text;
+    appendUuid(text, value);
+    return text;
 }
 
 QString uuidToBracedString(const QUuid &value)

@@ -44,6 +44,8 @@ QString dateTimeToString(const QDateTime &value);
 // The ISO form (QDateTime::fromString(text, Qt::ISODate)): an invalid QDateTime for any other text.
 QDateTime stringToDateTime(const QString &text);
 QString uuidToString(const QUuid &value);
+// Appends the id as uuidToString writes it.
+void appendUuid(QString &text, const QUuid &value);
 QString uuidToBracedString(const QUuid &value);
 QUuid stringToUuid(const QString &text);
 QString fontToString(const QFont &value);

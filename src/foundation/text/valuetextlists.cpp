@@ -152,12 +152,15 @@ QVector<QVector3D> stringToVector3DVector(const QString &text)
 
 QString uuidListToString(const QList<QUuid> &value)
 {
-    QStringList items;
+    QString text;
     for (const QUuid &uuid : value) {
-        if (!uuid.isNull())
-            items.append(uuidToString(uuid));
+        if (uuid.isNull())
+            continue;
+        if (!text.isEmpty())
+            text += comma;
+        appendUuid(text, uuid);
     }
-    return items.join(comma);
+    return text;
 }
 
 QList<QUuid> stringToUuidList(const QString &text)

@@ -9,6 +9,9 @@
 #include <QMutexLocker>
 #include <QPair>
 #include <QQueue>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <atomic>
 
 namespace Velto::Persistence {
 
@@ -22,6 +25,12 @@ public:
     // In characters of the remembered texts, 16 MiB; a larger picture is encoded each time.
     static constexpr int maxCharacters = 8 * 1024 * 1024;
     static constexpr int maxTextCharacters = maxCharacters / 8;
+
+    bool contains(const EncodedImageKey &key)
+    {
+        const QMutexLocker locker(&m_mutex);
+        return m_texts.contains(key);
+    }
 
     bool find(const EncodedImageKey &key, QString &text)
     {
@@ -76,6 +85,31 @@ QString cachedImageToCompressedBase64(const QImage &image, const QString &format
     }
     NativeFileLimits::WrittenDecodeTally::chargePicture(image.size(), text);
     return text;
+}
+
+void encodeImagesAhead(const QVector<QImage> &images, const QString &format)
+{
+    // A few pictures are not worth the threads.
+    constexpr int fewestPictures = 16;
+    const QString kind = format.toUpper();
+    QVector<QImage> missing;
+    for (const QImage &image : images) {
+        // A picture whose text would not be remembered would be encoded twice.
+        if (image.isNull() || qint64(image.width()) * image.height() > EncodedImageCache::maxTextCharacters)
+            continue;
+        if (!encodedImageCache().contains(EncodedImageKey(image.cacheKey(), kind)))
+            missing.append(image);
+    }
+    if (missing.size() < fewestPictures)
+        return;
+    std::atomic<qint64> characters { 0 };
+    QtConcurrent::blockingMap(missing, [&](const QImage &image) {
+        if (characters.load(std::memory_order_relaxed) > EncodedImageCache::maxCharacters / 2)
+            return;
+        const QString text = UIUtil::imageToCompressedBase64(image, kind);
+        characters.fetch_add(text.size(), std::memory_order_relaxed);
+        encodedImageCache().insert(EncodedImageKey(image.cacheKey(), kind), text);
+    });
 }
 
 } // namespace Velto::Persistence

@@ -1,10 +1,13 @@
 #include "io/native/xmlstreamdocexporter.h"
 
 #include "document/core/documentobj.h"
+#include "document/core/layerednode.h"
+#include "document/ideas/ideanode.h"
 #include "document/styles/documentsettings.h"
 #include "document/styles/stylebase.h"
 #include "foundation/text/valuetext.h"
 #include "io/native/chunkedxmloutput.h"
+#include "io/native/encodedimagecache.h"
 #include "io/native/nativefilelimits.h"
 #include "io/native/xmlstreamnodetreewriter.h"
 
@@ -45,6 +48,30 @@ bool XMLStreamDocExporter::needsPixmap() const
 {
     return true;
 }
+
+namespace {
+
+// The pictures of the map's ideas that the tree writer writes as PNG: the larger part of the work of
+// a save. A movie's first frame is made anew each time it is asked for, so it is left to the writer.
+QVector<QImage> ideaPictures(Document::DocumentObj *document)
+{
+    QVector<QImage> pictures;
+    Document::Node *top = document->documentNode();
+    if (!top)
+        return pictures;
+    for (Document::Node *child : top->childNodes()) {
+        const Document::IdeaNode *idea = Document::IdeaNode::toIdeaNode(child);
+        if (!idea)
+            continue;
+        if (!idea->preview().isNull())
+            pictures.append(idea->preview());
+        if (idea->subtype() == Document::IdeaNode::ImageIdea && idea->movie().isEmpty())
+            pictures.append(idea->image());
+    }
+    return pictures;
+}
+
+} // namespace
 
 void XMLStreamDocExporter::writeStream(QTextStream &stream, Document::DocumentObj *document)
 {
@@ -93,6 +120,7 @@ void XMLStreamDocExporter::writeStream(QTextStream &stream, Document::DocumentOb
     treeWriter.setLayer(layer());
     treeWriter.setAllLayers(allLayers());
     treeWriter.setNodeWrittenHandler([&output]() { output.pass(false); });
+    encodeImagesAhead(ideaPictures(document), QStringLiteral("PNG"));
     treeWriter.writeNode(document->rootNode());
 
     writer.writeEndElement();

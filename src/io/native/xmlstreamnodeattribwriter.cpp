@@ -33,7 +33,7 @@ QString attribNeighbourText(const Document::DrawableNode *node, int layer)
             continue;
         if (!text.isEmpty())
             text += QLatin1Char(',');
-        text += UIUtil::uuidToString(entry->id());
+        UIUtil::appendUuid(text, entry->id());
     }
     if (!any)
         return QString();

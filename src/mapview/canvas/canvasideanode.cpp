@@ -38,6 +38,9 @@ using Document::IdeaNode;
 
 namespace {
 
+// Link ends looked at by removing them, for tests that count the work.
+quint64 linkEndsVisited = 0;
+
 constexpr int IdeaNodeSubtreeButtonsFeature = 81;
 constexpr int IdeaNodeMoveBounceFeature = 140;
 // Below these sizes on screen (pixels) a title or a decoration cannot be read and is not drawn. A title
@@ -1235,20 +1238,26 @@ void CanvasIdeaNode::connectToNode()
 
 void CanvasIdeaNode::addLinkEnd(CanvasLinkNode *link, bool first)
 {
-    if (!link)
-        return;
-    for (const LinkEnd &end : qAsConst(m_linkEnds)) {
-        if (end.link == link && end.first == first)
-            return;
-    }
-    m_linkEnds.append({ link, first });
+    // A link leaves its old ends before it takes new ones, so an end is never added twice: no search.
+    if (link)
+        m_linkEnds.append({ link, first });
 }
 
 void CanvasIdeaNode::removeLinkEnd(CanvasLinkNode *link)
 {
-    m_linkEnds.erase(std::remove_if(m_linkEnds.begin(), m_linkEnds.end(),
-                         [link](const LinkEnd &end) { return end.link.isNull() || end.link == link; }),
-        m_linkEnds.end());
+    // From the back, where the last link added sits: undoing many links removes them in the reverse
+    // order, each found at once. A link ending here at both ends is removed once per end.
+    int at = m_linkEnds.size() - 1;
+    while (at >= 0 && m_linkEnds.at(at).link.data() != link)
+        --at;
+    linkEndsVisited += quint64(m_linkEnds.size() - std::max(at, 0));
+    if (at >= 0)
+        m_linkEnds.remove(at);
+}
+
+quint64 CanvasIdeaNode::linkEndsLookedAt()
+{
+    return linkEndsVisited;
 }
 
 void CanvasIdeaNode::tellLinkEnds(int layer, const QPointF &position)

@@ -143,11 +143,13 @@ public:
 
     // The link items ending here hear of the item's moves through their end handlers
     // (handleFromMovedTo for a first end, handleToMovedTo otherwise), called when the item announces a
-    // move: a map of many thousand links would otherwise hold four connections per link. Adding the
-    // same end twice keeps one.
+    // move: a map of many thousand links would otherwise hold four connections per link. A link adds
+    // an end once and removes it before it adds another.
     void addLinkEnd(CanvasLinkNode *link, bool first);
-    // Every end of the link goes.
+    // One end of the link goes (a link from the idea to itself removes each of its two ends).
     void removeLinkEnd(CanvasLinkNode *link);
+    // The link ends removing has looked at since the program started.
+    static quint64 linkEndsLookedAt();
     // Emit movedTo (localMovedTo) and tell the links ending here.
     void announceMovedTo(int layer, const QPointF &position);
     void announceLocalMovedTo(int layer, const QPointF &position);

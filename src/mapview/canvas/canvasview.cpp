@@ -620,6 +620,31 @@ void CanvasView::paintItemsDirectly(QPaintEvent *event)
     QGraphicsView::paintEvent(&outside);
 }
 
+bool CanvasView::renderItems(QPainter *painter, const QRectF &target, const QRectF &source)
+{
+    if (!m_scene || m_scene->showsOtherItems() || source.isEmpty() || target.isEmpty())
+        return false;
+    const double ratio = std::min(target.width() / source.width(), target.height() / source.height());
+    QTransform view;
+    view.translate(target.left(), target.top()).scale(ratio, ratio).translate(-source.left(), -source.top());
+    painter->save();
+    painter->setClipRect(target, Qt::IntersectClip);
+    const QTransform outer = painter->worldTransform();
+    painter->setWorldTransform(view, true);
+    const QBrush background = m_scene->backgroundBrush();
+    if (background.style() != Qt::NoBrush) {
+        painter->setBrushOrigin(0, 0);
+        painter->fillRect(source, background);
+    }
+    QStyleOptionGraphicsItem option;
+    const QVector<CanvasItem *> order = m_scene->stackingOrder();
+    const QTransform whole = view * outer;
+    for (CanvasItem *item : order)
+        paintItemDirectly(painter, item, whole, source, 1.0, &option);
+    painter->restore();
+    return true;
+}
+
 // As the scene paints an item and its children: children that stack behind it first, the rest after,
 // each with its scene transform, its opacity and a style option of its state and exposed part.
 void CanvasView::paintItemDirectly(QPainter *painter, QGraphicsItem *item, const QTransform &view,

@@ -73,6 +73,11 @@ public:
     // Whether a paint of the whole viewport, or of a part of it, draws the items directly.
     bool paintsDirectly() const;
     bool paintsDirectly(const QRect &part) const;
+    // Draws `source` of the scene into `target` as the scene's render does with its aspect ratio kept
+    // (the scene's background brush, then the items), by the view's own walk over the items: for a
+    // small picture of a large map, the scene's query and sort of every item cost more than the
+    // painting. False, drawing nothing, when the scene shows items the walk does not know.
+    bool renderItems(QPainter *painter, const QRectF &target, const QRectF &source);
 
     // CanvasState
     void stateChanged(int mask) override;

@@ -347,7 +347,9 @@ QPixmap MindmapViewImpl::viewPixmap()
     // Rendering items leave selection frames and editors out. The preview is small: ideas draw as on
     // the screen at that scale, most of them as patches of their colour on a large map.
     map->setItemsRendering(true, true);
-    map->render(&painter, QRectF(QPointF(), QSizeF(size)), source, Qt::KeepAspectRatio);
+    const QRectF target(0, 0, size.width(), size.height());
+    if (!m_canvasView->renderItems(&painter, target, source))
+        map->render(&painter, target, source, Qt::KeepAspectRatio);
     map->setItemsRendering(false);
     painter.end();
     return pixmap;

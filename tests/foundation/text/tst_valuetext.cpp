@@ -392,6 +392,15 @@ void TestValueText::uuidForms()
     const QUuid b = QUuid::createUuid();
     QCOMPARE(uuidToString(a).size(), 36);
     QVERIFY(!uuidToString(a).contains(QLatin1Char('{')));
+    // Written as QUuid writes it, every digit in place.
+    const QList<QUuid> ids { a, b, QUuid(), QUuid(QStringLiteral("{ffffffff-ffff-ffff-ffff-ffffffffffff}")),
+        QUuid(QStringLiteral("{01234567-89ab-cdef-0f1e-2d3c4b5a6978}")) };
+    for (const QUuid &id : ids) {
+        QCOMPARE(uuidToString(id), id.toString(QUuid::WithoutBraces));
+        QString text = QStringLiteral("x,");
+        appendUuid(text, id);
+        QCOMPARE(text, QStringLiteral("x,") + id.toString(QUuid::WithoutBraces));
+    }
     QCOMPARE(uuidToBracedString(a), a.toString());
     QCOMPARE(stringToUuid(uuidToString(a)), a);
     QCOMPARE(stringToUuid(uuidToBracedString(a)), a);

@@ -1,5 +1,7 @@
+#include "document/ideas/ideanode.h"
 #include "document/livedocument.h"
 #include "foundation/settingssandbox.h"
+#include "foundation/text/valuetext.h"
 #include "io/iofactory.h"
 #include "io/native/chunkedxmloutput.h"
 #include "io/native/xmlstreamdocexporter.h"
@@ -18,6 +20,7 @@
 #include <memory>
 
 using namespace Velto::Persistence;
+using Velto::Document::IdeaNode;
 using Velto::Document::LinkNode;
 
 namespace {
@@ -89,6 +92,7 @@ private slots:
     void ideaElementsAreNamedByKind();
     void blankTemplateKeepsOnlyTheSkeleton();
     void attributesAreWrittenAsTheStreamWriterWritesThem();
+    void picturesEncodedAheadAreEachWrittenWithTheirIdea();
 };
 
 void TestXMLStreamDocExporter::emptyDocumentEnvelope()
@@ -260,6 +264,43 @@ void TestXMLStreamDocExporter::attributesAreWrittenAsTheStreamWriterWritesThem()
 
     QCOMPARE(written.size(), expected.size());
     QVERIFY(written == expected);
+}
+
+void TestXMLStreamDocExporter::picturesEncodedAheadAreEachWrittenWithTheirIdea()
+{
+    // Enough pictures to be encoded on several threads before the tree is written: each idea's
+    // element still holds its own picture, as encoding it alone writes it, and the next save the same.
+    LiveDocument document;
+    QHash<QString, QString> expected;
+    for (int i = 0; i < 40; ++i) {
+        IdeaNode *idea = document.addIdea(262921);
+        QVERIFY(idea && idea->subtype() == IdeaNode::ImageIdea);
+        QImage picture(24 + i, 16, QImage::Format_ARGB32);
+        picture.fill(QColor::fromHsv(i * 9, 200, 220));
+        picture.setPixel(i % 24, i % 16, qRgb(i, 0, 0));
+        idea->setImage_p(picture);
+        expected.insert(Velto::UIUtil::uuidToString(idea->id()),
+            Velto::UIUtil::imageToCompressedBase64(idea->image(), QStringLiteral("PNG")));
+    }
+    const QByteArray first = exportedBytes(document, 1);
+    QCOMPARE(exportedBytes(document, 1), first);
+
+    QXmlStreamReader reader(first);
+    QString idea;
+    int found = 0;
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (reader.name() == QLatin1String("Image"))
+            idea = reader.attributes().value(QStringLiteral("id")).toString();
+        if (reader.name() == QLatin1String("ImagePNGImageZ64")) {
+            QVERIFY(expected.contains(idea));
+            QCOMPARE(reader.readElementText(), expected.value(idea));
+            ++found;
+        }
+    }
+    QVERIFY(!reader.hasError());
+    QCOMPARE(found, expected.size());
 }
 
 int main(int argc, char **argv)

@@ -1,4 +1,5 @@
 #include "document/core/documentobj.h"
+#include "document/core/drawablenode.h"
 #include "document/core/shapenode.h"
 #include "document/livedocument.h"
 #include "document/styles/documentsettings.h"
@@ -52,6 +53,7 @@ private slots:
     void pasteTakesRecordsThenPictureAndRefusesHugePictures();
     void selectAllIsOneSelectionChange();
     void undoOfALargePasteIsOneSelectionChange();
+    void undoOfALargePasteFindsEachLinkAtOnce();
     void fontQueriesReadSelectionOrDefaults();
     void fontCommandsChangeSelectionOrDefaults_data();
     void fontCommandsChangeSelectionOrDefaults();
@@ -414,17 +416,29 @@ void TestMindmapViewEdit::selectAllIsOneSelectionChange()
     QCOMPARE(map.frame->selectedLinkCount(), 2);
 }
 
-void TestMindmapViewEdit::undoOfALargePasteIsOneSelectionChange()
+namespace {
+
+// A parent with `children` children, copied and pasted back through the map's commands; the
+// original parent.
+IdeaNode *pasteACopiedParent(EditMap &map, int children)
 {
-    // The pasted ideas come selected; taking them back must not refresh the window once per idea.
-    constexpr int children = 300;
-    EditMap map;
     IdeaNode *root = map.document.addIdea();
     map.document.addChildren(root, QVector<int>(children, 4873).toList());
     map.open();
     map.select({ root });
     map.frame->editCopy();
     map.frame->editPaste();
+    return root;
+}
+
+} // namespace
+
+void TestMindmapViewEdit::undoOfALargePasteIsOneSelectionChange()
+{
+    // The pasted ideas come selected; taking them back must not refresh the window once per idea.
+    constexpr int children = 300;
+    EditMap map;
+    pasteACopiedParent(map, children);
     const int ideas = 2 * (children + 1);
     QCOMPARE(map.count(Node::IdeaNodeType), ideas);
     QCOMPARE(map.frame->selectedIdeaCount(), children + 1);
@@ -440,6 +454,48 @@ void TestMindmapViewEdit::undoOfALargePasteIsOneSelectionChange()
     QCOMPARE(map.count(Node::IdeaNodeType), ideas);
     QVERIFY(changes.count() <= 1);
     QCOMPARE(map.steps(), steps);
+}
+
+void TestMindmapViewEdit::undoOfALargePasteFindsEachLinkAtOnce()
+{
+    // Taking back the links of a pasted parent once looked through the parent's whole list of
+    // neighbours and its item's whole list of link ends for each of them: work that grew with the
+    // square of the children.
+    constexpr int children = 2000;
+    EditMap map;
+    IdeaNode *root = pasteACopiedParent(map, children);
+    const int ideas = 2 * (children + 1);
+    QCOMPARE(map.count(Node::IdeaNodeType), ideas);
+    QUuid pastedId;
+    for (Node *node : map.document.documentNode()->childrenOfType(Node::IdeaNodeType)) {
+        IdeaNode *idea = IdeaNode::toIdeaNode(node);
+        if (alive(idea) && idea != root && idea->noOfNeighbours(0) == children)
+            pastedId = idea->id();
+    }
+    QVERIFY(!pastedId.isNull());
+    const auto neighboursOfPasted = [&] {
+        DrawableNode *pasted = DrawableNode::toDrawableNode(map.document.documentNode()->findNode(pastedId));
+        return pasted ? pasted->neighbourIds(0) : QList<QUuid>();
+    };
+    const QList<QUuid> order = neighboursOfPasted();
+
+    const quint64 entriesBefore = DrawableNode::unlinkEntriesVisited();
+    const quint64 endsBefore = CanvasIdeaNode::linkEndsLookedAt();
+    map.document.undoStack()->undo();
+    QCOMPARE(map.count(Node::IdeaNodeType), children + 1);
+    // Each link is unlinked from its two ideas (both ways) and leaves two item ends: a few entries each.
+    QVERIFY2(DrawableNode::unlinkEntriesVisited() - entriesBefore <= quint64(8 * children),
+        qPrintable(QString::number(DrawableNode::unlinkEntriesVisited() - entriesBefore)));
+    QVERIFY2(CanvasIdeaNode::linkEndsLookedAt() - endsBefore <= quint64(4 * children),
+        qPrintable(QString::number(CanvasIdeaNode::linkEndsLookedAt() - endsBefore)));
+
+    // The links come back in their order.
+    map.document.undoStack()->redo();
+    QCOMPARE(map.count(Node::IdeaNodeType), ideas);
+    QCOMPARE(neighboursOfPasted(), order);
+    map.document.undoStack()->undo();
+    map.document.undoStack()->redo();
+    QCOMPARE(neighboursOfPasted(), order);
 }
 
 void TestMindmapViewEdit::fontQueriesReadSelectionOrDefaults()

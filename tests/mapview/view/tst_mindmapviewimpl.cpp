@@ -116,6 +116,7 @@ private slots:
     void showsTheIdeasOfAReadFile();
     void aReadPictureIsDecodedWhenFirstDrawn();
     void previewFramesTheShownIdeasAndLeavesTheItemsAsTheyWere();
+    void previewIsDrawnAsTheSceneRendersIt();
     void fitsTheMapWhenShownAndOnANewLayer();
     void emptyMapStartsTheFirstIdeaThroughItsTimer();
     void mapWithACentralIdeaStartsInSelectMode();
@@ -324,6 +325,44 @@ void TestMindmapViewImpl::previewFramesTheShownIdeasAndLeavesTheItemsAsTheyWere(
         QVERIFY(!item->paintsBareMap());
         QVERIFY(!item->toIdeaItem()->isRendering());
     }
+}
+
+void TestMindmapViewImpl::previewIsDrawnAsTheSceneRendersIt()
+{
+    LiveDocument document;
+    const DocPin pin(&document);
+    IdeaNode *root = document.addIdea();
+    document.addChildren(root, { 4873, 4873, 4873, 4873, 4873 });
+    document.checkConsistency(true);
+    MindmapViewImpl frame(nullptr, "mmview", Qt::WindowFlags(), nullptr, &document);
+    Canvas *canvas = frame.canvas();
+    canvas->ideaItems().first()->setSelected(true);
+    canvas->setBackgroundBrush(QColor(250, 240, 200));
+
+    // The view draws the preview by its own walk over the items.
+    QVERIFY(!canvas->showsOtherItems());
+    const QImage preview = frame.viewPixmap().toImage();
+
+    // The same part of the scene through the scene's own render.
+    const QRectF source = canvas->ideasAndLinksRect().adjusted(-12, -12, 12, 12);
+    QPixmap reference(preview.size());
+    reference.fill(canvas->backgroundColor());
+    {
+        QPainter painter(&reference);
+        painter.setRenderHints(
+            QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+        canvas->setItemsRendering(true, true);
+        canvas->render(&painter, QRectF(QPointF(), QSizeF(reference.size())), source, Qt::KeepAspectRatio);
+        canvas->setItemsRendering(false);
+    }
+    const QImage expected = reference.toImage();
+    QCOMPARE(preview.size(), expected.size());
+    int differing = 0;
+    for (int y = 0; y < preview.height(); ++y) {
+        for (int x = 0; x < preview.width(); ++x)
+            differing += preview.pixel(x, y) != expected.pixel(x, y);
+    }
+    QCOMPARE(differing, 0);
 }
 
 // Fitting before the frame is shown would fit the map into a provisional viewport.
