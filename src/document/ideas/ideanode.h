@@ -1143,19 +1143,28 @@ private:
     int m_styleFollowerSlot = -1;
     friend class IdeaStyleFollowers;
     QString m_text;
-    // The document's HTML, written at the first request after a change.
-    mutable QString m_htmlCache;
-    mutable bool m_htmlCacheValid = false;
-    // The HTML before the open typing run, or as last followed when none is open.
-    QString m_lastKnownHtml;
-    TextNodeTextPatchOp *m_typingRun = nullptr;
-    // The HTML whose consequences were last announced.
-    QString m_followedHtml;
-    QTimer *m_textFollowTimer = nullptr;
     QList<UIUtil::UuidAnchorTag> m_anchors;
-    QPointer<UIUtil::TextDocumentRC> m_textDocument;
-    // Set while the idea loads a whole text into its document, whose change it records itself.
-    bool m_loadingTextDocument = false;
+    // What editing the text in a rich-text document uses; made with that document, as most ideas
+    // of a large map are never edited there.
+    struct TextEditing
+    {
+        QPointer<UIUtil::TextDocumentRC> document;
+        // The document's HTML, written at the first request after a change.
+        QString htmlCache;
+        bool htmlCacheValid = false;
+        // Set while the idea loads a whole text into its document, whose change it records itself.
+        bool loadingDocument = false;
+        // The HTML before the open typing run, or as last followed when none is open.
+        QString lastKnownHtml;
+        TextNodeTextPatchOp *typingRun = nullptr;
+        // The HTML whose consequences were last announced.
+        QString followedHtml;
+        QTimer *followTimer = nullptr;
+    };
+    // The idea's rich-text document; null until one is made.
+    UIUtil::TextDocumentRC *editedDocument() const;
+    TextNodeTextPatchOp *typingRun() const { return m_editing ? m_editing->typingRun : nullptr; }
+    std::unique_ptr<TextEditing> m_editing;
     const IdeaExportCache &readExportCache() const { return heldOrDefault(m_exportCache); }
     // Mutable: the body's plain text is made when first asked.
     mutable std::unique_ptr<IdeaExportCache> m_exportCache;
