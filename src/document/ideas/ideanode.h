@@ -65,6 +65,54 @@ struct ReferencedIdeaEntry
 
 using ReferencedIdeaTable = QList<ReferencedIdeaEntry>;
 
+// What a bibliography or list idea keeps on a layer of the ideas it lists.
+struct ListedIdeaTables
+{
+    QList<QUuid> connectedBibRefIds;
+    ReferencedIdeaTable bibTable;
+    ReferencedIdeaTable listOfTablesTable;
+    ReferencedIdeaTable listOfImagesTable;
+};
+
+// A value made at its first write, and copied with its holder: a field most records leave empty costs
+// a pointer. Reading an absent value answers the empty one.
+template <class T> class HeldOnWrite
+{
+public:
+    HeldOnWrite() = default;
+    HeldOnWrite(const HeldOnWrite &other)
+        : m_held(copied(other))
+    { }
+    HeldOnWrite(HeldOnWrite &&) noexcept = default;
+    HeldOnWrite &operator=(const HeldOnWrite &other)
+    {
+        if (this != &other)
+            m_held = copied(other);
+        return *this;
+    }
+    HeldOnWrite &operator=(HeldOnWrite &&) noexcept = default;
+
+    const T &read() const
+    {
+        static const T none;
+        return m_held ? *m_held : none;
+    }
+    T &write()
+    {
+        if (!m_held)
+            m_held = std::make_unique<T>();
+        return *m_held;
+    }
+
+private:
+    static std::unique_ptr<T> copied(const HeldOnWrite &other)
+    {
+        return other.m_held ? std::make_unique<T>(*other.m_held) : nullptr;
+    }
+
+    std::unique_ptr<T> m_held;
+};
+
 // The idea's texts as the last linear export prepared them: written only by that preparation, valid
 // until the next one, never saved or undone.
 struct IdeaExportCache
@@ -123,12 +171,10 @@ struct IdeaLayerData
     float y = 0;
     float z = 0;
     int requiredWordCount = 0;
-    QList<QUuid> connectedBibRefIds;
-    ReferencedIdeaTable cachedBibTable;
     int tableNo = 0;
-    ReferencedIdeaTable cachedListOfTablesTable;
     int imageNo = 0;
-    ReferencedIdeaTable cachedListOfImagesTable;
+    // Only bibliography and list ideas fill them.
+    HeldOnWrite<ListedIdeaTables> listed;
 };
 
 // The idea of an idea map. One class serves the nine kinds; the kind is the subtype, and the content
