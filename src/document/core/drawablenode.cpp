@@ -42,6 +42,13 @@ constexpr int indexedNeighbourCount = 32;
 // Counts every destroyed drawable: while it stands still, no neighbour list has gained a null entry.
 std::atomic<quint64> destroyedDrawables { 0 };
 
+// One layer without stored ids, shared by every drawable that holds none.
+const QVector<QList<QUuid>> &noStoredIds()
+{
+    static const QVector<QList<QUuid>> none { QList<QUuid>() };
+    return none;
+}
+
 } // namespace
 
 DrawableNode::DrawableNode(const QUuid &id)
@@ -51,13 +58,12 @@ DrawableNode::DrawableNode(const QUuid &id)
     // of them an allocation per vector.
     static const QVector<bool> on { true };
     static const QVector<bool> off { false };
-    static const QVector<QList<QUuid>> noIds { QList<QUuid>() };
     static const QVector<QVector<DrawableNodePtr>> noNeighbours { QVector<DrawableNodePtr>() };
     static const QVector<NeighbourIndex> noIndex { NeighbourIndex() };
     m_visible = on;
     m_collapsed = off;
     m_showInTextView = on;
-    m_storedNeighbourIds = noIds;
+    m_storedNeighbourIds = noStoredIds();
     m_neighbours = noNeighbours;
     m_neighbourIndexes = noIndex;
 }
@@ -958,6 +964,9 @@ void DrawableNode::postLoad()
                 linkLoaded_p(layer, node);
         }
     }
+    // The ids are resolved: a map's drawables share one empty layer again instead of a vector each.
+    if (m_storedNeighbourIds.size() == 1 && m_storedNeighbourIds.at(0).isEmpty())
+        m_storedNeighbourIds = noStoredIds();
 }
 
 void DrawableNode::onLinked(const QUuid &otherId, int layer)

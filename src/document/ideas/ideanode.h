@@ -1137,6 +1137,9 @@ private:
     bool resolveShape();
 
     int m_subtype;
+    // The idea's place among the followers of m_wiredStyle (below); beside m_subtype to fill its
+    // padding.
+    int m_styleFollowerSlot = -1;
     QVector<IdeaLayerData> m_layers;
     QUuid m_shapeNodeId;
     QString m_shapeName;
@@ -1184,9 +1187,8 @@ private:
     int m_remainingSeconds = 0;
     int m_autoColorAlgorithm = -1;
     QVector<QPair<QColor, QColor>> m_autoColorPalette;
-    // The idea-map style the idea listens to, and the idea's place among the style's followers.
+    // The idea-map style the idea listens to.
     QPointer<QObject> m_wiredStyle;
-    int m_styleFollowerSlot = -1;
     friend class IdeaStyleFollowers;
     QString m_text;
     QList<UIUtil::UuidAnchorTag> m_anchors;
