@@ -44,6 +44,13 @@ std::atomic<quint64> destroyedDrawables { 0 };
 // Neighbour entries looked at by unlinking, for tests that count the work.
 quint64 neighbourEntriesVisited = 0;
 
+// One layer without stored ids, shared by every drawable that holds none.
+const QVector<QList<QUuid>> &noStoredIds()
+{
+    static const QVector<QList<QUuid>> none { QList<QUuid>() };
+    return none;
+}
+
 } // namespace
 
 DrawableNode::DrawableNode(const QUuid &id)
@@ -53,13 +60,12 @@ DrawableNode::DrawableNode(const QUuid &id)
     // of them an allocation per vector.
     static const QVector<bool> on { true };
     static const QVector<bool> off { false };
-    static const QVector<QList<QUuid>> noIds { QList<QUuid>() };
     static const QVector<QVector<DrawableNodePtr>> noNeighbours { QVector<DrawableNodePtr>() };
     static const QVector<NeighbourIndex> noIndex { NeighbourIndex() };
     m_visible = on;
     m_collapsed = off;
     m_showInTextView = on;
-    m_storedNeighbourIds = noIds;
+    m_storedNeighbourIds = noStoredIds();
     m_neighbours = noNeighbours;
     m_neighbourIndexes = noIndex;
 }
@@ -968,6 +974,9 @@ void DrawableNode::postLoad()
                 linkLoaded_p(layer, node);
         }
     }
+    // The ids are resolved: a map's drawables share one empty layer again instead of a vector each.
+    if (m_storedNeighbourIds.size() == 1 && m_storedNeighbourIds.at(0).isEmpty())
+        m_storedNeighbourIds = noStoredIds();
 }
 
 void DrawableNode::onLinked(const QUuid &otherId, int layer)

@@ -266,21 +266,22 @@ private:
     void fillLayerSlots();
     void stepFontSize(bool up);
 
+    // The small fields side by side, so that they fill the padding after the colours.
     QFont m_font;
     QColor m_fillColor { Qt::white };
-    bool m_useAutomaticFillColor = true;
     QColor m_textColor { Qt::black };
     QColor m_lineColor { Qt::black };
+    bool m_useAutomaticFillColor = true;
+    bool m_isStyle = false;
+    bool m_isLocked = false;
     int m_lineWidth = 2;
     int m_fillStyle = SolidFill;
+    int m_visibleOnLayer = 0;
     // The per-layer vectors start with one layer of defaults shared by all drawables (see the
     // constructor); a drawable gets its own on its first write.
     QVector<bool> m_visible;
-    int m_visibleOnLayer = 0;
     QVector<bool> m_collapsed;
     QVector<bool> m_showInTextView;
-    bool m_isStyle = false;
-    bool m_isLocked = false;
     QString m_tip;
     QDateTime m_dateAdded;
     QDateTime m_dateModified;

@@ -131,22 +131,35 @@ Node::Node(const QUuid &id)
     : IDItem(id)
 { }
 
+Node::Family &Node::family()
+{
+    if (!m_family)
+        m_family = std::make_unique<Family>();
+    return *m_family;
+}
+
+const Node::Family &Node::noFamily()
+{
+    static const Family none;
+    return none;
+}
+
 Node::~Node()
 {
-    if (m_selection) {
-        const NodePtrVector selected = m_selection->selectedChildren;
+    if (kin().selection) {
+        const NodePtrVector selected = kin().selection->selectedChildren;
         for (const NodePtr &child : selected) {
             if (child)
                 child->setSelected(false);
         }
     }
     // Each child takes itself out of the index as it goes.
-    const NodePtrVector children = m_children;
+    const NodePtrVector children = kin().children;
     for (const NodePtr &child : children)
         delete child.data();
     if (Node *parent = m_parent.data()) {
         parent->removeSelectedChild(this);
-        parent->m_childMap.remove(id(), this);
+        parent->family().childMap.remove(id(), this);
     }
     // The partners forget the records of this node, so that their lists do not grow with every node
     // that ever connected to them, and stop relaying to it.
@@ -246,20 +259,20 @@ void Node::setUuid(const QUuid &id)
     if (!parent || id == uuid())
         return;
     const QUuid old = uuid();
-    const bool wasIndexed = parent->m_childMap.remove(old, this);
+    const bool wasIndexed = parent->family().childMap.remove(old, this);
     IDItem::setUuid(id);
     if (wasIndexed) {
         // A sibling that shared the old id (as read from a damaged file) stays reachable by it.
-        for (int i = 0; parent->m_childIdsShared && i < parent->m_children.size(); ++i) {
-            Node *sibling = parent->m_children.at(i).data();
+        for (int i = 0; parent->kin().childIdsShared && i < parent->kin().children.size(); ++i) {
+            Node *sibling = parent->kin().children.at(i).data();
             if (sibling && sibling->uuid() == old) {
-                parent->m_childMap.insert(old, sibling);
+                parent->family().childMap.insert(old, sibling);
                 break;
             }
         }
     }
     parent->noteChildIdTaken(id, this);
-    parent->m_childMap.insert(id, this);
+    parent->family().childMap.insert(id, this);
 }
 
 void Node::exchangeChildPositions(int layer, PositionMap &positions, QRectF &rect)
@@ -275,7 +288,7 @@ void Node::exchangeChildPositions(int layer, PositionMap &positions, QRectF &rec
         if (idea && idea->storePosition_p(layer, position) && !idea->signalsBlocked())
             moved.append(idea);
     };
-    if (!m_childIdsShared) {
+    if (!kin().childIdsShared) {
         // The children are looked up in a pass of their own: each look-up waits on memory the next
         // does not need, so the waits overlap instead of following the stores one by one.
         QVector<Node *> children;
@@ -299,7 +312,7 @@ void Node::exchangeChildPositions(int layer, PositionMap &positions, QRectF &rec
             if (const IdeaNode *idea = IdeaNode::toIdeaNode(childById(it.key())))
                 it.value() = idea->xy(layer);
         }
-        for (const NodePtr &child : qAsConst(m_children)) {
+        for (const NodePtr &child : qAsConst(kin().children)) {
             const auto it = child ? positions.constFind(child->id()) : positions.constEnd();
             if (it != positions.constEnd())
                 place(child.data(), it.value());
@@ -328,7 +341,7 @@ void Node::replaceChild(Node *old, Node *replacement)
 {
     if (!old || old == replacement)
         return;
-    if (Selection *selection = m_selection.get()) {
+    if (Selection *selection = kin().selection.get()) {
         const int selectedSlot = selection->positions.value(old, -1);
         if (selectedSlot >= 0 && selection->selectedChildren.at(selectedSlot).data() == old) {
             selection->selectedChildren[selectedSlot] = replacement;
@@ -342,8 +355,8 @@ void Node::replaceChild(Node *old, Node *replacement)
     const int childSlot = childPosition(old);
     if (childSlot >= 0) {
         if (replacement && replacement->type() == NodeType)
-            ++m_plainChildrenEver;
-        m_children[childSlot] = replacement;
+            ++family().plainChildrenEver;
+        family().children[childSlot] = replacement;
     }
 }
 
@@ -362,10 +375,10 @@ void Node::detachChild(Node *child)
 {
     const int slot = childPosition(child);
     if (slot >= 0)
-        m_children[slot] = nullptr;
+        family().children[slot] = nullptr;
     child->QObject::setParent(nullptr);
-    m_childMap.remove(child->id(), child);
-    m_wiringChildren.removeAll(child);
+    family().childMap.remove(child->id(), child);
+    family().wiringChildren.removeAll(child);
     if (m_state == Live)
         emitNodeChanged(ChildRemoved);
 }
@@ -382,7 +395,7 @@ void Node::wireSiblings()
         for (Node *sibling : others)
             wireToSibling(sibling);
     }
-    const QVector<NodePtr> wiring = parent->m_wiringChildren;
+    const QVector<NodePtr> wiring = parent->kin().wiringChildren;
     for (const NodePtr &sibling : wiring) {
         if (sibling && sibling.data() != this && sibling->state() != Deleted)
             sibling->wireToSibling(this);
@@ -501,9 +514,9 @@ void Node::setSelected(bool on)
             parent->addSelectedChild(this);
         else
             parent->removeSelectedChild(this);
-        if (parent->m_selectedAtOnce) {
+        if (parent->kin().selectedAtOnce) {
             if (!signalsBlocked())
-                parent->m_selectedAtOnce->append(this);
+                parent->kin().selectedAtOnce->append(this);
             if (!m_selectionHeard)
                 return;
         }
@@ -515,9 +528,9 @@ void Node::addSelectedChild(Node *node)
 {
     if (!node)
         return;
-    if (!m_selection)
-        m_selection = std::make_unique<Selection>();
-    Selection &selection = *m_selection;
+    if (!kin().selection)
+        family().selection = std::make_unique<Selection>();
+    Selection &selection = *kin().selection;
     const int existing = selection.positions.value(node, -1);
     if (existing >= 0 && selection.selectedChildren.at(existing).data() == node)
         return;
@@ -531,16 +544,16 @@ void Node::addSelectedChild(Node *node)
         selection.selectedChildren[slot] = node;
     }
     selection.positions.insert(node, slot);
-    ++m_selectedCount;
-    if (!m_selectedAtOnce)
+    ++family().selectedCount;
+    if (!kin().selectedAtOnce)
         emit selectionChanged();
 }
 
 void Node::removeSelectedChild(Node *node)
 {
-    if (!m_selection)
+    if (!kin().selection)
         return;
-    Selection &selection = *m_selection;
+    Selection &selection = *kin().selection;
     const int slot = selection.positions.value(node, -1);
     if (slot < 0)
         return;
@@ -549,20 +562,20 @@ void Node::removeSelectedChild(Node *node)
         return;
     selection.selectedChildren[slot] = nullptr;
     selection.freePositions.insert(slot);
-    --m_selectedCount;
-    if (!m_selectedAtOnce)
+    --family().selectedCount;
+    if (!kin().selectedAtOnce)
         emit selectionChanged();
 }
 
 void Node::clearSelection()
 {
-    if (m_selectedCount == 0 || !m_selection)
+    if (kin().selectedCount == 0 || !kin().selection)
         return;
-    Selection &selection = *m_selection;
+    Selection &selection = *kin().selection;
     // Restored afterwards, so that a node whose signals were blocked on purpose stays blocked.
     const bool wasBlocked = blockSignals(true);
     int position = 0;
-    for (int round = 0; round < maxClearSelectionRounds && m_selectedCount != 0; ++round) {
+    for (int round = 0; round < maxClearSelectionRounds && kin().selectedCount != 0; ++round) {
         while (position < selection.selectedChildren.size() && !selection.selectedChildren.at(position))
             ++position;
         if (position >= selection.selectedChildren.size())
@@ -573,7 +586,7 @@ void Node::clearSelection()
         if (selection.selectedChildren.at(position).data() == child)
             ++position;
     }
-    if (m_selectedCount != 0) {
+    if (kin().selectedCount != 0) {
         for (int i = 0; i < selection.selectedChildren.size(); ++i) {
             if (selection.selectedChildren.at(i)) {
                 selection.selectedChildren[i] = nullptr;
@@ -582,7 +595,7 @@ void Node::clearSelection()
         }
         selection.positions.clear();
     }
-    m_selectedCount = 0;
+    family().selectedCount = 0;
     blockSignals(wasBlocked);
     emit selectionChanged();
 }
@@ -590,13 +603,13 @@ void Node::clearSelection()
 void Node::selectChildrenAtOnce(const QVector<Node *> &children)
 {
     NodePtrVector changed;
-    NodePtrVector *const outer = m_selectedAtOnce;
-    m_selectedAtOnce = &changed;
+    NodePtrVector *const outer = kin().selectedAtOnce;
+    family().selectedAtOnce = &changed;
     for (Node *child : children) {
         if (child && child->m_parent.data() == this)
             child->setSelected(true);
     }
-    m_selectedAtOnce = outer;
+    family().selectedAtOnce = outer;
     if (changed.isEmpty())
         return;
     emit childrenSelected(changed);
@@ -723,20 +736,23 @@ void Node::addIdeaCanvas(Node *canvas)
 {
     if (!canvas)
         return;
-    for (const NodePtr &entry : qAsConst(m_ideaCanvases)) {
+    for (const NodePtr &entry : qAsConst(kin().ideaCanvases)) {
         if (entry.data() == canvas)
             return;
     }
     // A destroyed canvas leaves a null entry; the new one takes its place.
     removeIdeaCanvas(nullptr);
-    m_ideaCanvases.append(canvas);
+    family().ideaCanvases.append(canvas);
 }
 
 void Node::removeIdeaCanvas(Node *canvas)
 {
-    m_ideaCanvases.erase(std::remove_if(m_ideaCanvases.begin(), m_ideaCanvases.end(),
-                             [canvas](const NodePtr &entry) { return entry.data() == canvas; }),
-        m_ideaCanvases.end());
+    if (!m_family)
+        return;
+    NodePtrVector &canvases = m_family->ideaCanvases;
+    canvases.erase(std::remove_if(canvases.begin(), canvases.end(),
+                       [canvas](const NodePtr &entry) { return entry.data() == canvas; }),
+        canvases.end());
 }
 
 void Node::connect_p(Node *sender, const char *signal, Node *receiver, const char *slot)
@@ -799,8 +815,8 @@ void Node::reserveChildren(int count)
 {
     if (count <= 0)
         return;
-    m_children.reserve(m_children.size() + count);
-    m_childMap.reserve(m_childMap.size() + count);
+    family().children.reserve(family().children.size() + count);
+    family().childMap.reserve(family().childMap.size() + count);
 }
 
 void Node::start(QObject *owner)
@@ -824,12 +840,12 @@ void Node::noteChildIdTaken(const QUuid &id, const Node *child)
 {
     const Node *holder = indexedChild(id);
     if (holder && holder != child)
-        m_childIdsShared = true;
+        family().childIdsShared = true;
 }
 
 Node *Node::indexedChild(const QUuid &id) const
 {
-    return m_childMap.value(id);
+    return kin().childMap.value(id);
 }
 
 Node *Node::childById(const QUuid &id) const
@@ -842,7 +858,7 @@ Node *Node::findNode(const QUuid &id) const
 {
     if (Node *child = childById(id))
         return child;
-    for (const NodePtr &child : m_children) {
+    for (const NodePtr &child : kin().children) {
         if (!child)
             continue;
         if (Node *found = child->findNode(id))
@@ -860,9 +876,9 @@ Node *Node::findChild(const QString &title, int code, bool exact) const
 {
     // The kind is checked before the title: under a document node of many ideas, the look-ups of a
     // skeleton node by name (resources, canvas) pass thousands of children that are of another kind.
-    if (exact && code == NodeType && m_plainChildrenEver == 0)
+    if (exact && code == NodeType && kin().plainChildrenEver == 0)
         return nullptr;
-    for (const NodePtr &child : m_children) {
+    for (const NodePtr &child : kin().children) {
         if (!child || child->m_state == Deleted)
             continue;
         if ((exact ? child->type() == code : child->isOfClass(code)) && child->title() == title)
@@ -880,7 +896,7 @@ Node *Node::findDescendant(const QString &title, int code, bool exact) const
 {
     if (Node *found = findChild(title, code, exact))
         return found;
-    for (const NodePtr &child : m_children) {
+    for (const NodePtr &child : kin().children) {
         if (!child)
             continue;
         if (Node *found = child->findDescendant(title, code, exact))
@@ -913,7 +929,7 @@ QVector<Node *> Node::siblings() const
     QVector<Node *> result;
     if (!m_parent)
         return result;
-    for (const NodePtr &child : m_parent->m_children) {
+    for (const NodePtr &child : m_parent->kin().children) {
         if (child && child->id() != id() && child->m_state != Deleted)
             result.append(child);
     }
@@ -923,8 +939,8 @@ QVector<Node *> Node::siblings() const
 QVector<Node *> Node::childNodes() const
 {
     QVector<Node *> result;
-    result.reserve(m_children.size());
-    for (const NodePtr &child : m_children) {
+    result.reserve(kin().children.size());
+    for (const NodePtr &child : kin().children) {
         if (child)
             result.append(child);
     }
@@ -934,7 +950,7 @@ QVector<Node *> Node::childNodes() const
 QVector<Node *> Node::childrenOfType(int code) const
 {
     QVector<Node *> result;
-    for (const NodePtr &child : m_children) {
+    for (const NodePtr &child : kin().children) {
         if (child && child->isOfClass(code))
             result.append(child);
     }
@@ -944,7 +960,7 @@ QVector<Node *> Node::childrenOfType(int code) const
 QVector<Node *> Node::descendantsOfType(int code) const
 {
     QVector<Node *> result;
-    for (const NodePtr &child : m_children) {
+    for (const NodePtr &child : kin().children) {
         if (!child || child->m_state == Deleted)
             continue;
         if (child->isOfClass(code))
@@ -957,7 +973,7 @@ QVector<Node *> Node::descendantsOfType(int code) const
 int Node::countDescendantsOfType(int code) const
 {
     int count = 0;
-    for (const NodePtr &child : m_children) {
+    for (const NodePtr &child : kin().children) {
         if (!child || child->m_state == Deleted)
             continue;
         if (child->isOfClass(code))
@@ -972,12 +988,12 @@ int Node::childPosition(const Node *child) const
     if (!child)
         return -1;
     const int slot = child->m_slotInParent;
-    if (child->m_parent.data() == this && slot >= 0 && slot < m_children.size()
-        && m_children.at(slot).data() == child)
+    if (child->m_parent.data() == this && slot >= 0 && slot < kin().children.size()
+        && kin().children.at(slot).data() == child)
         return slot;
     // Not where it was registered: a node replaced into this list, or none of its children.
-    for (int i = 0; i < m_children.size(); ++i) {
-        if (m_children.at(i).data() == child)
+    for (int i = 0; i < kin().children.size(); ++i) {
+        if (kin().children.at(i).data() == child)
             return i;
     }
     return -1;
@@ -985,19 +1001,19 @@ int Node::childPosition(const Node *child) const
 
 NodeVectorIterator Node::childIterator() const
 {
-    return NodeVectorIterator(m_children);
+    return NodeVectorIterator(kin().children);
 }
 
 NodeVectorIterator Node::selectedChildIterator() const
 {
-    return NodeVectorIterator(m_selection ? m_selection->selectedChildren : NodePtrVector());
+    return NodeVectorIterator(kin().selection ? kin().selection->selectedChildren : NodePtrVector());
 }
 
 Node *Node::firstSelectedChild() const
 {
-    if (!m_selection)
+    if (!kin().selection)
         return nullptr;
-    for (const NodePtr &child : m_selection->selectedChildren) {
+    for (const NodePtr &child : kin().selection->selectedChildren) {
         if (child)
             return child;
     }
@@ -1093,7 +1109,7 @@ QString Node::typeName(int type)
 PositionMap Node::childPositions(int layer) const
 {
     PositionMap positions;
-    for (const NodePtr &child : m_children) {
+    for (const NodePtr &child : kin().children) {
         const IdeaNode *idea = child && child->m_state != Deleted ? IdeaNode::toIdeaNode(child) : nullptr;
         if (idea)
             positions.insert(idea->id(), idea->xy(layer));
@@ -1126,15 +1142,15 @@ Node *Node::createChild_p(int code, const QUuid &id)
         qWarning("Node::createChild_p(): unknown node type %d", code);
         return nullptr;
     }
-    child->m_slotInParent = m_children.size();
+    child->m_slotInParent = kin().children.size();
     if (child->type() == NodeType)
-        ++m_plainChildrenEver;
-    m_children.append(child);
+        ++family().plainChildrenEver;
+    family().children.append(child);
     noteChildIdTaken(child->id(), child);
-    m_childMap.insert(child->id(), child);
+    family().childMap.insert(child->id(), child);
     child->setParent(this);
     if (child->wiresToSiblings())
-        m_wiringChildren.append(child);
+        family().wiringChildren.append(child);
     connect_p(child, SIGNAL(nodeChanged(int)), this, SLOT(handleNodeChanged(int)));
     child->wireSiblings();
     emit childRegistered(child->id());

@@ -216,7 +216,7 @@ public:
     int childPosition(const Node *child) const;
     NodeVectorIterator selectedChildIterator() const;
     Node *firstSelectedChild() const;
-    int selectedCount() const { return m_selectedCount; }
+    int selectedCount() const { return kin().selectedCount; }
     bool isSelected() const { return m_selected; }
     Node *parentNode() const { return m_parent; }
     Node *root() const;
@@ -274,7 +274,7 @@ public:
 
     // The canvases that follow this node's idea children. An idea calls them in place of four
     // connections to each: a map holds many ideas, and a connection costs about a hundred bytes.
-    const NodePtrVector &ideaCanvases() const { return m_ideaCanvases; }
+    const NodePtrVector &ideaCanvases() const { return kin().ideaCanvases; }
     void addIdeaCanvas(Node *canvas);
     void removeIdeaCanvas(Node *canvas);
 
@@ -327,7 +327,7 @@ private:
     // Calls f on every live child, over a snapshot, so that f may change the children.
     template <class F> void forEachChild(F f) const
     {
-        const NodePtrVector children = m_children;
+        const NodePtrVector children = kin().children;
         for (const NodePtr &child : children) {
             if (child)
                 f(child.data());
@@ -356,18 +356,38 @@ private:
         std::set<int> freePositions;
     };
 
+    // What only a node with children, a selection or canvases uses: made on first use, as most
+    // nodes of a map (its ideas and links) are leaves.
+    struct Family
+    {
+        NodePtrVector children;
+        // The children by id. A child takes itself out when it is destroyed, so the index holds no
+        // guarded pointers.
+        NodeIdIndex childMap;
+        // Children whose wireToSibling does something.
+        QVector<NodePtr> wiringChildren;
+        NodePtrVector ideaCanvases;
+        std::unique_ptr<Selection> selection;
+        int selectedCount = 0;
+        // While selectChildrenAtOnce() runs: the children it changed.
+        NodePtrVector *selectedAtOnce = nullptr;
+        // Whether two children ever shared an id (a damaged file): only then does re-keying a child
+        // look for a sibling that still answers to its old id.
+        bool childIdsShared = false;
+        // How many children were ever of the plain kind (never lowered): skeleton nodes such as
+        // "resources" are plain, so a parent of thousands of ideas without one answers their
+        // look-up without a scan.
+        int plainChildrenEver = 0;
+    };
+    // The family, or an empty one for a node that has none; family() makes it.
+    const Family &kin() const { return m_family ? *m_family : noFamily(); }
+    Family &family();
+    static const Family &noFamily();
+
     QPointer<QObject> m_document;
-    std::unique_ptr<Selection> m_selection;
-    int m_selectedCount = 0;
+    std::unique_ptr<Family> m_family;
     int m_state = Constructed;
     NodeConnectionSet m_connections;
-    NodePtrVector m_children;
-    // The children by id. A child takes itself out when it is destroyed, so the index holds no
-    // guarded pointers.
-    NodeIdIndex m_childMap;
-    // Children whose wireToSibling does something.
-    QVector<NodePtr> m_wiringChildren;
-    NodePtrVector m_ideaCanvases;
     NodePtr m_parent;
     // The node whose handleNodeChanged hears this node's nodeChanged (see emitNodeChanged); it
     // clears this when it is destroyed.
@@ -377,21 +397,12 @@ private:
     // Where this node sits in its parent's children, so that finding it there needs no scan.
     int m_slotInParent = -1;
     bool m_selected = false;
-    // While selectChildrenAtOnce() runs: the children it changed.
-    NodePtrVector *m_selectedAtOnce = nullptr;
     // Set by the first connection to any signal of the node, and kept: a stale true costs time only.
     bool m_hasSignalListeners = false;
     // See hasSignalListeners.
     bool m_announcingUnheard = false;
     // Set by the first connection to isSelectedChanged() itself, and kept like m_hasSignalListeners.
     bool m_selectionHeard = false;
-    // Whether two children ever shared an id (a damaged file): only then does re-keying a child
-    // look for a sibling that still answers to its old id.
-    bool m_childIdsShared = false;
-    // How many children were ever of the plain kind (never lowered): skeleton nodes such as
-    // "resources" are plain, so a parent of thousands of ideas without one answers their look-up
-    // without a scan.
-    int m_plainChildrenEver = 0;
 };
 
 } // namespace Velto::Document

@@ -47,8 +47,8 @@ IdeaNode::IdeaNode(int subtype, const QUuid &id)
 
 IdeaNode::~IdeaNode()
 {
-    if (m_typingRun)
-        m_typingRun->detachRun();
+    if (TextNodeTextPatchOp *run = typingRun())
+        run->detachRun();
     IdeaStyleFollowers::unfollow(m_wiredStyle.data(), this);
     releaseAnchorTargets();
 }

@@ -65,6 +65,54 @@ struct ReferencedIdeaEntry
 
 using ReferencedIdeaTable = QList<ReferencedIdeaEntry>;
 
+// What a bibliography or list idea keeps on a layer of the ideas it lists.
+struct ListedIdeaTables
+{
+    QList<QUuid> connectedBibRefIds;
+    ReferencedIdeaTable bibTable;
+    ReferencedIdeaTable listOfTablesTable;
+    ReferencedIdeaTable listOfImagesTable;
+};
+
+// A value made at its first write, and copied with its holder: a field most records leave empty costs
+// a pointer. Reading an absent value answers the empty one.
+template <class T> class HeldOnWrite
+{
+public:
+    HeldOnWrite() = default;
+    HeldOnWrite(const HeldOnWrite &other)
+        : m_held(copied(other))
+    { }
+    HeldOnWrite(HeldOnWrite &&) noexcept = default;
+    HeldOnWrite &operator=(const HeldOnWrite &other)
+    {
+        if (this != &other)
+            m_held = copied(other);
+        return *this;
+    }
+    HeldOnWrite &operator=(HeldOnWrite &&) noexcept = default;
+
+    const T &read() const
+    {
+        static const T none;
+        return m_held ? *m_held : none;
+    }
+    T &write()
+    {
+        if (!m_held)
+            m_held = std::make_unique<T>();
+        return *m_held;
+    }
+
+private:
+    static std::unique_ptr<T> copied(const HeldOnWrite &other)
+    {
+        return other.m_held ? std::make_unique<T>(*other.m_held) : nullptr;
+    }
+
+    std::unique_ptr<T> m_held;
+};
+
 // The idea's texts as the last linear export prepared them: written only by that preparation, valid
 // until the next one, never saved or undone.
 struct IdeaExportCache
@@ -123,12 +171,10 @@ struct IdeaLayerData
     float y = 0;
     float z = 0;
     int requiredWordCount = 0;
-    QList<QUuid> connectedBibRefIds;
-    ReferencedIdeaTable cachedBibTable;
     int tableNo = 0;
-    ReferencedIdeaTable cachedListOfTablesTable;
     int imageNo = 0;
-    ReferencedIdeaTable cachedListOfImagesTable;
+    // Only bibliography and list ideas fill them.
+    HeldOnWrite<ListedIdeaTables> listed;
 };
 
 // The idea of an idea map. One class serves the nine kinds; the kind is the subtype, and the content
@@ -1094,6 +1140,9 @@ private:
     bool resolveShape();
 
     int m_subtype;
+    // The idea's place among the followers of m_wiredStyle (below); beside m_subtype to fill its
+    // padding.
+    int m_styleFollowerSlot = -1;
     QVector<IdeaLayerData> m_layers;
     QUuid m_shapeNodeId;
     QString m_shapeName;
@@ -1141,24 +1190,32 @@ private:
     int m_remainingSeconds = 0;
     int m_autoColorAlgorithm = -1;
     QVector<QPair<QColor, QColor>> m_autoColorPalette;
-    // The idea-map style the idea listens to, and the idea's place among the style's followers.
+    // The idea-map style the idea listens to.
     QPointer<QObject> m_wiredStyle;
-    int m_styleFollowerSlot = -1;
     friend class IdeaStyleFollowers;
     QString m_text;
-    // The document's HTML, written at the first request after a change.
-    mutable QString m_htmlCache;
-    mutable bool m_htmlCacheValid = false;
-    // The HTML before the open typing run, or as last followed when none is open.
-    QString m_lastKnownHtml;
-    TextNodeTextPatchOp *m_typingRun = nullptr;
-    // The HTML whose consequences were last announced.
-    QString m_followedHtml;
-    QTimer *m_textFollowTimer = nullptr;
     QList<UIUtil::UuidAnchorTag> m_anchors;
-    QPointer<UIUtil::TextDocumentRC> m_textDocument;
-    // Set while the idea loads a whole text into its document, whose change it records itself.
-    bool m_loadingTextDocument = false;
+    // What editing the text in a rich-text document uses; made with that document, as most ideas
+    // of a large map are never edited there.
+    struct TextEditing
+    {
+        QPointer<UIUtil::TextDocumentRC> document;
+        // The document's HTML, written at the first request after a change.
+        QString htmlCache;
+        bool htmlCacheValid = false;
+        // Set while the idea loads a whole text into its document, whose change it records itself.
+        bool loadingDocument = false;
+        // The HTML before the open typing run, or as last followed when none is open.
+        QString lastKnownHtml;
+        TextNodeTextPatchOp *typingRun = nullptr;
+        // The HTML whose consequences were last announced.
+        QString followedHtml;
+        QTimer *followTimer = nullptr;
+    };
+    // The idea's rich-text document; null until one is made.
+    UIUtil::TextDocumentRC *editedDocument() const;
+    TextNodeTextPatchOp *typingRun() const { return m_editing ? m_editing->typingRun : nullptr; }
+    std::unique_ptr<TextEditing> m_editing;
     const IdeaExportCache &readExportCache() const { return heldOrDefault(m_exportCache); }
     // Mutable: the body's plain text is made when first asked.
     mutable std::unique_ptr<IdeaExportCache> m_exportCache;

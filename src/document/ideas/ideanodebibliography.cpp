@@ -80,13 +80,13 @@ IdeaNode *IdeaNode::findOrCreateBibliographyIdea(int layer, bool create)
 QList<QUuid> IdeaNode::connectedBibRefIds(int layer) const
 {
     const IdeaLayerData *data = slot(layer);
-    return data ? data->connectedBibRefIds : QList<QUuid>();
+    return data ? data->listed.read().connectedBibRefIds : QList<QUuid>();
 }
 
 ReferencedIdeaTable IdeaNode::cachedBibTable(int layer) const
 {
     const IdeaLayerData *data = slot(layer);
-    return data ? data->cachedBibTable : ReferencedIdeaTable();
+    return data ? data->listed.read().bibTable : ReferencedIdeaTable();
 }
 
 bool IdeaNode::updateCachedConnectedBibRefIds(int layer)
@@ -102,9 +102,9 @@ bool IdeaNode::updateCachedConnectedBibRefIds(int layer)
             ids.append(child->id());
     }
     IdeaLayerData &data = layerData(layer);
-    if (ids == data.connectedBibRefIds)
+    if (ids == data.listed.read().connectedBibRefIds)
         return false;
-    data.connectedBibRefIds = ids;
+    data.listed.write().connectedBibRefIds = ids;
     // One announcement of the new list, from the table or from here.
     if (!updateCachedBibTable(layer))
         emit bibIdeaListChanged(id(), layer);
@@ -115,7 +115,7 @@ bool IdeaNode::updateCachedBibTable(int layer)
 {
     if (layer < 0)
         return false;
-    const QList<QUuid> connected = layerData(layer).connectedBibRefIds;
+    const QList<QUuid> connected = layerData(layer).listed.read().connectedBibRefIds;
     const QSet<QUuid> connectedSet(connected.cbegin(), connected.cend());
     ReferencedIdeaTable table;
     // Where each reference's row is in the table.
@@ -153,9 +153,9 @@ bool IdeaNode::updateCachedBibTable(int layer)
             table.append(ReferencedIdeaEntry { refId, {} });
     }
     IdeaLayerData &data = layerData(layer);
-    if (table == data.cachedBibTable)
+    if (table == data.listed.read().bibTable)
         return false;
-    data.cachedBibTable = table;
+    data.listed.write().bibTable = table;
     emit bibIdeaListChanged(id(), layer);
     return true;
 }
@@ -163,7 +163,7 @@ bool IdeaNode::updateCachedBibTable(int layer)
 void IdeaNode::handleBibBibRefChanged(const QUuid &refId)
 {
     for (int layer = 0; layer < m_layers.size(); ++layer) {
-        if (m_layers.at(layer).connectedBibRefIds.contains(refId))
+        if (m_layers.at(layer).listed.read().connectedBibRefIds.contains(refId))
             emit bibContentsChanged(refId, layer);
     }
 }

@@ -34,7 +34,7 @@ struct ListsKind
     const char *setMacro;
     int (IdeaNode::*set)() const;
     int (IdeaNode::*number)(int) const;
-    ReferencedIdeaTable IdeaLayerData::*cache;
+    ReferencedIdeaTable ListedIdeaTables::*cache;
     void (IdeaNode::*cacheSignal)(const QUuid &, int);
     // The listed idea's number and set signals, and the list's slot rebuilding every layer.
     const char *numberSignal;
@@ -46,11 +46,11 @@ struct ListsKind
 const ListsKind &listsKindOf(bool images)
 {
     static const ListsKind ofImages { IdeaNode::ListOfImagesIdea, IdeaNode::ImageIdea, 262921, "imageset",
-        &IdeaNode::imageSet, &IdeaNode::imageNo, &IdeaLayerData::cachedListOfImagesTable,
+        &IdeaNode::imageSet, &IdeaNode::imageNo, &ListedIdeaTables::listOfImagesTable,
         &IdeaNode::loiIdeaListChanged, SIGNAL(imageNoChanged(QUuid, int, int)),
         SIGNAL(imageSetChanged(QUuid, int)), SLOT(updateCachedListOfImagesTables()) };
     static const ListsKind ofTables { IdeaNode::ListOfTablesIdea, IdeaNode::TableIdea, 66313, "tableset",
-        &IdeaNode::tableSet, &IdeaNode::tableNo, &IdeaLayerData::cachedListOfTablesTable,
+        &IdeaNode::tableSet, &IdeaNode::tableNo, &ListedIdeaTables::listOfTablesTable,
         &IdeaNode::lotIdeaListChanged, SIGNAL(tableNoChanged(QUuid, int, int)),
         SIGNAL(tableSetChanged(QUuid, int)), SLOT(updateCachedListOfTablesTables()) };
     return images ? ofImages : ofTables;
@@ -198,13 +198,13 @@ IdeaNode *IdeaNode::addListOfTablesIdea(Node *parent, int layer, const UIUtil::V
 ReferencedIdeaTable IdeaNode::cachedListOfImagesTable(int layer) const
 {
     const IdeaLayerData *data = slot(layer);
-    return data ? data->cachedListOfImagesTable : ReferencedIdeaTable();
+    return data ? data->listed.read().listOfImagesTable : ReferencedIdeaTable();
 }
 
 ReferencedIdeaTable IdeaNode::cachedListOfTablesTable(int layer) const
 {
     const IdeaLayerData *data = slot(layer);
-    return data ? data->cachedListOfTablesTable : ReferencedIdeaTable();
+    return data ? data->listed.read().listOfTablesTable : ReferencedIdeaTable();
 }
 
 bool IdeaNode::updateListCache(int layer, bool images)
@@ -213,10 +213,10 @@ bool IdeaNode::updateListCache(int layer, bool images)
     if (subtype() != kind.listSubtype || layer < 0)
         return false;
     const std::optional<ReferencedIdeaTable> table = listsBuildTable(this, kind, layer);
-    ReferencedIdeaTable &cache = layerData(layer).*kind.cache;
-    if (!table || *table == cache)
+    IdeaLayerData &data = layerData(layer);
+    if (!table || *table == data.listed.read().*kind.cache)
         return false;
-    cache = *table;
+    data.listed.write().*kind.cache = *table;
     emit(this->*kind.cacheSignal)(id(), layer);
     return true;
 }

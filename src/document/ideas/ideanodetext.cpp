@@ -76,15 +76,22 @@ void ideaTextNoteAnchorHolder(IdeaNode *idea, const QSet<QUuid> &before, const Q
 
 } // namespace
 
+UIUtil::TextDocumentRC *IdeaNode::editedDocument() const
+{
+    return m_editing ? m_editing->document.data() : nullptr;
+}
+
 QString IdeaNode::text() const
 {
-    if (!m_textDocument)
+    UIUtil::TextDocumentRC *document = editedDocument();
+    if (!document)
         return m_text;
-    if (!m_htmlCacheValid) {
-        m_htmlCache = m_textDocument->toHtml(QByteArray());
-        m_htmlCacheValid = true;
+    TextEditing &editing = *m_editing;
+    if (!editing.htmlCacheValid) {
+        editing.htmlCache = document->toHtml(QByteArray());
+        editing.htmlCacheValid = true;
     }
-    return m_htmlCache;
+    return editing.htmlCache;
 }
 
 void IdeaNode::setText(const QString &html)
@@ -100,15 +107,16 @@ void IdeaNode::setText_p(const QString &html)
     // A typing run ends where a whole text begins.
     closeTypingRun();
     m_text = html;
-    if (m_textDocument) {
+    if (UIUtil::TextDocumentRC *document = editedDocument()) {
         // The whole text is announced below; the document's own change report must not record it
         // again as an edit.
-        const bool wasLoading = m_loadingTextDocument;
-        m_loadingTextDocument = true;
-        m_textDocument->setHtml(html);
-        m_loadingTextDocument = wasLoading;
-        m_lastKnownHtml = text();
-        m_followedHtml = m_lastKnownHtml;
+        TextEditing &editing = *m_editing;
+        const bool wasLoading = editing.loadingDocument;
+        editing.loadingDocument = true;
+        document->setHtml(html);
+        editing.loadingDocument = wasLoading;
+        editing.lastKnownHtml = text();
+        editing.followedHtml = editing.lastKnownHtml;
     }
     takeAnchors(text());
     // From the new text: the links it holds now, and its words.
@@ -171,8 +179,8 @@ void IdeaNode::releaseAnchorTargets()
 
 UIUtil::TextDocumentRC *IdeaNode::textDocument()
 {
-    if (m_textDocument)
-        return m_textDocument;
+    if (UIUtil::TextDocumentRC *existing = editedDocument())
+        return existing;
     auto *document = new UIUtil::TextDocumentRC(documentObj(), this);
     // The font first: set after the text it would change the HTML without a change report.
     if (DocumentSettings *settings = documentSettings()) {
@@ -180,11 +188,14 @@ UIUtil::TextDocumentRC *IdeaNode::textDocument()
             document->setDefaultFont(style->textViewTextFont());
     }
     document->setHtml(m_text);
-    m_textDocument = document;
-    m_htmlCacheValid = false;
-    m_lastKnownHtml = text();
-    m_followedHtml = m_lastKnownHtml;
-    takeAnchors(m_lastKnownHtml);
+    if (!m_editing)
+        m_editing = std::make_unique<TextEditing>();
+    TextEditing &editing = *m_editing;
+    editing.document = document;
+    editing.htmlCacheValid = false;
+    editing.lastKnownHtml = text();
+    editing.followedHtml = editing.lastKnownHtml;
+    takeAnchors(editing.lastKnownHtml);
     connect(document, &QTextDocument::contentsChanged, this, &IdeaNode::handleTextDocumentChanged,
         Qt::UniqueConnection);
     connect(document, &UIUtil::SharedTextDocument::sharedChangeComing, this,
@@ -204,11 +215,12 @@ QTextDocument *IdeaNode::createLinkedTextDocument(QObject *owner)
 
 void IdeaNode::handleTextDocumentChanged()
 {
-    if (!m_textDocument)
+    if (!editedDocument())
         return;
-    m_htmlCacheValid = false;
+    TextEditing &editing = *m_editing;
+    editing.htmlCacheValid = false;
     // A whole text being loaded is announced by its setter.
-    if (m_loadingTextDocument)
+    if (editing.loadingDocument)
         return;
     const VeltoUtil::OperationStack *stack = opStack();
     if (!isLive() || !stack || stack->isBusy()) {
@@ -217,23 +229,23 @@ void IdeaNode::handleTextDocumentChanged()
         followTextChange();
         return;
     }
-    if (m_typingRun && !typingRunGoesOn())
+    if (editing.typingRun && !typingRunGoesOn())
         closeTypingRun();
-    if (!m_typingRun) {
-        auto *run = new TextNodeTextPatchOp(this, m_lastKnownHtml, Util::Clock::currentDateTime());
+    if (!editing.typingRun) {
+        auto *run = new TextNodeTextPatchOp(this, editing.lastKnownHtml, Util::Clock::currentDateTime());
         // The document holds the edit already.
         run->setAlreadyApplied(true);
-        m_typingRun = run;
+        editing.typingRun = run;
         pushOp(run);
     }
-    if (!m_textFollowTimer) {
-        m_textFollowTimer = new QTimer(this);
-        m_textFollowTimer->setSingleShot(true);
-        m_textFollowTimer->setInterval(textFollowDelayMs);
-        connect(m_textFollowTimer, &QTimer::timeout, this, &IdeaNode::followTextChange);
+    if (!editing.followTimer) {
+        editing.followTimer = new QTimer(this);
+        editing.followTimer->setSingleShot(true);
+        editing.followTimer->setInterval(textFollowDelayMs);
+        connect(editing.followTimer, &QTimer::timeout, this, &IdeaNode::followTextChange);
     }
-    if (!m_textFollowTimer->isActive())
-        m_textFollowTimer->start();
+    if (!editing.followTimer->isActive())
+        editing.followTimer->start();
 }
 
 bool IdeaNode::typingRunGoesOn() const
@@ -242,11 +254,11 @@ bool IdeaNode::typingRunGoesOn() const
     if (!stack || stack->isBusy() || stack->isInMacro())
         return false;
     const int index = stack->index();
-    if (index == 0 || index != stack->count() || stack->command(index - 1) != m_typingRun)
+    if (index == 0 || index != stack->count() || stack->command(index - 1) != typingRun())
         return false;
     if (stack->qtStack()->isClean())
         return false;
-    const QDateTime first = m_typingRun->time();
+    const QDateTime first = typingRun()->time();
     const QDateTime now = Util::Clock::currentDateTime();
     if (!first.isValid() || !now.isValid())
         return false;
@@ -258,40 +270,42 @@ void IdeaNode::handleSharedTextComing()
 {
     // The edit copied in next starts a new step if this run has ended: its patches are made from
     // the text before that edit.
-    if (m_typingRun && !typingRunGoesOn())
+    if (typingRun() && !typingRunGoesOn())
         closeTypingRun();
 }
 
 void IdeaNode::closeTypingRun()
 {
-    if (!m_typingRun)
+    if (!typingRun())
         return;
-    TextNodeTextPatchOp *run = m_typingRun;
-    m_typingRun = nullptr;
-    m_lastKnownHtml = text();
-    run->closeRun(m_lastKnownHtml);
+    TextEditing &editing = *m_editing;
+    TextNodeTextPatchOp *run = editing.typingRun;
+    editing.typingRun = nullptr;
+    editing.lastKnownHtml = text();
+    run->closeRun(editing.lastKnownHtml);
 }
 
 void IdeaNode::forgetTypingRun(TextNodeTextPatchOp *run)
 {
-    if (m_typingRun != run)
+    if (!m_editing || m_editing->typingRun != run)
         return;
-    m_typingRun = nullptr;
-    m_lastKnownHtml = text();
+    m_editing->typingRun = nullptr;
+    m_editing->lastKnownHtml = text();
 }
 
 void IdeaNode::followTextChange()
 {
-    if (m_textFollowTimer)
-        m_textFollowTimer->stop();
-    if (!m_textDocument)
+    if (m_editing && m_editing->followTimer)
+        m_editing->followTimer->stop();
+    if (!editedDocument())
         return;
+    TextEditing &editing = *m_editing;
     const QString html = text();
-    if (!m_typingRun)
-        m_lastKnownHtml = html;
-    if (html == m_followedHtml)
+    if (!editing.typingRun)
+        editing.lastKnownHtml = html;
+    if (html == editing.followedHtml)
         return;
-    m_followedHtml = html;
+    editing.followedHtml = html;
     const bool anchorsChanged = takeAnchors(html);
     if (!isLive())
         return;

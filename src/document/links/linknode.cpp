@@ -21,6 +21,18 @@
 
 namespace Velto::Document {
 
+namespace {
+
+UIUtil::Vec2DList pointList(const QVector<UIUtil::Vec2D> &points)
+{
+    UIUtil::Vec2DList list;
+    for (const UIUtil::Vec2D &point : points)
+        list.append(point);
+    return list;
+}
+
+} // namespace
+
 LinkNode *LinkNode::clone()
 {
     auto *copy = new LinkNode(QUuid::createUuid());
@@ -143,7 +155,17 @@ int LinkNode::subtreeLayout() const
 
 UIUtil::Vec2DList LinkNode::points() const
 {
-    return Global::Enums::isSimpleListLayout(m_cachedSubtreeLayout) ? m_autoPoints : m_points;
+    return pointList(Global::Enums::isSimpleListLayout(m_cachedSubtreeLayout) ? m_autoPoints : m_points);
+}
+
+UIUtil::Vec2DList LinkNode::bendPoints() const
+{
+    return pointList(m_points);
+}
+
+UIUtil::Vec2DList LinkNode::autoPoints() const
+{
+    return pointList(m_autoPoints);
 }
 
 UIUtil::Vec2D LinkNode::otherEndPosition(const IdeaNode *idea) const
@@ -241,8 +263,8 @@ double LinkNode::orderKey(const IdeaNode *parent) const
         const double d = (t - f).length();
         if (from->lastDownLink(own) == this)
             return d + 1;
-        if (m_autoPoints.count() == 3)
-            return m_autoPoints.point(1).length() * d;
+        if (m_autoPoints.size() == 3)
+            return m_autoPoints.at(1).length() * d;
         return d;
     }
     case 8:
@@ -299,7 +321,7 @@ void LinkNode::setIsReference(bool on)
 
 void LinkNode::setPoints(const UIUtil::Vec2DList &points)
 {
-    if (points != m_points)
+    if (points.points() != m_points)
         pushOp(new LinkNodePointsOp(this, points));
 }
 
@@ -355,9 +377,9 @@ void LinkNode::setIsReference_p(bool on)
 
 void LinkNode::setPoints_p(const UIUtil::Vec2DList &points)
 {
-    if (points == m_points)
+    if (points.points() == m_points)
         return;
-    m_points = points;
+    m_points = points.points();
     if (isLive())
         emit pointsChanged(id(), layer());
     announce(PositionsChanged);
@@ -365,9 +387,9 @@ void LinkNode::setPoints_p(const UIUtil::Vec2DList &points)
 
 void LinkNode::setAutoPoints_p(const UIUtil::Vec2DList &points)
 {
-    if (points == m_autoPoints)
+    if (points.points() == m_autoPoints)
         return;
-    m_autoPoints = points;
+    m_autoPoints = points.points();
     emit pointsChanged(id(), layer());
 }
 

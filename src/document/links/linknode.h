@@ -81,8 +81,8 @@ public:
     int subtreeLayout() const;
     // The auto points under a simple-list layout, else the bend points.
     UIUtil::Vec2DList points() const;
-    UIUtil::Vec2DList bendPoints() const { return m_points; }
-    UIUtil::Vec2DList autoPoints() const { return m_autoPoints; }
+    UIUtil::Vec2DList bendPoints() const;
+    UIUtil::Vec2DList autoPoints() const;
     bool hasAutoPoints() const { return !m_autoPoints.isEmpty(); }
     UIUtil::Vec2D otherEndPosition(const IdeaNode *idea) const;
     IdeaNode *centralIdeaOfFrom() const;
@@ -158,12 +158,14 @@ private:
     void announce(int flags);
 
     int m_cachedSubtreeLayout = 0;
-    bool m_isReference = false;
     int m_direction = 0;
     int m_arrowStyle = 0;
     int m_lineStyle = 0;
-    UIUtil::Vec2DList m_points;
-    UIUtil::Vec2DList m_autoPoints;
+    bool m_isReference = false;
+    // The points alone: a point list's cached bounds would cost every link of a map 128 bytes for
+    // lists that are made anew when asked for.
+    QVector<UIUtil::Vec2D> m_points;
+    QVector<UIUtil::Vec2D> m_autoPoints;
 };
 
 } // namespace Velto::Document
