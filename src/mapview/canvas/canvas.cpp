@@ -15,7 +15,6 @@
 #include "mapview/canvas/canvaslinknode.h"
 #include "mapview/canvas/threedtransitionanimation.h"
 #include "widgets/animation/coloranimation.h"
-#include "widgets/animation/variantanimation.h"
 
 #include <QGraphicsView>
 #include <QImage>
@@ -1202,8 +1201,7 @@ void Canvas::adjustSceneRect()
     if (target == present)
         return;
     QRectF rect = target;
-    QGraphicsView *view = firstView();
-    if (view) {
+    if (QGraphicsView *view = firstView()) {
         const QWidget *window = view->window();
         const QRectF shown = view->mapToScene(window->rect()).boundingRect();
         if (shown.height() > target.height()) {
@@ -1215,14 +1213,6 @@ void Canvas::adjustSceneRect()
             rect.setWidth(shown.width());
         }
     }
-    // A shown scene that still holds the map keeps its rectangle unless it is much larger than needed:
-    // every new scene rectangle makes the toolkit file all items of its index again and moves the
-    // whole picture, which a small move at the map's edge and its undo would pay each time.
-    constexpr double keptShare = 1.25;
-    const bool moving = m_sceneRectAnimation && m_sceneRectAnimation->state() == QAbstractAnimation::Running;
-    if (view && !moving && !present.isEmpty() && present.contains(target)
-        && present.width() <= rect.width() * keptShare && present.height() <= rect.height() * keptShare)
-        return;
     animateSceneRectTo(rect);
 }
 

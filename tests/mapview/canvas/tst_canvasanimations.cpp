@@ -98,7 +98,6 @@ private slots:
     void zoomStoppedMidwayIsPaintedInFull();
     void sceneRectAnimationRetargetsAndLetsZoomApplyAtOnce();
     void sceneRectChangesAtOnceWhileZooming();
-    void aSmallShrinkKeepsTheSceneRect();
     void threeDTransitionRunsOnceEachWay();
     void rotateAndTiltByDragging_data();
     void rotateAndTiltByDragging();
@@ -211,36 +210,6 @@ void TestCanvasAnimations::sceneRectChangesAtOnceWhileZooming()
     s.node()->setRect_p(0, QRectF(0, 0, 3000, 2500));
     QCOMPARE(s.canvas.sceneRect(), QRectF(0, 0, 3000, 2500));
     QVERIFY(!s.canvas.sceneRectAnimation());
-}
-
-void TestCanvasAnimations::aSmallShrinkKeepsTheSceneRect()
-{
-    ShownCanvas s;
-    const QRectF grown(0, 0, 2100, 2000);
-    s.node()->setRect_p(0, grown);
-    Velto::UIUtil::VariantAnimation *move = s.canvas.sceneRectAnimation();
-    QVERIFY(move);
-    move->setCurrentTime(move->duration());
-    QCOMPARE(s.canvas.sceneRect(), grown);
-
-    // An idea moved back from the edge (or the undo of a move past it): the scene keeps its rectangle,
-    // and its items stay filed as they are.
-    s.node()->setRect_p(0, QRectF(0, 0, 2000, 2000));
-    QCOMPARE(move->state(), QAbstractAnimation::Stopped);
-    QCOMPARE(s.canvas.sceneRect(), grown);
-    s.node()->setRect_p(0, QRectF(20, 10, 2000, 1950));
-    QCOMPARE(move->state(), QAbstractAnimation::Stopped);
-    QCOMPARE(s.canvas.sceneRect(), grown);
-
-    // A map that no longer fills a good part of it, or reaches beyond it, gets a rectangle of its own.
-    s.node()->setRect_p(0, QRectF(0, 0, 1000, 1000));
-    QCOMPARE(move->state(), QAbstractAnimation::Running);
-    move->setCurrentTime(move->duration());
-    QCOMPARE(s.canvas.sceneRect(), QRectF(0, 0, 1000, 1000));
-    s.node()->setRect_p(0, QRectF(-10, 0, 1000, 1000));
-    QCOMPARE(move->state(), QAbstractAnimation::Running);
-    move->setCurrentTime(move->duration());
-    QCOMPARE(s.canvas.sceneRect(), QRectF(-10, 0, 1000, 1000));
 }
 
 void TestCanvasAnimations::threeDTransitionRunsOnceEachWay()
