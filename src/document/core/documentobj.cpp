@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 namespace Velto::Document {
 
@@ -497,6 +498,44 @@ bool showsInLists(const IdeaNode *idea)
     return idea->subtype() != IdeaNode::TextIdea;
 }
 
+// The central idea above each idea asked about on one layer, each idea walked over once however many
+// of its tree ask (an undo of an arranged chain asks for every idea of it); null where a tree has
+// none or its links close a loop.
+class CentralsAbove
+{
+public:
+    explicit CentralsAbove(int layer)
+        : m_layer(layer)
+    { }
+
+    IdeaNode *of(IdeaNode *idea)
+    {
+        QVector<const IdeaNode *> path;
+        QSet<const IdeaNode *> onPath;
+        IdeaNode *found = nullptr;
+        for (IdeaNode *at = idea; at && !onPath.contains(at); at = at->parentIdea(m_layer)) {
+            const auto known = m_centrals.constFind(at);
+            if (known != m_centrals.constEnd()) {
+                found = known.value();
+                break;
+            }
+            path.append(at);
+            onPath.insert(at);
+            if (at->isCentralIdea(m_layer)) {
+                found = at;
+                break;
+            }
+        }
+        for (const IdeaNode *walked : qAsConst(path))
+            m_centrals.insert(walked, found);
+        return found;
+    }
+
+private:
+    int m_layer;
+    QHash<const IdeaNode *, IdeaNode *> m_centrals;
+};
+
 // The sequence flags after which the lists of pictures and tables and the heading numbers follow.
 constexpr int listsFollow
     = IdeaNode::SequenceChanged | IdeaNode::ImageNumbersChanged | IdeaNode::TableNumbersChanged;
@@ -723,9 +762,11 @@ bool DocumentObj::checkAfterNarrowStep(LayeredNode *document, const QVector<Node
     const int layers = canvasNode()->noOfLayers();
     // A tree without a central idea (as a damaged file leaves it until a step reaches it) is repaired
     // by the whole check of the trees reached.
+    std::vector<CentralsAbove> centrals;
     for (int layer = 0; layer < layers; ++layer) {
-        for (const IdeaNode *idea : qAsConst(ideas)) {
-            if (idea->isVisible(layer) && !idea->centralIdea(layer))
+        centrals.emplace_back(layer);
+        for (IdeaNode *idea : qAsConst(ideas)) {
+            if (idea->isVisible(layer) && !centrals.back().of(idea))
                 return false;
         }
     }
@@ -733,12 +774,12 @@ bool DocumentObj::checkAfterNarrowStep(LayeredNode *document, const QVector<Node
         int flags = 0;
         if (changes & NodeOp::ChangesPositions) {
             // Positions order the siblings: the sequence of each tree a moved idea stands in.
-            QVector<const IdeaNode *> sequenced;
+            QSet<const IdeaNode *> sequenced;
             for (IdeaNode *idea : qAsConst(ideas)) {
-                IdeaNode *central = idea->centralIdea(layer);
+                IdeaNode *central = centrals[layer].of(idea);
                 if (!central || sequenced.contains(central) || !central->isVisibleCentralIdea(layer))
                     continue;
-                sequenced.append(central);
+                sequenced.insert(central);
                 flags |= central->updateNeighbourSequenceRecursive(layer, false, false);
             }
         }
