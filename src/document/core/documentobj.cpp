@@ -7,10 +7,12 @@
 #include "document/core/layerednodechild.h"
 #include "document/core/rootnode.h"
 #include "document/ideas/ideanode.h"
+#include "document/ideas/ideanodeiterators.h"
 #include "document/ideas/treerepairqueue.h"
 #include "document/links/linknode.h"
 #include "document/styles/documentsettings.h"
 #include "document/undo/documentundostack.h"
+#include "document/undo/nodeop.h"
 #include "document/undo/operationhandle.h"
 #include "foundation/settings/settingsvariablecontainersingleton.h"
 #include "richtext/htmlsearch.h"
@@ -23,6 +25,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 namespace Velto::Document {
 
@@ -471,6 +474,72 @@ void DocumentObj::checkConsistency(bool force)
 
 namespace {
 
+// The idea's own words counted again and its subtree's count mended, with its parents' as far up as
+// they change: the counts of every other idea are as the step before left them.
+void recountWordsUpward(IdeaNode *idea, int layer)
+{
+    idea->recalcWordCount(false);
+    if (layer >= idea->noOfLayers())
+        return;
+    int count = idea->wordCount();
+    for (IdeaNodeNeighbourIterator it = idea->neighbourIterator(layer); !it.atEnd(); it.next()) {
+        const IdeaNode *child = it.current();
+        if (child && child != idea)
+            count += child->subtreeWordCount(layer);
+    }
+    QList<QUuid> visited;
+    idea->setSubtreeWordCount(layer, count, visited);
+}
+
+// Whether the idea is of a kind that lists, numbers or references show (a picture, a table, a list, a
+// reference), of which a change reaches beyond its tree's order.
+bool showsInLists(const IdeaNode *idea)
+{
+    return idea->subtype() != IdeaNode::TextIdea;
+}
+
+// The central idea above each idea asked about on one layer, each idea walked over once however many
+// of its tree ask (an undo of an arranged chain asks for every idea of it); null where a tree has
+// none or its links close a loop.
+class CentralsAbove
+{
+public:
+    explicit CentralsAbove(int layer)
+        : m_layer(layer)
+    { }
+
+    IdeaNode *of(IdeaNode *idea)
+    {
+        QVector<const IdeaNode *> path;
+        QSet<const IdeaNode *> onPath;
+        IdeaNode *found = nullptr;
+        for (IdeaNode *at = idea; at && !onPath.contains(at); at = at->parentIdea(m_layer)) {
+            const auto known = m_centrals.constFind(at);
+            if (known != m_centrals.constEnd()) {
+                found = known.value();
+                break;
+            }
+            path.append(at);
+            onPath.insert(at);
+            if (at->isCentralIdea(m_layer)) {
+                found = at;
+                break;
+            }
+        }
+        for (const IdeaNode *walked : qAsConst(path))
+            m_centrals.insert(walked, found);
+        return found;
+    }
+
+private:
+    int m_layer;
+    QHash<const IdeaNode *, IdeaNode *> m_centrals;
+};
+
+// The sequence flags after which the lists of pictures and tables and the heading numbers follow.
+constexpr int listsFollow
+    = IdeaNode::SequenceChanged | IdeaNode::ImageNumbersChanged | IdeaNode::TableNumbersChanged;
+
 int liveNeighbourCount(const DrawableNode *node, int layer)
 {
     // Over the entries themselves: a copy of the list per link would cost an allocation each.
@@ -626,6 +695,12 @@ void DocumentObj::checkLayerConsistency(LayeredNode *document, int layer)
 
 void DocumentObj::checkConsistencyAfterStep(const QVector<QPointer<Node>> &nodes, bool wholeDocument)
 {
+    checkConsistencyAfterStep(nodes, wholeDocument, NodeOp::ChangesTrees);
+}
+
+void DocumentObj::checkConsistencyAfterStep(
+    const QVector<QPointer<Node>> &nodes, bool wholeDocument, int changes)
+{
     LayeredNode *document = documentNode();
     CanvasNode *canvas = canvasNode();
     if (wholeDocument || !document || !canvas) {
@@ -661,12 +736,62 @@ void DocumentObj::checkConsistencyAfterStep(const QVector<QPointer<Node>> &nodes
         else if (child->isOfClass(Node::LayeredNodeChildType))
             static_cast<LayeredNodeChild *>(child)->ensureLayers(layers);
     }
-    for (int layer = 0; layer < canvas->noOfLayers(); ++layer) {
-        if (!checkReachedTrees(document, layer, reached))
-            checkLayerConsistency(document, layer);
+    if ((changes & NodeOp::ChangesTrees) || !checkAfterNarrowStep(document, reached, changes)) {
+        for (int layer = 0; layer < canvas->noOfLayers(); ++layer) {
+            if (!checkReachedTrees(document, layer, reached))
+                checkLayerConsistency(document, layer);
+        }
     }
     m_treeRepairs->settleLists();
     canvas->settleBounds();
+}
+
+bool DocumentObj::checkAfterNarrowStep(LayeredNode *document, const QVector<Node *> &reached, int changes)
+{
+    // No link, central idea, kind or liveness changed: no loose link, loop or tree without its central
+    // idea can have come, and only what orders siblings and counts words is left to follow.
+    QVector<IdeaNode *> ideas;
+    bool listed = false;
+    for (Node *node : reached) {
+        IdeaNode *idea = IdeaNode::toIdeaNode(node);
+        if (!idea || idea->state() == Node::Deleted)
+            continue;
+        ideas.append(idea);
+        listed = listed || showsInLists(idea);
+    }
+    const int layers = canvasNode()->noOfLayers();
+    // A tree without a central idea (as a damaged file leaves it until a step reaches it) is repaired
+    // by the whole check of the trees reached.
+    std::vector<CentralsAbove> centrals;
+    for (int layer = 0; layer < layers; ++layer) {
+        centrals.emplace_back(layer);
+        for (IdeaNode *idea : qAsConst(ideas)) {
+            if (idea->isVisible(layer) && !centrals.back().of(idea))
+                return false;
+        }
+    }
+    for (int layer = 0; layer < layers; ++layer) {
+        int flags = 0;
+        if (changes & NodeOp::ChangesPositions) {
+            // Positions order the siblings: the sequence of each tree a moved idea stands in.
+            QSet<const IdeaNode *> sequenced;
+            for (IdeaNode *idea : qAsConst(ideas)) {
+                IdeaNode *central = centrals[layer].of(idea);
+                if (!central || sequenced.contains(central) || !central->isVisibleCentralIdea(layer))
+                    continue;
+                sequenced.insert(central);
+                flags |= central->updateNeighbourSequenceRecursive(layer, false, false);
+            }
+        }
+        if (changes & NodeOp::ChangesWords) {
+            for (IdeaNode *idea : qAsConst(ideas))
+                recountWordsUpward(idea, layer);
+        }
+        // The lists follow a change of order or numbers, and what they list.
+        if (listed || (flags & listsFollow))
+            IdeaNode::refreshListsOf(document, layer);
+    }
+    return true;
 }
 
 bool DocumentObj::checkReachedTrees(LayeredNode *document, int layer, const QVector<Node *> &reached)
@@ -798,12 +923,19 @@ bool DocumentObj::checkReachedTrees(LayeredNode *document, int layer, const QVec
         centrals.append(kept);
     }
 
-    bool sequenced = false;
+    // Plain text ideas made, deleted or linked show in no list: the lists and numbers follow only when
+    // the order changed.
+    bool listed = false;
+    for (Node *node : reached) {
+        if (const IdeaNode *idea = IdeaNode::toIdeaNode(node))
+            listed = listed || showsInLists(idea);
+    }
+    int flags = 0;
     for (IdeaNode *central : qAsConst(centrals)) {
         if (central->isVisibleCentralIdea(layer))
-            sequenced |= central->updateNeighbourSequenceRecursive(layer, true, false) != 0;
+            flags |= central->updateNeighbourSequenceRecursive(layer, listed, false);
     }
-    if (sequenced)
+    if (flags & listsFollow)
         IdeaNode::refreshListsOf(document, layer);
     for (IdeaNode *central : qAsConst(centrals)) {
         if (central->isVisibleCentralIdea(layer))

@@ -129,7 +129,12 @@ public:
     // After an undo or redo: the same repairs, on the trees of the nodes the step reached only. Every
     // other tree was left consistent by the check after the step before. Layer changes, a loop of tree
     // links or an id taken twice fall back to the whole pass.
-    void checkConsistencyAfterStep(const QVector<QPointer<Node>> &nodes, bool wholeDocument) override;
+    // A step that changed only words or positions leaves links, central ideas and liveness alone: the
+    // word counts above the ideas it reached, or the sequence of their trees, are all that can change.
+    void checkConsistencyAfterStep(
+        const QVector<QPointer<Node>> &nodes, bool wholeDocument, int changes) override;
+    // The same after edits of any kind (a paste of nodes).
+    void checkConsistencyAfterStep(const QVector<QPointer<Node>> &nodes, bool wholeDocument);
     void clearStack() override;
     // The tree repairs that wait for the end of the current macro.
     TreeRepairQueue *treeRepairs() const { return m_treeRepairs; }
@@ -164,6 +169,9 @@ private:
     void checkLayerConsistency(LayeredNode *document, int layer);
     // False, before any repair but that of loose links, when the full pass of the layer must run.
     bool checkReachedTrees(LayeredNode *document, int layer, const QVector<Node *> &reached);
+    // The repairs after a step whose operations changed only words or positions; false when the trees
+    // reached need the whole check.
+    bool checkAfterNarrowStep(LayeredNode *document, const QVector<Node *> &reached, int changes);
     void settleImage(const QString &name);
 
     QPointer<DocumentSettingsWatcher> m_settingsWatcher;

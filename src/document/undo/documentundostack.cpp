@@ -18,13 +18,15 @@ void DocumentUndoStack::redo()
     const auto finished = qScopeGuard([this] { emit stepFinished(); });
     QVector<QPointer<Document::Node>> nodes;
     bool wholeDocument = false;
+    int changes = 0;
     {
         const ReachedNodes reached;
         UndoStack::redo();
         nodes = reached.nodes();
         wholeDocument = reached.wholeDocument();
+        changes = reached.changes();
     }
-    checkDocument(nodes, wholeDocument);
+    checkDocument(nodes, wholeDocument, changes);
 }
 
 void DocumentUndoStack::undo()
@@ -33,23 +35,25 @@ void DocumentUndoStack::undo()
     const auto finished = qScopeGuard([this] { emit stepFinished(); });
     QVector<QPointer<Document::Node>> nodes;
     bool wholeDocument = false;
+    int changes = 0;
     {
         const ReachedNodes reached;
         UndoStack::undo();
         nodes = reached.nodes();
         wholeDocument = reached.wholeDocument();
+        changes = reached.changes();
     }
-    checkDocument(nodes, wholeDocument);
+    checkDocument(nodes, wholeDocument, changes);
 }
 
-void DocumentUndoStack::checkDocument(const QVector<QPointer<Node>> &nodes, bool wholeDocument)
+void DocumentUndoStack::checkDocument(const QVector<QPointer<Node>> &nodes, bool wholeDocument, int changes)
 {
     if (!m_document)
         return;
     const int wasRunning = running();
     setRunning(wasRunning + 1);
     try {
-        m_document->checkConsistencyAfterStep(nodes, wholeDocument);
+        m_document->checkConsistencyAfterStep(nodes, wholeDocument, changes);
     } catch (...) {
         setRunning(wasRunning);
         throw;

@@ -37,7 +37,7 @@ signals:
     void stepFinished();
 
 private:
-    void checkDocument(const QVector<QPointer<Node>> &nodes, bool wholeDocument);
+    void checkDocument(const QVector<QPointer<Node>> &nodes, bool wholeDocument, int changes);
 
     OpMan::OpStackContainer *m_document;
 };

@@ -58,6 +58,7 @@ void NodeOp::noteReached(Node *target) const
         return;
     if (reachesWholeDocument())
         ReachedNodes::noteWholeDocument();
+    ReachedNodes::noteChanges(treeChangesOf(opCode()));
     ReachedNodes::note(target);
     ReachedNodes::note(partner(target));
 }
@@ -113,6 +114,67 @@ QString NodeOp::operationText(const char *text)
         cacheApp = app;
     }
     return cache->text(text);
+}
+
+int NodeOp::treeChangesOf(int opCode)
+{
+    switch (opCode) {
+    // A title, whether the idea has one of its own, its text.
+    case NameOp:
+    case 221:
+    case 241:
+    case 243:
+        return ChangesWords;
+    // One idea's position on a layer.
+    case 232:
+        return ChangesPositions;
+    // Colours, widths, font, tip, style and lock marks, dates.
+    case 65:
+    case 66:
+    case 67:
+    case 68:
+    case 69:
+    case 70:
+    case 71:
+    case 72:
+    case 73:
+    case 74:
+    case 75:
+    case 78:
+    case 79:
+    case 80:
+    // The canvas's rectangle, colour, picture, grid and rotation centre.
+    case 145:
+    case 146:
+    case 147:
+    case 148:
+    case 149:
+    case 150:
+    case 151:
+    case 152:
+    case 153:
+    // Shapes, exam points, required words, title place, contents entry, task, status, matrix, speed,
+    // z, the title shown in the text view, the phrase path.
+    case 209:
+    case 210:
+    case 214:
+    case 215:
+    case 218:
+    case 219:
+    case 220:
+    case 222:
+    case 223:
+    case 224:
+    case 225:
+    case 226:
+    case 242:
+    // Arrow and line styles of a link.
+    case 274:
+    case 275:
+        return ChangesNothingChecked;
+    default:
+        return ChangesTrees;
+    }
 }
 
 int NodeOp::id() const
@@ -197,6 +259,12 @@ void ReachedNodes::noteWholeDocument()
 {
     if (s_current)
         s_current->m_wholeDocument = true;
+}
+
+void ReachedNodes::noteChanges(int changes)
+{
+    if (s_current)
+        s_current->m_changes |= changes;
 }
 
 } // namespace Velto::Document

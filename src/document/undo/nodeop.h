@@ -17,6 +17,18 @@ class NodeOpVisitor;
 class NodeOp : public QUndoCommand
 {
 public:
+    // What operations of a code can change of what the consistency pass keeps, as bits: nothing of it
+    // (looks, dates, styles), the words ideas count, the positions siblings are ordered by, or anything
+    // (links, liveness, central ideas, kinds, layers: every code not known to be narrower).
+    enum TreeChange
+    {
+        ChangesNothingChecked = 0,
+        ChangesWords = 1,
+        ChangesPositions = 2,
+        ChangesTrees = 4,
+    };
+    static int treeChangesOf(int opCode);
+
     // Opcodes of the generic operations.
     enum Code
     {
@@ -97,11 +109,14 @@ public:
 
     static void note(Node *node);
     static void noteWholeDocument();
+    static void noteChanges(int changes);
     static bool isCollecting() { return s_current != nullptr; }
 
     // In the order first reached; nodes deleted since are null.
     const QVector<QPointer<Node>> &nodes() const { return m_nodes; }
     bool wholeDocument() const { return m_wholeDocument; }
+    // The NodeOp::TreeChange bits of the operations that ran.
+    int changes() const { return m_changes; }
 
 private:
     static ReachedNodes *s_current;
@@ -110,6 +125,7 @@ private:
     // Where each node sits in m_nodes.
     QHash<const Node *, int> m_seen;
     bool m_wholeDocument = false;
+    int m_changes = 0;
 };
 
 } // namespace Velto::Document

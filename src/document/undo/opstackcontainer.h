@@ -24,12 +24,15 @@ public:
     // Makes the stack and connects its signals.
     virtual void connectStack() = 0;
     virtual void checkConsistency(bool force) = 0;
-    // The check after an undo or redo that reached `nodes` (or, with wholeDocument, everything); by
-    // default the forced check of the whole document.
-    virtual void checkConsistencyAfterStep(const QVector<QPointer<Document::Node>> &nodes, bool wholeDocument)
+    // The check after an undo or redo that reached `nodes` (or, with wholeDocument, everything) with
+    // operations that changed `changes` (NodeOp::TreeChange bits); by default the forced check of the
+    // whole document.
+    virtual void checkConsistencyAfterStep(
+        const QVector<QPointer<Document::Node>> &nodes, bool wholeDocument, int changes)
     {
         Q_UNUSED(nodes)
         Q_UNUSED(wholeDocument)
+        Q_UNUSED(changes)
         checkConsistency(true);
     }
     virtual void clearStack() = 0;

@@ -96,6 +96,7 @@ private slots:
     void repairsAfterAnUndoKeepTheRedoHistory();
     void undoAndRedoRepairAsTheFullPassOnRandomEdits();
     void undoLeavesTreesItDidNotReachAlone();
+    void stepsOfWordsOrPositionsLeaveTheRestOfTheTreeAlone();
     void cleanUpRemovesOnlyImagesNothingNames();
     void cleanUpWithEverythingUsedRecordsNothing();
     void titleOfTheFirstCentralIdea();
@@ -226,9 +227,22 @@ void TestDocumentConsistency::undoAndRedoRepairAsTheFullPassOnRandomEdits()
         } else if (action < 54) {
             if (IdeaNode *idea = pick(ideas))
                 idea->setPosition(0, position(), RandomSource::bounded(2) == 0, false);
-        } else if (action < 64) {
+        } else if (action < 60) {
             if (IdeaNode *idea = pick(ideas))
                 idea->setTitle(QStringLiteral("word ").repeated(RandomSource::bounded(5)).trimmed());
+        } else if (action < 63) {
+            if (IdeaNode *idea = pick(ideas))
+                idea->setText(QStringLiteral("<p>%1</p>")
+                                  .arg(QStringLiteral("text ").repeated(RandomSource::bounded(4)).trimmed()));
+        } else if (action < 64) {
+            // A step of looks alone, mixed with a title in one macro at times.
+            if (IdeaNode *idea = pick(ideas)) {
+                const Velto::VeltoUtil::OperationHandle handle
+                    = parent->operationHandle(QStringLiteral("look"));
+                idea->setFillColor(QColor::fromHsv(RandomSource::bounded(360), 200, 200));
+                if (RandomSource::bounded(2) == 0)
+                    idea->setTitle(QStringLiteral("look"));
+            }
         } else if (action < 68) {
             if (IdeaNode *idea = pick(ideas); idea && !kinds.isEmpty())
                 idea->convert(kinds.at(RandomSource::bounded(kinds.size())));
@@ -275,6 +289,76 @@ void TestDocumentConsistency::undoLeavesTreesItDidNotReachAlone()
     elsewhere->setTitle(QStringLiteral("Lakes"));
     doc.undoStack()->undo();
     QVERIFY(elsewhere->isCentralIdea(0));
+}
+
+void TestDocumentConsistency::stepsOfWordsOrPositionsLeaveTheRestOfTheTreeAlone()
+{
+    LiveDocument doc;
+    LayeredNode *parent = doc.documentNode();
+    IdeaNode *central = doc.addIdea();
+    central->setCentralIdea_p(0, true, false);
+    central->setPosition_p(0, Vec2D(0, 0), false, false);
+    IdeaNode *left = doc.addIdea();
+    IdeaNode *right = doc.addIdea();
+    left->setPosition_p(0, Vec2D(-200, 0), false, false);
+    right->setPosition_p(0, Vec2D(200, 0), false, false);
+    LinkNode::addLinkBetween(parent, 0, central->id(), left->id());
+    LinkNode::addLinkBetween(parent, 0, central->id(), right->id());
+    doc.checkConsistency(true);
+    doc.undoStack()->clear();
+    const int leftPriority = left->priority(0);
+    const int rightPriority = right->priority(0);
+    QVERIFY(leftPriority != rightPriority);
+    // A priority no step records, as only a damaged file leaves it: a walk of the tree mends it.
+    const auto damage = [&] { right->setPriority_p(0, 9); };
+    // Every step back to the empty stack and forward again (an edit may note its date as a step of
+    // its own).
+    DocumentUndoStack *stack = doc.undoStack();
+    const auto undoAll = [stack] {
+        while (stack->canUndo())
+            stack->undo();
+    };
+    const auto redoAll = [stack] {
+        while (stack->canRedo())
+            stack->redo();
+    };
+
+    // A new title: its words and the counts above it, and nothing of the order.
+    {
+        const Velto::VeltoUtil::OperationHandle handle = parent->operationHandle(QStringLiteral("title"));
+        left->setTitle(QStringLiteral("Rivers and lakes"));
+    }
+    damage();
+    undoAll();
+    QCOMPARE(left->title(), QString());
+    QCOMPARE(right->priority(0), 9);
+    redoAll();
+    QCOMPARE(left->title(), QStringLiteral("Rivers and lakes"));
+    QCOMPARE(right->priority(0), 9);
+    QCOMPARE(left->wordCount(), 3);
+    QCOMPARE(central->subtreeWordCount(0), central->wordCount() + left->wordCount() + right->wordCount());
+    stack->clear();
+
+    // A move orders the siblings of its tree again.
+    left->setPosition(0, Vec2D(-210, 10), false, false);
+    damage();
+    undoAll();
+    QCOMPARE(left->priority(0), leftPriority);
+    QCOMPARE(right->priority(0), rightPriority);
+    stack->clear();
+
+    // Swapped places swap the order, and back.
+    {
+        const Velto::VeltoUtil::OperationHandle handle = parent->operationHandle(QStringLiteral("swap"));
+        left->setPosition(0, Vec2D(200, 30), false, false);
+        right->setPosition(0, Vec2D(-200, 30), false, false);
+    }
+    undoAll();
+    QCOMPARE(left->priority(0), leftPriority);
+    QCOMPARE(right->priority(0), rightPriority);
+    redoAll();
+    QCOMPARE(left->priority(0), rightPriority);
+    QCOMPARE(right->priority(0), leftPriority);
 }
 
 void TestDocumentConsistency::cleanUpRemovesOnlyImagesNothingNames()
