@@ -562,14 +562,22 @@ void TestEditTextView::undoOfALargePasteFollowsTheSelectionOnce()
     const int ideas = opened.document->ideaCount();
     QCOMPARE(ideas, 2 * (children + 1));
 
+    QTRY_COMPARE(opened.view->orderedIdeas().size(), ideas);
+
     QSignalSpy changes(opened.view, &TextEditImpl::selectionChanged);
     opened.document->undoStack()->undo();
     QCOMPARE(opened.document->ideaCount(), children + 1);
     QCOMPARE(changes.count(), 1);
+    // The deleted ideas leave the shown order, and the ideas taken in again fill their places.
+    QCOMPARE(opened.view->orderedIdeas().size(), children + 1);
     changes.clear();
     opened.document->undoStack()->redo();
     QCOMPARE(opened.document->ideaCount(), ideas);
     QVERIFY(changes.count() <= 1);
+    QTRY_COMPARE(opened.view->orderedIdeas().size(), ideas);
+    const QVector<QUuid> order = opened.view->orderedIdeas();
+    QCOMPARE(QSet<QUuid>(order.cbegin(), order.cend()).size(), ideas);
+    QCOMPARE(opened.view->editors().size(), ideas);
 }
 
 // A hidden view (the window showing only the map) leaves its editors where they are until it is shown

@@ -204,6 +204,7 @@ QVector<IdeaEditor *> TextEditImpl::editors() const
 
 QVector<IdeaEditor *> TextEditImpl::orderedEditors() const
 {
+    dropGoneFromOrder();
     QVector<IdeaEditor *> editors;
     editors.reserve(m_order.size());
     for (const QUuid &id : m_order)
@@ -229,6 +230,17 @@ IdeaEditor *TextEditImpl::lastEditor() const
     return nullptr;
 }
 
+void TextEditImpl::dropGoneFromOrder() const
+{
+    if (m_goneFromOrder.isEmpty())
+        return;
+    const auto gone = [this](const QUuid &id) { return m_goneFromOrder.contains(id); };
+    m_order.erase(std::remove_if(m_order.begin(), m_order.end(), gone), m_order.end());
+    m_appliedOrder.erase(
+        std::remove_if(m_appliedOrder.begin(), m_appliedOrder.end(), gone), m_appliedOrder.end());
+    m_goneFromOrder.clear();
+}
+
 QUuid TextEditImpl::orderedNeighbour(int at, bool forward) const
 {
     if (at < 0)
@@ -243,12 +255,14 @@ QUuid TextEditImpl::orderedNeighbour(int at, bool forward) const
 
 IdeaEditor *TextEditImpl::nextEditor(IdeaEditor *editor) const
 {
+    dropGoneFromOrder();
     const QUuid next = editor ? orderedNeighbour(m_order.indexOf(editor->ideaId()), true) : QUuid();
     return next.isNull() ? nullptr : editorFor(next);
 }
 
 IdeaEditor *TextEditImpl::previousEditor(IdeaEditor *editor) const
 {
+    dropGoneFromOrder();
     const QUuid previous = editor ? orderedNeighbour(m_order.indexOf(editor->ideaId()), false) : QUuid();
     return previous.isNull() ? nullptr : editorFor(previous);
 }
@@ -372,9 +386,11 @@ void TextEditImpl::deleteAllEditors()
     m_ideas.clear();
     m_editors.clear();
     m_holes = 0;
+    m_firstHole = 0;
     m_slots.clear();
     m_order.clear();
     m_appliedOrder.clear();
+    m_goneFromOrder.clear();
 }
 
 void TextEditImpl::connectEditor(IdeaEditor *editor)
@@ -394,8 +410,9 @@ void TextEditImpl::connectEditor(IdeaEditor *editor)
 
 void TextEditImpl::addIdea(const QUuid &id)
 {
-    const int hole = m_holes > 0 ? m_ideas.indexOf(QUuid()) : -1;
+    const int hole = m_holes > 0 ? m_ideas.indexOf(QUuid(), m_firstHole) : -1;
     if (hole >= 0) {
+        m_firstHole = hole + 1;
         m_ideas[hole] = id;
         m_editors[hole] = nullptr;
         --m_holes;
@@ -439,6 +456,7 @@ bool TextEditImpl::rebuild()
         if (!m_slots.contains(id))
             return false;
     }
+    dropGoneFromOrder();
     if (order == m_order)
         return false;
     m_order = std::move(order);
@@ -705,8 +723,8 @@ void TextEditImpl::handleNodeDeleted(const QUuid &id)
     m_ideas[slot] = QUuid();
     m_editors[slot] = nullptr;
     ++m_holes;
-    m_order.removeAll(id);
-    m_appliedOrder.removeAll(id);
+    m_firstHole = std::min(m_firstHole, slot);
+    m_goneFromOrder.insert(id);
     // Out of the column's order at once, so that it holds only live ideas when it is reordered.
     m_column->removeIdea(id);
     if (gone) {
@@ -796,6 +814,7 @@ void TextEditImpl::handleNextIdeaEditor(const QUuid &currentId, int column)
 void TextEditImpl::handlePreviousIdeaEditor(const QUuid &currentId, int column)
 {
     IdeaEditor *current = madeEditorFor(currentId);
+    dropGoneFromOrder();
     if (!current || !m_order.contains(currentId))
         return;
     if (IdeaEditor *previous = previousEditor(current)) {

@@ -100,7 +100,11 @@ public:
     int layer() const { return m_layer; }
     // The ideas with an editor here, in the order shown. An idea's editor is made when the view first
     // shows it or when first asked for by editorFor(); the other ideas are only an id here.
-    const QVector<QUuid> &orderedIdeas() const { return m_order; }
+    const QVector<QUuid> &orderedIdeas() const
+    {
+        dropGoneFromOrder();
+        return m_order;
+    }
     // Every editor in creation order (a deleted idea's slot is null until a new idea takes it) or in
     // the order shown: these make the editors not made yet.
     QVector<IdeaEditor *> editors() const;
@@ -252,6 +256,7 @@ private:
     IdeaEditor *findCandidate(const QUuid &id, const QString &what, int how) const;
     // The next or previous idea in the order shown, from the idea at `at` in it.
     QUuid orderedNeighbour(int at, bool forward) const;
+    void dropGoneFromOrder() const;
     // Rebuilds now, after the change of the map under way, or when the view is next shown.
     void rebuildWhenShown();
     // Whether a change of the map (an undo step, or a macro) is under way.
@@ -289,12 +294,17 @@ private:
     QVector<QUuid> m_ideas;
     QVector<IdeaEditor *> m_editors;
     int m_holes = 0;
+    // Every hole lies at or after this slot, so that filling holes one by one is not a search each.
+    int m_firstHole = 0;
     // A structure change reached the view while it was hidden.
     bool m_rebuildPending = false;
     // The idea's slot in m_ideas.
     QHash<QUuid, int> m_slots;
-    QVector<QUuid> m_order;
-    QVector<QUuid> m_appliedOrder;
+    // The order shown and the one last applied to the column. Deleted ideas leave them when either is
+    // next read (dropGoneFromOrder): a step may delete thousands, each a scan of the whole order.
+    mutable QVector<QUuid> m_order;
+    mutable QVector<QUuid> m_appliedOrder;
+    mutable QSet<QUuid> m_goneFromOrder;
     // What editors made later take on: the zoom steps and presenting of the view.
     int m_zoomSteps = 0;
     bool m_presenting = false;

@@ -299,6 +299,7 @@ int TextEditImpl::find(const QString &what, int how)
     if (m_documentNode)
         m_documentNode->clearSelection();
     // Walked by place in the order shown; an idea outside it (not shown) ends the walk after itself.
+    dropGoneFromOrder();
     int at = m_order.indexOf(id);
     while (!id.isNull()) {
         if (IdeaEditor *editor = findCandidate(id, what, how); editor && editor->find(what, how)) {
