@@ -81,7 +81,6 @@ public:
             device.append(wrapperEnd, qstrlen(wrapperEnd));
             device.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
             QXmlStreamReader reader(&device);
-            reserveFor(tree, data, size);
             // The wrapper stands in for the element the run lies in.
             NativeFileLimits limits(fileName, depth - 1);
             XMLDocVersionParser parser;
@@ -166,8 +165,12 @@ bool XMLDocVersionReader::readInParts(
     if (parts.empty())
         return false;
     std::vector<XMLDocRunReader> runs(static_cast<size_t>(runCount));
-    for (int i = 0; i < runCount; ++i)
+    // A run's room is guessed from its size: room never written is never resident, and runs that
+    // counted their markup for smaller room left the program's resident peak higher once shown.
+    for (int i = 0; i < runCount; ++i) {
         runs[size_t(i)].tree = std::move(parts[size_t(i)]);
+        runs[size_t(i)].tree.reserveFor(split.cuts.at(i + 1) - split.cuts.at(i));
+    }
 
     // Helpers take the runs in turn; this thread joins them once it has read the part before the
     // runs, so that on a busy machine the work goes on however few helpers get to run.
