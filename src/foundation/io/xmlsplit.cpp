@@ -133,6 +133,16 @@ const char *findBytes(const char *from, const char *end, const char *needle, siz
     return nullptr;
 }
 
+XmlMarkupCount XmlMarkupCount::of(const char *from, const char *end)
+{
+    XmlMarkupCount count;
+    for (const char *at = from; at < end; ++at) {
+        count.nodes += *at == '<';
+        count.attributes += *at == '=';
+    }
+    return count;
+}
+
 XmlSplit XmlSplit::find(const char *data, qint64 size, int runs)
 {
     XmlSplit split;

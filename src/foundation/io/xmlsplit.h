@@ -14,6 +14,16 @@ const char *findByte(const char *from, const char *end, char c);
 // rare in the text: it jumps from one first byte to the next.
 const char *findBytes(const char *from, const char *end, const char *needle, size_t length);
 
+// What to make room for before parsing [from, end) into a tree: every node but a text opens with '<',
+// as does the end tag that a kept text mostly stands before, and every attribute has its '='.
+struct XmlMarkupCount
+{
+    qint64 nodes = 0;
+    qint64 attributes = 0;
+
+    static XmlMarkupCount of(const char *from, const char *end);
+};
+
 // Where a large XML text can be parsed in pieces at the same time: the content of the element that
 // holds most of the text, cut into runs of whole sibling nodes, each of which parses on its own
 // inside any element. Found by a quick scan of the bytes that knows tags, quoted attribute values,

@@ -225,6 +225,14 @@ void XmlTree::reserveFor(qint64 inputSize)
     m_attributes.reserve(size / 16);
 }
 
+void XmlTree::reserve(qint64 nodes, qint64 attributes)
+{
+    // Within what one allocation can hold.
+    const qint64 most = qint64(1) << 30;
+    m_nodes.reserve(int(qBound(qint64(0), nodes, most / qint64(sizeof(NodeRecord)))));
+    m_attributes.reserve(int(qBound(qint64(0), attributes, most / qint64(sizeof(AttributeRecord)))));
+}
+
 int XmlTree::storeText(const QStringRef &text)
 {
     if (m_region) {

@@ -104,6 +104,11 @@ public:
     // Makes room for the tree of an input of `inputSize` characters at once, so that the tree does not
     // copy itself as it grows; the room a tree does not use costs no memory until it is touched.
     void reserveFor(qint64 inputSize);
+    // Makes room for `nodes` nodes and `attributes` attributes in all, for a caller that counted them.
+    void reserve(qint64 nodes, qint64 attributes);
+    // The nodes, the document node included, and the attributes held so far.
+    int nodeCount() const { return m_nodes.size(); }
+    int attributeCount() const { return m_attributes.size(); }
     // Adds what the token the reader stands on adds to the document; for a caller that streams the
     // input itself (and checks it on the way). Tokens after an error add nothing.
     void addToken(const QXmlStreamReader &reader);

@@ -56,6 +56,16 @@ public:
     }
 };
 
+// Makes room in `tree` for the nodes and attributes of [data, data + size), counted rather than
+// guessed from the size; never more than a guess from the size would, however the bytes are made.
+void reserveFor(
+    Util::XmlTree &tree, const char *data, qint64 size, qint64 nodesBefore = 0, qint64 attributesBefore = 0)
+{
+    const Util::XmlMarkupCount count = Util::XmlMarkupCount::of(data, data + size);
+    tree.reserve(nodesBefore + qMin(count.nodes + 1, size / 32 + 1),
+        attributesBefore + qMin(count.attributes, size / 16));
+}
+
 // One run of sibling nodes of a file read apart, inside a made-up element, into a tree of its own.
 // The run fails on anything the single pass would treat otherwise than the run alone: a parse error, a
 // broken bound, a "Velto" element (whose version must be taken in file order).
@@ -144,7 +154,6 @@ bool XMLDocVersionReader::readInParts(
         return false;
     // The tree is built here from the part before the runs, the runs, and the part after them.
     Util::XmlTree built;
-    built.reserveFor(size);
     // A run stores no more text than its bytes outside markup and the names of its tags; names are
     // few, and a run with more than this room reads the file in one pass.
     constexpr qint64 roomForNames = 64 * 1024;
@@ -156,6 +165,8 @@ bool XMLDocVersionReader::readInParts(
     if (parts.empty())
         return false;
     std::vector<XMLDocRunReader> runs(static_cast<size_t>(runCount));
+    // A run's room is guessed from its size: room never written is never resident, and runs that
+    // counted their markup for smaller room left the program's resident peak higher once shown.
     for (int i = 0; i < runCount; ++i) {
         runs[size_t(i)].tree = std::move(parts[size_t(i)]);
         runs[size_t(i)].tree.reserveFor(split.cuts.at(i + 1) - split.cuts.at(i));
@@ -212,9 +223,17 @@ bool XMLDocVersionReader::readInParts(
         }
         takeRuns();
         helpers.join();
-        for (XMLDocRunReader &run : runs) {
+        // The tree takes the runs' nodes in one piece, each run's freed as soon as it is taken.
+        qint64 nodes = built.nodeCount();
+        qint64 attributes = built.attributeCount();
+        for (const XMLDocRunReader &run : runs) {
             if (!run.ok)
                 return false;
+            nodes += run.tree.nodeCount() - 1;
+            attributes += run.tree.attributeCount();
+        }
+        reserveFor(built, data + split.cuts.last(), size - split.cuts.last(), nodes, attributes);
+        for (XMLDocRunReader &run : runs) {
             limits.addElements(run.elements);
             if (!built.appendChildren(std::move(run.tree)))
                 return false;

@@ -130,6 +130,8 @@ void TestXMLDocVersionReader::partedReadBuildsTheTreeOfOnePass_data()
     QTest::newRow("nested up to the bound")
         << documentOf(QByteArray("<a>").repeated(free) + QByteArray("</a>").repeated(free)) << true;
     QTest::newRow("mixed text") << documentOf("text &amp; more <b>bold</b> tail &#65;&#x10400;") << true;
+    // More nodes in a run than '<' in it: the room made for them is only a start.
+    QTest::newRow("texts between empty tags") << documentOf("a<b/>c<d x='1' y='2'/>e<f/>g") << true;
     QTest::newRow("blank text and CDATA") << documentOf("<a> </a>  <![CDATA[ ]]><b><![CDATA[]]></b>") << true;
     QTest::newRow("multibyte at the edges")
         << documentOf("\xc3\xa4\xe2\x82\xac<Text t='\xf0\x9d\x84\x9e'>\xf0\x9d\x84\x9e</Text>\xc3\xb6")
