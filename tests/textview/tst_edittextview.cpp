@@ -96,6 +96,8 @@ private:
     IdeaNode *ideaTitled(DocumentObj *document, const QString &title) const;
     QStringList shownOrder(const TextEditImpl *view) const;
     QStringList titlesOf(const TextEditImpl *view, const QVector<QUuid> &ideas) const;
+    // "i000", "i001", ... : titles that sort in the order made.
+    static QStringList numberedTitles(int count);
     // The idea editors made so far.
     int madeEditors(const TextEditImpl *view) const;
     void useFeatures(const QList<int> &on, const QList<int> &off);
@@ -248,9 +250,7 @@ void TestEditTextView::aLargeDocumentGivenToAnOpenWindowShowsOnlyTheEditorsNearT
 // out of the text view and comes back with it; once scrolled to, its keys reach the view.
 void TestEditTextView::anEditorNeverShownFollowsItsIdeaAndServesTheViewOnceShown()
 {
-    QStringList titles;
-    for (int i = 0; i < 600; ++i)
-        titles << QString("i%1").arg(i, 3, 10, QChar('0'));
+    const QStringList titles = numberedTitles(600);
     const Opened opened = open(titles);
     QVERIFY(opened.view);
     const QVector<QUuid> &order = opened.view->orderedIdeas();
@@ -290,9 +290,7 @@ void TestEditTextView::anEditorNeverShownFollowsItsIdeaAndServesTheViewOnceShown
 // takes the view's zoom and shows its idea selected; hidden on the layer, it is not shown.
 void TestEditTextView::anIdeaFarFromTheViewHasNoEditorUntilShownOrAskedFor()
 {
-    QStringList titles;
-    for (int i = 0; i < 600; ++i)
-        titles << QString("i%1").arg(i, 3, 10, QChar('0'));
+    const QStringList titles = numberedTitles(600);
     const Opened opened = open(titles);
     QVERIFY(opened.view);
     const QVector<QUuid> order = opened.view->orderedIdeas();
@@ -348,9 +346,7 @@ void TestEditTextView::anIdeaFarFromTheViewHasNoEditorUntilShownOrAskedFor()
 // reached with the keyboard is shown to take the focus.
 void TestEditTextView::editorsStandOneBelowTheOtherAndFollowTheirHeights()
 {
-    QStringList titles;
-    for (int i = 0; i < 300; ++i)
-        titles << QString("i%1").arg(i, 3, 10, QChar('0'));
+    const QStringList titles = numberedTitles(300);
     const Opened opened = open(titles);
     QVERIFY(opened.view);
     Velto::TView::EditorColumn *column = opened.view->editorColumn();
@@ -411,6 +407,14 @@ void TestEditTextView::editorsStandOneBelowTheOtherAndFollowTheirHeights()
 QStringList TestEditTextView::shownOrder(const TextEditImpl *view) const
 {
     return titlesOf(view, view->orderedIdeas());
+}
+
+QStringList TestEditTextView::numberedTitles(int count)
+{
+    QStringList titles;
+    for (int i = 0; i < count; ++i)
+        titles << QString("i%1").arg(i, 3, 10, QChar('0'));
+    return titles;
 }
 
 QStringList TestEditTextView::titlesOf(const TextEditImpl *view, const QVector<QUuid> &ideas) const
@@ -1025,9 +1029,7 @@ void TestEditTextView::viewServesTheWindowsManagers()
 
 void TestEditTextView::bodiesAreMadeNearTheVisiblePart()
 {
-    QStringList titles;
-    for (int i = 0; i < 60; ++i)
-        titles << QString("i%1").arg(i, 3, 10, QChar('0'));
+    const QStringList titles = numberedTitles(60);
     const Opened opened = open(titles);
     QVERIFY(opened.view);
     QCOMPARE(opened.view->orderedEditors().size(), titles.size());
