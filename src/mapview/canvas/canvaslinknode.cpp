@@ -17,6 +17,7 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsTextItem>
 #include <QMatrix>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
@@ -698,10 +699,7 @@ void CanvasLinkNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *op
     painter->setOpacity(opacity());
     if (!m_strokesValid)
         updateStrokes();
-    const bool zoomMoving = root() && root()->isZoomMoving();
-    const bool hairline = pixels > LinkNodeSmoothedLinePixels && m_pen.style() == Qt::SolidLine
-        && (pixels <= LinkNodeHairlinePixels || (zoomMoving && pixels < LinkNodeZoomMovingHairlinePixels));
-    painter->setPen(hairline ? m_hairlinePen : m_pen);
+    painter->setPen(strokePen(pixels));
     painter->setBrush(Qt::NoBrush);
     // Strokes and heads that miss the repainted part are not handed to the painter at all. The margin
     // holds the pen's width with its square caps and the smoothing's pixel; an arrow head reaches no
@@ -765,6 +763,110 @@ void CanvasLinkNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *op
             painter->drawRect(int(p.x()) - half, int(p.y()) - half, side, side);
     }
     painter->setRenderHint(QPainter::Antialiasing, smoothed);
+}
+
+const QPen &CanvasLinkNode::strokePen(double pixels) const
+{
+    const bool zoomMoving = root() && root()->isZoomMoving();
+    const bool hairline = pixels > LinkNodeSmoothedLinePixels && m_pen.style() == Qt::SolidLine
+        && (pixels <= LinkNodeHairlinePixels || (zoomMoving && pixels < LinkNodeZoomMovingHairlinePixels));
+    return hairline ? m_hairlinePen : m_pen;
+}
+
+bool CanvasLinkNode::addToStrokeBatch(LinkStrokeBatch &batch)
+{
+    // What the view's walk and paint() skip, with the label items, hidden when the title is empty.
+    const bool labelShown
+        = (m_labelText && m_labelText->isVisible()) || (m_labelBackground && m_labelBackground->isVisible());
+    if (!isVisible())
+        return true;
+    if (labelShown || parentItem() || sceneTransform().type() != QTransform::TxNone)
+        return false;
+    if (!m_hitBounds.intersects(batch.m_exposed))
+        return true;
+    if (!title().isEmpty() || (isSelected() && !paintsBareMap()))
+        return false;
+    const double opacity = this->opacity();
+    LinkNode *n = link();
+    if (opacity < 0.5 || !n || !n->isVisible(currentLayer()) || isCollapsedHidden())
+        return true;
+    if (opacity != 1.0)
+        return false;
+    // The pen follows the look here.
+    if (!m_strokesValid)
+        updateStrokes();
+    if (m_pen.style() != Qt::SolidLine)
+        return false;
+    const double lod = batch.m_lod;
+    if (!m_arrowHeads.isEmpty() && m_arrowSize * lod >= LinkNodeSmallestArrowPixels)
+        return false;
+    const double pixels = lod * lineWidth();
+    const QPen &pen = strokePen(pixels);
+    // Only lines the painter draws as thin ones come out the same in one call: a wider line is
+    // stroked as an outline of several segments together.
+    if (!pen.isCosmetic() && pixels > LinkNodeSmoothedLinePixels)
+        return false;
+    if (pen.isCosmetic() && pen.widthF() > 1)
+        return false;
+    // As paint() leaves out strokes beyond the exposed part with its margin.
+    QRectF exposed = batch.m_exposed & m_hitBounds;
+    const double margin = lineWidth() + 2.0 / std::max(lod, 0.001);
+    exposed.adjust(-margin, -margin, margin, margin);
+    QVector<QLineF> &lines = batch.lines(pen, pixels > LinkNodeSmoothedLinePixels);
+    for (const QLineF &line : qAsConst(m_strokes)) {
+        if (linkNodeSegmentMeetsRect(line, exposed))
+            lines.append(line);
+    }
+    return true;
+}
+
+LinkStrokeBatch::LinkStrokeBatch(QPainter *painter, const QTransform &view, const QRectF &exposed)
+    : m_painter(painter)
+    , m_view(view)
+    , m_exposed(exposed)
+{
+    QPaintEngine *engine = painter->paintEngine();
+    // A thin line's width on screen follows the larger scale, the level of detail both: they agree
+    // without a shear or a scale that differs between the axes.
+    m_enabled = engine && engine->type() == QPaintEngine::Raster && painter->device()
+        && painter->device()->devicePixelRatioF() == 1.0 && view.type() <= QTransform::TxScale
+        && std::abs(view.m11()) == std::abs(view.m22());
+    m_lod = QStyleOptionGraphicsItem::levelOfDetailFromTransform(view);
+}
+
+bool LinkStrokeBatch::take(CanvasItem *item)
+{
+    if (!m_enabled)
+        return false;
+    CanvasLinkNode *link = item->toLinkItem();
+    return link && link->addToStrokeBatch(*this);
+}
+
+QVector<QLineF> &LinkStrokeBatch::lines(const QPen &pen, bool smoothed)
+{
+    if (!m_lines.isEmpty() && (smoothed != m_smoothed || pen != m_pen))
+        flush();
+    if (m_lines.isEmpty()) {
+        m_pen = pen;
+        m_smoothed = smoothed;
+    }
+    return m_lines;
+}
+
+void LinkStrokeBatch::flush()
+{
+    if (m_lines.isEmpty())
+        return;
+    const bool smoothed = m_painter->testRenderHint(QPainter::Antialiasing);
+    m_painter->setWorldTransform(m_view);
+    m_painter->setOpacity(1.0);
+    m_painter->setRenderHint(QPainter::Antialiasing, m_smoothed);
+    m_painter->setPen(m_pen);
+    m_painter->setBrush(Qt::NoBrush);
+    m_painter->drawLines(m_lines);
+    m_painter->setRenderHint(QPainter::Antialiasing, smoothed);
+    // Keeps its room for the next lines.
+    m_lines.resize(0);
 }
 
 // Change handlers.
