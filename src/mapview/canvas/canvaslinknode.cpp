@@ -203,12 +203,10 @@ CanvasLinkNode::CanvasLinkNode(CanvasIF *canvas, LinkNode *link, QGraphicsItem *
         m_lineStyle = n->lineStyle();
         m_subtreeLayout = n->subtreeLayout();
         if (Document::DocumentSettings *settings = n->documentSettings()) {
-            if (Document::IdeaMapStyle *style = settings->ideaMapStyle()) {
+            if (Document::IdeaMapStyle *style = settings->ideaMapStyle())
                 m_arrowSize = style->defaultLinkArrowSize();
-                m_selectedColor = style->selectedItemColor();
-            }
         }
-        m_handleSize = 10.0;
+        m_handleSize = 10;
         refresh();
     }
     connectToNode();
@@ -279,12 +277,12 @@ void CanvasLinkNode::updateEnds(bool rebuildRoute)
     CanvasIdeaNode *from = m_fromItem.data();
     CanvasIdeaNode *to = m_toItem.data();
     if (from && to) {
-        m_fromCentre = m_startPoint = from->pos();
-        m_toCentre = m_endPoint = to->pos();
+        const QPointF fromCentre = m_startPoint = from->pos();
+        const QPointF toCentre = m_endPoint = to->pos();
         QPointF crossing;
-        if (from->outlineIntersection(m_toCentre, m_fromCentre, &crossing))
+        if (from->outlineIntersection(toCentre, fromCentre, &crossing))
             m_startPoint = crossing;
-        if (to->outlineIntersection(m_fromCentre, m_toCentre, &crossing))
+        if (to->outlineIntersection(fromCentre, toCentre, &crossing))
             m_endPoint = crossing;
         // Just below both ends.
         if (zValue() >= from->zValue())
@@ -616,10 +614,40 @@ void CanvasLinkNode::endChange()
     CanvasItem::endChange();
 }
 
+QColor CanvasLinkNode::selectedColor() const
+{
+    LinkNode *n = link();
+    Document::DocumentSettings *settings = n ? n->documentSettings() : nullptr;
+    Document::IdeaMapStyle *style = settings ? settings->ideaMapStyle() : nullptr;
+    return style ? style->selectedItemColor() : QColor(Qt::black);
+}
+
+template <typename F> void CanvasLinkNode::forEachStroke(F f) const
+{
+    if (m_bentStrokes) {
+        for (const QLineF &line : qAsConst(m_bentStrokes->lines))
+            f(line);
+    } else if (m_straightStroke && m_linePolygon.size() == 2) {
+        f(QLineF(m_linePolygon.at(0), m_linePolygon.at(1)));
+    }
+}
+
+template <typename F> void CanvasLinkNode::forEachArrowHead(F f) const
+{
+    if (m_bentStrokes) {
+        for (const QPair<QPointF, QPointF> &head : qAsConst(m_bentStrokes->arrowHeads))
+            f(head.first, head.second);
+    } else if (m_straightStroke && m_linePolygon.size() == 2) {
+        if (m_direction == 1 || m_direction == 3)
+            f(m_linePolygon.at(0), m_linePolygon.at(1));
+        if (m_direction == 2 || m_direction == 3)
+            f(m_linePolygon.at(1), m_linePolygon.at(0));
+    }
+}
+
 void CanvasLinkNode::updateStrokes()
 {
-    m_strokes.clear();
-    m_arrowHeads.clear();
+    m_straightStroke = false;
     m_strokesValid = true;
     // A glide step repaints every link: the pens are made anew only when what they show changes.
     const QColor color = lineColor();
@@ -637,13 +665,21 @@ void CanvasLinkNode::updateStrokes()
     if (n == 2 && line.at(0) == m_startPoint && line.at(1) == m_endPoint) {
         // A straight line between the ends was cut at the ideas' outlines when it was routed: cut
         // again, it would end where it ends now.
-        m_strokes.append(QLineF(line.at(0), line.at(1)));
-        if (atFirst)
-            m_arrowHeads.append({ line.at(0), line.at(1) });
-        if (atSecond)
-            m_arrowHeads.append({ line.at(1), line.at(0) });
+        m_bentStrokes.reset();
+        m_straightStroke = true;
         return;
     }
+    if (n < 2) {
+        m_bentStrokes.reset();
+        return;
+    }
+    if (!m_bentStrokes)
+        m_bentStrokes = std::make_unique<BentStrokes>();
+    // Emptied keeping their room: a glide works the strokes out again in every step.
+    QVector<QLineF> &strokes = m_bentStrokes->lines;
+    QVector<QPair<QPointF, QPointF>> &arrowHeads = m_bentStrokes->arrowHeads;
+    strokes.resize(0);
+    arrowHeads.resize(0);
     CanvasIdeaNode *from = m_fromItem.data();
     CanvasIdeaNode *to = m_toItem.data();
     QPointF x;
@@ -651,11 +687,11 @@ void CanvasLinkNode::updateStrokes()
         // Only the part of a list link beside the list is drawn.
         const QPointF p1 = line.at(1);
         const QPointF p2 = line.at(2);
-        m_strokes.append(QLineF(p1, p2));
+        strokes.append(QLineF(p1, p2));
         if (atFirst && from)
-            m_arrowHeads.append({ from->outlineIntersection(p2, p1, &x) ? x : p1, p2 });
+            arrowHeads.append({ from->outlineIntersection(p2, p1, &x) ? x : p1, p2 });
         if (atSecond && to)
-            m_arrowHeads.append({ to->outlineIntersection(p1, p2, &x) ? x : p2, p1 });
+            arrowHeads.append({ to->outlineIntersection(p1, p2, &x) ? x : p2, p1 });
         return;
     }
     bool foundFirst = false;
@@ -666,22 +702,22 @@ void CanvasLinkNode::updateStrokes()
         if (!foundFirst && from && from->outlineIntersection(b, a, &x)) {
             foundFirst = true;
             if (atFirst)
-                m_arrowHeads.append({ x, b });
+                arrowHeads.append({ x, b });
             a = x;
         }
         if (!foundSecond && to && to->outlineIntersection(a, b, &x)) {
             foundSecond = true;
             if (atSecond)
-                m_arrowHeads.append({ x, a });
+                arrowHeads.append({ x, a });
             b = x;
         }
-        m_strokes.append(QLineF(a, b));
+        strokes.append(QLineF(a, b));
     }
     if (n >= 2) {
         if (!foundFirst && atFirst)
-            m_arrowHeads.append({ line.at(0), line.at(1) });
+            arrowHeads.append({ line.at(0), line.at(1) });
         if (!foundSecond && atSecond)
-            m_arrowHeads.append({ line.at(n - 1), line.at(n - 2) });
+            arrowHeads.append({ line.at(n - 1), line.at(n - 2) });
     }
 }
 
@@ -712,20 +748,20 @@ void CanvasLinkNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *op
     const auto shown = [&exposed](const QLineF &line) {
         return exposed.isNull() || linkNodeSegmentMeetsRect(line, exposed);
     };
-    if (std::all_of(m_strokes.cbegin(), m_strokes.cend(), shown)) {
-        painter->drawLines(m_strokes);
+    if (m_bentStrokes && std::all_of(m_bentStrokes->lines.cbegin(), m_bentStrokes->lines.cend(), shown)) {
+        painter->drawLines(m_bentStrokes->lines);
     } else {
-        for (const QLineF &line : qAsConst(m_strokes)) {
+        forEachStroke([&](const QLineF &line) {
             if (shown(line))
                 painter->drawLine(line);
-        }
+        });
     }
     if (m_arrowSize * lod >= LinkNodeSmallestArrowPixels) {
         const double reach = 1.5 * m_arrowSize;
-        for (const QPair<QPointF, QPointF> &head : qAsConst(m_arrowHeads)) {
-            if (exposed.isNull() || exposed.adjusted(-reach, -reach, reach, reach).contains(head.first))
-                drawArrowHead(painter, head.first, head.second, m_arrowSize, m_arrowStyle, lineColor());
-        }
+        forEachArrowHead([&](const QPointF &tip, const QPointF &from) {
+            if (exposed.isNull() || exposed.adjusted(-reach, -reach, reach, reach).contains(tip))
+                drawArrowHead(painter, tip, from, m_arrowSize, m_arrowStyle, lineColor());
+        });
     }
 
     if (!title().isEmpty() && m_labelText && m_labelBackground) {
@@ -756,7 +792,7 @@ void CanvasLinkNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *op
             return;
         }
         painter->setPen(QPen(QBrush(Qt::black), 1));
-        painter->setBrush(QBrush(m_selectedColor, Qt::SolidPattern));
+        painter->setBrush(QBrush(selectedColor(), Qt::SolidPattern));
         const int side = int(m_handleSize);
         const int half = int((m_handleSize + 0.5) * 0.5);
         for (const QPointF &p : qAsConst(m_route))
@@ -798,8 +834,12 @@ bool CanvasLinkNode::addToStrokeBatch(LinkStrokeBatch &batch)
     if (m_pen.style() != Qt::SolidLine)
         return false;
     const double lod = batch.m_lod;
-    if (!m_arrowHeads.isEmpty() && m_arrowSize * lod >= LinkNodeSmallestArrowPixels)
-        return false;
+    if (m_arrowSize * lod >= LinkNodeSmallestArrowPixels) {
+        bool heads = false;
+        forEachArrowHead([&heads](const QPointF &, const QPointF &) { heads = true; });
+        if (heads)
+            return false;
+    }
     const double pixels = lod * lineWidth();
     const QPen &pen = strokePen(pixels);
     // Only lines the painter draws as thin ones come out the same in one call: a wider line is
@@ -813,10 +853,10 @@ bool CanvasLinkNode::addToStrokeBatch(LinkStrokeBatch &batch)
     const double margin = lineWidth() + 2.0 / std::max(lod, 0.001);
     exposed.adjust(-margin, -margin, margin, margin);
     QVector<QLineF> &lines = batch.lines(pen, pixels > LinkNodeSmoothedLinePixels);
-    for (const QLineF &line : qAsConst(m_strokes)) {
+    forEachStroke([&](const QLineF &line) {
         if (linkNodeSegmentMeetsRect(line, exposed))
             lines.append(line);
-    }
+    });
     return true;
 }
 

@@ -10,6 +10,8 @@
 #include <QPolygonF>
 #include <QVector>
 
+#include <memory>
+
 class QGraphicsRectItem;
 class QGraphicsTextItem;
 
@@ -187,12 +189,23 @@ private:
     // The route again after an end moved: now, or once when the scene's batch of moves ends.
     void followEnds();
 
+    // The look of the selection handles, read from the map's style when drawn.
+    QColor selectedColor() const;
+    // Calls f(line) for each stroke of the drawn line, and f(tip, from) for each arrow head.
+    template <typename F> void forEachStroke(F f) const;
+    template <typename F> void forEachArrowHead(F f) const;
+
     // Waiting in the scene's list of links to route when its batch of moves ends.
     bool m_routeDeferred = false;
+    bool m_strokesValid = false;
+    // The drawn line is the line's one segment, already cut at the ideas' outlines: most links are, and
+    // keep no lists of strokes and arrow heads of their own.
+    bool m_straightStroke = false;
+    bool m_isReference = false;
+    // The side of a selection handle, 0 for a link made without a node.
+    quint8 m_handleSize = 0;
     QPointF m_startPoint;
     QPointF m_endPoint;
-    QPointF m_fromCentre;
-    QPointF m_toCentre;
     QPointer<CanvasIdeaNode> m_fromItem;
     QPointer<CanvasIdeaNode> m_toItem;
     QGraphicsTextItem *m_labelText = nullptr;
@@ -202,19 +215,21 @@ private:
     int m_lineStyle = -1;
     int m_arrowSize = 10;
     UIUtil::Vec2DList m_bendPoints;
-    bool m_isReference = false;
     int m_subtreeLayout = -1;
     QPolygonF m_route;
     QPolygonF m_linePolygon;
     QRectF m_hitBounds;
-    double m_handleSize = 0.0;
-    QColor m_selectedColor { Qt::black };
-    QVector<QLineF> m_strokes;
-    QVector<QPair<QPointF, QPointF>> m_arrowHeads;
+    // The strokes of a drawn line that is not its straight segment, and the arrow heads as tip and the
+    // point they point away from; made on use.
+    struct BentStrokes
+    {
+        QVector<QLineF> lines;
+        QVector<QPair<QPointF, QPointF>> arrowHeads;
+    };
+    std::unique_ptr<BentStrokes> m_bentStrokes;
     QPen m_pen;
     // The pen as a one-pixel hairline, for lines barely wider on screen.
     QPen m_hairlinePen;
-    bool m_strokesValid = false;
 };
 
 } // namespace Velto::MMView
