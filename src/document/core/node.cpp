@@ -367,8 +367,11 @@ void Node::setParent(Node *parent)
         m_selected = false;
         old->detachChild(this);
     }
+    // Only m_parent ties a node to its parent, never QObject's parent: Qt files a QObject child in a
+    // list it searches from the front on every removal, so taking back the children of a large paste,
+    // last first, cost the square of their number, and each change sent a child event through the
+    // application. A node's children are deleted with it from its own list (~Node).
     m_parent = parent;
-    QObject::setParent(parent);
 }
 
 void Node::detachChild(Node *child)
@@ -376,7 +379,6 @@ void Node::detachChild(Node *child)
     const int slot = childPosition(child);
     if (slot >= 0)
         family().children[slot] = nullptr;
-    child->QObject::setParent(nullptr);
     family().childMap.remove(child->id(), child);
     family().wiringChildren.removeAll(child);
     if (m_state == Live)

@@ -20,6 +20,39 @@ namespace {
 // tree costs at most this many levels per idea however deep the tree is.
 constexpr int maxHeadingLevels = 256;
 
+// The children of `parent` before a child of `priority` that take no number, over the links the
+// parent's neighbour walk visits (the first link unless it is a reference, then the visible links
+// that are not, less the link to the parent's own parent). Read in place and the cheap priority
+// asked first: the text view asks for the number of each idea it shows, and under a parent of many
+// children the walk with its set of visited links cost milliseconds each time.
+int unnumberedSiblingsBefore(const IdeaNode *parent, int layer, int priority)
+{
+    int count = 0;
+    int skip = parent->isCentralIdea(layer) ? 0 : 1;
+    bool first = true;
+    for (const DrawableNodePtr &entry : parent->neighbourEntries(layer)) {
+        const LinkNode *link = LinkNode::toLinkNode(entry.data());
+        if (!link)
+            continue;
+        if (first) {
+            first = false;
+            if (link->isReference())
+                continue;
+        } else if (!link->isVisible(layer) || link->isReference()) {
+            continue;
+        }
+        if (skip > 0) {
+            --skip;
+            continue;
+        }
+        const IdeaNode *to = link->toIdea();
+        const IdeaNode *sibling = to == parent ? link->fromIdea() : to;
+        if (sibling && sibling->priority(layer) < priority && !sibling->isNumbered(layer))
+            ++count;
+    }
+    return count;
+}
+
 } // namespace
 
 bool IdeaNode::inTOC(int layer) const
@@ -60,14 +93,8 @@ Util::HeadingId IdeaNode::computeHeadingId(int layer) const
         const int priority = idea->priority(layer);
         int component = priority;
         const IdeaNode *parent = idea->parentIdea(layer);
-        if (parent && parent != idea) {
-            for (IdeaNodeNeighbourConstIterator it = parent->neighbourConstIterator(layer); !it.atEnd();
-                 it.next()) {
-                const IdeaNode *sibling = it.current();
-                if (sibling && !sibling->isNumbered(layer) && sibling->priority(layer) < priority)
-                    --component;
-            }
-        }
+        if (parent && parent != idea)
+            component -= unnumberedSiblingsBefore(parent, layer, priority);
         components.append(component);
         idea = parent != idea ? parent : nullptr;
     }

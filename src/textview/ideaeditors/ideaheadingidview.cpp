@@ -95,19 +95,27 @@ QTextEdit *IdeaHeadingIdView::textEdit() const
 
 bool IdeaHeadingIdView::isShown() const
 {
+    return !shownLabel().isEmpty();
+}
+
+QString IdeaHeadingIdView::shownLabel() const
+{
+    // The number is asked last and once per refresh: under a parent of many children it costs a walk
+    // over them, and the view asks it of every idea it shows.
     const Document::IdeaNode *node = idea();
     if (!node || !node->isVisible(layer()))
-        return false;
+        return QString();
     if (Document::DocumentSettings *settings = node->documentSettings()) {
         if (const Document::TOCStyle *toc = settings->tocStyle();
             toc && !toc->ideaTypeUsesLabel(node->subtype()))
-            return false;
+            return QString();
         if (const Document::TextViewStyle *text = settings->textViewStyle();
             text && !text->includeLabelNumbersInText())
-            return false;
+            return QString();
     }
-    return !node->numberLabel(layer()).isEmpty() && node->showInTextView(layer())
-        && node->showTitleInTextView(layer());
+    if (!node->showInTextView(layer()) || !node->showTitleInTextView(layer()))
+        return QString();
+    return node->numberLabel(layer());
 }
 
 void IdeaHeadingIdView::refresh()
@@ -115,7 +123,8 @@ void IdeaHeadingIdView::refresh()
     Document::IdeaNode *node = idea();
     if (!node)
         return;
-    if (!isShown()) {
+    const QString label = shownLabel();
+    if (label.isEmpty()) {
         hide();
         return;
     }
@@ -124,7 +133,7 @@ void IdeaHeadingIdView::refresh()
     if (!m_edit) {
         // The stand-in: one line of the title font, as wide as the label would be.
         const QFont font = titleFont(node, layer());
-        const int textWidth = QFontMetrics(font).horizontalAdvance(node->numberLabel(layer()));
+        const int textWidth = QFontMetrics(font).horizontalAdvance(label);
         setFixedSize(qMax(leastWidth, textWidth + standInMargins), IdeaTitleEditor::standInHeight(font));
         setToolTip(node->tip());
         show();
@@ -133,7 +142,6 @@ void IdeaHeadingIdView::refresh()
     m_edit->setFont(titleFont(node, layer()));
     m_edit->setTextColor(titleColor(node, layer()));
     setToolTip(node->tip());
-    const QString label = node->numberLabel(layer());
     if (m_edit->toPlainText() != label)
         m_edit->setPlainText(label);
     QTextCharFormat format;

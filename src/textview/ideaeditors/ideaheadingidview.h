@@ -62,6 +62,8 @@ private slots:
     void refreshFromStyle() { refresh(); }
 
 private:
+    QString shownLabel() const;
+
     QPointer<TextEditUI::TextEdit> m_edit;
     bool m_contentWanted = false;
 };

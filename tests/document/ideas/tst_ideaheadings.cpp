@@ -2,6 +2,7 @@
 #include "document/testdocument.h"
 
 #include "document/ideas/ideanode.h"
+#include "document/ideas/ideanodeiterators.h"
 #include "document/links/linknode.h"
 
 #include <QSignalSpy>
@@ -32,6 +33,7 @@ private slots:
     void refreshKeepsTheStaleMarkOfAnEqualNumber();
     void outlineListsUnnumberedIdeas();
     void sortingByNumber();
+    void numbersCountTheUnnumberedSiblingsTheParentsWalkVisits();
 };
 
 void TestIdeaHeadings::objectKindsTakeNoNumber()
@@ -127,6 +129,51 @@ void TestIdeaHeadings::sortingByNumber()
     QCOMPARE(IdeaNode::sortByHeadingId({ two, one, oneTen, oneTwo }, 0),
         (QList<IdeaNode *> { one, oneTwo, oneTen, two }));
     QCOMPARE(IdeaNode::sortByHeadingId({ two }, 0), QList<IdeaNode *> { two });
+}
+
+// A number is the idea's priority less the unnumbered siblings before it among those the parent's
+// neighbour walk visits: the count reads the parent's list in place and must pass over the same links
+// (its own parent link skipped, hidden links and references left out).
+void TestIdeaHeadings::numbersCountTheUnnumberedSiblingsTheParentsWalkVisits()
+{
+    LiveDocument doc;
+    IdeaNode *central = addCentral(doc);
+    const QList<IdeaNode *> children
+        = doc.addChildren(central, { imageCode, 4873, imageCode, 4873, imageCode, 4873, 4873 });
+    const QList<IdeaNode *> below = doc.addChildren(children.at(1), { imageCode, 4873, imageCode, 4873 });
+    children.at(4)->parentLink(0)->setVisible_p(0, false);
+    children.at(2)->parentLink(0)->setIsReference_p(true);
+    below.at(0)->parentLink(0)->setIsReference_p(true);
+
+    const auto walked = [](const IdeaNode *idea) {
+        const IdeaNode *parent = idea->parentIdea(0);
+        int number = idea->priority(0);
+        for (IdeaNodeNeighbourConstIterator it = parent->neighbourConstIterator(0); !it.atEnd(); it.next()) {
+            const IdeaNode *sibling = it.current();
+            if (sibling && !sibling->isNumbered(0) && sibling->priority(0) < idea->priority(0))
+                --number;
+        }
+        return number;
+    };
+    // Computed, not read from what was stored.
+    for (IdeaNode *idea : children + below)
+        idea->setHeadingIdStale(0, true);
+    // An idea behind a reference or a hidden link hangs in no tree, so it has no number.
+    for (IdeaNode *child : children) {
+        const HeadingId number
+            = child->parentIdea(0) ? HeadingId(QVector<int> { walked(child) }) : HeadingId();
+        QCOMPARE(child->headingId(0), number);
+    }
+    for (IdeaNode *idea : below) {
+        const HeadingId number = idea->parentIdea(0)
+            ? HeadingId(QVector<int> { walked(children.at(1)), walked(idea) })
+            : HeadingId();
+        QCOMPARE(idea->headingId(0), number);
+    }
+    // The reference and the hidden link are passed over: the image behind each is not subtracted.
+    QCOMPARE(children.at(3)->headingId(0), HeadingId(QVector<int> { 3 }));
+    QCOMPARE(children.at(6)->headingId(0), HeadingId(QVector<int> { 6 }));
+    QCOMPARE(below.at(3)->headingId(0).levels().last(), 3);
 }
 
 DOCUMENT_TEST_MAIN(TestIdeaHeadings)

@@ -13,10 +13,12 @@
 #include "inputhelpers.h"
 
 #include <QMimeData>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QUndoCommand>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Velto::Document;
@@ -89,6 +91,25 @@ QList<IdeaNode *> ideasIn(DocumentObj &doc, const QList<QUuid> &ids)
             ideas.append(idea);
     }
     return ideas;
+}
+
+// The nodes among the QObject children of `node`: Qt searches that list from its first entry on every
+// removal, so its length is what taking back one child of `node` looks at.
+int nodesAmongObjectChildren(const Node *node)
+{
+    const QObjectList &children = node->children();
+    return int(std::count_if(children.cbegin(), children.cend(),
+        [](const QObject *child) { return qobject_cast<const Node *>(child) != nullptr; }));
+}
+
+QVector<QPointer<IdeaNode>> watched(const QList<IdeaNode *> &ideas)
+{
+    return QVector<QPointer<IdeaNode>>(ideas.cbegin(), ideas.cend());
+}
+
+bool allGone(const QVector<QPointer<IdeaNode>> &ideas)
+{
+    return std::all_of(ideas.cbegin(), ideas.cend(), [](const QPointer<IdeaNode> &idea) { return !idea; });
 }
 
 } // namespace
@@ -228,13 +249,17 @@ private slots:
             idea->setShapeNodeId(folder->shapeNodeId());
         const std::unique_ptr<QMimeData> data(copyOfWholeMap(source));
 
-        DocumentObj target;
+        auto owner = std::make_unique<DocumentObj>();
+        DocumentObj &target = *owner;
         fillStar(target, 2);
         const QString before = forestText(target);
         const int steps = target.undoStack()->count();
         const QList<QUuid> added = pasteAsTheMapDoes(target, data.get());
         QCOMPARE(target.undoStack()->count(), steps + 1);
         QCOMPARE(ideasOf(target).size(), 3 + children + 1);
+        // While nodes were QObject children of their parent, the undo below, which takes the children
+        // back last first, looked at about two million entries of that list.
+        QCOMPARE(nodesAmongObjectChildren(target.documentNode()), 0);
 
         const QList<IdeaNode *> pasted = ideasIn(target, added);
         QCOMPARE(pasted.size(), children + 1);
@@ -255,9 +280,20 @@ private slots:
         }
         QCOMPARE(place, children);
 
+        // The nodes taken back are deleted; those the redo makes again go with their document.
+        const QVector<QPointer<IdeaNode>> undone = watched(pasted);
         target.undoStack()->undo();
         QCOMPARE(ideasOf(target).size(), 3);
         QCOMPARE(forestText(target), before);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(allGone(undone));
+        target.undoStack()->redo();
+        const QList<IdeaNode *> redone = ideasIn(target, added);
+        QCOMPARE(redone.size(), children + 1);
+        QCOMPARE(redone.last()->priority(0), children);
+        const QVector<QPointer<IdeaNode>> kept = watched(ideasOf(target));
+        owner.reset();
+        QVERIFY(allGone(kept));
     }
 
     // The step of a paste holds what the paste brings, whatever the size of the map it goes into.
