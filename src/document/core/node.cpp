@@ -275,12 +275,12 @@ void Node::setUuid(const QUuid &id)
     parent->family().childMap.insert(id, this);
 }
 
-void Node::exchangeChildPositions(int layer, PositionMap &positions, QRectF &rect)
+void Node::exchangeChildPositions(int layer, PositionList &positions, QRectF &rect)
 {
     // The direct setters: the operation that calls this keeps the values it swaps itself, so that
     // its steps stay one command that can merge with the next. The positions are stored first and
     // announced together: a glide moves every idea of the map many times a second. Each is swapped
-    // where it stands in the map, with one look-up of its idea.
+    // where it stands in the list, with one look-up of its idea.
     const QRectF previousRect = canvasRect(layer);
     QVector<IdeaNode *> moved;
     const auto place = [&](Node *child, const UIUtil::Vec2D &position) {
@@ -288,36 +288,40 @@ void Node::exchangeChildPositions(int layer, PositionMap &positions, QRectF &rec
         if (idea && idea->storePosition_p(layer, position) && !idea->signalsBlocked())
             moved.append(idea);
     };
+    const int count = qMin(positions.ids.size(), positions.values.size());
+    const QUuid *ids = positions.ids.constData();
     if (!kin().childIdsShared) {
         // The children are looked up in a pass of their own: each look-up waits on memory the next
         // does not need, so the waits overlap instead of following the stores one by one.
-        QVector<Node *> children;
-        children.reserve(positions.size());
-        for (auto it = positions.cbegin(); it != positions.cend(); ++it)
-            children.append(indexedChild(it.key()));
-        auto child = children.cbegin();
-        for (auto it = positions.begin(); it != positions.end(); ++it, ++child) {
-            IdeaNode *idea = *child && (*child)->m_state != Deleted ? IdeaNode::toIdeaNode(*child) : nullptr;
+        QVector<Node *> children(count);
+        for (int i = 0; i < count; ++i)
+            children[i] = indexedChild(ids[i]);
+        UIUtil::Vec2D *values = positions.values.data();
+        for (int i = 0; i < count; ++i) {
+            Node *child = children.at(i);
+            IdeaNode *idea = child && child->m_state != Deleted ? IdeaNode::toIdeaNode(child) : nullptr;
             if (!idea)
                 continue;
             const UIUtil::Vec2D previous = idea->xy(layer);
-            place(idea, it.value());
-            it.value() = previous;
+            place(idea, values[i]);
+            values[i] = previous;
         }
     } else {
         // Children that share an id (a damaged file) each take the position listed for it; the one
         // filed under the id gives its position back.
-        PositionMap previous = positions;
-        for (auto it = previous.begin(); it != previous.end(); ++it) {
-            if (const IdeaNode *idea = IdeaNode::toIdeaNode(childById(it.key())))
-                it.value() = idea->xy(layer);
+        QVector<UIUtil::Vec2D> previous = positions.values;
+        for (int i = 0; i < count; ++i) {
+            if (const IdeaNode *idea = IdeaNode::toIdeaNode(childById(ids[i])))
+                previous[i] = idea->xy(layer);
         }
         for (const NodePtr &child : qAsConst(kin().children)) {
-            const auto it = child ? positions.constFind(child->id()) : positions.constEnd();
-            if (it != positions.constEnd())
-                place(child.data(), it.value());
+            if (!child)
+                continue;
+            const QUuid *at = std::lower_bound(ids, ids + count, child->id());
+            if (at != ids + count && *at == child->id())
+                place(child.data(), positions.values.at(int(at - ids)));
         }
-        positions = std::move(previous);
+        positions.values = std::move(previous);
     }
     if (!moved.isEmpty()) {
         IdeaNode::announceMovedTogether(this, layer, moved);
@@ -1229,9 +1233,32 @@ void Node::setState_p(int state)
     emit stateChanged(m_state);
 }
 
-void Node::setAllCoords(int layer, PositionMap positions, const QRectF &rect)
+void Node::setAllCoords(int layer, const PositionMap &positions, const QRectF &rect)
+{
+    setAllCoords(layer, PositionList(positions), rect);
+}
+
+void Node::setAllCoords(int layer, PositionList positions, const QRectF &rect)
 {
     pushOp(new NodeSetAllCoordsOp(this, layer, std::move(positions), rect));
+}
+
+PositionList::PositionList(const PositionMap &map)
+{
+    ids.reserve(map.size());
+    values.reserve(map.size());
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        ids.append(it.key());
+        values.append(it.value());
+    }
+}
+
+PositionMap PositionList::toMap() const
+{
+    PositionMap map;
+    for (int i = 0; i < qMin(ids.size(), values.size()); ++i)
+        map.insert(ids.at(i), values.at(i));
+    return map;
 }
 
 void Node::setBlockSignals_p(bool on, int hint)

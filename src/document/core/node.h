@@ -48,6 +48,19 @@ using NodePtrVector = QVector<NodePtr>;
 using NodeOpVector = QVector<NodeOp *>;
 using PositionMap = QMap<QUuid, UIUtil::Vec2D>;
 
+// Positions of ideas as two arrays: the ids in ascending order without repeats, and the position of
+// each. A glide moves the same ideas on every step, so its steps share one list of ids and each only
+// fills the positions: no map to build, copy and walk per step.
+struct PositionList
+{
+    PositionList() = default;
+    explicit PositionList(const PositionMap &map);
+    PositionMap toMap() const;
+
+    QVector<QUuid> ids;
+    QVector<UIUtil::Vec2D> values;
+};
+
 // One signal connection a node took part in through connect_p; kept by sender and receiver.
 struct NodeConnection
 {
@@ -133,7 +146,7 @@ public:
     // The position of every listed idea child on the layer, then the canvas rectangle; each listed
     // position and the rectangle are given back as they were before (a listed id with no live idea
     // keeps its value).
-    virtual void exchangeChildPositions(int layer, PositionMap &positions, QRectF &rect);
+    virtual void exchangeChildPositions(int layer, PositionList &positions, QRectF &rect);
     virtual void replaceInTitle(const QString &before, const QString &after);
     virtual void replaceChild(Node *old, Node *replacement);
     // Leaves the current parent (deselected and detached) and stores the new one; registering with the
@@ -248,8 +261,10 @@ public:
     void setState(int state);
     void setStateRecursive(int state);
     void setState_p(int state);
-    // Taken by value: a glide hands over each step's map, which the operation then changes in place.
-    void setAllCoords(int layer, PositionMap positions, const QRectF &rect);
+    void setAllCoords(int layer, const PositionMap &positions, const QRectF &rect);
+    // Taken by value: a glide hands over each step's positions, which the operation then changes in
+    // place.
+    void setAllCoords(int layer, PositionList positions, const QRectF &rect);
     bool signalsAreBlocked() const { return signalsBlocked(); }
     void setBlockSignals_p(bool on, int hint);
     void setBlockSignalsRecursive(bool on, int hint);

@@ -244,7 +244,7 @@ void NodeDeleteChildOp::dispatch(NodeOpVisitor &visitor)
     visitor.handle(this);
 }
 
-NodeSetAllCoordsOp::NodeSetAllCoordsOp(Node *node, int layer, PositionMap positions, const QRectF &rect)
+NodeSetAllCoordsOp::NodeSetAllCoordsOp(Node *node, int layer, PositionList positions, const QRectF &rect)
     : NodeOp(node, opText(coordsText))
     , m_layer(layer)
     , m_positions(std::move(positions))
@@ -254,7 +254,7 @@ NodeSetAllCoordsOp::NodeSetAllCoordsOp(Node *node, int layer, PositionMap positi
 void NodeSetAllCoordsOp::redo_p(Node *node)
 {
     // The values to swap back are those of the listed ideas, swapped in place in the list: reading
-    // every child into a new map would sort it again on each step of a glide. What the nodes do in
+    // every child into a new list would sort it again on each step of a glide. What the nodes do in
     // answer (the canvas growing around a moved idea) is applied, not recorded: this command keeps
     // every value it changes, so that it stays one command that merges with the next of its kind.
     const QPointer<VeltoUtil::OperationStack> stack = node->opStack();
@@ -274,16 +274,32 @@ bool NodeSetAllCoordsOp::mergeWith(const QUndoCommand *other)
     // On another layer the later values are no undo of these: the two stay apart.
     if (!op || op->nodeId() != nodeId() || op->m_layer != m_layer)
         return false;
-    const PositionMap &later = op->m_positions;
-    bool sameIdeas = later.size() == m_positions.size();
-    for (auto i = later.cbegin(), j = m_positions.cbegin(); sameIdeas && i != later.cend(); ++i, ++j)
-        sameIdeas = i.key() == j.key();
-    if (!sameIdeas) {
-        for (auto it = later.cbegin(); it != later.cend(); ++it) {
-            if (!m_positions.contains(it.key()))
-                m_positions.insert(it.key(), it.value());
+    const PositionList &later = op->m_positions;
+    // The steps of one glide share their list of ids: nothing to compare then.
+    if (later.ids.isSharedWith(m_positions.ids) || later.ids == m_positions.ids)
+        return true;
+    // Both lists are in id order: one walk adds the ideas only the later one moved.
+    PositionList merged;
+    merged.ids.reserve(m_positions.ids.size() + later.ids.size());
+    merged.values.reserve(m_positions.ids.size() + later.ids.size());
+    int i = 0;
+    int j = 0;
+    const int count = qMin(m_positions.ids.size(), m_positions.values.size());
+    const int laterCount = qMin(later.ids.size(), later.values.size());
+    while (i < count || j < laterCount) {
+        if (j == laterCount || (i < count && m_positions.ids.at(i) < later.ids.at(j))) {
+            merged.ids.append(m_positions.ids.at(i));
+            merged.values.append(m_positions.values.at(i++));
+        } else if (i == count || later.ids.at(j) < m_positions.ids.at(i)) {
+            merged.ids.append(later.ids.at(j));
+            merged.values.append(later.values.at(j++));
+        } else {
+            merged.ids.append(m_positions.ids.at(i));
+            merged.values.append(m_positions.values.at(i++));
+            ++j;
         }
     }
+    m_positions = std::move(merged);
     return true;
 }
 

@@ -124,7 +124,7 @@ private:
 class NodeSetAllCoordsOp : public NodeOp
 {
 public:
-    NodeSetAllCoordsOp(Node *node, int layer, PositionMap positions, const QRectF &rect);
+    NodeSetAllCoordsOp(Node *node, int layer, PositionList positions, const QRectF &rect);
     void redo_p(Node *node) override;
     void undo_p(Node *node) override { redo_p(node); }
     // Two in a row on one node are one step: undo returns to the values before the first.
@@ -136,12 +136,12 @@ public:
     void dispatch(NodeOpVisitor &visitor) override;
 
     int layer() const { return m_layer; }
-    PositionMap positions() const { return m_positions; }
+    PositionMap positions() const { return m_positions.toMap(); }
     QRectF rect() const { return m_rect; }
 
 private:
     int m_layer;
-    PositionMap m_positions;
+    PositionList m_positions;
     QRectF m_rect;
 };
 

@@ -322,8 +322,7 @@ void CanvasLinkNode::updateRoute()
         return;
     }
     if (m_bendPoints.isEmpty()) {
-        m_route = QPolygonF(QVector<QPointF> { m_startPoint, m_endPoint });
-        m_linePolygon = m_route;
+        setStraightRoute();
         return;
     }
     if (!from || !to)
@@ -381,6 +380,18 @@ void CanvasLinkNode::flowchartRoute(bool horizontal)
     m_route = points;
 }
 
+void CanvasLinkNode::setStraightRoute()
+{
+    // Written into the route's own two points where it has them, which the line shares: a glide step
+    // routes every link of the map, and a new array for each link is an allocation and a free apiece.
+    m_linePolygon = QPolygonF();
+    if (m_route.size() != 2)
+        m_route.resize(2);
+    m_route[0] = m_startPoint;
+    m_route[1] = m_endPoint;
+    m_linePolygon = m_route;
+}
+
 QPolygonF CanvasLinkNode::curveControlPoints(const QPolygonF &route)
 {
     QPolygonF points = route;
@@ -408,7 +419,7 @@ void CanvasLinkNode::rebuildLinePolygon()
     beginChange();
     // A route point that is not a number would poison the whole line: draw it straight instead.
     if (!linkNodeAllFinite(m_route))
-        m_route = QPolygonF(QVector<QPointF> { m_startPoint, m_endPoint });
+        setStraightRoute();
     if (m_lineStyle == LinkNodeCurve && m_route.size() >= 3) {
         const QPolygonF points = curveControlPoints(m_route);
         QPainterPath path(points.at(0));

@@ -178,6 +178,8 @@ private:
     QPolygonF handlesHitPolygon() const;
     // updateLinePolygon() for a link known to live.
     void rebuildLinePolygon();
+    // The route and line straight from the start point to the end point.
+    void setStraightRoute();
     // Half the width of the line's click band; the rectangle of the handles' polygon.
     int lineHitHalfWidth() const;
     QRectF handlesArea() const;

@@ -43,26 +43,31 @@ bool arrangePositionsDiffer(const QMap<QUuid, UIUtil::Vec2D> &a, const QMap<QUui
     return false;
 }
 
-// The positions a glide step moves the ideas to, between the two maps, built as a copy of the first
-// (both are sorted by id, so one walk pairs them) rather than inserted again one by one. An idea that
-// came or went meanwhile has no way to go: it stays where it is.
-QMap<QUuid, UIUtil::Vec2D> arrangeGlidePositions(
-    const QMap<QUuid, UIUtil::Vec2D> &before, const QMap<QUuid, UIUtil::Vec2D> &after, double t)
+} // namespace
+
+void MindmapViewImpl::prepareArrangeGlide()
 {
-    QMap<QUuid, UIUtil::Vec2D> positions = before;
-    auto to = after.cbegin();
-    for (auto it = positions.begin(); it != positions.end();) {
-        while (to != after.cend() && to.key() < it.key())
+    // Both maps are sorted by id, so one walk pairs them. An idea that came or went meanwhile has no
+    // way to go: it is left out and stays where it is.
+    m_glideIds.clear();
+    m_glideFrom.clear();
+    m_glideTo.clear();
+    m_glideIds.reserve(m_positionsBefore.size());
+    m_glideFrom.reserve(m_positionsBefore.size());
+    m_glideTo.reserve(m_positionsBefore.size());
+    auto to = m_positionsAfter.cbegin();
+    for (auto it = m_positionsBefore.cbegin(); it != m_positionsBefore.cend(); ++it) {
+        while (to != m_positionsAfter.cend() && to.key() < it.key())
             ++to;
-        if (to == after.cend() || to.key() != it.key()) {
-            it = positions.erase(it);
+        if (to == m_positionsAfter.cend() || to.key() != it.key())
             continue;
-        }
-        it.value() = it.value() + (to.value() - it.value()) * t;
-        ++it;
+        m_glideIds.append(it.key());
+        m_glideFrom.append(it.value());
+        m_glideTo.append(to.value());
     }
-    return positions;
 }
+
+namespace {
 
 QPointF arrangeBetween(const QPointF &from, const QPointF &to, double t)
 {
@@ -136,6 +141,7 @@ void MindmapViewImpl::startArrangeGlide()
             m_arrangeAnimation, &QAbstractAnimation::finished, this, [this] { setGlideUnindexed(false); });
     }
     m_arrangeAnimation->stop();
+    prepareArrangeGlide();
     setGlideUnindexed(true);
     m_glideStackIndex = -1;
     m_arrangeAnimation->setStartValue(0.0);
@@ -160,7 +166,16 @@ void MindmapViewImpl::handleAutoArrangeAnimationValueChanged(const QVariant &val
         return;
     }
     const double t = value.toDouble();
-    QMap<QUuid, UIUtil::Vec2D> positions = arrangeGlidePositions(m_positionsBefore, m_positionsAfter, t);
+    Document::PositionList positions;
+    positions.ids = m_glideIds;
+    if (t == 1.0) {
+        // The last step puts each idea exactly where the arrangement left it.
+        positions.values = m_glideTo;
+    } else {
+        positions.values.resize(m_glideIds.size());
+        for (int i = 0; i < m_glideIds.size(); ++i)
+            positions.values[i] = m_glideFrom.at(i) + (m_glideTo.at(i) - m_glideFrom.at(i)) * t;
+    }
     const QRectF rect(arrangeBetween(m_canvasRectBefore.topLeft(), m_canvasRectAfter.topLeft(), t),
         arrangeBetween(m_canvasRectBefore.bottomRight(), m_canvasRectAfter.bottomRight(), t));
     // The canvas node announces its rectangle once, at the last step.

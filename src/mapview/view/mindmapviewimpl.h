@@ -758,6 +758,7 @@ private:
     void capturePositions(QMap<QUuid, UIUtil::Vec2D> &positions, QRectF &rect) const;
     // Starts the glide from the captured old places to the new ones.
     void startArrangeGlide();
+    void prepareArrangeGlide();
     void handleAutoArrangeAnimationValueChanged(const QVariant &value);
     // The scene goes without its spatial index while the glide moves every item on each step.
     void setGlideUnindexed(bool on);
@@ -781,6 +782,11 @@ private:
     QMap<QUuid, UIUtil::Vec2D> m_positionsAfter;
     QRectF m_canvasRectBefore;
     QRectF m_canvasRectAfter;
+    // The ideas the glide moves, in id order, with where each starts and ends: prepared once, so
+    // that each step only fills in the positions between.
+    QVector<QUuid> m_glideIds;
+    QVector<UIUtil::Vec2D> m_glideFrom;
+    QVector<UIUtil::Vec2D> m_glideTo;
     // The undo index the glide's own step left; -1 before its first step.
     int m_glideStackIndex = -1;
     // The scene whose index the glide set aside, and the depth it had.

@@ -713,6 +713,22 @@ void TestCanvasNode::childPositionsCarryTheCanvasRectangle()
     QCOMPARE(idea->xy(0), Vec2D(5, 6));
     QCOMPARE(other->xy(0), Vec2D(7, 8));
     QCOMPARE(canvas->rect(0), QRectF(-50, -50, 100, 100));
+
+    // Steps that share one list of ids (as a glide's do) merge the same way.
+    doc.undoStack()->clear();
+    PositionList step(PositionMap { { idea->id(), Vec2D(11, 12) }, { other->id(), Vec2D(13, 14) } });
+    parent->setAllCoords(0, step, start);
+    step.values = { Vec2D(15, 16), Vec2D(17, 18) };
+    parent->setAllCoords(0, step, QRectF(-60, -60, 120, 120));
+    QCOMPARE(doc.undoStack()->count(), 1);
+    QCOMPARE(idea->xy(0), idea->id() < other->id() ? Vec2D(15, 16) : Vec2D(17, 18));
+    doc.undoStack()->undo();
+    QCOMPARE(idea->xy(0), Vec2D(5, 6));
+    QCOMPARE(other->xy(0), Vec2D(7, 8));
+    QCOMPARE(canvas->rect(0), QRectF(-50, -50, 100, 100));
+    doc.undoStack()->redo();
+    QCOMPARE(other->xy(0), idea->id() < other->id() ? Vec2D(17, 18) : Vec2D(15, 16));
+    QCOMPARE(canvas->rect(0), QRectF(-60, -60, 120, 120));
 }
 
 DOCUMENT_TEST_MAIN(TestCanvasNode)

@@ -12,6 +12,7 @@
 
 using Velto::Document::Node;
 using Velto::Document::NodeOp;
+using Velto::Document::PositionList;
 using Velto::Document::PositionMap;
 
 namespace {
@@ -21,7 +22,7 @@ class CoordsNode : public Node
 {
 public:
     QRectF canvasRect(int layer) const override { return m_rects.value(layer); }
-    void exchangeChildPositions(int layer, PositionMap &positions, QRectF &rect) override
+    void exchangeChildPositions(int layer, PositionList &positions, QRectF &rect) override
     {
         const QRectF previous = m_rects.value(layer);
         m_rects[layer] = rect;
@@ -304,12 +305,12 @@ void TestNodeOperations::allCoordsOfOneNodeMerge()
 {
     auto *root = new CoordsNode;
     TestDocument doc(nullptr, root);
-    PositionMap none;
+    PositionList none;
     QRectF first(0, 0, 10, 10);
     root->exchangeChildPositions(0, none, first);
     doc.clearStack();
-    root->setAllCoords(0, {}, QRectF(0, 0, 20, 20));
-    root->setAllCoords(0, {}, QRectF(0, 0, 30, 30));
+    root->setAllCoords(0, PositionList(), QRectF(0, 0, 20, 20));
+    root->setAllCoords(0, PositionList(), QRectF(0, 0, 30, 30));
     QCOMPARE(doc.undoStack()->count(), 1);
     QCOMPARE(root->canvasRect(0), QRectF(0, 0, 30, 30));
     doc.undoStack()->undo();
@@ -318,7 +319,7 @@ void TestNodeOperations::allCoordsOfOneNodeMerge()
     QCOMPARE(root->canvasRect(0), QRectF(0, 0, 30, 30));
 
     // Another layer's coordinates are a step of their own: undoing them leaves the first layer be.
-    root->setAllCoords(1, {}, QRectF(0, 0, 40, 40));
+    root->setAllCoords(1, PositionList(), QRectF(0, 0, 40, 40));
     QCOMPARE(doc.undoStack()->count(), 2);
     doc.undoStack()->undo();
     QCOMPARE(root->canvasRect(1), QRectF());
@@ -329,7 +330,7 @@ void TestNodeOperations::allCoordsOfOneNodeMerge()
     // Another node's coordinates are a step of their own.
     Node *child = liveChild(root);
     const int steps = doc.undoStack()->count();
-    child->setAllCoords(0, {}, QRectF());
+    child->setAllCoords(0, PositionList(), QRectF());
     QCOMPARE(doc.undoStack()->count(), steps + 1);
 }
 
