@@ -885,6 +885,7 @@ void IdeaNode::setWMatrix_p(const QMatrix &matrix)
     if (matrix == m_wMatrix)
         return;
     m_wMatrix = matrix;
+    m_titleLayoutMemo.shape = nullptr;
     if (isLive())
         emitNodeChanged(emitWMatrix());
 }

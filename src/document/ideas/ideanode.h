@@ -1171,7 +1171,8 @@ private:
     QSizeF m_shapeSize;
     double m_shapeRadius = 0;
     // The last title layout of size(): laying out a title is costly and the canvas and the views
-    // ask for the size of every idea again and again.
+    // ask for the size of every idea again and again. It holds no copy of the matrix: a new matrix
+    // empties it (every idea holds a memo).
     struct TitleLayoutMemo
     {
         const void *shape = nullptr;
@@ -1179,7 +1180,6 @@ private:
         // Empty until the first layout: a default font asks the application for its font, and
         // every idea made holds a memo.
         std::optional<QFont> font;
-        QMatrix matrix;
         int location = -1;
         QSizeF size;
     };
