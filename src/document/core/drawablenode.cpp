@@ -1211,9 +1211,7 @@ void DrawableNode::readXml(
         } else if (NodeReadUnit::nameIs(name, QLatin1String("useautomaticfillcolor"))) {
             setAutomaticFillColor_p(UIUtil::stringToBool(value()));
         } else if (NodeReadUnit::nameIs(name, QLatin1String("font"))) {
-            QFont font;
-            font.fromString(value());
-            setFont_p(font);
+            setFont_p(NodeReadUnit::fontFromText(idPairs, value()));
         } else if (NodeReadUnit::nameIs(name, QLatin1String("linewidth"))) {
             setLineWidth_p(qBound(minReadLineWidth, value().toInt(), maxReadLineWidth));
         } else if (NodeReadUnit::nameIs(name, QLatin1String("fillstyle"))) {
