@@ -1143,7 +1143,8 @@ private:
     // The idea's place among the followers of m_wiredStyle (below); beside m_subtype to fill its
     // padding.
     int m_styleFollowerSlot = -1;
-    QVector<IdeaLayerData> m_layers;
+    // The first layer's record in place: every idea has one, and most documents one layer.
+    LayerSlots<IdeaLayerData> m_layers;
     QUuid m_shapeNodeId;
     QString m_shapeName;
     QPointer<ShapeLib::Shape> m_shape;
