@@ -17,6 +17,7 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsTextItem>
 #include <QMatrix>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
@@ -202,12 +203,10 @@ CanvasLinkNode::CanvasLinkNode(CanvasIF *canvas, LinkNode *link, QGraphicsItem *
         m_lineStyle = n->lineStyle();
         m_subtreeLayout = n->subtreeLayout();
         if (Document::DocumentSettings *settings = n->documentSettings()) {
-            if (Document::IdeaMapStyle *style = settings->ideaMapStyle()) {
+            if (Document::IdeaMapStyle *style = settings->ideaMapStyle())
                 m_arrowSize = style->defaultLinkArrowSize();
-                m_selectedColor = style->selectedItemColor();
-            }
         }
-        m_handleSize = 10.0;
+        m_handleSize = 10;
         refresh();
     }
     connectToNode();
@@ -278,12 +277,12 @@ void CanvasLinkNode::updateEnds(bool rebuildRoute)
     CanvasIdeaNode *from = m_fromItem.data();
     CanvasIdeaNode *to = m_toItem.data();
     if (from && to) {
-        m_fromCentre = m_startPoint = from->pos();
-        m_toCentre = m_endPoint = to->pos();
+        const QPointF fromCentre = m_startPoint = from->pos();
+        const QPointF toCentre = m_endPoint = to->pos();
         QPointF crossing;
-        if (from->outlineIntersection(m_toCentre, m_fromCentre, &crossing))
+        if (from->outlineIntersection(toCentre, fromCentre, &crossing))
             m_startPoint = crossing;
-        if (to->outlineIntersection(m_fromCentre, m_toCentre, &crossing))
+        if (to->outlineIntersection(fromCentre, toCentre, &crossing))
             m_endPoint = crossing;
         // Just below both ends.
         if (zValue() >= from->zValue())
@@ -615,10 +614,40 @@ void CanvasLinkNode::endChange()
     CanvasItem::endChange();
 }
 
+QColor CanvasLinkNode::selectedColor() const
+{
+    LinkNode *n = link();
+    Document::DocumentSettings *settings = n ? n->documentSettings() : nullptr;
+    Document::IdeaMapStyle *style = settings ? settings->ideaMapStyle() : nullptr;
+    return style ? style->selectedItemColor() : QColor(Qt::black);
+}
+
+template <typename F> void CanvasLinkNode::forEachStroke(F f) const
+{
+    if (m_bentStrokes) {
+        for (const QLineF &line : qAsConst(m_bentStrokes->lines))
+            f(line);
+    } else if (m_straightStroke && m_linePolygon.size() == 2) {
+        f(QLineF(m_linePolygon.at(0), m_linePolygon.at(1)));
+    }
+}
+
+template <typename F> void CanvasLinkNode::forEachArrowHead(F f) const
+{
+    if (m_bentStrokes) {
+        for (const QPair<QPointF, QPointF> &head : qAsConst(m_bentStrokes->arrowHeads))
+            f(head.first, head.second);
+    } else if (m_straightStroke && m_linePolygon.size() == 2) {
+        if (m_direction == 1 || m_direction == 3)
+            f(m_linePolygon.at(0), m_linePolygon.at(1));
+        if (m_direction == 2 || m_direction == 3)
+            f(m_linePolygon.at(1), m_linePolygon.at(0));
+    }
+}
+
 void CanvasLinkNode::updateStrokes()
 {
-    m_strokes.clear();
-    m_arrowHeads.clear();
+    m_straightStroke = false;
     m_strokesValid = true;
     // A glide step repaints every link: the pens are made anew only when what they show changes.
     const QColor color = lineColor();
@@ -636,13 +665,21 @@ void CanvasLinkNode::updateStrokes()
     if (n == 2 && line.at(0) == m_startPoint && line.at(1) == m_endPoint) {
         // A straight line between the ends was cut at the ideas' outlines when it was routed: cut
         // again, it would end where it ends now.
-        m_strokes.append(QLineF(line.at(0), line.at(1)));
-        if (atFirst)
-            m_arrowHeads.append({ line.at(0), line.at(1) });
-        if (atSecond)
-            m_arrowHeads.append({ line.at(1), line.at(0) });
+        m_bentStrokes.reset();
+        m_straightStroke = true;
         return;
     }
+    if (n < 2) {
+        m_bentStrokes.reset();
+        return;
+    }
+    if (!m_bentStrokes)
+        m_bentStrokes = std::make_unique<BentStrokes>();
+    // Emptied keeping their room: a glide works the strokes out again in every step.
+    QVector<QLineF> &strokes = m_bentStrokes->lines;
+    QVector<QPair<QPointF, QPointF>> &arrowHeads = m_bentStrokes->arrowHeads;
+    strokes.resize(0);
+    arrowHeads.resize(0);
     CanvasIdeaNode *from = m_fromItem.data();
     CanvasIdeaNode *to = m_toItem.data();
     QPointF x;
@@ -650,11 +687,11 @@ void CanvasLinkNode::updateStrokes()
         // Only the part of a list link beside the list is drawn.
         const QPointF p1 = line.at(1);
         const QPointF p2 = line.at(2);
-        m_strokes.append(QLineF(p1, p2));
+        strokes.append(QLineF(p1, p2));
         if (atFirst && from)
-            m_arrowHeads.append({ from->outlineIntersection(p2, p1, &x) ? x : p1, p2 });
+            arrowHeads.append({ from->outlineIntersection(p2, p1, &x) ? x : p1, p2 });
         if (atSecond && to)
-            m_arrowHeads.append({ to->outlineIntersection(p1, p2, &x) ? x : p2, p1 });
+            arrowHeads.append({ to->outlineIntersection(p1, p2, &x) ? x : p2, p1 });
         return;
     }
     bool foundFirst = false;
@@ -665,22 +702,22 @@ void CanvasLinkNode::updateStrokes()
         if (!foundFirst && from && from->outlineIntersection(b, a, &x)) {
             foundFirst = true;
             if (atFirst)
-                m_arrowHeads.append({ x, b });
+                arrowHeads.append({ x, b });
             a = x;
         }
         if (!foundSecond && to && to->outlineIntersection(a, b, &x)) {
             foundSecond = true;
             if (atSecond)
-                m_arrowHeads.append({ x, a });
+                arrowHeads.append({ x, a });
             b = x;
         }
-        m_strokes.append(QLineF(a, b));
+        strokes.append(QLineF(a, b));
     }
     if (n >= 2) {
         if (!foundFirst && atFirst)
-            m_arrowHeads.append({ line.at(0), line.at(1) });
+            arrowHeads.append({ line.at(0), line.at(1) });
         if (!foundSecond && atSecond)
-            m_arrowHeads.append({ line.at(n - 1), line.at(n - 2) });
+            arrowHeads.append({ line.at(n - 1), line.at(n - 2) });
     }
 }
 
@@ -698,10 +735,7 @@ void CanvasLinkNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *op
     painter->setOpacity(opacity());
     if (!m_strokesValid)
         updateStrokes();
-    const bool zoomMoving = root() && root()->isZoomMoving();
-    const bool hairline = pixels > LinkNodeSmoothedLinePixels && m_pen.style() == Qt::SolidLine
-        && (pixels <= LinkNodeHairlinePixels || (zoomMoving && pixels < LinkNodeZoomMovingHairlinePixels));
-    painter->setPen(hairline ? m_hairlinePen : m_pen);
+    painter->setPen(strokePen(pixels));
     painter->setBrush(Qt::NoBrush);
     // Strokes and heads that miss the repainted part are not handed to the painter at all. The margin
     // holds the pen's width with its square caps and the smoothing's pixel; an arrow head reaches no
@@ -714,20 +748,20 @@ void CanvasLinkNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *op
     const auto shown = [&exposed](const QLineF &line) {
         return exposed.isNull() || linkNodeSegmentMeetsRect(line, exposed);
     };
-    if (std::all_of(m_strokes.cbegin(), m_strokes.cend(), shown)) {
-        painter->drawLines(m_strokes);
+    if (m_bentStrokes && std::all_of(m_bentStrokes->lines.cbegin(), m_bentStrokes->lines.cend(), shown)) {
+        painter->drawLines(m_bentStrokes->lines);
     } else {
-        for (const QLineF &line : qAsConst(m_strokes)) {
+        forEachStroke([&](const QLineF &line) {
             if (shown(line))
                 painter->drawLine(line);
-        }
+        });
     }
     if (m_arrowSize * lod >= LinkNodeSmallestArrowPixels) {
         const double reach = 1.5 * m_arrowSize;
-        for (const QPair<QPointF, QPointF> &head : qAsConst(m_arrowHeads)) {
-            if (exposed.isNull() || exposed.adjusted(-reach, -reach, reach, reach).contains(head.first))
-                drawArrowHead(painter, head.first, head.second, m_arrowSize, m_arrowStyle, lineColor());
-        }
+        forEachArrowHead([&](const QPointF &tip, const QPointF &from) {
+            if (exposed.isNull() || exposed.adjusted(-reach, -reach, reach, reach).contains(tip))
+                drawArrowHead(painter, tip, from, m_arrowSize, m_arrowStyle, lineColor());
+        });
     }
 
     if (!title().isEmpty() && m_labelText && m_labelBackground) {
@@ -758,13 +792,121 @@ void CanvasLinkNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *op
             return;
         }
         painter->setPen(QPen(QBrush(Qt::black), 1));
-        painter->setBrush(QBrush(m_selectedColor, Qt::SolidPattern));
+        painter->setBrush(QBrush(selectedColor(), Qt::SolidPattern));
         const int side = int(m_handleSize);
         const int half = int((m_handleSize + 0.5) * 0.5);
         for (const QPointF &p : qAsConst(m_route))
             painter->drawRect(int(p.x()) - half, int(p.y()) - half, side, side);
     }
     painter->setRenderHint(QPainter::Antialiasing, smoothed);
+}
+
+const QPen &CanvasLinkNode::strokePen(double pixels) const
+{
+    const bool zoomMoving = root() && root()->isZoomMoving();
+    const bool hairline = pixels > LinkNodeSmoothedLinePixels && m_pen.style() == Qt::SolidLine
+        && (pixels <= LinkNodeHairlinePixels || (zoomMoving && pixels < LinkNodeZoomMovingHairlinePixels));
+    return hairline ? m_hairlinePen : m_pen;
+}
+
+bool CanvasLinkNode::addToStrokeBatch(LinkStrokeBatch &batch)
+{
+    // What the view's walk and paint() skip, with the label items, hidden when the title is empty.
+    const bool labelShown
+        = (m_labelText && m_labelText->isVisible()) || (m_labelBackground && m_labelBackground->isVisible());
+    if (!isVisible())
+        return true;
+    if (labelShown || parentItem() || sceneTransform().type() != QTransform::TxNone)
+        return false;
+    if (!m_hitBounds.intersects(batch.m_exposed))
+        return true;
+    if (!title().isEmpty() || (isSelected() && !paintsBareMap()))
+        return false;
+    const double opacity = this->opacity();
+    LinkNode *n = link();
+    if (opacity < 0.5 || !n || !n->isVisible(currentLayer()) || isCollapsedHidden())
+        return true;
+    if (opacity != 1.0)
+        return false;
+    // The pen follows the look here.
+    if (!m_strokesValid)
+        updateStrokes();
+    if (m_pen.style() != Qt::SolidLine)
+        return false;
+    const double lod = batch.m_lod;
+    if (m_arrowSize * lod >= LinkNodeSmallestArrowPixels) {
+        bool heads = false;
+        forEachArrowHead([&heads](const QPointF &, const QPointF &) { heads = true; });
+        if (heads)
+            return false;
+    }
+    const double pixels = lod * lineWidth();
+    const QPen &pen = strokePen(pixels);
+    // Only lines the painter draws as thin ones come out the same in one call: a wider line is
+    // stroked as an outline of several segments together.
+    if (!pen.isCosmetic() && pixels > LinkNodeSmoothedLinePixels)
+        return false;
+    if (pen.isCosmetic() && pen.widthF() > 1)
+        return false;
+    // As paint() leaves out strokes beyond the exposed part with its margin.
+    QRectF exposed = batch.m_exposed & m_hitBounds;
+    const double margin = lineWidth() + 2.0 / std::max(lod, 0.001);
+    exposed.adjust(-margin, -margin, margin, margin);
+    QVector<QLineF> &lines = batch.lines(pen, pixels > LinkNodeSmoothedLinePixels);
+    forEachStroke([&](const QLineF &line) {
+        if (linkNodeSegmentMeetsRect(line, exposed))
+            lines.append(line);
+    });
+    return true;
+}
+
+LinkStrokeBatch::LinkStrokeBatch(QPainter *painter, const QTransform &view, const QRectF &exposed)
+    : m_painter(painter)
+    , m_view(view)
+    , m_exposed(exposed)
+{
+    QPaintEngine *engine = painter->paintEngine();
+    // A thin line's width on screen follows the larger scale, the level of detail both: they agree
+    // without a shear or a scale that differs between the axes.
+    m_enabled = engine && engine->type() == QPaintEngine::Raster && painter->device()
+        && painter->device()->devicePixelRatioF() == 1.0 && view.type() <= QTransform::TxScale
+        && std::abs(view.m11()) == std::abs(view.m22());
+    m_lod = QStyleOptionGraphicsItem::levelOfDetailFromTransform(view);
+}
+
+bool LinkStrokeBatch::take(CanvasItem *item)
+{
+    if (!m_enabled)
+        return false;
+    CanvasLinkNode *link = item->toLinkItem();
+    return link && link->addToStrokeBatch(*this);
+}
+
+QVector<QLineF> &LinkStrokeBatch::lines(const QPen &pen, bool smoothed)
+{
+    if (!m_lines.isEmpty() && (smoothed != m_smoothed || pen != m_pen))
+        flush();
+    if (m_lines.isEmpty()) {
+        m_pen = pen;
+        m_smoothed = smoothed;
+    }
+    return m_lines;
+}
+
+void LinkStrokeBatch::flush()
+{
+    if (m_lines.isEmpty())
+        return;
+    const bool smoothed = m_painter->testRenderHint(QPainter::Antialiasing);
+    m_painter->setWorldTransform(m_view);
+    m_painter->setOpacity(1.0);
+    m_painter->setRenderHint(QPainter::Antialiasing, m_smoothed);
+    m_painter->setPen(m_pen);
+    m_painter->setBrush(Qt::NoBrush);
+    m_painter->drawLines(m_lines);
+    m_painter->setRenderHint(QPainter::Antialiasing, smoothed);
+    // Keeps its room for the next lines.
+    m_lines.resize(0);
 }
 
 // Change handlers.

@@ -10,6 +10,8 @@
 #include <QPolygonF>
 #include <QVector>
 
+#include <memory>
+
 class QGraphicsRectItem;
 class QGraphicsTextItem;
 
@@ -18,6 +20,41 @@ class LinkNode;
 }
 
 namespace Velto::MMView {
+
+class CanvasLinkNode;
+
+// Draws the thin solid lines of many links with one call per look, for a view that paints a map's items
+// itself: the painter sets up its raster work for each call, which with thousands of links in view cost
+// more than the lines. A link that draws anything more (a fade, a label, its selection, arrow heads large
+// enough to see, a dotted or wider line) is left to its own paint(); the lines gathered so far are drawn
+// before it, so that the stacking stays as the scene's. Lines are gathered only on the raster engine,
+// where thin lines drawn in one call come out as each drawn alone.
+class LinkStrokeBatch
+{
+public:
+    // view: from the scene to the painter's device; exposed: the part to draw, in the scene.
+    LinkStrokeBatch(QPainter *painter, const QTransform &view, const QRectF &exposed);
+    ~LinkStrokeBatch() { flush(); }
+
+    // True when the batch took the item: a link whose lines are gathered, or that draws nothing here.
+    // Otherwise the caller flushes and paints the item.
+    bool take(CanvasItem *item);
+    void flush();
+
+private:
+    friend class CanvasLinkNode;
+    // Gathers lines of this pen and smoothing, drawing those of another look first.
+    QVector<QLineF> &lines(const QPen &pen, bool smoothed);
+
+    QPainter *m_painter;
+    QTransform m_view;
+    QRectF m_exposed;
+    double m_lod = 1.0;
+    bool m_enabled = false;
+    QPen m_pen;
+    bool m_smoothed = false;
+    QVector<QLineF> m_lines;
+};
 
 // The graphics item of one link: the line between two idea items, straight, through bend points, as
 // a smooth curve or as a right-angled flowchart connector, with arrow heads on the ideas' outlines,
@@ -120,6 +157,9 @@ public slots:
     // Reads the memory that updateDeferredRoute() waits on first: the link's node and both end items'
     // places (walkOverlapped).
     void touchRoute() const;
+    // For LinkStrokeBatch: true when the link drew nothing in its exposed part, or its lines are added to
+    // the batch exactly as paint() draws them; false when paint() draws more.
+    bool addToStrokeBatch(LinkStrokeBatch &batch);
 
 protected:
     const NodeSignalRelay::Table *nodeSignalTable() const override;
@@ -144,15 +184,28 @@ private:
     // The drawn line, cut at the ideas' outlines, the arrow heads as tip and the point they point away
     // from, and the line's pen: worked out once per change, not in every paint.
     void updateStrokes();
+    // The pen paint() draws the line with when it is `pixels` wide on screen.
+    const QPen &strokePen(double pixels) const;
     // The route again after an end moved: now, or once when the scene's batch of moves ends.
     void followEnds();
 
+    // The look of the selection handles, read from the map's style when drawn.
+    QColor selectedColor() const;
+    // Calls f(line) for each stroke of the drawn line, and f(tip, from) for each arrow head.
+    template <typename F> void forEachStroke(F f) const;
+    template <typename F> void forEachArrowHead(F f) const;
+
     // Waiting in the scene's list of links to route when its batch of moves ends.
     bool m_routeDeferred = false;
+    bool m_strokesValid = false;
+    // The drawn line is the line's one segment, already cut at the ideas' outlines: most links are, and
+    // keep no lists of strokes and arrow heads of their own.
+    bool m_straightStroke = false;
+    bool m_isReference = false;
+    // The side of a selection handle, 0 for a link made without a node.
+    quint8 m_handleSize = 0;
     QPointF m_startPoint;
     QPointF m_endPoint;
-    QPointF m_fromCentre;
-    QPointF m_toCentre;
     QPointer<CanvasIdeaNode> m_fromItem;
     QPointer<CanvasIdeaNode> m_toItem;
     QGraphicsTextItem *m_labelText = nullptr;
@@ -162,19 +215,21 @@ private:
     int m_lineStyle = -1;
     int m_arrowSize = 10;
     UIUtil::Vec2DList m_bendPoints;
-    bool m_isReference = false;
     int m_subtreeLayout = -1;
     QPolygonF m_route;
     QPolygonF m_linePolygon;
     QRectF m_hitBounds;
-    double m_handleSize = 0.0;
-    QColor m_selectedColor { Qt::black };
-    QVector<QLineF> m_strokes;
-    QVector<QPair<QPointF, QPointF>> m_arrowHeads;
+    // The strokes of a drawn line that is not its straight segment, and the arrow heads as tip and the
+    // point they point away from; made on use.
+    struct BentStrokes
+    {
+        QVector<QLineF> lines;
+        QVector<QPair<QPointF, QPointF>> arrowHeads;
+    };
+    std::unique_ptr<BentStrokes> m_bentStrokes;
     QPen m_pen;
     // The pen as a one-pixel hairline, for lines barely wider on screen.
     QPen m_hairlinePen;
-    bool m_strokesValid = false;
 };
 
 } // namespace Velto::MMView

@@ -9,6 +9,7 @@
 #include "icons/cursordatabase.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasitem.h"
+#include "mapview/canvas/canvaslinknode.h"
 #include "mapview/canvas/canvastitleedit.h"
 #include "mapview/canvas/overlappedwalk.h"
 #include "widgets/filedialog.h"
@@ -580,8 +581,10 @@ void CanvasView::paintItemsInto(QImage *picture, const QTransform &view, const Q
     painter.setRenderHints(renderHints());
     QStyleOptionGraphicsItem option;
     const QVector<CanvasItem *> order = m_scene->stackingOrder();
+    LinkStrokeBatch links(&painter, view, exposed);
     for (CanvasItem *item : order)
-        paintItemDirectly(&painter, item, view, exposed, 1.0, &option);
+        paintItemOrLink(&painter, item, view, exposed, &option, &links);
+    links.flush();
 }
 
 void CanvasView::paintItemsDirectly(QPaintEvent *event)
@@ -596,6 +599,7 @@ void CanvasView::paintItemsDirectly(QPaintEvent *event)
         QStyleOptionGraphicsItem option;
         // A copy: an item that changes its z while it paints makes the scene sort anew.
         const QVector<CanvasItem *> order = m_scene->stackingOrder();
+        LinkStrokeBatch links(&painter, view, exposed);
         // A frame of the whole map's glide paints every item, each first waiting on the memory of the
         // item and of its node.
         walkOverlapped(
@@ -604,7 +608,8 @@ void CanvasView::paintItemsDirectly(QPaintEvent *event)
                 if (item->isVisible())
                     item->node();
             },
-            [&](CanvasItem *item) { paintItemDirectly(&painter, item, view, exposed, 1.0, &option); });
+            [&](CanvasItem *item) { paintItemOrLink(&painter, item, view, exposed, &option, &links); });
+        links.flush();
         painter.setWorldTransform(view);
         painter.setOpacity(1.0);
         drawForeground(&painter, exposed);
@@ -639,10 +644,21 @@ bool CanvasView::renderItems(QPainter *painter, const QRectF &target, const QRec
     QStyleOptionGraphicsItem option;
     const QVector<CanvasItem *> order = m_scene->stackingOrder();
     const QTransform whole = view * outer;
+    LinkStrokeBatch links(painter, whole, source);
     for (CanvasItem *item : order)
-        paintItemDirectly(painter, item, whole, source, 1.0, &option);
+        paintItemOrLink(painter, item, whole, source, &option, &links);
+    links.flush();
     painter->restore();
     return true;
+}
+
+void CanvasView::paintItemOrLink(QPainter *painter, CanvasItem *item, const QTransform &view,
+    const QRectF &exposed, QStyleOptionGraphicsItem *option, LinkStrokeBatch *links)
+{
+    if (links->take(item))
+        return;
+    links->flush();
+    paintItemDirectly(painter, item, view, exposed, 1.0, option);
 }
 
 // As the scene paints an item and its children: children that stack behind it first, the rest after,

@@ -24,6 +24,8 @@ class Node;
 namespace Velto::MMView {
 
 class Canvas;
+class CanvasItem;
+class LinkStrokeBatch;
 
 // The widget that shows one map scene. It follows the map's view state (the zoom becomes its
 // transform, several fingers switch rubber-band selection off, the linking and rotate-and-tilt modes
@@ -68,7 +70,12 @@ public:
     // How the view paints its items. Far out, with thousands of items in view, the scene's own walk
     // (an index query and a sort of every item in view, each frame) costs more than the painting: the
     // view then paints the map's items itself, in the order the scene keeps for them. Tests choose.
-    enum class DirectPainting { Automatic, Always, Never };
+    enum class DirectPainting
+    {
+        Automatic,
+        Always,
+        Never
+    };
     void setDirectPainting(DirectPainting mode) { m_directPainting = mode; }
     // Whether a paint of the whole viewport, or of a part of it, draws the items directly.
     bool paintsDirectly() const;
@@ -136,8 +143,11 @@ private:
     void makeZoomMapPicture();
     // Paints the map's items into a picture through `view` (scene to picture pixels).
     void paintItemsInto(QImage *picture, const QTransform &view, const QRectF &exposed);
-    void paintItemDirectly(QPainter *painter, QGraphicsItem *item, const QTransform &view, const QRectF &exposed,
-        double parentOpacity, QStyleOptionGraphicsItem *option);
+    // A link whose lines the batch gathers, or any other item painted after the lines gathered so far.
+    void paintItemOrLink(QPainter *painter, CanvasItem *item, const QTransform &view, const QRectF &exposed,
+        QStyleOptionGraphicsItem *option, LinkStrokeBatch *links);
+    void paintItemDirectly(QPainter *painter, QGraphicsItem *item, const QTransform &view,
+        const QRectF &exposed, double parentOpacity, QStyleOptionGraphicsItem *option);
 
     bool m_mouseUsed = false;
     bool m_touchActive = false;

@@ -106,6 +106,8 @@ private slots:
     void movingZoomDrawsThinLinesAsHairlines_data();
     void movingZoomDrawsThinLinesAsHairlines();
     void fadedLinkIsNotDrawn();
+    void aBatchTakesTheLinksItDrawsAsTheirPaintDoes_data();
+    void aBatchTakesTheLinksItDrawsAsTheirPaintDoes();
     void paintLeavesTheSmoothingAsFound_data();
     void paintLeavesTheSmoothingAsFound();
     void partRepaintedLooksAsInTheWhole_data();
@@ -401,6 +403,83 @@ void TestCanvasLinkNode::movingZoomDrawsThinLinesAsHairlines()
     for (int y = 0; y < image.height(); ++y)
         sum += (255 - qGray(image.pixel(x, y))) / 255.0;
     QVERIFY2(std::abs(sum - ink) < 0.15, qPrintable(QString::number(sum)));
+}
+
+void TestCanvasLinkNode::aBatchTakesTheLinksItDrawsAsTheirPaintDoes_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<QString>("look");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("thin far out") << 0.3 << "" << true;
+    QTest::newRow("smoothed hairline") << 0.6 << "" << true;
+    QTest::newRow("wider than a pixel") << 1.0 << "" << false;
+    QTest::newRow("arrow heads too small to see") << 0.1 << "arrows" << true;
+    QTest::newRow("arrow heads that show") << 0.5 << "arrows" << false;
+    QTest::newRow("dotted") << 0.3 << "reference" << false;
+    QTest::newRow("translucent colour") << 0.3 << "translucent" << true;
+    QTest::newRow("selected") << 0.3 << "selected" << false;
+    QTest::newRow("titled") << 0.3 << "titled" << false;
+    QTest::newRow("fading") << 0.3 << "fading" << false;
+    QTest::newRow("faded out") << 0.3 << "faded" << true;
+    QTest::newRow("hidden on the layer") << 0.3 << "hidden" << true;
+    QTest::newRow("beyond the exposed part") << 0.3 << "beyond" << true;
+}
+
+// A view that paints the map itself hands the links to a batch, which draws the thin solid lines of
+// many links in one call and leaves the rest to each link's paint: either way the same pixels.
+void TestCanvasLinkNode::aBatchTakesTheLinksItDrawsAsTheirPaintDoes()
+{
+    QFETCH(double, scale);
+    QFETCH(QString, look);
+    QFETCH(bool, taken);
+    LinkFixture f(QPointF(0, 0), QPointF(300, 60));
+    f.link->setArrowStyle_p(3);
+    f.link->setDirection_p(look == QLatin1String("arrows") ? 3 : 0);
+    f.link->setIsReference_p(look == QLatin1String("reference"));
+    f.link->setLineColor_p(
+        look == QLatin1String("translucent") ? QColor(200, 0, 0, 120) : QColor(Qt::darkBlue));
+    if (look == QLatin1String("selected"))
+        f.item->setSelected(true);
+    if (look == QLatin1String("titled"))
+        f.link->setTitle_p(QStringLiteral("because"));
+    if (look == QLatin1String("fading") || look == QLatin1String("faded"))
+        f.item->setOpacity(look == QLatin1String("fading") ? 0.7 : 0.3);
+    if (look == QLatin1String("hidden"))
+        f.link->setVisible_p(0, false);
+    const QRectF exposed
+        = look == QLatin1String("beyond") ? QRectF(-100, 70, 500, 30) : QRectF(-100, -100, 500, 200);
+    const QTransform view
+        = QTransform::fromScale(scale, scale) * QTransform::fromTranslate(100 * scale, 100 * scale);
+    const auto draw = [&](bool batched) {
+        QImage image(QSize(500, 200) * scale, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        bool took = false;
+        {
+            LinkStrokeBatch batch(&painter, view, exposed);
+            took = batched && batch.take(f.item);
+        }
+        if (!took && f.item->isVisible() && f.item->opacity() > 0.001) {
+            painter.setWorldTransform(view);
+            painter.setOpacity(f.item->opacity());
+            QStyleOptionGraphicsItem option;
+            option.exposedRect = exposed & f.item->boundingRect();
+            if (!option.exposedRect.isEmpty())
+                f.item->paint(&painter, &option, nullptr);
+        }
+        painter.end();
+        return qMakePair(image, took);
+    };
+    const auto batched = draw(true);
+    QCOMPARE(batched.second, taken);
+    const QImage alone = draw(false).first;
+    QCOMPARE(batched.first, alone);
+    // The line shows, unless nothing of it is to be drawn.
+    const bool shown = look != QLatin1String("faded") && look != QLatin1String("hidden")
+        && look != QLatin1String("beyond");
+    QImage white(alone.size(), alone.format());
+    white.fill(Qt::white);
+    QCOMPARE(alone != white, shown);
 }
 
 void TestCanvasLinkNode::fadedLinkIsNotDrawn()

@@ -794,6 +794,8 @@ void TestCanvasView::directPaintingMatchesTheScene_data()
     QTest::newRow("selected idea stacks on top") << 1.0 << 0 << false << false;
     QTest::newRow("selected later idea") << 1.0 << 1 << false << false;
     QTest::newRow("far out") << 0.2 << -1 << false << false;
+    // Thin links are drawn together, in one call per look.
+    QTest::newRow("links as smoothed hairlines") << 0.6 << -1 << false << false;
     QTest::newRow("scrolled past items") << 1.5 << 2 << true << false;
     QTest::newRow("title editor open") << 0.5 << 0 << false << true;
 }
