@@ -99,6 +99,19 @@ public:
         return slot.id.isNull() ? nullptr : &slot.value;
     }
     bool contains(const QUuid &id) const { return find(id) != nullptr; }
+    T value(const QUuid &id, const T &absent) const
+    {
+        const T *found = find(id);
+        return found ? *found : absent;
+    }
+
+    // Room for `count` entries in all without growing.
+    void reserve(int count)
+    {
+        const std::size_t needed = std::size_t(count) * 4 / 3 + 1;
+        if (needed > m_slots.size())
+            rehash(std::max<std::size_t>(16, needed));
+    }
 
 private:
     // A null id marks a free slot; the null id's own entry is kept beside the array.
