@@ -903,7 +903,7 @@ Node *CanvasNode::liveParent() const
 
 void CanvasNode::followIdea(IdeaNode *idea)
 {
-    m_ideaKeys.insert(idea->id(), idea);
+    m_ideaKeys.assign(idea->id(), idea);
     trackIdeaOnAllLayers(idea);
 }
 
@@ -913,7 +913,7 @@ IdeaNode *CanvasNode::ideaFor(const QUuid &id)
     Node *parent = liveParent();
     IdeaNode *idea = parent ? IdeaNode::toIdeaNode(parent->childById(id)) : nullptr;
     if (idea)
-        m_ideaKeys.insert(id, idea);
+        m_ideaKeys.assign(id, idea);
     return idea;
 }
 
@@ -939,7 +939,7 @@ IdeaBoundsIndex *CanvasNode::boundsIndex(int layer)
             for (Node *child : children) {
                 if (IdeaNode *idea = IdeaNode::toIdeaNode(child)) {
                     index->set(idea, ideaBounds(idea, layer));
-                    m_ideaKeys.insert(idea->id(), idea);
+                    m_ideaKeys.assign(idea->id(), idea);
                 }
             }
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/core/layerednodechild.h"
+#include "document/core/uuidtable.h"
 
 #include <QColor>
 #include <QHash>
@@ -249,7 +250,7 @@ private:
     // Per layer; null where the union is not kept (yet).
     std::vector<std::unique_ptr<IdeaBoundsIndex>> m_ideaBounds;
     // The ideas followed, by the id they were last seen with: a removed idea is announced by id only.
-    QHash<QUuid, const IdeaNode *> m_ideaKeys;
+    UuidTable<const IdeaNode *> m_ideaKeys;
     // Rectangle changes made at once in the current undo step, and the layers held back since.
     int m_boundsChangesInStep = 0;
     QSet<int> m_boundsPending;

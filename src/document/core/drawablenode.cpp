@@ -22,7 +22,7 @@ namespace Velto::Document {
 namespace {
 
 // Grows a per-layer vector with the value of a new slot.
-template <class T> void growTo(QVector<T> &values, int count, const T &fill)
+template <class Slots, class T> void growTo(Slots &values, int count, const T &fill)
 {
     while (values.size() < count)
         values.append(fill);
@@ -60,13 +60,11 @@ DrawableNode::DrawableNode(const QUuid &id)
     // of them an allocation per vector.
     static const QVector<bool> on { true };
     static const QVector<bool> off { false };
-    static const QVector<QVector<DrawableNodePtr>> noNeighbours { QVector<DrawableNodePtr>() };
     static const QVector<NeighbourIndex> noIndex { NeighbourIndex() };
     m_visible = on;
     m_collapsed = off;
     m_showInTextView = on;
     m_storedNeighbourIds = noStoredIds();
-    m_neighbours = noNeighbours;
     m_neighbourIndexes = noIndex;
 }
 
@@ -727,6 +725,10 @@ bool DrawableNode::addNeighbour(int layer, DrawableNode *node, bool reuseDead)
         list[firstDead] = node;
         return true;
     }
+    // A first entry gets room for the usual count only: a link has two ends and most ideas of a
+    // large map one link, where the vector's own growth would leave room for more in every node.
+    if (list.capacity() == 0)
+        list.reserve(isOfClass(LinkNodeType) ? 2 : 1);
     list.append(node);
     return true;
 }
@@ -1209,9 +1211,7 @@ void DrawableNode::readXml(
         } else if (NodeReadUnit::nameIs(name, QLatin1String("useautomaticfillcolor"))) {
             setAutomaticFillColor_p(UIUtil::stringToBool(value()));
         } else if (NodeReadUnit::nameIs(name, QLatin1String("font"))) {
-            QFont font;
-            font.fromString(value());
-            setFont_p(font);
+            setFont_p(NodeReadUnit::fontFromText(idPairs, value()));
         } else if (NodeReadUnit::nameIs(name, QLatin1String("linewidth"))) {
             setLineWidth_p(qBound(minReadLineWidth, value().toInt(), maxReadLineWidth));
         } else if (NodeReadUnit::nameIs(name, QLatin1String("fillstyle"))) {

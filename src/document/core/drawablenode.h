@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/core/layerednodechild.h"
+#include "document/core/layerslots.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -287,7 +288,8 @@ private:
     QDateTime m_dateModified;
     QDateTime m_dateVisited;
     QVector<QList<QUuid>> m_storedNeighbourIds;
-    QVector<QVector<DrawableNodePtr>> m_neighbours;
+    // The first layer's list in place: every drawable of a map has neighbours.
+    LayerSlots<QVector<DrawableNodePtr>> m_neighbours;
     // Beside m_neighbours, one per layer.
     QVector<NeighbourIndex> m_neighbourIndexes;
 };

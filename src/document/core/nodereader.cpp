@@ -180,6 +180,23 @@ NodeReadUnit *NodeReadUnit::openFor(const IdPairList &idPairs)
     return nullptr;
 }
 
+QFont NodeReadUnit::fontFromText(const IdPairList &idPairs, const QString &text)
+{
+    // More distinct fonts than this are not what a map is made of; they are made one by one.
+    constexpr int keptFonts = 64;
+    NodeReadUnit *unit = openFor(idPairs);
+    if (unit) {
+        const auto kept = unit->m_fonts.constFind(text);
+        if (kept != unit->m_fonts.constEnd())
+            return *kept;
+    }
+    QFont font;
+    font.fromString(text);
+    if (unit && unit->m_fonts.size() < keptFonts)
+        unit->m_fonts.insert(text, font);
+    return font;
+}
+
 QString NodeReadUnit::layerListText(const QString &text, int layers)
 {
     int at = -1;

@@ -2,6 +2,8 @@
 
 #include "document/core/node.h"
 
+#include <QFont>
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <QString>
@@ -53,6 +55,11 @@ public:
     // The innermost open unit that collects into `idPairs`; null when there is none.
     static NodeReadUnit *openFor(const IdPairList &idPairs);
 
+    // The font a stored text describes. Within a unit equal texts give copies of one font, which
+    // share its data: the nodes of a map mostly use a few fonts, and a font made per node would hold
+    // a copy of the same data each.
+    static QFont fontFromText(const IdPairList &idPairs, const QString &text);
+
     // Throws what reading `element` into `target` would throw, changing nothing. Ids seen by earlier
     // checks of this unit count as read.
     void check(const Node *target, const Util::XmlNode &element);
@@ -80,6 +87,8 @@ private:
     int m_checkedIdeas = 0;
     // Every node the read created, in order of creation.
     QVector<QPointer<Node>> m_created;
+    // The fonts read so far by their texts; a few dozen at most are kept.
+    QHash<QString, QFont> m_fonts;
 };
 
 } // namespace Velto::Document

@@ -42,7 +42,6 @@ constexpr KindCode kindCodes[] = {
 IdeaNode::IdeaNode(int subtype, const QUuid &id)
     : DrawableNode(id)
     , m_subtype(subtype)
-    , m_layers(1)
 { }
 
 IdeaNode::~IdeaNode()
@@ -295,8 +294,8 @@ void IdeaNode::setTableSet_p(int set)
 void IdeaNode::ensureLayers(int count)
 {
     DrawableNode::ensureLayers(count);
-    if (m_layers.size() < count)
-        m_layers.resize(count);
+    while (m_layers.size() < count)
+        m_layers.append(IdeaLayerData());
 }
 
 void IdeaNode::insertLayerData(int beforeLayerNo, int templateLayerNo)
@@ -885,6 +884,7 @@ void IdeaNode::setWMatrix_p(const QMatrix &matrix)
     if (matrix == m_wMatrix)
         return;
     m_wMatrix = matrix;
+    m_titleLayoutMemo.shape = nullptr;
     if (isLive())
         emitNodeChanged(emitWMatrix());
 }

@@ -1143,7 +1143,8 @@ private:
     // The idea's place among the followers of m_wiredStyle (below); beside m_subtype to fill its
     // padding.
     int m_styleFollowerSlot = -1;
-    QVector<IdeaLayerData> m_layers;
+    // The first layer's record in place: every idea has one, and most documents one layer.
+    LayerSlots<IdeaLayerData> m_layers;
     QUuid m_shapeNodeId;
     QString m_shapeName;
     QPointer<ShapeLib::Shape> m_shape;
@@ -1171,7 +1172,8 @@ private:
     QSizeF m_shapeSize;
     double m_shapeRadius = 0;
     // The last title layout of size(): laying out a title is costly and the canvas and the views
-    // ask for the size of every idea again and again.
+    // ask for the size of every idea again and again. It holds no copy of the matrix: a new matrix
+    // empties it (every idea holds a memo).
     struct TitleLayoutMemo
     {
         const void *shape = nullptr;
@@ -1179,7 +1181,6 @@ private:
         // Empty until the first layout: a default font asks the application for its font, and
         // every idea made holds a memo.
         std::optional<QFont> font;
-        QMatrix matrix;
         int location = -1;
         QSizeF size;
     };

@@ -53,12 +53,12 @@ QSizeF IdeaNode::size(bool recompute) const
     const QString text = title();
     const QFont titleFont = font();
     TitleLayoutMemo &memo = m_titleLayoutMemo;
-    if (!recompute && memo.shape == outline && memo.location == m_titleLocation && memo.matrix == m_wMatrix
-        && memo.title == text && memo.font && *memo.font == titleFont)
+    if (!recompute && memo.shape == outline && memo.location == m_titleLocation && memo.title == text
+        && memo.font && *memo.font == titleFont)
         return memo.size;
     ShapeLib::ShapeDrawData data(m_wMatrix, text, titleFont, m_titleLocation);
     outline->applyTitleLayout(1.0, &data);
-    memo = { outline, text, titleFont, m_wMatrix, m_titleLocation, data.totalSize };
+    memo = { outline, text, titleFont, m_titleLocation, data.totalSize };
     return data.totalSize;
 }
 

@@ -232,6 +232,13 @@ CanvasIdeaNode::CanvasIdeaNode(CanvasIF *canvas, IdeaNode *idea, QGraphicsItem *
     connectToNode();
 }
 
+// The shape as last drawn and the flattening it was drawn with.
+struct CanvasIdeaNode::ShapeRecording
+{
+    ShapeLib::PaintRecording recording;
+    double flatten = 1.0;
+};
+
 CanvasIdeaNode::Extras &CanvasIdeaNode::extras()
 {
     if (!m_extras)
@@ -521,34 +528,37 @@ QPointF CanvasIdeaNode::projectPosition(const UIUtil::Vec2D &p)
 QPointF CanvasIdeaNode::placeAt(const UIUtil::Vec2D &p)
 {
     const QPointF target = projectPosition(p);
-    if (m_moveAnimation && m_moveAnimation->state() != QAbstractAnimation::Stopped)
-        m_moveAnimation->stop();
+    UIUtil::VariantAnimation *animation = moveAnimation();
+    if (animation && animation->state() != QAbstractAnimation::Stopped)
+        animation->stop();
     setPos(target);
     return target;
 }
 
 UIUtil::VariantAnimation *CanvasIdeaNode::ensureMoveAnimation()
 {
-    if (!m_moveAnimation) {
-        m_moveAnimation = new UIUtil::VariantAnimation(this);
+    UIUtil::VariantAnimation *&animation = extras().moveAnimation;
+    if (!animation) {
+        animation = new UIUtil::VariantAnimation(this);
         if (FeatureMan::FeatureManager::instance()
             && FeatureMan::FeatureManager::isFeatureEnabled(IdeaNodeMoveBounceFeature)) {
             QEasingCurve curve(QEasingCurve::OutBounce);
             curve.setAmplitude(0.2);
-            m_moveAnimation->setEasingCurve(curve);
-            m_moveAnimation->setDuration(1000);
+            animation->setEasingCurve(curve);
+            animation->setDuration(1000);
         } else {
-            m_moveAnimation->setEasingCurve(QEasingCurve::InOutQuad);
+            animation->setEasingCurve(QEasingCurve::InOutQuad);
         }
-        connect(m_moveAnimation, &QVariantAnimation::valueChanged, this,
+        connect(animation, &QVariantAnimation::valueChanged, this,
             &CanvasIdeaNode::handleMoveAnimationValueChanged);
     }
-    return m_moveAnimation;
+    return animation;
 }
 
 void CanvasIdeaNode::handleMoveAnimationValueChanged(const QVariant &value)
 {
-    if (!m_moveAnimation || m_moveAnimation->state() != QAbstractAnimation::Running || m_localMove || !idea()
+    const UIUtil::VariantAnimation *animation = moveAnimation();
+    if (!animation || animation->state() != QAbstractAnimation::Running || m_localMove || !idea()
         || !value.canConvert<QPointF>())
         return;
     const QPointF p = value.toPointF();
@@ -570,8 +580,8 @@ bool CanvasIdeaNode::isItemOf(const Document::Node *node) const
 void CanvasIdeaNode::touchPlacement() const
 {
     keepTouched(pos());
-    if (m_moveAnimation)
-        keepTouched(m_moveAnimation->state());
+    if (const UIUtil::VariantAnimation *animation = moveAnimation())
+        keepTouched(animation->state());
 }
 
 bool CanvasIdeaNode::placeAfterBatchMove(IdeaNode *n)
@@ -1115,16 +1125,17 @@ void CanvasIdeaNode::setSelectedItemLineWidth(int width)
 
 UIUtil::VariantAnimation *CanvasIdeaNode::ensureCollapseAnimation()
 {
-    if (!m_collapseAnimation) {
-        m_collapseAnimation = new UIUtil::VariantAnimation(this);
-        m_collapseAnimation->setDuration(500);
-        m_collapseAnimation->setEasingCurve(QEasingCurve::InOutCubic);
-        connect(m_collapseAnimation, &QVariantAnimation::valueChanged, this,
+    UIUtil::VariantAnimation *&animation = extras().collapseAnimation;
+    if (!animation) {
+        animation = new UIUtil::VariantAnimation(this);
+        animation->setDuration(500);
+        animation->setEasingCurve(QEasingCurve::InOutCubic);
+        connect(animation, &QVariantAnimation::valueChanged, this,
             &CanvasIdeaNode::handleCollapsedAnimationChanged);
-        connect(m_collapseAnimation, &QAbstractAnimation::finished, this,
+        connect(animation, &QAbstractAnimation::finished, this,
             &CanvasIdeaNode::handleCollapsedAnimationFinished);
     }
-    return m_collapseAnimation;
+    return animation;
 }
 
 void CanvasIdeaNode::handleCollapsedChanged(const QUuid &, int layer, bool collapsed)
@@ -1133,7 +1144,8 @@ void CanvasIdeaNode::handleCollapsedChanged(const QUuid &, int layer, bool colla
     if (!n || layer != currentLayer() || n->isCentralIdea(layer))
         return;
     // A re-read of an unchanged flag starts nothing.
-    const bool running = m_collapseAnimation && m_collapseAnimation->state() == QAbstractAnimation::Running;
+    const UIUtil::VariantAnimation *collapse = collapseAnimation();
+    const bool running = collapse && collapse->state() == QAbstractAnimation::Running;
     if (running ? collapsed == m_collapsing : collapsed == isCollapsedHidden())
         return;
     UIUtil::VariantAnimation *animation = ensureCollapseAnimation();
@@ -1378,21 +1390,21 @@ void CanvasIdeaNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *, 
             paintShape(target, selected, flatten, 0);
         };
         if (!m_shapeRecordingValid || selected != m_shapeRecordingSelected
-            || flatten != m_shapeRecordingFlatten) {
+            || flatten != m_shapeRecording->flatten) {
             if (!m_shapeRecording)
-                m_shapeRecording = std::make_unique<ShapeLib::PaintRecording>();
-            m_shapeRecorded = m_shapeRecording->record(paintBody, painter->renderHints());
+                m_shapeRecording = std::make_unique<ShapeRecording>();
+            m_shapeRecorded = m_shapeRecording->recording.record(paintBody, painter->renderHints());
             m_shapeRecordingValid = true;
             m_shapeRecordingSelected = selected;
-            m_shapeRecordingFlatten = flatten;
+            m_shapeRecording->flatten = flatten;
         }
         // A replay keeps the painter's state itself and the title and frame only set pen, brush, font
         // and text smoothing, which the decorations set for themselves: no full save is needed then. A
         // shape drawn directly may leave a clip on the title and frame, so it keeps the full save.
         const bool textSmooth = painter->testRenderHint(QPainter::TextAntialiasing);
         if (m_shapeRecorded) {
-            if (!m_shapeRecording->replayStamped(painter, IdeaNodeLargestStampPixels))
-                m_shapeRecording->replay(painter);
+            if (!m_shapeRecording->recording.replayStamped(painter, IdeaNodeLargestStampPixels))
+                m_shapeRecording->recording.replay(painter);
         } else {
             painter->save();
             paintBody(painter);

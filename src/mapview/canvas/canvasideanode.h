@@ -160,8 +160,11 @@ public:
     // Null until first used.
     UIUtil::ColorAnimation *fillColorAnimation() const;
     UIUtil::ColorAnimation *textColorAnimation() const;
-    UIUtil::VariantAnimation *moveAnimation() const { return m_moveAnimation; }
-    UIUtil::VariantAnimation *collapseAnimation() const { return m_collapseAnimation; }
+    UIUtil::VariantAnimation *moveAnimation() const { return m_extras ? m_extras->moveAnimation : nullptr; }
+    UIUtil::VariantAnimation *collapseAnimation() const
+    {
+        return m_extras ? m_extras->collapseAnimation : nullptr;
+    }
 
     // Pointer input (canvasideanodeinput.cpp).
     // The idea grows or shrinks by a tenth: its font while the shape fits the title at its own size
@@ -328,6 +331,8 @@ private:
         QPointer<CanvasLinkNode> hoverTargetLink;
         QPointF hoverPosition;
         UIUtil::CountdownMouseCursor *hoverCountdown = nullptr;
+        UIUtil::VariantAnimation *moveAnimation = nullptr;
+        UIUtil::VariantAnimation *collapseAnimation = nullptr;
         // The modification date as last seen by the age marker and its moment: turning a local date
         // into a moment asks the system's zone each time.
         QDateTime ageDate;
@@ -348,14 +353,12 @@ private:
     QVector<LinkEnd> m_linkEnds;
     std::unique_ptr<Extras> m_extras;
     double m_projectionScale = 1.0;
-    UIUtil::VariantAnimation *m_moveAnimation = nullptr;
-    UIUtil::VariantAnimation *m_collapseAnimation = nullptr;
     QVector<QPair<QColor, QColor>> m_autoPalette;
     // The shape as last drawn, replayed while nothing it shows has changed: building a shape's outline
     // costs far more than filling it. Not kept when the shape draws text or clips; the title keeps its
     // own layout (ShapeClient::paintTitle).
-    std::unique_ptr<ShapeLib::PaintRecording> m_shapeRecording;
-    double m_shapeRecordingFlatten = 1.0;
+    struct ShapeRecording;
+    std::unique_ptr<ShapeRecording> m_shapeRecording;
     // The values below are grouped by size: a large map holds one item per idea.
     int m_kind = 1;
     int m_orientation = 1;

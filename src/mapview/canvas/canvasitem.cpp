@@ -79,7 +79,7 @@ CanvasItem::CanvasItem(CanvasIF *canvas, DrawableNode *node, QGraphicsItem *pare
 CanvasItem::~CanvasItem()
 {
     // Subclasses detach in their destructors; this catches one that did not.
-    NodeSignalRelay::instance()->detach(m_relayedNode, this);
+    NodeSignalRelay::instance()->detach(m_relay, this);
     // The fades die with the QObject part, after this part is gone.
     if (m_itemExtras) {
         for (UIUtil::VariantAnimation *fade : { m_itemExtras->fadeIn, m_itemExtras->fadeOut }) {
@@ -227,11 +227,7 @@ void CanvasItem::connectToNode()
     if (!n)
         return;
     // Through the relay: one connection per node instead of one per signal and item.
-    if (m_relayedNode != n) {
-        NodeSignalRelay::instance()->detach(m_relayedNode, this);
-        m_relayedNode = n;
-    }
-    NodeSignalRelay::instance()->attach(n, this, nodeSignalTable());
+    NodeSignalRelay::instance()->attach(m_relay, n, this, nodeSignalTable());
 
     Document::DocumentSettings *settings = n->documentSettings();
     Document::IdeaMapStyle *style = settings ? settings->ideaMapStyle() : nullptr;
@@ -259,8 +255,7 @@ void CanvasItem::connectToNode()
 
 void CanvasItem::disconnectFromNode()
 {
-    NodeSignalRelay::instance()->detach(m_relayedNode, this);
-    m_relayedNode = nullptr;
+    NodeSignalRelay::instance()->detach(m_relay, this);
     if (DrawableNode *n = m_node.data())
         disconnect(n, nullptr, this, nullptr);
 }

@@ -253,8 +253,8 @@ private:
     QColor m_fillColor { Qt::white };
     QColor m_lineColor { Qt::black };
     QPointer<Document::DrawableNode> m_node;
-    // The node the item is attached to in the signal relay; only compared, never followed.
-    QObject *m_relayedNode = nullptr;
+    // The node the item is attached to in the signal relay, and where; only compared, never followed.
+    NodeSignalRelay::Attachment m_relay;
     QDateTime m_dateModified;
     // The age colours and span the item shows, shared: every item of a map has its style's.
     struct AgeLook

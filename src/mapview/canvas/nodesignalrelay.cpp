@@ -2,13 +2,12 @@
 
 namespace Velto::MMView {
 
-// One receiver of the signals of a few senders. Finding the sender of a call walks only these.
+// One receiver of the signals of a few senders, with the item each of them reaches. Finding the
+// sender of a call walks only these.
 class NodeSignalRelay::Port : public QObject
 {
 public:
-    explicit Port(NodeSignalRelay *relay)
-        : m_relay(relay)
-    { }
+    Port() = default;
 
     int qt_metacall(QMetaObject::Call call, int id, void **args) override
     {
@@ -17,29 +16,60 @@ public:
             return id;
         if (id == 0) {
             if (QObject *from = sender())
-                m_relay->deliver(from, senderSignalIndex(), args);
+                deliver(from, senderSignalIndex(), args);
         }
         return id - 1;
     }
 
+    bool full() const { return m_used == sendersPerPort; }
+    bool carries(const QObject *sender) const { return find(sender) >= 0; }
+    bool carries(const QObject *sender, const CanvasItem *item) const
+    {
+        const int at = find(sender);
+        return at >= 0 && m_entries[at].item == item;
+    }
+
     // Signal index -1: every signal of the sender, over one connection. The port is no moc class,
     // so the calls reach qt_metacall() with the first method index after QObject's.
-    void connectSender(QObject *sender)
+    void add(QObject *sender, CanvasItem *item, const Table *table)
     {
-        QMetaObject::connect(
-            sender, -1, this, QObject::staticMetaObject.methodCount(), Qt::DirectConnection);
-        ++senders;
+        Q_ASSERT(!full() && !carries(sender));
+        m_entries[m_used++] = { sender, item, table };
+        QMetaObject::connect(sender, -1, this, QObject::staticMetaObject.methodCount(), Qt::DirectConnection);
     }
-    void disconnectSender(QObject *sender)
+    // Answers whether the sender was carried for the item; a sender found only then is followed.
+    bool remove(const QObject *sender, const CanvasItem *item)
     {
-        QMetaObject::disconnect(sender, -1, this, QObject::staticMetaObject.methodCount());
-        --senders;
+        if (!carries(sender, item))
+            return false;
+        const int at = find(sender);
+        QObject *live = m_entries[at].sender;
+        drop(at);
+        QMetaObject::disconnect(live, -1, this, QObject::staticMetaObject.methodCount());
+        return true;
     }
-
-    int senders = 0;
 
 private:
-    NodeSignalRelay *m_relay;
+    struct Entry
+    {
+        QObject *sender;
+        CanvasItem *item;
+        const Table *table;
+    };
+
+    int find(const QObject *sender) const
+    {
+        for (int i = 0; i < m_used; ++i) {
+            if (m_entries[i].sender == sender)
+                return i;
+        }
+        return -1;
+    }
+    void drop(int at);
+    void deliver(QObject *sender, int methodIndex, void **args);
+
+    Entry m_entries[sendersPerPort];
+    int m_used = 0;
 };
 
 namespace {
@@ -86,98 +116,74 @@ NodeSignalRelay *NodeSignalRelay::instance()
     return relay;
 }
 
-NodeSignalRelay::Port *NodeSignalRelay::openPort()
+void NodeSignalRelay::Port::drop(int at)
 {
-    if (m_openPorts.isEmpty())
-        m_openPorts.append(new Port(this));
-    Port *port = m_openPorts.last();
-    if (port->senders + 1 >= sendersPerPort)
-        m_openPorts.removeLast();
-    return port;
-}
-
-void NodeSignalRelay::releasePort(Port *port)
-{
+    NodeSignalRelay *relay = instance();
     // A port that was full has room again.
-    if (port->senders == sendersPerPort - 1)
-        m_openPorts.append(port);
+    if (full())
+        relay->m_openPorts.append(this);
+    m_entries[at] = m_entries[--m_used];
 }
 
-void NodeSignalRelay::attach(QObject *sender, CanvasItem *item, const Table *table)
+void NodeSignalRelay::Port::deliver(QObject *sender, int methodIndex, void **args)
+{
+    // The connection goes with a destroyed sender; its entry goes here.
+    static const int destroyedIndex = QMetaMethod::fromSignal(&QObject::destroyed).methodIndex();
+    // Most signals reach no item.
+    if (methodIndex != destroyedIndex && !Table::anyCalls(methodIndex))
+        return;
+    const int at = find(sender);
+    if (at < 0)
+        return;
+    if (methodIndex == destroyedIndex) {
+        drop(at);
+        return;
+    }
+    // A slot may detach this item or others, attach others or delete the sender: only this entry is
+    // read, and before any call. An item detached by an earlier receiver of the signal has lost its
+    // connection, which the toolkit then passes by.
+    const Entry entry = m_entries[at];
+    for (const Call call : entry.table->calls(methodIndex))
+        call(entry.item, args);
+}
+
+void NodeSignalRelay::attach(Attachment &attachment, QObject *sender, CanvasItem *item, const Table *table)
 {
     if (!sender || !item || !table)
         return;
-    m_detachedWhileDelivering.remove(item);
-    auto it = m_receivers.find(sender);
-    if (it == m_receivers.end()) {
-        Port *port = openPort();
-        port->connectSender(sender);
-        it = m_receivers.insert(sender, Sender());
-        it->port = port;
+    if (attachment.port && attachment.sender == sender && attachment.port->carries(sender, item))
+        return;
+    detach(attachment, item);
+    // The last open port, unless it carries the sender already for another item.
+    Port *port = m_openPorts.isEmpty() ? nullptr : m_openPorts.last();
+    if (!port || port->carries(sender)) {
+        port = new Port;
+        m_ports.append(port);
+        m_openPorts.append(port);
     }
-    for (const Receiver &receiver : qAsConst(it->receivers)) {
-        if (receiver.item == item)
-            return;
+    port->add(sender, item, table);
+    if (port->full()) {
+        if (m_openPorts.last() == port)
+            m_openPorts.removeLast();
+        else
+            m_openPorts.removeOne(port);
     }
-    it->receivers.append({ item, table });
+    attachment = { sender, port };
 }
 
-void NodeSignalRelay::detach(QObject *sender, CanvasItem *item)
+void NodeSignalRelay::detach(Attachment &attachment, CanvasItem *item)
 {
-    auto it = m_receivers.find(sender);
-    if (it == m_receivers.end())
-        return;
-    Receivers &receivers = it->receivers;
-    for (int i = 0; i < receivers.size(); ++i) {
-        if (receivers.at(i).item == item) {
-            receivers.remove(i);
-            break;
-        }
-    }
-    if (m_delivering > 0)
-        m_detachedWhileDelivering.insert(item);
-    if (receivers.isEmpty()) {
-        Port *port = it->port;
-        m_receivers.erase(it);
-        port->disconnectSender(sender);
-        releasePort(port);
-    }
+    if (attachment.port)
+        attachment.port->remove(attachment.sender, item);
+    attachment = {};
 }
 
 int NodeSignalRelay::attachedCount(const QObject *sender) const
 {
-    const auto it = m_receivers.constFind(const_cast<QObject *>(sender));
-    return it == m_receivers.constEnd() ? 0 : it->receivers.size();
-}
-
-void NodeSignalRelay::deliver(QObject *sender, int methodIndex, void **args)
-{
-    // The connection goes with a destroyed sender; its entry goes here.
-    static const int destroyedIndex = QMetaMethod::fromSignal(&QObject::destroyed).methodIndex();
-    // Looking the sender up is the costly part on a large map, and most signals reach no item.
-    if (methodIndex != destroyedIndex && !Table::anyCalls(methodIndex))
-        return;
-    const auto it = m_receivers.constFind(sender);
-    if (it == m_receivers.constEnd())
-        return;
-    if (methodIndex == destroyedIndex) {
-        Port *port = it->port;
-        m_receivers.remove(sender);
-        --port->senders;
-        releasePort(port);
-        return;
-    }
-    // A slot may detach items, attach others or delete the sender: the delivery runs on a copy.
-    const Receivers receivers = it->receivers;
-    ++m_delivering;
-    for (const Receiver &receiver : receivers) {
-        if (m_detachedWhileDelivering.contains(receiver.item))
-            continue;
-        for (const Call call : receiver.table->calls(methodIndex))
-            call(receiver.item, args);
-    }
-    if (--m_delivering == 0)
-        m_detachedWhileDelivering.clear();
+    int count = 0;
+    for (const Port *port : m_ports)
+        count += port->carries(sender) ? 1 : 0;
+    return count;
 }
 
 } // namespace Velto::MMView

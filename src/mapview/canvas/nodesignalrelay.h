@@ -1,10 +1,7 @@
 #pragma once
 
-#include <QHash>
 #include <QMetaMethod>
 #include <QObject>
-#include <QSet>
-#include <QVarLengthArray>
 #include <QVector>
 
 #include <type_traits>
@@ -15,14 +12,17 @@ class CanvasItem;
 
 // Carries the change signals of document nodes to the map items that show them. A map of many
 // thousand ideas would otherwise hold some forty connections per item, and give every node a
-// connection table as long as its class's list of signals: one connection per node, made to this
+// connection table as long as its class's list of signals: one connection per item, made to this
 // relay, replaces them all. The relay then calls the items' slots directly, in the order the items
 // were attached, with the signal's own arguments, just as a connection of the signal to the slot
 // would.
 //
 // Qt finds the sender of a call by walking the receiver's list of connected senders, so no one
 // receiver holds more than a few dozen nodes: the relay spreads the nodes over small ports, and a
-// signal costs the same on a map of any size.
+// signal costs the same on a map of any size. A port keeps its senders' items itself, and each item
+// the port that carries it, so the relay needs no table of all senders. Each item has a connection
+// of its own; two items of one node (two windows) sit in different ports, and hear the node's
+// signals in the order they were attached, as the toolkit calls connections.
 //
 // GUI thread only. An item attaches itself to its node and detaches itself before it goes.
 class NodeSignalRelay
@@ -73,41 +73,33 @@ public:
 
     static NodeSignalRelay *instance();
 
-    // The item hears sender's signals as the table says; nothing when it already does.
-    void attach(QObject *sender, CanvasItem *item, const Table *table);
-    // The item hears nothing more from sender.
-    void detach(QObject *sender, CanvasItem *item);
-    // The number of items attached to sender.
+    class Port;
+    // What an item holds of its place in the relay: the sender it hears and the port that carries it.
+    struct Attachment
+    {
+        QObject *sender = nullptr;
+        Port *port = nullptr;
+    };
+
+    // The item hears sender's signals as the table says; nothing when it already does. An item
+    // attached to another sender is detached from it first.
+    void attach(Attachment &attachment, QObject *sender, CanvasItem *item, const Table *table);
+    // The item hears nothing more from the sender it is attached to. The sender may be gone: it is
+    // then only compared, never followed.
+    void detach(Attachment &attachment, CanvasItem *item);
+    // The number of items attached to sender. Looks through every port: for tests.
     int attachedCount(const QObject *sender) const;
 
     // The most senders one port carries.
     static constexpr int sendersPerPort = 16;
 
 private:
-    class Port;
     NodeSignalRelay() = default;
-    struct Receiver
-    {
-        CanvasItem *item;
-        const Table *table;
-    };
-    using Receivers = QVarLengthArray<Receiver, 1>;
-    struct Sender
-    {
-        Receivers receivers;
-        Port *port = nullptr;
-    };
 
-    void deliver(QObject *sender, int methodIndex, void **args);
-    Port *openPort();
-    void releasePort(Port *port);
-
-    QHash<QObject *, Sender> m_receivers;
-    // Ports with room for another sender; full ones are held by their senders' entries.
+    // Ports with room for another sender; full ones are held by their senders' items.
     QVector<Port *> m_openPorts;
-    // Items detached while a signal is delivered: the rest of that delivery passes them by.
-    QSet<CanvasItem *> m_detachedWhileDelivering;
-    int m_delivering = 0;
+    // Every port made; ports live as long as the relay.
+    QVector<Port *> m_ports;
 };
 
 } // namespace Velto::MMView

@@ -47,7 +47,7 @@ void EditorColumn::setOrder(const QVector<QUuid> &ideas)
     heights.reserve(ideas.size());
     QVector<IdeaEditor *> editors;
     editors.reserve(ideas.size());
-    QHash<QUuid, int> index;
+    Document::UuidTable<int> index;
     index.reserve(ideas.size());
     for (int i = 0; i < ideas.size(); ++i) {
         const QUuid &id = ideas.at(i);
@@ -58,7 +58,7 @@ void EditorColumn::setOrder(const QVector<QUuid> &ideas)
         else
             heights.append(editor ? measure(editor) : measureStandIn(id));
         editors.append(editor);
-        index.insert(id, i);
+        index.assign(id, i);
     }
     for (IdeaEditor *editor : qAsConst(m_shown)) {
         if (!index.contains(editor->ideaId()))
@@ -66,7 +66,7 @@ void EditorColumn::setOrder(const QVector<QUuid> &ideas)
     }
     m_ideas = ideas;
     m_editors = editors;
-    m_index = index;
+    m_index = std::move(index);
     m_heights = heights;
     m_tops.resize(m_ideas.size() + 1);
     m_validTops = 1;
@@ -113,7 +113,7 @@ void EditorColumn::removeIdea(const QUuid &id)
     if (at < 0)
         return;
     // A hole, closed when the order is next set: many ideas may go at once.
-    m_index.remove(id);
+    m_index.take(id);
     m_ideas[at] = QUuid();
     m_editors[at] = nullptr;
     m_heights[at] = 0;

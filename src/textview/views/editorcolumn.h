@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/core/uuidtable.h"
+
 #include <QHash>
 #include <QUuid>
 #include <QVector>
@@ -93,7 +95,7 @@ private:
     // The ideas in order (a null id is a hole) and their editors as far as made.
     QVector<QUuid> m_ideas;
     QVector<IdeaEditor *> m_editors;
-    QHash<QUuid, int> m_index;
+    Document::UuidTable<int> m_index;
     // The editors made, by idea; and by object, so that a child leaving the column is found while it
     // dies.
     QHash<QUuid, IdeaEditor *> m_made;

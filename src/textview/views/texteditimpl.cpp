@@ -416,9 +416,9 @@ void TextEditImpl::addIdea(const QUuid &id)
         m_ideas[hole] = id;
         m_editors[hole] = nullptr;
         --m_holes;
-        m_slots.insert(id, hole);
+        m_slots.assign(id, hole);
     } else {
-        m_slots.insert(id, m_ideas.size());
+        m_slots.assign(id, m_ideas.size());
         m_ideas.append(id);
         m_editors.append(nullptr);
     }
@@ -718,7 +718,7 @@ void TextEditImpl::handleNodeDeleted(const QUuid &id)
     const int slot = m_slots.value(id, -1);
     if (slot < 0)
         return;
-    m_slots.remove(id);
+    m_slots.take(id);
     IdeaEditor *gone = m_editors.at(slot);
     m_ideas[slot] = QUuid();
     m_editors[slot] = nullptr;

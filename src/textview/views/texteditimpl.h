@@ -14,6 +14,7 @@
 #include "app/views/speechview.h"
 #include "app/views/spellview.h"
 #include "document/core/doccontainer.h"
+#include "document/core/uuidtable.h"
 #include "document/undo/stepdeferral.h"
 #include "textview/textview.h"
 
@@ -299,7 +300,7 @@ private:
     // A structure change reached the view while it was hidden.
     bool m_rebuildPending = false;
     // The idea's slot in m_ideas.
-    QHash<QUuid, int> m_slots;
+    Document::UuidTable<int> m_slots;
     // The order shown and the one last applied to the column. Deleted ideas leave them when either is
     // next read (dropGoneFromOrder): a step may delete thousands, each a scan of the whole order.
     mutable QVector<QUuid> m_order;

@@ -116,6 +116,7 @@ private slots:
     void centralIdeaDemotesNoOther();
     void contentOfEveryKind();
     void onlyIdeasOfTheOtherKindsHoldTheirContent();
+    void ideasReadTogetherShareTheirEqualFonts();
     void imageForms_data();
     void imageForms();
     void hostileValuesGiveDefaults();
@@ -317,6 +318,32 @@ void TestIdeaReader::onlyIdeasOfTheOtherKindsHoldTheirContent()
     QCOMPARE(link->url(), QUrl());
     two.doc.undoStack()->undo();
     QCOMPARE(link->url(), QUrl("http://example.org"));
+}
+
+void TestIdeaReader::ideasReadTogetherShareTheirEqualFonts()
+{
+    LiveDocument doc;
+    IdPairList pairs;
+    const QString serif = "DejaVu Serif,13,-1,5,75,1,0,0,0,0";
+    const QString xml = QString("<node><text title=\"A\" font=\"%1\"/><text title=\"B\" font=\"%1\"/>"
+                                "<text title=\"C\" font=\"DejaVu Sans,9,-1,5,50,0,0,0,0,0\"/></node>")
+                            .arg(serif);
+    doc.documentNode()->readXml(parse(xml).documentElement(), pairs, 0, 1, 1);
+    const QVector<Node *> read = doc.documentNode()->childrenOfType(Node::IdeaNodeType);
+    QCOMPARE(read.size(), 3);
+    const QFont a = IdeaNode::toIdeaNode(read.at(0))->font();
+    const QFont b = IdeaNode::toIdeaNode(read.at(1))->font();
+    const QFont c = IdeaNode::toIdeaNode(read.at(2))->font();
+    QCOMPARE(a.family(), QStringLiteral("DejaVu Serif"));
+    QCOMPARE(a.pointSize(), 13);
+    QVERIFY(a.bold() && a.italic());
+    QVERIFY(a.isCopyOf(b));
+    QCOMPARE(c.pointSize(), 9);
+    QVERIFY(!c.isCopyOf(a));
+    // A change to one idea's font leaves the other's as read.
+    IdeaNode::toIdeaNode(read.at(1))->setBold(false);
+    QVERIFY(!IdeaNode::toIdeaNode(read.at(1))->font().bold());
+    QVERIFY(IdeaNode::toIdeaNode(read.at(0))->font().bold());
 }
 
 void TestIdeaReader::imageForms_data()
