@@ -773,11 +773,14 @@ bool DocumentObj::checkAfterNarrowStep(LayeredNode *document, const QVector<Node
     for (int layer = 0; layer < layers; ++layer) {
         int flags = 0;
         if (changes & NodeOp::ChangesPositions) {
-            // Positions order the siblings: the sequence of each tree a moved idea stands in.
+            // Positions order the siblings: the sequence of each tree a moved idea stands in, unless the
+            // order around the idea, all a move can change, still holds.
             QSet<const IdeaNode *> sequenced;
             for (IdeaNode *idea : qAsConst(ideas)) {
                 IdeaNode *central = centrals[layer].of(idea);
                 if (!central || sequenced.contains(central) || !central->isVisibleCentralIdea(layer))
+                    continue;
+                if (idea->sequenceHoldsAroundMove(layer))
                     continue;
                 sequenced.insert(central);
                 flags |= central->updateNeighbourSequenceRecursive(layer, false, false);

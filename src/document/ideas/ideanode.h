@@ -426,6 +426,11 @@ public:
     // Without refreshLists the lists of images and tables beside the idea are left for the caller to
     // refresh (refreshListsOf), as the repair of a whole layer does once for all its trees.
     int updateNeighbourSequenceRecursive(int layer, bool force, bool refreshLists = true);
+    // Whether the order the repair gives still holds where a move of this idea alone (not the central
+    // idea) can change it: among its parent's child links, its own, and each of its children's (whose
+    // keys look back at it). The children of each must hold their places as priorities. A tree that was
+    // in order before the move and holds here needs no repair.
+    bool sequenceHoldsAroundMove(int layer) const;
     // Asks the lists of images, then the lists of tables, among the parent's children to follow a new
     // order of their trees.
     static void refreshListsOf(const Node *parent, int layer);

@@ -124,6 +124,43 @@ int IdeaNode::updateNeighbourSequenceRecursive(int layer, bool force, bool refre
     return flags;
 }
 
+bool IdeaNode::sequenceHoldsAroundMove(int layer) const
+{
+    if (isCentralIdea(layer))
+        return false;
+    // As the repair sorts: the child links' keys ascending in list order, the parent link first.
+    const auto holds = [layer](const IdeaNode *idea) {
+        const QVector<LinkNode *> links = sequenceLinks(idea, layer);
+        int first = 0;
+        if (!idea->isCentralIdea(layer)) {
+            if (links.isEmpty() || links.first() != idea->parentLink(layer))
+                return false;
+            first = 1;
+        }
+        double previous = 0;
+        for (int i = first; i < links.size(); ++i) {
+            const LinkNode *link = links.at(i);
+            const double key = link->orderKey(idea);
+            if (i > first && !(previous <= key))
+                return false;
+            previous = key;
+            const IdeaNode *child = otherEnd(link, idea);
+            if (child && child->priority(layer) != i - first + 1)
+                return false;
+        }
+        return true;
+    };
+    const IdeaNode *parent = parentIdea(layer);
+    if (!parent || !holds(parent) || !holds(this))
+        return false;
+    for (LinkNode *link : sequenceLinks(this, layer)) {
+        const IdeaNode *child = otherEnd(link, this);
+        if (child && child != parent && !holds(child))
+            return false;
+    }
+    return true;
+}
+
 int IdeaNode::updateNeighbourSequence(int layer, QSet<const IdeaNode *> &visited)
 {
     IdeaNode *idea = this;
