@@ -372,6 +372,8 @@ public:
     bool isLinkedTo(int layer, const IdeaNode *other, const LinkNode *exceptLink = nullptr) const;
     // The size of the tree seen from this idea without crossing exceptLink.
     int countLinkedIdeas(int layer, const LinkNode *exceptLink) const;
+    // Whether countLinkedIdeas(layer, nullptr) is above 1, found after the first tree link.
+    bool hasLinkedIdea(int layer) const;
     // The sign of countLinkedIdeas(layer, nullptr) minus other's, found in the time of the smaller tree.
     int compareTreeSize(int layer, const IdeaNode *other) const;
     // Every idea of the tree seen from here, this one first, without crossing exceptLink.

@@ -163,7 +163,7 @@ QVector<QUuid> TextEditImpl::ideaOrder(Document::Node *documentNode, int layer, 
     QSet<QUuid> seen;
     QVector<IdeaNode *> loneIdeas;
     for (IdeaNode *central : centrals) {
-        if (central->countLinkedIdeas(layer, nullptr) > 1)
+        if (central->hasLinkedIdea(layer))
             collectTree(central, layer, order, seen);
         else if (hasEditorHere(central))
             loneIdeas.append(central);

@@ -97,6 +97,12 @@ void TestIdeaTree::joinedAndLargerWithoutCountingAll()
     QCOMPARE(x->compareTreeSize(0, t.c), -1);
     QCOMPARE(y->compareTreeSize(0, x), 0);
     QCOMPARE(lone->compareTreeSize(0, doc.addIdea()), 0);
+
+    // Linked at all: answered at the first tree link, as the count of the whole tree would.
+    for (const IdeaNode *idea : { t.c, t.a1, t.b1, lone, x, y })
+        QCOMPARE(idea->hasLinkedIdea(0), idea->countLinkedIdeas(0, nullptr) > 1);
+    QVERIFY(!lone->hasLinkedIdea(0));
+    QVERIFY(y->hasLinkedIdea(0));
 }
 
 void TestIdeaTree::subtreeWalks()
