@@ -37,6 +37,7 @@ class TextDocumentRC;
 
 namespace Velto::Document {
 
+template <typename T> class PointerSet;
 class BibRefStructTemp;
 class BibStyle;
 class IdeaNodeNeighbourIterator;
@@ -437,13 +438,13 @@ public:
     // order of their trees.
     static void refreshListsOf(const Node *parent, int layer);
     // Climbs to the central idea and repairs from there; throws on a loop.
-    int updateNeighbourSequence(int layer, QSet<const IdeaNode *> &visited);
+    int updateNeighbourSequence(int layer, PointerSet<IdeaNode> &visited);
     // Parent link first and every other tree link pointing away, recursively; throws on a loop.
-    bool orientTree(int layer, LinkNode *parentLink, QSet<const IdeaNode *> &visited);
+    bool orientTree(int layer, LinkNode *parentLink, PointerSet<IdeaNode> &visited);
     // Sorts the child links and numbers the subtree; level -1 keeps the idea's own. Throws on a loop.
     // The counters are kept per set number.
     static int renumberTree(IdeaNode *idea, int layer, QHash<int, int> &imageCounters,
-        QHash<int, int> &tableCounters, int level, LinkNode *parentLink, QSet<const IdeaNode *> &visited);
+        QHash<int, int> &tableCounters, int level, LinkNode *parentLink, PointerSet<IdeaNode> &visited);
     // On a central idea: checks the tree and forces a repair when anything was wrong.
     void repairTree(int layer);
     // True when nothing needed repair; fixes link directions and parent links on the way.
