@@ -456,12 +456,14 @@ bool TextEditImpl::rebuild()
     ++m_orderWalks;
     m_lone.clear();
     QVector<QUuid> order = ideaOrder(m_documentNode, m_layer, &m_lone);
-    m_loneKnown = true;
     for (const QUuid &id : qAsConst(order)) {
         // An idea still waiting to be taken in: the next rebuild puts things right.
-        if (!m_slots.contains(id))
+        if (!m_slots.contains(id)) {
+            m_loneKnown = false;
             return false;
+        }
     }
+    m_loneKnown = true;
     dropGoneFromOrder();
     if (order == m_order)
         return false;
@@ -633,7 +635,7 @@ void TextEditImpl::handleDocumentChanged(int flags)
     // still stand in that order, the walk of the whole document would find the order it has.
     const int titleFlags = Document::Node::TitleChanged | Document::DocumentObj::AnyChange
         | Document::DocumentObj::OpenBatch | Document::DocumentObj::CloseBatch;
-    if (!(flags & orderChangedFlag) && !(flags & ~titleFlags) && loneInTitleOrder())
+    if (!(flags & orderChangedFlag) && !(flags & ~titleFlags) && titleKeepsOrder())
         return;
     // A hidden view puts its editors in order when it is shown again.
     if (!isVisible()) {
@@ -650,9 +652,12 @@ void TextEditImpl::handleDocumentChanged(int flags)
         ensureSelectionVisible();
 }
 
-bool TextEditImpl::loneInTitleOrder() const
+bool TextEditImpl::titleKeepsOrder() const
 {
-    if (!m_loneKnown)
+    // Only a view whose last order holds every idea it has and stands in its column as worked out.
+    dropGoneFromOrder();
+    if (!m_loneKnown || m_rebuildPending || !isVisible() || m_rebuildTimer->isActive()
+        || m_order.size() != m_ideas.size() - m_holes || m_order != m_appliedOrder)
         return false;
     // Equal titles keep the order of the document, which a title does not show: those are walked.
     for (int i = 1; i < m_lone.size(); ++i) {

@@ -262,8 +262,9 @@ private:
     void dropGoneFromOrder() const;
     // Rebuilds now, after the change of the map under way, or when the view is next shown.
     void rebuildWhenShown();
-    // Whether the lone central ideas of the last order still stand in title order.
-    bool loneInTitleOrder() const;
+    // Whether a change of titles alone leaves the order as the last one worked out: the lone central
+    // ideas of that order still stand in title order.
+    bool titleKeepsOrder() const;
     // Whether a change of the map (an undo step, or a macro) is under way.
     bool stepOpen() const;
     void rebuildAfterStep();

@@ -78,6 +78,20 @@ void compareWithFullPass(LiveDocument &doc, int step)
     QCOMPARE(local, full);
 }
 
+// Every step back to the empty stack and forward again (an edit may note its date as a step of its
+// own).
+void undoToTheStart(DocumentUndoStack *stack)
+{
+    while (stack->canUndo())
+        stack->undo();
+}
+
+void redoToTheEnd(DocumentUndoStack *stack)
+{
+    while (stack->canRedo())
+        stack->redo();
+}
+
 template <class T> T *pick(const QVector<T *> &items)
 {
     return items.isEmpty() ? nullptr : items.at(Velto::Util::RandomSource::bounded(items.size()));
@@ -313,17 +327,9 @@ void TestDocumentConsistency::stepsOfWordsOrPositionsLeaveTheRestOfTheTreeAlone(
     QVERIFY(leftPriority != rightPriority);
     // A priority no step records, as only a damaged file leaves it: a walk of the tree mends it.
     const auto damage = [&] { right->setPriority_p(0, 9); };
-    // Every step back to the empty stack and forward again (an edit may note its date as a step of
-    // its own).
     DocumentUndoStack *stack = doc.undoStack();
-    const auto undoAll = [stack] {
-        while (stack->canUndo())
-            stack->undo();
-    };
-    const auto redoAll = [stack] {
-        while (stack->canRedo())
-            stack->redo();
-    };
+    const auto undoAll = [stack] { undoToTheStart(stack); };
+    const auto redoAll = [stack] { redoToTheEnd(stack); };
 
     // A new title: its words and the counts above it, and nothing of the order.
     {
@@ -423,16 +429,8 @@ void TestDocumentConsistency::aMoveSortsOnlyTheOrderItCanChange()
         const Velto::VeltoUtil::OperationHandle handle = parent->operationHandle(QStringLiteral("move"));
         idea->setPosition(0, to, false, false);
     }
-    // Every step back to the empty stack and forward again (an edit may note its date as a step of its
-    // own).
-    const auto undoAll = [stack] {
-        while (stack->canUndo())
-            stack->undo();
-    };
-    const auto redoAll = [stack] {
-        while (stack->canRedo())
-            stack->redo();
-    };
+    const auto undoAll = [stack] { undoToTheStart(stack); };
+    const auto redoAll = [stack] { redoToTheEnd(stack); };
     undoAll();
     QCOMPARE(idea->xy(0).x, from.x);
     compareWithFullPass(doc, 1);
