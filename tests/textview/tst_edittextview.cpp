@@ -67,6 +67,7 @@ private slots:
     void onlyStructureChangesReorder();
     void deletedIdeasEditorLeavesItsSlotToTheNext();
     void aChangeUnderWayReordersOnceItIsDone();
+    void aNewTitleWalksTheDocumentOnlyWhenAnIdeaAloneMovesInTitleOrder();
     void aHiddenViewReordersWhenShown();
     void undoOfALargePasteFollowsTheSelectionOnce();
     void selectionDrawsTheFrameAndAnchorsSelect();
@@ -542,6 +543,43 @@ void TestEditTextView::aChangeUnderWayReordersOnceItIsDone()
     QCOMPARE(shownOrder(opened.view), (QStringList { "c", "b" }));
     stack->endMacro();
     QTRY_COMPARE(shownOrder(opened.view), (QStringList { "b", "c" }));
+}
+
+// The order is worked out from every tree of the document; a title moves only the ideas standing alone,
+// which follow the trees in title order.
+void TestEditTextView::aNewTitleWalksTheDocumentOnlyWhenAnIdeaAloneMovesInTitleOrder()
+{
+    const Opened opened = open({ "hub", "m", "t" });
+    QVERIFY(opened.view);
+    link(opened.document, "hub", "leaf");
+    link(opened.document, "hub", "other leaf");
+    opened.view->rebuild();
+    QCOMPARE(shownOrder(opened.view), (QStringList { "hub", "leaf", "other leaf", "m", "t" }));
+    Velto::Document::DocumentUndoStack *stack = opened.document->undoStack();
+    const auto retitle = [&](const QString &from, const QString &to) {
+        ideaTitled(opened.document, from)->setTitle(to);
+        QCoreApplication::processEvents();
+    };
+
+    // Within a tree, and for an idea alone that keeps its place, no walk; nor when undone or redone.
+    const int walks = opened.view->orderWalks();
+    retitle("leaf", "Rivers and lakes");
+    retitle("m", "n");
+    stack->undo();
+    QCoreApplication::processEvents();
+    stack->redo();
+    QCoreApplication::processEvents();
+    QCOMPARE(opened.view->orderWalks(), walks);
+    QCOMPARE(shownOrder(opened.view), (QStringList { "hub", "Rivers and lakes", "other leaf", "n", "t" }));
+
+    // An idea alone passing another in title order moves, and so it does when undone.
+    retitle("n", "z");
+    QTRY_COMPARE(
+        shownOrder(opened.view), (QStringList { "hub", "Rivers and lakes", "other leaf", "t", "z" }));
+    QVERIFY(opened.view->orderWalks() > walks);
+    stack->undo();
+    QTRY_COMPARE(
+        shownOrder(opened.view), (QStringList { "hub", "Rivers and lakes", "other leaf", "n", "t" }));
 }
 
 // Taking back a paste of many selected ideas changes the selection once for this view, not once per

@@ -238,6 +238,9 @@ void OperationManager::editMenuAboutToShow()
 
 void OperationManager::handleUndoStackChanged()
 {
+    // A step changes the stack's index, texts and both flags: the buttons follow once, when it ends.
+    if (m_running)
+        return;
     updateButtons();
 }
 
@@ -278,6 +281,7 @@ void OperationManager::run(bool undoing)
     // Busy for the whole step, so that edits made by the undone commands are neither recorded nor
     // grouped into macros.
     stack->setRunning(1);
+    m_running = true;
     try {
         if (undoing)
             stack->undo();
@@ -285,11 +289,13 @@ void OperationManager::run(bool undoing)
             stack->redo();
     } catch (const Util::Exception &) {
         stack->setRunning(0);
+        m_running = false;
         updateButtons();
         emit operationDone();
         throw;
     }
     stack->setRunning(0);
+    m_running = false;
     updateButtons();
     emit operationDone();
 }

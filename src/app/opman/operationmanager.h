@@ -112,6 +112,8 @@ private:
     QString m_undoToolTip;
     OperationManagerUIWidgets *m_widgets;
     QPointer<QObject> m_currentStack;
+    // While run() undoes or redoes: the stack's changes on the way leave the buttons to its end.
+    bool m_running = false;
 };
 
 } // namespace Velto::OpMan

@@ -8,6 +8,7 @@
 #include "document/core/rootnode.h"
 #include "document/ideas/ideanode.h"
 #include "document/ideas/ideanodeiterators.h"
+#include "document/ideas/pointerset.h"
 #include "document/ideas/treerepairqueue.h"
 #include "document/links/linknode.h"
 #include "document/styles/documentsettings.h"
@@ -773,11 +774,14 @@ bool DocumentObj::checkAfterNarrowStep(LayeredNode *document, const QVector<Node
     for (int layer = 0; layer < layers; ++layer) {
         int flags = 0;
         if (changes & NodeOp::ChangesPositions) {
-            // Positions order the siblings: the sequence of each tree a moved idea stands in.
-            QSet<const IdeaNode *> sequenced;
+            // Positions order the siblings: the sequence of each tree a moved idea stands in, unless the
+            // order around the idea, all a move can change, still holds.
+            PointerSet<IdeaNode> sequenced;
             for (IdeaNode *idea : qAsConst(ideas)) {
                 IdeaNode *central = centrals[layer].of(idea);
                 if (!central || sequenced.contains(central) || !central->isVisibleCentralIdea(layer))
+                    continue;
+                if (idea->sequenceHoldsAroundMove(layer))
                     continue;
                 sequenced.insert(central);
                 flags |= central->updateNeighbourSequenceRecursive(layer, false, false);
@@ -799,7 +803,7 @@ bool DocumentObj::checkReachedTrees(LayeredNode *document, int layer, const QVec
     // The links the step may have changed: its own and those of the ideas it reached, deleted ones
     // included, whose ends are where the trees changed.
     QVector<LinkNode *> candidates;
-    QSet<const LinkNode *> candidateSet;
+    PointerSet<LinkNode> candidateSet;
     QVector<IdeaNode *> seeds;
     const auto addCandidate = [&](LinkNode *link) {
         if (link && !candidateSet.contains(link)) {
@@ -832,8 +836,8 @@ bool DocumentObj::checkReachedTrees(LayeredNode *document, int layer, const QVec
     deleteLooseLinks(loose, layer);
 
     // The trees of the seeds over the links the full pass joins; a loop among them is left to it.
-    QSet<const IdeaNode *> members;
-    QSet<const LinkNode *> joined;
+    PointerSet<IdeaNode> members;
+    PointerSet<LinkNode> joined;
     QVector<LinkNode *> treeLinks;
     QVector<IdeaNode *> pending;
     int trees = 0;
@@ -887,7 +891,7 @@ bool DocumentObj::checkReachedTrees(LayeredNode *document, int layer, const QVec
         }
         return childOrder.value(idea, INT_MAX);
     };
-    QSet<const IdeaNode *> placed;
+    PointerSet<IdeaNode> placed;
     QVector<IdeaNode *> centrals;
     for (IdeaNode *seed : qAsConst(seeds)) {
         if (placed.contains(seed) || seed->state() == Node::Deleted)

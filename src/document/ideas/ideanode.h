@@ -37,6 +37,7 @@ class TextDocumentRC;
 
 namespace Velto::Document {
 
+template <typename T> class PointerSet;
 class BibRefStructTemp;
 class BibStyle;
 class IdeaNodeNeighbourIterator;
@@ -372,6 +373,8 @@ public:
     bool isLinkedTo(int layer, const IdeaNode *other, const LinkNode *exceptLink = nullptr) const;
     // The size of the tree seen from this idea without crossing exceptLink.
     int countLinkedIdeas(int layer, const LinkNode *exceptLink) const;
+    // Whether countLinkedIdeas(layer, nullptr) is above 1, found after the first tree link.
+    bool hasLinkedIdea(int layer) const;
     // The sign of countLinkedIdeas(layer, nullptr) minus other's, found in the time of the smaller tree.
     int compareTreeSize(int layer, const IdeaNode *other) const;
     // Every idea of the tree seen from here, this one first, without crossing exceptLink.
@@ -426,17 +429,22 @@ public:
     // Without refreshLists the lists of images and tables beside the idea are left for the caller to
     // refresh (refreshListsOf), as the repair of a whole layer does once for all its trees.
     int updateNeighbourSequenceRecursive(int layer, bool force, bool refreshLists = true);
+    // Whether the order the repair gives still holds where a move of this idea alone (not the central
+    // idea) can change it: among its parent's child links, its own, and each of its children's (whose
+    // keys look back at it). The children of each must hold their places as priorities. A tree that was
+    // in order before the move and holds here needs no repair.
+    bool sequenceHoldsAroundMove(int layer) const;
     // Asks the lists of images, then the lists of tables, among the parent's children to follow a new
     // order of their trees.
     static void refreshListsOf(const Node *parent, int layer);
     // Climbs to the central idea and repairs from there; throws on a loop.
-    int updateNeighbourSequence(int layer, QSet<const IdeaNode *> &visited);
+    int updateNeighbourSequence(int layer, PointerSet<IdeaNode> &visited);
     // Parent link first and every other tree link pointing away, recursively; throws on a loop.
-    bool orientTree(int layer, LinkNode *parentLink, QSet<const IdeaNode *> &visited);
+    bool orientTree(int layer, LinkNode *parentLink, PointerSet<IdeaNode> &visited);
     // Sorts the child links and numbers the subtree; level -1 keeps the idea's own. Throws on a loop.
     // The counters are kept per set number.
     static int renumberTree(IdeaNode *idea, int layer, QHash<int, int> &imageCounters,
-        QHash<int, int> &tableCounters, int level, LinkNode *parentLink, QSet<const IdeaNode *> &visited);
+        QHash<int, int> &tableCounters, int level, LinkNode *parentLink, PointerSet<IdeaNode> &visited);
     // On a central idea: checks the tree and forces a repair when anything was wrong.
     void repairTree(int layer);
     // True when nothing needed repair; fixes link directions and parent links on the way.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/ideas/pointerset.h"
+
 #include <QPointer>
 #include <QSet>
 #include <QUuid>
@@ -19,8 +21,8 @@ class IdeaNode;
 class LinkNode;
 
 // The pointers a walk has visited. Most walks pass a handful of nodes: those are kept in place and
-// searched in turn, and only a long walk moves on to a hash set (a walk is made for every idea in
-// some passes over a whole document, and a hash set allocates for every entry).
+// searched in turn, and only a long walk moves on to a set (a walk is made for every idea in some
+// passes over a whole document).
 template <typename T> class VisitedSet
 {
 public:
@@ -38,7 +40,8 @@ public:
             if (m_few.size() < fewest) {
                 m_few.append(item);
             } else {
-                m_many = QSet<const T *>(m_few.cbegin(), m_few.cend());
+                for (const T *few : qAsConst(m_few))
+                    m_many.insert(few);
                 m_many.insert(item);
             }
         }
@@ -52,7 +55,7 @@ public:
 private:
     static constexpr int fewest = 16;
     QVarLengthArray<const T *, fewest> m_few;
-    QSet<const T *> m_many;
+    PointerSet<T> m_many;
 };
 
 // An idea and its whole subtree, depth-first in neighbour order.

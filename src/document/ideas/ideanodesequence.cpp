@@ -6,6 +6,7 @@
 
 #include "document/core/documentobj.h"
 #include "document/ideas/ideanode.h"
+#include "document/ideas/pointerset.h"
 #include "document/ideas/treerepairqueue.h"
 #include "document/links/linknode.h"
 #include "foundation/kernel/exception.h"
@@ -68,8 +69,9 @@ IdeaNode *otherEnd(const LinkNode *link, const IdeaNode *idea)
 // Throws when the tree links around the central idea close a loop, before anything is changed.
 void checkForLoops(const IdeaNode *central, int layer)
 {
-    QSet<const IdeaNode *> seen { central };
-    QSet<const LinkNode *> used;
+    PointerSet<IdeaNode> seen;
+    seen.insert(central);
+    PointerSet<LinkNode> used;
     QVector<const IdeaNode *> pending { central };
     while (!pending.isEmpty()) {
         const IdeaNode *idea = pending.takeLast();
@@ -107,7 +109,7 @@ int IdeaNode::updateNeighbourSequenceRecursive(int layer, bool force, bool refre
         document->treeRepairs()->settle();
     int flags = 0;
     try {
-        QSet<const IdeaNode *> visited;
+        PointerSet<IdeaNode> visited;
         flags = updateNeighbourSequence(layer, visited);
     } catch (...) {
         qWarning("Document corrupt. updateNeighbourSequenceRecursive aborted.");
@@ -124,7 +126,44 @@ int IdeaNode::updateNeighbourSequenceRecursive(int layer, bool force, bool refre
     return flags;
 }
 
-int IdeaNode::updateNeighbourSequence(int layer, QSet<const IdeaNode *> &visited)
+bool IdeaNode::sequenceHoldsAroundMove(int layer) const
+{
+    if (isCentralIdea(layer))
+        return false;
+    // As the repair sorts: the child links' keys ascending in list order, the parent link first.
+    const auto holds = [layer](const IdeaNode *idea) {
+        const QVector<LinkNode *> links = sequenceLinks(idea, layer);
+        int first = 0;
+        if (!idea->isCentralIdea(layer)) {
+            if (links.isEmpty() || links.first() != idea->parentLink(layer))
+                return false;
+            first = 1;
+        }
+        double previous = 0;
+        for (int i = first; i < links.size(); ++i) {
+            const LinkNode *link = links.at(i);
+            const double key = link->orderKey(idea);
+            if (i > first && !(previous <= key))
+                return false;
+            previous = key;
+            const IdeaNode *child = otherEnd(link, idea);
+            if (child && child->priority(layer) != i - first + 1)
+                return false;
+        }
+        return true;
+    };
+    const IdeaNode *parent = parentIdea(layer);
+    if (!parent || !holds(parent) || !holds(this))
+        return false;
+    for (LinkNode *link : sequenceLinks(this, layer)) {
+        const IdeaNode *child = otherEnd(link, this);
+        if (child && child != parent && !holds(child))
+            return false;
+    }
+    return true;
+}
+
+int IdeaNode::updateNeighbourSequence(int layer, PointerSet<IdeaNode> &visited)
 {
     IdeaNode *idea = this;
     for (;;) {
@@ -133,11 +172,11 @@ int IdeaNode::updateNeighbourSequence(int layer, QSet<const IdeaNode *> &visited
         visited.insert(idea);
         if (idea->isCentralIdea(layer)) {
             checkForLoops(idea, layer);
-            QSet<const IdeaNode *> oriented;
+            PointerSet<IdeaNode> oriented;
             int flags = idea->orientTree(layer, nullptr, oriented) ? SequenceChanged : 0;
             QHash<int, int> imageCounters;
             QHash<int, int> tableCounters;
-            QSet<const IdeaNode *> numbered;
+            PointerSet<IdeaNode> numbered;
             flags |= renumberTree(idea, layer, imageCounters, tableCounters, -1, nullptr, numbered);
             visited.clear();
             return flags;
@@ -155,7 +194,7 @@ int IdeaNode::updateNeighbourSequence(int layer, QSet<const IdeaNode *> &visited
     }
 }
 
-bool IdeaNode::orientTree(int layer, LinkNode *parentLink, QSet<const IdeaNode *> &visited)
+bool IdeaNode::orientTree(int layer, LinkNode *parentLink, PointerSet<IdeaNode> &visited)
 {
     bool changed = false;
     QVector<QPair<IdeaNode *, LinkNode *>> pending { { this, parentLink } };
@@ -189,7 +228,7 @@ bool IdeaNode::orientTree(int layer, LinkNode *parentLink, QSet<const IdeaNode *
 }
 
 int IdeaNode::renumberTree(IdeaNode *idea, int layer, QHash<int, int> &imageCounters,
-    QHash<int, int> &tableCounters, int level, LinkNode *parentLink, QSet<const IdeaNode *> &visited)
+    QHash<int, int> &tableCounters, int level, LinkNode *parentLink, PointerSet<IdeaNode> &visited)
 {
     struct Item
     {

@@ -350,6 +350,13 @@ int IdeaNode::countLinkedIdeas(int layer, const LinkNode *exceptLink) const
     return linkedIdeas(layer, exceptLink).size();
 }
 
+bool IdeaNode::hasLinkedIdea(int layer) const
+{
+    TreeWalk walk(this, layer, nullptr);
+    while (walk.found() < 2 && walk.step()) { }
+    return walk.found() > 1;
+}
+
 int IdeaNode::compareTreeSize(int layer, const IdeaNode *other) const
 {
     if (!other || other == this)

@@ -149,7 +149,7 @@ bool TextEditImpl::hasEditorHere(const Document::IdeaNode *idea)
     return idea && !IdeaEditorWidget::isSubWindowOnly(idea);
 }
 
-QVector<QUuid> TextEditImpl::ideaOrder(Document::Node *documentNode, int layer)
+QVector<QUuid> TextEditImpl::ideaOrder(Document::Node *documentNode, int layer, QVector<QUuid> *lone)
 {
     QVector<QUuid> order;
     if (!documentNode)
@@ -161,20 +161,22 @@ QVector<QUuid> TextEditImpl::ideaOrder(Document::Node *documentNode, int layer)
             centrals.append(idea);
     }
     QSet<QUuid> seen;
-    QVector<IdeaNode *> lone;
+    QVector<IdeaNode *> loneIdeas;
     for (IdeaNode *central : centrals) {
-        if (central->countLinkedIdeas(layer, nullptr) > 1)
+        if (central->hasLinkedIdea(layer))
             collectTree(central, layer, order, seen);
         else if (hasEditorHere(central))
-            lone.append(central);
+            loneIdeas.append(central);
     }
     // Exact character order: upper-case titles before lower-case ones.
-    std::stable_sort(lone.begin(), lone.end(),
+    std::stable_sort(loneIdeas.begin(), loneIdeas.end(),
         [](const IdeaNode *a, const IdeaNode *b) { return a->title() < b->title(); });
-    for (IdeaNode *idea : lone) {
+    for (IdeaNode *idea : loneIdeas) {
         if (!seen.contains(idea->id())) {
             seen.insert(idea->id());
             order.append(idea->id());
+            if (lone)
+                lone->append(idea->id());
         }
     }
     return order;
@@ -327,6 +329,7 @@ void TextEditImpl::attachDocument(DocLib::Doc *oldDoc, DocLib::Doc *newDoc)
         return;
     UIUtil::MouseCursorHandle wait;
     m_documentNode = document->documentNode();
+    m_loneKnown = false;
     deleteAllEditors();
     if (m_documentNode)
         addAllIdeas();
@@ -450,12 +453,17 @@ bool TextEditImpl::rebuild()
 {
     m_rebuildPending = false;
     UIUtil::MouseCursorHandle wait;
-    QVector<QUuid> order = ideaOrder(m_documentNode, m_layer);
+    ++m_orderWalks;
+    m_lone.clear();
+    QVector<QUuid> order = ideaOrder(m_documentNode, m_layer, &m_lone);
     for (const QUuid &id : qAsConst(order)) {
         // An idea still waiting to be taken in: the next rebuild puts things right.
-        if (!m_slots.contains(id))
+        if (!m_slots.contains(id)) {
+            m_loneKnown = false;
             return false;
+        }
     }
+    m_loneKnown = true;
     dropGoneFromOrder();
     if (order == m_order)
         return false;
@@ -623,6 +631,12 @@ void TextEditImpl::handleDocumentChanged(int flags)
 {
     if (!(flags & (orderChangedFlag | treeChangedFlag)))
         return;
+    // Titles alone move only the ideas standing alone, shown in title order after the trees: while they
+    // still stand in that order, the walk of the whole document would find the order it has.
+    const int titleFlags = Document::Node::TitleChanged | Document::DocumentObj::AnyChange
+        | Document::DocumentObj::OpenBatch | Document::DocumentObj::CloseBatch;
+    if (!(flags & orderChangedFlag) && !(flags & ~titleFlags) && titleKeepsOrder())
+        return;
     // A hidden view puts its editors in order when it is shown again.
     if (!isVisible()) {
         m_rebuildPending = true;
@@ -636,6 +650,23 @@ void TextEditImpl::handleDocumentChanged(int flags)
     rebuild();
     if (flags & orderChangedFlag)
         ensureSelectionVisible();
+}
+
+bool TextEditImpl::titleKeepsOrder() const
+{
+    // Only a view whose last order holds every idea it has and stands in its column as worked out.
+    dropGoneFromOrder();
+    if (!m_loneKnown || m_rebuildPending || !isVisible() || m_rebuildTimer->isActive()
+        || m_order.size() != m_ideas.size() - m_holes || m_order != m_appliedOrder)
+        return false;
+    // Equal titles keep the order of the document, which a title does not show: those are walked.
+    for (int i = 1; i < m_lone.size(); ++i) {
+        const IdeaNode *before = ideaById(m_lone.at(i - 1));
+        const IdeaNode *after = ideaById(m_lone.at(i));
+        if (!before || !after || !(before->title() < after->title()))
+            return false;
+    }
+    return true;
 }
 
 void TextEditImpl::rebuildWhenShown()

@@ -92,13 +92,16 @@ public:
         DocLib::Doc *doc);
     ~TextEditImpl() override;
 
-    // The ideas of the document node in the order the view shows them on the layer.
-    static QVector<QUuid> ideaOrder(Document::Node *documentNode, int layer);
+    // The ideas of the document node in the order the view shows them on the layer; the central ideas
+    // standing alone, which follow the trees in title order, also apart in `lone`.
+    static QVector<QUuid> ideaOrder(Document::Node *documentNode, int layer, QVector<QUuid> *lone = nullptr);
     // Whether the idea gets an editor here at all (hyperlink and reference ideas may live only in their
     // own windows).
     static bool hasEditorHere(const Document::IdeaNode *idea);
 
     int layer() const { return m_layer; }
+    // How often the view has worked out its order from the whole document.
+    int orderWalks() const { return m_orderWalks; }
     // The ideas with an editor here, in the order shown. An idea's editor is made when the view first
     // shows it or when first asked for by editorFor(); the other ideas are only an id here.
     const QVector<QUuid> &orderedIdeas() const
@@ -260,6 +263,9 @@ private:
     void dropGoneFromOrder() const;
     // Rebuilds now, after the change of the map under way, or when the view is next shown.
     void rebuildWhenShown();
+    // Whether a change of titles alone leaves the order as the last one worked out: the lone central
+    // ideas of that order still stand in title order.
+    bool titleKeepsOrder() const;
     // Whether a change of the map (an undo step, or a macro) is under way.
     bool stepOpen() const;
     void rebuildAfterStep();
@@ -305,6 +311,10 @@ private:
     // next read (dropGoneFromOrder): a step may delete thousands, each a scan of the whole order.
     mutable QVector<QUuid> m_order;
     mutable QVector<QUuid> m_appliedOrder;
+    // The lone central ideas of the last order worked out, and whether there is one.
+    QVector<QUuid> m_lone;
+    bool m_loneKnown = false;
+    int m_orderWalks = 0;
     mutable QSet<QUuid> m_goneFromOrder;
     // What editors made later take on: the zoom steps and presenting of the view.
     int m_zoomSteps = 0;

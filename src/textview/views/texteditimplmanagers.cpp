@@ -393,6 +393,7 @@ void TextEditImpl::setCurrentLayer(int layer)
         return;
     UIUtil::MouseCursorHandle wait;
     m_layer = layer;
+    m_loneKnown = false;
     for (IdeaEditor *editor : qAsConst(m_editors)) {
         if (editor)
             editor->setLayer(layer);

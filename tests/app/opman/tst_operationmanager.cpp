@@ -189,6 +189,7 @@ private slots:
     void actionsGoToTheEditMenuAndToolBar();
     void actionsFollowTheCurrentStack();
     void undoMarksTheStackBusy();
+    void aStepUndoneOrRedoneWritesTheButtonTextsOnce();
     void lockedDocumentDisablesBothUnlessLockedByMe();
     void focusedViewLendsItsStack();
     void windowDocumentBecomesTheCurrentStack();
@@ -288,6 +289,52 @@ void TestOperationManager::undoMarksTheStackBusy()
     f.manager->undoAction()->trigger();
     QCOMPARE(SetValue::runningSeen, 1);
     QCOMPARE(f.stack.running(), 0);
+}
+
+void TestOperationManager::aStepUndoneOrRedoneWritesTheButtonTextsOnce()
+{
+    // Counts how often the buttons ask for the texts they show.
+    class CountingStack : public UndoStack
+    {
+    public:
+        QString undoText() const override
+        {
+            ++asked;
+            return UndoStack::undoText();
+        }
+        QString redoText() const override
+        {
+            ++asked;
+            return UndoStack::redoText();
+        }
+        mutable int asked = 0;
+    };
+    Fixture f;
+    CountingStack stack;
+    f.manager->setCurrentStack(&stack);
+    int target = 0;
+    for (int value = 1; value <= 3; ++value)
+        stack.push(new SetValue(QStringLiteral("Step %1").arg(value), &target, value, &stack));
+    QAction *undo = f.manager->undoAction();
+    QAction *redo = f.manager->redoAction();
+
+    // The stack tells of its new index, texts and flags one by one; the buttons follow once, at the end.
+    stack.asked = 0;
+    undo->trigger();
+    QCOMPARE(target, 2);
+    QCOMPARE(stack.asked, 2);
+    QCOMPARE(undo->toolTip(), QStringLiteral("Undo Step 2."));
+    QCOMPARE(redo->toolTip(), QStringLiteral("Redo Step 3."));
+    stack.asked = 0;
+    redo->trigger();
+    QCOMPARE(target, 3);
+    // Nothing left to redo: only the undo text is shown.
+    QCOMPARE(stack.asked, 1);
+    QCOMPARE(undo->whatsThis(), QStringLiteral("Undo Step 3."));
+    QVERIFY(!redo->isEnabled());
+    // An edit of its own still updates them as it comes.
+    stack.push(new SetValue(QStringLiteral("Step 4"), &target, 4, &stack));
+    QCOMPARE(undo->toolTip(), QStringLiteral("Undo Step 4."));
 }
 
 void TestOperationManager::lockedDocumentDisablesBothUnlessLockedByMe()

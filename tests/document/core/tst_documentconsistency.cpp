@@ -78,6 +78,20 @@ void compareWithFullPass(LiveDocument &doc, int step)
     QCOMPARE(local, full);
 }
 
+// Every step back to the empty stack and forward again (an edit may note its date as a step of its
+// own).
+void undoToTheStart(DocumentUndoStack *stack)
+{
+    while (stack->canUndo())
+        stack->undo();
+}
+
+void redoToTheEnd(DocumentUndoStack *stack)
+{
+    while (stack->canRedo())
+        stack->redo();
+}
+
 template <class T> T *pick(const QVector<T *> &items)
 {
     return items.isEmpty() ? nullptr : items.at(Velto::Util::RandomSource::bounded(items.size()));
@@ -97,6 +111,8 @@ private slots:
     void undoAndRedoRepairAsTheFullPassOnRandomEdits();
     void undoLeavesTreesItDidNotReachAlone();
     void stepsOfWordsOrPositionsLeaveTheRestOfTheTreeAlone();
+    void aMoveSortsOnlyTheOrderItCanChange_data();
+    void aMoveSortsOnlyTheOrderItCanChange();
     void cleanUpRemovesOnlyImagesNothingNames();
     void cleanUpWithEverythingUsedRecordsNothing();
     void titleOfTheFirstCentralIdea();
@@ -311,17 +327,9 @@ void TestDocumentConsistency::stepsOfWordsOrPositionsLeaveTheRestOfTheTreeAlone(
     QVERIFY(leftPriority != rightPriority);
     // A priority no step records, as only a damaged file leaves it: a walk of the tree mends it.
     const auto damage = [&] { right->setPriority_p(0, 9); };
-    // Every step back to the empty stack and forward again (an edit may note its date as a step of
-    // its own).
     DocumentUndoStack *stack = doc.undoStack();
-    const auto undoAll = [stack] {
-        while (stack->canUndo())
-            stack->undo();
-    };
-    const auto redoAll = [stack] {
-        while (stack->canRedo())
-            stack->redo();
-    };
+    const auto undoAll = [stack] { undoToTheStart(stack); };
+    const auto redoAll = [stack] { redoToTheEnd(stack); };
 
     // A new title: its words and the counts above it, and nothing of the order.
     {
@@ -359,6 +367,88 @@ void TestDocumentConsistency::stepsOfWordsOrPositionsLeaveTheRestOfTheTreeAlone(
     redoAll();
     QCOMPARE(left->priority(0), rightPriority);
     QCOMPARE(right->priority(0), leftPriority);
+}
+
+void TestDocumentConsistency::aMoveSortsOnlyTheOrderItCanChange_data()
+{
+    QTest::addColumn<QString>("moved");
+    QTest::addColumn<Vec2D>("to");
+    QTest::addColumn<bool>("reordered");
+    // The tree: central (0,0); left (-200,0); right (200,0) with children up (300,-50) and down (300,50).
+    QTest::newRow("a leaf nudged") << "left" << Vec2D(-210, 10) << false;
+    QTest::newRow("a leaf past its sibling") << "left" << Vec2D(-60, -300) << true;
+    QTest::newRow("a child past its sibling") << "down" << Vec2D(300, -90) << true;
+    QTest::newRow("a parent nudged") << "right" << Vec2D(210, -10) << false;
+    QTest::newRow("a parent past its children") << "right" << Vec2D(400, 300) << true;
+}
+
+void TestDocumentConsistency::aMoveSortsOnlyTheOrderItCanChange()
+{
+    QFETCH(QString, moved);
+    QFETCH(Vec2D, to);
+    QFETCH(bool, reordered);
+    LiveDocument doc;
+    LayeredNode *parent = doc.documentNode();
+    QHash<QString, IdeaNode *> ideas;
+    const auto add = [&](const QString &name, const Vec2D &at) {
+        IdeaNode *idea = doc.addIdea();
+        idea->setPosition_p(0, at, false, false);
+        ideas.insert(name, idea);
+        return idea;
+    };
+    IdeaNode *central = add(QStringLiteral("central"), Vec2D(0, 0));
+    central->setCentralIdea_p(0, true, false);
+    IdeaNode *left = add(QStringLiteral("left"), Vec2D(-200, 0));
+    IdeaNode *right = add(QStringLiteral("right"), Vec2D(200, 0));
+    IdeaNode *up = add(QStringLiteral("up"), Vec2D(300, -50));
+    IdeaNode *down = add(QStringLiteral("down"), Vec2D(300, 50));
+    // A leaf far from every move, whose priority only a walk of the whole tree looks at.
+    IdeaNode *far = add(QStringLiteral("far"), Vec2D(-300, 0));
+    IdeaNode *farSibling = add(QStringLiteral("farSibling"), Vec2D(-300, 60));
+    LinkNode::addLinkBetween(parent, 0, central->id(), left->id());
+    LinkNode::addLinkBetween(parent, 0, central->id(), right->id());
+    LinkNode::addLinkBetween(parent, 0, right->id(), up->id());
+    LinkNode::addLinkBetween(parent, 0, right->id(), down->id());
+    IdeaNode *farParent = moved == QLatin1String("left") ? central : left;
+    if (farParent == central) {
+        // Left is moved: the far leaves hang below a third child of the central idea instead.
+        farParent = add(QStringLiteral("farParent"), Vec2D(-100, -200));
+        LinkNode::addLinkBetween(parent, 0, central->id(), farParent->id());
+    }
+    LinkNode::addLinkBetween(parent, 0, farParent->id(), far->id());
+    LinkNode::addLinkBetween(parent, 0, farParent->id(), farSibling->id());
+    doc.checkConsistency(true);
+    DocumentUndoStack *stack = doc.undoStack();
+    stack->clear();
+    const QStringList before = consistencyState(doc);
+    const int farPriority = far->priority(0);
+
+    IdeaNode *idea = ideas.value(moved);
+    const Vec2D from = idea->xy(0);
+    {
+        const Velto::VeltoUtil::OperationHandle handle = parent->operationHandle(QStringLiteral("move"));
+        idea->setPosition(0, to, false, false);
+    }
+    const auto undoAll = [stack] { undoToTheStart(stack); };
+    const auto redoAll = [stack] { redoToTheEnd(stack); };
+    undoAll();
+    QCOMPARE(idea->xy(0).x, from.x);
+    compareWithFullPass(doc, 1);
+    QCOMPARE(consistencyState(doc), before);
+    redoAll();
+    QCOMPARE(idea->xy(0).x, to.x);
+    compareWithFullPass(doc, 2);
+    QCOMPARE(consistencyState(doc) != before, reordered);
+
+    // A priority no step records, as only a damaged file leaves it: the tree is walked again only
+    // where the step changed the order.
+    far->setPriority_p(0, 9);
+    undoAll();
+    QCOMPARE(far->priority(0), reordered ? farPriority : 9);
+    far->setPriority_p(0, 9);
+    redoAll();
+    if (!reordered)
+        QCOMPARE(far->priority(0), 9);
 }
 
 void TestDocumentConsistency::cleanUpRemovesOnlyImagesNothingNames()

@@ -3,6 +3,7 @@
 
 #include "document/ideas/ideanode.h"
 #include "document/ideas/ideanodeiterators.h"
+#include "document/ideas/pointerset.h"
 #include "document/links/linknode.h"
 
 #include <QFile>
@@ -54,6 +55,7 @@ private slots:
     void loopsInADamagedFileEnd();
     void folderTreeCounts();
     void joinedAndLargerWithoutCountingAll();
+    void pointerSetHoldsEachPointerOnce();
     void collapsedChildrenAreFound();
 };
 
@@ -97,6 +99,41 @@ void TestIdeaTree::joinedAndLargerWithoutCountingAll()
     QCOMPARE(x->compareTreeSize(0, t.c), -1);
     QCOMPARE(y->compareTreeSize(0, x), 0);
     QCOMPARE(lone->compareTreeSize(0, doc.addIdea()), 0);
+
+    // Linked at all: answered at the first tree link, as the count of the whole tree would.
+    for (const IdeaNode *idea : { t.c, t.a1, t.b1, lone, x, y })
+        QCOMPARE(idea->hasLinkedIdea(0), idea->countLinkedIdeas(0, nullptr) > 1);
+    QVERIFY(!lone->hasLinkedIdea(0));
+    QVERIFY(y->hasLinkedIdea(0));
+}
+
+void TestIdeaTree::pointerSetHoldsEachPointerOnce()
+{
+    // Pointers into one array differ in their low bits only; many of them make the set grow.
+    std::vector<int> items(5000);
+    PointerSet<int> set;
+    QVERIFY(set.isEmpty());
+    QVERIFY(!set.contains(&items[0]));
+    for (int round = 0; round < 2; ++round) {
+        for (int &item : items)
+            set.insert(&item);
+    }
+    QCOMPARE(set.size(), int(items.size()));
+    for (const int &item : items)
+        QVERIFY(set.contains(&item));
+    const int outside = 0;
+    QVERIFY(!set.contains(&outside));
+    QVERIFY(!set.contains(nullptr));
+    set.insert(nullptr);
+    QVERIFY(set.contains(nullptr));
+    QCOMPARE(set.size(), int(items.size()) + 1);
+    set.clear();
+    QVERIFY(set.isEmpty());
+    QVERIFY(!set.contains(&items[10]));
+    set.reserve(100);
+    set.insert(&items[10]);
+    QVERIFY(set.contains(&items[10]));
+    QCOMPARE(set.size(), 1);
 }
 
 void TestIdeaTree::subtreeWalks()

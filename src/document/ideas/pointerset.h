@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <vector>
+
+namespace Velto::Document {
+
+// A set of pointers held in one array (open addressing with linear probing). The checks after each
+// undo step walk a tree of thousands of nodes; a hash set allocates for every entry it holds, and the
+// thousands of small blocks freed after each walk made the allocator slow for the step after.
+template <typename T> class PointerSet
+{
+public:
+    bool contains(const T *item) const
+    {
+        if (!item)
+            return m_hasNull;
+        if (m_count == 0)
+            return false;
+        for (size_t slot = slotOf(item);; slot = (slot + 1) & (m_slots.size() - 1)) {
+            const T *held = m_slots[slot];
+            if (held == item)
+                return true;
+            if (!held)
+                return false;
+        }
+    }
+    void insert(const T *item)
+    {
+        if (!item) {
+            m_hasNull = true;
+            return;
+        }
+        if ((m_count + 1) * 2 > m_slots.size())
+            grow((m_count + 1) * 2);
+        for (size_t slot = slotOf(item);; slot = (slot + 1) & (m_slots.size() - 1)) {
+            const T *&held = m_slots[slot];
+            if (held == item)
+                return;
+            if (!held) {
+                held = item;
+                ++m_count;
+                return;
+            }
+        }
+    }
+    void reserve(int count)
+    {
+        if (count > 0 && size_t(count) * 2 > m_slots.size())
+            grow(size_t(count) * 2);
+    }
+    int size() const { return int(m_count) + (m_hasNull ? 1 : 0); }
+    bool isEmpty() const { return size() == 0; }
+    void clear()
+    {
+        m_slots.clear();
+        m_shift = 64;
+        m_count = 0;
+        m_hasNull = false;
+    }
+
+private:
+    size_t slotOf(const T *item) const
+    {
+        // Fibonacci hashing: the high bits of the product spread pointers that differ in low bits only.
+        return size_t((quint64(quintptr(item)) * Q_UINT64_C(0x9E3779B97F4A7C15)) >> m_shift);
+    }
+    // Room for at least `wanted` entries, a power of two of at least 16.
+    void grow(size_t wanted)
+    {
+        size_t capacity = 16;
+        int bits = 4;
+        while (capacity < wanted) {
+            capacity *= 2;
+            ++bits;
+        }
+        std::vector<const T *> old(capacity, nullptr);
+        old.swap(m_slots);
+        m_shift = 64 - bits;
+        m_count = 0;
+        for (const T *item : old) {
+            if (item)
+                insert(item);
+        }
+    }
+
+    std::vector<const T *> m_slots;
+    int m_shift = 64;
+    size_t m_count = 0;
+    bool m_hasNull = false;
+};
+
+} // namespace Velto::Document
