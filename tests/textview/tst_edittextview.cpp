@@ -607,9 +607,14 @@ void TestEditTextView::undoOfALargePasteFollowsTheSelectionOnce()
     QTRY_COMPARE(opened.view->orderedIdeas().size(), ideas);
 
     QSignalSpy changes(opened.view, &TextEditImpl::selectionChanged);
+    const int drops = opened.view->goneDrops();
     opened.document->undoStack()->undo();
     QCOMPARE(opened.document->ideaCount(), children + 1);
     QCOMPARE(changes.count(), 1);
+    // The siblings renumbered on the way announce their titles one by one; the order is not scanned
+    // for the deleted ideas at each of them.
+    QVERIFY2(
+        opened.view->goneDrops() - drops <= 2, qPrintable(QString::number(opened.view->goneDrops() - drops)));
     // The deleted ideas leave the shown order, and the ideas taken in again fill their places.
     QCOMPARE(opened.view->orderedIdeas().size(), children + 1);
     changes.clear();

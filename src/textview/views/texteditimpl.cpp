@@ -236,6 +236,7 @@ void TextEditImpl::dropGoneFromOrder() const
 {
     if (m_goneFromOrder.isEmpty())
         return;
+    ++m_goneDrops;
     const auto gone = [this](const QUuid &id) { return m_goneFromOrder.contains(id); };
     m_order.erase(std::remove_if(m_order.begin(), m_order.end(), gone), m_order.end());
     m_appliedOrder.erase(
@@ -655,9 +656,12 @@ void TextEditImpl::handleDocumentChanged(int flags)
 bool TextEditImpl::titleKeepsOrder() const
 {
     // Only a view whose last order holds every idea it has and stands in its column as worked out.
-    dropGoneFromOrder();
+    // Asked on every title a step changes: the flags first, and ideas deleted since the last order
+    // answer at once, since dropping them scans the whole order (once per renumbered sibling while
+    // a large paste is undone).
     if (!m_loneKnown || m_rebuildPending || !isVisible() || m_rebuildTimer->isActive()
-        || m_order.size() != m_ideas.size() - m_holes || m_order != m_appliedOrder)
+        || !m_goneFromOrder.isEmpty() || m_order.size() != m_ideas.size() - m_holes
+        || m_order != m_appliedOrder)
         return false;
     // Equal titles keep the order of the document, which a title does not show: those are walked.
     for (int i = 1; i < m_lone.size(); ++i) {

@@ -102,6 +102,8 @@ public:
     int layer() const { return m_layer; }
     // How often the view has worked out its order from the whole document.
     int orderWalks() const { return m_orderWalks; }
+    // How often ideas deleted since were dropped from the order, each a scan of the whole order.
+    int goneDrops() const { return m_goneDrops; }
     // The ideas with an editor here, in the order shown. An idea's editor is made when the view first
     // shows it or when first asked for by editorFor(); the other ideas are only an id here.
     const QVector<QUuid> &orderedIdeas() const
@@ -315,6 +317,7 @@ private:
     QVector<QUuid> m_lone;
     bool m_loneKnown = false;
     int m_orderWalks = 0;
+    mutable int m_goneDrops = 0;
     mutable QSet<QUuid> m_goneFromOrder;
     // What editors made later take on: the zoom steps and presenting of the view.
     int m_zoomSteps = 0;
