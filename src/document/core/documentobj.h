@@ -56,6 +56,9 @@ public:
     using DocLib::Doc::owner;
 
     static DocumentObj *asDocumentObj(DocLib::Doc *doc);
+    // How many ideas the checks after undo and redo steps have walked over tree by tree so far in this
+    // process.
+    static quint64 ideasVisitedAfterSteps();
 
     // Creates whatever part of the skeleton is missing (recorded on the undo stack when it is idle).
     void ensureStructure();
@@ -172,6 +175,9 @@ private:
     // The repairs after a step whose operations changed only words or positions; false when the trees
     // reached need the whole check.
     bool checkAfterNarrowStep(LayeredNode *document, const QVector<Node *> &reached, int changes);
+    // The repairs after a step that linked one new text leaf to an idea of a tree, or took one away,
+    // with its link; false, before any repair, for every other step.
+    bool checkAfterLeafStep(LayeredNode *document, const QVector<Node *> &reached, int changes);
     void settleImage(const QString &name);
 
     QPointer<DocumentSettingsWatcher> m_settingsWatcher;
