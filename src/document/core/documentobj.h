@@ -22,7 +22,9 @@ class CanvasNode;
 class DocumentSettings;
 class DocumentSettingsWatcher;
 class DocumentUndoStack;
+class IdeaNode;
 class LayeredNode;
+class LinkNode;
 class Node;
 class RootNode;
 class TreeRepairQueue;
@@ -177,7 +179,14 @@ private:
     bool checkAfterNarrowStep(LayeredNode *document, const QVector<Node *> &reached, int changes);
     // The repairs after a step that linked one new text leaf to an idea of a tree, or took one away,
     // with its link; false, before any repair, for every other step.
-    bool checkAfterLeafStep(LayeredNode *document, const QVector<Node *> &reached, int changes);
+    bool checkAfterLeafStep(
+        LayeredNode *document, const QVector<Node *> &reached, const QVector<Node *> &gone, int changes);
+    bool checkAfterLeafTakenAway(
+        LayeredNode *document, const QVector<Node *> &reached, const QVector<Node *> &gone, int changes);
+    // The repairs of the order below `parent` and the counts above it once `leaf` (null when taken
+    // away) and its `link` came or went and the step reached the parent's `siblings` too.
+    bool checkAroundLeaf(LayeredNode *document, const QVector<Node *> &reached, IdeaNode *parent,
+        IdeaNode *leaf, LinkNode *link, const QVector<IdeaNode *> &siblings, int changes);
     void settleImage(const QString &name);
 
     QPointer<DocumentSettingsWatcher> m_settingsWatcher;

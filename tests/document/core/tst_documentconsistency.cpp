@@ -352,14 +352,12 @@ void TestDocumentConsistency::aNewLeafWalksNoTree()
     const QString addedId = added->id().toString();
     const int before = central->subtreeWordCount(0);
     for (int round = 0; round < 2; ++round) {
-        // Taking the leaf away still walks the whole tree of 421 ideas.
+        // Taking the leaf away and bringing it back walked the whole tree of 421 ideas each time.
         quint64 walked = DocumentObj::ideasVisitedAfterSteps();
         stack->undo();
-        QVERIFY(DocumentObj::ideasVisitedAfterSteps() - walked >= 421);
+        QCOMPARE(DocumentObj::ideasVisitedAfterSteps(), walked);
         compareWithFullPass(doc, 2 * round);
         QCOMPARE(central->subtreeWordCount(0), before - 3);
-        // Bringing it back walked the whole tree too and now walks none.
-        walked = DocumentObj::ideasVisitedAfterSteps();
         stack->redo();
         QCOMPARE(DocumentObj::ideasVisitedAfterSteps(), walked);
         compareWithFullPass(doc, 2 * round + 1);
