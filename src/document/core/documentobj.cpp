@@ -537,6 +537,8 @@ private:
     QHash<const IdeaNode *, IdeaNode *> m_centrals;
 };
 
+quint64 ideasVisited = 0;
+
 // The sequence flags after which the lists of pictures and tables and the heading numbers follow.
 constexpr int listsFollow
     = IdeaNode::SequenceChanged | IdeaNode::ImageNumbersChanged | IdeaNode::TableNumbersChanged;
@@ -712,8 +714,15 @@ void DocumentObj::checkConsistencyAfterStep(
     // The children of the document node the step reached, itself or below them.
     QVector<Node *> reached;
     QSet<const Node *> seen;
+    // Nodes the step took out of the document, which no longer lead to it.
+    QVector<Node *> gone;
     for (const QPointer<Node> &node : nodes) {
         Node *child = node.data();
+        if (child && !child->parentNode() && child->state() == Node::Deleted && !seen.contains(child)) {
+            seen.insert(child);
+            gone.append(child);
+            continue;
+        }
         while (child && child->parentNode() != document)
             child = child->parentNode();
         if (!child || seen.contains(child))
@@ -737,7 +746,9 @@ void DocumentObj::checkConsistencyAfterStep(
         else if (child->isOfClass(Node::LayeredNodeChildType))
             static_cast<LayeredNodeChild *>(child)->ensureLayers(layers);
     }
-    if ((changes & NodeOp::ChangesTrees) || !checkAfterNarrowStep(document, reached, changes)) {
+    const bool done = (changes & NodeOp::ChangesTrees) ? checkAfterLeafStep(document, reached, gone, changes)
+                                                       : checkAfterNarrowStep(document, reached, changes);
+    if (!done) {
         for (int layer = 0; layer < canvas->noOfLayers(); ++layer) {
             if (!checkReachedTrees(document, layer, reached))
                 checkLayerConsistency(document, layer);
@@ -798,6 +809,173 @@ bool DocumentObj::checkAfterNarrowStep(LayeredNode *document, const QVector<Node
     return true;
 }
 
+bool DocumentObj::checkAfterLeafStep(
+    LayeredNode *document, const QVector<Node *> &reached, const QVector<Node *> &gone, int changes)
+{
+    if (!gone.isEmpty())
+        return checkAfterLeafTakenAway(document, reached, gone, changes);
+    // The step reached a link, the leaf at one end and at most the idea at the other: both new or both
+    // taken away.
+    LinkNode *link = nullptr;
+    QVector<IdeaNode *> ideas;
+    for (Node *node : reached) {
+        if (LinkNode *found = LinkNode::toLinkNode(node); found && !link)
+            link = found;
+        else if (IdeaNode *idea = IdeaNode::toIdeaNode(node))
+            ideas.append(idea);
+        else
+            return false;
+    }
+    if (!link || ideas.isEmpty() || link->isReference())
+        return false;
+    IdeaNode *leaf = nullptr;
+    IdeaNode *parent = nullptr;
+    QVector<IdeaNode *> siblings;
+    const bool removed = link->state() == Node::Deleted;
+    const int layers = canvasNode()->noOfLayers();
+    for (int layer = 0; layer < layers; ++layer) {
+        const QVector<DrawableNodePtr> &ends = link->neighbourEntries(layer);
+        if (ends.size() != 2 || (!removed && !belongsToLayer(link, layer)))
+            return false;
+        IdeaNode *from = IdeaNode::toIdeaNode(ends.at(0).data());
+        IdeaNode *to = IdeaNode::toIdeaNode(ends.at(1).data());
+        if (!from || !to || from == to)
+            return false;
+        // The leaf shares the link's liveness, has no other link and is no central idea.
+        const auto isLeaf = [&](const IdeaNode *idea) {
+            return (idea->state() == Node::Deleted) == removed && idea->neighbourEntries(layer).size() == 1
+                && !idea->isCentralIdea(layer);
+        };
+        IdeaNode *end = isLeaf(to) ? to : isLeaf(from) ? from : nullptr;
+        if (!end || (leaf && leaf != end))
+            return false;
+        leaf = end;
+        IdeaNode *other = end == to ? from : to;
+        if (parent && parent != other)
+            return false;
+        parent = other;
+        if (parent->state() == Node::Deleted)
+            return false;
+    }
+    if (!leaf || !parent || leaf->subtype() != IdeaNode::TextIdea)
+        return false;
+    for (IdeaNode *idea : qAsConst(ideas)) {
+        if (idea != leaf && idea != parent)
+            siblings.append(idea);
+    }
+    return checkAroundLeaf(document, reached, parent, removed ? nullptr : leaf, link, siblings, changes);
+}
+
+bool DocumentObj::checkAroundLeaf(LayeredNode *document, const QVector<Node *> &reached, IdeaNode *parent,
+    IdeaNode *leaf, LinkNode *link, const QVector<IdeaNode *> &siblings, int changes)
+{
+    // Besides the two ends, the step may have reached the parent's other children for their places.
+    const int layers = canvasNode()->noOfLayers();
+    for (IdeaNode *idea : siblings) {
+        if (idea->state() == Node::Deleted || idea->subtype() != IdeaNode::TextIdea)
+            return false;
+        for (int layer = 0; layer < layers; ++layer) {
+            if (idea->parentIdea(layer) != parent)
+                return false;
+        }
+    }
+    // A leaf taken away may have hung below one of them: their order must hold as well.
+    const bool removed = !leaf;
+    // The parent's tree has its central idea; the leaf then joins that tree or leaves it.
+    std::vector<CentralsAbove> centrals;
+    for (int layer = 0; layer < layers; ++layer) {
+        centrals.emplace_back(layer);
+        IdeaNode *central = centrals.back().of(parent);
+        if (!central || !central->isVisibleCentralIdea(layer))
+            return false;
+    }
+    for (int layer = 0; layer < layers; ++layer) {
+        int flags = 0;
+        if (!parent->sequenceChildrenAroundLeaf(layer, link, flags)) {
+            // Nothing is changed yet: the whole check of the trees takes over.
+            if (layer == 0)
+                return false;
+            if (!checkReachedTrees(document, layer, reached))
+                checkLayerConsistency(document, layer);
+            continue;
+        }
+        // A child the step moved as well may have changed the order of its own children.
+        bool holds = true;
+        for (int i = 0; holds && (removed || (changes & NodeOp::ChangesPositions)) && i < siblings.size();
+             ++i)
+            holds = siblings.at(i)->sequenceHoldsAroundMove(layer);
+        if (!holds) {
+            if (!checkReachedTrees(document, layer, reached))
+                checkLayerConsistency(document, layer);
+            continue;
+        }
+        if (!removed) {
+            link->checkVisibility();
+            link->updateSubtreeLayout();
+        }
+        if (flags & IdeaNode::SequenceChanged)
+            centrals[layer].of(parent)->invalidateSubtreeHeadingIds(layer);
+        // A leaf brought back carries the count it had, so the parent's count is made again whatever
+        // the leaf's own recount finds.
+        if (!removed)
+            recountWordsUpward(leaf, layer);
+        if (removed || (changes & NodeOp::ChangesWords)) {
+            for (IdeaNode *sibling : siblings)
+                recountWordsUpward(sibling, layer);
+        }
+        recountWordsUpward(parent, layer);
+        if (flags & listsFollow)
+            IdeaNode::refreshListsOf(document, layer);
+    }
+    return true;
+}
+
+bool DocumentObj::checkAfterLeafTakenAway(
+    LayeredNode *document, const QVector<Node *> &reached, const QVector<Node *> &gone, int changes)
+{
+    // One text idea that was no central idea and one link gone; the ideas reached are the idea they
+    // hung from and its children.
+    IdeaNode *leaf = nullptr;
+    LinkNode *link = nullptr;
+    const int layers = canvasNode()->noOfLayers();
+    for (Node *node : gone) {
+        LinkNode *found = LinkNode::toLinkNode(node);
+        IdeaNode *idea = IdeaNode::toIdeaNode(node);
+        // Nodes of other kinds (an idea's shape) take no part in the trees.
+        if (!found && !idea)
+            continue;
+        if (found && !link && !found->isReference())
+            link = found;
+        else if (idea && !leaf)
+            leaf = idea;
+        else
+            return false;
+    }
+    if (!leaf || !link || leaf->subtype() != IdeaNode::TextIdea)
+        return false;
+    // Both let go of every end, as the step's own unlinking leaves them.
+    for (int layer = 0; layer < layers; ++layer) {
+        if (leaf->isCentralIdea(layer) || liveNeighbourCount(leaf, layer) != 0
+            || liveNeighbourCount(link, layer) != 0)
+            return false;
+    }
+    QVector<IdeaNode *> ideas;
+    for (Node *node : reached) {
+        IdeaNode *idea = IdeaNode::toIdeaNode(node);
+        if (!idea || idea->state() == Node::Deleted)
+            return false;
+        ideas.append(idea);
+    }
+    if (ideas.isEmpty())
+        return false;
+    IdeaNode *parent = ideas.first();
+    if (IdeaNode *above = parent->parentIdea(0); above && ideas.contains(above))
+        parent = above;
+    QVector<IdeaNode *> siblings = ideas;
+    siblings.removeAll(parent);
+    return checkAroundLeaf(document, reached, parent, nullptr, link, siblings, changes);
+}
+
 bool DocumentObj::checkReachedTrees(LayeredNode *document, int layer, const QVector<Node *> &reached)
 {
     // The links the step may have changed: its own and those of the ideas it reached, deleted ones
@@ -849,6 +1027,7 @@ bool DocumentObj::checkReachedTrees(LayeredNode *document, int layer, const QVec
         pending.append(seed);
         while (!pending.isEmpty()) {
             IdeaNode *idea = pending.takeLast();
+            ++ideasVisited;
             for (const DrawableNodePtr &end : idea->neighbourEntries(layer)) {
                 LinkNode *link = LinkNode::toLinkNode(end.data());
                 if (!link || joined.contains(link) || !belongsToLayer(link, layer)
@@ -946,6 +1125,11 @@ bool DocumentObj::checkReachedTrees(LayeredNode *document, int layer, const QVec
             central->recalculateTreeWordCount(layer);
     }
     return true;
+}
+
+quint64 DocumentObj::ideasVisitedAfterSteps()
+{
+    return ideasVisited;
 }
 
 void DocumentObj::clearStack()

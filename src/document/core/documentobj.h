@@ -22,7 +22,9 @@ class CanvasNode;
 class DocumentSettings;
 class DocumentSettingsWatcher;
 class DocumentUndoStack;
+class IdeaNode;
 class LayeredNode;
+class LinkNode;
 class Node;
 class RootNode;
 class TreeRepairQueue;
@@ -56,6 +58,9 @@ public:
     using DocLib::Doc::owner;
 
     static DocumentObj *asDocumentObj(DocLib::Doc *doc);
+    // How many ideas the checks after undo and redo steps have walked over tree by tree so far in this
+    // process.
+    static quint64 ideasVisitedAfterSteps();
 
     // Creates whatever part of the skeleton is missing (recorded on the undo stack when it is idle).
     void ensureStructure();
@@ -172,6 +177,16 @@ private:
     // The repairs after a step whose operations changed only words or positions; false when the trees
     // reached need the whole check.
     bool checkAfterNarrowStep(LayeredNode *document, const QVector<Node *> &reached, int changes);
+    // The repairs after a step that linked one new text leaf to an idea of a tree, or took one away,
+    // with its link; false, before any repair, for every other step.
+    bool checkAfterLeafStep(
+        LayeredNode *document, const QVector<Node *> &reached, const QVector<Node *> &gone, int changes);
+    bool checkAfterLeafTakenAway(
+        LayeredNode *document, const QVector<Node *> &reached, const QVector<Node *> &gone, int changes);
+    // The repairs of the order below `parent` and the counts above it once `leaf` (null when taken
+    // away) and its `link` came or went and the step reached the parent's `siblings` too.
+    bool checkAroundLeaf(LayeredNode *document, const QVector<Node *> &reached, IdeaNode *parent,
+        IdeaNode *leaf, LinkNode *link, const QVector<IdeaNode *> &siblings, int changes);
     void settleImage(const QString &name);
 
     QPointer<DocumentSettingsWatcher> m_settingsWatcher;

@@ -434,6 +434,12 @@ public:
     // keys look back at it). The children of each must hold their places as priorities. A tree that was
     // in order before the move and holds here needs no repair.
     bool sequenceHoldsAroundMove(int layer) const;
+    // The repair of this idea's child order, its children's places and the link to one leaf after the
+    // step linked the leaf to it or took it away (`leafLink`, which may be deleted), where the rest of
+    // the tree was in order: only what the leaf can change. False, with nothing changed, where the
+    // order of the other children would change too or the parent link is not first; the caller then
+    // repairs the whole tree.
+    bool sequenceChildrenAroundLeaf(int layer, LinkNode *leafLink, int &flags);
     // Asks the lists of images, then the lists of tables, among the parent's children to follow a new
     // order of their trees.
     static void refreshListsOf(const Node *parent, int layer);

@@ -93,6 +93,44 @@ void checkForLoops(const IdeaNode *central, int layer)
     }
 }
 
+// The child links ascending by their keys, exchanged pairwise as the keys demand.
+void sortChildLinks(const IdeaNode *idea, QVector<LinkNode *> &links)
+{
+    QVector<double> keys;
+    keys.reserve(links.size());
+    bool ascending = true;
+    for (LinkNode *link : qAsConst(links)) {
+        keys.append(link->orderKey(idea));
+        ascending = ascending && (keys.size() < 2 || keys.at(keys.size() - 2) <= keys.last());
+    }
+    // Keys already in order exchange nothing: only then is the pairwise pass skipped.
+    for (int i = 0; !ascending && i < links.size(); ++i) {
+        for (int j = i + 1; j < links.size(); ++j) {
+            if (keys.at(i) > keys.at(j)) {
+                std::swap(keys[i], keys[j]);
+                std::swap(links[i], links[j]);
+            }
+        }
+    }
+}
+
+// The sorted links take the places the child links held, each moved at most once; true when any moved.
+bool placeChildLinks(
+    IdeaNode *idea, int layer, const QVector<LinkNode *> &before, const QVector<LinkNode *> &sorted)
+{
+    if (sorted == before)
+        return false;
+    QVector<LinkNode *> places = before;
+    for (int i = 0; i < places.size(); ++i) {
+        if (places.at(i) == sorted.at(i))
+            continue;
+        const int from = places.indexOf(sorted.at(i), i + 1);
+        idea->swapNeighbours(layer, places.at(i)->id(), sorted.at(i)->id());
+        std::swap(places[i], places[from]);
+    }
+    return true;
+}
+
 // Counts one more idea of a set; answers its number.
 int nextNumber(QHash<int, int> &counters, int set)
 {
@@ -159,6 +197,50 @@ bool IdeaNode::sequenceHoldsAroundMove(int layer) const
         const IdeaNode *child = otherEnd(link, this);
         if (child && child != parent && !holds(child))
             return false;
+    }
+    return true;
+}
+
+bool IdeaNode::sequenceChildrenAroundLeaf(int layer, LinkNode *leafLink, int &flags)
+{
+    const bool central = isCentralIdea(layer);
+    QVector<LinkNode *> links = sequenceLinks(this, layer);
+    if (!central) {
+        if (links.isEmpty() || links.first() != parentLink(layer) || links.first() == leafLink)
+            return false;
+        links.removeFirst();
+    }
+    const int ownLevel = central ? 1 : level(layer);
+    if (level(layer) != ownLevel)
+        return false;
+    const QVector<LinkNode *> before = links;
+    sortChildLinks(this, links);
+    // Equal keys may trade places in the sort: the other children's order, and with it every number
+    // below them, must stay as it was.
+    QVector<LinkNode *> othersBefore = before;
+    othersBefore.removeAll(leafLink);
+    QVector<LinkNode *> othersAfter = links;
+    othersAfter.removeAll(leafLink);
+    if (othersBefore != othersAfter)
+        return false;
+    if (leafLink->state() != Deleted && leafLink->fromIdea() != this && leafLink->toIdea() == this) {
+        leafLink->orientFrom(this);
+        flags |= SequenceChanged;
+    }
+    if (placeChildLinks(this, layer, before, links))
+        flags |= SequenceChanged;
+    for (int i = 0; i < links.size(); ++i) {
+        IdeaNode *child = otherEnd(links.at(i), this);
+        if (!child)
+            continue;
+        if (child->priority(layer) != i + 1) {
+            child->setPriority_p(layer, i + 1);
+            flags |= SequenceChanged;
+        }
+        if (child->level(layer) != ownLevel + 1) {
+            child->setLevel(layer, ownLevel + 1);
+            flags |= SequenceChanged;
+        }
     }
     return true;
 }
@@ -274,38 +356,12 @@ int IdeaNode::renumberTree(IdeaNode *idea, int layer, QHash<int, int> &imageCoun
             flags |= SequenceChanged;
         }
 
-        // The child links ascending by their keys, exchanged pairwise as the keys demand.
         QVector<LinkNode *> links = sequenceLinks(current, layer);
         links.removeAll(item.parentLink);
         const QVector<LinkNode *> before = links;
-        QVector<double> keys;
-        keys.reserve(links.size());
-        bool ascending = true;
-        for (LinkNode *link : qAsConst(links)) {
-            keys.append(link->orderKey(current));
-            ascending = ascending && (keys.size() < 2 || keys.at(keys.size() - 2) <= keys.last());
-        }
-        // Keys already in order exchange nothing: only then is the pairwise pass skipped.
-        for (int i = 0; !ascending && i < links.size(); ++i) {
-            for (int j = i + 1; j < links.size(); ++j) {
-                if (keys.at(i) > keys.at(j)) {
-                    std::swap(keys[i], keys[j]);
-                    std::swap(links[i], links[j]);
-                }
-            }
-        }
-        // The sorted links take the places the child links held, each moved at most once.
-        if (links != before) {
-            QVector<LinkNode *> places = before;
-            for (int i = 0; i < places.size(); ++i) {
-                if (places.at(i) == links.at(i))
-                    continue;
-                const int from = places.indexOf(links.at(i), i + 1);
-                current->swapNeighbours(layer, places.at(i)->id(), links.at(i)->id());
-                std::swap(places[i], places[from]);
-            }
+        sortChildLinks(current, links);
+        if (placeChildLinks(current, layer, before, links))
             flags |= SequenceChanged;
-        }
 
         for (int i = links.size() - 1; i >= 0; --i) {
             if (IdeaNode *child = otherEnd(links.at(i), current))

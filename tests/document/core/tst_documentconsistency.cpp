@@ -110,6 +110,7 @@ private slots:
     void repairsAfterAnUndoKeepTheRedoHistory();
     void undoAndRedoRepairAsTheFullPassOnRandomEdits();
     void undoLeavesTreesItDidNotReachAlone();
+    void aNewLeafWalksNoTree();
     void stepsOfWordsOrPositionsLeaveTheRestOfTheTreeAlone();
     void aMoveSortsOnlyTheOrderItCanChange_data();
     void aMoveSortsOnlyTheOrderItCanChange();
@@ -220,6 +221,8 @@ void TestDocumentConsistency::undoAndRedoRepairAsTheFullPassOnRandomEdits()
         return found;
     };
     int checked = 0;
+    // Undo and redo of new linked leaves, which the check follows without walking their tree.
+    int leafSteps = 0;
     for (int step = 0; step < 10000; ++step) {
         const QVector<IdeaNode *> ideas = liveIdeas();
         const int action = RandomSource::bounded(100);
@@ -264,12 +267,18 @@ void TestDocumentConsistency::undoAndRedoRepairAsTheFullPassOnRandomEdits()
                 idea->convert(kinds.at(RandomSource::bounded(kinds.size())));
         } else if (action < 86) {
             if (stack->canUndo()) {
+                const bool adding = stack->undoText() == QLatin1String("add");
+                const quint64 walked = DocumentObj::ideasVisitedAfterSteps();
                 stack->undo();
+                leafSteps += adding && DocumentObj::ideasVisitedAfterSteps() == walked ? 1 : 0;
                 compareWithFullPass(doc, step);
                 ++checked;
             }
         } else if (stack->canRedo()) {
+            const bool adding = stack->redoText() == QLatin1String("add");
+            const quint64 walked = DocumentObj::ideasVisitedAfterSteps();
             stack->redo();
+            leafSteps += adding && DocumentObj::ideasVisitedAfterSteps() == walked ? 1 : 0;
             compareWithFullPass(doc, step);
             ++checked;
         }
@@ -287,6 +296,7 @@ void TestDocumentConsistency::undoAndRedoRepairAsTheFullPassOnRandomEdits()
     }
     RandomSource::reset();
     QVERIFY(checked > 1000);
+    QVERIFY2(leafSteps > 50, qPrintable(QString::number(leafSteps)));
 }
 
 void TestDocumentConsistency::undoLeavesTreesItDidNotReachAlone()
@@ -305,6 +315,58 @@ void TestDocumentConsistency::undoLeavesTreesItDidNotReachAlone()
     elsewhere->setTitle(QStringLiteral("Lakes"));
     doc.undoStack()->undo();
     QVERIFY(elsewhere->isCentralIdea(0));
+}
+
+void TestDocumentConsistency::aNewLeafWalksNoTree()
+{
+    // A tree of 1 + 20 + 400 ideas; a leaf added below one of the middle ideas and taken back.
+    LiveDocument doc;
+    LayeredNode *parent = doc.documentNode();
+    IdeaNode *central = doc.addIdea();
+    central->setCentralIdea_p(0, true, false);
+    QVector<IdeaNode *> middle;
+    for (int i = 0; i < 20; ++i) {
+        IdeaNode *branch = doc.addIdea();
+        branch->setPosition_p(0, Vec2D(300, i * 400), false, false);
+        LinkNode::addLinkBetween(parent, 0, central->id(), branch->id());
+        middle.append(branch);
+        for (int j = 0; j < 20; ++j) {
+            IdeaNode *leaf = doc.addIdea();
+            leaf->setPosition_p(0, Vec2D(600, i * 400 + j * 20), false, false);
+            leaf->setTitle(QStringLiteral("a leaf"));
+            LinkNode::addLinkBetween(parent, 0, branch->id(), leaf->id());
+        }
+    }
+    doc.checkConsistency(true);
+    DocumentUndoStack *stack = doc.undoStack();
+    stack->clear();
+    IdeaNode *branch = middle.at(7);
+    IdeaNode *added = nullptr;
+    {
+        const Velto::VeltoUtil::OperationHandle handle = parent->operationHandle(QStringLiteral("add"));
+        // Between the branch's tenth and eleventh children.
+        added = IdeaNode::addTextIdea(parent, 0, Vec2D(600, 7 * 400 + 190));
+        LinkNode::addLinkBetween(parent, 0, branch->id(), added->id());
+        added->setTitle(QStringLiteral("rivers and lakes"));
+    }
+    const QString addedId = added->id().toString();
+    const int before = central->subtreeWordCount(0);
+    for (int round = 0; round < 2; ++round) {
+        // Taking the leaf away and bringing it back walked the whole tree of 421 ideas each time.
+        quint64 walked = DocumentObj::ideasVisitedAfterSteps();
+        stack->undo();
+        QCOMPARE(DocumentObj::ideasVisitedAfterSteps(), walked);
+        compareWithFullPass(doc, 2 * round);
+        QCOMPARE(central->subtreeWordCount(0), before - 3);
+        stack->redo();
+        QCOMPARE(DocumentObj::ideasVisitedAfterSteps(), walked);
+        compareWithFullPass(doc, 2 * round + 1);
+        QCOMPARE(central->subtreeWordCount(0), before);
+        IdeaNode *back = IdeaNode::toIdeaNode(parent->childById(QUuid::fromString(addedId)));
+        QVERIFY(back);
+        QCOMPARE(back->priority(0), 11);
+        QCOMPARE(back->level(0), 3);
+    }
 }
 
 void TestDocumentConsistency::stepsOfWordsOrPositionsLeaveTheRestOfTheTreeAlone()
