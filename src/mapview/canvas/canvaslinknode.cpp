@@ -1046,8 +1046,7 @@ void LinkStrokeBatch::flush()
     if (!m_handles.isEmpty()) {
         m_painter->setPen(QPen(QBrush(Qt::black), 1));
         m_painter->setBrush(QBrush(m_handleColor, Qt::SolidPattern));
-        for (const QRect &handle : qAsConst(m_handles))
-            m_painter->drawRect(handle);
+        m_painter->drawRects(m_handles);
         m_handles.resize(0);
     }
     m_painter->setRenderHint(QPainter::Antialiasing, smoothed);
