@@ -978,8 +978,10 @@ bool LinkStrokeBatch::linksReach(const QVector<CanvasItem *> &items, const QRect
 {
     int reaching = 0;
     for (CanvasItem *item : items) {
-        if (item->isLinkItem() && item->isVisible() && item->boundingRect().intersects(area)
-            && ++reaching >= count)
+        if (!item->isLinkItem() || !item->isVisible())
+            continue;
+        const QRectF bounds = item->boundingRect();
+        if (bounds.intersects(area) && !area.contains(bounds) && ++reaching >= count)
             return true;
     }
     return false;

@@ -44,7 +44,8 @@ public:
     // Otherwise the caller flushes and paints the item.
     bool take(CanvasItem *item);
     void flush();
-    // True when at least `count` of the links among `items` are shown and reach into `area`.
+    // True when at least `count` of the links among `items` are shown and reach into `area` from
+    // beyond it.
     static bool linksReach(const QVector<CanvasItem *> &items, const QRectF &area, int count);
 
 private:
