@@ -1181,7 +1181,31 @@ private:
     WordCountInput m_wordCountInput;
     double m_vx = 0;
     double m_vy = 0;
-    QMatrix m_wMatrix { 100, 0, 0, 100, 0, 0 };
+    // The shape's matrix, held only when it differs from the usual one that nearly every idea keeps.
+    class ShapeMatrix
+    {
+    public:
+        operator const QMatrix &() const { return m_other ? *m_other : usual(); }
+        ShapeMatrix &operator=(const QMatrix &matrix)
+        {
+            if (matrix == usual())
+                m_other.reset();
+            else if (m_other)
+                *m_other = matrix;
+            else
+                m_other = std::make_unique<QMatrix>(matrix);
+            return *this;
+        }
+        static const QMatrix &usual()
+        {
+            static const QMatrix matrix(100, 0, 0, 100, 0, 0);
+            return matrix;
+        }
+
+    private:
+        std::unique_ptr<QMatrix> m_other;
+    };
+    ShapeMatrix m_wMatrix;
     double m_shapeScale = 0;
     QSizeF m_shapeSize;
     double m_shapeRadius = 0;
