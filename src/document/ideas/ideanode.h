@@ -754,6 +754,10 @@ public:
     // The size of a picture still waiting in its file's bytes, read from their header; an invalid size
     // once it is decoded, for a movie, or without one. A view can lay the idea out without the pixels.
     QSize pendingImageSize() const;
+    // The still picture's text as a document stores it, in format, while it waits undecoded in the
+    // bytes it was read from; empty otherwise. A save writes it without decoding the picture.
+    QString pendingImageText(const QByteArray &format) const;
+    bool imageWaitsIn(const QByteArray &format) const;
     // "img{...}.png": the name the shown picture is published under in the document's resources.
     QString imageFileName() const;
     // The picture scaled by the scale factor and framed by the frame width.
