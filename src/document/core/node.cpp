@@ -170,6 +170,7 @@ Node::~Node()
                 record.other->m_changeRelay = nullptr;
         }
     }
+    unschedule();
 }
 
 Node *Node::makeNode(int code, const QUuid &id)
@@ -824,6 +825,23 @@ void Node::reserveChildren(int count)
     family().childMap.reserve(family().childMap.size() + count);
 }
 
+void Node::start(QObject *owner)
+{
+    schedule(2, owner);
+    forEachChild([&](Node *child) { child->start(owner); });
+}
+
+void Node::stop()
+{
+    forEachChild([&](Node *child) { child->stop(); });
+    unschedule();
+}
+
+void Node::animate(double elapsedMs)
+{
+    forEachChild([&](Node *child) { child->animate(elapsedMs); });
+}
+
 void Node::noteChildIdTaken(const QUuid &id, const Node *child)
 {
     const Node *holder = indexedChild(id);
@@ -1288,6 +1306,7 @@ void Node::copyFrom(Node *other)
 {
     if (!other)
         return;
+    AnimMan::Task::operator=(*other);
     setState(other->state());
     setTitle(other->title());
 }

@@ -3,6 +3,7 @@
 #include "document/core/idpairlist.h"
 #include "document/core/nodeconnectionset.h"
 #include "document/core/nodeidindex.h"
+#include "foundation/animation/task.h"
 #include "foundation/geometry/vec2d.h"
 #include "foundation/kernel/iditem.h"
 
@@ -90,7 +91,7 @@ uint qHash(const NodeConnection &connection, uint seed = 0);
 // nodeChanged(flags), which climbs from parent to parent up to the document.
 //
 // A node N is of class X exactly when (N.type() & X) == X; the codes below are the class codes.
-class Node : public QObject, public Util::IDItem
+class Node : public QObject, public Util::IDItem, public AnimMan::Task
 {
     Q_OBJECT
 
@@ -202,6 +203,11 @@ public:
     // IDItem: renaming moves the entry in the parent's index; a node without parent keeps its id.
     void setUuid(const QUuid &id) override;
     QUuid id() const { return uuid(); }
+
+    // Animation: the whole subtree steps with the node.
+    void start(QObject *owner) override;
+    void stop() override;
+    void animate(double elapsedMs) override;
 
     // Lookups; none answers a node in state Deleted.
     Node *childById(const QUuid &id) const;
