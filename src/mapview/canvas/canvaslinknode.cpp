@@ -216,8 +216,12 @@ CanvasLinkNode::~CanvasLinkNode()
 {
     leaveScene();
     disconnectFromNode();
-    disconnectEnd(m_fromItem.data());
-    disconnectEnd(m_toItem.data());
+    // Going with all items, the ends go too: an end with thousands of links would search its list
+    // once per link.
+    if (!deletedWithAllItems()) {
+        disconnectEnd(m_fromItem.data());
+        disconnectEnd(m_toItem.data());
+    }
 }
 
 LinkNode *CanvasLinkNode::link() const
