@@ -661,17 +661,15 @@ void Canvas::clearItems()
     dropLink();
     if (m_grid)
         m_grid->deleteLines();
-    // Links first: they hold their end items. All go, so none is taken out of the scene's index on
-    // its own.
+    // All go, so none is taken out of the scene's index on its own.
     for (ItemList *list : { &m_linkItems, &m_ideaItems }) {
-        const QVector<CanvasItem *> items = list->live();
-        list->clear();
-        for (CanvasItem *item : items) {
+        for (CanvasItem *item : list->live())
             item->setDeletedWithAllItems();
-            delete item;
-        }
+        list->clear();
     }
-    // Deleted with all the others, the items did not leave the scene one by one.
+    // The scene deletes its items front to back, each leaving its list of top-level items at once;
+    // deleting them in any other order makes each deletion search that list, quadratic on a large map.
+    // A link whose end went first finds its end pointer empty.
     stackingChanged();
     clear();
 }
