@@ -85,6 +85,7 @@ private:
     double m_zoom;
     QPointer<Shape> m_shape;
     bool m_ownsShape = false;
+    bool m_passThrough = false;
     QFont m_baseFont;
     // The frames' colours and widths, shared: every idea of a map has its style's.
     struct FrameLook
@@ -97,7 +98,6 @@ private:
     static const FrameLook *frameLook(const FrameLook &look);
     template <class T> void setFrameLook(T FrameLook::*field, const T &value);
     const FrameLook *m_frameLook;
-    bool m_passThrough = false;
     // The title as last laid out, with what it was laid out for: made when the title is first painted,
     // which many ideas of a large map never are.
     struct TitleKey

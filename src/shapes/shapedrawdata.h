@@ -71,18 +71,19 @@ public:
     QString text;
     QFont scaledFont;
     QFont font;
+    // The narrow fields sit in pairs: every idea on a map holds draw data.
     qint32 titleLocation = 0;
+    qint32 fillStyle = 0;
     QSizeF totalSize = QSizeF(0, 0);
     QSizeF shapeSize = QSizeF(0, 0);
     QPointF centre;
     QColor fillColor = QColor(Qt::lightGray);
     QColor lineColor = QColor(Qt::black);
-    qint32 fillStyle = 0;
     QImage image;
-    // The point size the title font does not shrink below: the style's default for the idea's kind.
-    qint32 baseFontSize = 12;
     double scale = 1.0;
     QVector<QVariant> values;
+    // The point size the title font does not shrink below: the style's default for the idea's kind.
+    qint32 baseFontSize = 12;
     bool lookChanged = true;
     bool textChanged = true;
     bool geometryChanged = true;

@@ -144,6 +144,24 @@ const Node::Family &Node::noFamily()
     return none;
 }
 
+std::atomic<quint64> Node::s_keptRevision { 1 };
+
+const NodePtrVector &Node::childrenKept(bool (*keep)(const Node *))
+{
+    Family &own = family();
+    const quint64 revision = s_keptRevision.load(std::memory_order_relaxed);
+    if (own.keptBy != keep || own.keptRevision != revision) {
+        own.kept.clear();
+        for (const NodePtr &child : qAsConst(own.children)) {
+            if (child && keep(child.data()))
+                own.kept.append(child);
+        }
+        own.keptBy = keep;
+        own.keptRevision = revision;
+    }
+    return own.kept;
+}
+
 Node::~Node()
 {
     if (kin().selection) {
@@ -361,6 +379,7 @@ void Node::replaceChild(Node *old, Node *replacement)
         if (replacement && replacement->type() == NodeType)
             ++family().plainChildrenEver;
         family().children[childSlot] = replacement;
+        noteFollowingChanged();
     }
 }
 
@@ -383,6 +402,7 @@ void Node::detachChild(Node *child)
     const int slot = childPosition(child);
     if (slot >= 0)
         family().children[slot] = nullptr;
+    noteFollowingChanged();
     family().childMap.remove(child->id(), child);
     family().wiringChildren.removeAll(child);
     if (m_state == Live)
@@ -1152,6 +1172,7 @@ Node *Node::createChild_p(int code, const QUuid &id)
     if (child->type() == NodeType)
         ++family().plainChildrenEver;
     family().children.append(child);
+    noteFollowingChanged();
     noteChildIdTaken(child->id(), child);
     family().childMap.insert(child->id(), child);
     child->setParent(this);

@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QVector>
 
+#include <atomic>
 #include <memory>
 #include <set>
 
@@ -221,6 +222,11 @@ public:
     Node *siblingByTitle(const QString &title, int code) const;
     QVector<Node *> siblings() const;
     QVector<Node *> childNodes() const;
+    // The children that pass `keep`, in child order. The answer is kept until a child comes or goes
+    // or noteFollowingChanged() is called: `keep` must answer from what only those change.
+    const NodePtrVector &childrenKept(bool (*keep)(const Node *));
+    // Tells every parent that what the `keep` of childrenKept() answers may have changed for a child.
+    static void noteFollowingChanged() { s_keptRevision.fetch_add(1, std::memory_order_relaxed); }
     QVector<Node *> childrenOfType(int code) const;
     QVector<Node *> descendantsOfType(int code) const;
     int countDescendantsOfType(int code) const;
@@ -393,11 +399,18 @@ private:
         // "resources" are plain, so a parent of thousands of ideas without one answers their
         // look-up without a scan.
         int plainChildrenEver = 0;
+        // childrenKept(): the children kept, the test that kept them and the revision they are of.
+        NodePtrVector kept;
+        bool (*keptBy)(const Node *) = nullptr;
+        quint64 keptRevision = 0;
     };
     // The family, or an empty one for a node that has none; family() makes it.
     const Family &kin() const { return m_family ? *m_family : noFamily(); }
     Family &family();
     static const Family &noFamily();
+    // Moves on whenever a child comes or goes anywhere, or noteFollowingChanged() is called.
+    // Atomic, as nodes of another document may be made on another thread.
+    static std::atomic<quint64> s_keptRevision;
 
     QPointer<QObject> m_document;
     std::unique_ptr<Family> m_family;

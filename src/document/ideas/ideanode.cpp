@@ -606,12 +606,19 @@ void IdeaNode::announceMovedTogether(Node *parent, int layer, const QVector<Idea
             followed->handleIdeasMoved(layer, ideas);
     }
     // A link hears of its ends' moves only where they change it: under a simple-list layout its points
-    // follow its ends, elsewhere automatic points left from one are cleared. Most links are neither,
-    // and one walk over the parent's links costs far less than one over each moved idea's links.
+    // follow its ends, elsewhere automatic points left from one are cleared. Most links are neither:
+    // the parent keeps those that are, so that a glide, which moves every idea of the map many times a
+    // second, does not walk all of the parent's children on each step to find none.
+    const auto follows = [](const Node *child) {
+        const LinkNode *link = LinkNode::toLinkNode(const_cast<Node *>(child));
+        return link
+            && (Global::Enums::isSimpleListLayout(link->cachedSubtreeLayout()) || link->hasAutoPoints());
+    };
     QSet<const IdeaNode *> moved;
-    const QVector<Node *> children = parent->childNodes();
-    for (Node *child : children) {
-        LinkNode *link = LinkNode::toLinkNode(child);
+    // A copy: a link told of a move may change what the parent keeps.
+    const NodePtrVector links = parent->childrenKept(follows);
+    for (const NodePtr &child : links) {
+        LinkNode *link = LinkNode::toLinkNode(child.data());
         if (!link || link->state() == Deleted || link->layer() != layer
             || (!Global::Enums::isSimpleListLayout(link->cachedSubtreeLayout()) && !link->hasAutoPoints()))
             continue;

@@ -754,6 +754,10 @@ public:
     // The size of a picture still waiting in its file's bytes, read from their header; an invalid size
     // once it is decoded, for a movie, or without one. A view can lay the idea out without the pixels.
     QSize pendingImageSize() const;
+    // The still picture's text as a document stores it, in format, while it waits undecoded in the
+    // bytes it was read from; empty otherwise. A save writes it without decoding the picture.
+    QString pendingImageText(const QByteArray &format) const;
+    bool imageWaitsIn(const QByteArray &format) const;
     // "img{...}.png": the name the shown picture is published under in the document's resources.
     QString imageFileName() const;
     // The picture scaled by the scale factor and framed by the frame width.
@@ -1181,7 +1185,31 @@ private:
     WordCountInput m_wordCountInput;
     double m_vx = 0;
     double m_vy = 0;
-    QMatrix m_wMatrix { 100, 0, 0, 100, 0, 0 };
+    // The shape's matrix, held only when it differs from the usual one that nearly every idea keeps.
+    class ShapeMatrix
+    {
+    public:
+        operator const QMatrix &() const { return m_other ? *m_other : usual(); }
+        ShapeMatrix &operator=(const QMatrix &matrix)
+        {
+            if (matrix == usual())
+                m_other.reset();
+            else if (m_other)
+                *m_other = matrix;
+            else
+                m_other = std::make_unique<QMatrix>(matrix);
+            return *this;
+        }
+        static const QMatrix &usual()
+        {
+            static const QMatrix matrix(100, 0, 0, 100, 0, 0);
+            return matrix;
+        }
+
+    private:
+        std::unique_ptr<QMatrix> m_other;
+    };
+    ShapeMatrix m_wMatrix;
     double m_shapeScale = 0;
     QSizeF m_shapeSize;
     double m_shapeRadius = 0;

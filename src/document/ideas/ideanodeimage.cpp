@@ -30,6 +30,16 @@ QSize IdeaNode::pendingImageSize() const
     return kindContent().movie.isEmpty() ? kindContent().image.pendingSize() : QSize();
 }
 
+QString IdeaNode::pendingImageText(const QByteArray &format) const
+{
+    return kindContent().movie.isEmpty() ? kindContent().image.pendingCompressedBase64(format) : QString();
+}
+
+bool IdeaNode::imageWaitsIn(const QByteArray &format) const
+{
+    return kindContent().movie.isEmpty() && kindContent().image.isPendingIn(format);
+}
+
 QString IdeaNode::imageFileName() const
 {
     return QStringLiteral("img%1.png").arg(id().toString());

@@ -395,7 +395,7 @@ void IdeaNode::rotateBy(double degrees)
         return;
     QMatrix rotation;
     rotation.rotate(degrees);
-    setWMatrix(m_wMatrix * rotation);
+    setWMatrix(wMatrix() * rotation);
 }
 
 void IdeaNode::scaleBy(double factor)

@@ -389,7 +389,10 @@ void LinkNode::setAutoPoints_p(const UIUtil::Vec2DList &points)
 {
     if (points.points() == m_autoPoints)
         return;
+    const bool had = !m_autoPoints.isEmpty();
     m_autoPoints = points.points();
+    if (had != !m_autoPoints.isEmpty())
+        noteFollowingChanged();
     emit pointsChanged(id(), layer());
 }
 
@@ -730,6 +733,7 @@ void LinkNode::updateSubtreeLayout()
     if (noOfNeighbours(own) == 0 || !from || from->subtreeLayout(own) == m_cachedSubtreeLayout)
         return;
     m_cachedSubtreeLayout = from->subtreeLayout(own);
+    noteFollowingChanged();
     if (m_cachedSubtreeLayout == 0)
         m_points.clear();
     setLineStyle(lineStyleForLayout(m_cachedSubtreeLayout));

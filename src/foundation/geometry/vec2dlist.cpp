@@ -55,6 +55,10 @@ Vec2DList::Vec2DList(const QVector<QPointF> &points)
         m_points.append(Vec2D(p));
 }
 
+Vec2DList::Vec2DList(const QVector<Vec2D> &points)
+    : m_points(points)
+{ }
+
 Vec2DList::Vec2DList(const QString &text)
 {
     // Qualified: during construction a derived reader is not in place yet.

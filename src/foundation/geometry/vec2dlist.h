@@ -22,6 +22,7 @@ public:
     Vec2DList(const Vec2DList &other);
     explicit Vec2DList(const QVector<QPoint> &points);
     explicit Vec2DList(const QVector<QPointF> &points);
+    explicit Vec2DList(const QVector<Vec2D> &points);
     explicit Vec2DList(const QString &text);
     Vec2DList &operator=(const Vec2DList &other);
     virtual ~Vec2DList();

@@ -41,6 +41,19 @@ DeferredImage DeferredImage::fromCompressedBase64(const QString &text, const QBy
     return result;
 }
 
+bool DeferredImage::isPendingIn(const QByteArray &format) const
+{
+    return isPending() && qstricmp(m_format.constData(), format.constData()) == 0;
+}
+
+QString DeferredImage::pendingCompressedBase64(const QByteArray &format) const
+{
+    if (!isPendingIn(format))
+        return QString();
+    // The quickest level, as a picture encoded for a save is compressed.
+    return QString::fromLatin1((m_compressed ? m_encoded : qCompress(m_encoded, 1)).toBase64());
+}
+
 QImage DeferredImage::image() const
 {
     if (!m_encoded.isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QString>
 
 namespace Velto::UIUtil {
 
@@ -30,6 +31,11 @@ public:
     bool isPending() const { return !m_encoded.isEmpty(); }
     // The size the bytes' header names while they wait, else an invalid size.
     QSize pendingSize() const { return isPending() ? m_pendingSize : QSize(); }
+    // While the bytes wait and are of format: the compressed base64 text of them, as a document stores
+    // a picture, made without decoding it. Empty otherwise.
+    QString pendingCompressedBase64(const QByteArray &format) const;
+    // Whether the bytes wait and are of format.
+    bool isPendingIn(const QByteArray &format) const;
 
 private:
     mutable QImage m_image;

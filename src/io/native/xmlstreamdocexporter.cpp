@@ -65,7 +65,9 @@ QVector<QImage> ideaPictures(Document::DocumentObj *document)
             continue;
         if (!idea->preview().isNull())
             pictures.append(idea->preview());
-        if (idea->subtype() == Document::IdeaNode::ImageIdea && idea->movie().isEmpty())
+        // One still in its PNG bytes is written from them.
+        if (idea->subtype() == Document::IdeaNode::ImageIdea && idea->movie().isEmpty()
+            && !idea->imageWaitsIn("PNG"))
             pictures.append(idea->image());
     }
     return pictures;

@@ -101,10 +101,18 @@ void XMLStreamNodeContentWriter::visitIdea(Document::IdeaNode *node)
         writeContentCData(m_writer, QStringLiteral("PreviewPNGImageZ64"),
             cachedImageToCompressedBase64(node->preview(), png));
     if (node->subtype() == IdeaNode::ImageIdea) {
-        const QImage image = node->image();
-        if (isContentImageWritable(image))
-            writeContentCData(
-                m_writer, QStringLiteral("ImagePNGImageZ64"), cachedImageToCompressedBase64(image, png));
+        // A picture still waiting in the PNG bytes it was read from goes back as those bytes: decoding
+        // it to encode it again would cost its pixels and keep them after the save.
+        const QString waiting = node->pendingImageText("PNG");
+        if (!waiting.isEmpty()) {
+            NativeFileLimits::WrittenDecodeTally::chargePicture(node->pendingImageSize(), waiting);
+            writeContentCData(m_writer, QStringLiteral("ImagePNGImageZ64"), waiting);
+        } else {
+            const QImage image = node->image();
+            if (isContentImageWritable(image))
+                writeContentCData(
+                    m_writer, QStringLiteral("ImagePNGImageZ64"), cachedImageToCompressedBase64(image, png));
+        }
         writeBlob(QStringLiteral("MovieZ64"), node->movie());
     }
     if (node->subtype() == IdeaNode::ReferenceIdea) {

@@ -278,6 +278,7 @@ Canvas::Canvas(QObject *parent, Node *documentNode, VeltoBase::Container *owner,
     // A tree index of fixed depth: the depth the toolkit picks for a map of many thousand items makes
     // tens of thousands of cells, and every long link is filed in hundreds of them.
     setBspTreeDepth(MapIndexDepth);
+    connect(this, &QGraphicsScene::sceneRectChanged, this, &Canvas::followSceneRectInIndex);
     setBackgroundBrush(Qt::white);
     m_documentNode = documentNode;
     m_canvasNode = findCanvasNode();
@@ -450,6 +451,39 @@ void Canvas::followItem(CanvasItem *item)
 bool Canvas::relaysStyle(const QObject *style) const
 {
     return style && style == m_ideaMapStyle.data();
+}
+
+// The toolkit's tree index files every item anew whenever the scene rectangle changes, which an edit
+// near the edge of the map does on each frame of the rectangle's glide: at 50 000 ideas several
+// milliseconds a frame. The index only divides space into cells: an item outside its rectangle is
+// filed in the border cells and found there. So the index keeps its rectangle, with some room around
+// the scene's, until the scene's grows out of it or shrinks to a small part of it. A new index (the
+// toolkit makes one when the index method is switched) is taken over at the next change.
+void Canvas::followSceneRectInIndex(const QRectF &rect)
+{
+    if (!m_indexFollowed) {
+        QObject *index = nullptr;
+        for (QObject *child : children()) {
+            if (qstrcmp(child->metaObject()->className(), "QGraphicsSceneBspTreeIndex") == 0)
+                index = child;
+        }
+        // Without the toolkit's own connection (another version of it) the index follows as it did.
+        if (!index
+            || !QObject::disconnect(
+                this, SIGNAL(sceneRectChanged(QRectF)), index, SLOT(updateSceneRect(QRectF))))
+            return;
+        m_indexFollowed = index;
+        m_indexRect = QRectF();
+    }
+    const double area = rect.width() * rect.height();
+    const double indexedArea = m_indexRect.width() * m_indexRect.height();
+    if (!m_indexRect.isEmpty() && m_indexRect.contains(rect) && area * 4 > indexedArea)
+        return;
+    m_indexRect = rect.isEmpty()
+        ? rect
+        : rect.adjusted(-rect.width() / 8, -rect.height() / 8, rect.width() / 8, rect.height() / 8);
+    QMetaObject::invokeMethod(
+        m_indexFollowed, "updateSceneRect", Qt::DirectConnection, Q_ARG(QRectF, m_indexRect));
 }
 
 void Canvas::stackingChanged()
@@ -627,17 +661,15 @@ void Canvas::clearItems()
     dropLink();
     if (m_grid)
         m_grid->deleteLines();
-    // Links first: they hold their end items. All go, so none is taken out of the scene's index on
-    // its own.
+    // All go, so none is taken out of the scene's index on its own.
     for (ItemList *list : { &m_linkItems, &m_ideaItems }) {
-        const QVector<CanvasItem *> items = list->live();
-        list->clear();
-        for (CanvasItem *item : items) {
+        for (CanvasItem *item : list->live())
             item->setDeletedWithAllItems();
-            delete item;
-        }
+        list->clear();
     }
-    // Deleted with all the others, the items did not leave the scene one by one.
+    // The scene deletes its items front to back, each leaving its list of top-level items at once;
+    // deleting them in any other order makes each deletion search that list, quadratic on a large map.
+    // A link whose end went first finds its end pointer empty.
     stackingChanged();
     clear();
 }

@@ -402,6 +402,10 @@ protected:
     void dropEvent(QGraphicsSceneDragDropEvent *event) override;
 
 private:
+    // Gives the scene's tree index a new rectangle only when the scene's has grown out of the one it
+    // has or shrunk to a small part of it (see canvas.cpp).
+    void followSceneRectInIndex(const QRectF &rect);
+
     // The shared road of the insert operations: the idea made by `create` inside one undo step
     // named `stepName`, titled, selected and shown.
     Document::IdeaNode *insertIdea(const QPointF &scenePos, const QString &stepName, const QString &title,
@@ -513,6 +517,9 @@ private:
     ItemList m_linkItems;
     QVector<CanvasItem *> m_stacking;
     bool m_stackingValid = false;
+    // The tree index whose rectangle this scene sets, and that rectangle.
+    QPointer<QObject> m_indexFollowed;
+    QRectF m_indexRect;
     int m_updateNesting = 0;
     int m_linkRouteNesting = 0;
     QVector<QPointer<CanvasLinkNode>> m_pendingLinkRoutes;

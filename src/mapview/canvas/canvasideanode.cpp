@@ -205,8 +205,6 @@ CanvasIdeaNode::CanvasIdeaNode(CanvasIF *canvas, IdeaNode *idea, QGraphicsItem *
                     for (const QString &name : markers)
                         pixmaps.markers.append(db ? db->pixmap(name) : QPixmap());
                 }
-                m_autoAlgorithm = style->autoIdeaFillTextColorAlgorithm();
-                m_autoPalette = style->autoIdeaFillTextColorPalette();
                 // Made once here unless the scene relays the style; a unique connection would search
                 // every other item's connection.
                 if (!canvas || !canvas->relaysStyle(style)) {
@@ -294,17 +292,13 @@ void CanvasIdeaNode::readIdea()
     const int layer = currentLayer();
     m_central = n->isCentralIdea(layer);
     m_kind = n->subtype();
-    m_orientation = n->orientation(layer);
     m_priority = n->priority(layer);
     m_level = n->level(layer);
     m_examPoints = n->examPoints();
     m_subtreeWordCount = n->subtreeWordCount(layer);
-    m_wordCount = n->wordCount();
     m_requiredWordCount = n->requiredWordCount(layer);
     m_taskDone = n->taskDone();
     m_status = n->status();
-    m_inTableOfContents = n->showInTOC() && n->hasSeparateTitle();
-    m_titleInTextView = n->showTitleInTextView(layer);
 }
 
 // Geometry.
@@ -960,11 +954,9 @@ void CanvasIdeaNode::handleExamPointsChanged(const QUuid &, int points)
     endChange();
 }
 
-void CanvasIdeaNode::handleWordCountChanged(const QUuid &, int count)
+void CanvasIdeaNode::handleWordCountChanged(const QUuid &, int)
 {
-    // Not drawn: kept without a repaint.
-    if (idea())
-        m_wordCount = count;
+    // The idea's own count is not drawn.
 }
 
 // A change of a subtree's words reaches every idea up to the central one: without the badge shown, the
@@ -996,21 +988,19 @@ void CanvasIdeaNode::handleRequiredWordCountChanged(const QUuid &, int layer, in
     endChange();
 }
 
-void CanvasIdeaNode::handleShowInTOCChanged(const QUuid &, bool shown)
+void CanvasIdeaNode::handleShowInTOCChanged(const QUuid &, bool)
 {
     if (!idea())
         return;
     beginChange();
-    m_inTableOfContents = shown;
     endChange();
 }
 
-void CanvasIdeaNode::handleShowTitleInTextViewChanged(const QUuid &, int layer, bool show)
+void CanvasIdeaNode::handleShowTitleInTextViewChanged(const QUuid &, int layer, bool)
 {
     if (!idea() || layer != currentLayer())
         return;
     beginChange();
-    m_titleInTextView = show;
     endChange();
 }
 
@@ -1032,12 +1022,11 @@ void CanvasIdeaNode::handleStatusChanged(const QUuid &, int status)
     endChange();
 }
 
-void CanvasIdeaNode::handleOrientationChanged(const QUuid &, int layer, int orientation)
+void CanvasIdeaNode::handleOrientationChanged(const QUuid &, int layer, int)
 {
     if (!idea() || layer != currentLayer())
         return;
     beginChange();
-    m_orientation = orientation;
     endChange();
 }
 
@@ -1079,16 +1068,14 @@ void CanvasIdeaNode::handleTypeConverted()
     endChange();
 }
 
-void CanvasIdeaNode::handleAutoFillTextColorPaletteChanged(const QVector<QPair<QColor, QColor>> &palette)
+void CanvasIdeaNode::handleAutoFillTextColorPaletteChanged(const QVector<QPair<QColor, QColor>> &)
 {
-    m_autoPalette = palette;
     refreshFillColor();
     refreshTextColor();
 }
 
-void CanvasIdeaNode::handleAutoFillTextColorAlgorithmChanged(int algorithm)
+void CanvasIdeaNode::handleAutoFillTextColorAlgorithmChanged(int)
 {
-    m_autoAlgorithm = algorithm;
     refreshFillColor();
     refreshTextColor();
 }

@@ -225,7 +225,8 @@ public slots:
     void handleAutoFillTextColorPaletteChanged(const QVector<QPair<QColor, QColor>> &palette);
     void handleAutoFillTextColorAlgorithmChanged(int algorithm);
 
-    void setPresentationHighlightCurrentIdea(bool on) { m_presentationHighlight = on; }
+    // The highlight frame follows its colour and width alone; the switch is not kept.
+    void setPresentationHighlightCurrentIdea(bool) { }
     void setPresentationHighlightCurrentIdeaColor(const QColor &color);
     void setPresentationHighlightCurrentIdeaLineWidth(int width);
     void setSelectedItemColor(const QColor &color);
@@ -353,7 +354,6 @@ private:
     QVector<LinkEnd> m_linkEnds;
     std::unique_ptr<Extras> m_extras;
     double m_projectionScale = 1.0;
-    QVector<QPair<QColor, QColor>> m_autoPalette;
     // The shape as last drawn, replayed while nothing it shows has changed: building a shape's outline
     // costs far more than filling it. Not kept when the shape draws text or clips; the title keeps its
     // own layout (ShapeClient::paintTitle).
@@ -361,16 +361,12 @@ private:
     std::unique_ptr<ShapeRecording> m_shapeRecording;
     // The values below are grouped by size: a large map holds one item per idea.
     int m_kind = 1;
-    int m_orientation = 1;
     int m_priority = 1;
     int m_level = 1;
     int m_examPoints = 0;
     int m_subtreeWordCount = 0;
-    int m_wordCount = 0;
     int m_requiredWordCount = 0;
     int m_status = 0;
-    int m_linkHoverTime = 5;
-    int m_autoAlgorithm = -1;
     // Set while the idea hears of local moves: from connectToNode to disconnectFromNode.
     // The draw data's fill and text colours are the drawn ones: set once the item first coloured itself.
     bool m_fillDrawn = false;
@@ -381,10 +377,7 @@ private:
     bool m_collapsing = false;
     bool m_central = false;
     bool m_taskDone = false;
-    bool m_inTableOfContents = false;
-    bool m_titleInTextView = true;
     bool m_subtreeButtonsEnabled = false;
-    bool m_presentationHighlight = true;
     bool m_showSubtreeActive = false;
     bool m_branchControlsShown = false;
     bool m_shapeRecordingValid = false;

@@ -51,6 +51,10 @@ CanvasItem::CanvasItem(CanvasIF *canvas, DrawableNode *node, QGraphicsItem *pare
     static const AgeLook *const defaultAgeLook
         = ageLook(QColor(QStringLiteral("darkblue")), QColor(QStringLiteral("red")), 20160);
     m_ageLook = defaultAgeLook;
+    // An item acts on no change of the scene rectangle alone (an open title editor keeps its zoom
+    // and lock, which that change leaves).
+    if (CanvasStateRoot *state = root())
+        state->skipSceneRectChanges(this);
     if (node)
         m_id = node->id();
     // Selectable first: the toolkit ignores selecting an item that is not.

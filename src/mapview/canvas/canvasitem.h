@@ -93,6 +93,7 @@ public:
     // toolkit removes any item it destroys, which files it for one sweep of the scene's index after
     // the last item instead of searching the index for each item.
     void setDeletedWithAllItems() { m_deletedWithAllItems = true; }
+    bool deletedWithAllItems() const { return m_deletedWithAllItems; }
     // Set by the scene while it makes a picture of the map for paper or a file: the selection and the
     // controls that follow the mouse belong to the editing, not to the map, and are left out.
     void setPaintsBareMap(bool on) { m_paintsBareMap = on; }

@@ -242,7 +242,7 @@ CanvasLinkNode::CanvasLinkNode(CanvasIF *canvas, LinkNode *link, QGraphicsItem *
     if (LinkNode *n = this->link()) {
         m_direction = n->direction();
         m_arrowStyle = n->arrowStyle();
-        m_bendPoints = n->points();
+        m_bendPoints = n->points().points();
         m_isReference = n->isReference();
         m_lineStyle = n->lineStyle();
         m_subtreeLayout = n->subtreeLayout();
@@ -260,8 +260,12 @@ CanvasLinkNode::~CanvasLinkNode()
 {
     leaveScene();
     disconnectFromNode();
-    disconnectEnd(m_fromItem.data());
-    disconnectEnd(m_toItem.data());
+    // Going with all items, the ends go too: an end with thousands of links would search its list
+    // once per link.
+    if (!deletedWithAllItems()) {
+        disconnectEnd(m_fromItem.data());
+        disconnectEnd(m_toItem.data());
+    }
 }
 
 LinkNode *CanvasLinkNode::link() const
@@ -380,8 +384,8 @@ void CanvasLinkNode::updateRoute()
     QMatrix rotation;
     rotation.rotate(-theta);
     QPolygonF route;
-    route.reserve(m_bendPoints.count());
-    for (const UIUtil::Vec2D &bend : m_bendPoints.points()) {
+    route.reserve(m_bendPoints.size());
+    for (const UIUtil::Vec2D &bend : qAsConst(m_bendPoints)) {
         const QPointF p = rotation.map(QPointF(bend.x * d, bend.y * d)) + e1;
         route.append(state ? state->project(p.x(), p.y()) : p);
     }
@@ -1115,7 +1119,7 @@ void CanvasLinkNode::handlePointsChanged(const QUuid &, int layer)
     if (!isOwnLayer(layer))
         return;
     beginChange();
-    m_bendPoints = link()->points();
+    m_bendPoints = link()->points().points();
     updateEnds(true);
     endChange();
 }

@@ -141,7 +141,7 @@ public:
     QPolygonF linePolygon() const { return m_linePolygon; }
     // Made when asked for: only the bounds are kept, since every link on the map has them.
     QPolygonF hitPolygon() const;
-    UIUtil::Vec2DList bendPoints() const { return m_bendPoints; }
+    UIUtil::Vec2DList bendPoints() const { return UIUtil::Vec2DList(m_bendPoints); }
     bool isReference() const { return m_isReference; }
     int subtreeLayout() const { return m_subtreeLayout; }
     int arrowSize() const { return m_arrowSize; }
@@ -227,6 +227,8 @@ private:
     bool m_isReference = false;
     // The side of a selection handle, 0 for a link made without a node.
     quint8 m_handleSize = 0;
+    // Here, in the room the flags leave before the points.
+    int m_subtreeLayout = -1;
     QPointF m_startPoint;
     QPointF m_endPoint;
     QPointer<CanvasIdeaNode> m_fromItem;
@@ -237,8 +239,8 @@ private:
     int m_arrowStyle = -1;
     int m_lineStyle = -1;
     int m_arrowSize = 10;
-    UIUtil::Vec2DList m_bendPoints;
-    int m_subtreeLayout = -1;
+    // The points alone, shared with the node's: a list's cached bounds would cost every link 64 bytes.
+    QVector<UIUtil::Vec2D> m_bendPoints;
     QPolygonF m_route;
     QPolygonF m_linePolygon;
     QRectF m_hitBounds;

@@ -30,10 +30,14 @@ bool sameRect(const QRectF &a, const QRectF &b)
 
 // Calls f on each observer of a snapshot taken now that is still registered in its slot, so that an
 // observer removed (or destroyed) by an earlier one is not called.
-template <class F> void deliver(const QVector<CanvasState *> &observers, F f)
+// `skipped`, when given, names the slots passed over.
+template <class F>
+void deliver(const QVector<CanvasState *> &observers, F f, const std::vector<char> *skipped = nullptr)
 {
     const QVector<CanvasState *> snapshot = observers;
     for (int i = 0; i < snapshot.size(); ++i) {
+        if (skipped && std::size_t(i) < skipped->size() && (*skipped)[std::size_t(i)])
+            continue;
         CanvasState *observer = snapshot.at(i);
         if (observer && i < observers.size() && observers.at(i) == observer)
             f(observer);
@@ -52,6 +56,7 @@ CanvasStateRoot::~CanvasStateRoot()
     const QVector<CanvasState *> observers = m_observers;
     m_observers.clear();
     m_freeObserverSlots.clear();
+    m_skipsSceneRect.clear();
     for (CanvasState *observer : observers) {
         if (observer && observer->m_root == this) {
             observer->m_root = nullptr;
@@ -342,7 +347,9 @@ void CanvasStateRoot::notifyStateChanged(int mask)
     // Only the root sees the angles from before the change.
     m_view.previousRotation = m_view.rotation;
     m_view.previousTilt = m_view.tilt;
-    deliver(m_observers, [mask](CanvasState *observer) { observer->stateChanged(mask); });
+    deliver(
+        m_observers, [mask](CanvasState *observer) { observer->stateChanged(mask); },
+        mask == SceneRectChanged ? &m_skipsSceneRect : nullptr);
 }
 
 void CanvasStateRoot::notifyModeChanged()
@@ -373,6 +380,18 @@ void CanvasStateRoot::registerObserver(CanvasState *observer)
     }
     observer->m_root = this;
     observer->m_rootSlot = slot;
+    if (std::size_t(slot) >= m_skipsSceneRect.size())
+        m_skipsSceneRect.resize(std::size_t(slot) + 1, 0);
+    m_skipsSceneRect[std::size_t(slot)] = 0;
+}
+
+void CanvasStateRoot::skipSceneRectChanges(CanvasState *observer)
+{
+    if (!observer || observer->m_root != this)
+        return;
+    const int slot = observer->m_rootSlot;
+    if (slot >= 0 && std::size_t(slot) < m_skipsSceneRect.size())
+        m_skipsSceneRect[std::size_t(slot)] = 1;
 }
 
 void CanvasStateRoot::unregisterObserver(CanvasState *observer)
@@ -384,6 +403,7 @@ void CanvasStateRoot::unregisterObserver(CanvasState *observer)
     const int slot = observer->m_rootSlot;
     if (slot >= 0 && slot < m_observers.size() && m_observers.at(slot) == observer) {
         m_observers[slot] = nullptr;
+        m_skipsSceneRect[std::size_t(slot)] = 0;
         m_freeObserverSlots.insert(slot);
     }
     observer->m_root = nullptr;

@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include <set>
+#include <vector>
 
 class QPoint;
 class QWidget;
@@ -163,6 +164,10 @@ public:
     void registerObserver(CanvasState *observer);
     // Frees the observer's slot; the list does not shrink.
     void unregisterObserver(CanvasState *observer);
+    // The registered observer is not told when the scene rectangle alone changes (the map's items:
+    // none acts on it, and a map of many items would be visited whole whenever an edit near its edge
+    // moves the rectangle). Registering it again undoes this.
+    void skipSceneRectChanges(CanvasState *observer);
     // Registered observers in registration order, freed slots as null.
     QVector<CanvasState *> observers() const { return m_observers; }
 
@@ -257,6 +262,9 @@ private:
     int m_layer = 0;
     int m_previousLayer = 0;
     QVector<CanvasState *> m_observers;
+    // Beside m_observers, slot by slot: whether the observer skips changes of the scene rectangle
+    // alone. Read without touching the observers.
+    std::vector<char> m_skipsSceneRect;
     // The freed slots, lowest first; each observer keeps its own slot.
     std::set<int> m_freeObserverSlots;
 };

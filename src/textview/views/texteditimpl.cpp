@@ -42,7 +42,7 @@ using Document::IdeaNode;
 constexpr int contentBatch = 40;
 
 // Appends the idea and, depth first in neighbour order, the ideas below it; each idea once.
-void collectTree(IdeaNode *idea, int layer, QVector<QUuid> &order, QSet<QUuid> &seen)
+void collectTree(IdeaNode *idea, int layer, QVector<QUuid> &order, Document::UuidTable<bool> &seen)
 {
     QVector<IdeaNode *> stack { idea };
     // Depth first without recursion: a deep chain of ideas must not exhaust the stack.
@@ -50,7 +50,7 @@ void collectTree(IdeaNode *idea, int layer, QVector<QUuid> &order, QSet<QUuid> &
         IdeaNode *current = stack.takeLast();
         if (!current || seen.contains(current->id()) || !TextEditImpl::hasEditorHere(current))
             continue;
-        seen.insert(current->id());
+        seen.insertNew(current->id(), true);
         order.append(current->id());
         QVector<IdeaNode *> neighbours;
         for (Document::IdeaNodeNeighbourIterator it = current->neighbourIterator(layer); !it.atEnd();
@@ -160,7 +160,11 @@ QVector<QUuid> TextEditImpl::ideaOrder(Document::Node *documentNode, int layer, 
         if (idea && idea->isVisibleCentralIdea(layer))
             centrals.append(idea);
     }
-    QSet<QUuid> seen;
+    // Flat tables, here and in the column's placing: a set of nodes made and freed one per idea on
+    // every rebuild left the heap that many small free blocks, which the next edit's first
+    // allocations paid for.
+    Document::UuidTable<bool> seen;
+    seen.reserve(documentNode->childNodes().size());
     QVector<IdeaNode *> loneIdeas;
     for (IdeaNode *central : centrals) {
         if (central->hasLinkedIdea(layer))
@@ -172,8 +176,7 @@ QVector<QUuid> TextEditImpl::ideaOrder(Document::Node *documentNode, int layer, 
     std::stable_sort(loneIdeas.begin(), loneIdeas.end(),
         [](const IdeaNode *a, const IdeaNode *b) { return a->title() < b->title(); });
     for (IdeaNode *idea : loneIdeas) {
-        if (!seen.contains(idea->id())) {
-            seen.insert(idea->id());
+        if (seen.insertNew(idea->id(), true)) {
             order.append(idea->id());
             if (lone)
                 lone->append(idea->id());
@@ -356,12 +359,12 @@ void TextEditImpl::addAllIdeas()
     // The ideas are taken in the order they are shown, so that the rebuild moves none. Their editors
     // are made by the column for those near the visible part.
     const QVector<QUuid> order = ideaOrder(m_documentNode, m_layer);
-    QSet<QUuid> ordered;
+    Document::UuidTable<bool> ordered;
     ordered.reserve(order.size());
     QVector<IdeaNode *> ideas;
     ideas.reserve(order.size());
     for (const QUuid &id : order) {
-        ordered.insert(id);
+        ordered.insertNew(id, true);
         ideas.append(ideaById(id));
     }
     for (Document::Node *child : m_documentNode->childNodes()) {
@@ -488,16 +491,16 @@ QVector<QUuid> TextEditImpl::placeInColumn(const QVector<QUuid> &order)
     // outside the order first, as they stand, then the order. The ideas outside the longest run
     // that already stands in the right order are the ones that moved.
     const QVector<QUuid> placed = m_column->order();
-    QSet<QUuid> inOrder;
+    Document::UuidTable<bool> inOrder;
     inOrder.reserve(order.size());
     for (const QUuid &id : order)
-        inOrder.insert(id);
+        inOrder.insertNew(id, true);
     QVector<QUuid> wanted;
     wanted.reserve(m_slots.size());
-    QSet<QUuid> inColumn;
+    Document::UuidTable<bool> inColumn;
     inColumn.reserve(placed.size());
     for (const QUuid &id : placed) {
-        inColumn.insert(id);
+        inColumn.insertNew(id, true);
         if (!inOrder.contains(id))
             wanted.append(id);
     }
@@ -510,11 +513,11 @@ QVector<QUuid> TextEditImpl::placeInColumn(const QVector<QUuid> &order)
     if (wanted == placed)
         return {};
 
-    QHash<QUuid, int> wantedAt;
+    Document::UuidTable<int> wantedAt;
     wantedAt.reserve(wanted.size());
     for (int i = 0; i < wanted.size(); ++i)
-        wantedAt.insert(wanted.at(i), i);
-    const QSet<QUuid> staying = longestOrderedRun(placed, wantedAt);
+        wantedAt.assign(wanted.at(i), i);
+    const Document::UuidTable<bool> staying = longestOrderedRun(placed, wantedAt);
     QVector<QUuid> moved;
     for (const QUuid &id : qAsConst(wanted)) {
         if (!staying.contains(id))
@@ -524,7 +527,8 @@ QVector<QUuid> TextEditImpl::placeInColumn(const QVector<QUuid> &order)
     return moved;
 }
 
-QSet<QUuid> TextEditImpl::longestOrderedRun(const QVector<QUuid> &current, const QHash<QUuid, int> &wantedAt)
+Document::UuidTable<bool> TextEditImpl::longestOrderedRun(
+    const QVector<QUuid> &current, const Document::UuidTable<int> &wantedAt)
 {
     // The longest increasing subsequence of the wanted places, in n log n.
     QVector<int> tails;
@@ -545,9 +549,10 @@ QSet<QUuid> TextEditImpl::longestOrderedRun(const QVector<QUuid> &current, const
         }
         previous[i] = length > 0 ? tailAt.at(length - 1) : -1;
     }
-    QSet<QUuid> run;
+    Document::UuidTable<bool> run;
+    run.reserve(tails.size());
     for (int i = tailAt.isEmpty() ? -1 : tailAt.last(); i >= 0; i = previous.at(i))
-        run.insert(current.at(i));
+        run.insertNew(current.at(i), true);
     return run;
 }
 

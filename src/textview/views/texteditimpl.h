@@ -257,7 +257,8 @@ private:
     // Puts the column's ideas into the order; answers the ideas that changed their place.
     QVector<QUuid> placeInColumn(const QVector<QUuid> &order);
     // The ideas of `current` that already stand in the order of their wanted places, as many as can.
-    static QSet<QUuid> longestOrderedRun(const QVector<QUuid> &current, const QHash<QUuid, int> &wantedAt);
+    static Document::UuidTable<bool> longestOrderedRun(
+        const QVector<QUuid> &current, const Document::UuidTable<int> &wantedAt);
     // The idea's editor when the idea may hold a match of the search (made then), or is made already.
     IdeaEditor *findCandidate(const QUuid &id, const QString &what, int how) const;
     // The next or previous idea in the order shown, from the idea at `at` in it.

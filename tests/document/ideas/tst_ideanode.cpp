@@ -18,6 +18,7 @@ private slots:
     void kindsAndTypeCodes_data();
     void kindsAndTypeCodes();
     void defaultsAndValuesOutsideTheLayers();
+    void aMatrixOtherThanTheUsualOneIsKept();
     void centralIdeasHaveLevelAndPriorityOne();
     void positionsAreSinglePrecision();
     void titleFromTheText_data();
@@ -105,6 +106,36 @@ void TestIdeaNode::defaultsAndValuesOutsideTheLayers()
     QVERIFY(!idea->isCentralIdea(5));
     QCOMPARE(idea->level(-1), 1);
     QVERIFY(!idea->isCentralIdea(-1));
+}
+
+// Only an idea whose matrix differs from the usual one holds it: the value must survive a copy, a
+// step back to the usual matrix and its undo, and a matrix that is only close to the usual one.
+void TestIdeaNode::aMatrixOtherThanTheUsualOneIsKept()
+{
+    LiveDocument doc;
+    IdeaNode *idea = doc.addIdea();
+    IdeaNode *copy = doc.addIdea();
+    const QMatrix usual(100, 0, 0, 100, 0, 0);
+    const QMatrix turned(0, 100, -100, 0, 5, 6);
+    idea->setWMatrix(turned);
+    QCOMPARE(idea->wMatrix(), turned);
+    copy->copyAttributesFrom(idea);
+    QCOMPARE(copy->wMatrix(), turned);
+
+    doc.undoStack()->clear();
+    idea->setWMatrix(usual);
+    QCOMPARE(doc.undoStack()->count(), 1);
+    QCOMPARE(idea->wMatrix(), usual);
+    QCOMPARE(copy->wMatrix(), turned);
+    doc.undoStack()->Velto::OpMan::UndoStack::undo();
+    QCOMPARE(idea->wMatrix(), turned);
+    doc.undoStack()->Velto::OpMan::UndoStack::redo();
+    QCOMPARE(idea->wMatrix(), usual);
+
+    idea->setWMatrix_p(QMatrix());
+    QCOMPARE(idea->wMatrix(), QMatrix());
+    idea->setWMatrix_p(QMatrix(100, 0, 0, 100, 0, 0.5));
+    QCOMPARE(idea->wMatrix(), QMatrix(100, 0, 0, 100, 0, 0.5));
 }
 
 void TestIdeaNode::centralIdeasHaveLevelAndPriorityOne()

@@ -38,6 +38,7 @@ private slots:
     void reversingTheDirection();
     void subtreeLayoutDecidesLineStyleAndPoints();
     void linkFollowsTheCollapseOfItsEnds();
+    void listLinksFollowIdeasMovedTogether();
     void cloneCopiesValuesNotEnds();
 
 private:
@@ -433,6 +434,50 @@ void TestLinkNode::linkFollowsTheCollapseOfItsEnds()
     QVERIFY(!child->isNeighbour(0, link));
     child->setCollapsed_p(0, true);
     QVERIFY(!link->isCollapsed(0));
+}
+
+void TestLinkNode::listLinksFollowIdeasMovedTogether()
+{
+    LiveDocument doc;
+    Node *parent = doc.documentNode();
+    IdeaNode *root = central(doc);
+    QList<IdeaNode *> children;
+    QList<LinkNode *> links;
+    const auto addChild = [&](double y) {
+        children.append(doc.addIdea());
+        children.last()->setPosition_p(0, Vec2D(100, y), false, true);
+        links.append(LinkNode::addLinkBetween(parent, 0, root->id(), children.last()->id()));
+    };
+    addChild(40);
+    addChild(80);
+    // Moved while no link follows its ends: there is none to tell.
+    parent->setAllCoords(0, PositionMap { { children.at(0)->id(), Vec2D(120, 40) } }, QRectF());
+    QVERIFY(links.at(0)->points().isEmpty());
+
+    // Under a simple list the links follow their ends, and so does one added after that.
+    root->setSubtreeLayout(0, 5, true);
+    const QVector<Vec2D> before = links.at(0)->points().points();
+    QCOMPARE(before.size(), 3);
+    parent->setAllCoords(0, PositionMap { { children.at(0)->id(), Vec2D(300, 10) } }, QRectF());
+    QVERIFY(links.at(0)->points().points() != before);
+    addChild(20);
+    parent->setAllCoords(0, PositionMap { { children.at(2)->id(), Vec2D(150, 25) } }, QRectF());
+    const QVector<Vec2D> added = links.at(2)->points().points();
+    QCOMPARE(added.size(), 3);
+    parent->setAllCoords(0, PositionMap { { children.at(2)->id(), Vec2D(-200, 30) } }, QRectF());
+    QVERIFY(links.at(2)->points().points() != added);
+    // As the link works them out itself for the new places.
+    for (LinkNode *link : links) {
+        const QVector<Vec2D> told = link->points().points();
+        link->handleNeighbourMovedTo(root->id(), 0, root->xy(0));
+        QCOMPARE(link->points().points(), told);
+    }
+
+    // Back to a tree the points are cleared, and later moves leave them so.
+    root->setSubtreeLayout(0, 0, true);
+    parent->setAllCoords(0, PositionMap { { children.at(1)->id(), Vec2D(50, 50) } }, QRectF());
+    for (LinkNode *link : links)
+        QVERIFY(link->points().isEmpty());
 }
 
 void TestLinkNode::cloneCopiesValuesNotEnds()

@@ -85,6 +85,14 @@ void TestDeferredImage::readBytes()
     QCOMPARE(image.isPending(), waits);
     // What lays the picture out before it is decoded: the size its header names.
     QCOMPARE(image.pendingSize(), waits ? QSize(16, 8) : QSize());
+    // What a save writes for a waiting picture: its own bytes, without a decode, and only in their format.
+    const QString text = image.pendingCompressedBase64(format.toLower());
+    QCOMPARE(text.isEmpty(), !waits);
+    if (waits) {
+        QCOMPARE(uncompressBytes(QByteArray::fromBase64(text.toLatin1())), bytes);
+        QVERIFY(image.pendingCompressedBase64(format == "PNG" ? "JPEG" : "PNG").isEmpty());
+        QVERIFY(image.isPending());
+    }
     if (size.isEmpty()) {
         QVERIFY(image.image().isNull());
     } else {
@@ -94,6 +102,7 @@ void TestDeferredImage::readBytes()
     }
     QVERIFY(!image.isPending());
     QCOMPARE(image.pendingSize(), QSize());
+    QVERIFY(image.pendingCompressedBase64(format).isEmpty());
 }
 
 void TestDeferredImage::decodedOnceAndKept()

@@ -165,6 +165,7 @@ private slots:
     void shapeNamesAreNotEscapedTwice();
     void tipComesBeforeText();
     void tableIdeaWritesItsStoredTable();
+    void aReadPictureIsSavedWithoutBeingDecoded();
     void tableBeyondTheGridSavesAndReopens();
     void refusedTableIsSavedAsStoredEvenWhenOpened();
     void listFieldUsesComplexForm();
@@ -398,6 +399,40 @@ void TestNativeNodes::tableIdeaWritesItsStoredTable()
     QCOMPARE(writtenBytes(*read), first);
     QCOMPARE(back->existingTable(), kept);
     QCOMPARE(back->dateModified(), modified);
+}
+
+// A picture read from a file waits in its bytes until it is shown; a save writes those bytes back
+// rather than decoding the picture, which would keep its pixels in memory after the save.
+void TestNativeNodes::aReadPictureIsSavedWithoutBeingDecoded()
+{
+    LiveDocument document;
+    IdeaNode *picture = document.addIdea(IdeaNode::typeCodeOf(IdeaNode::ImageIdea));
+    QVERIFY(picture);
+    titled(picture, QStringLiteral("picture"));
+    QImage image(40, 30, QImage::Format_ARGB32);
+    image.fill(qRgba(10, 120, 200, 255));
+    image.setPixel(5, 7, qRgba(255, 0, 0, 128));
+    picture->setImage_p(image);
+    const QByteArray once = writtenBytes(document);
+
+    std::unique_ptr<DocumentObj> read = readBack(once, true);
+    auto *back = IdeaNode::toIdeaNode(findIn(read->rootNode(), picture->title()));
+    QVERIFY(back);
+    QCOMPARE(back->pendingImageSize(), QSize(40, 30));
+    const QByteArray twice = writtenBytes(*read);
+    QCOMPARE(back->pendingImageSize(), QSize(40, 30));
+    QCOMPARE(contentOf(twice, back->id()), contentOf(once, picture->id()));
+
+    // The bytes written are the picture's: it reads back whole, and a shown picture is written anew.
+    std::unique_ptr<DocumentObj> again = readBack(twice, true);
+    auto *third = IdeaNode::toIdeaNode(findIn(again->rootNode(), picture->title()));
+    QVERIFY(third);
+    QCOMPARE(third->image().convertToFormat(QImage::Format_ARGB32), image);
+    QVERIFY(!third->pendingImageSize().isValid());
+    const std::unique_ptr<DocumentObj> fourth = readBack(writtenBytes(*again), true);
+    auto *last = IdeaNode::toIdeaNode(findIn(fourth->rootNode(), picture->title()));
+    QVERIFY(last);
+    QCOMPARE(last->image().convertToFormat(QImage::Format_ARGB32), image);
 }
 
 void TestNativeNodes::tableBeyondTheGridSavesAndReopens()

@@ -11,6 +11,7 @@
 #include "widgets/animation/variantanimation.h"
 
 #include <QApplication>
+#include <QGraphicsRectItem>
 #include <QGraphicsView>
 #include <QImage>
 #include <QPainter>
@@ -55,6 +56,19 @@ struct SmallMap
     QList<IdeaNode *> children;
 };
 
+// Counts the reads of its bounding rectangle: the scene's index reads it each time it files the item.
+class CountedItem : public QGraphicsRectItem
+{
+public:
+    using QGraphicsRectItem::QGraphicsRectItem;
+    QRectF boundingRect() const override
+    {
+        ++reads;
+        return QGraphicsRectItem::boundingRect();
+    }
+    mutable int reads = 0;
+};
+
 } // namespace
 
 class TestCanvas : public QObject
@@ -73,6 +87,7 @@ private slots:
     void refusesEdits();
     void updateBrackets();
     void sceneRectFollowsTheCanvasAndCoversTheWindow();
+    void theIndexFilesItsItemsAgainOnlyWhenTheSceneLeavesItsRectangle();
     void aChainDeeperThanTheStackShowsAndArranges();
 };
 
@@ -379,6 +394,61 @@ void TestCanvas::sceneRectFollowsTheCanvasAndCoversTheWindow()
     QCOMPARE(canvas.viewSceneRect(), QRectF(-1000, -500, 4000, 2000));
     settle();
     QCOMPARE(canvas.sceneRect(), QRectF(-1000, -500, 4000, 2000));
+}
+
+void TestCanvas::theIndexFilesItsItemsAgainOnlyWhenTheSceneLeavesItsRectangle()
+{
+    Canvas canvas(nullptr, nullptr, nullptr, QUuid::createUuid());
+    QGraphicsScene &scene = canvas;
+    scene.setSceneRect(QRectF(0, 0, 1000, 1000));
+    auto *hit = new CountedItem(QRectF(-5, -5, 10, 10));
+    hit->setPos(500, 500);
+    canvas.addItem(hit);
+    // Far from every point asked below: only filing reads its rectangle.
+    auto *far = new CountedItem(QRectF(-5, -5, 10, 10));
+    far->setPos(50, 950);
+    canvas.addItem(far);
+    auto *outside = new CountedItem(QRectF(-5, -5, 10, 10));
+    outside->setPos(5000, -3000);
+    canvas.addItem(outside);
+    const auto found = [&canvas](const QPointF &point) { return canvas.items(point).value(0); };
+    QCOMPARE(found(QPointF(500, 500)), hit);
+    const int filed = far->reads;
+
+    // The rectangle's glide after an edit near the edge: small steps inside the index's rectangle
+    // (each refiled every item before).
+    for (int step = 1; step <= 10; ++step) {
+        scene.setSceneRect(QRectF(-step * 5, 0, 1000 + step * 10, 1000 - step * 5));
+        QCOMPARE(found(QPointF(500, 500)), hit);
+    }
+    QCOMPARE(far->reads, filed);
+
+    // Grown out of it, or shrunk to a small part of it: filed again, once each.
+    scene.setSceneRect(QRectF(0, 0, 3000, 1000));
+    QCOMPARE(found(QPointF(500, 500)), hit);
+    QVERIFY(far->reads > filed);
+    int refiled = far->reads;
+    scene.setSceneRect(QRectF(400, 400, 200, 200));
+    QCOMPARE(found(QPointF(500, 500)), hit);
+    QVERIFY(far->reads > refiled);
+
+    // Items outside the index's rectangle are found, and so is everything after the index is made
+    // anew (the arrange glide switches it off and on) and the rectangle glides again.
+    QCOMPARE(found(QPointF(5000, -3000)), outside);
+    QCOMPARE(found(QPointF(50, 950)), far);
+    canvas.setItemIndexMethod(QGraphicsScene::NoIndex);
+    canvas.setItemIndexMethod(QGraphicsScene::BspTreeIndex);
+    scene.setSceneRect(QRectF(0, 0, 1000, 1000));
+    QCOMPARE(found(QPointF(500, 500)), hit);
+    refiled = far->reads;
+    for (int step = 1; step <= 10; ++step) {
+        scene.setSceneRect(QRectF(step, step, 1000, 1000));
+        QCOMPARE(found(QPointF(500, 500)), hit);
+    }
+    QCOMPARE(far->reads, refiled);
+    QCOMPARE(found(QPointF(5000, -3000)), outside);
+    QCOMPARE(found(QPointF(50, 950)), far);
+    QCOMPARE(found(QPointF(2500, 2500)), nullptr);
 }
 
 void TestCanvas::aChainDeeperThanTheStackShowsAndArranges()

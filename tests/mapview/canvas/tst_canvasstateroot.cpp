@@ -110,6 +110,7 @@ private slots:
     void settersAnnounceOnlyChanges_data();
     void settersAnnounceOnlyChanges();
     void distanceIsAnnouncedOnlyWhenTilted();
+    void aSceneRectChangeAloneSkipsTheObserversThatAskedSo();
     void rootHearsFirstWithThePreviousAngles();
     void observersHearInRegistrationOrderOverASnapshot();
     void registrationIgnoresNullAndDuplicatesAndReusesSlots();
@@ -223,6 +224,37 @@ void TestCanvasStateRoot::distanceIsAnnouncedOnlyWhenTilted()
     root.log.clear();
     root.setDistance(500);
     QVERIFY(root.log.isEmpty());
+}
+
+void TestCanvasStateRoot::aSceneRectChangeAloneSkipsTheObserversThatAskedSo()
+{
+    Root root;
+    Observer view("view", &root);
+    Observer item("item", &root);
+    root.skipSceneRectChanges(&item);
+    root.setSceneRect(QRectF(0, 0, 300, 200));
+    QCOMPARE(order(root.log), QStringList({ "root", "view" }));
+
+    // Every other change reaches it, a change of the scene rectangle with another too.
+    root.log.clear();
+    root.setZoom(2.0);
+    QCOMPARE(order(root.log), QStringList({ "root", "view", "item" }));
+    root.log.clear();
+    root.notifyStateChanged(CanvasStateRoot::SceneRectChanged | CanvasStateRoot::ZoomChanged);
+    QCOMPARE(order(root.log), QStringList({ "root", "view", "item" }));
+
+    // The slot of an observer that left is free for one that hears everything; registering again
+    // hears everything too.
+    Root other;
+    item.setRoot(&other);
+    Observer late("late", &root);
+    root.log.clear();
+    root.setSceneRect(QRectF(0, 0, 400, 200));
+    QCOMPARE(order(root.log), QStringList({ "root", "view", "late" }));
+    item.setRoot(&root);
+    root.log.clear();
+    root.setSceneRect(QRectF(0, 0, 500, 200));
+    QCOMPARE(order(root.log), QStringList({ "root", "view", "late", "item" }));
 }
 
 void TestCanvasStateRoot::settersAnnounceOnlyChanges()

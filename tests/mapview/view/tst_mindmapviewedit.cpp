@@ -54,6 +54,7 @@ private slots:
     void selectAllIsOneSelectionChange();
     void undoOfALargePasteIsOneSelectionChange();
     void undoOfALargePasteFindsEachLinkAtOnce();
+    void closingALargeMapLooksUpNoLinkEnds();
     void fontQueriesReadSelectionOrDefaults();
     void fontCommandsChangeSelectionOrDefaults_data();
     void fontCommandsChangeSelectionOrDefaults();
@@ -496,6 +497,22 @@ void TestMindmapViewEdit::undoOfALargePasteFindsEachLinkAtOnce()
     map.document.undoStack()->undo();
     map.document.undoStack()->redo();
     QCOMPARE(neighboursOfPasted(), order);
+}
+
+void TestMindmapViewEdit::closingALargeMapLooksUpNoLinkEnds()
+{
+    // Closing the map once took each link out of its ends' lists, which for a parent of thousands of
+    // children grew with the square of them.
+    constexpr int children = 2000;
+    EditMap map;
+    pasteACopiedParent(map, children);
+    const quint64 endsBefore = CanvasIdeaNode::linkEndsLookedAt();
+    map.frame.reset();
+    QCOMPARE(CanvasIdeaNode::linkEndsLookedAt() - endsBefore, quint64(0));
+    // The document stays whole for the next view.
+    QCOMPARE(map.count(Node::IdeaNodeType), 2 * (children + 1));
+    map.open();
+    QCOMPARE(map.frame->selectedIdeaCount(), children + 1);
 }
 
 void TestMindmapViewEdit::fontQueriesReadSelectionOrDefaults()
