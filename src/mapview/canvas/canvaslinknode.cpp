@@ -77,6 +77,50 @@ bool linkNodeSegmentMeetsRect(const QLineF &line, const QRectF &rect)
         || side(rect.bottomRight()) != s1;
 }
 
+// A selected link is drawn over in the inverse colour, dotted: dots one pen width long, gaps two.
+constexpr double LinkNodeHighlightPeriod = 3.0;
+
+QPen linkNodeHighlightPen(const QColor &line, int width, bool dotted)
+{
+    const QColor inverse(255 - line.red(), 255 - line.green(), 255 - line.blue(), 255);
+    return dotted ? QPen(QBrush(inverse), width, Qt::DotLine, Qt::SquareCap, Qt::BevelJoin)
+                  : QPen(QBrush(inverse), 0);
+}
+
+// Adds the dotted highlight of the straight line to `path`: the part that reaches `area`, begun a whole
+// number of dot periods from the line's start, so that its dots fall where those of the whole line do.
+// Left whole, a line far longer than the window makes the painter work out every dot along it, and past
+// some ten thousand dots Qt gives up and draws it faintly solid.
+void linkNodeAddHighlight(QPainterPath &path, const QLineF &line, const QRectF &area, double period)
+{
+    const double length = line.length();
+    if (area.isNull() || (area.contains(line.p1()) && area.contains(line.p2())) || !(length > 0)) {
+        path.moveTo(line.p1());
+        path.lineTo(line.p2());
+        return;
+    }
+    // The part of the line inside the area (Liang-Barsky), as fractions of the line.
+    double from = 0;
+    double to = 1;
+    const QPointF d = line.p2() - line.p1();
+    const auto cut = [&](double p, double q) {
+        if (p == 0)
+            return q >= 0;
+        const double t = q / p;
+        if (p < 0)
+            from = std::max(from, t);
+        else
+            to = std::min(to, t);
+        return from <= to;
+    };
+    if (!cut(-d.x(), line.x1() - area.left()) || !cut(d.x(), area.right() - line.x1())
+        || !cut(-d.y(), line.y1() - area.top()) || !cut(d.y(), area.bottom() - line.y1()))
+        return;
+    const double start = std::floor(from * length / period) * period / length;
+    path.moveTo(start > 0 ? line.pointAt(start) : line.p1());
+    path.lineTo(to < 1 ? line.pointAt(to) : line.p2());
+}
+
 struct LinkNodePens
 {
     QPen pen;
@@ -660,6 +704,14 @@ template <typename F> void CanvasLinkNode::forEachArrowHead(F f) const
     }
 }
 
+template <typename F> void CanvasLinkNode::forEachHandle(F f) const
+{
+    const int side = int(m_handleSize);
+    const int half = int((m_handleSize + 0.5) * 0.5);
+    for (const QPointF &p : qAsConst(m_route))
+        f(QRect(int(p.x()) - half, int(p.y()) - half, side, side));
+}
+
 void CanvasLinkNode::updateStrokes()
 {
     m_straightStroke = false;
@@ -791,16 +843,18 @@ void CanvasLinkNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *op
     }
 
     if (isSelected() && !paintsBareMap()) {
-        const QColor c = lineColor();
-        const QColor inverse(255 - c.red(), 255 - c.green(), 255 - c.blue(), 255);
         // Far out the dots would be smaller than a pixel: the line is drawn solid in the inverse colour,
         // which looks the same and spares working out the dash pattern of thousands of selected links.
-        if (pixels > LinkNodeSmoothedLinePixels) {
-            painter->setPen(QPen(QBrush(inverse), lineWidth(), Qt::DotLine, Qt::SquareCap, Qt::BevelJoin));
+        const bool dotted = pixels > LinkNodeSmoothedLinePixels;
+        painter->setPen(linkNodeHighlightPen(lineColor(), lineWidth(), dotted));
+        if (dotted && m_linePolygon.size() == 2) {
+            QPainterPath path;
+            linkNodeAddHighlight(path, QLineF(m_linePolygon.at(0), m_linePolygon.at(1)),
+                highlightArea(exposed), LinkNodeHighlightPeriod * lineWidth());
+            painter->drawPath(path);
         } else {
-            painter->setPen(QPen(QBrush(inverse), 0));
+            painter->drawPolyline(m_linePolygon);
         }
-        painter->drawPolyline(m_linePolygon);
         // Handles smaller than a pixel show nothing but cost a rectangle each.
         if (m_handleSize * lod < 1.0) {
             painter->setRenderHint(QPainter::Antialiasing, smoothed);
@@ -808,12 +862,16 @@ void CanvasLinkNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *op
         }
         painter->setPen(QPen(QBrush(Qt::black), 1));
         painter->setBrush(QBrush(selectedColor(), Qt::SolidPattern));
-        const int side = int(m_handleSize);
-        const int half = int((m_handleSize + 0.5) * 0.5);
-        for (const QPointF &p : qAsConst(m_route))
-            painter->drawRect(int(p.x()) - half, int(p.y()) - half, side, side);
+        forEachHandle([painter](const QRect &handle) { painter->drawRect(handle); });
     }
     painter->setRenderHint(QPainter::Antialiasing, smoothed);
+}
+
+QRectF CanvasLinkNode::highlightArea(const QRectF &exposed) const
+{
+    // Room beyond the exposed part for a dot's square cap where the line is cut.
+    const double margin = 2.0 * lineWidth();
+    return exposed.isNull() ? exposed : exposed.adjusted(-margin, -margin, margin, margin);
 }
 
 const QPen &CanvasLinkNode::strokePen(double pixels) const
@@ -835,7 +893,7 @@ bool CanvasLinkNode::addToStrokeBatch(LinkStrokeBatch &batch)
         return false;
     if (!m_hitBounds.intersects(batch.m_exposed))
         return true;
-    if (!title().isEmpty() || (isSelected() && !paintsBareMap()))
+    if (!title().isEmpty())
         return false;
     const double opacity = this->opacity();
     LinkNode *n = link();
@@ -857,6 +915,8 @@ bool CanvasLinkNode::addToStrokeBatch(LinkStrokeBatch &batch)
     }
     const double pixels = lod * lineWidth();
     const QPen &pen = strokePen(pixels);
+    if (isSelected() && !paintsBareMap())
+        return addSelectedToStrokeBatch(batch, pen, pixels);
     // Only lines the painter draws as thin ones come out the same in one call: a wider line is
     // stroked as an outline of several segments together.
     if (!pen.isCosmetic() && pixels > LinkNodeSmoothedLinePixels)
@@ -875,6 +935,35 @@ bool CanvasLinkNode::addToStrokeBatch(LinkStrokeBatch &batch)
     return true;
 }
 
+bool CanvasLinkNode::addSelectedToStrokeBatch(LinkStrokeBatch &batch, const QPen &pen, double pixels)
+{
+    // Far out the highlight is a thin solid line, drawn with the link; a bent line's dots run on from one
+    // segment to the next.
+    if (pixels <= LinkNodeSmoothedLinePixels || m_linePolygon.size() != 2)
+        return false;
+    QRectF exposed = batch.m_exposed & m_hitBounds;
+    const double margin = lineWidth() + 2.0 / std::max(batch.m_lod, 0.001);
+    exposed.adjust(-margin, -margin, margin, margin);
+    // The line as paint() draws it, over what was gathered before it.
+    batch.flushLines();
+    QPainter *painter = batch.m_painter;
+    const bool smoothed = painter->testRenderHint(QPainter::Antialiasing);
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setPen(pen);
+    painter->setBrush(Qt::NoBrush);
+    forEachStroke([&](const QLineF &line) {
+        if (linkNodeSegmentMeetsRect(line, exposed))
+            painter->drawLine(line);
+    });
+    painter->setRenderHint(QPainter::Antialiasing, smoothed);
+    batch.highlight(linkNodeHighlightPen(lineColor(), lineWidth(), true), selectedColor());
+    linkNodeAddHighlight(batch.m_highlights, QLineF(m_linePolygon.at(0), m_linePolygon.at(1)),
+        highlightArea(exposed), LinkNodeHighlightPeriod * lineWidth());
+    if (m_handleSize * batch.m_lod >= 1.0)
+        forEachHandle([&batch](const QRect &handle) { batch.m_handles.append(handle); });
+    return true;
+}
+
 LinkStrokeBatch::LinkStrokeBatch(QPainter *painter, const QTransform &view, const QRectF &exposed)
     : m_painter(painter)
     , m_view(view)
@@ -889,6 +978,19 @@ LinkStrokeBatch::LinkStrokeBatch(QPainter *painter, const QTransform &view, cons
     m_lod = QStyleOptionGraphicsItem::levelOfDetailFromTransform(view);
 }
 
+bool LinkStrokeBatch::linksReach(const QVector<CanvasItem *> &items, const QRectF &area, int count)
+{
+    int reaching = 0;
+    for (CanvasItem *item : items) {
+        if (!item->isLinkItem() || !item->isVisible())
+            continue;
+        const QRectF bounds = item->boundingRect();
+        if (bounds.intersects(area) && !area.contains(bounds) && ++reaching >= count)
+            return true;
+    }
+    return false;
+}
+
 bool LinkStrokeBatch::take(CanvasItem *item)
 {
     if (!m_enabled)
@@ -899,7 +1001,8 @@ bool LinkStrokeBatch::take(CanvasItem *item)
 
 QVector<QLineF> &LinkStrokeBatch::lines(const QPen &pen, bool smoothed)
 {
-    if (!m_lines.isEmpty() && (smoothed != m_smoothed || pen != m_pen))
+    // Lines after a highlight stack above it.
+    if (!m_highlights.isEmpty() || (!m_lines.isEmpty() && (smoothed != m_smoothed || pen != m_pen)))
         flush();
     if (m_lines.isEmpty()) {
         m_pen = pen;
@@ -908,13 +1011,21 @@ QVector<QLineF> &LinkStrokeBatch::lines(const QPen &pen, bool smoothed)
     return m_lines;
 }
 
-void LinkStrokeBatch::flush()
+void LinkStrokeBatch::highlight(const QPen &pen, const QColor &handles)
 {
+    if (!m_highlights.isEmpty() && (pen != m_highlightPen || handles != m_handleColor))
+        flush();
+    m_highlightPen = pen;
+    m_handleColor = handles;
+}
+
+void LinkStrokeBatch::flushLines()
+{
+    m_painter->setWorldTransform(m_view);
+    m_painter->setOpacity(1.0);
     if (m_lines.isEmpty())
         return;
     const bool smoothed = m_painter->testRenderHint(QPainter::Antialiasing);
-    m_painter->setWorldTransform(m_view);
-    m_painter->setOpacity(1.0);
     m_painter->setRenderHint(QPainter::Antialiasing, m_smoothed);
     m_painter->setPen(m_pen);
     m_painter->setBrush(Qt::NoBrush);
@@ -922,6 +1033,29 @@ void LinkStrokeBatch::flush()
     m_painter->setRenderHint(QPainter::Antialiasing, smoothed);
     // Keeps its room for the next lines.
     m_lines.resize(0);
+}
+
+void LinkStrokeBatch::flush()
+{
+    if (m_lines.isEmpty() && m_highlights.isEmpty())
+        return;
+    flushLines();
+    if (m_highlights.isEmpty())
+        return;
+    // As paint() draws a selected link's highlight and handles: smoothed, the handles over the dots.
+    const bool smoothed = m_painter->testRenderHint(QPainter::Antialiasing);
+    m_painter->setRenderHint(QPainter::Antialiasing, true);
+    m_painter->setPen(m_highlightPen);
+    m_painter->setBrush(Qt::NoBrush);
+    m_painter->drawPath(m_highlights);
+    m_highlights = QPainterPath();
+    if (!m_handles.isEmpty()) {
+        m_painter->setPen(QPen(QBrush(Qt::black), 1));
+        m_painter->setBrush(QBrush(m_handleColor, Qt::SolidPattern));
+        m_painter->drawRects(m_handles);
+        m_handles.resize(0);
+    }
+    m_painter->setRenderHint(QPainter::Antialiasing, smoothed);
 }
 
 // Change handlers.

@@ -4,6 +4,7 @@
 #include "mapview/canvas/canvasitem.h"
 
 #include <QLineF>
+#include <QPainterPath>
 #include <QPair>
 #include <QPen>
 #include <QPointer>
@@ -29,6 +30,9 @@ class CanvasLinkNode;
 // enough to see, a dotted or wider line) is left to its own paint(); the lines gathered so far are drawn
 // before it, so that the stacking stays as the scene's. Lines are gathered only on the raster engine,
 // where thin lines drawn in one call come out as each drawn alone.
+// A selected straight link (a paste selects thousands) draws its line at once; its dotted highlight and
+// handles are gathered, for the painter sets up a dotted stroke at a cost of many dots, and are drawn over
+// the lines of the links before them, all in one call each.
 class LinkStrokeBatch
 {
 public:
@@ -40,11 +44,18 @@ public:
     // Otherwise the caller flushes and paints the item.
     bool take(CanvasItem *item);
     void flush();
+    // True when at least `count` of the links among `items` are shown and reach into `area` from
+    // beyond it.
+    static bool linksReach(const QVector<CanvasItem *> &items, const QRectF &area, int count);
 
 private:
     friend class CanvasLinkNode;
     // Gathers lines of this pen and smoothing, drawing those of another look first.
     QVector<QLineF> &lines(const QPen &pen, bool smoothed);
+    // Gathers highlights of this pen and handles of this fill, drawing those of another look first.
+    void highlight(const QPen &pen, const QColor &handles);
+    // Gets the painter ready for an item that paints itself with the batch's transform.
+    void flushLines();
 
     QPainter *m_painter;
     QTransform m_view;
@@ -54,6 +65,10 @@ private:
     QPen m_pen;
     bool m_smoothed = false;
     QVector<QLineF> m_lines;
+    QPen m_highlightPen;
+    QColor m_handleColor;
+    QPainterPath m_highlights;
+    QVector<QRect> m_handles;
 };
 
 // The graphics item of one link: the line between two idea items, straight, through bend points, as
@@ -193,6 +208,12 @@ private:
 
     // The look of the selection handles, read from the map's style when drawn.
     QColor selectedColor() const;
+    // Where the highlight of a line cut to the exposed part may end; a null part stays null.
+    QRectF highlightArea(const QRectF &exposed) const;
+    // Calls f(rect) for the handle on each route point.
+    template <typename F> void forEachHandle(F f) const;
+    // addToStrokeBatch() for a selected link drawn with `pen`, `pixels` wide on screen.
+    bool addSelectedToStrokeBatch(LinkStrokeBatch &batch, const QPen &pen, double pixels);
     // Calls f(line) for each stroke of the drawn line, and f(tip, from) for each arrow head.
     template <typename F> void forEachStroke(F f) const;
     template <typename F> void forEachArrowHead(F f) const;

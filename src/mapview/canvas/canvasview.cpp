@@ -504,7 +504,15 @@ bool CanvasView::paintsDirectly(const QRect &part) const
     if (!(sceneArea > 0) || shown.isEmpty())
         return false;
     const double share = shown.width() * shown.height() / sceneArea;
-    return share >= DirectPaintingShareInView && m_scene->itemCount() * share >= DirectPaintingItemsInView;
+    if (share >= DirectPaintingShareInView && m_scene->itemCount() * share >= DirectPaintingItemsInView)
+        return true;
+    // The links of an idea with thousands of children far apart (a large paste) cross the part though
+    // their ends lie elsewhere: counted for a repaint of most of the window.
+    const QRect window = viewport()->rect();
+    if (m_scene->itemCount() < DirectPaintingItemsInView
+        || 2.0 * part.width() * part.height() < double(window.width()) * window.height())
+        return false;
+    return LinkStrokeBatch::linksReach(m_scene->stackingOrder(), shown, int(DirectPaintingItemsInView));
 }
 
 void CanvasView::paintFromZoomPictures(QPaintEvent *event)

@@ -105,6 +105,8 @@ private slots:
     void newColourAndWidthShowAtTheNextPaint();
     void movingZoomDrawsThinLinesAsHairlines_data();
     void movingZoomDrawsThinLinesAsHairlines();
+    void aSelectedLinkShowsItsDotsWhereverItIsCut_data();
+    void aSelectedLinkShowsItsDotsWhereverItIsCut();
     void fadedLinkIsNotDrawn();
     void aBatchTakesTheLinksItDrawsAsTheirPaintDoes_data();
     void aBatchTakesTheLinksItDrawsAsTheirPaintDoes();
@@ -418,6 +420,9 @@ void TestCanvasLinkNode::aBatchTakesTheLinksItDrawsAsTheirPaintDoes_data()
     QTest::newRow("dotted") << 0.3 << "reference" << false;
     QTest::newRow("translucent colour") << 0.3 << "translucent" << true;
     QTest::newRow("selected") << 0.3 << "selected" << false;
+    QTest::newRow("selected, dotted") << 2.0 << "selected" << true;
+    QTest::newRow("selected, dotted, arrow heads") << 2.0 << "selected arrows" << false;
+    QTest::newRow("selected, dotted, bent") << 2.0 << "selected bent" << false;
     QTest::newRow("titled") << 0.3 << "titled" << false;
     QTest::newRow("fading") << 0.3 << "fading" << false;
     QTest::newRow("faded out") << 0.3 << "faded" << true;
@@ -434,12 +439,19 @@ void TestCanvasLinkNode::aBatchTakesTheLinksItDrawsAsTheirPaintDoes()
     QFETCH(bool, taken);
     LinkFixture f(QPointF(0, 0), QPointF(300, 60));
     f.link->setArrowStyle_p(3);
-    f.link->setDirection_p(look == QLatin1String("arrows") ? 3 : 0);
+    f.link->setDirection_p(look.endsWith(QLatin1String("arrows")) ? 3 : 0);
     f.link->setIsReference_p(look == QLatin1String("reference"));
     f.link->setLineColor_p(
         look == QLatin1String("translucent") ? QColor(200, 0, 0, 120) : QColor(Qt::darkBlue));
-    if (look == QLatin1String("selected"))
+    if (look.startsWith(QLatin1String("selected")))
         f.item->setSelected(true);
+    if (look.endsWith(QLatin1String("bent"))) {
+        Vec2DList points;
+        points.append(Vec2D(0, 0));
+        points.append(Vec2D(0.2, 0.5));
+        points.append(Vec2D(0, 1));
+        f.link->setPoints_p(points);
+    }
     if (look == QLatin1String("titled"))
         f.link->setTitle_p(QStringLiteral("because"));
     if (look == QLatin1String("fading") || look == QLatin1String("faded"))
@@ -480,6 +492,60 @@ void TestCanvasLinkNode::aBatchTakesTheLinksItDrawsAsTheirPaintDoes()
     QImage white(alone.size(), alone.format());
     white.fill(Qt::white);
     QCOMPARE(alone != white, shown);
+}
+
+// A selected link's dots are worked out only where the line shows, and fall where those of the whole line
+// do. Qt works out every dot of a dotted line, and past some ten thousand of them draws it faintly solid:
+// a selected link across a large map lost its dots and cost as much as its length.
+void TestCanvasLinkNode::aSelectedLinkShowsItsDotsWhereverItIsCut_data()
+{
+    QTest::addColumn<double>("length");
+    QTest::addColumn<QRectF>("part");
+    QTest::newRow("the middle of a long line") << 6000.0 << QRectF(2990, -20, 211, 40);
+    QTest::newRow("its start") << 6000.0 << QRectF(-20, -20, 211, 40);
+    QTest::newRow("a line of a hundred thousand dots") << 600000.0 << QRectF(300017, -20, 211, 40);
+}
+
+void TestCanvasLinkNode::aSelectedLinkShowsItsDotsWhereverItIsCut()
+{
+    QFETCH(double, length);
+    QFETCH(QRectF, part);
+    LinkFixture f(QPointF(0, 0), QPointF(length, 0));
+    f.link->setLineColor_p(QColor(Qt::darkBlue));
+    f.link->setLineWidth_p(2);
+    f.item->setSelected(true);
+    const QTransform view = QTransform::fromTranslate(-part.left(), -part.top());
+    // The link as the view paints the part: alone, with the whole line exposed or only the part, or
+    // through a batch.
+    const auto draw = [&](const QString &how) {
+        QImage image(part.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        if (how == QLatin1String("batch")) {
+            LinkStrokeBatch batch(&painter, view, part);
+            if (!batch.take(f.item))
+                return QImage();
+        } else {
+            painter.setWorldTransform(view);
+            QStyleOptionGraphicsItem option;
+            option.exposedRect = how == QLatin1String("whole") ? f.item->boundingRect() : part;
+            f.item->paint(&painter, &option, nullptr);
+        }
+        return image;
+    };
+    const QImage cut = draw(QStringLiteral("part"));
+    QCOMPARE(draw(QStringLiteral("batch")), cut);
+    if (length < 10000)
+        QCOMPARE(draw(QStringLiteral("whole")), cut);
+    // Along the middle of the line, dots of the inverse colour and the line's own colour between them.
+    int dots = 0;
+    int gaps = 0;
+    for (int x = 0; x < cut.width(); ++x) {
+        const QColor c = cut.pixelColor(x, int(-part.top()));
+        dots += c.red() > 200 && c.green() > 200 && c.blue() < 160 ? 1 : 0;
+        gaps += c.blue() > 100 && c.red() < 60 ? 1 : 0;
+    }
+    QVERIFY2(dots > 40 && gaps > 40, qPrintable(QStringLiteral("%1 dots, %2 gaps").arg(dots).arg(gaps)));
 }
 
 void TestCanvasLinkNode::fadedLinkIsNotDrawn()

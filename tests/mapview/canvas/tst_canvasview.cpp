@@ -34,6 +34,7 @@
 #include <QWheelEvent>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 
 using namespace Velto::MMView;
@@ -217,6 +218,7 @@ private slots:
     void directPaintingMatchesTheScene();
     void directPaintingLeavesLaterChangesShown();
     void directPaintingNeedsManyItemsInView();
+    void aFanOfLinksAcrossTheViewIsPaintedDirectly();
     void aMovingZoomIsDrawnFromPicturesOfItsStart();
     void undoOfANewIdeaLeavesNoTrace();
 
@@ -872,6 +874,27 @@ void TestCanvasView::directPaintingNeedsManyItemsInView()
     f.canvas.setGridVisibilityAlways();
     f.canvas.ensureGrid();
     QVERIFY(!f.view.paintsDirectly());
+}
+
+// An idea with a thousand children far apart (a large paste) sends its links across the whole window,
+// though the window shows a speck of the map: the view paints them itself, where its batch takes them.
+void TestCanvasView::aFanOfLinksAcrossTheViewIsPaintedDirectly()
+{
+    ViewFixture f;
+    f.idea->setPosition_p(0, Velto::UIUtil::Vec2D(0, 0), false, false);
+    const QList<IdeaNode *> children = f.document.addChildren(f.idea, QVector<int>(1100, 4873).toList());
+    for (int i = 0; i < children.size(); ++i) {
+        const double angle = i * 2 * M_PI / children.size();
+        children.at(i)->setPosition_p(
+            0, Velto::UIUtil::Vec2D(200000 * std::cos(angle), 200000 * std::sin(angle)), false, false);
+    }
+    settleCanvas(f.canvas);
+    f.view.setSceneRect(f.canvas.itemsBoundingRect());
+    f.view.resetTransform();
+    f.view.centerOn(0, 0);
+    QVERIFY(f.view.paintsDirectly());
+    // A small repaint stays with the scene, which finds the few items there.
+    QVERIFY(!f.view.paintsDirectly(QRect(10, 10, 40, 30)));
 }
 
 // A zoom in motion draws the view and the map as they were when it began, scaled; at rest the map is
