@@ -47,6 +47,16 @@ void openFresh(EditMap &map)
     map.document.undoStack()->clear();
 }
 
+// Three children of the root on one spot, so that arranging has to move them apart, and the frame.
+QList<IdeaNode *> openStackedChildren(EditMap &map, IdeaNode *root)
+{
+    const QList<IdeaNode *> children = map.document.addChildren(root, { 4873, 4873, 4873 });
+    for (IdeaNode *idea : children)
+        idea->setPosition_p(0, Velto::UIUtil::Vec2D(0, 0), false, true);
+    openFresh(map);
+    return children;
+}
+
 QStringList selectedTitles(EditMap &map)
 {
     QStringList titles;
@@ -133,11 +143,7 @@ void TestMindmapViewServices::arrangeMapGlidesAsOneStepAfterTheArrangement()
 {
     EditMap map;
     IdeaNode *root = map.document.addIdea();
-    const QList<IdeaNode *> children = map.document.addChildren(root, { 4873, 4873, 4873 });
-    // Everything on one spot: arranging has to move the children apart.
-    for (IdeaNode *idea : children)
-        idea->setPosition_p(0, Velto::UIUtil::Vec2D(0, 0), false, true);
-    openFresh(map);
+    const QList<IdeaNode *> children = openStackedChildren(map, root);
     const Velto::UIUtil::Vec2D before = children.at(1)->xy(0);
 
     map.frame->setReadOnly(true);
@@ -246,10 +252,7 @@ void TestMindmapViewServices::bulkMovesRouteTheLinksOfItemsThatCameOrWent()
 {
     EditMap map;
     IdeaNode *root = map.document.addIdea();
-    const QList<IdeaNode *> children = map.document.addChildren(root, { 4873, 4873, 4873 });
-    for (IdeaNode *idea : children)
-        idea->setPosition_p(0, Velto::UIUtil::Vec2D(0, 0), false, true);
-    openFresh(map);
+    const QList<IdeaNode *> children = openStackedChildren(map, root);
     Canvas *canvas = map.frame->canvas();
 
     // The steps of one glide find their items and links once.
