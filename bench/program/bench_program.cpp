@@ -563,6 +563,46 @@ int drive(const QString &file)
 
     Bench::report((prefix + "peak_memory").constData(), statusField(getpid(), "VmHWM") / 1024.0, "MiB");
 
+    // Commands over every idea, each through its menu entry until the map is painted: their figures at
+    // two sizes show whether they grow with the map alone. They come before the paste, whose
+    // leftovers would fall into them.
+    {
+        // The selection the paste below finds is the one the steps above left.
+        QVector<Node *> selected;
+        for (Node *child : top->childNodes()) {
+            if (child->isSelected())
+                selected.append(child);
+        }
+        const auto timed = [&](const char *name, const std::function<bool()> &command) {
+            view->setFocus();
+            Bench::Stopwatch watch;
+            if (!command()) {
+                std::fprintf(stderr, "drive: %s: %s\n", name, qPrintable(Journeys::failure()));
+                return false;
+            }
+            paintNow();
+            Bench::report((prefix + name).constData(), watch.wallMs(), "ms");
+            settle(50);
+            return true;
+        };
+        const auto menu = [&](const QStringList &path) {
+            return [&window, path] { return Journeys::chooseMenu(window, path); };
+        };
+        const QString map = QStringLiteral("Map");
+        const QString idea = QStringLiteral("Idea");
+        const QString labels = QStringLiteral("Labels");
+        if (!timed("select_all", menu({ QStringLiteral("Edit"), QStringLiteral("Select All") }))
+            || !timed("lock_all", menu({ idea, QStringLiteral("Lock") }))
+            || !timed("unlock_all", menu({ idea, QStringLiteral("Unlock") }))
+            || !timed("style_section_numbers", menu({ map, labels, QStringLiteral("Section Number") }))
+            || !timed("style_section_numbers_back", menu({ map, labels, QStringLiteral("Section Number") })))
+            return 1;
+        top->clearSelection();
+        for (Node *node : qAsConst(selected))
+            node->setSelected(true);
+        settle();
+    }
+
     // One parent filled with many children through Edit > Paste, as a copied bookmark folder or long
     // list is pasted, until the map shows them; then the paste is taken back by Ctrl+Z.
     // BENCH_PASTE_STAR=1 pastes both sizes; a list of sizes separated by commas pastes those.
@@ -605,35 +645,6 @@ int drive(const QString &file)
             return 1;
         }
     }
-    // Commands over every idea, each through its menu entry until the map is painted: their figures at
-    // two sizes show whether they grow with the map alone.
-    {
-        const auto timed = [&](const char *name, const std::function<bool()> &command) {
-            view->setFocus();
-            Bench::Stopwatch watch;
-            if (!command()) {
-                std::fprintf(stderr, "drive: %s: %s\n", name, qPrintable(Journeys::failure()));
-                return false;
-            }
-            paintNow();
-            Bench::report((prefix + name).constData(), watch.wallMs(), "ms");
-            settle(50);
-            return true;
-        };
-        const auto menu = [&](const QStringList &path) {
-            return [&window, path] { return Journeys::chooseMenu(window, path); };
-        };
-        const QString map = QStringLiteral("Map");
-        const QString idea = QStringLiteral("Idea");
-        const QString labels = QStringLiteral("Labels");
-        if (!timed("select_all", menu({ QStringLiteral("Edit"), QStringLiteral("Select All") }))
-            || !timed("lock_all", menu({ idea, QStringLiteral("Lock") }))
-            || !timed("unlock_all", menu({ idea, QStringLiteral("Unlock") }))
-            || !timed("style_section_numbers", menu({ map, labels, QStringLiteral("Section Number") }))
-            || !timed("style_section_numbers_back", menu({ map, labels, QStringLiteral("Section Number") })))
-            return 1;
-    }
-
     // Back to the saved state, so that closing asks nothing.
     if (doc->isDirty()) {
         QTest::keyClick(view, Qt::Key_S, Qt::ControlModifier);

@@ -569,6 +569,7 @@ void Canvas::visitMutableIdea(IdeaNode *idea)
     addItem(item);
     item->setVisible(idea->isVisible(layer()));
     m_ideaItems.append(item, idea);
+    dropBatchMovePlan();
 }
 
 void Canvas::visitMutableLink(LinkNode *link)
@@ -593,6 +594,7 @@ void Canvas::visitMutableLink(LinkNode *link)
     addItem(item);
     item->setVisible(link->isVisible(layer()) && from && to);
     m_linkItems.append(item, link);
+    dropBatchMovePlan();
 }
 
 void Canvas::handleNodeAdded(const QUuid &id)
@@ -648,6 +650,7 @@ void Canvas::handleNodeDeleted(const QUuid &id)
         item = m_linkItems.take(id);
     if (!item)
         return;
+    dropBatchMovePlan();
     // Hidden now, which repaints its bounds, and taken out of the scene as it is deleted, once that
     // repaint is on its way: an item taken out while still shown makes the scene repaint the whole map,
     // since the view follows the scene's changes.
@@ -659,6 +662,7 @@ void Canvas::clearItems()
 {
     // The rubber band belongs to the scene's items that go now.
     dropLink();
+    dropBatchMovePlan();
     if (m_grid)
         m_grid->deleteLines();
     // All go, so none is taken out of the scene's index on its own.
@@ -787,7 +791,56 @@ void Canvas::handleChildrenMoved(int layer, const QVector<Document::IdeaNode *> 
     // The items are placed first, without telling their links; then each link with a moved end finds
     // its route once: most have both ends among the moved ideas. The items are found in passes of their
     // own, in which each step waits on memory the next does not need: the waits overlap instead of
-    // following one another, as they would in one pass that also places each item.
+    // following one another, as they would in one pass that also places each item. The steps of a glide
+    // move the same ideas each time: their items and links are found on the first step only.
+    BatchMovePlan &plan = m_batchMovePlan;
+    const bool planned = m_batchMovePlanHeld && plan.valid && plan.layer == layer && plan.ideas == children;
+    QVector<QPair<CanvasIdeaNode *, Document::IdeaNode *>> owned;
+    if (!planned)
+        owned = itemsOfMovedIdeas(children);
+    const QVector<QPair<CanvasIdeaNode *, Document::IdeaNode *>> &items = planned ? plan.items : owned;
+    QVector<CanvasIdeaNode *> placed;
+    placed.reserve(items.size());
+    walkOverlapped(
+        items,
+        [layer](const QPair<CanvasIdeaNode *, Document::IdeaNode *> &item) {
+            keepTouched(item.second->xy(layer));
+            item.first->touchPlacement();
+        },
+        [&placed](const QPair<CanvasIdeaNode *, Document::IdeaNode *> &item) {
+            if (item.first->placeAfterBatchMove(item.second))
+                placed.append(item.first);
+        });
+    const bool allPlaced = placed.size() == items.size();
+    // Routing a link moves no item and takes none away.
+    const auto touchRoute = [](const QPair<CanvasLinkNode *, bool> &link) { link.first->touchRoute(); };
+    if (planned && allPlaced) {
+        // Asked again, as on the step that listed it: the link may have left the layer or its first end
+        // since, or be due at the end of an open route batch already.
+        walkOverlapped(plan.links, touchRoute, [layer](const QPair<CanvasLinkNode *, bool> &link) {
+            if (link.first->listForBatchRoute(layer, link.second))
+                link.first->updateDeferredRoute();
+        });
+        return;
+    }
+    QVector<QPair<CanvasLinkNode *, bool>> links = linksToRoute(layer, placed);
+    walkOverlapped(links, touchRoute,
+        [](const QPair<CanvasLinkNode *, bool> &link) { link.first->updateDeferredRoute(); });
+    // A link already due at the end of an open route batch was left out of this list: it is no plan for
+    // the next step, nor is a step that placed only some of its items.
+    if (m_batchMovePlanHeld && !planned && allPlaced && m_pendingLinkRoutes.isEmpty()) {
+        plan.layer = layer;
+        plan.ideas = children;
+        plan.items = std::move(owned);
+        plan.links = std::move(links);
+        plan.valid = true;
+        ++m_batchMovePlansMade;
+    }
+}
+
+QVector<QPair<CanvasIdeaNode *, Document::IdeaNode *>> Canvas::itemsOfMovedIdeas(
+    const QVector<Document::IdeaNode *> &children) const
+{
     const int count = children.size();
     QVector<CanvasIdeaNode *> items(count);
     for (int i = 0; i < count; ++i)
@@ -804,33 +857,34 @@ void Canvas::handleChildrenMoved(int layer, const QVector<Document::IdeaNode *> 
         if (items.at(i))
             owned.append({ items.at(i), children.at(i) });
     }
-    QVector<CanvasIdeaNode *> placed;
-    placed.reserve(owned.size());
-    walkOverlapped(
-        owned,
-        [layer](const QPair<CanvasIdeaNode *, Document::IdeaNode *> &item) {
-            keepTouched(item.second->xy(layer));
-            item.first->touchPlacement();
-        },
-        [&placed](const QPair<CanvasIdeaNode *, Document::IdeaNode *> &item) {
-            if (item.first->placeAfterBatchMove(item.second))
-                placed.append(item.first);
-        });
+    return owned;
+}
+
+QVector<QPair<CanvasLinkNode *, bool>> Canvas::linksToRoute(
+    int layer, const QVector<CanvasIdeaNode *> &placed)
+{
     QVector<CanvasLinkNode *> links;
     QVector<CanvasLinkNode *> secondEnds;
     links.reserve(placed.size());
-    for (CanvasIdeaNode *idea : qAsConst(placed))
+    for (CanvasIdeaNode *idea : placed)
         idea->listLinksToRoute(layer, links, secondEnds);
+    QVector<QPair<CanvasLinkNode *, bool>> listed;
+    listed.reserve(links.size() + secondEnds.size());
+    for (CanvasLinkNode *link : qAsConst(links))
+        listed.append({ link, true });
     // A link whose first end moved too is listed already; the others follow their second end only
     // once they have a first idea, which costs a look at the link to find out.
     for (CanvasLinkNode *link : qAsConst(secondEnds)) {
         if (link->listForBatchRoute(layer, false))
-            links.append(link);
+            listed.append({ link, false });
     }
-    // Routing a link moves no item and takes none away.
-    walkOverlapped(
-        links, [](CanvasLinkNode *link) { link->touchRoute(); },
-        [](CanvasLinkNode *link) { link->updateDeferredRoute(); });
+    return listed;
+}
+
+void Canvas::holdBatchMovePlan(bool on)
+{
+    m_batchMovePlanHeld = on;
+    m_batchMovePlan = BatchMovePlan();
 }
 
 CanvasItem *Canvas::itemForNodeId(const QUuid &id) const

@@ -84,6 +84,15 @@ public:
     void endLinkRouteBatch();
     // Takes the link's route to be found at the end of the open batch; false when none is open.
     bool deferLinkRoute(CanvasLinkNode *link);
+    // While held (the steps of a glide), moves of the same ideas in bulk keep their items and the
+    // links those route from one step to the next instead of finding them anew; an item that comes
+    // or goes, or a link end that changes, makes the next step find them again. Each call drops what
+    // was kept.
+    void holdBatchMovePlan(bool on);
+    // Called when the items of the scene or the ends of a link change.
+    void dropBatchMovePlan() { m_batchMovePlan.valid = false; }
+    // How often a bulk move found its items and links anew (for tests).
+    int batchMovePlansMade() const { return m_batchMovePlansMade; }
     // Repaints the whole scene unless a bracket is open.
     virtual void updateScene();
 
@@ -497,6 +506,13 @@ private:
     CanvasItem *createLinkItem(Document::LinkNode *link);
 
     void clearItems();
+    // The items of the moved ideas that are theirs, in the ideas' order.
+    QVector<QPair<CanvasIdeaNode *, Document::IdeaNode *>> itemsOfMovedIdeas(
+        const QVector<Document::IdeaNode *> &children) const;
+    // The links that follow the placed items on the layer, each once with the end it was listed by,
+    // taken to be routed (CanvasLinkNode::listForBatchRoute).
+    static QVector<QPair<CanvasLinkNode *, bool>> linksToRoute(
+        int layer, const QVector<CanvasIdeaNode *> &placed);
     void buildItems();
     // The canvas child of the document node: title "canvas", class code 41 exactly.
     Document::CanvasNode *findCanvasNode() const;
@@ -523,6 +539,19 @@ private:
     int m_updateNesting = 0;
     int m_linkRouteNesting = 0;
     QVector<QPointer<CanvasLinkNode>> m_pendingLinkRoutes;
+    // The items of ideas moved in bulk, and the links they route, each with the end it was listed by.
+    struct BatchMovePlan
+    {
+        int layer = -1;
+        QVector<Document::IdeaNode *> ideas;
+        QVector<QPair<CanvasIdeaNode *, Document::IdeaNode *>> items;
+        QVector<QPair<CanvasLinkNode *, bool>> links;
+        bool valid = false;
+    };
+    // The plan is built on the step that needs it and kept only while held.
+    bool m_batchMovePlanHeld = false;
+    BatchMovePlan m_batchMovePlan;
+    int m_batchMovePlansMade = 0;
     // While nodes are added in bulk (a paste), the ids of the new children whose items wait: an item
     // made at once would lay out its title again for every value the new node then takes.
     QVector<QUuid> *m_heldNewNodes = nullptr;

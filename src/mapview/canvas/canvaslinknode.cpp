@@ -315,6 +315,8 @@ void CanvasLinkNode::setEndItems(CanvasIdeaNode *from, CanvasIdeaNode *to, bool 
         m_toItem = to;
         connectEnd(from, true);
         connectEnd(to, false);
+        if (auto *map = qobject_cast<Canvas *>(scene()))
+            map->dropBatchMovePlan();
     }
     updateEnds(rebuildRoute);
     endChange();

@@ -196,6 +196,16 @@ void MindmapViewImpl::handleAutoArrangeAnimationValueChanged(const QVariant &val
 
 void MindmapViewImpl::setGlideUnindexed(bool on)
 {
+    // Each step moves the same ideas: the scene finds their items and the links to route once, and
+    // again only when an item comes or goes meanwhile. A new glide starts from a fresh list.
+    if (m_glidePlanHeld && (!on || m_glidePlanHeld != canvas())) {
+        m_glidePlanHeld->holdBatchMovePlan(false);
+        m_glidePlanHeld = nullptr;
+    }
+    if (on && canvas()) {
+        canvas()->holdBatchMovePlan(true);
+        m_glidePlanHeld = canvas();
+    }
     // Each step moves every item: the index would take each out and put it back, and sort them all
     // again for the next paint. Without it the glide paints in stacking order as before; the index is
     // built once, when the ideas stand still.

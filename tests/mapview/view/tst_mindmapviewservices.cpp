@@ -47,6 +47,16 @@ void openFresh(EditMap &map)
     map.document.undoStack()->clear();
 }
 
+// Three children of the root on one spot, so that arranging has to move them apart, and the frame.
+QList<IdeaNode *> openStackedChildren(EditMap &map, IdeaNode *root)
+{
+    const QList<IdeaNode *> children = map.document.addChildren(root, { 4873, 4873, 4873 });
+    for (IdeaNode *idea : children)
+        idea->setPosition_p(0, Velto::UIUtil::Vec2D(0, 0), false, true);
+    openFresh(map);
+    return children;
+}
+
 QStringList selectedTitles(EditMap &map)
 {
     QStringList titles;
@@ -94,6 +104,7 @@ private slots:
     void cleanupTestCase();
     void arrangeMapGlidesAsOneStepAfterTheArrangement();
     void glideStepsLeaveTheMapAsAFreshViewShowsIt();
+    void bulkMovesRouteTheLinksOfItemsThatCameOrWent();
     void arrangeMapCancelledStartsNoGlide();
     void animationHoldsOneStepAndRestoresReadOnly();
     void viewStateFlagsBecomeSignals_data();
@@ -132,11 +143,7 @@ void TestMindmapViewServices::arrangeMapGlidesAsOneStepAfterTheArrangement()
 {
     EditMap map;
     IdeaNode *root = map.document.addIdea();
-    const QList<IdeaNode *> children = map.document.addChildren(root, { 4873, 4873, 4873 });
-    // Everything on one spot: arranging has to move the children apart.
-    for (IdeaNode *idea : children)
-        idea->setPosition_p(0, Velto::UIUtil::Vec2D(0, 0), false, true);
-    openFresh(map);
+    const QList<IdeaNode *> children = openStackedChildren(map, root);
     const Velto::UIUtil::Vec2D before = children.at(1)->xy(0);
 
     map.frame->setReadOnly(true);
@@ -239,6 +246,62 @@ void TestMindmapViewServices::glideStepsLeaveTheMapAsAFreshViewShowsIt()
     // Undone, every item goes back at once.
     map.document.undoStack()->undo();
     compareWithFreshView(map);
+}
+
+void TestMindmapViewServices::bulkMovesRouteTheLinksOfItemsThatCameOrWent()
+{
+    EditMap map;
+    IdeaNode *root = map.document.addIdea();
+    const QList<IdeaNode *> children = openStackedChildren(map, root);
+    Canvas *canvas = map.frame->canvas();
+
+    // The steps of one glide find their items and links once.
+    int plans = canvas->batchMovePlansMade();
+    map.frame->autoArrange();
+    Velto::UIUtil::VariantAnimation *glide = map.frame->arrangeAnimation();
+    QVERIFY(glide);
+    glide->pause();
+    for (int time : { 300, 600, 900, 1500 })
+        glide->setCurrentTime(time);
+    QCOMPARE(canvas->batchMovePlansMade(), plans + 1);
+    compareWithFreshView(map);
+
+    // Moves of the whole map while the scene keeps what it found, as a glide's steps do, with links
+    // that come and go in between: the one that came follows its ends, the one that went is not asked.
+    Velto::Document::Node *documentNode = map.document.documentNode();
+    const QRectF rect = documentNode->canvasRect(0);
+    const Velto::Document::PositionMap start = documentNode->childPositions(0);
+    const auto moveAllBy = [&](double dx) {
+        Velto::Document::PositionMap positions = start;
+        for (Velto::UIUtil::Vec2D &xy : positions)
+            xy = Velto::UIUtil::Vec2D(xy.x + dx, xy.y + dx / 2);
+        documentNode->setAllCoords(0, positions, rect);
+    };
+    canvas->holdBatchMovePlan(true);
+    plans = canvas->batchMovePlansMade();
+    moveAllBy(40);
+    moveAllBy(80);
+    QCOMPARE(canvas->batchMovePlansMade(), plans + 1);
+    compareWithFreshView(map);
+
+    LinkNode *came = LinkNode::addLinkBetween(documentNode, 0, children.at(1)->id(), children.at(2)->id());
+    QVERIFY(came);
+    QVERIFY(canvas->itemForNodeId(came->id()));
+    moveAllBy(120);
+    QCOMPARE(canvas->batchMovePlansMade(), plans + 2);
+    compareWithFreshView(map);
+
+    LinkNode *gone = map.linkBetween(root, children.at(0));
+    QVERIFY(gone);
+    const QUuid goneId = gone->id();
+    documentNode->deleteChild(gone);
+    QVERIFY(!canvas->itemForNodeId(goneId));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    moveAllBy(160);
+    moveAllBy(200);
+    QCOMPARE(canvas->batchMovePlansMade(), plans + 3);
+    compareWithFreshView(map);
+    canvas->holdBatchMovePlan(false);
 }
 
 void TestMindmapViewServices::arrangeMapCancelledStartsNoGlide()
