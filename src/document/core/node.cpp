@@ -380,6 +380,8 @@ void Node::replaceChild(Node *old, Node *replacement)
             ++family().plainChildrenEver;
         family().children[childSlot] = replacement;
         noteFollowingChanged();
+        family().orderFollowers.removeAll(old);
+        noteOrderFollower(replacement);
     }
 }
 
@@ -405,6 +407,8 @@ void Node::detachChild(Node *child)
     noteFollowingChanged();
     family().childMap.remove(child->id(), child);
     family().wiringChildren.removeAll(child);
+    if (!kin().orderFollowers.isEmpty())
+        family().orderFollowers.removeAll(child);
     if (m_state == Live)
         emitNodeChanged(ChildRemoved);
 }
@@ -434,6 +438,23 @@ void Node::wireToSibling(Node *)
 bool Node::wiresToSiblings() const
 {
     return false;
+}
+
+bool Node::followsSiblingOrder() const
+{
+    return false;
+}
+
+void Node::noteOrderFollower(Node *child)
+{
+    if (!child)
+        return;
+    const bool kept = kin().orderFollowers.contains(child);
+    const bool follows = child->followsSiblingOrder() && childPosition(child) >= 0;
+    if (follows && !kept)
+        family().orderFollowers.append(child);
+    else if (!follows && kept)
+        family().orderFollowers.removeAll(child);
 }
 
 bool Node::reservedQuery() const
@@ -1178,6 +1199,8 @@ Node *Node::createChild_p(int code, const QUuid &id)
     child->setParent(this);
     if (child->wiresToSiblings())
         family().wiringChildren.append(child);
+    if (child->followsSiblingOrder())
+        family().orderFollowers.append(child);
     connect_p(child, SIGNAL(nodeChanged(int)), this, SLOT(handleNodeChanged(int)));
     child->wireSiblings();
     emit childRegistered(child->id());

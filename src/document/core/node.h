@@ -158,6 +158,10 @@ public:
     // Whether wireToSibling does anything for this node. Lets a parent with many children wire only
     // the few that react to their siblings.
     virtual bool wiresToSiblings() const;
+    // Whether what the node shows follows the order of its siblings' trees (a list of images or of
+    // tables). The parent keeps such children apart, so that a new order is passed on to them without
+    // a walk of all its children.
+    virtual bool followsSiblingOrder() const;
     virtual bool reservedQuery() const;
     virtual void makePathsRelative(const QString &folder);
     // Completes this node alone after a read or a rebuild; NodeReadUnit::completeTree runs it over a
@@ -228,6 +232,10 @@ public:
     // Tells every parent that what the `keep` of childrenKept() answers may have changed for a child.
     static void noteFollowingChanged() { s_keptRevision.fetch_add(1, std::memory_order_relaxed); }
     QVector<Node *> childrenOfType(int code) const;
+    // The children that follow their siblings' order (followsSiblingOrder), in no particular order.
+    const NodePtrVector &orderFollowers() const { return kin().orderFollowers; }
+    // To be called by a child whose followsSiblingOrder() may have changed.
+    void noteOrderFollower(Node *child);
     QVector<Node *> descendantsOfType(int code) const;
     int countDescendantsOfType(int code) const;
     NodeVectorIterator childIterator() const;
@@ -387,6 +395,8 @@ private:
         NodeIdIndex childMap;
         // Children whose wireToSibling does something.
         QVector<NodePtr> wiringChildren;
+        // Children whose followsSiblingOrder() is true.
+        NodePtrVector orderFollowers;
         NodePtrVector ideaCanvases;
         std::unique_ptr<Selection> selection;
         int selectedCount = 0;

@@ -790,6 +790,8 @@ void IdeaNode::convert_p(int subtype)
     clearContents();
     m_subtype = subtype;
     listenToParent(parentNode(), parentNode());
+    if (Node *parent = parentNode())
+        parent->noteOrderFollower(this);
     emit typeConverted();
     if (isLive())
         emitNodeChanged(0x2020);

@@ -612,6 +612,8 @@ public:
 
     // Relations with the nodes around the idea.
     void wireSiblings() override;
+    // The lists of images and of tables number their entries in the order of the trees beside them.
+    bool followsSiblingOrder() const override;
     void setSelected(bool on) override;
     void makePathsRelative(const QString &folder) override;
     int emitAllChanged(int aspects) override;

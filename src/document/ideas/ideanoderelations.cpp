@@ -26,6 +26,11 @@ bool IdeaNode::isListKind(int subtype)
         || subtype == ListOfImagesIdea;
 }
 
+bool IdeaNode::followsSiblingOrder() const
+{
+    return subtype() == ListOfImagesIdea || subtype() == ListOfTablesIdea;
+}
+
 void IdeaNode::listenToParent(Node *oldParent, Node *newParent)
 {
     const bool listens = listensToParent(subtype());

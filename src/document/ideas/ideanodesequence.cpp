@@ -13,6 +13,8 @@
 
 #include <QDebug>
 
+#include <algorithm>
+
 namespace Velto::Document {
 
 namespace {
@@ -27,19 +29,24 @@ namespace {
 
 void IdeaNode::refreshListsOf(const Node *parent, int layer)
 {
-    if (!parent)
+    if (!parent || parent->orderFollowers().isEmpty())
         return;
-    QVector<IdeaNode *> tableLists;
-    const QVector<Node *> children = parent->childNodes();
-    for (Node *child : children) {
-        IdeaNode *idea = IdeaNode::toIdeaNode(child);
-        if (idea && idea->subtype() == IdeaNode::ListOfImagesIdea)
-            idea->requestListUpkeep(layer, IdeaNode::RefreshImages);
-        else if (idea && idea->subtype() == IdeaNode::ListOfTablesIdea)
-            tableLists.append(idea);
+    // The parent keeps its lists apart, so a new order costs nothing per other child. They are asked
+    // in child order, the lists of images before the lists of tables.
+    QVector<QPair<int, IdeaNode *>> lists;
+    for (const NodePtr &follower : parent->orderFollowers()) {
+        if (IdeaNode *idea = IdeaNode::toIdeaNode(follower.data()))
+            lists.append({ parent->childPosition(idea), idea });
     }
-    for (IdeaNode *list : qAsConst(tableLists))
-        list->requestListUpkeep(layer, IdeaNode::RefreshTables);
+    std::sort(lists.begin(), lists.end(),
+        [](const QPair<int, IdeaNode *> &a, const QPair<int, IdeaNode *> &b) { return a.first < b.first; });
+    for (const int kind : { int(ListOfImagesIdea), int(ListOfTablesIdea) }) {
+        for (const QPair<int, IdeaNode *> &list : qAsConst(lists)) {
+            if (list.second->subtype() == kind)
+                list.second->requestListUpkeep(
+                    layer, kind == ListOfImagesIdea ? IdeaNode::RefreshImages : IdeaNode::RefreshTables);
+        }
+    }
 }
 
 namespace {

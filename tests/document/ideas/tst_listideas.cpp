@@ -1,13 +1,19 @@
 #include "document/livedocument.h"
 #include "document/testdocument.h"
 
+#include "document/core/idpairlist.h"
 #include "document/ideas/ideanode.h"
 #include "document/ideas/ideanodeiterators.h"
+#include "document/ideas/treerepairqueue.h"
 #include "document/styles/documentsettings.h"
 #include "document/styles/imagestyle.h"
 #include "document/tidycheck.h"
+#include "document/undo/documentundostack.h"
+#include "document/undo/operationhandle.h"
+#include "foundation/io/xmltree.h"
 #include "references/model/bibutils.h"
 
+#include <QDomDocument>
 #include <QSignalSpy>
 #include <QUndoCommand>
 #include <QtTest/QTest>
@@ -88,6 +94,39 @@ ReferencedIdeaTable sortedRows(const QList<const IdeaNode *> &ideas)
     return table;
 }
 
+// A child that counts how often its kind is asked: a walk over the children asks every one.
+class CountingNode : public Node
+{
+public:
+    int type() const override
+    {
+        ++asked;
+        return NodeType;
+    }
+
+    mutable int asked = 0;
+};
+
+// Whether a new order of the parent's trees asks any list for upkeep (held until the step ends).
+bool orderReachesAList(LiveDocument &doc)
+{
+    Node *parent = doc.documentNode();
+    const Velto::VeltoUtil::OperationHandle handle = parent->operationHandle(QStringLiteral("order"));
+    IdeaNode::refreshListsOf(parent, 0);
+    return !doc.treeRepairs()->isEmpty();
+}
+
+// The ids of the children the parent keeps as lists.
+QSet<QUuid> listsKept(const Node *parent)
+{
+    QSet<QUuid> ids;
+    for (const NodePtr &follower : parent->orderFollowers()) {
+        if (follower)
+            ids.insert(follower->id());
+    }
+    return ids;
+}
+
 int rowOf(const ReferencedIdeaTable &table, const IdeaNode *idea)
 {
     for (int i = 0; i < table.size(); ++i) {
@@ -111,6 +150,8 @@ private slots:
     void changingTheSetRebuildsEveryLayer();
     void listOfTablesIsTheTwin();
     void newListIdeasAreOneStep();
+    void aNewOrderReachesTheListsAlone();
+    void aNewOrderReachesListsThatCameOrWent();
     void bodiesPassTidy();
 };
 
@@ -293,6 +334,82 @@ void TestListIdeas::newListIdeasAreOneStep()
     QVERIFY(images->listOfTablesBodyIsEmpty(0));
     QVERIFY(images->listOfTablesBodyHtml(0, false).isEmpty());
     QVERIFY(!images->updateCachedListOfTablesTables());
+}
+
+void TestListIdeas::aNewOrderReachesTheListsAlone()
+{
+    LiveDocument doc;
+    ImageTree tree(doc);
+    Node *parent = doc.documentNode();
+    for (int i = 0; i < 50; ++i)
+        addBelow(doc, tree.central, IdeaNode::TextIdea, QStringLiteral("Note %1").arg(i));
+    // One child among them stands in for all that are not lists.
+    Node *plain = parent->createPlainChild();
+    auto *counting = new CountingNode;
+    parent->replaceChild(plain, counting);
+    delete plain;
+    doc.undoStack()->clear();
+    counting->asked = 0;
+
+    QVERIFY(orderReachesAList(doc));
+    // Only the list is asked; the other children are not visited.
+    QCOMPARE(counting->asked, 0);
+}
+
+void TestListIdeas::aNewOrderReachesListsThatCameOrWent()
+{
+    LiveDocument doc;
+    Node *parent = doc.documentNode();
+    IdeaNode *central = addBelow(doc, nullptr, IdeaNode::TextIdea, QStringLiteral("Report"));
+    addBelow(doc, central, IdeaNode::ImageIdea, QStringLiteral("Photo"));
+    QVERIFY(listsKept(parent).isEmpty());
+    QVERIFY(!orderReachesAList(doc));
+    DocumentUndoStack *stack = doc.undoStack();
+
+    // Added, by the one step the menu takes, undone and done again.
+    IdeaNode *images = IdeaNode::addListOfImagesIdea(parent, 0, { 0, 0 });
+    const QUuid imagesId = images->id();
+    QCOMPARE(listsKept(parent), QSet<QUuid> { imagesId });
+    QVERIFY(orderReachesAList(doc));
+    stack->undo();
+    QVERIFY(listsKept(parent).isEmpty());
+    QVERIFY(!orderReachesAList(doc));
+    stack->redo();
+    QCOMPARE(listsKept(parent), QSet<QUuid> { imagesId });
+    QVERIFY(orderReachesAList(doc));
+
+    // Turned into another kind and back.
+    IdeaNode *tables = addBelow(doc, central, IdeaNode::ListOfTablesIdea, QStringLiteral("Tables"));
+    QCOMPARE(listsKept(parent), (QSet<QUuid> { imagesId, tables->id() }));
+    tables->convert(IdeaNode::TextIdea);
+    QCOMPARE(listsKept(parent), QSet<QUuid> { imagesId });
+    stack->undo();
+    QCOMPARE(listsKept(parent), (QSet<QUuid> { imagesId, tables->id() }));
+
+    // Deleted, and the deletion undone.
+    IdeaNode *kept = IdeaNode::toIdeaNode(parent->childById(imagesId));
+    QVERIFY(kept);
+    IdeaNode::deleteIdea(kept);
+    QCoreApplication::processEvents();
+    QCOMPARE(listsKept(parent), QSet<QUuid> { tables->id() });
+    tables->convert(IdeaNode::TextIdea);
+    QVERIFY(!orderReachesAList(doc));
+    stack->undo();
+    stack->undo();
+    QCOMPARE(listsKept(parent), (QSet<QUuid> { imagesId, tables->id() }));
+    QVERIFY(orderReachesAList(doc));
+
+    // Read from a file.
+    LiveDocument read;
+    IdPairList pairs;
+    QDomDocument dom;
+    QVERIFY(dom.setContent(QStringLiteral("<node><text/><lot/><image/></node>")));
+    read.documentNode()->readXml(Velto::Util::XmlTree::fromDom(dom).documentElement(), pairs, 0, 1, 1);
+    const QVector<Node *> lists
+        = read.documentNode()->childrenOfType(IdeaNode::typeCodeOf(IdeaNode::ListOfTablesIdea));
+    QCOMPARE(lists.size(), 1);
+    QCOMPARE(listsKept(read.documentNode()), QSet<QUuid> { lists.first()->id() });
+    QVERIFY(orderReachesAList(read));
 }
 
 void TestListIdeas::bodiesPassTidy()
