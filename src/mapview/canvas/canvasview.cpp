@@ -512,7 +512,8 @@ bool CanvasView::paintsDirectly(const QRect &part) const
     if (m_scene->itemCount() < DirectPaintingItemsInView
         || 2.0 * part.width() * part.height() < double(window.width()) * window.height())
         return false;
-    return LinkStrokeBatch::linksReach(m_scene->stackingOrder(), shown, int(DirectPaintingItemsInView));
+    // The links alone, in any order: the stacking order may need sorting, wasted when the scene paints.
+    return LinkStrokeBatch::linksReach(m_scene->linkItems(), shown, int(DirectPaintingItemsInView));
 }
 
 void CanvasView::paintFromZoomPictures(QPaintEvent *event)
