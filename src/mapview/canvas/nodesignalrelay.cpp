@@ -77,26 +77,30 @@ namespace {
 // hooks give it: each class lists its signals before its other methods.
 int methodIndexOfSignal(const QMetaObject *meta, int signalIndex)
 {
-    struct Classes
-    {
-        QHash<const QMetaObject *, QVector<int>> methodsBySignal;
-    };
-    static Classes classes;
-    auto found = classes.methodsBySignal.constFind(meta);
-    if (found == classes.methodsBySignal.constEnd()) {
-        QVector<const QMetaObject *> chain;
-        for (const QMetaObject *m = meta; m; m = m->superClass())
-            chain.prepend(m);
-        QVector<int> methods;
-        for (const QMetaObject *m : qAsConst(chain)) {
-            for (int i = m->methodOffset(); i < m->methodCount(); ++i) {
-                if (m->method(i).methodType() == QMetaMethod::Signal)
-                    methods.append(i);
+    // The signals of a class, by class; the last class asked for is kept at hand, as most signals
+    // in a row come from objects of one class.
+    static QHash<const QMetaObject *, QVector<int>> methodsBySignal;
+    static const QMetaObject *lastMeta = nullptr;
+    static QVector<int> lastMethods;
+    if (meta != lastMeta) {
+        auto found = methodsBySignal.constFind(meta);
+        if (found == methodsBySignal.constEnd()) {
+            QVector<const QMetaObject *> chain;
+            for (const QMetaObject *m = meta; m; m = m->superClass())
+                chain.prepend(m);
+            QVector<int> methods;
+            for (const QMetaObject *m : qAsConst(chain)) {
+                for (int i = m->methodOffset(); i < m->methodCount(); ++i) {
+                    if (m->method(i).methodType() == QMetaMethod::Signal)
+                        methods.append(i);
+                }
             }
+            found = methodsBySignal.insert(meta, methods);
         }
-        found = classes.methodsBySignal.insert(meta, methods);
+        lastMeta = meta;
+        lastMethods = *found;
     }
-    return signalIndex >= 0 && signalIndex < found->size() ? found->at(signalIndex) : -1;
+    return signalIndex >= 0 && signalIndex < lastMethods.size() ? lastMethods.at(signalIndex) : -1;
 }
 
 uint senderHash(const QObject *sender)
@@ -132,10 +136,11 @@ bool NodeSignalRelay::onOwnThread() const
 void NodeSignalRelay::signalBegins(QObject *sender, int signalIndex, void **args)
 {
     NodeSignalRelay *relay = instance();
-    if (!relay->onOwnThread() || relay->m_senders == 0 || relay->firstEntry(sender) < 0)
+    if (!relay->onOwnThread() || relay->m_senders == 0)
         return;
-    // Most signals reach no item.
-    if (!Table::anyCalls(methodIndexOfSignal(sender->metaObject(), signalIndex)))
+    // Most signals reach no item: passed by before the sender is looked up.
+    if (!Table::anyCalls(methodIndexOfSignal(sender->metaObject(), signalIndex))
+        || relay->firstEntry(sender) < 0)
         return;
     relay->m_sending.push_back({ sender, signalIndex, args, relay->m_stamp });
 }
