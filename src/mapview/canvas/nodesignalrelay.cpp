@@ -16,8 +16,9 @@ namespace {
 // delivered.
 QVector<bool> &calledMethods()
 {
-    static QVector<bool> called;
-    return called;
+    // Never destroyed: the toolkit's hooks ask it for signals sent while the program's statics go.
+    static auto *called = new QVector<bool>;
+    return *called;
 }
 
 } // namespace
@@ -78,13 +79,13 @@ namespace {
 int methodIndexOfSignal(const QMetaObject *meta, int signalIndex)
 {
     // The signals of a class, by class; the last class asked for is kept at hand, as most signals
-    // in a row come from objects of one class.
-    static QHash<const QMetaObject *, QVector<int>> methodsBySignal;
+    // in a row come from objects of one class. Never destroyed, as the table above.
+    static auto *methodsBySignal = new QHash<const QMetaObject *, QVector<int>>;
     static const QMetaObject *lastMeta = nullptr;
-    static QVector<int> lastMethods;
+    static auto *lastMethods = new QVector<int>;
     if (meta != lastMeta) {
-        auto found = methodsBySignal.constFind(meta);
-        if (found == methodsBySignal.constEnd()) {
+        auto found = methodsBySignal->constFind(meta);
+        if (found == methodsBySignal->constEnd()) {
             QVector<const QMetaObject *> chain;
             for (const QMetaObject *m = meta; m; m = m->superClass())
                 chain.prepend(m);
@@ -95,12 +96,12 @@ int methodIndexOfSignal(const QMetaObject *meta, int signalIndex)
                         methods.append(i);
                 }
             }
-            found = methodsBySignal.insert(meta, methods);
+            found = methodsBySignal->insert(meta, methods);
         }
         lastMeta = meta;
-        lastMethods = *found;
+        *lastMethods = *found;
     }
-    return signalIndex >= 0 && signalIndex < lastMethods.size() ? lastMethods.at(signalIndex) : -1;
+    return signalIndex >= 0 && signalIndex < lastMethods->size() ? lastMethods->at(signalIndex) : -1;
 }
 
 uint senderHash(const QObject *sender)
