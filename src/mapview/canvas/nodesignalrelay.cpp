@@ -314,9 +314,9 @@ void NodeSignalRelay::detach(Attachment &attachment, CanvasItem *item)
 
 void NodeSignalRelay::senderGoes(Document::Node *sender)
 {
+    // Only nodes that items hear come here, and items hear nodes of the GUI thread: a node that goes
+    // elsewhere must still leave no entry that a later node at its address would find.
     NodeSignalRelay *relay = instance();
-    if (!relay->onOwnThread())
-        return;
     int at = relay->firstEntry(sender);
     if (at < 0)
         return;
