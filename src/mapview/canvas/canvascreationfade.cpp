@@ -2,6 +2,9 @@
 
 #include "mapview/canvas/canvasideanode.h"
 
+#include <QGraphicsScene>
+#include <QVarLengthArray>
+
 namespace Velto::MMView {
 
 CanvasCreationFade *CanvasCreationFade::instance()
@@ -45,6 +48,19 @@ bool CanvasCreationFade::contains(const CanvasIdeaNode *item) const
 
 void CanvasCreationFade::updateCurrentTime(int currentTime)
 {
+    // A whole map fading in at open: each step repaints every item, and a scene whose changes are
+    // followed would list every item's rectangle each step (one allocation each). Its whole area,
+    // asked for first, stands for them all.
+    if (m_entries.size() >= ManyItems) {
+        QVarLengthArray<QGraphicsScene *, 4> scenes;
+        for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
+            QGraphicsScene *scene = it.key()->scene();
+            if (scene && !scenes.contains(scene)) {
+                scenes.append(scene);
+                scene->update();
+            }
+        }
+    }
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         CanvasIdeaNode *item = it.key();
         const Entry entry = it.value();

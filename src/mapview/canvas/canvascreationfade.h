@@ -17,6 +17,8 @@ class CanvasCreationFade : public QAbstractAnimation
 
 public:
     static constexpr int FadeMs = 200;
+    // From this many fading items on, each step updates their scenes whole.
+    static constexpr int ManyItems = 1000;
 
     static CanvasCreationFade *instance();
 

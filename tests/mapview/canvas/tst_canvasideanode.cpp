@@ -125,6 +125,7 @@ private slots:
     void coloursFadeFromBlackAfterCreation();
     void aColourChangedWhileFadingInIsWhereTheFadeEnds();
     void laterColourChangesFadeFromTheDrawnColour();
+    void aWholeMapFadingInUpdatesItsSceneWhole();
     void selectedItemIsDrawnAboveAll();
     void moveFromTheOriginIsImmediateLaterMovesAnimate();
     void zoomMovesNoItem();
@@ -558,6 +559,39 @@ void TestCanvasIdeaNode::aColourChangedWhileFadingInIsWhereTheFadeEnds()
     f.fade->setCurrentTime(f.start + 200);
     QCOMPARE(f.item->fillColor().rgba(), QColor(Qt::green).rgba());
     QCOMPARE(f.item->textColor().rgba(), QColor(Qt::red).rgba());
+}
+
+void TestCanvasIdeaNode::aWholeMapFadingInUpdatesItsSceneWhole()
+{
+    finishCreationFades();
+    LiveDocument doc;
+    ItemScene scene;
+    QVector<QList<QRectF>> changes;
+    connect(&scene, &QGraphicsScene::changed, this,
+        [&changes](const QList<QRectF> &rects) { changes.append(rects); });
+    std::vector<std::unique_ptr<CanvasIdeaNode>> items;
+    for (int i = 0; i < CanvasCreationFade::ManyItems; ++i) {
+        IdeaNode *idea = doc.addIdea();
+        idea->setPosition_p(0, Vec2D(i * 150.0, 0), false, true);
+        items.push_back(std::make_unique<CanvasIdeaNode>(&scene, idea));
+        scene.addItem(items.back().get());
+    }
+    QCoreApplication::processEvents();
+    changes.clear();
+    CanvasCreationFade *fade = CanvasCreationFade::instance();
+    QVERIFY(fade->contains(items.front().get()));
+
+    fade->setCurrentTime(fade->currentTime() + CanvasCreationFade::FadeMs / 2);
+    QCoreApplication::processEvents();
+
+    // One rectangle, the scene's, instead of one per item.
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(changes.front().size(), 1);
+    for (const auto &item : items)
+        QVERIFY(changes.front().front().contains(item->sceneBoundingRect()));
+    finishCreationFades();
+    for (const auto &item : items)
+        QVERIFY(!fade->contains(item.get()));
 }
 
 void TestCanvasIdeaNode::laterColourChangesFadeFromTheDrawnColour()
