@@ -13,37 +13,62 @@ CanvasCreationFade *CanvasCreationFade::instance()
     return fade;
 }
 
+const CanvasCreationFade::Entry *CanvasCreationFade::find(const CanvasIdeaNode *item) const
+{
+    if (!item || item->m_creationFadeSlot < 0 || item->m_creationFadeSlot >= m_count)
+        return nullptr;
+    const int slot = item->m_creationFadeSlot;
+    const Entry &found = m_blocks[slot >> BlockBits][slot & (BlockSize - 1)];
+    return found.item == item ? &found : nullptr;
+}
+
 void CanvasCreationFade::add(CanvasIdeaNode *item, const QColor &fillTarget, const QColor &textTarget)
 {
-    if (!item || m_entries.contains(item))
+    if (!item || find(item))
         return;
     if (state() != Running)
         start();
-    m_entries.insert(item, { currentTime(), fillTarget, textTarget });
+    if ((m_count >> BlockBits) == int(m_blocks.size()))
+        m_blocks.push_back(std::make_unique<Entry[]>(BlockSize));
+    entry(m_count) = { item, currentTime(), fillTarget, textTarget };
+    item->m_creationFadeSlot = m_count++;
 }
 
 void CanvasCreationFade::setFillTarget(const CanvasIdeaNode *item, const QColor &color)
 {
-    const auto it = m_entries.find(const_cast<CanvasIdeaNode *>(item));
-    if (it != m_entries.end())
-        it->fill = color;
+    if (find(item))
+        entry(item->m_creationFadeSlot).fill = color;
 }
 
 void CanvasCreationFade::setTextTarget(const CanvasIdeaNode *item, const QColor &color)
 {
-    const auto it = m_entries.find(const_cast<CanvasIdeaNode *>(item));
-    if (it != m_entries.end())
-        it->text = color;
+    if (find(item))
+        entry(item->m_creationFadeSlot).text = color;
 }
 
 void CanvasCreationFade::remove(CanvasIdeaNode *item)
 {
-    m_entries.remove(item);
+    if (find(item))
+        removeAt(item->m_creationFadeSlot);
 }
 
 bool CanvasCreationFade::contains(const CanvasIdeaNode *item) const
 {
-    return m_entries.contains(const_cast<CanvasIdeaNode *>(item));
+    return find(item) != nullptr;
+}
+
+void CanvasCreationFade::removeAt(int slot)
+{
+    entry(slot).item->m_creationFadeSlot = -1;
+    const int last = --m_count;
+    if (slot != last) {
+        entry(slot) = entry(last);
+        entry(slot).item->m_creationFadeSlot = slot;
+    }
+    entry(last) = {};
+    // The blocks go with the last fading item.
+    if (m_count == 0)
+        std::vector<std::unique_ptr<Entry[]>>().swap(m_blocks);
 }
 
 void CanvasCreationFade::updateCurrentTime(int currentTime)
@@ -51,29 +76,31 @@ void CanvasCreationFade::updateCurrentTime(int currentTime)
     // A whole map fading in at open: each step repaints every item, and a scene whose changes are
     // followed would list every item's rectangle each step (one allocation each). Its whole area,
     // asked for first, stands for them all.
-    if (m_entries.size() >= ManyItems) {
+    if (m_count >= ManyItems) {
         QVarLengthArray<QGraphicsScene *, 4> scenes;
-        for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
-            QGraphicsScene *scene = it.key()->scene();
+        for (int slot = 0; slot < m_count; ++slot) {
+            QGraphicsScene *scene = entry(slot).item->scene();
             if (scene && !scenes.contains(scene)) {
                 scenes.append(scene);
                 scene->update();
             }
         }
     }
-    for (auto it = m_entries.begin(); it != m_entries.end();) {
-        CanvasIdeaNode *item = it.key();
-        const Entry entry = it.value();
-        const double progress = double(currentTime - entry.joined) / FadeMs;
+    // From the last entry back: a finished entry's place goes to the last one, already stepped. Each
+    // entry is read before its item is called.
+    for (int slot = m_count - 1; slot >= 0; --slot) {
+        if (slot >= m_count)
+            continue;
+        const Entry stepped = entry(slot);
+        const double progress = double(currentTime - stepped.joined) / FadeMs;
         if (progress >= 1.0) {
-            it = m_entries.erase(it);
-            item->applyCreationFade(1.0, entry.fill, entry.text);
+            removeAt(slot);
+            stepped.item->applyCreationFade(1.0, stepped.fill, stepped.text);
         } else {
-            item->applyCreationFade(progress, entry.fill, entry.text);
-            ++it;
+            stepped.item->applyCreationFade(progress, stepped.fill, stepped.text);
         }
     }
-    if (m_entries.isEmpty() && state() == Running)
+    if (m_count == 0 && state() == Running)
         stop();
 }
 

@@ -2,7 +2,9 @@
 
 #include <QAbstractAnimation>
 #include <QColor>
-#include <QHash>
+
+#include <memory>
+#include <vector>
 
 namespace Velto::MMView {
 
@@ -40,14 +42,24 @@ private:
     using QAbstractAnimation::QAbstractAnimation;
 
     // Each fading item with the driver time it joined at and the colours it heads for: kept here, for
-    // the few items that fade, rather than in every item. An item leaves when it is destroyed.
+    // the items that fade, rather than in every item. Each item knows its place (m_creationFadeSlot);
+    // a leaving item's place goes to the last entry. In blocks that never move: a whole map fades in
+    // at open, and its entries are made without copying them all again as they grow.
     struct Entry
     {
+        CanvasIdeaNode *item;
         int joined;
         QColor fill;
         QColor text;
     };
-    QHash<CanvasIdeaNode *, Entry> m_entries;
+    Entry &entry(int slot) { return m_blocks[slot >> BlockBits][slot & (BlockSize - 1)]; }
+    const Entry *find(const CanvasIdeaNode *item) const;
+    void removeAt(int slot);
+
+    static constexpr int BlockBits = 10;
+    static constexpr int BlockSize = 1 << BlockBits;
+    std::vector<std::unique_ptr<Entry[]>> m_blocks;
+    int m_count = 0;
 };
 
 } // namespace Velto::MMView

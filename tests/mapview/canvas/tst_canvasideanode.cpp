@@ -126,6 +126,7 @@ private slots:
     void aColourChangedWhileFadingInIsWhereTheFadeEnds();
     void laterColourChangesFadeFromTheDrawnColour();
     void aWholeMapFadingInUpdatesItsSceneWhole();
+    void itemsLeavingTheFadeMidwayLeaveTheOthersFading();
     void selectedItemIsDrawnAboveAll();
     void moveFromTheOriginIsImmediateLaterMovesAnimate();
     void zoomMovesNoItem();
@@ -592,6 +593,42 @@ void TestCanvasIdeaNode::aWholeMapFadingInUpdatesItsSceneWhole()
     finishCreationFades();
     for (const auto &item : items)
         QVERIFY(!fade->contains(item.get()));
+}
+
+void TestCanvasIdeaNode::itemsLeavingTheFadeMidwayLeaveTheOthersFading()
+{
+    finishCreationFades();
+    LiveDocument doc;
+    ItemScene scene;
+    std::vector<std::unique_ptr<CanvasIdeaNode>> items;
+    for (int i = 0; i < 10; ++i) {
+        IdeaNode *idea = doc.addIdea();
+        idea->setAutomaticFillColor_p(false);
+        idea->setFillColor_p(QColor::fromHsv(i * 30, 200, 250));
+        items.push_back(std::make_unique<CanvasIdeaNode>(&scene, idea));
+    }
+    CanvasCreationFade *fade = CanvasCreationFade::instance();
+    const int start = fade->currentTime();
+    fade->setCurrentTime(start + 100);
+
+    // The first, a middle and the last to join go; another heads for a new colour.
+    for (int gone : { 9, 3, 0 })
+        items[gone].reset();
+    items[5]->idea()->setFillColor_p(QColor(Qt::darkCyan));
+    for (int i : { 1, 2, 4, 5, 6, 7, 8 })
+        QVERIFY(fade->contains(items[i].get()));
+
+    fade->setCurrentTime(start + CanvasCreationFade::FadeMs);
+    for (int i : { 1, 2, 4, 5, 6, 7, 8 }) {
+        QVERIFY(!fade->contains(items[i].get()));
+        const QColor target = i == 5 ? QColor(Qt::darkCyan) : QColor::fromHsv(i * 30, 200, 250);
+        QCOMPARE(items[i]->ShapeDrawData::fillColor.rgba(), target.rgba());
+    }
+    // A new item joins afresh.
+    items[0] = std::make_unique<CanvasIdeaNode>(&scene, doc.addIdea());
+    QVERIFY(fade->contains(items[0].get()));
+    finishCreationFades();
+    QVERIFY(!fade->contains(items[0].get()));
 }
 
 void TestCanvasIdeaNode::laterColourChangesFadeFromTheDrawnColour()
