@@ -15,10 +15,9 @@ CanvasCreationFade *CanvasCreationFade::instance()
 
 const CanvasCreationFade::Entry *CanvasCreationFade::find(const CanvasIdeaNode *item) const
 {
-    if (!item || item->m_creationFadeSlot < 0 || item->m_creationFadeSlot >= m_count)
+    if (!item || item->m_creationFadeSlot < 0 || item->m_creationFadeSlot >= m_entries.size())
         return nullptr;
-    const int slot = item->m_creationFadeSlot;
-    const Entry &found = m_blocks[slot >> BlockBits][slot & (BlockSize - 1)];
+    const Entry &found = m_entries[item->m_creationFadeSlot];
     return found.item == item ? &found : nullptr;
 }
 
@@ -28,22 +27,20 @@ void CanvasCreationFade::add(CanvasIdeaNode *item, const QColor &fillTarget, con
         return;
     if (state() != Running)
         start();
-    if ((m_count >> BlockBits) == int(m_blocks.size()))
-        m_blocks.push_back(std::make_unique<Entry[]>(BlockSize));
-    entry(m_count) = { item, currentTime(), fillTarget, textTarget };
-    item->m_creationFadeSlot = m_count++;
+    item->m_creationFadeSlot = m_entries.size();
+    m_entries.append({ item, currentTime(), fillTarget, textTarget });
 }
 
 void CanvasCreationFade::setFillTarget(const CanvasIdeaNode *item, const QColor &color)
 {
     if (find(item))
-        entry(item->m_creationFadeSlot).fill = color;
+        m_entries[item->m_creationFadeSlot].fill = color;
 }
 
 void CanvasCreationFade::setTextTarget(const CanvasIdeaNode *item, const QColor &color)
 {
     if (find(item))
-        entry(item->m_creationFadeSlot).text = color;
+        m_entries[item->m_creationFadeSlot].text = color;
 }
 
 void CanvasCreationFade::remove(CanvasIdeaNode *item)
@@ -59,16 +56,16 @@ bool CanvasCreationFade::contains(const CanvasIdeaNode *item) const
 
 void CanvasCreationFade::removeAt(int slot)
 {
-    entry(slot).item->m_creationFadeSlot = -1;
-    const int last = --m_count;
+    m_entries[slot].item->m_creationFadeSlot = -1;
+    const int last = m_entries.size() - 1;
     if (slot != last) {
-        entry(slot) = entry(last);
-        entry(slot).item->m_creationFadeSlot = slot;
+        m_entries[slot] = m_entries[last];
+        m_entries[slot].item->m_creationFadeSlot = slot;
     }
-    entry(last) = {};
+    m_entries.removeLast();
     // The blocks go with the last fading item.
-    if (m_count == 0)
-        std::vector<std::unique_ptr<Entry[]>>().swap(m_blocks);
+    if (m_entries.isEmpty())
+        m_entries.clear();
 }
 
 void CanvasCreationFade::updateCurrentTime(int currentTime)
@@ -76,10 +73,10 @@ void CanvasCreationFade::updateCurrentTime(int currentTime)
     // A whole map fading in at open: each step repaints every item, and a scene whose changes are
     // followed would list every item's rectangle each step (one allocation each). Its whole area,
     // asked for first, stands for them all.
-    if (m_count >= ManyItems) {
+    if (m_entries.size() >= ManyItems) {
         QVarLengthArray<QGraphicsScene *, 4> scenes;
-        for (int slot = 0; slot < m_count; ++slot) {
-            QGraphicsScene *scene = entry(slot).item->scene();
+        for (int slot = 0; slot < m_entries.size(); ++slot) {
+            QGraphicsScene *scene = m_entries[slot].item->scene();
             if (scene && !scenes.contains(scene)) {
                 scenes.append(scene);
                 scene->update();
@@ -88,10 +85,10 @@ void CanvasCreationFade::updateCurrentTime(int currentTime)
     }
     // From the last entry back: a finished entry's place goes to the last one, already stepped. Each
     // entry is read before its item is called.
-    for (int slot = m_count - 1; slot >= 0; --slot) {
-        if (slot >= m_count)
+    for (int slot = m_entries.size() - 1; slot >= 0; --slot) {
+        if (slot >= m_entries.size())
             continue;
-        const Entry stepped = entry(slot);
+        const Entry stepped = m_entries[slot];
         const double progress = double(currentTime - stepped.joined) / FadeMs;
         if (progress >= 1.0) {
             removeAt(slot);
@@ -100,7 +97,7 @@ void CanvasCreationFade::updateCurrentTime(int currentTime)
             stepped.item->applyCreationFade(progress, stepped.fill, stepped.text);
         }
     }
-    if (m_count == 0 && state() == Running)
+    if (m_entries.isEmpty() && state() == Running)
         stop();
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "mapview/canvas/blockarray.h"
+
 #include <QAbstractAnimation>
 #include <QColor>
-
-#include <memory>
-#include <vector>
 
 namespace Velto::MMView {
 
@@ -52,14 +51,10 @@ private:
         QColor fill;
         QColor text;
     };
-    Entry &entry(int slot) { return m_blocks[slot >> BlockBits][slot & (BlockSize - 1)]; }
     const Entry *find(const CanvasIdeaNode *item) const;
     void removeAt(int slot);
 
-    static constexpr int BlockBits = 10;
-    static constexpr int BlockSize = 1 << BlockBits;
-    std::vector<std::unique_ptr<Entry[]>> m_blocks;
-    int m_count = 0;
+    BlockArray<Entry> m_entries;
 };
 
 } // namespace Velto::MMView

@@ -268,7 +268,7 @@ void NodeSignalRelay::attach(
         m_freeEntry = m_entries[entry].next;
     } else {
         entry = m_entries.size();
-        m_entries.push_back({});
+        m_entries.append({});
     }
     const quint32 stamp = ++m_stamp;
     m_entries[entry] = { sender, item, table, stamp, -1 };

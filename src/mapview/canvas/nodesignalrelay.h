@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mapview/canvas/blockarray.h"
+
 #include <QMetaMethod>
 #include <QObject>
 #include <QVector>
@@ -108,32 +110,6 @@ private:
         // The sender's next entry in the order of attaching, or the next free entry; -1 for none.
         int next;
     };
-    // The entries in blocks that never move: the entries of a large map are made without copying them
-    // all again as they grow.
-    class Entries
-    {
-    public:
-        Entry &operator[](int at) { return m_blocks[at >> BlockBits][at & (BlockSize - 1)]; }
-        const Entry &operator[](int at) const { return m_blocks[at >> BlockBits][at & (BlockSize - 1)]; }
-        int size() const { return m_size; }
-        void push_back(const Entry &entry)
-        {
-            if ((m_size >> BlockBits) == int(m_blocks.size()))
-                m_blocks.push_back(std::make_unique<Entry[]>(BlockSize));
-            (*this)[m_size++] = entry;
-        }
-        void clear()
-        {
-            std::vector<std::unique_ptr<Entry[]>>().swap(m_blocks);
-            m_size = 0;
-        }
-
-    private:
-        static constexpr int BlockBits = 9;
-        static constexpr int BlockSize = 1 << BlockBits;
-        std::vector<std::unique_ptr<Entry[]>> m_blocks;
-        int m_size = 0;
-    };
     // A signal being sent to carried senders, until the toolkit is done with its connections.
     struct Sending
     {
@@ -158,7 +134,8 @@ private:
     void freeEntry(int entry);
     void releaseIfEmpty();
 
-    Entries m_entries;
+    // In blocks that never move: the entries of a large map are made without copying them again.
+    BlockArray<Entry, 9> m_entries;
     int m_freeEntry = -1;
     // Each carried sender's first entry by the sender's address; empty or a power of two in size, at
     // most half full, so a probe always ends on a free bucket.
