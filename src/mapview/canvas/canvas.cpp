@@ -835,6 +835,34 @@ void Canvas::handleChildrenMoved(int layer, const QVector<Document::IdeaNode *> 
         plan.links = std::move(links);
         plan.valid = true;
         ++m_batchMovePlansMade;
+        quietPlacement(plan.items);
+    }
+}
+
+void Canvas::quietPlacement(const QVector<QPair<CanvasIdeaNode *, Document::IdeaNode *>> &items)
+{
+    // An idea item's own change handler passes position changes on unchanged, so with these flags
+    // on each placement only adds round trips through it: a value for the new position, another for
+    // the scene position and three calls. They are set again when the plan is let go.
+    constexpr QGraphicsItem::GraphicsItemFlags notes
+        = QGraphicsItem::ItemSendsGeometryChanges | QGraphicsItem::ItemSendsScenePositionChanges;
+    for (const auto &item : items) {
+        if (item.first->flags() & notes) {
+            item.first->setFlags(item.first->flags() & ~notes);
+            m_placementQuieted = true;
+        }
+    }
+}
+
+void Canvas::restorePlacementNotes()
+{
+    if (!std::exchange(m_placementQuieted, false))
+        return;
+    constexpr QGraphicsItem::GraphicsItemFlags notes
+        = QGraphicsItem::ItemSendsGeometryChanges | QGraphicsItem::ItemSendsScenePositionChanges;
+    for (CanvasItem *item : m_ideaItems.live()) {
+        if ((item->flags() & notes) != notes)
+            item->setFlags(item->flags() | notes);
     }
 }
 
@@ -883,6 +911,8 @@ QVector<QPair<CanvasLinkNode *, bool>> Canvas::linksToRoute(
 
 void Canvas::holdBatchMovePlan(bool on)
 {
+    // Items quieted by an earlier plan, including those a dropped plan listed.
+    restorePlacementNotes();
     m_batchMovePlanHeld = on;
     m_batchMovePlan = BatchMovePlan();
 }
