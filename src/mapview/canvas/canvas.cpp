@@ -833,6 +833,12 @@ void Canvas::handleChildrenMoved(int layer, const QVector<Document::IdeaNode *> 
         plan.ideas = children;
         plan.items = std::move(owned);
         plan.links = std::move(links);
+        // Walked in the order of their memory: the moved ideas come in the order of their ids, which
+        // scatters every read of a step over the whole map's memory. Each item is placed and each link
+        // routed on its own, so the order changes nothing else.
+        const auto byAddress = [](const auto &a, const auto &b) { return std::less<>()(a.first, b.first); };
+        std::sort(plan.items.begin(), plan.items.end(), byAddress);
+        std::sort(plan.links.begin(), plan.links.end(), byAddress);
         plan.valid = true;
         ++m_batchMovePlansMade;
         quietPlacement(plan.items);
