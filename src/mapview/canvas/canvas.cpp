@@ -845,16 +845,22 @@ void Canvas::handleChildrenMoved(int layer, const QVector<Document::IdeaNode *> 
     }
 }
 
+namespace {
+
+// The position notifications of an idea item (set when it is made).
+constexpr QGraphicsItem::GraphicsItemFlags placementNotes
+    = QGraphicsItem::ItemSendsGeometryChanges | QGraphicsItem::ItemSendsScenePositionChanges;
+
+} // namespace
+
 void Canvas::quietPlacement(const QVector<QPair<CanvasIdeaNode *, Document::IdeaNode *>> &items)
 {
     // An idea item's own change handler passes position changes on unchanged, so with these flags
     // on each placement only adds round trips through it: a value for the new position, another for
     // the scene position and three calls. They are set again when the plan is let go.
-    constexpr QGraphicsItem::GraphicsItemFlags notes
-        = QGraphicsItem::ItemSendsGeometryChanges | QGraphicsItem::ItemSendsScenePositionChanges;
     for (const auto &item : items) {
-        if (item.first->flags() & notes) {
-            item.first->setFlags(item.first->flags() & ~notes);
+        if (item.first->flags() & placementNotes) {
+            item.first->setFlags(item.first->flags() & ~placementNotes);
             m_placementQuieted = true;
         }
     }
@@ -864,11 +870,9 @@ void Canvas::restorePlacementNotes()
 {
     if (!std::exchange(m_placementQuieted, false))
         return;
-    constexpr QGraphicsItem::GraphicsItemFlags notes
-        = QGraphicsItem::ItemSendsGeometryChanges | QGraphicsItem::ItemSendsScenePositionChanges;
     for (CanvasItem *item : m_ideaItems.live()) {
-        if ((item->flags() & notes) != notes)
-            item->setFlags(item->flags() | notes);
+        if ((item->flags() & placementNotes) != placementNotes)
+            item->setFlags(item->flags() | placementNotes);
     }
 }
 
