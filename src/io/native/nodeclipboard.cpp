@@ -4,6 +4,7 @@
 #include "document/core/node.h"
 #include "document/core/nodereader.h"
 #include "foundation/features/featuremanager.h"
+#include "foundation/io/spandevice.h"
 #include "foundation/io/xmltree.h"
 #include "foundation/kernel/exception.h"
 #include "foundation/text/decodebudget.h"
@@ -48,8 +49,13 @@ bool clipboardTagIs(const QStringRef &tag, const char *lowerCaseTag)
 // False when the text is not well-formed, breaks a bound or holds no "nodes" element at its top.
 bool readClipboardTree(const QByteArray &bytes, Util::XmlTree &tree)
 {
-    // Read from the bytes: a reader made on a string would encode it back to bytes first.
-    QXmlStreamReader reader(bytes);
+    // Read through a device that serves the bytes where they lie: a reader made on the bytes
+    // themselves decodes the whole text into one string before the first token, a copy twice their
+    // size, and one made on a string would encode it back to bytes first.
+    Util::SpanDevice device;
+    device.append(bytes.constData(), bytes.size());
+    device.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    QXmlStreamReader reader(&device);
     Persistence::NativeFileLimits limits((QString()));
     tree.reserveFor(bytes.size());
     tree.openElement(QStringLiteral("clipboard"));

@@ -95,6 +95,8 @@ private slots:
     void pastingTwiceMakesIndependentCopies();
     void parentAndChildPasteAsOneCopy();
     void pasteOnlyAddsNodes();
+    void textReadsWholeInAnyEncoding_data();
+    void textReadsWholeInAnyEncoding();
     void malformedDataLeavesTargetUnchanged_data();
     void malformedDataLeavesTargetUnchanged();
     void oversizedDataIsRefused();
@@ -249,6 +251,42 @@ void TestNodeClipboard::pasteOnlyAddsNodes()
     }
     QCOMPARE(added, QStringList({ "grouped", "kept" }));
     QCOMPARE(target->childrenOfType(Node::CanvasNodeType).size(), 1);
+}
+
+void TestNodeClipboard::textReadsWholeInAnyEncoding_data()
+{
+    // The reader takes the text in pieces: a character whose bytes a piece cuts, or a text in another
+    // encoding (from another program), reads as the whole text does.
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("title");
+    const QString accents = QString(QChar(0xE9)).repeated(9000) + QString(QChar(0x4E2D)).repeated(5000);
+    const QString wide = QString::fromUtf8("\xF0\x9F\x98\x80").repeated(5000);
+    const auto utf8 = [](const QString &title) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Nodes><Text title=\"" + title.toUtf8()
+            + "\"/></Nodes>";
+    };
+    QTest::newRow("two-byte characters across pieces") << utf8(accents) << accents;
+    QTest::newRow("four-byte characters across pieces") << utf8(wide) << wide;
+    const QString latin = QString(QChar(0xE9)).repeated(20000);
+    QTest::newRow("Latin-1") << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Nodes><Text title=\""
+            + latin.toLatin1()
+            + "\"/></Nodes>" << latin;
+    QString utf16Text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><Nodes><Text title=\"")
+        + accents + QStringLiteral("\"/></Nodes>");
+    QByteArray utf16("\xFF\xFE", 2);
+    utf16.append(reinterpret_cast<const char *>(utf16Text.utf16()), utf16Text.size() * 2);
+    QTest::newRow("UTF-16 with its mark") << utf16 << accents;
+}
+
+void TestNodeClipboard::textReadsWholeInAnyEncoding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, title);
+    LiveDocument document;
+    Node *target = document.documentNode();
+    const QScopedPointer<QMimeData> data(clipboardData(bytes));
+    QVERIFY(Clip::readNodes(data.data(), target));
+    QCOMPARE(ideasTitled(target, title).size(), 1);
 }
 
 void TestNodeClipboard::malformedDataLeavesTargetUnchanged_data()
