@@ -5,6 +5,7 @@
 #include "document/core/nodereader.h"
 #include "foundation/features/featuremanager.h"
 #include "foundation/io/spandevice.h"
+#include "foundation/io/xmlsplit.h"
 #include "foundation/io/xmltree.h"
 #include "foundation/kernel/exception.h"
 #include "foundation/text/decodebudget.h"
@@ -17,10 +18,14 @@
 #include <QMimeData>
 #include <QSet>
 #include <QStringList>
+#include <QThread>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <atomic>
 #include <new>
+#include <thread>
+#include <vector>
 
 namespace Velto::Document::NodeClipboard {
 
@@ -38,15 +43,103 @@ bool clipboardTagIs(const QStringRef &tag, const char *lowerCaseTag)
     return tag.compare(QLatin1String(lowerCaseTag), Qt::CaseInsensitive) == 0;
 }
 
-// The clipboard's text as the target reads it, in one pass that checks every token against the
-// bounds of a native file: a "clipboard" holder around the "nodes" element, so that no attribute of
-// the data lands on the target itself. On the way:
+// The clipboard's text as the target reads it, token by token, with every token checked against
+// the bounds of a native file by the caller: a "clipboard" holder around the "nodes" element, so that
+// no attribute of the data lands on the target itself. On the way:
 // - a canvas holds a document's drawing settings: a paste must not overwrite the target's own or add
 //   a second one anywhere, so canvases are left out;
 // - a grouping element ("nodes") is read by the target itself: its attributes would land on the
 //   target, and its "node" elements would read into the target's existing structural children. A
 //   paste only adds nodes, so both are left out.
-// False when the text is not well-formed, breaks a bound or holds no "nodes" element at its top.
+class ClipboardTokens
+{
+public:
+    explicit ClipboardTokens(Util::XmlTree &tree)
+        : m_tree(tree)
+    { }
+
+    // For a run of the top element's children read apart: its tokens stand inside that element.
+    void startInsideTop()
+    {
+        m_sawTop = true;
+        m_groups.append(true);
+    }
+
+    // False when the token is refused: a second top element, or one that is no "nodes" element.
+    bool add(const QXmlStreamReader &reader)
+    {
+        switch (reader.tokenType()) {
+        case QXmlStreamReader::StartElement: {
+            if (m_skipped > 0) {
+                ++m_skipped;
+                break;
+            }
+            const QStringRef tag = reader.qualifiedName();
+            if (m_groups.isEmpty()) {
+                if (m_sawTop || !clipboardTagIs(tag, "nodes"))
+                    return false;
+                m_sawTop = true;
+                m_tree.openElement(tag.toString());
+                m_groups.append(true);
+            } else if (clipboardTagIs(tag, "canvas") || (m_groups.last() && clipboardTagIs(tag, "node"))) {
+                m_skipped = 1;
+            } else if (m_groups.last() && clipboardTagIs(tag, "nodes")) {
+                m_tree.openElement(tag.toString());
+                m_groups.append(true);
+            } else {
+                m_tree.addToken(reader);
+                m_groups.append(false);
+            }
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            if (m_skipped > 0) {
+                --m_skipped;
+            } else if (!m_groups.isEmpty()) {
+                m_groups.removeLast();
+                m_tree.endElement();
+            }
+            break;
+        default:
+            // What stands outside the top element is not part of the data.
+            if (m_skipped == 0 && !m_groups.isEmpty())
+                m_tree.addToken(reader);
+            break;
+        }
+        return true;
+    }
+
+    bool sawTop() const { return m_sawTop; }
+    // Whether the tokens so far stand just inside the top element, nothing left out open.
+    bool insideTopOnly() const { return m_sawTop && m_groups.size() == 1 && m_skipped == 0; }
+
+private:
+    Util::XmlTree &m_tree;
+    // For each element open in the tree, whether it is a grouping element.
+    QVector<bool> m_groups;
+    // Above zero while inside an element left out.
+    int m_skipped = 0;
+    bool m_sawTop = false;
+};
+
+// Reads the tokens the reader has into `tokens`, each checked against `limits`. False when the text
+// is refused; a parse error ends the reading with true, for the caller to look at.
+bool readClipboardTokens(
+    QXmlStreamReader &reader, Persistence::NativeFileLimits &limits, ClipboardTokens &tokens)
+{
+    while (!reader.atEnd()) {
+        reader.readNext();
+        limits.check(reader);
+        if (reader.hasError())
+            return true;
+        if (!tokens.add(reader))
+            return false;
+    }
+    return true;
+}
+
+// The clipboard's text in one pass. False when the text is not well-formed, breaks a bound or holds
+// no "nodes" element at its top.
 bool readClipboardTree(const QByteArray &bytes, Util::XmlTree &tree)
 {
     // Read through a device that serves the bytes where they lie: a reader made on the bytes
@@ -59,62 +152,157 @@ bool readClipboardTree(const QByteArray &bytes, Util::XmlTree &tree)
     Persistence::NativeFileLimits limits((QString()));
     tree.reserveFor(bytes.size());
     tree.openElement(QStringLiteral("clipboard"));
-    // For each element open in the tree, whether it is a grouping element.
-    QVector<bool> groups;
-    // Above zero while inside an element left out.
-    int skipped = 0;
-    bool sawTop = false;
+    ClipboardTokens tokens(tree);
     try {
-        while (!reader.atEnd()) {
-            reader.readNext();
-            limits.check(reader);
-            if (reader.hasError())
-                return false;
-            switch (reader.tokenType()) {
-            case QXmlStreamReader::StartElement: {
-                if (skipped > 0) {
-                    ++skipped;
-                    break;
-                }
-                const QStringRef tag = reader.qualifiedName();
-                if (groups.isEmpty()) {
-                    if (sawTop || !clipboardTagIs(tag, "nodes"))
-                        return false;
-                    sawTop = true;
-                    tree.openElement(tag.toString());
-                    groups.append(true);
-                } else if (clipboardTagIs(tag, "canvas") || (groups.last() && clipboardTagIs(tag, "node"))) {
-                    skipped = 1;
-                } else if (groups.last() && clipboardTagIs(tag, "nodes")) {
-                    tree.openElement(tag.toString());
-                    groups.append(true);
-                } else {
-                    tree.addToken(reader);
-                    groups.append(false);
-                }
-                break;
-            }
-            case QXmlStreamReader::EndElement:
-                if (skipped > 0) {
-                    --skipped;
-                } else if (!groups.isEmpty()) {
-                    groups.removeLast();
-                    tree.endElement();
-                }
-                break;
-            default:
-                // What stands outside the top element is not part of the data.
-                if (skipped == 0 && !groups.isEmpty())
-                    tree.addToken(reader);
-                break;
-            }
-        }
+        if (!readClipboardTokens(reader, limits, tokens))
+            return false;
     } catch (const Util::Exception &) {
         return false;
     }
-    if (reader.hasError() || !sawTop)
+    if (reader.hasError() || !tokens.sawTop())
         return false;
     tree.endElement();
+    return true;
+}
+
+// Texts from this size on are read in runs at the same time.
+qint64 clipboardPartedFrom = 1024 * 1024;
+int clipboardLastRuns = 0;
+
+// One run of the top element's children, read apart inside a made-up element into a tree of its own.
+struct ClipboardRun
+{
+    void read(const char *data, qint64 size)
+    {
+        try {
+            Util::SpanDevice device;
+            device.append(wrapperStart, qstrlen(wrapperStart));
+            device.append(data, size);
+            device.append(wrapperEnd, qstrlen(wrapperEnd));
+            device.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+            QXmlStreamReader reader(&device);
+            // The wrapper stands in for the top element.
+            Persistence::NativeFileLimits limits(QString(), 0);
+            ClipboardTokens tokens(tree);
+            tokens.startInsideTop();
+            int level = 0;
+            while (!reader.atEnd()) {
+                reader.readNext();
+                if (reader.hasError())
+                    return;
+                limits.check(reader);
+                // The wrapper's own tags are not part of the data.
+                if (reader.isStartElement() && ++level == 1)
+                    continue;
+                if (reader.isEndElement() && --level == 0)
+                    continue;
+                if (!tokens.add(reader))
+                    return;
+            }
+            elements = limits.elementCount() - 1;
+            ok = tokens.insideTopOnly();
+        } catch (...) {
+            // Read again in one pass, which refuses the text as always.
+        }
+    }
+
+    static constexpr const char *wrapperStart = "<run>";
+    static constexpr const char *wrapperEnd = "</run>";
+    Util::XmlTree tree;
+    int elements = 0;
+    bool ok = false;
+};
+
+// Threads that are waited for however their starter leaves.
+struct ClipboardRunThreads
+{
+    ~ClipboardRunThreads() { join(); }
+    void join()
+    {
+        for (std::thread &thread : threads) {
+            if (thread.joinable())
+                thread.join();
+        }
+    }
+    std::vector<std::thread> threads;
+};
+
+// The tree readClipboardTree builds, with the children of the top element read in runs at the same
+// time. False, with `tree` untouched, whenever the runs would not give what the single pass gives
+// (no split of the top element's children, a run that fails or is refused): the single pass then
+// reads the text and words its refusal.
+bool readClipboardTreeInParts(const QByteArray &bytes, Util::XmlTree &tree)
+{
+    const char *data = bytes.constData();
+    const qint64 size = bytes.size();
+    const Util::XmlSplit split = Util::XmlSplit::find(data, size, qBound(1, QThread::idealThreadCount(), 8));
+    const int runCount = split.runCount();
+    // Only the top element's children are read apart: every one of them is read as a child of a
+    // grouping element.
+    if (runCount < 2 || split.depth != 1)
+        return false;
+    Util::XmlTree built;
+    // A run stores no more text than its bytes outside markup and the names of its tags.
+    constexpr qint64 roomForNames = 64 * 1024;
+    QVector<qint64> textSizes;
+    for (int i = 0; i < runCount; ++i)
+        textSizes.append(qMin(split.cuts.at(i + 1) - split.cuts.at(i), split.textSizes.at(i) + roomForNames));
+    std::vector<Util::XmlTree> parts = built.makeParts(textSizes);
+    if (parts.empty())
+        return false;
+    std::vector<ClipboardRun> runs(static_cast<size_t>(runCount));
+    for (int i = 0; i < runCount; ++i) {
+        runs[size_t(i)].tree = std::move(parts[size_t(i)]);
+        runs[size_t(i)].tree.reserveFor(split.cuts.at(i + 1) - split.cuts.at(i));
+    }
+    std::atomic<int> next { 0 };
+    const auto takeRuns = [&] {
+        for (int i = next++; i < runCount; i = next++) {
+            const qint64 from = split.cuts.at(i);
+            runs[size_t(i)].read(data + from, split.cuts.at(i + 1) - from);
+        }
+    };
+    ClipboardRunThreads helpers;
+    try {
+        for (int i = 1; i < runCount; ++i)
+            helpers.threads.emplace_back(takeRuns);
+    } catch (...) {
+        // Fewer helpers: the runs are shared among those there are.
+    }
+
+    try {
+        Util::SpanDevice device;
+        device.append(data, split.cuts.first());
+        device.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        QXmlStreamReader reader(&device);
+        Persistence::NativeFileLimits limits((QString()));
+        built.openElement(QStringLiteral("clipboard"));
+        ClipboardTokens tokens(built);
+        // The reader must stand just past the start tag of the top element.
+        if (!readClipboardTokens(reader, limits, tokens)
+            || reader.error() != QXmlStreamReader::PrematureEndOfDocumentError || !tokens.insideTopOnly()) {
+            next = runCount;
+            return false;
+        }
+        takeRuns();
+        helpers.join();
+        for (ClipboardRun &run : runs) {
+            if (!run.ok)
+                return false;
+            limits.addElements(run.elements);
+            if (!built.appendChildren(std::move(run.tree)))
+                return false;
+        }
+        device.append(data + split.cuts.last(), size - split.cuts.last());
+        if (!readClipboardTokens(reader, limits, tokens) || reader.hasError() || !tokens.sawTop())
+            return false;
+    } catch (...) {
+        next = runCount;
+        return false;
+    }
+    built.endElement();
+    tree = std::move(built);
+    clipboardLastRuns = runCount;
     return true;
 }
 
@@ -212,8 +400,10 @@ bool readNodes(const QMimeData *mimeData, Node *target, IdPairList *idPairs)
 
     // Parsed and checked in full before anything is read into the target.
     Util::XmlTree tree;
+    clipboardLastRuns = 0;
     try {
-        if (!readClipboardTree(bytes, tree))
+        if (!(bytes.size() >= clipboardPartedFrom && readClipboardTreeInParts(bytes, tree))
+            && !readClipboardTree(bytes, tree))
             return false;
     } catch (const std::bad_alloc &) {
         return false;
@@ -250,6 +440,16 @@ bool readNodes(const QMimeData *mimeData, Node *target, IdPairList *idPairs)
     if (idPairs)
         *idPairs = pairs;
     return true;
+}
+
+void setPartedReadFrom(qint64 bytes)
+{
+    clipboardPartedFrom = bytes;
+}
+
+int lastReadRuns()
+{
+    return clipboardLastRuns;
 }
 
 } // namespace Velto::Document::NodeClipboard
