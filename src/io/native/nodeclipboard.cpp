@@ -22,9 +22,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
-#include <atomic>
 #include <new>
-#include <thread>
 #include <vector>
 
 namespace Velto::Document::NodeClipboard {
@@ -169,62 +167,29 @@ bool readClipboardTree(const QByteArray &bytes, Util::XmlTree &tree)
 qint64 clipboardPartedFrom = 1024 * 1024;
 int clipboardLastRuns = 0;
 
-// One run of the top element's children, read apart inside a made-up element into a tree of its own.
+// One run of the top element's children, read apart into a part of the tree.
 struct ClipboardRun
 {
-    void read(const char *data, qint64 size)
+    void read(Util::XmlTree &part, const char *data, qint64 size)
     {
         try {
-            Util::SpanDevice device;
-            device.append(wrapperStart, qstrlen(wrapperStart));
-            device.append(data, size);
-            device.append(wrapperEnd, qstrlen(wrapperEnd));
-            device.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-            QXmlStreamReader reader(&device);
-            // The wrapper stands in for the top element.
+            // The made-up element around the run stands in for the top element.
             Persistence::NativeFileLimits limits(QString(), 0);
-            ClipboardTokens tokens(tree);
+            ClipboardTokens tokens(part);
             tokens.startInsideTop();
-            int level = 0;
-            while (!reader.atEnd()) {
-                reader.readNext();
-                if (reader.hasError())
-                    return;
-                limits.check(reader);
-                // The wrapper's own tags are not part of the data.
-                if (reader.isStartElement() && ++level == 1)
-                    continue;
-                if (reader.isEndElement() && --level == 0)
-                    continue;
-                if (!tokens.add(reader))
-                    return;
-            }
+            ok = Util::readXmlRun(
+                     data, size, [&limits](const QXmlStreamReader &reader) { limits.check(reader); },
+                     [&tokens](const QXmlStreamReader &reader) { return tokens.add(reader); })
+                && tokens.insideTopOnly();
             elements = limits.elementCount() - 1;
-            ok = tokens.insideTopOnly();
         } catch (...) {
             // Read again in one pass, which refuses the text as always.
+            ok = false;
         }
     }
 
-    static constexpr const char *wrapperStart = "<run>";
-    static constexpr const char *wrapperEnd = "</run>";
-    Util::XmlTree tree;
     int elements = 0;
     bool ok = false;
-};
-
-// Threads that are waited for however their starter leaves.
-struct ClipboardRunThreads
-{
-    ~ClipboardRunThreads() { join(); }
-    void join()
-    {
-        for (std::thread &thread : threads) {
-            if (thread.joinable())
-                thread.join();
-        }
-    }
-    std::vector<std::thread> threads;
 };
 
 // The tree readClipboardTree builds, with the children of the top element read in runs at the same
@@ -242,33 +207,14 @@ bool readClipboardTreeInParts(const QByteArray &bytes, Util::XmlTree &tree)
     if (runCount < 2 || split.depth != 1)
         return false;
     Util::XmlTree built;
-    // A run stores no more text than its bytes outside markup and the names of its tags.
-    constexpr qint64 roomForNames = 64 * 1024;
-    QVector<qint64> textSizes;
-    for (int i = 0; i < runCount; ++i)
-        textSizes.append(qMin(split.cuts.at(i + 1) - split.cuts.at(i), split.textSizes.at(i) + roomForNames));
-    std::vector<Util::XmlTree> parts = built.makeParts(textSizes);
+    std::vector<Util::XmlTree> parts = split.makeRunParts(built);
     if (parts.empty())
         return false;
-    std::vector<ClipboardRun> runs(static_cast<size_t>(runCount));
-    for (int i = 0; i < runCount; ++i) {
-        runs[size_t(i)].tree = std::move(parts[size_t(i)]);
-        runs[size_t(i)].tree.reserveFor(split.cuts.at(i + 1) - split.cuts.at(i));
-    }
-    std::atomic<int> next { 0 };
-    const auto takeRuns = [&] {
-        for (int i = next++; i < runCount; i = next++) {
-            const qint64 from = split.cuts.at(i);
-            runs[size_t(i)].read(data + from, split.cuts.at(i + 1) - from);
-        }
-    };
-    ClipboardRunThreads helpers;
-    try {
-        for (int i = 1; i < runCount; ++i)
-            helpers.threads.emplace_back(takeRuns);
-    } catch (...) {
-        // Fewer helpers: the runs are shared among those there are.
-    }
+    std::vector<ClipboardRun> runs(parts.size());
+    Util::XmlRunReaders readers(runCount, [&](int i) {
+        runs[size_t(i)].read(
+            parts[size_t(i)], data + split.cuts.at(i), split.cuts.at(i + 1) - split.cuts.at(i));
+    });
 
     try {
         Util::SpanDevice device;
@@ -281,23 +227,22 @@ bool readClipboardTreeInParts(const QByteArray &bytes, Util::XmlTree &tree)
         // The reader must stand just past the start tag of the top element.
         if (!readClipboardTokens(reader, limits, tokens)
             || reader.error() != QXmlStreamReader::PrematureEndOfDocumentError || !tokens.insideTopOnly()) {
-            next = runCount;
+            readers.cancel();
             return false;
         }
-        takeRuns();
-        helpers.join();
-        for (ClipboardRun &run : runs) {
-            if (!run.ok)
+        readers.takeRest();
+        for (size_t i = 0; i < runs.size(); ++i) {
+            if (!runs[i].ok)
                 return false;
-            limits.addElements(run.elements);
-            if (!built.appendChildren(std::move(run.tree)))
+            limits.addElements(runs[i].elements);
+            if (!built.appendChildren(std::move(parts[i])))
                 return false;
         }
         device.append(data + split.cuts.last(), size - split.cuts.last());
         if (!readClipboardTokens(reader, limits, tokens) || reader.hasError() || !tokens.sawTop())
             return false;
     } catch (...) {
-        next = runCount;
+        readers.cancel();
         return false;
     }
     built.endElement();
