@@ -44,6 +44,40 @@ QPixmap emptySwatch(int size)
 
 } // namespace
 
+const QMatrix &DrawMatrix::identity()
+{
+    static const QMatrix matrix;
+    return matrix;
+}
+
+const QMatrix &DrawMatrix::usual()
+{
+    static const QMatrix matrix(100, 0, 0, 100, 0, 0);
+    return matrix;
+}
+
+DrawMatrix &DrawMatrix::operator=(const QMatrix &matrix)
+{
+    if (&matrix == m_matrix)
+        return *this;
+    if (matrix == identity() || matrix == usual()) {
+        release();
+        m_matrix = matrix == identity() ? &identity() : &usual();
+    } else if (isHeld()) {
+        *const_cast<QMatrix *>(m_matrix) = matrix;
+    } else {
+        m_matrix = new QMatrix(matrix);
+    }
+    return *this;
+}
+
+void DrawMatrix::release()
+{
+    if (isHeld())
+        delete m_matrix;
+    m_matrix = &identity();
+}
+
 ShapeDrawData::ShapeDrawData() = default;
 
 ShapeDrawData::ShapeDrawData(

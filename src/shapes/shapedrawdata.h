@@ -18,6 +18,46 @@ class QPixmap;
 
 namespace Velto::ShapeLib {
 
+// The matrix of a drawing, held only when it is neither the identity nor the usual 100-scale one that
+// nearly every idea of a map keeps: every idea item holds draw data. Reads as a QMatrix.
+class DrawMatrix
+{
+public:
+    DrawMatrix() = default;
+    DrawMatrix(const QMatrix &matrix) { *this = matrix; }
+    DrawMatrix(const DrawMatrix &other) { *this = other.value(); }
+    DrawMatrix &operator=(const DrawMatrix &other) { return *this = other.value(); }
+    DrawMatrix &operator=(const QMatrix &matrix);
+    ~DrawMatrix() { release(); }
+
+    const QMatrix &value() const { return *m_matrix; }
+    operator const QMatrix &() const { return *m_matrix; }
+    bool operator==(const QMatrix &matrix) const { return *m_matrix == matrix; }
+    bool operator!=(const QMatrix &matrix) const { return *m_matrix != matrix; }
+    // Whether the matrix is held apart (for tests).
+    bool isHeld() const { return m_matrix != &identity() && m_matrix != &usual(); }
+
+    qreal m11() const { return m_matrix->m11(); }
+    qreal m12() const { return m_matrix->m12(); }
+    qreal m21() const { return m_matrix->m21(); }
+    qreal m22() const { return m_matrix->m22(); }
+    qreal dx() const { return m_matrix->dx(); }
+    qreal dy() const { return m_matrix->dy(); }
+    bool isIdentity() const { return m_matrix->isIdentity(); }
+    QMatrix inverted() const { return m_matrix->inverted(); }
+    template <class T> auto map(const T &value) const { return m_matrix->map(value); }
+    QRectF mapRect(const QRectF &rect) const { return m_matrix->mapRect(rect); }
+
+    static const QMatrix &identity();
+    static const QMatrix &usual();
+
+private:
+    void release();
+
+    // One of the two shared matrices, or one of this object's own.
+    const QMatrix *m_matrix = &identity();
+};
+
 // Everything that varies between two drawings of one shared shape: placement, colours, title, image
 // and extra values. The change flags tell the owner what it has to redo; setters compare first so that
 // unchanged values leave the flags alone.
@@ -65,7 +105,7 @@ public:
     // idea's shadow is as large as its picture.
     const QImage &greyImage() const;
 
-    QMatrix matrix;
+    DrawMatrix matrix;
     // Worked out when asked: every idea of a map holds draw data, and only outline crossings need it.
     QMatrix inverseMatrix() const { return matrix.inverted(); }
     QString text;

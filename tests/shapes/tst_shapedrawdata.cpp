@@ -67,6 +67,45 @@ private slots:
         QCOMPARE(copy.text, QString("Idea"));
     }
 
+    void aMatrixOtherThanTheSharedOnesIsHeldWhole_data()
+    {
+        QTest::addColumn<QMatrix>("matrix");
+        QTest::addColumn<bool>("held");
+        QTest::newRow("identity") << QMatrix() << false;
+        QTest::newRow("usual") << QMatrix(100, 0, 0, 100, 0, 0) << false;
+        QTest::newRow("scaled") << QMatrix(150, 0, 0, 80, 0, 0) << true;
+        QTest::newRow("moved") << QMatrix(100, 0, 0, 100, 3, 0) << true;
+        QTest::newRow("near the usual") << QMatrix(100 + 1e-9, 0, 0, 100, 0, 0) << true;
+    }
+
+    void aMatrixOtherThanTheSharedOnesIsHeldWhole()
+    {
+        QFETCH(QMatrix, matrix);
+        QFETCH(bool, held);
+        ShapeDrawData d;
+        d.setMatrix(QMatrix(7, 0, 0, 7, 0, 0));
+        d.setMatrix(matrix);
+        QCOMPARE(d.matrix.isHeld(), held);
+        QVERIFY(d.matrix.value() == matrix);
+        QCOMPARE(d.matrix.m11(), matrix.m11());
+        QCOMPARE(d.inverseMatrix().map(matrix.map(QPointF(3, 7))), QPointF(3, 7));
+
+        // Copies and assignments keep the value, each with a matrix of its own when held.
+        ShapeDrawData copy(d);
+        ShapeDrawData assigned;
+        assigned = d;
+        d.setMatrix(QMatrix());
+        QVERIFY(copy.matrix.value() == matrix);
+        QVERIFY(assigned.matrix.value() == matrix);
+        QCOMPARE(copy.matrix.isHeld(), held);
+        QVERIFY(d.matrix.isIdentity());
+        QVERIFY(!d.matrix.isHeld());
+        // Back to a shared one, the held matrix goes.
+        copy.setMatrix(QMatrix(100, 0, 0, 100, 0, 0));
+        QVERIFY(!copy.matrix.isHeld());
+        QCOMPARE(copy.matrix.m11(), 100.0);
+    }
+
     void settersSetTheirFlagOnlyOnChange()
     {
         ShapeDrawData d;

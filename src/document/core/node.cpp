@@ -147,6 +147,7 @@ const Node::Family &Node::noFamily()
 }
 
 std::atomic<quint64> Node::s_keptRevision { 1 };
+void (*Node::s_relayForget)(Node *node) = nullptr;
 
 const NodePtrVector &Node::childrenKept(bool (*keep)(const Node *))
 {
@@ -192,6 +193,26 @@ Node::~Node()
         }
     }
     unschedule();
+    if (m_relayListeners > 0 && s_relayForget)
+        s_relayForget(this);
+}
+
+void Node::noteRelayListener(bool added)
+{
+    if (!added) {
+        if (m_relayListeners > 0)
+            --m_relayListeners;
+        return;
+    }
+    ++m_relayListeners;
+    // As the first connection of any signal would.
+    m_hasSignalListeners = true;
+    m_announcingUnheard = false;
+}
+
+void Node::setRelayForget(void (*forget)(Node *node))
+{
+    s_relayForget = forget;
 }
 
 Node *Node::makeNode(int code, const QUuid &id)
@@ -714,11 +735,11 @@ void Node::onStateChanged(int oldState, int newState)
 
 int Node::announceAllChanged(int aspects)
 {
-    // connectNotify hears of no connection to every signal at once (as the map view's relay makes);
-    // such a connection shows as a connection of any one signal.
+    // connectNotify hears of no connection to every signal at once; such a connection shows as a
+    // connection of any one signal. The map view's relay is no connection and is counted apart.
     static const QMetaMethod anySignal = QMetaMethod::fromSignal(&Node::stateChanged);
     const bool outer = m_announcingUnheard;
-    m_announcingUnheard = !m_hasSignalListeners && !isSignalConnected(anySignal);
+    m_announcingUnheard = !m_hasSignalListeners && !isSignalHeard(anySignal);
     const int flags = emitAllChanged(aspects);
     m_announcingUnheard = outer;
     return flags;

@@ -332,6 +332,18 @@ signals:
     void selectionChanged();
     void stateChanged(int state);
 
+public:
+    // The map view's signal relay hears this node without a connection: it tells the node as an item
+    // starts or stops hearing it, so that the node announces its values as to a connected listener,
+    // and has the node tell it when the node goes (forget, set once).
+    void noteRelayListener(bool added);
+    static void setRelayForget(void (*forget)(Node *node));
+    // Whether anything hears the signal: a connection to it, or the relay.
+    bool isSignalHeard(const QMetaMethod &signal) const
+    {
+        return m_relayListeners > 0 || isSignalConnected(signal);
+    }
+
 protected:
     // Constructs the node of a class code, or null for a code of no node class.
     static Node *makeNode(int code, const QUuid &id);
@@ -432,10 +444,13 @@ private:
     // called.
     // Atomic, as nodes of another document may be made on another thread.
     static std::atomic<quint64> s_keptRevision;
+    static void (*s_relayForget)(Node *node);
 
     QPointer<QObject> m_document;
     std::unique_ptr<Family> m_family;
     int m_state = Constructed;
+    // Items the relay carries this node's signals to; in the padding after m_state.
+    quint16 m_relayListeners = 0;
     NodeConnectionSet m_connections;
     NodePtr m_parent;
     // The node whose handleNodeChanged hears this node's nodeChanged (see emitNodeChanged); it

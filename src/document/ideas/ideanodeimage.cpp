@@ -225,7 +225,7 @@ int IdeaNode::emitImage()
 {
     // Every idea announces its picture as it turns live; with no one listening it is not decoded.
     static const QMetaMethod signal = QMetaMethod::fromSignal(&IdeaNode::imageChanged);
-    if (isSignalConnected(signal))
+    if (isSignalHeard(signal))
         emit imageChanged(id(), image());
     return ContentChanged;
 }

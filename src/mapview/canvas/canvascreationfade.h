@@ -1,8 +1,9 @@
 #pragma once
 
+#include "mapview/canvas/blockarray.h"
+
 #include <QAbstractAnimation>
 #include <QColor>
-#include <QHash>
 
 namespace Velto::MMView {
 
@@ -17,6 +18,8 @@ class CanvasCreationFade : public QAbstractAnimation
 
 public:
     static constexpr int FadeMs = 200;
+    // From this many fading items on, each step updates their scenes whole.
+    static constexpr int ManyItems = 1000;
 
     static CanvasCreationFade *instance();
 
@@ -38,14 +41,20 @@ private:
     using QAbstractAnimation::QAbstractAnimation;
 
     // Each fading item with the driver time it joined at and the colours it heads for: kept here, for
-    // the few items that fade, rather than in every item. An item leaves when it is destroyed.
+    // the items that fade, rather than in every item. Each item knows its place (m_creationFadeSlot);
+    // a leaving item's place goes to the last entry. In blocks that never move: a whole map fades in
+    // at open, and its entries are made without copying them all again as they grow.
     struct Entry
     {
+        CanvasIdeaNode *item;
         int joined;
         QColor fill;
         QColor text;
     };
-    QHash<CanvasIdeaNode *, Entry> m_entries;
+    const Entry *find(const CanvasIdeaNode *item) const;
+    void removeAt(int slot);
+
+    BlockArray<Entry> m_entries;
 };
 
 } // namespace Velto::MMView

@@ -385,6 +385,10 @@ private:
     bool m_shapeRecordingValid = false;
     bool m_shapeRecorded = false;
     bool m_shapeRecordingSelected = false;
+    // The item's place in the creation fade, -1 when it does not fade; kept by the fade, in the
+    // padding after the flags.
+    int m_creationFadeSlot = -1;
+    friend class CanvasCreationFade;
 };
 
 } // namespace Velto::MMView

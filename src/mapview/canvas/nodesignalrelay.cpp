@@ -1,76 +1,14 @@
 #include "mapview/canvas/nodesignalrelay.h"
 
+#include "document/core/node.h"
+
+#include <QHash>
+#include <QThread>
+#include <QVarLengthArray>
+
+#include <algorithm>
+
 namespace Velto::MMView {
-
-// One receiver of the signals of a few senders, with the item each of them reaches. Finding the
-// sender of a call walks only these.
-class NodeSignalRelay::Port : public QObject
-{
-public:
-    Port() = default;
-
-    int qt_metacall(QMetaObject::Call call, int id, void **args) override
-    {
-        id = QObject::qt_metacall(call, id, args);
-        if (id < 0 || call != QMetaObject::InvokeMetaMethod)
-            return id;
-        if (id == 0) {
-            if (QObject *from = sender())
-                deliver(from, senderSignalIndex(), args);
-        }
-        return id - 1;
-    }
-
-    bool full() const { return m_used == sendersPerPort; }
-    bool carries(const QObject *sender) const { return find(sender) >= 0; }
-    bool carries(const QObject *sender, const CanvasItem *item) const
-    {
-        const int at = find(sender);
-        return at >= 0 && m_entries[at].item == item;
-    }
-
-    // Signal index -1: every signal of the sender, over one connection. The port is no moc class,
-    // so the calls reach qt_metacall() with the first method index after QObject's.
-    void add(QObject *sender, CanvasItem *item, const Table *table)
-    {
-        Q_ASSERT(!full() && !carries(sender));
-        m_entries[m_used++] = { sender, item, table };
-        QMetaObject::connect(sender, -1, this, QObject::staticMetaObject.methodCount(), Qt::DirectConnection);
-    }
-    // Answers whether the sender was carried for the item; a sender found only then is followed.
-    bool remove(const QObject *sender, const CanvasItem *item)
-    {
-        if (!carries(sender, item))
-            return false;
-        const int at = find(sender);
-        QObject *live = m_entries[at].sender;
-        drop(at);
-        QMetaObject::disconnect(live, -1, this, QObject::staticMetaObject.methodCount());
-        return true;
-    }
-
-private:
-    struct Entry
-    {
-        QObject *sender;
-        CanvasItem *item;
-        const Table *table;
-    };
-
-    int find(const QObject *sender) const
-    {
-        for (int i = 0; i < m_used; ++i) {
-            if (m_entries[i].sender == sender)
-                return i;
-        }
-        return -1;
-    }
-    void drop(int at);
-    void deliver(QObject *sender, int methodIndex, void **args);
-
-    Entry m_entries[sendersPerPort];
-    int m_used = 0;
-};
 
 namespace {
 
@@ -78,8 +16,9 @@ namespace {
 // delivered.
 QVector<bool> &calledMethods()
 {
-    static QVector<bool> called;
-    return called;
+    // Never destroyed: the toolkit's hooks ask it for signals sent while the program's statics go.
+    static auto *called = new QVector<bool>;
+    return *called;
 }
 
 } // namespace
@@ -109,80 +48,297 @@ const QVector<NodeSignalRelay::Call> &NodeSignalRelay::Table::calls(int methodIn
     return methodIndex >= 0 && methodIndex < m_calls.size() ? m_calls.at(methodIndex) : none;
 }
 
+namespace {
+
+// The toolkit's hooks around the sending of every signal; not in its public headers, stable through
+// Qt 5.
+using SignalBegin = void (*)(QObject *sender, int signalIndex, void **args);
+using SignalEnd = void (*)(QObject *sender, int signalIndex);
+struct SignalHooks
+{
+    SignalBegin signalBegins;
+    void (*slotBegins)(QObject *receiver, int methodIndex, void **args);
+    SignalEnd signalEnds;
+    void (*slotEnds)(QObject *receiver, int methodIndex);
+};
+
+} // namespace
+
+} // namespace Velto::MMView
+
+// The toolkit's own names.
+struct QSignalSpyCallbackSet;
+Q_CORE_EXPORT void qt_register_signal_spy_callbacks(QSignalSpyCallbackSet *callbacks);
+
+namespace Velto::MMView {
+
+namespace {
+
+// The method index of a signal by its index among the signals of the class and its bases, as the
+// hooks give it: each class lists its signals before its other methods.
+int methodIndexOfSignal(const QMetaObject *meta, int signalIndex)
+{
+    // The signals of a class, by class; the last class asked for is kept at hand, as most signals
+    // in a row come from objects of one class. Never destroyed, as the table above.
+    static auto *methodsBySignal = new QHash<const QMetaObject *, QVector<int>>;
+    static const QMetaObject *lastMeta = nullptr;
+    static auto *lastMethods = new QVector<int>;
+    if (meta != lastMeta) {
+        auto found = methodsBySignal->constFind(meta);
+        if (found == methodsBySignal->constEnd()) {
+            QVector<const QMetaObject *> chain;
+            for (const QMetaObject *m = meta; m; m = m->superClass())
+                chain.prepend(m);
+            QVector<int> methods;
+            for (const QMetaObject *m : qAsConst(chain)) {
+                for (int i = m->methodOffset(); i < m->methodCount(); ++i) {
+                    if (m->method(i).methodType() == QMetaMethod::Signal)
+                        methods.append(i);
+                }
+            }
+            found = methodsBySignal->insert(meta, methods);
+        }
+        lastMeta = meta;
+        *lastMethods = *found;
+    }
+    return signalIndex >= 0 && signalIndex < lastMethods->size() ? lastMethods->at(signalIndex) : -1;
+}
+
+uint senderHash(const QObject *sender)
+{
+    // Objects lie at least 16 bytes apart.
+    const quintptr bits = quintptr(sender) >> 4;
+    return uint(bits ^ (bits >> 17) ^ (bits >> 35)) * 2654435761u;
+}
+
+} // namespace
+
+NodeSignalRelay::NodeSignalRelay()
+    : m_thread(QThread::currentThreadId())
+{
+    static SignalHooks hooks { &NodeSignalRelay::signalBegins, nullptr, &NodeSignalRelay::signalEnds,
+        nullptr };
+    qt_register_signal_spy_callbacks(reinterpret_cast<QSignalSpyCallbackSet *>(&hooks));
+    Document::Node::setRelayForget(&NodeSignalRelay::senderGoes);
+}
+
 NodeSignalRelay *NodeSignalRelay::instance()
 {
-    // Lives as long as the program; senders that outlive it would call into a dead object.
+    // Lives as long as the program: the hooks stay set.
     static NodeSignalRelay *relay = new NodeSignalRelay;
     return relay;
 }
 
-void NodeSignalRelay::Port::drop(int at)
+bool NodeSignalRelay::onOwnThread() const
+{
+    return QThread::currentThreadId() == m_thread;
+}
+
+void NodeSignalRelay::signalBegins(QObject *sender, int signalIndex, void **args)
 {
     NodeSignalRelay *relay = instance();
-    // A port that was full has room again.
-    if (full())
-        relay->m_openPorts.append(this);
-    m_entries[at] = m_entries[--m_used];
+    if (!relay->onOwnThread() || relay->m_senders == 0)
+        return;
+    // Most signals reach no item: passed by before the sender is looked up.
+    if (!Table::anyCalls(methodIndexOfSignal(sender->metaObject(), signalIndex))
+        || relay->firstEntry(sender) < 0)
+        return;
+    relay->m_sending.push_back({ sender, signalIndex, args, relay->m_stamp });
 }
 
-void NodeSignalRelay::Port::deliver(QObject *sender, int methodIndex, void **args)
+void NodeSignalRelay::signalEnds(QObject *sender, int signalIndex)
 {
-    // The connection goes with a destroyed sender; its entry goes here.
-    static const int destroyedIndex = QMetaMethod::fromSignal(&QObject::destroyed).methodIndex();
-    // Most signals reach no item.
-    if (methodIndex != destroyedIndex && !Table::anyCalls(methodIndex))
+    NodeSignalRelay *relay = instance();
+    if (!relay->onOwnThread() || relay->m_sending.empty())
         return;
-    const int at = find(sender);
-    if (at < 0)
-        return;
-    if (methodIndex == destroyedIndex) {
-        drop(at);
-        return;
+    // The toolkit skips the end of a signal whose sender its slots deleted: such a sending, left above
+    // this one, goes with it.
+    for (auto it = relay->m_sending.end(); it != relay->m_sending.begin();) {
+        --it;
+        if (it->sender == sender && it->signalIndex == signalIndex) {
+            const Sending sending = *it;
+            relay->m_sending.erase(it, relay->m_sending.end());
+            relay->deliver(sending);
+            return;
+        }
     }
-    // A slot may detach this item or others, attach others or delete the sender: only this entry is
-    // read, and before any call. An item detached by an earlier receiver of the signal has lost its
-    // connection, which the toolkit then passes by.
-    const Entry entry = m_entries[at];
-    for (const Call call : entry.table->calls(methodIndex))
-        call(entry.item, args);
 }
 
-void NodeSignalRelay::attach(Attachment &attachment, QObject *sender, CanvasItem *item, const Table *table)
+void NodeSignalRelay::deliver(const Sending &sending)
+{
+    // The sender's entries that were there when the signal began, in the order of attaching. A slot may
+    // detach this item or others, attach others or delete the sender: each entry is checked again
+    // before its call and read before it.
+    QVarLengthArray<QPair<int, quint32>, 4> reached;
+    for (int at = firstEntry(sending.sender); at >= 0; at = m_entries[at].next) {
+        if (int(m_entries[at].stamp - sending.stamp) <= 0)
+            reached.append({ at, m_entries[at].stamp });
+    }
+    const int methodIndex = methodIndexOfSignal(sending.sender->metaObject(), sending.signalIndex);
+    for (const auto &[at, stamp] : reached) {
+        if (at >= m_entries.size() || m_entries[at].stamp != stamp || m_entries[at].sender != sending.sender)
+            continue;
+        const Entry entry = m_entries[at];
+        for (const Call call : entry.table->calls(methodIndex))
+            call(entry.item, sending.args);
+    }
+}
+
+int NodeSignalRelay::bucketOf(const QObject *sender) const
+{
+    const int mask = int(m_buckets.size()) - 1;
+    int bucket = int(senderHash(sender)) & mask;
+    while (m_buckets[bucket] >= 0 && m_entries[m_buckets[bucket]].sender != sender)
+        bucket = (bucket + 1) & mask;
+    return bucket;
+}
+
+int NodeSignalRelay::firstEntry(const QObject *sender) const
+{
+    return m_buckets.empty() || !sender ? -1 : m_buckets[bucketOf(sender)];
+}
+
+void NodeSignalRelay::growBuckets()
+{
+    std::vector<int> old(std::max<size_t>(16, m_buckets.size() * 2), -1);
+    old.swap(m_buckets);
+    for (const int entry : old) {
+        if (entry >= 0)
+            m_buckets[bucketOf(m_entries[entry].sender)] = entry;
+    }
+}
+
+void NodeSignalRelay::fileSender(int entry)
+{
+    if (2 * (m_senders + 1) > int(m_buckets.size()))
+        growBuckets();
+    m_buckets[bucketOf(m_entries[entry].sender)] = entry;
+    ++m_senders;
+}
+
+void NodeSignalRelay::unfileSender(const QObject *sender)
+{
+    // Linear probing: the later members of the run move up so that every probe still finds its key.
+    const int mask = int(m_buckets.size()) - 1;
+    int hole = bucketOf(sender);
+    if (m_buckets[hole] < 0)
+        return;
+    m_buckets[hole] = -1;
+    --m_senders;
+    for (int at = (hole + 1) & mask; m_buckets[at] >= 0; at = (at + 1) & mask) {
+        const int home = int(senderHash(m_entries[m_buckets[at]].sender)) & mask;
+        // The entry stays when its home lies cyclically in (hole, at].
+        const bool stays = hole <= at ? (home > hole && home <= at) : (home > hole || home <= at);
+        if (stays)
+            continue;
+        m_buckets[hole] = m_buckets[at];
+        m_buckets[at] = -1;
+        hole = at;
+    }
+}
+
+void NodeSignalRelay::releaseIfEmpty()
+{
+    // With no sender left (a large map closed) the tables give their room back.
+    if (m_senders == 0) {
+        std::vector<int>().swap(m_buckets);
+        m_entries.clear();
+        m_freeEntry = -1;
+    }
+}
+
+void NodeSignalRelay::freeEntry(int entry)
+{
+    m_entries[entry] = { nullptr, nullptr, nullptr, 0, m_freeEntry };
+    m_freeEntry = entry;
+}
+
+void NodeSignalRelay::attach(
+    Attachment &attachment, Document::Node *sender, CanvasItem *item, const Table *table)
 {
     if (!sender || !item || !table)
         return;
-    if (attachment.port && attachment.sender == sender && attachment.port->carries(sender, item))
+    if (attachment.sender == sender && attachment.entry >= 0 && attachment.entry < m_entries.size()
+        && m_entries[attachment.entry].stamp == attachment.stamp
+        && m_entries[attachment.entry].sender == sender && m_entries[attachment.entry].item == item)
         return;
     detach(attachment, item);
-    // The last open port, unless it carries the sender already for another item.
-    Port *port = m_openPorts.isEmpty() ? nullptr : m_openPorts.last();
-    if (!port || port->carries(sender)) {
-        port = new Port;
-        m_ports.append(port);
-        m_openPorts.append(port);
+    int entry = m_freeEntry;
+    if (entry >= 0) {
+        m_freeEntry = m_entries[entry].next;
+    } else {
+        entry = m_entries.size();
+        m_entries.append({});
     }
-    port->add(sender, item, table);
-    if (port->full()) {
-        if (m_openPorts.last() == port)
-            m_openPorts.removeLast();
-        else
-            m_openPorts.removeOne(port);
+    const quint32 stamp = ++m_stamp;
+    m_entries[entry] = { sender, item, table, stamp, -1 };
+    const int first = firstEntry(sender);
+    if (first < 0) {
+        fileSender(entry);
+    } else {
+        int last = first;
+        while (m_entries[last].next >= 0)
+            last = m_entries[last].next;
+        m_entries[last].next = entry;
     }
-    attachment = { sender, port };
+    sender->noteRelayListener(true);
+    attachment = { sender, entry, stamp };
 }
 
 void NodeSignalRelay::detach(Attachment &attachment, CanvasItem *item)
 {
-    if (attachment.port)
-        attachment.port->remove(attachment.sender, item);
+    const Attachment held = attachment;
     attachment = {};
+    if (held.entry < 0 || held.entry >= m_entries.size())
+        return;
+    const Entry entry = m_entries[held.entry];
+    if (entry.stamp != held.stamp || entry.sender != held.sender || entry.item != item)
+        return;
+    Document::Node *sender = entry.sender;
+    const int first = firstEntry(sender);
+    if (first != held.entry) {
+        int before = first;
+        while (before >= 0 && m_entries[before].next != held.entry)
+            before = m_entries[before].next;
+        if (before >= 0)
+            m_entries[before].next = entry.next;
+    } else if (entry.next >= 0) {
+        m_buckets[bucketOf(sender)] = entry.next;
+    } else {
+        unfileSender(sender);
+    }
+    freeEntry(held.entry);
+    releaseIfEmpty();
+    sender->noteRelayListener(false);
+}
+
+void NodeSignalRelay::senderGoes(Document::Node *sender)
+{
+    // Only nodes that items hear come here, and items hear nodes of the GUI thread: a node that goes
+    // elsewhere must still leave no entry that a later node at its address would find.
+    NodeSignalRelay *relay = instance();
+    int at = relay->firstEntry(sender);
+    if (at < 0)
+        return;
+    relay->unfileSender(sender);
+    while (at >= 0) {
+        const int next = relay->m_entries[at].next;
+        relay->freeEntry(at);
+        at = next;
+    }
+    relay->releaseIfEmpty();
+    // Its signals still being sent reach no one; the toolkit does not end them.
+    auto &sending = relay->m_sending;
+    sending.erase(std::remove_if(sending.begin(), sending.end(),
+                      [sender](const Sending &s) { return s.sender == sender; }),
+        sending.end());
 }
 
 int NodeSignalRelay::attachedCount(const QObject *sender) const
 {
     int count = 0;
-    for (const Port *port : m_ports)
-        count += port->carries(sender) ? 1 : 0;
+    for (int at = firstEntry(sender); at >= 0; at = m_entries[at].next)
+        ++count;
     return count;
 }
 

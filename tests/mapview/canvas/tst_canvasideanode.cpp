@@ -125,6 +125,8 @@ private slots:
     void coloursFadeFromBlackAfterCreation();
     void aColourChangedWhileFadingInIsWhereTheFadeEnds();
     void laterColourChangesFadeFromTheDrawnColour();
+    void aWholeMapFadingInUpdatesItsSceneWhole();
+    void itemsLeavingTheFadeMidwayLeaveTheOthersFading();
     void selectedItemIsDrawnAboveAll();
     void moveFromTheOriginIsImmediateLaterMovesAnimate();
     void aPlacementAtOnceStopsAMoveUnderWay();
@@ -559,6 +561,75 @@ void TestCanvasIdeaNode::aColourChangedWhileFadingInIsWhereTheFadeEnds()
     f.fade->setCurrentTime(f.start + 200);
     QCOMPARE(f.item->fillColor().rgba(), QColor(Qt::green).rgba());
     QCOMPARE(f.item->textColor().rgba(), QColor(Qt::red).rgba());
+}
+
+void TestCanvasIdeaNode::aWholeMapFadingInUpdatesItsSceneWhole()
+{
+    finishCreationFades();
+    LiveDocument doc;
+    ItemScene scene;
+    QVector<QList<QRectF>> changes;
+    connect(&scene, &QGraphicsScene::changed, this,
+        [&changes](const QList<QRectF> &rects) { changes.append(rects); });
+    std::vector<std::unique_ptr<CanvasIdeaNode>> items;
+    for (int i = 0; i < CanvasCreationFade::ManyItems; ++i) {
+        IdeaNode *idea = doc.addIdea();
+        idea->setPosition_p(0, Vec2D(i * 150.0, 0), false, true);
+        items.push_back(std::make_unique<CanvasIdeaNode>(&scene, idea));
+        scene.addItem(items.back().get());
+    }
+    QCoreApplication::processEvents();
+    changes.clear();
+    CanvasCreationFade *fade = CanvasCreationFade::instance();
+    QVERIFY(fade->contains(items.front().get()));
+
+    fade->setCurrentTime(fade->currentTime() + CanvasCreationFade::FadeMs / 2);
+    QCoreApplication::processEvents();
+
+    // One rectangle, the scene's, instead of one per item.
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(changes.front().size(), 1);
+    for (const auto &item : items)
+        QVERIFY(changes.front().front().contains(item->sceneBoundingRect()));
+    finishCreationFades();
+    for (const auto &item : items)
+        QVERIFY(!fade->contains(item.get()));
+}
+
+void TestCanvasIdeaNode::itemsLeavingTheFadeMidwayLeaveTheOthersFading()
+{
+    finishCreationFades();
+    LiveDocument doc;
+    ItemScene scene;
+    std::vector<std::unique_ptr<CanvasIdeaNode>> items;
+    for (int i = 0; i < 10; ++i) {
+        IdeaNode *idea = doc.addIdea();
+        idea->setAutomaticFillColor_p(false);
+        idea->setFillColor_p(QColor::fromHsv(i * 30, 200, 250));
+        items.push_back(std::make_unique<CanvasIdeaNode>(&scene, idea));
+    }
+    CanvasCreationFade *fade = CanvasCreationFade::instance();
+    const int start = fade->currentTime();
+    fade->setCurrentTime(start + 100);
+
+    // The first, a middle and the last to join go; another heads for a new colour.
+    for (int gone : { 9, 3, 0 })
+        items[gone].reset();
+    items[5]->idea()->setFillColor_p(QColor(Qt::darkCyan));
+    for (int i : { 1, 2, 4, 5, 6, 7, 8 })
+        QVERIFY(fade->contains(items[i].get()));
+
+    fade->setCurrentTime(start + CanvasCreationFade::FadeMs);
+    for (int i : { 1, 2, 4, 5, 6, 7, 8 }) {
+        QVERIFY(!fade->contains(items[i].get()));
+        const QColor target = i == 5 ? QColor(Qt::darkCyan) : QColor::fromHsv(i * 30, 200, 250);
+        QCOMPARE(items[i]->ShapeDrawData::fillColor.rgba(), target.rgba());
+    }
+    // A new item joins afresh.
+    items[0] = std::make_unique<CanvasIdeaNode>(&scene, doc.addIdea());
+    QVERIFY(fade->contains(items[0].get()));
+    finishCreationFades();
+    QVERIFY(!fade->contains(items[0].get()));
 }
 
 void TestCanvasIdeaNode::laterColourChangesFadeFromTheDrawnColour()

@@ -1,7 +1,7 @@
 #include "document/livedocument.h"
-#include "mapview/canvasitemscene.h"
 #include "mapview/canvas/canvasideanode.h"
 #include "mapview/canvas/nodesignalrelay.h"
+#include "mapview/canvasitemscene.h"
 
 #include <QtTest>
 
@@ -62,6 +62,11 @@ private slots:
     void anIdeaDestroyedBeforeItsItemsLeavesNoEntryBehind();
     void manyIdeasEachReachOnlyTheirOwnItemsAsTheyComeAndGo();
     void aSignalNoItemHearsIsPassedBy();
+    void itemsHearASignalAfterItsOwnConnections();
+    void anItemAttachedWhileASignalIsSentHearsOnlyTheNextOne();
+    void anIdeaDeletedWhileItsItemsHearItReachesNoFurtherItem();
+    void aBlockedIdeaReachesNoItem();
+    void anIdeaHeardOnlyThroughTheRelayAnnouncesItsValues();
 };
 
 void TestNodeSignalRelay::itemsOfOneIdeaHearItsSignalsInTheOrderTheyWereMade()
@@ -135,9 +140,9 @@ void TestNodeSignalRelay::anIdeaDestroyedBeforeItsItemsLeavesNoEntryBehind()
 
 void TestNodeSignalRelay::manyIdeasEachReachOnlyTheirOwnItemsAsTheyComeAndGo()
 {
-    // More ideas than several ports carry, with ideas leaving and coming between the signals, so
-    // that ports fill, empty and fill again.
-    const int count = NodeSignalRelay::sendersPerPort * 3 + 5;
+    // Many ideas, with ideas leaving and coming between the signals, so that the relay's table fills,
+    // empties and fills again.
+    const int count = 53;
     ItemScene scene;
     QStringList log;
     auto doc = std::make_unique<LiveDocument>();
@@ -205,6 +210,92 @@ void TestNodeSignalRelay::aSignalNoItemHearsIsPassedBy()
 
     QCOMPARE(f.log, QStringList({ QStringLiteral("a:Plains") }));
     QCOMPARE(NodeSignalRelay::instance()->attachedCount(f.idea), 1);
+}
+
+void TestNodeSignalRelay::itemsHearASignalAfterItsOwnConnections()
+{
+    // As a connection to every signal of the idea would: after the connections to the signal itself,
+    // even those made later.
+    RelayFixture f;
+    f.add(QStringLiteral("a"));
+    QObject::connect(f.idea, qOverload<const QUuid &, const QString &>(&Velto::Document::Node::titleChanged),
+        [&f](const QUuid &, const QString &title) { f.log.append(QStringLiteral("connection:") + title); });
+    f.add(QStringLiteral("b"));
+
+    f.idea->setTitle(QStringLiteral("Dunes"));
+
+    QCOMPARE(f.log,
+        QStringList(
+            { QStringLiteral("connection:Dunes"), QStringLiteral("a:Dunes"), QStringLiteral("b:Dunes") }));
+}
+
+void TestNodeSignalRelay::anItemAttachedWhileASignalIsSentHearsOnlyTheNextOne()
+{
+    RelayFixture f;
+    auto *first = f.add(QStringLiteral("a"));
+    LoggingItem *late = nullptr;
+    first->onTitle = [&] {
+        if (!late)
+            late = f.add(QStringLiteral("b"));
+    };
+
+    f.idea->setTitle(QStringLiteral("Cliffs"));
+    QCOMPARE(f.log, QStringList({ QStringLiteral("a:Cliffs") }));
+    f.idea->setTitle(QStringLiteral("Caves"));
+    QCOMPARE(f.log,
+        QStringList({ QStringLiteral("a:Cliffs"), QStringLiteral("a:Caves"), QStringLiteral("b:Caves") }));
+    QCOMPARE(NodeSignalRelay::instance()->attachedCount(f.idea), 2);
+}
+
+void TestNodeSignalRelay::anIdeaDeletedWhileItsItemsHearItReachesNoFurtherItem()
+{
+    ItemScene scene;
+    QStringList log;
+    LiveDocument doc;
+    IdeaNode *idea = doc.addIdea();
+    IdeaNode *other = doc.addIdea();
+    auto *first = scene.add(new LoggingItem(&scene, idea, &log, QStringLiteral("a")));
+    scene.add(new LoggingItem(&scene, idea, &log, QStringLiteral("b")));
+    scene.add(new LoggingItem(&scene, other, &log, QStringLiteral("c")));
+    const QObject *gone = idea;
+    first->onTitle = [&idea] {
+        delete idea;
+        idea = nullptr;
+    };
+
+    // Sent by hand: the idea's own setter would go on after the signal.
+    emit idea->titleChanged(idea->id(), QStringLiteral("Reefs"));
+
+    QCOMPARE(log, QStringList({ QStringLiteral("a:Reefs") }));
+    QCOMPARE(NodeSignalRelay::instance()->attachedCount(gone), 0);
+    // The relay goes on with the signals of other ideas.
+    other->setTitle(QStringLiteral("Bays"));
+    QCOMPARE(log.last(), QStringLiteral("c:Bays"));
+}
+
+void TestNodeSignalRelay::aBlockedIdeaReachesNoItem()
+{
+    RelayFixture f;
+    f.add(QStringLiteral("a"));
+    {
+        const QSignalBlocker blocker(f.idea);
+        f.idea->setTitle(QStringLiteral("Fog"));
+    }
+    QVERIFY(f.log.isEmpty());
+    f.idea->setTitle(QStringLiteral("Mist"));
+    QCOMPARE(f.log, QStringList({ QStringLiteral("a:Mist") }));
+}
+
+void TestNodeSignalRelay::anIdeaHeardOnlyThroughTheRelayAnnouncesItsValues()
+{
+    // The relay is no connection: the idea counts it as a listener while an item hears it.
+    RelayFixture f;
+    const QMetaMethod image = QMetaMethod::fromSignal(&IdeaNode::imageChanged);
+    QVERIFY(!f.idea->isSignalHeard(image));
+    auto *item = f.add(QStringLiteral("a"));
+    QVERIFY(f.idea->isSignalHeard(image));
+    item->disconnectFromNode();
+    QVERIFY(!f.idea->isSignalHeard(image));
 }
 
 QTEST_MAIN(TestNodeSignalRelay)
