@@ -14,6 +14,7 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <vector>
 
 namespace Velto::Document {
 
@@ -249,6 +250,90 @@ bool IdeaNode::sequenceChildrenAroundLeaf(int layer, LinkNode *leafLink, int &fl
             flags |= SequenceChanged;
         }
     }
+    return true;
+}
+
+bool IdeaNode::sequenceAroundMove(int layer, int &flags)
+{
+    IdeaNode *parent = parentIdea(layer);
+    if (isCentralIdea(layer) || !parent || parent == this)
+        return false;
+    // The ideas below the parent over every tree link, as the repair numbers them: image and table
+    // numbers run in the order of the whole tree, which a new order here would shift.
+    {
+        PointerSet<IdeaNode> seen;
+        seen.insert(parent);
+        QVector<IdeaNode *> pending { parent };
+        while (!pending.isEmpty()) {
+            IdeaNode *idea = pending.takeLast();
+            const int kind = idea->subtype();
+            if (kind == ImageIdea || kind == TableIdea)
+                return false;
+            LinkNode *up = idea->isCentralIdea(layer) ? nullptr : idea->parentLink(layer);
+            for (LinkNode *link : sequenceLinks(idea, layer)) {
+                IdeaNode *child = link != up ? otherEnd(link, idea) : nullptr;
+                if (!child)
+                    continue;
+                // Met twice: a loop, left to the repair of the whole tree, which reports it.
+                if (seen.contains(child))
+                    return false;
+                seen.insert(child);
+                pending.append(child);
+            }
+        }
+    }
+    // A move turns the keys among the parent's children, its own, and its children's (which look back
+    // at it); the keys of every other idea's children stay as they were.
+    QVector<IdeaNode *> sorted { parent, this };
+    for (LinkNode *link : sequenceLinks(this, layer)) {
+        if (link == parentLink(layer))
+            continue;
+        if (IdeaNode *child = otherEnd(link, this))
+            sorted.append(child);
+    }
+    struct Order
+    {
+        IdeaNode *idea;
+        QVector<LinkNode *> before;
+        QVector<LinkNode *> after;
+    };
+    std::vector<Order> orders;
+    for (IdeaNode *idea : qAsConst(sorted)) {
+        QVector<LinkNode *> links = sequenceLinks(idea, layer);
+        const bool central = idea->isCentralIdea(layer);
+        if (!central) {
+            if (links.isEmpty() || links.first() != idea->parentLink(layer))
+                return false;
+            links.removeFirst();
+        }
+        const int ownLevel = central ? 1 : idea->level(layer);
+        if (idea->level(layer) != ownLevel)
+            return false;
+        for (const LinkNode *link : qAsConst(links)) {
+            const IdeaNode *child = otherEnd(link, idea);
+            if (link->fromIdea() != idea || !child || child->level(layer) != ownLevel + 1)
+                return false;
+        }
+        Order order { idea, links, links };
+        sortChildLinks(idea, order.after);
+        orders.push_back(std::move(order));
+    }
+    int changed = 0;
+    for (const Order &order : orders) {
+        if (placeChildLinks(order.idea, layer, order.before, order.after))
+            changed |= SequenceChanged;
+        for (int i = 0; i < order.after.size(); ++i) {
+            IdeaNode *child = otherEnd(order.after.at(i), order.idea);
+            if (child->priority(layer) != i + 1) {
+                child->setPriority_p(layer, i + 1);
+                changed |= SequenceChanged;
+            }
+        }
+    }
+    // The numbers of the ideas below the parent follow its children's places; those elsewhere do not.
+    if (changed & SequenceChanged)
+        parent->invalidateSubtreeHeadingIds(layer);
+    flags |= changed;
     return true;
 }
 
