@@ -42,13 +42,15 @@ QStringList consistencyState(LiveDocument &doc)
             }
             line += QStringLiteral(" | %1:[%2]").arg(layer).arg(ends.join(QLatin1Char(',')));
             if (const IdeaNode *idea = IdeaNode::toIdeaNode(child)) {
-                line += QStringLiteral(" kind %1 central %2 level %3 priority %4 words %5/%6")
+                line += QStringLiteral(" kind %1 central %2 level %3 priority %4 words %5/%6 numbers %7/%8")
                             .arg(idea->subtype())
                             .arg(idea->isCentralIdea(layer))
                             .arg(idea->level(layer))
                             .arg(idea->priority(layer))
                             .arg(idea->wordCount())
-                            .arg(idea->subtreeWordCount(layer));
+                            .arg(idea->subtreeWordCount(layer))
+                            .arg(idea->imageNo(layer))
+                            .arg(idea->tableNo(layer));
             } else if (const LinkNode *link = LinkNode::toLinkNode(child)) {
                 line += QStringLiteral(" reference %1").arg(link->isReference());
             }
@@ -516,16 +518,19 @@ void TestDocumentConsistency::aMoveSortsOnlyTheOrderItCanChange()
 
 void TestDocumentConsistency::aMoveRenumbersOnlyBelowItsParent_data()
 {
-    QTest::addColumn<bool>("image");
-    QTest::newRow("text ideas") << false;
-    // Image numbers run in the order of the whole tree: a new order below the parent may shift them
-    // anywhere after it.
-    QTest::newRow("an image below the parent") << true;
+    // Leaves of the moved idea's branch that are images, and whether the whole tree is walked.
+    QTest::addColumn<QVector<int>>("images");
+    QTest::addColumn<bool>("wholeTree");
+    QTest::newRow("text ideas") << QVector<int>() << false;
+    QTest::newRow("an image that keeps its place") << QVector<int> { 19 } << false;
+    // Image numbers run in the order of the whole tree: two images that change places shift them.
+    QTest::newRow("images that change places") << QVector<int> { 2, 10 } << true;
 }
 
 void TestDocumentConsistency::aMoveRenumbersOnlyBelowItsParent()
 {
-    QFETCH(bool, image);
+    QFETCH(QVector<int>, images);
+    QFETCH(bool, wholeTree);
     LiveDocument doc;
     LayeredNode *parent = doc.documentNode();
     IdeaNode *central = doc.addIdea();
@@ -545,8 +550,8 @@ void TestDocumentConsistency::aMoveRenumbersOnlyBelowItsParent()
             leaves[side].append(leaf);
         }
     }
-    if (image)
-        leaves[0].last()->convert(IdeaNode::ImageIdea);
+    for (const int image : qAsConst(images))
+        leaves[0].at(image)->convert(IdeaNode::ImageIdea);
     doc.checkConsistency(true);
     DocumentUndoStack *stack = doc.undoStack();
     stack->clear();
@@ -579,7 +584,7 @@ void TestDocumentConsistency::aMoveRenumbersOnlyBelowItsParent()
         undoing ? undoToTheStart(stack) : redoToTheEnd(stack);
         QCOMPARE(moved->priority(0), undoing ? priority : movedPriority);
         QVERIFY(leaves[0].at(3)->isHeadingIdStale(0));
-        QCOMPARE(staleOnTheOtherBranch(), image ? 20 : 0);
+        QCOMPARE(staleOnTheOtherBranch(), wholeTree ? 20 : 0);
         compareWithFullPass(doc, undoing ? 1 : 2);
     }
 }
