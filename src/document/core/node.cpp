@@ -24,7 +24,9 @@
 #include <QMetaObject>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <numeric>
 
 namespace Velto::Document {
 
@@ -178,6 +180,7 @@ Node::~Node()
     if (Node *parent = m_parent.data()) {
         parent->removeSelectedChild(this);
         parent->family().childMap.remove(id(), this);
+        noteFollowingChanged();
     }
     // The partners forget the records of this node, so that their lists do not grow with every node
     // that ever connected to them, and stop relaying to it.
@@ -291,6 +294,7 @@ void Node::setUuid(const QUuid &id)
     }
     parent->noteChildIdTaken(id, this);
     parent->family().childMap.insert(id, this);
+    noteFollowingChanged();
 }
 
 void Node::exchangeChildPositions(int layer, PositionList &positions, QRectF &rect)
@@ -309,14 +313,14 @@ void Node::exchangeChildPositions(int layer, PositionList &positions, QRectF &re
     const int count = qMin(positions.ids.size(), positions.values.size());
     const QUuid *ids = positions.ids.constData();
     if (!kin().childIdsShared) {
-        // The children are looked up in a pass of their own: each look-up waits on memory the next
-        // does not need, so the waits overlap instead of following the stores one by one.
-        QVector<Node *> children(count);
-        for (int i = 0; i < count; ++i)
-            children[i] = indexedChild(ids[i]);
+        const QVector<Node *> *children = nullptr;
+        const QVector<int> *walk = nullptr;
+        childrenToPlace(positions.ids, children, walk);
         UIUtil::Vec2D *values = positions.values.data();
-        for (int i = 0; i < count; ++i) {
-            Node *child = children.at(i);
+        for (const int i : *walk) {
+            if (i >= count)
+                continue;
+            Node *child = children->at(i);
             IdeaNode *idea = child && child->m_state != Deleted ? IdeaNode::toIdeaNode(child) : nullptr;
             if (!idea)
                 continue;
@@ -350,6 +354,32 @@ void Node::exchangeChildPositions(int layer, PositionList &positions, QRectF &re
     rect = previousRect;
     if (m_state == Live)
         emitNodeChanged(PositionsChanged);
+}
+
+void Node::childrenToPlace(
+    const QVector<QUuid> &ids, const QVector<Node *> *&children, const QVector<int> *&walk)
+{
+    // The steps of a glide hand over the same list of ids each time: its children are looked up once.
+    Family &own = family();
+    const quint64 revision = s_keptRevision.load(std::memory_order_relaxed);
+    if (own.placedRevision != revision || !own.placedIds.isSharedWith(ids)) {
+        // Looked up in a pass of their own: each look-up waits on memory the next does not need, so
+        // the waits overlap instead of following the stores one by one.
+        own.placedIds = ids;
+        own.placedRevision = revision;
+        own.placedChildren.resize(ids.size());
+        for (int i = 0; i < ids.size(); ++i)
+            own.placedChildren[i] = indexedChild(ids.at(i));
+        // Visited in the order of their memory: the ids come in their own order, which scatters the
+        // visits over the whole document's memory.
+        own.placedWalk.resize(ids.size());
+        std::iota(own.placedWalk.begin(), own.placedWalk.end(), 0);
+        const QVector<Node *> &placed = own.placedChildren;
+        std::sort(own.placedWalk.begin(), own.placedWalk.end(),
+            [&placed](int a, int b) { return std::less<>()(placed.at(a), placed.at(b)); });
+    }
+    children = &own.placedChildren;
+    walk = &own.placedWalk;
 }
 
 void Node::replaceInTitle(const QString &before, const QString &after)

@@ -413,12 +413,23 @@ private:
         NodePtrVector kept;
         bool (*keptBy)(const Node *) = nullptr;
         quint64 keptRevision = 0;
+        // exchangeChildPositions(): the children of the list of ids it was given last, the order of
+        // their memory to visit them in, and the revision they are of.
+        QVector<QUuid> placedIds;
+        QVector<Node *> placedChildren;
+        QVector<int> placedWalk;
+        quint64 placedRevision = 0;
     };
+    // The children of the ids (null where none is filed) and the order to visit them in, for
+    // exchangeChildPositions().
+    void childrenToPlace(
+        const QVector<QUuid> &ids, const QVector<Node *> *&children, const QVector<int> *&walk);
     // The family, or an empty one for a node that has none; family() makes it.
     const Family &kin() const { return m_family ? *m_family : noFamily(); }
     Family &family();
     static const Family &noFamily();
-    // Moves on whenever a child comes or goes anywhere, or noteFollowingChanged() is called.
+    // Moves on whenever a child comes, goes or takes another id anywhere, or noteFollowingChanged() is
+    // called.
     // Atomic, as nodes of another document may be made on another thread.
     static std::atomic<quint64> s_keptRevision;
 

@@ -1,5 +1,10 @@
 #include "foundation/io/xmlsplit.h"
 
+#include "foundation/io/spandevice.h"
+#include "foundation/io/xmltree.h"
+
+#include <QXmlStreamReader>
+
 #include <cstring>
 
 namespace Velto::Util {
@@ -227,6 +232,88 @@ XmlSplit XmlSplit::find(const char *data, qint64 size, int runs)
     }
     split.depth = bestDepth;
     return split;
+}
+
+QVector<qint64> XmlSplit::runTextRoom() const
+{
+    constexpr qint64 roomForNames = 64 * 1024;
+    QVector<qint64> room;
+    for (int i = 0; i < runCount(); ++i)
+        room.append(qMin(cuts.at(i + 1) - cuts.at(i), textSizes.at(i) + roomForNames));
+    return room;
+}
+
+std::vector<XmlTree> XmlSplit::makeRunParts(XmlTree &tree) const
+{
+    std::vector<XmlTree> parts = tree.makeParts(runTextRoom());
+    // A run's room is guessed from its size: room never written is never resident, and runs that
+    // counted their markup for smaller room left the program's resident peak higher once shown.
+    for (size_t i = 0; i < parts.size(); ++i)
+        parts[i].reserveFor(cuts.at(int(i) + 1) - cuts.at(int(i)));
+    return parts;
+}
+
+bool readXmlRun(const char *data, qint64 size, const std::function<void(const QXmlStreamReader &)> &check,
+    const std::function<bool(const QXmlStreamReader &)> &take)
+{
+    static const char wrapperStart[] = "<run>";
+    static const char wrapperEnd[] = "</run>";
+    SpanDevice device;
+    device.append(wrapperStart, qint64(sizeof wrapperStart) - 1);
+    device.append(data, size);
+    device.append(wrapperEnd, qint64(sizeof wrapperEnd) - 1);
+    device.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    QXmlStreamReader reader(&device);
+    int level = 0;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.hasError())
+            return false;
+        check(reader);
+        if ((reader.isStartElement() && ++level == 1) || (reader.isEndElement() && --level == 0))
+            continue;
+        if (!take(reader))
+            return false;
+    }
+    return !reader.hasError();
+}
+
+XmlRunReaders::XmlRunReaders(int runs, std::function<void(int)> read)
+    : m_runs(runs)
+    , m_read(std::move(read))
+{
+    try {
+        for (int i = 1; i < runs; ++i)
+            m_helpers.emplace_back([this] { take(); });
+    } catch (...) {
+        // Fewer helpers: the runs are shared among those there are.
+    }
+}
+
+XmlRunReaders::~XmlRunReaders()
+{
+    cancel();
+    join();
+}
+
+void XmlRunReaders::takeRest()
+{
+    take();
+    join();
+}
+
+void XmlRunReaders::take()
+{
+    for (int i = m_next++; i < m_runs; i = m_next++)
+        m_read(i);
+}
+
+void XmlRunReaders::join()
+{
+    for (std::thread &helper : m_helpers) {
+        if (helper.joinable())
+            helper.join();
+    }
 }
 
 } // namespace Velto::Util

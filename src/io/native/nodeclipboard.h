@@ -6,6 +6,7 @@
 // callers do around them (selection, placement, undo macro) is theirs.
 
 #include <QVector>
+#include <QtGlobal>
 
 class QMimeData;
 class QString;
@@ -36,6 +37,11 @@ bool writeNodes(QMimeData *mimeData, const QVector<Node *> &nodes);
 // nodes, `target` is null or deleted, or the data is malformed, too large or fails to read; the
 // target is then left as it was. "canvas" elements are not taken from the clipboard.
 bool readNodes(const QMimeData *mimeData, Node *target, IdPairList *idPairs = nullptr);
+// A text from this many bytes on is parsed with the children of its top element cut into runs read
+// at the same time (1 MiB unless set); the tree built is the one a single pass builds.
+void setPartedReadFrom(qint64 bytes);
+// The runs the last read parsed at the same time; 0 when it read in one pass.
+int lastReadRuns();
 
 } // namespace NodeClipboard
 

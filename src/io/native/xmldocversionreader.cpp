@@ -11,8 +11,6 @@
 #include <QThread>
 #include <QXmlStreamReader>
 
-#include <atomic>
-#include <thread>
 #include <vector>
 
 namespace Velto::Persistence {
@@ -75,60 +73,29 @@ public:
     void read(const char *data, qint64 size, int depth, const QString &fileName)
     {
         try {
-            Util::SpanDevice device;
-            device.append(wrapperStart, qstrlen(wrapperStart));
-            device.append(data, size);
-            device.append(wrapperEnd, qstrlen(wrapperEnd));
-            device.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-            QXmlStreamReader reader(&device);
-            // The wrapper stands in for the element the run lies in.
             NativeFileLimits limits(fileName, depth - 1);
             XMLDocVersionParser parser;
-            int level = 0;
-            while (!reader.atEnd()) {
-                reader.readNext();
-                if (reader.hasError())
-                    return;
-                limits.check(reader);
-                if (reader.isStartElement()) {
-                    parser.startElement(reader);
-                    if (parser.found)
-                        return;
-                    if (++level == 1)
-                        continue;
-                } else if (reader.isEndElement() && --level == 0) {
-                    continue;
-                }
-                tree.addToken(reader);
-            }
+            ok = Util::readXmlRun(
+                data, size, [&limits](const QXmlStreamReader &reader) { limits.check(reader); },
+                [&](const QXmlStreamReader &reader) {
+                    if (reader.isStartElement()) {
+                        parser.startElement(reader);
+                        if (parser.found)
+                            return false;
+                    }
+                    tree.addToken(reader);
+                    return true;
+                });
             elements = limits.elementCount() - 1;
-            ok = true;
         } catch (...) {
             // Read again in one pass, which words the failure.
+            ok = false;
         }
     }
 
     Util::XmlTree tree;
     int elements = 0;
     bool ok = false;
-
-private:
-    static constexpr const char *wrapperStart = "<run>";
-    static constexpr const char *wrapperEnd = "</run>";
-};
-
-// Threads that are waited for however their starter leaves.
-struct XMLDocRunThreads
-{
-    ~XMLDocRunThreads() { join(); }
-    void join()
-    {
-        for (std::thread &thread : threads) {
-            if (thread.joinable())
-                thread.join();
-        }
-    }
-    std::vector<std::thread> threads;
 };
 
 } // namespace
@@ -154,40 +121,18 @@ bool XMLDocVersionReader::readInParts(
         return false;
     // The tree is built here from the part before the runs, the runs, and the part after them.
     Util::XmlTree built;
-    // A run stores no more text than its bytes outside markup and the names of its tags; names are
-    // few, and a run with more than this room reads the file in one pass.
-    constexpr qint64 roomForNames = 64 * 1024;
-    QVector<qint64> textSizes;
-    for (int i = 0; i < runCount; ++i) {
-        textSizes.append(qMin(split.cuts.at(i + 1) - split.cuts.at(i), split.textSizes.at(i) + roomForNames));
-    }
-    std::vector<Util::XmlTree> parts = built.makeParts(textSizes);
+    // A run with more text than its room reads the file in one pass.
+    std::vector<Util::XmlTree> parts = split.makeRunParts(built);
     if (parts.empty())
         return false;
     std::vector<XMLDocRunReader> runs(static_cast<size_t>(runCount));
-    // A run's room is guessed from its size: room never written is never resident, and runs that
-    // counted their markup for smaller room left the program's resident peak higher once shown.
-    for (int i = 0; i < runCount; ++i) {
+    for (int i = 0; i < runCount; ++i)
         runs[size_t(i)].tree = std::move(parts[size_t(i)]);
-        runs[size_t(i)].tree.reserveFor(split.cuts.at(i + 1) - split.cuts.at(i));
-    }
 
-    // Helpers take the runs in turn; this thread joins them once it has read the part before the
-    // runs, so that on a busy machine the work goes on however few helpers get to run.
-    std::atomic<int> next { 0 };
-    const auto takeRuns = [&] {
-        for (int i = next++; i < runCount; i = next++) {
-            const qint64 from = split.cuts.at(i);
-            runs[size_t(i)].read(data + from, split.cuts.at(i + 1) - from, split.depth, fileName);
-        }
-    };
-    XMLDocRunThreads helpers;
-    try {
-        for (int i = 1; i < runCount; ++i)
-            helpers.threads.emplace_back(takeRuns);
-    } catch (...) {
-        // Fewer helpers: the runs are shared among those there are.
-    }
+    Util::XmlRunReaders readers(runCount, [&](int i) {
+        const qint64 from = split.cuts.at(i);
+        runs[size_t(i)].read(data + from, split.cuts.at(i + 1) - from, split.depth, fileName);
+    });
 
     XMLDocVersionParser parser;
     try {
@@ -218,11 +163,10 @@ bool XMLDocVersionReader::readInParts(
         // The parser must stand just past the start tag of the element the runs lie in.
         if (reader.error() != QXmlStreamReader::PrematureEndOfDocumentError || !lastWasStart
             || depth != split.depth) {
-            next = runCount;
+            readers.cancel();
             return false;
         }
-        takeRuns();
-        helpers.join();
+        readers.takeRest();
         // The tree takes the runs' nodes in one piece, each run's freed as soon as it is taken.
         qint64 nodes = built.nodeCount();
         qint64 attributes = built.attributeCount();
@@ -244,7 +188,7 @@ bool XMLDocVersionReader::readInParts(
             return false;
         m_elementCount = limits.elementCount();
     } catch (...) {
-        next = runCount;
+        readers.cancel();
         return false;
     }
     tree = std::move(built);

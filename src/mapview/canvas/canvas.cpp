@@ -833,8 +833,46 @@ void Canvas::handleChildrenMoved(int layer, const QVector<Document::IdeaNode *> 
         plan.ideas = children;
         plan.items = std::move(owned);
         plan.links = std::move(links);
+        // Walked in the order of their memory: the moved ideas come in the order of their ids, which
+        // scatters every read of a step over the whole map's memory. Each item is placed and each link
+        // routed on its own, so the order changes nothing else.
+        const auto byAddress = [](const auto &a, const auto &b) { return std::less<>()(a.first, b.first); };
+        std::sort(plan.items.begin(), plan.items.end(), byAddress);
+        std::sort(plan.links.begin(), plan.links.end(), byAddress);
         plan.valid = true;
         ++m_batchMovePlansMade;
+        quietPlacement(plan.items);
+    }
+}
+
+namespace {
+
+// The position notifications of an idea item (set when it is made).
+constexpr QGraphicsItem::GraphicsItemFlags placementNotes
+    = QGraphicsItem::ItemSendsGeometryChanges | QGraphicsItem::ItemSendsScenePositionChanges;
+
+} // namespace
+
+void Canvas::quietPlacement(const QVector<QPair<CanvasIdeaNode *, Document::IdeaNode *>> &items)
+{
+    // An idea item's own change handler passes position changes on unchanged, so with these flags
+    // on each placement only adds round trips through it: a value for the new position, another for
+    // the scene position and three calls. They are set again when the plan is let go.
+    for (const auto &item : items) {
+        if (item.first->flags() & placementNotes) {
+            item.first->setFlags(item.first->flags() & ~placementNotes);
+            m_placementQuieted = true;
+        }
+    }
+}
+
+void Canvas::restorePlacementNotes()
+{
+    if (!std::exchange(m_placementQuieted, false))
+        return;
+    for (CanvasItem *item : m_ideaItems.live()) {
+        if ((item->flags() & placementNotes) != placementNotes)
+            item->setFlags(item->flags() | placementNotes);
     }
 }
 
@@ -883,6 +921,8 @@ QVector<QPair<CanvasLinkNode *, bool>> Canvas::linksToRoute(
 
 void Canvas::holdBatchMovePlan(bool on)
 {
+    // Items quieted by an earlier plan, including those a dropped plan listed.
+    restorePlacementNotes();
     m_batchMovePlanHeld = on;
     m_batchMovePlan = BatchMovePlan();
 }

@@ -86,8 +86,9 @@ public:
     bool deferLinkRoute(CanvasLinkNode *link);
     // While held (the steps of a glide), moves of the same ideas in bulk keep their items and the
     // links those route from one step to the next instead of finding them anew; an item that comes
-    // or goes, or a link end that changes, makes the next step find them again. Each call drops what
-    // was kept.
+    // or goes, or a link end that changes, makes the next step find them again. The items kept are
+    // placed without position notifications, which nothing here hears. Each call drops what was kept
+    // and gives every idea item its notifications back.
     void holdBatchMovePlan(bool on);
     // Called when the items of the scene or the ends of a link change.
     void dropBatchMovePlan() { m_batchMovePlan.valid = false; }
@@ -513,6 +514,10 @@ private:
     // taken to be routed (CanvasLinkNode::listForBatchRoute).
     static QVector<QPair<CanvasLinkNode *, bool>> linksToRoute(
         int layer, const QVector<CanvasIdeaNode *> &placed);
+    // The items of a held plan are placed without position notifications; the notifications of every
+    // idea item are back once no plan is held.
+    void quietPlacement(const QVector<QPair<CanvasIdeaNode *, Document::IdeaNode *>> &items);
+    void restorePlacementNotes();
     void buildItems();
     // The canvas child of the document node: title "canvas", class code 41 exactly.
     Document::CanvasNode *findCanvasNode() const;
@@ -552,6 +557,8 @@ private:
     bool m_batchMovePlanHeld = false;
     BatchMovePlan m_batchMovePlan;
     int m_batchMovePlansMade = 0;
+    // Idea items placed without position notifications while a plan is held (quietPlacement).
+    bool m_placementQuieted = false;
     // While nodes are added in bulk (a paste), the ids of the new children whose items wait: an item
     // made at once would lay out its title again for every value the new node then takes.
     QVector<QUuid> *m_heldNewNodes = nullptr;

@@ -18,6 +18,7 @@
 #include <QImageReader>
 #include <QMimeData>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QUrl>
 
 #include <algorithm>
@@ -186,7 +187,24 @@ bool Canvas::pasteNodes(const QMimeData *data, const QPointF &pos)
             });
             ids = Document::insertDocumentFragment(document, fragment, layer(), p.x(), p.y(), nullptr);
         }
-        m_documentNode->selectChildren(ids.toVector(), true);
+        // The pasted nodes selected as one change: each selected one by one would be announced to
+        // every listener of the map on its own. Shapes added to the resources are no children here
+        // and stay unselected, as before.
+        QVector<Document::Node *> pastedNodes;
+        pastedNodes.reserve(ids.size());
+        for (const QUuid &id : qAsConst(ids)) {
+            if (Document::Node *node = m_documentNode->childById(id))
+                pastedNodes.append(node);
+        }
+        if (pastedNodes.isEmpty()) {
+            m_documentNode->clearSelection();
+        } else {
+            {
+                const QSignalBlocker quiet(m_documentNode);
+                m_documentNode->clearSelection();
+            }
+            m_documentNode->selectChildrenAtOnce(pastedNodes);
+        }
         pasted = !ids.isEmpty();
     }
     fragment->deleteLater();

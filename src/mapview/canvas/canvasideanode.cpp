@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace Velto::MMView {
 
@@ -505,6 +506,7 @@ void CanvasIdeaNode::placeAtIdeaPosition(bool animate)
     animation->stop();
     animation->setStartValue(pos());
     animation->setEndValue(target);
+    m_moveAnimated = true;
     animation->start();
 }
 
@@ -522,9 +524,13 @@ QPointF CanvasIdeaNode::projectPosition(const UIUtil::Vec2D &p)
 QPointF CanvasIdeaNode::placeAt(const UIUtil::Vec2D &p)
 {
     const QPointF target = projectPosition(p);
-    UIUtil::VariantAnimation *animation = moveAnimation();
-    if (animation && animation->state() != QAbstractAnimation::Stopped)
-        animation->stop();
+    // The animation's own memory is read only when one was started since the last placement: a glide
+    // places every item of the map on each of its steps.
+    if (std::exchange(m_moveAnimated, false)) {
+        UIUtil::VariantAnimation *animation = moveAnimation();
+        if (animation && animation->state() != QAbstractAnimation::Stopped)
+            animation->stop();
+    }
     setPos(target);
     return target;
 }
@@ -574,8 +580,7 @@ bool CanvasIdeaNode::isItemOf(const Document::Node *node) const
 void CanvasIdeaNode::touchPlacement() const
 {
     keepTouched(pos());
-    if (const UIUtil::VariantAnimation *animation = moveAnimation())
-        keepTouched(animation->state());
+    keepTouched(m_moveAnimated);
 }
 
 bool CanvasIdeaNode::placeAfterBatchMove(IdeaNode *n)

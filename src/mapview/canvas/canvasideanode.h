@@ -373,6 +373,8 @@ private:
     bool m_textDrawn = false;
     bool m_tellsIdeaOfLocalMoves = false;
     bool m_localMove = false;
+    // A move animation was started since the item was last placed at once.
+    bool m_moveAnimated = false;
     bool m_rendering = false;
     bool m_collapsing = false;
     bool m_central = false;

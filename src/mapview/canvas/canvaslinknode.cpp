@@ -1213,12 +1213,21 @@ bool CanvasLinkNode::listForBatchRoute(int layer, bool first)
 void CanvasLinkNode::touchRoute() const
 {
     keepTouched(pos());
+    // The straight route is written into its own points.
+    keepTouched(m_route.size());
     if (const LinkNode *n = link())
         keepTouched(n->layer());
-    if (const CanvasIdeaNode *from = m_fromItem.data())
-        keepTouched(from->pos());
-    if (const CanvasIdeaNode *to = m_toItem.data())
-        keepTouched(to->pos());
+    // The route is cut where it leaves each end's outline: its shape, matrix and sizes.
+    for (const CanvasIdeaNode *end : { m_fromItem.data(), m_toItem.data() }) {
+        if (!end)
+            continue;
+        const ShapeLib::ShapeClient &data = *end;
+        keepTouched(end->pos());
+        keepTouched(data.shape());
+        keepTouched(data.matrix.m11());
+        keepTouched(data.shapeSize);
+        keepTouched(data.titleLocation);
+    }
 }
 
 void CanvasLinkNode::updateDeferredRoute()

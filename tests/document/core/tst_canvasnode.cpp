@@ -131,6 +131,8 @@ private slots:
     void roundSizeUp();
     void resizeKeepsTheCentre();
     void childPositionsCarryTheCanvasRectangle();
+    void stepsSharingTheirIdsFindTheIdeasAsTheyAreNow_data();
+    void stepsSharingTheirIdsFindTheIdeasAsTheyAreNow();
 };
 
 void TestCanvasNode::newCanvasValuesAndMissingLayers()
@@ -729,6 +731,64 @@ void TestCanvasNode::childPositionsCarryTheCanvasRectangle()
     doc.undoStack()->redo();
     QCOMPARE(other->xy(0), idea->id() < other->id() ? Vec2D(17, 18) : Vec2D(15, 16));
     QCOMPARE(canvas->rect(0), QRectF(-60, -60, 120, 120));
+}
+
+void TestCanvasNode::stepsSharingTheirIdsFindTheIdeasAsTheyAreNow_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("an idea came with a listed id") << "came";
+    QTest::newRow("a listed idea went") << "went";
+    QTest::newRow("a listed idea took another id") << "renamed";
+    QTest::newRow("an idea took a listed id") << "took";
+}
+
+void TestCanvasNode::stepsSharingTheirIdsFindTheIdeasAsTheyAreNow()
+{
+    // The steps of a glide share one list of ids and look up its ideas once: between two steps the
+    // ideas behind the ids may change, and each step moves those there are then.
+    QFETCH(QString, change);
+    LiveDocument doc;
+    LayeredNode *parent = doc.documentNode();
+    IdeaNode *first = ideaAtPosition(doc, 10, 20);
+    QPointer<IdeaNode> second = ideaAtPosition(doc, 30, 40);
+    IdeaNode *bystander = ideaAtPosition(doc, 50, 60);
+    const QUuid later = QUuid::createUuid();
+    PositionList step(
+        PositionMap { { first->id(), Vec2D(1, 1) }, { second->id(), Vec2D(2, 2) }, { later, Vec2D(3, 3) } });
+    const QRectF rect = doc.canvasNode()->rect(0);
+    parent->setAllCoords(0, step, rect);
+    QCOMPARE(second->xy(0), Vec2D(2, 2));
+
+    const auto at = [&](const QUuid &id) {
+        return int(std::find(step.ids.cbegin(), step.ids.cend(), id) - step.ids.cbegin());
+    };
+    IdeaNode *came = nullptr;
+    if (change == "came") {
+        parent->createChild(4873, later);
+        came = IdeaNode::toIdeaNode(parent->childById(later));
+        QVERIFY(came);
+        came->setState_p(Node::Live);
+    } else if (change == "went") {
+        delete second.data();
+        QVERIFY(!second);
+    } else if (change == "renamed") {
+        second->setId_p(QUuid::createUuid());
+    } else {
+        bystander->setId_p(later);
+    }
+    for (int i = 0; i < step.values.size(); ++i)
+        step.values[i] = Vec2D(100 + i, 100 + i);
+    parent->setAllCoords(0, step, rect);
+
+    QCOMPARE(first->xy(0), step.values.at(at(first->id())));
+    if (change == "came")
+        QCOMPARE(came->xy(0), step.values.at(at(later)));
+    if (change == "renamed")
+        QCOMPARE(second->xy(0), Vec2D(2, 2));
+    if (change == "took")
+        QCOMPARE(bystander->xy(0), step.values.at(at(later)));
+    else
+        QCOMPARE(bystander->xy(0), Vec2D(50, 60));
 }
 
 DOCUMENT_TEST_MAIN(TestCanvasNode)

@@ -393,7 +393,7 @@ void TestWordContent::crossReferences_data()
     QTest::newRow("image") << "picture"
                            << "Word.Selection.InsertCrossReference(-1,3,1,true,false)";
     QTest::newRow("deleted") << "deleted"
-                             << "Word.Selection.InsertAfter(???????????)";
+                             << "Word.Selection.InsertAfter(" + QString(11, QLatin1Char('?')) + ")";
     QTest::newRow("reference") << "reference"
                                << "";
 }

@@ -6,7 +6,10 @@
 
 #include <QDomDocument>
 #include <QMimeData>
+#include <QThread>
 #include <QtTest/QTest>
+
+#include <limits>
 
 namespace Clip = Velto::Document::NodeClipboard;
 using Velto::Document::IdeaNode;
@@ -95,6 +98,10 @@ private slots:
     void pastingTwiceMakesIndependentCopies();
     void parentAndChildPasteAsOneCopy();
     void pasteOnlyAddsNodes();
+    void textReadsWholeInAnyEncoding_data();
+    void textReadsWholeInAnyEncoding();
+    void aLargeTextReadInRunsPastesAsInOnePass_data();
+    void aLargeTextReadInRunsPastesAsInOnePass();
     void malformedDataLeavesTargetUnchanged_data();
     void malformedDataLeavesTargetUnchanged();
     void oversizedDataIsRefused();
@@ -249,6 +256,138 @@ void TestNodeClipboard::pasteOnlyAddsNodes()
     }
     QCOMPARE(added, QStringList({ "grouped", "kept" }));
     QCOMPARE(target->childrenOfType(Node::CanvasNodeType).size(), 1);
+}
+
+void TestNodeClipboard::textReadsWholeInAnyEncoding_data()
+{
+    // The reader takes the text in pieces: a character whose bytes a piece cuts, or a text in another
+    // encoding (from another program), reads as the whole text does.
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("title");
+    const QString accents = QString(QChar(0xE9)).repeated(9000) + QString(QChar(0x4E2D)).repeated(5000);
+    const QString wide = QString::fromUtf8("\xF0\x9F\x98\x80").repeated(5000);
+    const auto utf8 = [](const QString &title) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Nodes><Text title=\"" + title.toUtf8()
+            + "\"/></Nodes>";
+    };
+    QTest::newRow("two-byte characters across pieces") << utf8(accents) << accents;
+    QTest::newRow("four-byte characters across pieces") << utf8(wide) << wide;
+    const QString latin = QString(QChar(0xE9)).repeated(20000);
+    QTest::newRow("Latin-1") << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Nodes><Text title=\""
+            + latin.toLatin1()
+            + "\"/></Nodes>" << latin;
+    QString utf16Text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><Nodes><Text title=\"")
+        + accents + QStringLiteral("\"/></Nodes>");
+    QByteArray utf16("\xFF\xFE", 2);
+    utf16.append(reinterpret_cast<const char *>(utf16Text.utf16()), utf16Text.size() * 2);
+    QTest::newRow("UTF-16 with its mark") << utf16 << accents;
+}
+
+void TestNodeClipboard::textReadsWholeInAnyEncoding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, title);
+    LiveDocument document;
+    Node *target = document.documentNode();
+    const QScopedPointer<QMimeData> data(clipboardData(bytes));
+    QVERIFY(Clip::readNodes(data.data(), target));
+    QCOMPARE(ideasTitled(target, title).size(), 1);
+}
+
+namespace {
+
+// The text of the nodes a read added to `target`, their ids given back as the data had them: two
+// reads of one text compare equal when they built the same nodes.
+QByteArray pastedText(Node *target, const QList<QUuid> &before, const IdPairList &pairs)
+{
+    QVector<Node *> added;
+    for (Node *child : target->childNodes()) {
+        if (!before.contains(child->id()))
+            added.append(child);
+    }
+    QByteArray text = clipboardBytes(added);
+    for (const IdPairList::Pair &pair : pairs)
+        text.replace(
+            pair.second.toByteArray(QUuid::WithoutBraces), pair.first.toByteArray(QUuid::WithoutBraces));
+    return text;
+}
+
+} // namespace
+
+void TestNodeClipboard::aLargeTextReadInRunsPastesAsInOnePass_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("readable");
+
+    LiveDocument source;
+    IdeaNode *parent = titledIdea(source, QStringLiteral("parent"));
+    parent->setCentralIdea_p(0, true, true);
+    QVector<Node *> copied { parent };
+    for (int i = 0; i < 300; ++i) {
+        IdeaNode *child = titledIdea(source, QStringLiteral("child %1").arg(i));
+        copied.append(child);
+        copied.append(LinkNode::addLinkBetween(source.documentNode(), 0, parent->id(), child->id()));
+    }
+    const QByteArray map = clipboardBytes(copied);
+    QTest::newRow("a copied parent with its children") << map << true;
+
+    // What a paste leaves out may stand in any run.
+    const auto idOf = [](int i, int kind) {
+        return "id=\"" + QUuid(uint(i), ushort(kind), 0, 0, 0, 0, 0, 0, 0, 0, 1).toByteArray() + "\"";
+    };
+    QByteArray mixed = "<Nodes title=\"renamed\">";
+    for (int i = 0; i < 400; ++i) {
+        mixed += "<Text title=\"" + QByteArray::number(i) + "\" " + idOf(i, 1) + "><Text title=\"below\" "
+            + idOf(i, 2) + "/></Text>";
+        if (i % 50 == 7)
+            mixed += "<Canvas title=\"canvas\"/><Node title=\"document\"><Text title=\"into\"/></Node>"
+                     "<nodes title=\"group\"><TEXT title=\"grouped\" "
+                + idOf(i, 3) + "><canvas/></TEXT><Node/></nodes>";
+    }
+    mixed += "</Nodes>";
+    QTest::newRow("left-out elements among the children") << mixed << true;
+
+    const int middle = map.size() / 2;
+    const int cut = map.indexOf("<Text", middle);
+    QTest::newRow("broken in the middle") << QByteArray(map).insert(cut, "<Text>") << false;
+    QTest::newRow("cut short in the middle") << map.left(cut + 3) << false;
+    const int idAt = map.indexOf("id=\"", map.indexOf("<Text", map.size() / 5)) + 4;
+    const QByteArray firstId = map.mid(idAt, 38);
+    const int laterId = map.indexOf("id=\"", map.indexOf("<Text", 4 * map.size() / 5)) + 4;
+    QTest::newRow("an id repeated in another run") << QByteArray(map).replace(laterId, 38, firstId) << false;
+    QTest::newRow("nested too deep in a run") << QByteArray(map).insert(
+        cut, "<Text>" + QByteArray("<x>").repeated(300) + QByteArray("</x>").repeated(300) + "</Text>")
+                                              << false;
+    QTest::newRow("a second top element after the runs") << map + "<Nodes/>" << false;
+}
+
+void TestNodeClipboard::aLargeTextReadInRunsPastesAsInOnePass()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, readable);
+    const QScopedPointer<QMimeData> data(clipboardData(bytes));
+    // Both reads go into one document, so that what they take from it (the style's shape) is the same.
+    LiveDocument document;
+    Node *target = document.documentNode();
+    QByteArray texts[2];
+    for (int parted = 0; parted < 2; ++parted) {
+        Clip::setPartedReadFrom(parted ? 1 : std::numeric_limits<qint64>::max());
+        const QList<QUuid> before = childIds(target);
+        const int steps = document.undoStack()->count();
+        IdPairList pairs;
+        QCOMPARE(Clip::readNodes(data.data(), target, &pairs), readable);
+        if (!readable) {
+            QCOMPARE(childIds(target), before);
+            QCOMPARE(document.undoStack()->count(), steps);
+            continue;
+        }
+        // Read in runs at the same time when asked to, else in one pass.
+        QCOMPARE(Clip::lastReadRuns() > 1, parted && QThread::idealThreadCount() > 1);
+        texts[parted] = pastedText(target, before, pairs);
+    }
+    Clip::setPartedReadFrom(1024 * 1024);
+    QVERIFY(readable == !texts[0].isEmpty());
+    QCOMPARE(texts[1], texts[0]);
 }
 
 void TestNodeClipboard::malformedDataLeavesTargetUnchanged_data()

@@ -127,6 +127,7 @@ private slots:
     void laterColourChangesFadeFromTheDrawnColour();
     void selectedItemIsDrawnAboveAll();
     void moveFromTheOriginIsImmediateLaterMovesAnimate();
+    void aPlacementAtOnceStopsAMoveUnderWay();
     void zoomMovesNoItem();
     void shapeFitIgnoresTheViewZoom();
     void clickOpensTheTitleEditor();
@@ -604,6 +605,35 @@ void TestCanvasIdeaNode::moveFromTheOriginIsImmediateLaterMovesAnimate()
     animation->setCurrentTime(animation->duration());
     QCOMPARE(f.item->pos(), QPointF(300, 50));
     QCOMPARE(moved.last().at(1).toPointF(), QPointF(300, 50));
+}
+
+void TestCanvasIdeaNode::aPlacementAtOnceStopsAMoveUnderWay()
+{
+    // A glide places the item on each of its steps: a move it had begun on its own must not carry it
+    // on afterwards, and a later move animates again.
+    IdeaFixture f;
+    f.idea->setPosition_p(0, Vec2D(100, 50), false, false);
+    f.idea->setPosition_p(0, Vec2D(300, 50), false, false);
+    Velto::UIUtil::VariantAnimation *animation = f.item->moveAnimation();
+    QVERIFY(animation);
+    animation->setCurrentTime(animation->duration() / 2);
+    QCOMPARE(animation->state(), QAbstractAnimation::Running);
+
+    for (const Vec2D &step : { Vec2D(500, 80), Vec2D(520, 90) }) {
+        QVERIFY(f.idea->storePosition_p(0, step));
+        QVERIFY(f.item->placeAfterBatchMove(f.idea));
+        QCOMPARE(f.item->pos(), QPointF(step.x, step.y));
+        QCOMPARE(animation->state(), QAbstractAnimation::Stopped);
+    }
+    animation->setCurrentTime(animation->duration());
+    QCOMPARE(f.item->pos(), QPointF(520, 90));
+
+    f.idea->setPosition_p(0, Vec2D(700, 90), false, false);
+    QCOMPARE(animation->state(), QAbstractAnimation::Running);
+    QVERIFY(f.idea->storePosition_p(0, Vec2D(710, 95)));
+    QVERIFY(f.item->placeAfterBatchMove(f.idea));
+    QCOMPARE(animation->state(), QAbstractAnimation::Stopped);
+    QCOMPARE(f.item->pos(), QPointF(710, 95));
 }
 
 void TestCanvasIdeaNode::zoomMovesNoItem()

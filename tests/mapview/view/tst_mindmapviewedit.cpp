@@ -53,6 +53,7 @@ private slots:
     void pasteTakesRecordsThenPictureAndRefusesHugePictures();
     void selectAllIsOneSelectionChange();
     void undoOfALargePasteIsOneSelectionChange();
+    void aLargePasteIsSelectedAsOneChange();
     void undoOfALargePasteFindsEachLinkAtOnce();
     void closingALargeMapLooksUpNoLinkEnds();
     void fontQueriesReadSelectionOrDefaults();
@@ -455,6 +456,32 @@ void TestMindmapViewEdit::undoOfALargePasteIsOneSelectionChange()
     QCOMPARE(map.count(Node::IdeaNodeType), ideas);
     QVERIFY(changes.count() <= 1);
     QCOMPARE(map.steps(), steps);
+}
+
+void TestMindmapViewEdit::aLargePasteIsSelectedAsOneChange()
+{
+    // The pasted nodes come selected. Selected one by one, each was announced on its own to every
+    // listener of the map; now the map hears them all in one list.
+    constexpr int children = 300;
+    EditMap map;
+    IdeaNode *root = map.document.addIdea();
+    map.document.addChildren(root, QVector<int>(children, 4873).toList());
+    map.open();
+    map.select({ root });
+    map.frame->editCopy();
+    Node *top = map.document.documentNode();
+    QVector<int> batches;
+    const QMetaObject::Connection heard = QObject::connect(top, &Node::childrenSelected,
+        [&](const Velto::Document::NodePtrVector &selected) { batches.append(selected.size()); });
+    map.frame->editPaste();
+    QCOMPARE(map.count(Node::IdeaNodeType), 2 * (children + 1));
+    QObject::disconnect(heard);
+    QCOMPARE(batches, QVector<int> { 2 * children + 1 });
+    // The pasted ideas and links, and nothing else, are selected, on the map as in the document.
+    QCOMPARE(map.frame->selectedIdeaCount(), children + 1);
+    QCOMPARE(map.frame->selectedLinkCount(), children);
+    QVERIFY(!root->isSelected());
+    QCOMPARE(top->selectedCount(), 2 * children + 1);
 }
 
 void TestMindmapViewEdit::undoOfALargePasteFindsEachLinkAtOnce()

@@ -105,6 +105,8 @@ private slots:
     void arrangeMapGlidesAsOneStepAfterTheArrangement();
     void glideStepsLeaveTheMapAsAFreshViewShowsIt();
     void bulkMovesRouteTheLinksOfItemsThatCameOrWent();
+    void placementNotificationsComeBackWhateverEndsTheGlide_data();
+    void placementNotificationsComeBackWhateverEndsTheGlide();
     void arrangeMapCancelledStartsNoGlide();
     void animationHoldsOneStepAndRestoresReadOnly();
     void viewStateFlagsBecomeSignals_data();
@@ -302,6 +304,65 @@ void TestMindmapViewServices::bulkMovesRouteTheLinksOfItemsThatCameOrWent()
     QCOMPARE(canvas->batchMovePlansMade(), plans + 3);
     compareWithFreshView(map);
     canvas->holdBatchMovePlan(false);
+}
+
+// The position notifications of idea items, off while a glide places them.
+constexpr QGraphicsItem::GraphicsItemFlags placementNotifications
+    = QGraphicsItem::ItemSendsGeometryChanges | QGraphicsItem::ItemSendsScenePositionChanges;
+
+int quietIdeaItems(Canvas *canvas)
+{
+    int quiet = 0;
+    for (Velto::MMView::CanvasItem *item : canvas->ideaItems())
+        quiet += (item->flags() & placementNotifications) != placementNotifications;
+    return quiet;
+}
+
+void TestMindmapViewServices::placementNotificationsComeBackWhateverEndsTheGlide_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::newRow("last step") << "last step";
+    QTest::newRow("undone while gliding") << "undo";
+    QTest::newRow("arranged again while gliding") << "arrange";
+    QTest::newRow("an idea added while gliding") << "add";
+}
+
+void TestMindmapViewServices::placementNotificationsComeBackWhateverEndsTheGlide()
+{
+    QFETCH(QString, end);
+    EditMap map;
+    IdeaNode *root = map.document.addIdea();
+    const QList<IdeaNode *> children = openStackedChildren(map, root);
+    Canvas *canvas = map.frame->canvas();
+    QCOMPARE(quietIdeaItems(canvas), 0);
+
+    map.frame->autoArrange();
+    Velto::UIUtil::VariantAnimation *glide = map.frame->arrangeAnimation();
+    QVERIFY(glide);
+    glide->pause();
+    glide->setCurrentTime(300);
+    // The moved ideas' items (the root stays) are placed quietly from the step that planned the glide on.
+    QCOMPARE(quietIdeaItems(canvas), children.size());
+    glide->setCurrentTime(600);
+    if (end == "undo") {
+        map.document.undoStack()->undo();
+        glide->setCurrentTime(900);
+        QCOMPARE(glide->state(), QAbstractAnimation::Stopped);
+    } else if (end == "arrange") {
+        map.frame->autoArrange();
+        glide->pause();
+        glide->setCurrentTime(300);
+        glide->setCurrentTime(1500);
+    } else if (end == "add") {
+        map.document.addChildren(children.at(1), { 4873 });
+        QVERIFY(canvas->ideaItems().size() > children.size() + 1);
+        glide->setCurrentTime(900);
+        QCOMPARE(glide->state(), QAbstractAnimation::Stopped);
+    } else {
+        glide->setCurrentTime(1500);
+    }
+    QCOMPARE(quietIdeaItems(canvas), 0);
+    compareWithFreshView(map);
 }
 
 void TestMindmapViewServices::arrangeMapCancelledStartsNoGlide()
