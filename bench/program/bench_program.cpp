@@ -13,6 +13,7 @@
 //                       Ctrl+Y until the map is painted (and the paint's part of it), the frames of a
 //                       continuous zoom (its first frame apart) and the frame after it rests, File > Save
 //                       As, File > Close, and the process's peak memory
+//                       (BENCH_STEP_KINDS and BENCH_STEPS_ONLY: see drive())
 //   drive_N_paste_star_K with BENCH_PASTE_STAR=1: Edit > Paste of a copied idea with K children (2 000
 //                       and 20 000: filling one parent, whose time should grow tenfold) until the map is
 //                       painted, and the undo of that paste by Ctrl+Z. Not run by default: the text view
@@ -458,7 +459,12 @@ int drive(const QString &file)
 
     // One small step each, made as the map's commands make it (one macro), then taken back and made
     // again by the keys.
+    // BENCH_STEP_KINDS (names separated by commas) keeps only those kinds of step, and
+    // BENCH_STEPS_ONLY ends the drive after them: one kind repeated, to profile by hand.
+    const QList<QByteArray> kinds = qgetenv("BENCH_STEP_KINDS").split(',');
     const auto timeStep = [&](const char *name, const std::function<void(int)> &edit) {
+        if (qEnvironmentVariableIsSet("BENCH_STEP_KINDS") && !kinds.contains(QByteArray(name)))
+            return;
         std::vector<double> undos;
         std::vector<double> redos;
         std::vector<double> paints;
@@ -501,6 +507,11 @@ int drive(const QString &file)
         IdeaNode *added = IdeaNode::addTextIdea(top, 0, Vec2D(at.x + 60, at.y + 60));
         LinkNode::addLinkBetween(top, 0, parent->id(), added->id());
     });
+
+    if (qEnvironmentVariableIsSet("BENCH_STEPS_ONLY")) {
+        program.shutDown();
+        return 0;
+    }
 
     // A continuous zoom: the steps the zoom animation applies, out to near the whole map and back in,
     // each frame painted; then the frame after the zoom rests.

@@ -792,7 +792,7 @@ bool DocumentObj::checkAfterNarrowStep(LayeredNode *document, const QVector<Node
                 IdeaNode *central = centrals[layer].of(idea);
                 if (!central || sequenced.contains(central) || !central->isVisibleCentralIdea(layer))
                     continue;
-                if (idea->sequenceHoldsAroundMove(layer))
+                if (idea->sequenceHoldsAroundMove(layer) || idea->sequenceAroundMove(layer, flags))
                     continue;
                 sequenced.insert(central);
                 flags |= central->updateNeighbourSequenceRecursive(layer, false, false);

@@ -440,6 +440,12 @@ public:
     // order of the other children would change too or the parent link is not first; the caller then
     // repairs the whole tree.
     bool sequenceChildrenAroundLeaf(int layer, LinkNode *leafLink, int &flags);
+    // The repair after a move of this idea (not the central idea) where the rest of the tree was in
+    // order: the child order of its parent, its own and its children's, the places that follow, and
+    // the heading numbers below the parent. False, with nothing changed, where the new order would
+    // change the order of image or table ideas (numbered in the order of the whole tree) or the tree
+    // is not in shape around them; the caller then repairs the whole tree.
+    bool sequenceAroundMove(int layer, int &flags);
     // Asks the lists of images, then the lists of tables, among the parent's children to follow a new
     // order of their trees.
     static void refreshListsOf(const Node *parent, int layer);

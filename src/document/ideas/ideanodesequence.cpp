@@ -12,8 +12,11 @@
 #include "foundation/kernel/exception.h"
 
 #include <QDebug>
+#include <QHash>
+#include <QSet>
 
 #include <algorithm>
+#include <vector>
 
 namespace Velto::Document {
 
@@ -249,6 +252,108 @@ bool IdeaNode::sequenceChildrenAroundLeaf(int layer, LinkNode *leafLink, int &fl
             flags |= SequenceChanged;
         }
     }
+    return true;
+}
+
+namespace {
+
+// The image and table ideas below `top` in the order the repair numbers them: depth first, each
+// idea's children in the order of its child links, or of those `reordered` gives it. False on a loop.
+bool numberedBelow(const IdeaNode *top, int layer,
+    const QHash<const IdeaNode *, QVector<LinkNode *>> &reordered, QVector<const IdeaNode *> &numbered)
+{
+    QSet<const IdeaNode *> seen { top };
+    QVector<QPair<const IdeaNode *, const LinkNode *>> pending { { top,
+        top->isCentralIdea(layer) ? nullptr : top->parentLink(layer) } };
+    while (!pending.isEmpty()) {
+        const auto [idea, up] = pending.takeLast();
+        if (idea != top && (idea->subtype() == IdeaNode::ImageIdea || idea->subtype() == IdeaNode::TableIdea))
+            numbered.append(idea);
+        QVector<LinkNode *> links = reordered.value(idea);
+        if (!reordered.contains(idea)) {
+            links = sequenceLinks(idea, layer);
+            links.removeAll(const_cast<LinkNode *>(up));
+        }
+        for (int i = links.size() - 1; i >= 0; --i) {
+            const IdeaNode *child = otherEnd(links.at(i), idea);
+            if (!child)
+                continue;
+            if (seen.contains(child))
+                return false;
+            seen.insert(child);
+            pending.append({ child, links.at(i) });
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool IdeaNode::sequenceAroundMove(int layer, int &flags)
+{
+    IdeaNode *parent = parentIdea(layer);
+    if (isCentralIdea(layer) || !parent || parent == this)
+        return false;
+    // A move turns the keys among the parent's children, its own, and its children's (which look back
+    // at it); the keys of every other idea's children stay as they were.
+    QVector<IdeaNode *> sorted { parent, this };
+    for (LinkNode *link : sequenceLinks(this, layer)) {
+        if (link == parentLink(layer))
+            continue;
+        if (IdeaNode *child = otherEnd(link, this))
+            sorted.append(child);
+    }
+    struct Order
+    {
+        IdeaNode *idea;
+        QVector<LinkNode *> before;
+        QVector<LinkNode *> after;
+    };
+    std::vector<Order> orders;
+    QHash<const IdeaNode *, QVector<LinkNode *>> reordered;
+    for (IdeaNode *idea : qAsConst(sorted)) {
+        QVector<LinkNode *> links = sequenceLinks(idea, layer);
+        const bool central = idea->isCentralIdea(layer);
+        if (!central) {
+            if (links.isEmpty() || links.first() != idea->parentLink(layer))
+                return false;
+            links.removeFirst();
+        }
+        const int ownLevel = central ? 1 : idea->level(layer);
+        if (idea->level(layer) != ownLevel || reordered.contains(idea))
+            return false;
+        for (const LinkNode *link : qAsConst(links)) {
+            const IdeaNode *child = otherEnd(link, idea);
+            if (link->fromIdea() != idea || !child || child->level(layer) != ownLevel + 1)
+                return false;
+        }
+        Order order { idea, links, links };
+        sortChildLinks(idea, order.after);
+        reordered.insert(idea, order.after);
+        orders.push_back(std::move(order));
+    }
+    // Image and table numbers run in the order of the whole tree: the new order must keep theirs.
+    QVector<const IdeaNode *> numberedBefore;
+    QVector<const IdeaNode *> numberedAfter;
+    if (!numberedBelow(parent, layer, {}, numberedBefore)
+        || !numberedBelow(parent, layer, reordered, numberedAfter) || numberedBefore != numberedAfter)
+        return false;
+    int changed = 0;
+    for (const Order &order : orders) {
+        if (placeChildLinks(order.idea, layer, order.before, order.after))
+            changed |= SequenceChanged;
+        for (int i = 0; i < order.after.size(); ++i) {
+            IdeaNode *child = otherEnd(order.after.at(i), order.idea);
+            if (child->priority(layer) != i + 1) {
+                child->setPriority_p(layer, i + 1);
+                changed |= SequenceChanged;
+            }
+        }
+    }
+    // The numbers of the ideas below the parent follow its children's places; those elsewhere do not.
+    if (changed & SequenceChanged)
+        parent->invalidateSubtreeHeadingIds(layer);
+    flags |= changed;
     return true;
 }
 

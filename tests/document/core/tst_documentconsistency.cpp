@@ -42,13 +42,15 @@ QStringList consistencyState(LiveDocument &doc)
             }
             line += QStringLiteral(" | %1:[%2]").arg(layer).arg(ends.join(QLatin1Char(',')));
             if (const IdeaNode *idea = IdeaNode::toIdeaNode(child)) {
-                line += QStringLiteral(" kind %1 central %2 level %3 priority %4 words %5/%6")
+                line += QStringLiteral(" kind %1 central %2 level %3 priority %4 words %5/%6 numbers %7/%8")
                             .arg(idea->subtype())
                             .arg(idea->isCentralIdea(layer))
                             .arg(idea->level(layer))
                             .arg(idea->priority(layer))
                             .arg(idea->wordCount())
-                            .arg(idea->subtreeWordCount(layer));
+                            .arg(idea->subtreeWordCount(layer))
+                            .arg(idea->imageNo(layer))
+                            .arg(idea->tableNo(layer));
             } else if (const LinkNode *link = LinkNode::toLinkNode(child)) {
                 line += QStringLiteral(" reference %1").arg(link->isReference());
             }
@@ -114,6 +116,8 @@ private slots:
     void stepsOfWordsOrPositionsLeaveTheRestOfTheTreeAlone();
     void aMoveSortsOnlyTheOrderItCanChange_data();
     void aMoveSortsOnlyTheOrderItCanChange();
+    void aMoveRenumbersOnlyBelowItsParent_data();
+    void aMoveRenumbersOnlyBelowItsParent();
     void cleanUpRemovesOnlyImagesNothingNames();
     void cleanUpWithEverythingUsedRecordsNothing();
     void titleOfTheFirstCentralIdea();
@@ -502,15 +506,87 @@ void TestDocumentConsistency::aMoveSortsOnlyTheOrderItCanChange()
     compareWithFullPass(doc, 2);
     QCOMPARE(consistencyState(doc) != before, reordered);
 
-    // A priority no step records, as only a damaged file leaves it: the tree is walked again only
-    // where the step changed the order.
+    // A priority no step records, as only a damaged file leaves it: the far leaves, whose order no
+    // move here can change, are not sorted again even where the step changed the order.
     far->setPriority_p(0, 9);
     undoAll();
-    QCOMPARE(far->priority(0), reordered ? farPriority : 9);
-    far->setPriority_p(0, 9);
+    QCOMPARE(far->priority(0), 9);
     redoAll();
-    if (!reordered)
-        QCOMPARE(far->priority(0), 9);
+    QCOMPARE(far->priority(0), 9);
+    far->setPriority_p(0, farPriority);
+}
+
+void TestDocumentConsistency::aMoveRenumbersOnlyBelowItsParent_data()
+{
+    // Leaves of the moved idea's branch that are images, and whether the whole tree is walked.
+    QTest::addColumn<QVector<int>>("images");
+    QTest::addColumn<bool>("wholeTree");
+    QTest::newRow("text ideas") << QVector<int>() << false;
+    QTest::newRow("an image that keeps its place") << QVector<int> { 19 } << false;
+    // Image numbers run in the order of the whole tree: two images that change places shift them.
+    QTest::newRow("images that change places") << QVector<int> { 2, 10 } << true;
+}
+
+void TestDocumentConsistency::aMoveRenumbersOnlyBelowItsParent()
+{
+    QFETCH(QVector<int>, images);
+    QFETCH(bool, wholeTree);
+    LiveDocument doc;
+    LayeredNode *parent = doc.documentNode();
+    IdeaNode *central = doc.addIdea();
+    central->setCentralIdea_p(0, true, false);
+    central->setPosition_p(0, Vec2D(0, 0), false, false);
+    // Two branches of twenty leaves, each leaf in a column beside its branch.
+    QVector<QVector<IdeaNode *>> leaves(2);
+    for (int side = 0; side < 2; ++side) {
+        const double x = side == 0 ? -300 : 300;
+        IdeaNode *branch = doc.addIdea();
+        branch->setPosition_p(0, Vec2D(x, 0), false, false);
+        LinkNode::addLinkBetween(parent, 0, central->id(), branch->id());
+        for (int i = 0; i < 20; ++i) {
+            IdeaNode *leaf = doc.addIdea();
+            leaf->setPosition_p(0, Vec2D(2 * x, i * 40 - 400), false, false);
+            LinkNode::addLinkBetween(parent, 0, branch->id(), leaf->id());
+            leaves[side].append(leaf);
+        }
+    }
+    for (const int image : qAsConst(images))
+        leaves[0].at(image)->convert(IdeaNode::ImageIdea);
+    doc.checkConsistency(true);
+    DocumentUndoStack *stack = doc.undoStack();
+    stack->clear();
+    // Every heading number up to date, as the text view leaves them after showing the map.
+    const auto numbersRead = [parent] {
+        for (Node *child : parent->childNodes()) {
+            if (IdeaNode *idea = IdeaNode::toIdeaNode(child))
+                idea->setHeadingIdStale(0, false);
+        }
+    };
+    const auto staleOnTheOtherBranch = [&leaves] {
+        int stale = 0;
+        for (const IdeaNode *leaf : qAsConst(leaves[1]))
+            stale += leaf->isHeadingIdStale(0) ? 1 : 0;
+        return stale;
+    };
+    IdeaNode *moved = leaves[0].at(2);
+    const int priority = moved->priority(0);
+    {
+        const Velto::VeltoUtil::OperationHandle handle = parent->operationHandle(QStringLiteral("move"));
+        moved->setPosition(0, Vec2D(-600, 300), false, false);
+    }
+    // Taken back and made again: past fifteen of its siblings.
+    undoToTheStart(stack);
+    redoToTheEnd(stack);
+    const int movedPriority = moved->priority(0);
+    QCOMPARE(qAbs(movedPriority - priority), 15);
+    for (const bool undoing : { true, false }) {
+        numbersRead();
+        undoing ? undoToTheStart(stack) : redoToTheEnd(stack);
+        QCOMPARE(moved->priority(0), undoing ? priority : movedPriority);
+        QVERIFY(leaves[0].at(3)->isHeadingIdStale(0));
+        QCOMPARE(staleOnTheOtherBranch(), wholeTree ? 20 : 0);
+        compareWithFullPass(doc, undoing ? 1 : 2);
+    }
 }
 
 void TestDocumentConsistency::cleanUpRemovesOnlyImagesNothingNames()
