@@ -429,6 +429,9 @@ public:
     // Without refreshLists the lists of images and tables beside the idea are left for the caller to
     // refresh (refreshListsOf), as the repair of a whole layer does once for all its trees.
     int updateNeighbourSequenceRecursive(int layer, bool force, bool refreshLists = true);
+    // The passes over a whole tree (sequence repairs and word recounts) run so far, for tests that
+    // count what a step costs.
+    static quint64 treePassesRun();
     // Whether the order the repair gives still holds where a move of this idea alone (not the central
     // idea) can change it: among its parent's child links, its own, and each of its children's (whose
     // keys look back at it). The children of each must hold their places as priorities. A tree that was
@@ -917,6 +920,7 @@ public:
     void runListUpkeep(int layer, int what);
 
 private:
+    static void noteTreePass();
     // The twin operations of the two list kinds; images picks the list of images.
     bool updateListCache(int layer, bool images);
     bool updateListCaches(bool images);
