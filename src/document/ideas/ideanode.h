@@ -579,6 +579,10 @@ public:
     void placeNearNodeId(const QUuid &id, int layer);
     // With the icon-size option on, scales the idea so that its shorter side is the largest icon size.
     void scaleToMaxIconSize();
+    // The same with the limit read before (maxIconSize), for many ideas made at once.
+    void scaleToIconSize(int limit);
+    // The largest icon size the options ask for; 0 when they ask for none.
+    static int maxIconSize();
     // Arranges the idea's subtree with a subtree layout (-1: its own) as the undo step "auto arrange".
     // The handle is the caller's and only passed along. With skipCollapsed the collapsed ideas make no
     // room, and move with their visible ancestors.
@@ -1028,6 +1032,9 @@ public:
     void fetchSettings(Node *node) override;
     void applyIdeaMapStyle(IdeaMapStyle *style);
     void applyStyleShape(IdeaMapStyle *style);
+    // The same with the idea size of the options read before (defaultIdeaSize), for many ideas.
+    void applyStyleShape(IdeaMapStyle *style, double ideaSize);
+    static double defaultIdeaSize();
     void applyImageStyle(ImageStyle *style);
     void applyTableStyle(TableStyle *style);
     QColor autoFillColor(int layer) const;
