@@ -94,6 +94,15 @@ void redoToTheEnd(DocumentUndoStack *stack)
         stack->redo();
 }
 
+// Every heading number up to date, as the text view leaves them after showing the map.
+void markNumbersRead(LayeredNode *parent)
+{
+    for (Node *child : parent->childNodes()) {
+        if (IdeaNode *idea = IdeaNode::toIdeaNode(child))
+            idea->setHeadingIdStale(0, false);
+    }
+}
+
 template <class T> T *pick(const QVector<T *> &items)
 {
     return items.isEmpty() ? nullptr : items.at(Velto::Util::RandomSource::bounded(items.size()));
@@ -355,14 +364,8 @@ void TestDocumentConsistency::aNewLeafWalksNoTree()
     }
     const QString addedId = added->id().toString();
     const int before = central->subtreeWordCount(0);
-    // Every heading number up to date, as the text view leaves them after showing the map; the leaf's
-    // coming and going renumbers the branch's children after it, nothing outside the branch.
-    const auto numbersRead = [parent] {
-        for (Node *child : parent->childNodes()) {
-            if (IdeaNode *idea = IdeaNode::toIdeaNode(child))
-                idea->setHeadingIdStale(0, false);
-        }
-    };
+    // The leaf's coming and going renumbers the branch's children after it, nothing outside the branch.
+    const auto numbersRead = [parent] { markNumbersRead(parent); };
     const auto staleOutsideTheBranch = [parent, branch] {
         int stale = 0;
         for (Node *child : parent->childNodes()) {
@@ -587,13 +590,7 @@ void TestDocumentConsistency::aMoveRenumbersOnlyBelowItsParent()
     doc.checkConsistency(true);
     DocumentUndoStack *stack = doc.undoStack();
     stack->clear();
-    // Every heading number up to date, as the text view leaves them after showing the map.
-    const auto numbersRead = [parent] {
-        for (Node *child : parent->childNodes()) {
-            if (IdeaNode *idea = IdeaNode::toIdeaNode(child))
-                idea->setHeadingIdStale(0, false);
-        }
-    };
+    const auto numbersRead = [parent] { markNumbersRead(parent); };
     const auto staleOnTheOtherBranch = [&leaves] {
         int stale = 0;
         for (const IdeaNode *leaf : qAsConst(leaves[1]))
