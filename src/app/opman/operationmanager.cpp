@@ -261,16 +261,10 @@ void OperationManager::updateButtons(VeltoUtil::OperationStack *stack, Operation
     const bool canUndo = stack && stack->canUndo();
     const QString redoTip = canRedo ? tr("Redo %1.").arg(stack->redoText()) : QString();
     const QString undoTip = canUndo ? tr("Undo %1.").arg(stack->undoText()) : QString();
-    if (QAction *redo = widgets->redoAction) {
-        redo->setEnabled(allowed && canRedo);
-        redo->setWhatsThis(canRedo ? redoTip : m_redoWhatsThis);
-        redo->setToolTip(canRedo ? redoTip : m_redoToolTip);
-    }
-    if (QAction *undo = widgets->undoAction) {
-        undo->setEnabled(allowed && canUndo);
-        undo->setWhatsThis(canUndo ? undoTip : m_undoWhatsThis);
-        undo->setToolTip(canUndo ? undoTip : m_undoToolTip);
-    }
+    VeltoWidgets::setActionState(widgets->redoAction, allowed && canRedo, canRedo ? redoTip : m_redoWhatsThis,
+        canRedo ? redoTip : m_redoToolTip);
+    VeltoWidgets::setActionState(widgets->undoAction, allowed && canUndo, canUndo ? undoTip : m_undoWhatsThis,
+        canUndo ? undoTip : m_undoToolTip);
 }
 
 void OperationManager::run(bool undoing)

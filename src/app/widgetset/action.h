@@ -25,6 +25,11 @@ public:
 // action's signals blocked.
 void setActionCheckedSilently(QAction *action, bool checked);
 
+// Sets whether the action is enabled and its two help texts with one change notice for all that
+// differs, none when nothing does: every notice reaches each widget showing the action, and a tool bar
+// lays itself out again for each.
+void setActionState(QAction *action, bool enabled, const QString &whatsThis, const QString &toolTip);
+
 // The icon database's icon of this name (size 0: the default size); an empty icon while there is no
 // database.
 QIcon databaseIcon(const QString &name, int size = 0);

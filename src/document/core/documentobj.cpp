@@ -914,8 +914,9 @@ bool DocumentObj::checkAroundLeaf(LayeredNode *document, const QVector<Node *> &
             link->checkVisibility();
             link->updateSubtreeLayout();
         }
+        // Only the numbers below the parent follow its children's places.
         if (flags & IdeaNode::SequenceChanged)
-            centrals[layer].of(parent)->invalidateSubtreeHeadingIds(layer);
+            parent->invalidateSubtreeHeadingIds(layer);
         // A leaf brought back carries the count it had, so the parent's count is made again whatever
         // the leaf's own recount finds.
         if (!removed)

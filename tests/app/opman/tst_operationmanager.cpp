@@ -21,6 +21,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUndoCommand>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -190,6 +191,7 @@ private slots:
     void actionsFollowTheCurrentStack();
     void undoMarksTheStackBusy();
     void aStepUndoneOrRedoneWritesTheButtonTextsOnce();
+    void eachButtonTellsOfAStepOnce();
     void lockedDocumentDisablesBothUnlessLockedByMe();
     void focusedViewLendsItsStack();
     void windowDocumentBecomesTheCurrentStack();
@@ -335,6 +337,79 @@ void TestOperationManager::aStepUndoneOrRedoneWritesTheButtonTextsOnce()
     // An edit of its own still updates them as it comes.
     stack.push(new SetValue(QStringLiteral("Step 4"), &target, 4, &stack));
     QCOMPARE(undo->toolTip(), QStringLiteral("Undo Step 4."));
+}
+
+namespace {
+
+// Counts the change notices of the Undo and Redo actions that reach the tool bar.
+class ActionChangeCounter : public QObject
+{
+public:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::ActionChanged)
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
+} // namespace
+
+// Enabled state, tool tip and what's-this change together with a step: each button tells the tool
+// bar and its listeners once, and nothing when a refresh finds them as they were.
+void TestOperationManager::eachButtonTellsOfAStepOnce()
+{
+    Fixture f;
+    f.manager->setCurrentStack(&f.stack);
+    f.push(QStringLiteral("Step 1"), 1);
+    f.push(QStringLiteral("Step 2"), 2);
+    QAction *undo = f.manager->undoAction();
+    QAction *redo = f.manager->redoAction();
+    QSignalSpy undoChanged(undo, &QAction::changed);
+    QSignalSpy redoChanged(redo, &QAction::changed);
+    ActionChangeCounter toolBar;
+    f.window->toolBar->installEventFilter(&toolBar);
+
+    // Redo turns on with both texts new, Undo's texts change.
+    undo->trigger();
+    QCOMPARE(redoChanged.count(), 1);
+    QCOMPARE(undoChanged.count(), 1);
+    QCOMPARE(toolBar.count, 2);
+    QVERIFY(redo->isEnabled());
+    QCOMPARE(redo->toolTip(), QStringLiteral("Redo Step 2."));
+    QCOMPARE(redo->whatsThis(), QStringLiteral("Redo Step 2."));
+    QCOMPARE(undo->toolTip(), QStringLiteral("Undo Step 1."));
+    QCOMPARE(undo->whatsThis(), QStringLiteral("Undo Step 1."));
+
+    // Undo turns off with its plain texts, Redo's texts change.
+    undo->trigger();
+    QCOMPARE(undoChanged.count(), 2);
+    QCOMPARE(redoChanged.count(), 2);
+    QCOMPARE(toolBar.count, 4);
+    QVERIFY(!undo->isEnabled());
+    QCOMPARE(undo->toolTip(), QStringLiteral("Click this button to undo the operation."));
+    QCOMPARE(undo->whatsThis(), QStringLiteral("Undo button"));
+    QCOMPARE(redo->toolTip(), QStringLiteral("Redo Step 1."));
+
+    // Nothing changed: nothing told.
+    f.manager->updateButtons();
+    QCOMPARE(undoChanged.count(), 2);
+    QCOMPARE(redoChanged.count(), 2);
+    QCOMPARE(toolBar.count, 4);
+
+    // The tool bar's buttons show the new state.
+    auto *button = qobject_cast<QToolButton *>(f.window->toolBar->widgetForAction(redo));
+    QVERIFY(button);
+    QVERIFY(button->isEnabled());
+    QCOMPARE(button->toolTip(), QStringLiteral("Redo Step 1."));
+    QCOMPARE(button->whatsThis(), QStringLiteral("Redo Step 1."));
+    redo->trigger();
+    redo->trigger();
+    QVERIFY(!button->isEnabled());
+    QCOMPARE(button->toolTip(), QStringLiteral("Click this button to redo the operation."));
+    QCOMPARE(f.target, 2);
+    f.window->toolBar->removeEventFilter(&toolBar);
 }
 
 void TestOperationManager::lockedDocumentDisablesBothUnlessLockedByMe()

@@ -94,6 +94,15 @@ void redoToTheEnd(DocumentUndoStack *stack)
         stack->redo();
 }
 
+// Every heading number up to date, as the text view leaves them after showing the map.
+void markNumbersRead(LayeredNode *parent)
+{
+    for (Node *child : parent->childNodes()) {
+        if (IdeaNode *idea = IdeaNode::toIdeaNode(child))
+            idea->setHeadingIdStale(0, false);
+    }
+}
+
 template <class T> T *pick(const QVector<T *> &items)
 {
     return items.isEmpty() ? nullptr : items.at(Velto::Util::RandomSource::bounded(items.size()));
@@ -355,15 +364,41 @@ void TestDocumentConsistency::aNewLeafWalksNoTree()
     }
     const QString addedId = added->id().toString();
     const int before = central->subtreeWordCount(0);
+    // The leaf's coming and going renumbers the branch's children after it, nothing outside the branch.
+    const auto numbersRead = [parent] { markNumbersRead(parent); };
+    const auto staleOutsideTheBranch = [parent, branch] {
+        int stale = 0;
+        for (Node *child : parent->childNodes()) {
+            IdeaNode *idea = IdeaNode::toIdeaNode(child);
+            if (idea && idea->state() != Node::Deleted && idea != branch && idea->parentIdea(0) != branch)
+                stale += idea->isHeadingIdStale(0) ? 1 : 0;
+        }
+        return stale;
+    };
+    // The branch's last child, after the leaf.
+    IdeaNode *later = nullptr;
+    for (Node *child : parent->childNodes()) {
+        IdeaNode *idea = IdeaNode::toIdeaNode(child);
+        if (idea && idea->parentIdea(0) == branch && (!later || idea->priority(0) > later->priority(0)))
+            later = idea;
+    }
+    QVERIFY(later && later != added);
     for (int round = 0; round < 2; ++round) {
         // Taking the leaf away and bringing it back walked the whole tree of 421 ideas each time.
         quint64 walked = DocumentObj::ideasVisitedAfterSteps();
+        numbersRead();
         stack->undo();
         QCOMPARE(DocumentObj::ideasVisitedAfterSteps(), walked);
+        // Before, every idea of the tree was marked.
+        QCOMPARE(staleOutsideTheBranch(), 0);
+        QVERIFY(later->isHeadingIdStale(0));
         compareWithFullPass(doc, 2 * round);
         QCOMPARE(central->subtreeWordCount(0), before - 3);
+        numbersRead();
         stack->redo();
         QCOMPARE(DocumentObj::ideasVisitedAfterSteps(), walked);
+        QCOMPARE(staleOutsideTheBranch(), 0);
+        QVERIFY(later->isHeadingIdStale(0));
         compareWithFullPass(doc, 2 * round + 1);
         QCOMPARE(central->subtreeWordCount(0), before);
         IdeaNode *back = IdeaNode::toIdeaNode(parent->childById(QUuid::fromString(addedId)));
@@ -555,13 +590,7 @@ void TestDocumentConsistency::aMoveRenumbersOnlyBelowItsParent()
     doc.checkConsistency(true);
     DocumentUndoStack *stack = doc.undoStack();
     stack->clear();
-    // Every heading number up to date, as the text view leaves them after showing the map.
-    const auto numbersRead = [parent] {
-        for (Node *child : parent->childNodes()) {
-            if (IdeaNode *idea = IdeaNode::toIdeaNode(child))
-                idea->setHeadingIdStale(0, false);
-        }
-    };
+    const auto numbersRead = [parent] { markNumbersRead(parent); };
     const auto staleOnTheOtherBranch = [&leaves] {
         int stale = 0;
         for (const IdeaNode *leaf : qAsConst(leaves[1]))

@@ -5,6 +5,7 @@
 #include "document/styles/documentsettings.h"
 #include "document/styles/textviewstyle.h"
 #include "document/undo/documentundostack.h"
+#include "document/undo/operationhandle.h"
 #include "foundation/kernel/clock.h"
 #include "richtext/textdocumentrc.h"
 
@@ -49,6 +50,8 @@ class TestIdeaText : public QObject
 private slots:
     void cleanup() { Clock::reset(); }
     void wholeTextChanges();
+    void undoAndRedoBringBackTheDateModified_data();
+    void undoAndRedoBringBackTheDateModified();
     void askingForTheTextMakesNoDocument();
     void editsMergeWhileCloseToTheFirst_data();
     void editsMergeWhileCloseToTheFirst();
@@ -92,6 +95,60 @@ void TestIdeaText::wholeTextChanges()
     idea->setPhrasePath(QStringLiteral("science/plants"));
     QCOMPARE(idea->phrasePath(), QStringLiteral("science/plants"));
     QCOMPARE(doc.undoStack()->undoText(), QStringLiteral("change phrase context"));
+}
+
+void TestIdeaText::undoAndRedoBringBackTheDateModified_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("title") << "title";
+    QTest::newRow("title in a macro") << "title in a macro";
+    QTest::newRow("title of an idea with its own title") << "second title";
+    QTest::newRow("whole text") << "text";
+    QTest::newRow("title of a child idea in a macro") << "child title";
+}
+
+// The date an edit stamps belongs to its step: undo brings back the date before it and redo the
+// stamped one, whatever the clock says by then.
+void TestIdeaText::undoAndRedoBringBackTheDateModified()
+{
+    QFETCH(QString, how);
+    LiveDocument doc;
+    IdeaNode *idea = doc.addIdea();
+    // A tree of its own, or a child in one, which the check after a step leaves alone.
+    if (how == QLatin1String("child title")) {
+        IdeaNode *central = doc.addIdea();
+        central->setCentralIdea_p(0, true, false);
+        LinkNode::addLinkBetween(doc.documentNode(), 0, central->id(), idea->id());
+        idea->setPriority_p(0, 1);
+        idea->setLevel_p(0, 2);
+    } else {
+        idea->setCentralIdea_p(0, true, false);
+    }
+    const QDateTime first(QDate(2026, 3, 2), QTime(9, 0));
+    Clock::setFixed(first);
+    idea->setText(QStringLiteral("<p>Start</p>"));
+    if (how == QLatin1String("second title"))
+        idea->setTitle(QStringLiteral("Own title"));
+    QCOMPARE(idea->dateModified(), first);
+    doc.undoStack()->clear();
+
+    const QDateTime edited = first.addDays(1);
+    Clock::setFixed(edited);
+    if (how == QLatin1String("text")) {
+        idea->setText(QStringLiteral("<p>Rivers</p>"));
+    } else if (how == QLatin1String("title in a macro") || how == QLatin1String("child title")) {
+        const Velto::VeltoUtil::OperationHandle handle = idea->operationHandle(QStringLiteral("title"));
+        idea->setTitle(QStringLiteral("Rivers"));
+    } else {
+        idea->setTitle(QStringLiteral("Rivers"));
+    }
+    QCOMPARE(idea->dateModified(), edited);
+
+    Clock::setFixed(edited.addDays(1));
+    doc.undoStack()->undo();
+    QCOMPARE(idea->dateModified(), first);
+    doc.undoStack()->redo();
+    QCOMPARE(idea->dateModified(), edited);
 }
 
 void TestIdeaText::askingForTheTextMakesNoDocument()
