@@ -710,7 +710,8 @@ void DocumentObj::checkConsistencyAfterStep(
         checkConsistency(true);
         return;
     }
-    m_treeRepairs->settle();
+    TreeRepairQueue::Settled settled;
+    m_treeRepairs->settle(&settled);
     // The children of the document node the step reached, itself or below them.
     QVector<Node *> reached;
     QSet<const Node *> seen;
@@ -750,7 +751,7 @@ void DocumentObj::checkConsistencyAfterStep(
                                                        : checkAfterNarrowStep(document, reached, changes);
     if (!done) {
         for (int layer = 0; layer < canvas->noOfLayers(); ++layer) {
-            if (!checkReachedTrees(document, layer, reached))
+            if (!checkReachedTrees(document, layer, reached, &settled))
                 checkLayerConsistency(document, layer);
         }
     }
@@ -977,7 +978,8 @@ bool DocumentObj::checkAfterLeafTakenAway(
     return checkAroundLeaf(document, reached, parent, nullptr, link, siblings, changes);
 }
 
-bool DocumentObj::checkReachedTrees(LayeredNode *document, int layer, const QVector<Node *> &reached)
+bool DocumentObj::checkReachedTrees(LayeredNode *document, int layer, const QVector<Node *> &reached,
+    const QHash<QPair<const IdeaNode *, int>, int> *settled)
 {
     // The links the step may have changed: its own and those of the ideas it reached, deleted ones
     // included, whose ends are where the trees changed.
@@ -1013,6 +1015,8 @@ bool DocumentObj::checkReachedTrees(LayeredNode *document, int layer, const QVec
             loose.append(link);
     }
     deleteLooseLinks(loose, layer);
+    // Whether this check changed the trees since the queued repairs ran on them.
+    bool changed = !loose.isEmpty();
 
     // The trees of the seeds over the links the full pass joins; a loop among them is left to it.
     PointerSet<IdeaNode> members;
@@ -1055,8 +1059,11 @@ bool DocumentObj::checkReachedTrees(LayeredNode *document, int layer, const QVec
     if (treeEdges > members.size() - trees)
         return false;
     for (LinkNode *link : qAsConst(treeLinks)) {
+        const bool visible = link->isVisible(link->layer());
+        const int layout = link->subtreeLayout();
         link->checkVisibility();
         link->updateSubtreeLayout();
+        changed = changed || link->isVisible(link->layer()) != visible || link->subtreeLayout() != layout;
     }
 
     // One central idea per tree, chosen as the full pass chooses: the first idea in child order.
@@ -1090,6 +1097,7 @@ bool DocumentObj::checkReachedTrees(LayeredNode *document, int layer, const QVec
                     first = member;
             }
             first->setCentralIdea(layer, true);
+            changed = true;
             centrals.append(first);
             continue;
         }
@@ -1103,6 +1111,7 @@ bool DocumentObj::checkReachedTrees(LayeredNode *document, int layer, const QVec
                 if (central != kept)
                     central->setCentralIdea(layer, false);
             }
+            changed = true;
         }
         centrals.append(kept);
     }
@@ -1114,15 +1123,23 @@ bool DocumentObj::checkReachedTrees(LayeredNode *document, int layer, const QVec
         if (const IdeaNode *idea = IdeaNode::toIdeaNode(node))
             listed = listed || showsInLists(idea);
     }
+    // What the queued repairs ran on a tree this check left alone is not run again: a sequence forced
+    // there refreshed the lists and numbers as a forced one here would.
+    const auto ran = [&](const IdeaNode *central) {
+        return changed || !settled ? 0 : settled->value(qMakePair(central, layer), 0);
+    };
     int flags = 0;
     for (IdeaNode *central : qAsConst(centrals)) {
-        if (central->isVisibleCentralIdea(layer))
+        const int upkeep = ran(central);
+        const bool sequenced
+            = (upkeep & IdeaNode::ForceSequence) || (!listed && (upkeep & IdeaNode::UpdateSequence));
+        if (central->isVisibleCentralIdea(layer) && !sequenced)
             flags |= central->updateNeighbourSequenceRecursive(layer, listed, false);
     }
     if (flags & listsFollow)
         IdeaNode::refreshListsOf(document, layer);
     for (IdeaNode *central : qAsConst(centrals)) {
-        if (central->isVisibleCentralIdea(layer))
+        if (central->isVisibleCentralIdea(layer) && !(ran(central) & IdeaNode::RecountWords))
             central->recalculateTreeWordCount(layer);
     }
     return true;

@@ -173,7 +173,10 @@ private:
     void countChange(int flags);
     void checkLayerConsistency(LayeredNode *document, int layer);
     // False, before any repair but that of loose links, when the full pass of the layer must run.
-    bool checkReachedTrees(LayeredNode *document, int layer, const QVector<Node *> &reached);
+    // `settled`: the upkeep the queued repairs ran just before (TreeRepairQueue::settle), which a tree
+    // the check leaves as it was needs no second time.
+    bool checkReachedTrees(LayeredNode *document, int layer, const QVector<Node *> &reached,
+        const QHash<QPair<const IdeaNode *, int>, int> *settled = nullptr);
     // The repairs after a step whose operations changed only words or positions; false when the trees
     // reached need the whole check.
     bool checkAfterNarrowStep(LayeredNode *document, const QVector<Node *> &reached, int changes);

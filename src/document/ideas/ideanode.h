@@ -429,6 +429,9 @@ public:
     // Without refreshLists the lists of images and tables beside the idea are left for the caller to
     // refresh (refreshListsOf), as the repair of a whole layer does once for all its trees.
     int updateNeighbourSequenceRecursive(int layer, bool force, bool refreshLists = true);
+    // The passes over a whole tree (sequence repairs and word recounts) run so far, for tests that
+    // count what a step costs.
+    static quint64 treePassesRun();
     // Whether the order the repair gives still holds where a move of this idea alone (not the central
     // idea) can change it: among its parent's child links, its own, and each of its children's (whose
     // keys look back at it). The children of each must hold their places as priorities. A tree that was
@@ -576,6 +579,10 @@ public:
     void placeNearNodeId(const QUuid &id, int layer);
     // With the icon-size option on, scales the idea so that its shorter side is the largest icon size.
     void scaleToMaxIconSize();
+    // The same with the limit read before (maxIconSize), for many ideas made at once.
+    void scaleToIconSize(int limit);
+    // The largest icon size the options ask for; 0 when they ask for none.
+    static int maxIconSize();
     // Arranges the idea's subtree with a subtree layout (-1: its own) as the undo step "auto arrange".
     // The handle is the caller's and only passed along. With skipCollapsed the collapsed ideas make no
     // room, and move with their visible ancestors.
@@ -917,6 +924,7 @@ public:
     void runListUpkeep(int layer, int what);
 
 private:
+    static void noteTreePass();
     // The twin operations of the two list kinds; images picks the list of images.
     bool updateListCache(int layer, bool images);
     bool updateListCaches(bool images);
@@ -1024,6 +1032,9 @@ public:
     void fetchSettings(Node *node) override;
     void applyIdeaMapStyle(IdeaMapStyle *style);
     void applyStyleShape(IdeaMapStyle *style);
+    // The same with the idea size of the options read before (defaultIdeaSize), for many ideas.
+    void applyStyleShape(IdeaMapStyle *style, double ideaSize);
+    static double defaultIdeaSize();
     void applyImageStyle(ImageStyle *style);
     void applyTableStyle(TableStyle *style);
     QColor autoFillColor(int layer) const;

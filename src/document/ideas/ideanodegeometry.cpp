@@ -232,16 +232,26 @@ void IdeaNode::placeNearNodeId(const QUuid &id, int layer)
     placeNearNode(toIdeaNode(siblingById(id)), layer);
 }
 
-void IdeaNode::scaleToMaxIconSize()
+int IdeaNode::maxIconSize()
 {
     auto *store = UIUtil::SettingsVariableContainerSingleton::instance();
     const QVariant restrict = store->value(QLatin1String(restrictIconSizeOption));
     if (restrict.isValid() && !restrict.toBool())
-        return;
+        return 0;
     const QVariant stored = store->value(QLatin1String(maxIconSizeOption));
     bool ok = true;
     const int limit = stored.isValid() ? stored.toInt(&ok) : defaultMaxIconSize;
-    if (!ok || limit < 1 || limit > largestIconSizeLimit)
+    return ok && limit >= 1 && limit <= largestIconSizeLimit ? limit : 0;
+}
+
+void IdeaNode::scaleToMaxIconSize()
+{
+    scaleToIconSize(maxIconSize());
+}
+
+void IdeaNode::scaleToIconSize(int limit)
+{
+    if (limit < 1)
         return;
     const QSizeF extent = size(false);
     // A side of no length would give no factor.

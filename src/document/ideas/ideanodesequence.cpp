@@ -22,6 +22,8 @@ namespace Velto::Document {
 
 namespace {
 
+quint64 treePasses = 0;
+
 [[noreturn]] void throwCorrupt()
 {
     throw Util::Exception(QStringLiteral("Document corrupt. updateNeighbourSequence Aborted."),
@@ -150,8 +152,19 @@ int nextNumber(QHash<int, int> &counters, int set)
 
 } // namespace
 
+quint64 IdeaNode::treePassesRun()
+{
+    return treePasses;
+}
+
+void IdeaNode::noteTreePass()
+{
+    ++treePasses;
+}
+
 int IdeaNode::updateNeighbourSequenceRecursive(int layer, bool force, bool refreshLists)
 {
+    noteTreePass();
     // Repairs asked for earlier in the macro come first, so this one sees its tree in order.
     if (DocumentObj *document = documentObj())
         document->treeRepairs()->settle();

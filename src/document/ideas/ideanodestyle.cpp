@@ -61,7 +61,19 @@ void IdeaNode::applyIdeaMapStyle(IdeaMapStyle *style)
     applyStyleShape(style);
 }
 
+double IdeaNode::defaultIdeaSize()
+{
+    UIUtil::SettingsVariableContainerProxy values(UIUtil::SettingsVariableContainerSingleton::instance());
+    return DocumentOptionsContainer(&values, values.definitionTable()).defaultIdeaSize();
+}
+
 void IdeaNode::applyStyleShape(IdeaMapStyle *style)
+{
+    if (style)
+        applyStyleShape(style, defaultIdeaSize());
+}
+
+void IdeaNode::applyStyleShape(IdeaMapStyle *style, double ideaSize)
 {
     if (!style)
         return;
@@ -86,10 +98,7 @@ void IdeaNode::applyStyleShape(IdeaMapStyle *style)
         }
         setShape(shape, false);
     }
-    UIUtil::SettingsVariableContainerProxy values(UIUtil::SettingsVariableContainerSingleton::instance());
-    const DocumentOptionsContainer options(&values, values.definitionTable());
-    const double size = options.defaultIdeaSize();
-    setWMatrix(QMatrix(size, 0, 0, size, 0, 0));
+    setWMatrix(QMatrix(ideaSize, 0, 0, ideaSize, 0, 0));
 }
 
 void IdeaNode::applyImageStyle(ImageStyle *style)

@@ -417,6 +417,7 @@ void IdeaNode::recalculateTreeWordCount(int layer)
             central->recalculateTreeWordCount(layer);
         return;
     }
+    noteTreePass();
     for (IdeaNodeSubtreeIterator it(this, layer); !it.atEnd(); it.next())
         it.current()->recalcWordCount(false);
     // Every subtree's count in one walk; storing them all leaves no parent to recompute.

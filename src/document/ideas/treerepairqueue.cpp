@@ -80,7 +80,7 @@ void TreeRepairQueue::settleLists()
     }
 }
 
-void TreeRepairQueue::settle()
+void TreeRepairQueue::settle(Settled *ran)
 {
     if (m_settling || m_requests.isEmpty())
         return;
@@ -120,14 +120,19 @@ void TreeRepairQueue::settle()
         trees[tree].what |= request.what;
     }
     for (const Tree &tree : qAsConst(trees)) {
+        const auto run = [&](IdeaNode *idea) {
+            idea->runTreeUpkeep(tree.layer, tree.what);
+            if (ran)
+                (*ran)[qMakePair(static_cast<const IdeaNode *>(idea), tree.layer)] |= tree.what;
+        };
         if (tree.centrals.isEmpty()) {
             if (tree.first)
-                tree.first->runTreeUpkeep(tree.layer, tree.what);
+                run(tree.first);
             continue;
         }
         for (const QPointer<IdeaNode> &central : tree.centrals) {
             if (central)
-                central->runTreeUpkeep(tree.layer, tree.what);
+                run(central);
         }
     }
 }

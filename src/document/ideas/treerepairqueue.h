@@ -21,9 +21,12 @@ public:
 
     // Keeps the request when it has to wait; answers whether it did.
     bool defer(IdeaNode *idea, int layer, int what);
+    // What ran, per idea and layer: the TreeUpkeep bits its tree's upkeep ran with.
+    using Settled = QHash<QPair<const IdeaNode *, int>, int>;
     // Runs what waits: for every tree met, its central ideas (or, without one, the first idea asked
-    // for) run the upkeep asked for anywhere in that tree.
-    void settle();
+    // for) run the upkeep asked for anywhere in that tree. `ran`, when given, learns what ran, so that
+    // a check right after need not repeat it.
+    void settle(Settled *ran = nullptr);
     bool isEmpty() const { return m_requests.isEmpty() && m_listRequests.isEmpty(); }
     // The same for the rebuilds of the cached tables of list ideas (IdeaNode::ListUpkeep), which run
     // after the repairs.

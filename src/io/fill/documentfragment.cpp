@@ -31,12 +31,11 @@ Node *fragmentPart(Node *fragment, const QString &title, int code)
     return part ? part : fragment;
 }
 
-bool fragmentLayoutOffered(int layout)
+bool fragmentLayoutOffered(int layout, bool simpleListsOffered, bool treesOffered)
 {
     const bool simpleList = layout >= 5 && layout <= 7;
     const bool tree = (layout >= 1 && layout <= 4) || layout == 8 || layout == 9;
-    return !(simpleList && !IdeaMapStyle::simpleListLayoutEnabled())
-        && !(tree && !IdeaMapStyle::treeLayoutEnabled());
+    return !(simpleList && !simpleListsOffered) && !(tree && !treesOffered);
 }
 
 // The content of the idea's kinds that copyAttributesFrom leaves to the caller.
@@ -120,6 +119,11 @@ QList<QUuid> insertDocumentFragment(
         progress->setStepTitle(fragmentTr("Importing Ideas..."));
     const QPointer<DocumentSettings> settings = document->documentSettings();
     IdeaMapStyle *style = settings ? settings->ideaMapStyle() : nullptr;
+    // The options are the same for every idea of the paste: read once, not per idea.
+    const double ideaSize = style ? IdeaNode::defaultIdeaSize() : 0;
+    const int iconLimit = style ? IdeaNode::maxIconSize() : 0;
+    const bool simpleListsOffered = IdeaMapStyle::simpleListLayoutEnabled();
+    const bool treesOffered = IdeaMapStyle::treeLayoutEnabled();
     for (IdeaNode *from : qAsConst(fragmentIdeas)) {
         IdeaNode *idea = IdeaNode::createIdeaNodeOnLayer(target, layer, from->subtype());
         if (!idea)
@@ -133,12 +137,12 @@ QList<QUuid> insertDocumentFragment(
         } else {
             idea->setShapeNodeId(QUuid());
             if (style) {
-                idea->applyStyleShape(style);
-                idea->scaleToMaxIconSize();
+                idea->applyStyleShape(style, ideaSize);
+                idea->scaleToIconSize(iconLimit);
             }
         }
         idea->setPosition(layer, from->xy(0) - centre + point, false, false);
-        if (!fragmentLayoutOffered(idea->subtreeLayout(layer)))
+        if (!fragmentLayoutOffered(idea->subtreeLayout(layer), simpleListsOffered, treesOffered))
             idea->setSubtreeLayout(layer, 0, true);
         identities.insert(from->id(), idea->id());
         added.append(idea->id());

@@ -296,6 +296,65 @@ private slots:
         QVERIFY(allGone(kept));
     }
 
+    void pastedTreeIsOrderedOnce_data()
+    {
+        QTest::addColumn<QVector<int>>("levels");
+        QVector<int> star { 1 };
+        star.insert(1, 40, 2);
+        QTest::newRow("star") << star;
+        QVector<int> branches { 1 };
+        for (int branch = 0; branch < 6; ++branch)
+            branches << 2 << 3 << 3 << 4 << 3;
+        QTest::newRow("branches") << branches;
+    }
+
+    // The queued repairs of the pasted tree put it in order and count its words; the check after the
+    // paste does neither a second time, and the tree is as the copied one.
+    void pastedTreeIsOrderedOnce()
+    {
+        QFETCH(QVector<int>, levels);
+        DocumentObj source;
+        QList<ImportedIdea> records;
+        for (int i = 0; i < levels.size(); ++i) {
+            ImportedIdea record;
+            record.title = QStringLiteral("idea %1 of two words").arg(i);
+            record.level = levels.at(i);
+            records.append(record);
+        }
+        fillDocumentSteps(&source, 0, records, 0, nullptr);
+        const std::unique_ptr<QMimeData> data(copyOfWholeMap(source));
+        // What a person reads of each idea: its place, level, heading number and words below it.
+        const auto described = [](const QList<IdeaNode *> &ideas) {
+            QStringList lines;
+            for (IdeaNode *idea : ideas) {
+                lines << QStringLiteral("%1 %2 %3 %4 %5")
+                             .arg(idea->title())
+                             .arg(idea->priority(0))
+                             .arg(idea->level(0))
+                             .arg(idea->headingId(0).toString())
+                             .arg(idea->subtreeWordCount(0));
+            }
+            return lines;
+        };
+        const QStringList copied = described(ideasOf(source));
+
+        DocumentObj target;
+        fillStar(target, 2);
+        const QString before = forestText(target);
+        const quint64 passes = IdeaNode::treePassesRun();
+        const QList<QUuid> added = pasteAsTheMapDoes(target, data.get());
+        QCOMPARE(IdeaNode::treePassesRun() - passes, quint64(2));
+        const QString after = forestText(target);
+        QCOMPARE(after, before + QStringLiteral("; ") + forestText(source));
+        QCOMPARE(described(ideasIn(target, added)), copied);
+
+        target.undoStack()->undo();
+        QCOMPARE(forestText(target), before);
+        target.undoStack()->redo();
+        QCOMPARE(forestText(target), after);
+        QCOMPARE(described(ideasIn(target, added)), copied);
+    }
+
     // The step of a paste holds what the paste brings, whatever the size of the map it goes into.
     void pasteStepDoesNotGrowWithTheMap()
     {
