@@ -239,7 +239,9 @@ void TestZoteroService::linkingGivesUpAfterItsTimeOut()
     FakeZotero service;
     service.ignoreBrowser();
     Account account;
-    account.connection->setLinkTimeout(200);
+    // Long enough for the fake service to hand out its request token on a loaded machine: the wait
+    // for the user's consent starts with that request.
+    account.connection->setLinkTimeout(3000);
     QVERIFY(!account.refresh());
     QCOMPARE(account.connection->errorText(), QStringLiteral("Zotero linking timed out."));
     QCOMPARE(service.openedPages().size(), 1);
