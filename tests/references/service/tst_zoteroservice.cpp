@@ -313,7 +313,8 @@ void TestZoteroService::callbackServerRefusesStrangeRequests()
     // The real consent still goes through.
     QVERIFY(ask("GET /?oauth_token=reqtok0001&oauth_verifier=verif0001 HTTP/1.1\r\n\r\n")
                 .startsWith("HTTP/1.0 200"));
-    QVERIFY(account.ended.wait(20000));
+    // The refresh may already have ended while the reply was read.
+    QVERIFY(!account.ended.isEmpty() || account.ended.wait(20000));
     QVERIFY(account.ended.last().at(1).toBool());
 }
 
