@@ -16,13 +16,15 @@
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 namespace Velto::Document {
 
 namespace {
 
-quint64 treePasses = 0;
+// Atomic, as the trees of a document read on another thread are repaired there.
+std::atomic<quint64> treePasses { 0 };
 
 [[noreturn]] void throwCorrupt()
 {
@@ -154,12 +156,12 @@ int nextNumber(QHash<int, int> &counters, int set)
 
 quint64 IdeaNode::treePassesRun()
 {
-    return treePasses;
+    return treePasses.load(std::memory_order_relaxed);
 }
 
 void IdeaNode::noteTreePass()
 {
-    ++treePasses;
+    treePasses.fetch_add(1, std::memory_order_relaxed);
 }
 
 int IdeaNode::updateNeighbourSequenceRecursive(int layer, bool force, bool refreshLists)
