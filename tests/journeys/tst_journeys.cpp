@@ -61,6 +61,7 @@
 #include "mapview/canvas/canvasview.h"
 #include "mapview/view/mindmapviewimpl.h"
 #include "mapview/view/mmviewoptionscontainer.h"
+#include "widgets/animation/variantanimation.h"
 #include "references/model/bibrefstruct.h"
 #include "references/model/bibutils.h"
 #include "tables/editor/tableedit.h"
@@ -471,6 +472,7 @@ private slots:
     void addReferenceStandsInTheEditMenuAndWaitsForAText();
     void zoomFromTheViewMenuAndTheZoomBox();
     void autoArrangeFromTheMapMenuKeepsTheMapArranged();
+    void arrangeMapFromTheMapMenuGlidesAndUndoes();
     void rightClickOnAnIdeaSetsItsStatusAndLock();
     void textViewEditsTheIdeasBesideTheMap();
     void aChainDeeperThanTheStackOpensShowsAndSaves();
@@ -3561,4 +3563,41 @@ void TestJourneys::autoArrangeFromTheMapMenuKeepsTheMapArranged()
     QTRY_VERIFY_WITH_TIMEOUT(moon->xy(layer) != placed, waitMs);
     JOURNEY(chooseMenu(window, { "Map", "Auto-Arrange" }));
     QVERIFY(!animation->widgets().autoArrange->isChecked());
+}
+
+// VeltoTutor arranges the map once: the ideas glide from their old places to the new ones, and the
+// arrangement is taken back through Edit > Undo.
+void TestJourneys::arrangeMapFromTheMapMenuGlidesAndUndoes()
+{
+    Program program(QStringList(), QStringLiteral("veltotutor"));
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    JOURNEY(sunMoonAndStars(window, false));
+    Velto::Document::IdeaNode *moon = ideaTitled(window, "Moon");
+    QVERIFY(moon);
+    const int layer = mapView(window)->canvas()->layer();
+    const Velto::UIUtil::Vec2D placed = moon->xy(layer);
+
+    Velto::AnimMan::AnimationManager *animation = window->container()->animationManager;
+    QVERIFY(!animation->widgets().autoArrange->isCheckable());
+    auto *view = dynamic_cast<Velto::MMView::MindmapViewImpl *>(animation->currentAnimView());
+    QVERIFY(view);
+    JOURNEY(chooseMenu(window, { "Map", "Auto-Arrange" }));
+    QVERIFY(view->arrangeAnimation());
+    QTRY_VERIFY_WITH_TIMEOUT(view->arrangeAnimation()->state() == QAbstractAnimation::Stopped, waitMs);
+    const Velto::UIUtil::Vec2D arranged = moon->xy(layer);
+    QVERIFY(arranged != placed);
+
+    // The glide is one undo step of its own, which ends where the arrangement put the ideas; the
+    // arrangement before it is the next.
+    auto *steps = document(window)->undoStack();
+    QCOMPARE(steps->undoText(), QStringLiteral("set all coordinates"));
+    JOURNEY(chooseMenu(window, { "Edit", "Undo" }));
+    QCOMPARE(moon->xy(layer), arranged);
+    QCOMPARE(steps->undoText(), QStringLiteral("Arrange Map"));
+    JOURNEY(chooseMenu(window, { "Edit", "Undo" }));
+    QTRY_VERIFY_WITH_TIMEOUT(moon->xy(layer) == placed, waitMs);
+    JOURNEY(chooseMenu(window, { "Edit", "Redo" }));
+    QTRY_VERIFY_WITH_TIMEOUT(moon->xy(layer) == arranged, waitMs);
 }
