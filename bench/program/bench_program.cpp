@@ -10,7 +10,8 @@
 //   drive_N_*           the same document opened in a process of the benchmark's own that starts the
 //                       program as main() does (bench_program --drive FILE) and works in its window:
 //                       undo and redo of one small step (a new title, a move, a new idea) by Ctrl+Z and
-//                       Ctrl+Y until the map is painted (and the paint's part of it), the frames of a
+//                       Ctrl+Y until the map is painted (and the paint's part of it), the repaint of a
+//                       few pixels in the middle of the window (small_repaint), the frames of a
 //                       continuous zoom (its first frame apart) and the frame after it rests, File > Save
 //                       As, File > Close, and the process's peak memory
 //                       (BENCH_STEP_KINDS and BENCH_STEPS_ONLY: see drive())
@@ -507,6 +508,19 @@ int drive(const QString &file)
         IdeaNode *added = IdeaNode::addTextIdea(top, 0, Vec2D(at.x + 60, at.y + 60));
         LinkNode::addLinkBetween(top, 0, parent->id(), added->id());
     });
+
+    // The repaint of a few pixels in the middle of the window, such as a small step asks for: what the
+    // scene's index finds there and the drawing of it, without the steps' own work.
+    if (!qEnvironmentVariableIsSet("BENCH_STEP_KINDS") || kinds.contains("small_repaint")) {
+        std::vector<double> repaints;
+        const QRect part(view->viewport()->width() / 2, view->viewport()->height() / 2, 6, 6);
+        for (int i = 0; i < 10 * repeats; ++i) {
+            Bench::Stopwatch watch;
+            view->viewport()->repaint(part);
+            repaints.push_back(watch.wallMs());
+        }
+        reportRuns(prefix + "small_repaint", repaints, "ms");
+    }
 
     if (qEnvironmentVariableIsSet("BENCH_STEPS_ONLY")) {
         program.shutDown();
