@@ -42,6 +42,8 @@ using Velto::Document::IdeaNode;
 using Velto::UIUtil::DialogScript;
 using Velto::UIUtil::FileDialogScript;
 
+Q_DECLARE_METATYPE(CanvasView::DirectPainting)
+
 namespace {
 
 QByteArray sandboxTmp;
@@ -216,6 +218,7 @@ private slots:
     void scrollRepaintsOnlyTheUncoveredStrip();
     void directPaintingMatchesTheScene_data();
     void directPaintingMatchesTheScene();
+    void directPaintingLeavesLaterChangesShown_data();
     void directPaintingLeavesLaterChangesShown();
     void directPaintingNeedsManyItemsInView();
     void aFanOfLinksAcrossTheViewIsPaintedDirectly();
@@ -832,13 +835,27 @@ void TestCanvasView::directPaintingMatchesTheScene()
     QVERIFY(scene.pixel(f.view.mapFromScene(QPointF(260, -90))) != scene.pixel(0, 0));
 }
 
+void TestCanvasView::directPaintingLeavesLaterChangesShown_data()
+{
+    QTest::addColumn<CanvasView::DirectPainting>("mode");
+    QTest::newRow("whole map") << CanvasView::DirectPainting::Always;
+    QTest::newRow("items found in the part") << CanvasView::DirectPainting::Automatic;
+}
+
 void TestCanvasView::directPaintingLeavesLaterChangesShown()
 {
+    QFETCH(CanvasView::DirectPainting, mode);
     MapFixture f;
-    f.view.setDirectPainting(CanvasView::DirectPainting::Always);
+    f.view.setDirectPainting(mode);
     QVERIFY(QTest::qWaitForWindowExposed(&f.view));
-    // A full update of the scene, painted directly; an item's change after it still asks for a paint.
+    // A full update of the scene with the items' own changes, painted directly; an item's change after
+    // it still asks for a paint.
     f.canvas.update();
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    f.view.scale(1.1, 1.1);
+    for (CanvasItem *item : f.canvas.ideaItems())
+        item->update();
     for (int i = 0; i < 3; ++i)
         QApplication::processEvents();
     const PaintedRegion painted(f.view.viewport());
