@@ -831,6 +831,10 @@ void TestCanvasView::directPaintingMatchesTheScene()
     const QImage direct = f.paint(CanvasView::DirectPainting::Always);
     QVERIFY(f.view.paintsDirectly());
     QCOMPARE(direct, scene);
+    // The few items of the map are found by the scene's index and painted by the view.
+    const QImage found = f.paint(CanvasView::DirectPainting::Automatic);
+    QVERIFY(!f.view.paintsDirectly());
+    QCOMPARE(found, scene);
     // The map shows: its colours are in the picture.
     QVERIFY(scene.pixel(f.view.mapFromScene(QPointF(260, -90))) != scene.pixel(0, 0));
 }
