@@ -55,6 +55,7 @@ const QVector<QList<QUuid>> &noStoredIds()
 
 DrawableNode::DrawableNode(const QUuid &id)
     : LayeredNodeChild(id)
+    , m_look(UIUtil::LookValues { QFont(), Qt::white, Qt::black, Qt::black, 2, SolidFill })
 {
     // Most drawables never write some of their layer values: a vector of their own would cost each
     // of them an allocation per vector.
@@ -126,7 +127,7 @@ QVector<bool> DrawableNode::expandedVector() const
 
 void DrawableNode::setFillColor(const QColor &color)
 {
-    if (color != m_fillColor)
+    if (color != m_look->fillColor)
         pushOp(new DrawableNodeFillColorOp(this, color));
 }
 
@@ -138,31 +139,31 @@ void DrawableNode::setAutomaticFillColor(bool on)
 
 void DrawableNode::setTextColor(const QColor &color)
 {
-    if (color != m_textColor)
+    if (color != m_look->textColor)
         pushOp(new DrawableNodeTextColorOp(this, color));
 }
 
 void DrawableNode::setLineColor(const QColor &color)
 {
-    if (color != m_lineColor)
+    if (color != m_look->lineColor)
         pushOp(new DrawableNodeLineColorOp(this, color));
 }
 
 void DrawableNode::setLineWidth(int width)
 {
-    if (width != m_lineWidth)
+    if (width != m_look->lineWidth)
         pushOp(new DrawableNodeLineWidthOp(this, width));
 }
 
 void DrawableNode::setFillStyle(int style)
 {
-    if (style != m_fillStyle)
+    if (style != m_look->fillStyle)
         pushOp(new DrawableNodeFillStyleOp(this, style));
 }
 
 void DrawableNode::setFont(const QFont &font)
 {
-    if (font != m_font)
+    if (font != m_look->font)
         pushOp(new DrawableNodeFontOp(this, font));
 }
 
@@ -231,21 +232,21 @@ void DrawableNode::setFontFromString(const QString &text)
 
 void DrawableNode::setBold(bool on)
 {
-    QFont font = m_font;
+    QFont font = m_look->font;
     font.setWeight(on ? QFont::Bold : QFont::Normal);
     setFont(font);
 }
 
 void DrawableNode::setItalic(bool on)
 {
-    QFont font = m_font;
+    QFont font = m_look->font;
     font.setStyle(on ? QFont::StyleItalic : QFont::StyleNormal);
     setFont(font);
 }
 
 void DrawableNode::setUnderline(bool on)
 {
-    QFont font = m_font;
+    QFont font = m_look->font;
     font.setUnderline(on);
     setFont(font);
 }
@@ -254,9 +255,9 @@ void DrawableNode::setFontFamily(const QString &family)
 {
     if (family.isEmpty())
         return;
-    if (m_font.family().section(QLatin1Char(','), 0, 0) == family)
+    if (m_look->font.family().section(QLatin1Char(','), 0, 0) == family)
         return;
-    QFont font = m_font;
+    QFont font = m_look->font;
     font.setFamily(family);
     setFont(font);
 }
@@ -275,7 +276,7 @@ void DrawableNode::stepFontSize(bool up)
 {
     if (m_isLocked)
         return;
-    QFont font = m_font;
+    QFont font = m_look->font;
     const QList<int> sizes = QFontDatabase::standardSizes();
     const double size = font.pointSizeF();
     double next = -1;
@@ -311,14 +312,28 @@ template <class T, class Signal> void DrawableNode::store(T &field, const T &val
     }
 }
 
+template <class T, class Signal>
+void DrawableNode::storeLook(T UIUtil::LookValues::*field, const T &value, Signal signal, int flags)
+{
+    if (value == m_look.values().*field)
+        return;
+    m_look.set(field, value);
+    if (isLive()) {
+        // A copy: a receiver that changes the look lets go of the record the value is in.
+        const T stored = m_look.values().*field;
+        emit(this->*signal)(id(), stored);
+        emitNodeChanged(flags);
+    }
+}
+
 void DrawableNode::setLineColor_p(const QColor &color)
 {
-    store(m_lineColor, color, &DrawableNode::lineColorChanged, AppearanceChanged);
+    storeLook(&UIUtil::LookValues::lineColor, color, &DrawableNode::lineColorChanged, AppearanceChanged);
 }
 
 void DrawableNode::setFillColor_p(const QColor &color)
 {
-    store(m_fillColor, color, &DrawableNode::fillColorChanged, AppearanceChanged);
+    storeLook(&UIUtil::LookValues::fillColor, color, &DrawableNode::fillColorChanged, AppearanceChanged);
 }
 
 void DrawableNode::setAutomaticFillColor_p(bool on)
@@ -328,23 +343,23 @@ void DrawableNode::setAutomaticFillColor_p(bool on)
 
 void DrawableNode::setTextColor_p(const QColor &color)
 {
-    store(m_textColor, color, &DrawableNode::textColorChanged, AppearanceChanged);
+    storeLook(&UIUtil::LookValues::textColor, color, &DrawableNode::textColorChanged, AppearanceChanged);
 }
 
 void DrawableNode::setLineWidth_p(int width)
 {
-    store(m_lineWidth, width, &DrawableNode::lineWidthChanged, AppearanceChanged);
+    storeLook(&UIUtil::LookValues::lineWidth, width, &DrawableNode::lineWidthChanged, AppearanceChanged);
 }
 
 void DrawableNode::setFillStyle_p(int style)
 {
     if (style != NoFillStyleChange)
-        store(m_fillStyle, style, &DrawableNode::fillStyleChanged, AppearanceChanged);
+        storeLook(&UIUtil::LookValues::fillStyle, style, &DrawableNode::fillStyleChanged, AppearanceChanged);
 }
 
 void DrawableNode::setFont_p(const QFont &font)
 {
-    store(m_font, font, &DrawableNode::fontChanged, AppearanceChanged);
+    storeLook(&UIUtil::LookValues::font, font, &DrawableNode::fontChanged, AppearanceChanged);
 }
 
 void DrawableNode::setVisible_p(int layer, bool visible)
@@ -998,13 +1013,13 @@ void DrawableNode::onUnlinked(const QUuid &otherId, int layer)
 void DrawableNode::appendRebuildOps(NodeOpVector &ops)
 {
     Node::appendRebuildOps(ops);
-    ops.append(new DrawableNodeLineColorOp(this, m_lineColor));
-    ops.append(new DrawableNodeFillColorOp(this, m_fillColor));
+    ops.append(new DrawableNodeLineColorOp(this, m_look->lineColor));
+    ops.append(new DrawableNodeFillColorOp(this, m_look->fillColor));
     ops.append(new DrawableNodeUseAutomaticFillColor(this, m_useAutomaticFillColor));
-    ops.append(new DrawableNodeTextColorOp(this, m_textColor));
-    ops.append(new DrawableNodeLineWidthOp(this, m_lineWidth));
-    ops.append(new DrawableNodeFillStyleOp(this, m_fillStyle));
-    ops.append(new DrawableNodeFontOp(this, m_font));
+    ops.append(new DrawableNodeTextColorOp(this, m_look->textColor));
+    ops.append(new DrawableNodeLineWidthOp(this, m_look->lineWidth));
+    ops.append(new DrawableNodeFillStyleOp(this, m_look->fillStyle));
+    ops.append(new DrawableNodeFontOp(this, m_look->font));
     for (int layer = 0; layer < noOfLayers(); ++layer) {
         ops.append(new DrawableNodeVisibleOp(this, layer, isVisible(layer)));
         ops.append(new DrawableNodeCollapsedOp(this, layer, isCollapsed(layer)));
@@ -1063,13 +1078,14 @@ int DrawableNode::emitAllChanged(int aspects)
         flags |= LayerFlagsChanged;
     }
     if (aspects & 0x100) {
-        emit textColorChanged(id(), m_textColor);
-        emit fillColorChanged(id(), m_fillColor);
+        // Copies: a receiver that changes the look lets go of the record the values are in.
+        emit textColorChanged(id(), QColor(m_look->textColor));
+        emit fillColorChanged(id(), QColor(m_look->fillColor));
         emit useAutomaticFillColorChanged(id(), m_useAutomaticFillColor);
-        emit lineColorChanged(id(), m_lineColor);
-        emit fontChanged(id(), m_font);
-        emit lineWidthChanged(id(), m_lineWidth);
-        emit fillStyleChanged(id(), m_fillStyle);
+        emit lineColorChanged(id(), QColor(m_look->lineColor));
+        emit fontChanged(id(), QFont(m_look->font));
+        emit lineWidthChanged(id(), int(m_look->lineWidth));
+        emit fillStyleChanged(id(), int(m_look->fillStyle));
         flags |= AppearanceChanged;
     }
     if (layerAspects) {

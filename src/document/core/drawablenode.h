@@ -2,6 +2,7 @@
 
 #include "document/core/layerednodechild.h"
 #include "document/core/layerslots.h"
+#include "foundation/gui/sharedlook.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -73,13 +74,16 @@ public:
     // The node when it is drawable, else null.
     static DrawableNode *toDrawableNode(Node *node);
 
-    QFont font() const { return m_font; }
-    QColor fillColor() const { return m_fillColor; }
+    QFont font() const { return m_look->font; }
+    QColor fillColor() const { return m_look->fillColor; }
     bool useAutomaticFillColor() const { return m_useAutomaticFillColor; }
-    QColor textColor() const { return m_textColor; }
-    QColor lineColor() const { return m_lineColor; }
-    int lineWidth() const { return m_lineWidth; }
-    int fillStyle() const { return m_fillStyle; }
+    QColor textColor() const { return m_look->textColor; }
+    QColor lineColor() const { return m_look->lineColor; }
+    int lineWidth() const { return m_look->lineWidth; }
+    int fillStyle() const { return m_look->fillStyle; }
+    // The font, colours, line width and fill style together, shared with every node and item that
+    // draws the same.
+    const UIUtil::SharedLook &look() const { return m_look; }
     // Outside the slots: not visible, not collapsed, shown in the text view.
     bool isVisible(int layer) const;
     int visibleOnLayer() const { return m_visibleOnLayer; }
@@ -254,6 +258,8 @@ private:
 
     // Stores a single value; while live emits its signal with the node's id and reports the flags.
     template <class T, class Signal> void store(T &field, const T &value, Signal signal, int flags);
+    template <class T, class Signal>
+    void storeLook(T UIUtil::LookValues::*field, const T &value, Signal signal, int flags);
     void updateVisibleOnLayer();
     // Lists the node on the layer unless it is listed; answers whether it was added.
     bool addNeighbour(int layer, DrawableNode *node, bool reuseDead);
@@ -268,15 +274,10 @@ private:
     void stepFontSize(bool up);
 
     // The small fields side by side, so that they fill the padding after the colours.
-    QFont m_font;
-    QColor m_fillColor { Qt::white };
-    QColor m_textColor { Qt::black };
-    QColor m_lineColor { Qt::black };
+    UIUtil::SharedLook m_look;
     bool m_useAutomaticFillColor = true;
     bool m_isStyle = false;
     bool m_isLocked = false;
-    int m_lineWidth = 2;
-    int m_fillStyle = SolidFill;
     int m_visibleOnLayer = 0;
     // The per-layer vectors start with one layer of defaults shared by all drawables (see the
     // constructor); a drawable gets its own on its first write.

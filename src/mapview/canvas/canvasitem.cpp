@@ -33,6 +33,28 @@ constexpr int EmptyEditorMs = 20000;
 
 } // namespace
 
+UIUtil::SharedLook CanvasItem::initialLook(DrawableNode *node)
+{
+    // The node's own record: the item draws what its node holds.
+    if (node && node->state() != Document::Node::Deleted)
+        return node->look();
+    return UIUtil::SharedLook(UIUtil::LookValues { QFont(), Qt::white, Qt::black, Qt::black, 2, 0 });
+}
+
+int CanvasItem::sharedLookCount()
+{
+    return UIUtil::SharedLook::heldCount();
+}
+
+template <class T> void CanvasItem::storeLook(T UIUtil::LookValues::*field, const T &value)
+{
+    if (!liveNode())
+        return;
+    beginChange();
+    m_look.set(field, value);
+    endChange();
+}
+
 template <class T> void CanvasItem::storeDrawn(T &field, const T &value)
 {
     if (!liveNode())
@@ -46,6 +68,7 @@ CanvasItem::CanvasItem(CanvasIF *canvas, DrawableNode *node, QGraphicsItem *pare
     : QGraphicsObject(parent)
     , CanvasState(canvas ? canvas->viewState() : nullptr)
     , m_canvas(canvas)
+    , m_look(initialLook(node))
     , m_node(node)
 {
     static const AgeLook *const defaultAgeLook
@@ -63,13 +86,7 @@ CanvasItem::CanvasItem(CanvasIF *canvas, DrawableNode *node, QGraphicsItem *pare
     if (DrawableNode *n = liveNode()) {
         const int layer = currentLayer();
         m_title = n->title();
-        m_font = n->font();
-        m_textColor = n->textColor();
-        m_fillColor = n->fillColor();
-        m_lineColor = n->lineColor();
         m_useAutomaticFillColor = n->useAutomaticFillColor();
-        m_lineWidth = n->lineWidth();
-        m_fillStyle = n->fillStyle();
         m_collapsedHidden = n->isCollapsed(layer);
         m_locked = n->isLocked();
         m_isStyle = n->isStyle();
@@ -410,7 +427,7 @@ void CanvasItem::handleFontChanged(const QUuid &, const QFont &font)
     if (!liveNode())
         return;
     beginChange();
-    m_font = font;
+    storeLook(&UIUtil::LookValues::font, font);
     if (isTitleEditOpen())
         updateTitleEdit();
     endChange();
@@ -418,7 +435,7 @@ void CanvasItem::handleFontChanged(const QUuid &, const QFont &font)
 
 void CanvasItem::handleFillColorChanged(const QUuid &, const QColor &color)
 {
-    storeDrawn(m_fillColor, color);
+    storeLook(&UIUtil::LookValues::fillColor, color);
 }
 
 void CanvasItem::handleUseAutomaticFillColorChanged(const QUuid &, bool on)
@@ -431,7 +448,7 @@ void CanvasItem::handleTextColorChanged(const QUuid &, const QColor &color)
     if (!liveNode())
         return;
     beginChange();
-    m_textColor = color;
+    storeLook(&UIUtil::LookValues::textColor, color);
     if (isTitleEditOpen())
         updateTitleEdit();
     endChange();
@@ -439,17 +456,17 @@ void CanvasItem::handleTextColorChanged(const QUuid &, const QColor &color)
 
 void CanvasItem::handleLineColorChanged(const QUuid &, const QColor &color)
 {
-    storeDrawn(m_lineColor, color);
+    storeLook(&UIUtil::LookValues::lineColor, color);
 }
 
 void CanvasItem::handleLineWidthChanged(const QUuid &, int width)
 {
-    storeDrawn(m_lineWidth, width);
+    storeLook(&UIUtil::LookValues::lineWidth, width);
 }
 
 void CanvasItem::handleFillStyleChanged(const QUuid &, int style)
 {
-    storeDrawn(m_fillStyle, style);
+    storeLook(&UIUtil::LookValues::fillStyle, style);
 }
 
 void CanvasItem::handleIsSelectedChanged(const QUuid &, bool selected)

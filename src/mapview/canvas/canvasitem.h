@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/gui/sharedlook.h"
 #include "mapview/canvas/canvasstate.h"
 #include "mapview/canvas/nodesignalrelay.h"
 
@@ -69,8 +70,8 @@ public:
     virtual void connectToNode();
     virtual void disconnectFromNode();
 
-    virtual QColor textColor() const { return m_textColor; }
-    virtual QColor fillColor() const { return m_fillColor; }
+    virtual QColor textColor() const { return m_look->textColor; }
+    virtual QColor fillColor() const { return m_look->fillColor; }
     virtual int shapeWidth() const { return -1; }
     virtual int shapeHeight() const { return -1; }
     virtual QSizeF shapeSize() const { return QSizeF(); }
@@ -105,11 +106,14 @@ public:
     // stacks the later ones above.
     quint64 stackSequence() const { return m_stackSequence; }
     QString title() const { return m_title; }
-    QFont font() const { return m_font; }
-    QColor lineColor() const { return m_lineColor; }
+    QFont font() const { return m_look->font; }
+    QColor lineColor() const { return m_look->lineColor; }
     bool useAutomaticFillColor() const { return m_useAutomaticFillColor; }
-    int lineWidth() const { return m_lineWidth; }
-    int fillStyle() const { return m_fillStyle; }
+    int lineWidth() const { return m_look->lineWidth; }
+    int fillStyle() const { return m_look->fillStyle; }
+    // Items and nodes that draw with the same font, colours, line width and fill style share one record
+    // of them; the number of records held, for tests.
+    static int sharedLookCount();
     bool isCollapsedHidden() const { return m_collapsedHidden; }
     bool isLocked() const { return m_locked; }
     bool isStyle() const { return m_isStyle; }
@@ -249,10 +253,11 @@ private:
     CanvasIF *m_canvas = nullptr;
     quint64 m_stackSequence = 0;
     QString m_title;
-    QFont m_font;
-    QColor m_textColor { Qt::black };
-    QColor m_fillColor { Qt::white };
-    QColor m_lineColor { Qt::black };
+    // What the item draws with, shared with every item and node that draws the same.
+    UIUtil::SharedLook m_look;
+    static UIUtil::SharedLook initialLook(Document::DrawableNode *node);
+    // Stores one value of the look, while the node lives, in one change bracket.
+    template <class T> void storeLook(T UIUtil::LookValues::*field, const T &value);
     QPointer<Document::DrawableNode> m_node;
     // The node the item is attached to in the signal relay, and where; only compared, never followed.
     NodeSignalRelay::Attachment m_relay;
@@ -267,8 +272,6 @@ private:
     static const AgeLook *ageLook(const QColor &from, const QColor &to, int minutes);
     void setAgeLook(const AgeLook *look);
     const AgeLook *m_ageLook;
-    int m_lineWidth = 2;
-    int m_fillStyle = 0;
     // The fades' durations (ms) and easing curves, narrow since every item holds them.
     quint16 m_fadeInMs = 250;
     quint16 m_fadeOutMs = 250;

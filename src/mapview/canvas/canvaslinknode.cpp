@@ -48,9 +48,9 @@ bool linkNodeFinite(const QPointF &p)
     return std::isfinite(p.x()) && std::isfinite(p.y());
 }
 
-bool linkNodeAllFinite(const QPolygonF &points)
+template <typename Points> bool linkNodeAllFinite(const Points &points)
 {
-    return std::all_of(points.cbegin(), points.cend(), linkNodeFinite);
+    return std::all_of(points.begin(), points.end(), linkNodeFinite);
 }
 
 bool linkNodeIsSimpleList(int layout)
@@ -157,7 +157,7 @@ const LinkNodePens &linkNodePens(const QColor &color, int width, Qt::PenStyle st
 // The corners of the band round a line that takes a click, each with its place in the band's polygon:
 // a square round a lone point, else four corners per segment, one side's going out and the other's
 // coming back. w is the band's half width.
-template <typename Put> void linkNodeLineHitPoints(const QPolygonF &line, int w, Put put)
+template <typename Points, typename Put> void linkNodeLineHitPoints(const Points &line, int w, Put put)
 {
     const int n = line.size();
     if (n == 0)
@@ -324,23 +324,28 @@ void CanvasLinkNode::setEndItems(CanvasIdeaNode *from, CanvasIdeaNode *to, bool 
 
 void CanvasLinkNode::updateEnds(bool rebuildRoute)
 {
+    // A route left as it is keeps the points it had.
+    if (!rebuildRoute)
+        keepStraightRoute();
     CanvasIdeaNode *from = m_fromItem.data();
     CanvasIdeaNode *to = m_toItem.data();
     if (from && to) {
-        const QPointF fromCentre = m_startPoint = from->pos();
-        const QPointF toCentre = m_endPoint = to->pos();
+        const QPointF fromCentre = m_ends[0] = from->pos();
+        const QPointF toCentre = m_ends[1] = to->pos();
         QPointF crossing;
         if (from->outlineIntersection(toCentre, fromCentre, &crossing))
-            m_startPoint = crossing;
+            m_ends[0] = crossing;
         if (to->outlineIntersection(fromCentre, toCentre, &crossing))
-            m_endPoint = crossing;
+            m_ends[1] = crossing;
         // Just below both ends.
         if (zValue() >= from->zValue())
             setZValue(from->zValue() - 0.0001);
         if (zValue() >= to->zValue())
             setZValue(to->zValue() - 0.0001);
     } else {
-        m_startPoint = m_endPoint = QPointF();
+        // A bent route is not routed again without both ends: it keeps the points it had.
+        keepStraightRoute();
+        m_ends[0] = m_ends[1] = QPointF();
     }
     if (!rebuildRoute)
         return;
@@ -391,6 +396,8 @@ void CanvasLinkNode::updateRoute()
         const QPointF p = rotation.map(QPointF(bend.x * d, bend.y * d)) + e1;
         route.append(state ? state->project(p.x(), p.y()) : p);
     }
+    // The line keeps its points until it is made again from the route.
+    keepStraightRoute();
     m_route = route;
 }
 
@@ -427,19 +434,60 @@ void CanvasLinkNode::flowchartRoute(bool horizontal)
         for (QPointF &p : points)
             p = state->project(p.x(), p.y());
     }
+    // The line keeps its points until it is made again from the route.
+    keepStraightRoute();
     m_route = points;
 }
 
 void CanvasLinkNode::setStraightRoute()
 {
-    // Written into the route's own two points where it has them, which the line shares: a glide step
-    // routes every link of the map, and a new array for each link is an allocation and a free apiece.
+    // No arrays: a glide step routes every link of the map, and most links of a map are straight.
+    m_route = QPolygonF();
     m_linePolygon = QPolygonF();
-    if (m_route.size() != 2)
-        m_route.resize(2);
-    m_route[0] = m_startPoint;
-    m_route[1] = m_endPoint;
+    m_straightRoute = true;
+}
+
+void CanvasLinkNode::keepStraightRoute()
+{
+    if (!m_straightRoute)
+        return;
+    m_route = routePoints().toPolygon();
     m_linePolygon = m_route;
+    m_straightRoute = false;
+}
+
+CanvasLinkNode::Points CanvasLinkNode::routePoints() const
+{
+    return m_straightRoute ? Points { m_ends, 2 } : Points { m_route.constData(), int(m_route.size()) };
+}
+
+CanvasLinkNode::Points CanvasLinkNode::linePoints() const
+{
+    return m_straightRoute ? Points { m_ends, 2 }
+                           : Points { m_linePolygon.constData(), int(m_linePolygon.size()) };
+}
+
+QRectF CanvasLinkNode::Points::boundingRect() const
+{
+    // As QPolygonF::boundingRect() finds it.
+    if (isEmpty())
+        return QRectF(0, 0, 0, 0);
+    double minX = data[0].x();
+    double maxX = minX;
+    double minY = data[0].y();
+    double maxY = minY;
+    for (int i = 1; i < count; ++i) {
+        const QPointF &p = data[i];
+        if (p.x() < minX)
+            minX = p.x();
+        else if (p.x() > maxX)
+            maxX = p.x();
+        if (p.y() < minY)
+            minY = p.y();
+        else if (p.y() > maxY)
+            maxY = p.y();
+    }
+    return QRectF(minX, minY, maxX - minX, maxY - minY);
 }
 
 QPolygonF CanvasLinkNode::curveControlPoints(const QPolygonF &route)
@@ -468,9 +516,11 @@ void CanvasLinkNode::rebuildLinePolygon()
 {
     beginChange();
     // A route point that is not a number would poison the whole line: draw it straight instead.
-    if (!linkNodeAllFinite(m_route))
+    if (!linkNodeAllFinite(routePoints()))
         setStraightRoute();
-    if (m_lineStyle == LinkNodeCurve && m_route.size() >= 3) {
+    if (m_straightRoute) {
+        m_linePolygon = QPolygonF();
+    } else if (m_lineStyle == LinkNodeCurve && m_route.size() >= 3) {
         const QPolygonF points = curveControlPoints(m_route);
         QPainterPath path(points.at(0));
         for (int i = 1; i + 2 < points.size(); i += 3)
@@ -494,9 +544,10 @@ void CanvasLinkNode::updateHitArea()
     // a whole map cost as much again as the selection itself. They are those of the two polygons,
     // found without making either.
     LinkNodeBounds line;
-    linkNodeLineHitPoints(m_linePolygon, lineHitHalfWidth(), [&line](int, const QPointF &p) { line.add(p); });
+    const Points polygon = linePoints();
+    linkNodeLineHitPoints(polygon, lineHitHalfWidth(), [&line](int, const QPointF &p) { line.add(p); });
     LinkNodeBounds handles;
-    if (!m_linePolygon.isEmpty()) {
+    if (!polygon.isEmpty()) {
         const QRectF area = handlesArea();
         for (const QPointF &corner :
             { area.topLeft(), area.topRight(), area.bottomRight(), area.bottomLeft() })
@@ -520,19 +571,20 @@ int CanvasLinkNode::lineHitHalfWidth() const
 
 QPolygonF CanvasLinkNode::lineHitPolygon() const
 {
-    const int n = m_linePolygon.size();
+    const Points polygon = linePoints();
+    const int n = polygon.size();
     if (n == 0)
         return QPolygonF();
     QPolygonF hit(n < 2 ? 4 : 4 * (n - 1));
-    linkNodeLineHitPoints(m_linePolygon, lineHitHalfWidth(), [&hit](int i, const QPointF &p) { hit[i] = p; });
+    linkNodeLineHitPoints(polygon, lineHitHalfWidth(), [&hit](int i, const QPointF &p) { hit[i] = p; });
     return hit;
 }
 
 QRectF CanvasLinkNode::handlesArea() const
 {
-    QRectF area = m_linePolygon.boundingRect();
+    QRectF area = linePoints().boundingRect();
     const int half = int((m_handleSize + 0.5) * 0.5);
-    for (const QPointF &p : qAsConst(m_route))
+    for (const QPointF &p : routePoints())
         area = area.united(QRectF(p.x() - half, p.y() - half, m_handleSize, m_handleSize));
     area.setWidth(area.width() + 2);
     area.setHeight(area.height() + 2);
@@ -541,7 +593,7 @@ QRectF CanvasLinkNode::handlesArea() const
 
 QPolygonF CanvasLinkNode::handlesHitPolygon() const
 {
-    if (m_linePolygon.isEmpty())
+    if (linePoints().isEmpty())
         return QPolygonF();
     const QRectF area = handlesArea();
     return QPolygonF(
@@ -556,11 +608,12 @@ QRectF CanvasLinkNode::boundingRect() const
 QPainterPath CanvasLinkNode::shape() const
 {
     QPainterPath path;
-    if (m_linePolygon.isEmpty())
+    const Points polygon = linePoints();
+    if (polygon.isEmpty())
         return path;
-    path.moveTo(m_linePolygon.at(0));
-    for (int i = 1; i < m_linePolygon.size(); ++i)
-        path.lineTo(m_linePolygon.at(i));
+    path.moveTo(polygon.at(0));
+    for (int i = 1; i < polygon.size(); ++i)
+        path.lineTo(polygon.at(i));
     QPainterPathStroker stroker;
     const double width = 2.0 * lineWidth();
     stroker.setWidth(width > 0 ? width : 0.00000001);
@@ -572,22 +625,23 @@ QPainterPath CanvasLinkNode::shape() const
 QPoint CanvasLinkNode::labelPosition() const
 {
     QPointF p;
-    const int n = m_linePolygon.size();
+    const Points line = linePoints();
+    const int n = line.size();
     if (n != 2 && n < 3) {
-        p = (m_startPoint + m_endPoint) / 2;
+        p = (m_ends[0] + m_ends[1]) / 2;
     } else if (m_subtreeLayout != 0) {
-        p = n == 2 ? (m_startPoint + m_endPoint) / 2 : (m_linePolygon.at(1) + m_linePolygon.at(2)) / 2;
+        p = n == 2 ? (m_ends[0] + m_ends[1]) / 2 : (line.at(1) + line.at(2)) / 2;
     } else if (n == 2) {
-        p = (m_startPoint + m_endPoint) / 2;
+        p = (m_ends[0] + m_ends[1]) / 2;
     } else {
         double total = 0;
         for (int i = 1; i < n; ++i)
-            total += QLineF(m_linePolygon.at(i - 1), m_linePolygon.at(i)).length();
+            total += QLineF(line.at(i - 1), line.at(i)).length();
         double t = 0;
-        p = m_linePolygon.at(n - 1);
+        p = line.at(n - 1);
         for (int i = 1; i < n; ++i) {
-            const QPointF a = m_linePolygon.at(i - 1);
-            const QPointF b = m_linePolygon.at(i);
+            const QPointF a = line.at(i - 1);
+            const QPointF b = line.at(i);
             const double length = QLineF(a, b).length();
             t += length;
             if (t >= total / 2) {
@@ -688,8 +742,9 @@ template <typename F> void CanvasLinkNode::forEachStroke(F f) const
     if (m_bentStrokes) {
         for (const QLineF &line : qAsConst(m_bentStrokes->lines))
             f(line);
-    } else if (m_straightStroke && m_linePolygon.size() == 2) {
-        f(QLineF(m_linePolygon.at(0), m_linePolygon.at(1)));
+    } else if (m_straightStroke && linePoints().size() == 2) {
+        const Points line = linePoints();
+        f(QLineF(line.at(0), line.at(1)));
     }
 }
 
@@ -698,11 +753,12 @@ template <typename F> void CanvasLinkNode::forEachArrowHead(F f) const
     if (m_bentStrokes) {
         for (const QPair<QPointF, QPointF> &head : qAsConst(m_bentStrokes->arrowHeads))
             f(head.first, head.second);
-    } else if (m_straightStroke && m_linePolygon.size() == 2) {
+    } else if (m_straightStroke && linePoints().size() == 2) {
+        const Points line = linePoints();
         if (m_direction == 1 || m_direction == 3)
-            f(m_linePolygon.at(0), m_linePolygon.at(1));
+            f(line.at(0), line.at(1));
         if (m_direction == 2 || m_direction == 3)
-            f(m_linePolygon.at(1), m_linePolygon.at(0));
+            f(line.at(1), line.at(0));
     }
 }
 
@@ -710,7 +766,7 @@ template <typename F> void CanvasLinkNode::forEachHandle(F f) const
 {
     const int side = int(m_handleSize);
     const int half = int((m_handleSize + 0.5) * 0.5);
-    for (const QPointF &p : qAsConst(m_route))
+    for (const QPointF &p : routePoints())
         f(QRect(int(p.x()) - half, int(p.y()) - half, side, side));
 }
 
@@ -729,9 +785,9 @@ void CanvasLinkNode::updateStrokes()
     }
     const bool atFirst = m_direction == 1 || m_direction == 3;
     const bool atSecond = m_direction == 2 || m_direction == 3;
-    const QPolygonF &line = m_linePolygon;
+    const Points line = linePoints();
     const int n = line.size();
-    if (n == 2 && line.at(0) == m_startPoint && line.at(1) == m_endPoint) {
+    if (n == 2 && line.at(0) == m_ends[0] && line.at(1) == m_ends[1]) {
         // A straight line between the ends was cut at the ideas' outlines when it was routed: cut
         // again, it would end where it ends now.
         m_bentStrokes.reset();
@@ -845,13 +901,14 @@ void CanvasLinkNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *op
         // which looks the same and spares working out the dash pattern of thousands of selected links.
         const bool dotted = pixels > LinkNodeSmoothedLinePixels;
         painter->setPen(linkNodeHighlightPen(lineColor(), lineWidth(), dotted));
-        if (dotted && m_linePolygon.size() == 2) {
+        const Points line = linePoints();
+        if (dotted && line.size() == 2) {
             QPainterPath path;
-            linkNodeAddHighlight(path, QLineF(m_linePolygon.at(0), m_linePolygon.at(1)),
-                highlightArea(exposed), LinkNodeHighlightPeriod * lineWidth());
+            linkNodeAddHighlight(path, QLineF(line.at(0), line.at(1)), highlightArea(exposed),
+                LinkNodeHighlightPeriod * lineWidth());
             painter->drawPath(path);
         } else {
-            painter->drawPolyline(m_linePolygon);
+            painter->drawPolyline(line.data, line.size());
         }
         // Handles smaller than a pixel show nothing but cost a rectangle each.
         if (m_handleSize * lod < 1.0) {
@@ -973,7 +1030,8 @@ bool CanvasLinkNode::addSelectedToStrokeBatch(LinkStrokeBatch &batch, const QPen
 {
     // Far out the highlight is a thin solid line, drawn with the link; a bent line's dots run on from one
     // segment to the next.
-    if (pixels <= LinkNodeSmoothedLinePixels || m_linePolygon.size() != 2)
+    const Points line = linePoints();
+    if (pixels <= LinkNodeSmoothedLinePixels || line.size() != 2)
         return false;
     const QRectF exposed = strokeArea(batch.m_exposed & m_hitBounds, batch.m_lod);
     // The line as paint() draws it, over what was gathered before it.
@@ -989,8 +1047,8 @@ bool CanvasLinkNode::addSelectedToStrokeBatch(LinkStrokeBatch &batch, const QPen
     });
     painter->setRenderHint(QPainter::Antialiasing, smoothed);
     batch.highlight(linkNodeHighlightPen(lineColor(), lineWidth(), true), selectedColor());
-    linkNodeAddHighlight(batch.m_highlights, QLineF(m_linePolygon.at(0), m_linePolygon.at(1)),
-        highlightArea(exposed), LinkNodeHighlightPeriod * lineWidth());
+    linkNodeAddHighlight(batch.m_highlights, QLineF(line.at(0), line.at(1)), highlightArea(exposed),
+        LinkNodeHighlightPeriod * lineWidth());
     if (m_handleSize * batch.m_lod >= 1.0)
         forEachHandle([&batch](const QRect &handle) { batch.m_handles.append(handle); });
     return true;
@@ -1243,8 +1301,7 @@ bool CanvasLinkNode::listForBatchRoute(int layer, bool first)
 void CanvasLinkNode::touchRoute() const
 {
     keepTouched(pos());
-    // The straight route is written into its own points.
-    keepTouched(m_route.size());
+    keepTouched(m_straightRoute ? 2 : m_route.size());
     if (const LinkNode *n = link())
         keepTouched(n->layer());
     // The route is cut where it leaves each end's outline: its shape, matrix and sizes.

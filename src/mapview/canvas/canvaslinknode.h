@@ -135,10 +135,10 @@ public:
     Document::LinkNode *link() const;
     CanvasIdeaNode *fromItem() const { return m_fromItem.data(); }
     CanvasIdeaNode *toItem() const { return m_toItem.data(); }
-    QPointF startPoint() const { return m_startPoint; }
-    QPointF endPoint() const { return m_endPoint; }
-    QPolygonF route() const { return m_route; }
-    QPolygonF linePolygon() const { return m_linePolygon; }
+    QPointF startPoint() const { return m_ends[0]; }
+    QPointF endPoint() const { return m_ends[1]; }
+    QPolygonF route() const { return routePoints().toPolygon(); }
+    QPolygonF linePolygon() const { return linePoints().toPolygon(); }
     // Made when asked for: only the bounds are kept, since every link on the map has them.
     QPolygonF hitPolygon() const;
     UIUtil::Vec2DList bendPoints() const { return UIUtil::Vec2DList(m_bendPoints); }
@@ -199,6 +199,24 @@ private:
     void rebuildLinePolygon();
     // The route and line straight from the start point to the end point.
     void setStraightRoute();
+    // The points of the route and of the line where they are kept: a straight route keeps no array of
+    // its own, its points are the ends (an array apiece cost each straight link of a map 64 bytes).
+    struct Points
+    {
+        const QPointF *data = nullptr;
+        int count = 0;
+        int size() const { return count; }
+        bool isEmpty() const { return count == 0; }
+        const QPointF &at(int i) const { return data[i]; }
+        const QPointF *begin() const { return data; }
+        const QPointF *end() const { return data + count; }
+        QRectF boundingRect() const;
+        QPolygonF toPolygon() const { return QPolygonF(QVector<QPointF>(begin(), end())); }
+    };
+    Points routePoints() const;
+    Points linePoints() const;
+    // A straight route taken into arrays of its own, before the ends move without routing it again.
+    void keepStraightRoute();
     // Half the width of the line's click band; the rectangle of the handles' polygon.
     int lineHitHalfWidth() const;
     QRectF handlesArea() const;
@@ -235,10 +253,12 @@ private:
     bool m_isReference = false;
     // The side of a selection handle, 0 for a link made without a node.
     quint8 m_handleSize = 0;
+    // The route and the line are the ends alone; m_route and m_linePolygon stay empty.
+    bool m_straightRoute = false;
     // Here, in the room the flags leave before the points.
     int m_subtreeLayout = -1;
-    QPointF m_startPoint;
-    QPointF m_endPoint;
+    // The start and end points, side by side: a straight route's points.
+    QPointF m_ends[2];
     QPointer<CanvasIdeaNode> m_fromItem;
     QPointer<CanvasIdeaNode> m_toItem;
     QGraphicsTextItem *m_labelText = nullptr;

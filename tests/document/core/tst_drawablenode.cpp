@@ -98,6 +98,7 @@ private slots:
     void cleanup() { Velto::Util::Clock::reset(); }
 
     void newNodeValues();
+    void nodesDrawingTheSameShareOneLook();
     void operationsRecordAndUndo_data();
     void operationsRecordAndUndo();
     void neighbourOperations();
@@ -490,6 +491,54 @@ void TestDrawableNode::readingAttributes_data()
     QTest::newRow("auto TRUE") << "useautomaticfillcolor=\"TRUE\"" << 2 << white << 0 << true;
     QTest::newRow("auto 1") << "useautomaticfillcolor=\"1\"" << 2 << white << 0 << true;
     QTest::newRow("auto yes") << "useautomaticfillcolor=\"yes\"" << 2 << white << 0 << false;
+}
+
+void TestDrawableNode::nodesDrawingTheSameShareOneLook()
+{
+    LiveDocument doc;
+    IdeaNode *first = doc.addIdea();
+    IdeaNode *second = doc.addIdea();
+    const QFont font("Liberation Serif", 15);
+    for (IdeaNode *idea : { first, second }) {
+        idea->setFont_p(font);
+        idea->setFillColor_p(QColor(10, 20, 30));
+        idea->setTextColor_p(Qt::blue);
+        idea->setLineWidth_p(4);
+    }
+    QVERIFY(first->look().sharesWith(second->look()));
+    const int looks = Velto::UIUtil::SharedLook::heldCount();
+
+    // A change of one leaves the other as it was; its undo shares again.
+    second->setFillColor(Qt::green);
+    QVERIFY(!first->look().sharesWith(second->look()));
+    QCOMPARE(first->fillColor(), QColor(10, 20, 30));
+    QCOMPARE(second->fillColor(), QColor(Qt::green));
+    QCOMPARE(second->font(), font);
+    QCOMPARE(second->textColor(), QColor(Qt::blue));
+    QCOMPARE(second->lineWidth(), 4);
+    QCOMPARE(Velto::UIUtil::SharedLook::heldCount(), looks + 1);
+    doc.undoStack()->Velto::OpMan::UndoStack::undo();
+    QCOMPARE(second->fillColor(), QColor(10, 20, 30));
+    QVERIFY(first->look().sharesWith(second->look()));
+    QCOMPARE(Velto::UIUtil::SharedLook::heldCount(), looks);
+
+    // A copy takes the values, and so the same record.
+    IdeaNode *third = doc.addIdea();
+    third->copyDrawableAttributesFrom(first);
+    QVERIFY(third->look().sharesWith(first->look()));
+    QCOMPARE(third->font(), font);
+
+    // Values equal as QColor compares them are kept apart when they differ (saturation at lightness 0).
+    IdeaNode *fourth = doc.addIdea();
+    fourth->copyDrawableAttributesFrom(first);
+    const QColor plain = QColor::fromHsl(10, 0, 0);
+    const QColor saturated = QColor::fromHsl(10, 255, 0);
+    QCOMPARE(plain, saturated);
+    fourth->setLineColor_p(plain);
+    third->setLineColor_p(saturated);
+    QVERIFY(!third->look().sharesWith(fourth->look()));
+    QCOMPARE(third->lineColor().hslSaturation(), 255);
+    QCOMPARE(fourth->lineColor().hslSaturation(), 0);
 }
 
 void TestDrawableNode::readingAttributes()

@@ -195,6 +195,7 @@ private slots:
 
     void copiesTheNodeWhenMade();
     void followsTheNodeValues();
+    void itemsDrawingTheSameShareOneLook();
     void fullRefreshRereadsTheNode();
     void followsTheAgeColoursOfTheStyle();
     void registersWithTheViewState();
@@ -311,6 +312,55 @@ void TestCanvasItem::followsTheNodeValues()
     QVERIFY(item->isLocked());
     QCOMPARE(item->title(), QString("Mountains"));
     QCOMPARE(item->dateModified(), date);
+}
+
+void TestCanvasItem::itemsDrawingTheSameShareOneLook()
+{
+    Fixture f;
+    IdeaNode *other = f.doc.addIdea();
+    const QFont font("Liberation Serif", 17);
+    for (IdeaNode *idea : { f.idea, other }) {
+        idea->setFont_p(font);
+        idea->setFillColor_p(Qt::yellow);
+        idea->setTextColor_p(Qt::blue);
+        idea->setLineColor_p(Qt::red);
+        idea->setLineWidth_p(3);
+        idea->setFillStyle_p(DrawableNode::NotFilled);
+    }
+    const int looks = CanvasItem::sharedLookCount();
+    auto second = std::make_unique<Item>(&f.scene, other);
+    QCOMPARE(CanvasItem::sharedLookCount(), looks);
+
+    // Equal as QColor compares them (no hue or saturation counts at lightness 0), yet other values:
+    // each item keeps its node's.
+    const QColor plain = QColor::fromHsl(10, 0, 0);
+    const QColor saturated = QColor::fromHsl(10, 255, 0);
+    QCOMPARE(plain, saturated);
+    f.idea->setFillColor_p(plain);
+    other->setFillColor_p(saturated);
+    QCOMPARE(f.item->fillColor().hslSaturation(), 0);
+    QCOMPARE(second->fillColor().hslSaturation(), 255);
+    QCOMPARE(CanvasItem::sharedLookCount(), looks + 1);
+    QCOMPARE(second->font(), font);
+    QCOMPARE(second->font().resolve(), font.resolve());
+    QCOMPARE(second->textColor(), QColor(Qt::blue));
+    QCOMPARE(second->lineColor(), QColor(Qt::red));
+    QCOMPARE(second->lineWidth(), 3);
+    QCOMPARE(second->fillStyle(), int(DrawableNode::NotFilled));
+
+    // The same values again share again; a look nothing uses is let go.
+    f.idea->setFillColor_p(Qt::yellow);
+    other->setFillColor_p(Qt::yellow);
+    QCOMPARE(second->fillColor(), QColor(Qt::yellow));
+    QCOMPARE(CanvasItem::sharedLookCount(), looks);
+    other->setLineWidth_p(5);
+    QCOMPARE(second->lineWidth(), 5);
+    QCOMPARE(f.item->lineWidth(), 3);
+    QCOMPARE(CanvasItem::sharedLookCount(), looks + 1);
+    second.reset();
+    QCOMPARE(CanvasItem::sharedLookCount(), looks + 1);
+    other->setLineWidth_p(3);
+    QCOMPARE(CanvasItem::sharedLookCount(), looks);
 }
 
 void TestCanvasItem::fullRefreshRereadsTheNode()

@@ -90,6 +90,7 @@ class TestCanvasLinkNode : public QObject
 private slots:
     void isTheLinkItemType();
     void runsFromOutlineToOutline();
+    void aStraightRouteIsItsEnds();
     void bendPointsFollowTheEnds_data();
     void bendPointsFollowTheEnds();
     void curvesGetWholeBezierSegments_data();
@@ -141,6 +142,49 @@ void TestCanvasLinkNode::runsFromOutlineToOutline()
     f.to->moveAnimation()->setCurrentTime(f.to->moveAnimation()->duration());
     QCOMPARE(f.item->startPoint(), QPointF(0, 30));
     QCOMPARE(f.item->endPoint(), QPointF(0, 270));
+}
+
+void TestCanvasLinkNode::aStraightRouteIsItsEnds()
+{
+    LinkFixture f;
+    const auto ends = [&f] {
+        return QPolygonF(QVector<QPointF> { f.item->startPoint(), f.item->endPoint() });
+    };
+    const auto straight = [&f, &ends] {
+        QCOMPARE(f.item->route(), ends());
+        QCOMPARE(f.item->linePolygon(), ends());
+        // The bounds hold the line's band and the handles on both ends.
+        const QRectF bounds = f.item->boundingRect();
+        QVERIFY(bounds.contains(f.item->startPoint()) && bounds.contains(f.item->endPoint()));
+        QVERIFY(f.item->hitPolygon().containsPoint(
+            (f.item->startPoint() + f.item->endPoint()) / 2, Qt::OddEvenFill));
+    };
+    straight();
+    const QRectF straightBounds = f.item->boundingRect();
+
+    // Bent and straight again: the bend goes, the bounds are the straight line's once more.
+    Vec2DList points;
+    points.append(Vec2D(0, 0));
+    points.append(Vec2D(0.25, 0.5));
+    points.append(Vec2D(0, 1));
+    f.link->setPoints_p(points);
+    QCOMPARE(f.item->route().size(), 3);
+    QCOMPARE(f.item->linePolygon(), f.item->route());
+    f.link->setPoints_p(Vec2DList());
+    straight();
+    QCOMPARE(f.item->boundingRect(), straightBounds);
+
+    // Moved ends move the straight route and its bounds along.
+    f.second->setPosition_p(0, Vec2D(0, 300), false, false);
+    f.to->moveAnimation()->setCurrentTime(f.to->moveAnimation()->duration());
+    QCOMPARE(f.item->endPoint(), QPointF(0, 270));
+    straight();
+    QVERIFY(f.item->boundingRect() != straightBounds);
+
+    // Drawn where it runs now.
+    const QImage image = f.render();
+    QVERIFY(isDark(image, QPointF(0, 50)));
+    QVERIFY(!isDark(image, QPointF(150, 0)));
 }
 
 void TestCanvasLinkNode::bendPointsFollowTheEnds_data()
