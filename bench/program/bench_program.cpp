@@ -10,7 +10,8 @@
 //   drive_N_*           the same document opened in a process of the benchmark's own that starts the
 //                       program as main() does (bench_program --drive FILE) and works in its window:
 //                       undo and redo of one small step (a new title, a move, a new idea) by Ctrl+Z and
-//                       Ctrl+Y until the map is painted (and the paint's part of it), the frames of a
+//                       Ctrl+Y until the map is painted (and the paint's part of it), the repaint of a
+//                       few pixels in the middle of the window (small_repaint), the frames of a
 //                       continuous zoom (its first frame apart) and the frame after it rests, File > Save
 //                       As, File > Close, and the process's peak memory
 //                       (BENCH_STEP_KINDS and BENCH_STEPS_ONLY: see drive())
@@ -468,16 +469,19 @@ int drive(const QString &file)
         std::vector<double> undos;
         std::vector<double> redos;
         std::vector<double> paints;
+        quint64 treePasses = 0;
         for (int i = 0; i < repeats; ++i) {
             {
                 const Velto::VeltoUtil::OperationHandle handle = top->operationHandle(QLatin1String(name));
                 edit(i);
             }
             settle(50);
+            const quint64 passes = IdeaNode::treePassesRun();
             const KeyTimes undo = pressAndPaint(view, Qt::Key_Z);
             settle(50);
             const KeyTimes redo = pressAndPaint(view, Qt::Key_Y);
             settle(50);
+            treePasses += IdeaNode::treePassesRun() - passes;
             undos.push_back(undo.total);
             redos.push_back(redo.total);
             paints.push_back(undo.paint);
@@ -487,11 +491,26 @@ int drive(const QString &file)
         reportRuns(prefix + name + "_redo", redos, "ms");
         // The paint's part of those times.
         reportRuns(prefix + name + "_undo_redo_paint", paints, "ms");
+        // Passes over a whole tree of ideas (order repairs, word recounts) that an undo and redo ran.
+        Bench::report((prefix + name + "_tree_passes").constData(), double(treePasses) / repeats, "passes");
         std::sort(undos.begin(), undos.end());
         std::sort(redos.begin(), redos.end());
         Bench::report((prefix + name + "_undo_max").constData(), undos.back(), "ms");
         Bench::report((prefix + name + "_redo_max").constData(), redos.back(), "ms");
     };
+    // The repaint of a few pixels in the middle of the window, such as a small step asks for (before the
+    // steps, which may move the view): what the scene's index finds there and the drawing of it.
+    if (!qEnvironmentVariableIsSet("BENCH_STEP_KINDS") || kinds.contains("small_repaint")) {
+        std::vector<double> repaints;
+        const QRect part(view->viewport()->width() / 2, view->viewport()->height() / 2, 6, 6);
+        for (int i = 0; i < 10 * repeats; ++i) {
+            Bench::Stopwatch watch;
+            view->viewport()->repaint(part);
+            repaints.push_back(watch.wallMs());
+        }
+        reportRuns(prefix + "small_repaint", repaints, "ms");
+    }
+
     const int count = ideas.size();
     timeStep("title", [&](int i) {
         ideas.at((count / 2 + i * 97) % count)->setTitle(QStringLiteral("Rivers and lakes %1").arg(i));

@@ -816,7 +816,8 @@ bool DocumentObj::checkAfterLeafStep(
     if (!gone.isEmpty())
         return checkAfterLeafTakenAway(document, reached, gone, changes);
     // The step reached a link, the leaf at one end and at most the idea at the other: both new or both
-    // taken away.
+    // taken away. The map's canvas node, whose bounds a leaf beyond them widens, takes no part in the
+    // trees.
     LinkNode *link = nullptr;
     QVector<IdeaNode *> ideas;
     for (Node *node : reached) {
@@ -824,7 +825,7 @@ bool DocumentObj::checkAfterLeafStep(
             link = found;
         else if (IdeaNode *idea = IdeaNode::toIdeaNode(node))
             ideas.append(idea);
-        else
+        else if (node != canvasNode())
             return false;
     }
     if (!link || ideas.isEmpty() || link->isReference())
@@ -936,7 +937,7 @@ bool DocumentObj::checkAfterLeafTakenAway(
     LayeredNode *document, const QVector<Node *> &reached, const QVector<Node *> &gone, int changes)
 {
     // One text idea that was no central idea and one link gone; the ideas reached are the idea they
-    // hung from and its children.
+    // hung from and its children (and the canvas node, for the map's bounds).
     IdeaNode *leaf = nullptr;
     LinkNode *link = nullptr;
     const int layers = canvasNode()->noOfLayers();
@@ -963,6 +964,8 @@ bool DocumentObj::checkAfterLeafTakenAway(
     }
     QVector<IdeaNode *> ideas;
     for (Node *node : reached) {
+        if (node == canvasNode())
+            continue;
         IdeaNode *idea = IdeaNode::toIdeaNode(node);
         if (!idea || idea->state() == Node::Deleted)
             return false;

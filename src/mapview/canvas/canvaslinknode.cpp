@@ -862,14 +862,10 @@ void CanvasLinkNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *op
         updateStrokes();
     painter->setPen(strokePen(pixels));
     painter->setBrush(Qt::NoBrush);
-    // Strokes and heads that miss the repainted part are not handed to the painter at all. The margin
-    // holds the pen's width with its square caps and the smoothing's pixel; an arrow head reaches no
-    // further from its tip than its size and a half.
+    // Strokes and heads that miss the repainted part are not handed to the painter at all.
     QRectF exposed = option ? option->exposedRect : QRectF();
-    if (!exposed.isNull()) {
-        const double margin = lineWidth() + 2.0 / std::max(lod, 0.001);
-        exposed.adjust(-margin, -margin, margin, margin);
-    }
+    if (!exposed.isNull())
+        exposed = strokeArea(exposed, lod);
     const auto shown = [&exposed](const QLineF &line) {
         return exposed.isNull() || linkNodeSegmentMeetsRect(line, exposed);
     };
@@ -882,9 +878,9 @@ void CanvasLinkNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *op
         });
     }
     if (m_arrowSize * lod >= LinkNodeSmallestArrowPixels) {
-        const double reach = 1.5 * m_arrowSize;
+        const QRectF heads = arrowHeadArea(exposed);
         forEachArrowHead([&](const QPointF &tip, const QPointF &from) {
-            if (exposed.isNull() || exposed.adjusted(-reach, -reach, reach, reach).contains(tip))
+            if (exposed.isNull() || heads.contains(tip))
                 drawArrowHead(painter, tip, from, m_arrowSize, m_arrowStyle, lineColor());
         });
     }
@@ -924,6 +920,44 @@ void CanvasLinkNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *op
         forEachHandle([painter](const QRect &handle) { painter->drawRect(handle); });
     }
     painter->setRenderHint(QPainter::Antialiasing, smoothed);
+}
+
+QRectF CanvasLinkNode::strokeArea(const QRectF &exposed, double lod) const
+{
+    // The pen's width with its square caps and the smoothing's pixel.
+    const double margin = lineWidth() + 2.0 / std::max(lod, 0.001);
+    return exposed.adjusted(-margin, -margin, margin, margin);
+}
+
+QRectF CanvasLinkNode::arrowHeadArea(const QRectF &strokes) const
+{
+    // An arrow head reaches no further from its tip than its size and a half.
+    const double reach = 1.5 * m_arrowSize;
+    return strokes.adjusted(-reach, -reach, reach, reach);
+}
+
+bool CanvasLinkNode::drawsInto(const QRectF &exposed, double lod)
+{
+    // A label, a selection and a place of the item's own are left to paint() to judge; so is a link
+    // that paint() may not have drawn yet.
+    const bool labelShown
+        = (m_labelText && m_labelText->isVisible()) || (m_labelBackground && m_labelBackground->isVisible());
+    if (labelShown || !title().isEmpty() || isSelected() || parentItem()
+        || sceneTransform().type() != QTransform::TxNone)
+        return true;
+    if (!m_hitBounds.intersects(exposed))
+        return false;
+    if (!m_strokesValid)
+        updateStrokes();
+    // As paint() judges each stroke and head for the part of it exposed.
+    const QRectF strokes = strokeArea(exposed & m_hitBounds, lod);
+    bool drawn = false;
+    forEachStroke([&](const QLineF &line) { drawn = drawn || linkNodeSegmentMeetsRect(line, strokes); });
+    if (drawn || m_arrowSize * lod < LinkNodeSmallestArrowPixels)
+        return drawn;
+    const QRectF heads = arrowHeadArea(strokes);
+    forEachArrowHead([&](const QPointF &tip, const QPointF &) { drawn = drawn || heads.contains(tip); });
+    return drawn;
 }
 
 QRectF CanvasLinkNode::highlightArea(const QRectF &exposed) const
@@ -983,9 +1017,7 @@ bool CanvasLinkNode::addToStrokeBatch(LinkStrokeBatch &batch)
     if (pen.isCosmetic() && pen.widthF() > 1)
         return false;
     // As paint() leaves out strokes beyond the exposed part with its margin.
-    QRectF exposed = batch.m_exposed & m_hitBounds;
-    const double margin = lineWidth() + 2.0 / std::max(lod, 0.001);
-    exposed.adjust(-margin, -margin, margin, margin);
+    const QRectF exposed = strokeArea(batch.m_exposed & m_hitBounds, lod);
     QVector<QLineF> &lines = batch.lines(pen, pixels > LinkNodeSmoothedLinePixels);
     forEachStroke([&](const QLineF &line) {
         if (linkNodeSegmentMeetsRect(line, exposed))
@@ -1001,9 +1033,7 @@ bool CanvasLinkNode::addSelectedToStrokeBatch(LinkStrokeBatch &batch, const QPen
     const Points line = linePoints();
     if (pixels <= LinkNodeSmoothedLinePixels || line.size() != 2)
         return false;
-    QRectF exposed = batch.m_exposed & m_hitBounds;
-    const double margin = lineWidth() + 2.0 / std::max(batch.m_lod, 0.001);
-    exposed.adjust(-margin, -margin, margin, margin);
+    const QRectF exposed = strokeArea(batch.m_exposed & m_hitBounds, batch.m_lod);
     // The line as paint() draws it, over what was gathered before it.
     batch.flushLines();
     QPainter *painter = batch.m_painter;

@@ -175,6 +175,10 @@ public slots:
     // For LinkStrokeBatch: true when the link drew nothing in its exposed part, or its lines are added to
     // the batch exactly as paint() draws them; false when paint() draws more.
     bool addToStrokeBatch(LinkStrokeBatch &batch);
+    // Whether a paint of `exposed` (in the scene) at this level of detail draws any of the link: false
+    // only when paint() would leave out every stroke and arrow head, so that a view can pass the link by
+    // before any painter work.
+    bool drawsInto(const QRectF &exposed, double lod);
 
 protected:
     const NodeSignalRelay::Table *nodeSignalTable() const override;
@@ -226,6 +230,10 @@ private:
 
     // The look of the selection handles, read from the map's style when drawn.
     QColor selectedColor() const;
+    // Where a stroke drawn for the exposed part `exposed` may lie, and an arrow head's tip for strokes
+    // drawn in `strokes`.
+    QRectF strokeArea(const QRectF &exposed, double lod) const;
+    QRectF arrowHeadArea(const QRectF &strokes) const;
     // Where the highlight of a line cut to the exposed part may end; a null part stays null.
     QRectF highlightArea(const QRectF &exposed) const;
     // Calls f(rect) for the handle on each route point.

@@ -472,7 +472,9 @@ void CanvasView::paintEvent(QPaintEvent *event)
     if (pictured)
         paintFromZoomPictures(event);
     else if (paintsDirectly(event->region().boundingRect()))
-        paintItemsDirectly(event);
+        paintItemsDirectly(event, true);
+    else if (m_scene && m_directPainting == DirectPainting::Automatic && !m_scene->showsOtherItems())
+        paintItemsDirectly(event, false);
     else
         QGraphicsView::paintEvent(event);
     if (!m_showTouchPoints || m_touchPoints.isEmpty())
@@ -596,28 +598,66 @@ void CanvasView::paintItemsInto(QImage *picture, const QTransform &view, const Q
     links.flush();
 }
 
-void CanvasView::paintItemsDirectly(QPaintEvent *event)
+bool CanvasView::findItemsIn(const QRectF &exposed, QVector<CanvasItem *> *found) const
+{
+    // In stacking order, each item's children next to it: each top-level item once, which paints them.
+    const QList<QGraphicsItem *> items
+        = m_scene->items(exposed, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder, viewportTransform());
+    found->reserve(items.size());
+    QGraphicsItem *last = nullptr;
+    for (QGraphicsItem *item : items) {
+        QGraphicsItem *top = item->topLevelItem();
+        if (top == last)
+            continue;
+        last = top;
+        auto *canvasItem = dynamic_cast<CanvasItem *>(top);
+        if (!canvasItem)
+            return false;
+        found->append(canvasItem);
+    }
+    return true;
+}
+
+void CanvasView::paintItemsDirectly(QPaintEvent *event, bool whole)
 {
     const QTransform view = viewportTransform();
     const QRectF exposed = mapToScene(event->region().boundingRect().adjusted(-1, -1, 1, 1)).boundingRect();
+    // A part of the window (the repaint of a small change) is drawn from the items the scene's index
+    // finds there. Far out, the bounds of hundreds of long links cross a few pixels that their lines
+    // miss: those are passed by before any painter work, which the scene's own paint does for each.
+    QVector<CanvasItem *> found;
+    if (!whole && !findItemsIn(exposed, &found)) {
+        QGraphicsView::paintEvent(event);
+        return;
+    }
+    m_itemsPainted = 0;
     {
         QPainter painter(viewport());
         painter.setRenderHints(renderHints());
         painter.setWorldTransform(view);
         drawBackground(&painter, exposed);
         QStyleOptionGraphicsItem option;
-        // A copy: an item that changes its z while it paints makes the scene sort anew.
-        const QVector<CanvasItem *> order = m_scene->stackingOrder();
         LinkStrokeBatch links(&painter, view, exposed);
-        // A frame of the whole map's glide paints every item, each first waiting on the memory of the
-        // item and of its node.
-        walkOverlapped(
-            order,
-            [](CanvasItem *item) {
-                if (item->isVisible())
-                    item->node();
-            },
-            [&](CanvasItem *item) { paintItemOrLink(&painter, item, view, exposed, &option, &links); });
+        if (whole) {
+            // A copy: an item that changes its z while it paints makes the scene sort anew.
+            const QVector<CanvasItem *> order = m_scene->stackingOrder();
+            // A frame of the whole map's glide paints every item, each first waiting on the memory of
+            // the item and of its node.
+            walkOverlapped(
+                order,
+                [](CanvasItem *item) {
+                    if (item->isVisible())
+                        item->node();
+                },
+                [&](CanvasItem *item) { paintItemOrLink(&painter, item, view, exposed, &option, &links); });
+        } else {
+            const double lod = QStyleOptionGraphicsItem::levelOfDetailFromTransform(view);
+            for (CanvasItem *item : qAsConst(found)) {
+                CanvasLinkNode *link = item->toLinkItem();
+                if (!link || link->drawsInto(exposed, lod))
+                    paintItemOrLink(&painter, item, view, exposed, &option, &links);
+            }
+        }
         links.flush();
         painter.setWorldTransform(view);
         painter.setOpacity(1.0);
@@ -664,6 +704,7 @@ bool CanvasView::renderItems(QPainter *painter, const QRectF &target, const QRec
 void CanvasView::paintItemOrLink(QPainter *painter, CanvasItem *item, const QTransform &view,
     const QRectF &exposed, QStyleOptionGraphicsItem *option, LinkStrokeBatch *links)
 {
+    ++m_itemsPainted;
     if (links->take(item))
         return;
     links->flush();

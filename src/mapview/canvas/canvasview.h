@@ -69,7 +69,9 @@ public:
 
     // How the view paints its items. Far out, with thousands of items in view, the scene's own walk
     // (an index query and a sort of every item in view, each frame) costs more than the painting: the
-    // view then paints the map's items itself, in the order the scene keeps for them. Tests choose.
+    // view then paints the map's items itself, in the order the scene keeps for them. Otherwise it paints
+    // those the scene's index finds, passing by the links that draw nothing in the painted part; Never
+    // leaves every paint to the scene. Tests choose.
     enum class DirectPainting
     {
         Automatic,
@@ -77,9 +79,12 @@ public:
         Never
     };
     void setDirectPainting(DirectPainting mode) { m_directPainting = mode; }
-    // Whether a paint of the whole viewport, or of a part of it, draws the items directly.
+    // Whether a paint of the whole viewport, or of a part of it, walks every item of the map itself.
     bool paintsDirectly() const;
     bool paintsDirectly(const QRect &part) const;
+    // How many of the map's items the last paint the view made itself handed on to be drawn: those that
+    // draw anything in the painted part, or every item in view for a paint of the whole map.
+    int itemsPainted() const { return m_itemsPainted; }
     // Draws `source` of the scene into `target` as the scene's render does with its aspect ratio kept
     // (the scene's background brush, then the items), by the view's own walk over the items: for a
     // small picture of a large map, the scene's query and sort of every item cost more than the
@@ -135,7 +140,11 @@ private:
     void swipeTriggered(QSwipeGesture *gesture);
     void panTriggered(QPanGesture *gesture);
     void autoScroll(const QPoint &viewPos);
-    void paintItemsDirectly(QPaintEvent *event);
+    // The whole map by the view's own walk, or only the items the scene finds in the painted part.
+    void paintItemsDirectly(QPaintEvent *event, bool whole);
+    // The top-level items whose bounds (or whose children's) cross `exposed`, in stacking order; false
+    // when one of them is not the map's.
+    bool findItemsIn(const QRectF &exposed, QVector<CanvasItem *> *found) const;
     // While the zoom moves: the map drawn from the pictures made when it began.
     void paintFromZoomPictures(QPaintEvent *event);
     void makeZoomViewPicture();
@@ -162,6 +171,7 @@ private:
     bool m_modeCursorSet = false;
     bool m_fitPending = false;
     DirectPainting m_directPainting = DirectPainting::Automatic;
+    int m_itemsPainted = 0;
     // While the zoom moves, the map is not painted item by item in every frame: the viewport as it was
     // when the zoom began, sharp, and the whole map small for what comes into view around it. At rest the
     // map is painted anew.

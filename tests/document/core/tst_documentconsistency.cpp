@@ -121,6 +121,7 @@ private slots:
     void repairsAfterAnUndoKeepTheRedoHistory();
     void undoAndRedoRepairAsTheFullPassOnRandomEdits();
     void undoLeavesTreesItDidNotReachAlone();
+    void aNewLeafWalksNoTree_data();
     void aNewLeafWalksNoTree();
     void stepsOfWordsOrPositionsLeaveTheRestOfTheTreeAlone();
     void aMoveSortsOnlyTheOrderItCanChange_data();
@@ -330,8 +331,18 @@ void TestDocumentConsistency::undoLeavesTreesItDidNotReachAlone()
     QVERIFY(elsewhere->isCentralIdea(0));
 }
 
+void TestDocumentConsistency::aNewLeafWalksNoTree_data()
+{
+    QTest::addColumn<Vec2D>("place");
+    // Between the branch's tenth and eleventh children.
+    QTest::newRow("among the others") << Vec2D(600, 7 * 400 + 190);
+    // In the same direction from the branch, far beyond the map: its bounds grow with the step.
+    QTest::newRow("beyond the map") << Vec2D(300 + 100 * 300, 7 * 400 + 100 * 190);
+}
+
 void TestDocumentConsistency::aNewLeafWalksNoTree()
 {
+    QFETCH(Vec2D, place);
     // A tree of 1 + 20 + 400 ideas; a leaf added below one of the middle ideas and taken back.
     LiveDocument doc;
     LayeredNode *parent = doc.documentNode();
@@ -357,8 +368,7 @@ void TestDocumentConsistency::aNewLeafWalksNoTree()
     IdeaNode *added = nullptr;
     {
         const Velto::VeltoUtil::OperationHandle handle = parent->operationHandle(QStringLiteral("add"));
-        // Between the branch's tenth and eleventh children.
-        added = IdeaNode::addTextIdea(parent, 0, Vec2D(600, 7 * 400 + 190));
+        added = IdeaNode::addTextIdea(parent, 0, place);
         LinkNode::addLinkBetween(parent, 0, branch->id(), added->id());
         added->setTitle(QStringLiteral("rivers and lakes"));
     }

@@ -42,6 +42,8 @@ using Velto::Document::IdeaNode;
 using Velto::UIUtil::DialogScript;
 using Velto::UIUtil::FileDialogScript;
 
+Q_DECLARE_METATYPE(CanvasView::DirectPainting)
+
 namespace {
 
 QByteArray sandboxTmp;
@@ -216,9 +218,12 @@ private slots:
     void scrollRepaintsOnlyTheUncoveredStrip();
     void directPaintingMatchesTheScene_data();
     void directPaintingMatchesTheScene();
+    void directPaintingLeavesLaterChangesShown_data();
     void directPaintingLeavesLaterChangesShown();
     void directPaintingNeedsManyItemsInView();
     void aFanOfLinksAcrossTheViewIsPaintedDirectly();
+    void aSmallRepaintDrawsOnlyWhatReachesIt_data();
+    void aSmallRepaintDrawsOnlyWhatReachesIt();
     void aMovingZoomIsDrawnFromPicturesOfItsStart();
     void undoOfANewIdeaLeavesNoTrace();
 
@@ -826,17 +831,35 @@ void TestCanvasView::directPaintingMatchesTheScene()
     const QImage direct = f.paint(CanvasView::DirectPainting::Always);
     QVERIFY(f.view.paintsDirectly());
     QCOMPARE(direct, scene);
+    // The few items of the map are found by the scene's index and painted by the view.
+    const QImage found = f.paint(CanvasView::DirectPainting::Automatic);
+    QVERIFY(!f.view.paintsDirectly());
+    QCOMPARE(found, scene);
     // The map shows: its colours are in the picture.
     QVERIFY(scene.pixel(f.view.mapFromScene(QPointF(260, -90))) != scene.pixel(0, 0));
 }
 
+void TestCanvasView::directPaintingLeavesLaterChangesShown_data()
+{
+    QTest::addColumn<CanvasView::DirectPainting>("mode");
+    QTest::newRow("whole map") << CanvasView::DirectPainting::Always;
+    QTest::newRow("items found in the part") << CanvasView::DirectPainting::Automatic;
+}
+
 void TestCanvasView::directPaintingLeavesLaterChangesShown()
 {
+    QFETCH(CanvasView::DirectPainting, mode);
     MapFixture f;
-    f.view.setDirectPainting(CanvasView::DirectPainting::Always);
+    f.view.setDirectPainting(mode);
     QVERIFY(QTest::qWaitForWindowExposed(&f.view));
-    // A full update of the scene, painted directly; an item's change after it still asks for a paint.
+    // A full update of the scene with the items' own changes, painted directly; an item's change after
+    // it still asks for a paint.
     f.canvas.update();
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    f.view.scale(1.1, 1.1);
+    for (CanvasItem *item : f.canvas.ideaItems())
+        item->update();
     for (int i = 0; i < 3; ++i)
         QApplication::processEvents();
     const PaintedRegion painted(f.view.viewport());
@@ -895,6 +918,53 @@ void TestCanvasView::aFanOfLinksAcrossTheViewIsPaintedDirectly()
     QVERIFY(f.view.paintsDirectly());
     // A small repaint stays with the scene, which finds the few items there.
     QVERIFY(!f.view.paintsDirectly(QRect(10, 10, 40, 30)));
+}
+
+void TestCanvasView::aSmallRepaintDrawsOnlyWhatReachesIt_data()
+{
+    QTest::addColumn<QPointF>("middle");
+    QTest::addColumn<int>("painted");
+    // Between two of the links, where an idea of its own lies.
+    QTest::newRow("idea between the lines") << QPointF(3600, 90) << 1;
+    QTest::newRow("on a line") << QPointF(3600, 180) << 1;
+    QTest::newRow("between the lines") << QPointF(3000, 75) << 0;
+}
+
+// Far out, the bounds of many long links cross a few pixels that their lines miss: a repaint of those
+// pixels draws what the scene draws there, from the items that reach them alone.
+void TestCanvasView::aSmallRepaintDrawsOnlyWhatReachesIt()
+{
+    QFETCH(QPointF, middle);
+    QFETCH(int, painted);
+    ViewFixture f;
+    f.idea->setPosition_p(0, Velto::UIUtil::Vec2D(0, 0), false, false);
+    const QList<IdeaNode *> children = f.document.addChildren(f.idea, QVector<int>(21, 4873).toList());
+    for (int i = 0; i < children.size(); ++i)
+        children.at(i)->setPosition_p(0, Velto::UIUtil::Vec2D(4000, -2000 + 200 * i), false, false);
+    f.document.addIdea()->setPosition_p(0, Velto::UIUtil::Vec2D(3600, 90), false, false);
+    CanvasCreationFade *fade = CanvasCreationFade::instance();
+    fade->setCurrentTime(fade->currentTime() + CanvasCreationFade::FadeMs);
+    settleCanvas(f.canvas);
+    f.view.setSceneRect(f.canvas.itemsBoundingRect());
+    f.view.setTransform(QTransform::fromScale(0.15, 0.15));
+    f.view.centerOn(2000, 0);
+    QVERIFY(QTest::qWaitForWindowExposed(&f.view));
+    QApplication::processEvents();
+
+    const QRect part(f.view.mapFromScene(middle) - QPoint(3, 3), QSize(6, 6));
+    QVERIFY(!f.view.paintsDirectly(part));
+    const QRectF exposed = f.view.mapToScene(part.adjusted(-1, -1, 1, 1)).boundingRect();
+    QVERIFY(f.canvas.items(exposed, Qt::IntersectsItemBoundingRect).size() >= painted + 6);
+    f.view.setDirectPainting(CanvasView::DirectPainting::Never);
+    const QImage scene = f.view.viewport()->grab().toImage();
+    f.view.setDirectPainting(CanvasView::DirectPainting::Automatic);
+    QImage repainted(part.size(), scene.format());
+    f.view.viewport()->render(&repainted, QPoint(), QRegion(part));
+    QCOMPARE(f.view.itemsPainted(), painted);
+    QCOMPARE(repainted, scene.copy(part));
+    // The picture shows the map: the line or the idea, or the background between the lines.
+    const QRgb background = scene.pixel(f.view.mapFromScene(QPointF(1000, -1900)));
+    QCOMPARE(repainted.pixel(3, 3) != background, painted > 0);
 }
 
 // A zoom in motion draws the view and the map as they were when it began, scaled; at rest the map is
