@@ -79,11 +79,13 @@ namespace {
 int methodIndexOfSignal(const QMetaObject *meta, int signalIndex)
 {
     // The signals of a class, by class; the last class asked for is kept at hand, as most signals
-    // in a row come from objects of one class. Never destroyed, as the table above.
+    // in a row come from objects of one class. Never destroyed, as the table above. The hash keeps
+    // each value in a node of its own, so the one at hand stays where it is as classes are added;
+    // classes take turns often (an idea's change, then its document's), and a copy cost each turn.
     static auto *methodsBySignal = new QHash<const QMetaObject *, QVector<int>>;
     static const QMetaObject *lastMeta = nullptr;
-    static auto *lastMethods = new QVector<int>;
-    if (meta != lastMeta) {
+    static const QVector<int> *lastMethods = nullptr;
+    if (meta != lastMeta || !lastMethods) {
         auto found = methodsBySignal->constFind(meta);
         if (found == methodsBySignal->constEnd()) {
             QVector<const QMetaObject *> chain;
@@ -99,7 +101,7 @@ int methodIndexOfSignal(const QMetaObject *meta, int signalIndex)
             found = methodsBySignal->insert(meta, methods);
         }
         lastMeta = meta;
-        *lastMethods = *found;
+        lastMethods = &found.value();
     }
     return signalIndex >= 0 && signalIndex < lastMethods->size() ? lastMethods->at(signalIndex) : -1;
 }
