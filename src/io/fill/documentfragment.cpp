@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace Velto::Document {
 
 namespace {
@@ -97,7 +99,11 @@ QList<QUuid> insertDocumentFragment(
             idea->repairTree(l);
     }
 
+    // Copied ideas and links as they are made, for the check and the making live at the end.
+    QVector<QPointer<Node>> addedNodes;
+    addedNodes.reserve(2 * fragmentIdeas.size());
     QHash<QUuid, QUuid> identities;
+    identities.reserve(fragmentIdeas.size());
     if (progress)
         progress->setStepTitle(fragmentTr("Importing Shapes..."));
     Node *resources = document->resourcesNode();
@@ -146,6 +152,7 @@ QList<QUuid> insertDocumentFragment(
             idea->setSubtreeLayout(layer, 0, true);
         identities.insert(from->id(), idea->id());
         added.append(idea->id());
+        addedNodes.append(idea);
         if (progress)
             progress->incProgress();
     }
@@ -179,18 +186,18 @@ QList<QUuid> insertDocumentFragment(
         copy->setLineWidth(link->lineWidth());
         copy->setFillColor(link->fillColor());
         added.append(copy->id());
+        addedNodes.append(copy);
     }
 
     if (progress)
         progress->hideProgress();
     // In a live document only what was added is checked and made live: the rest is consistent and
     // live already, and a pass over it would make a paste cost the whole document, not what it brings.
-    QVector<QPointer<Node>> addedNodes;
-    addedNodes.reserve(added.size());
-    for (const QUuid &id : qAsConst(added)) {
-        if (Node *node = target->childById(id))
-            addedNodes.append(node);
-    }
+    // A copy a later link took away again is no child any more and is left out, as it was never added.
+    addedNodes.erase(
+        std::remove_if(addedNodes.begin(), addedNodes.end(),
+            [target](const QPointer<Node> &node) { return !node || node->parentNode() != target; }),
+        addedNodes.end());
     document->checkConsistencyAfterStep(addedNodes, target->state() != Node::Live);
     emit document->documentChanged(512);
     if (target->state() != Node::Live)
