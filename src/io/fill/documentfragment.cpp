@@ -5,6 +5,7 @@
 #include "document/core/layerednode.h"
 #include "document/core/shapenode.h"
 #include "document/ideas/ideanode.h"
+#include "document/ideas/pointerset.h"
 #include "document/links/linknode.h"
 #include "document/styles/documentsettings.h"
 #include "document/styles/ideamapstyle.h"
@@ -104,6 +105,9 @@ QList<QUuid> insertDocumentFragment(
     addedNodes.reserve(2 * fragmentIdeas.size());
     QHash<QUuid, QUuid> identities;
     identities.reserve(fragmentIdeas.size());
+    // Each fragment idea's copy by its place in addedNodes: the links find their ends without a search
+    // by identity, here and in the document.
+    PointerMap<IdeaNode> copyAt;
     if (progress)
         progress->setStepTitle(fragmentTr("Importing Shapes..."));
     Node *resources = document->resourcesNode();
@@ -152,6 +156,7 @@ QList<QUuid> insertDocumentFragment(
             idea->setSubtreeLayout(layer, 0, true);
         identities.insert(from->id(), idea->id());
         added.append(idea->id());
+        copyAt.insert(from, addedNodes.size());
         addedNodes.append(idea);
         if (progress)
             progress->incProgress();
@@ -159,6 +164,12 @@ QList<QUuid> insertDocumentFragment(
 
     if (progress)
         progress->setStepTitle(fragmentTr("Importing Links..."));
+    // The copy of a fragment idea; a copy that is no child of the document any more takes no link.
+    const auto copyOf = [&](const IdeaNode *from) -> const Node * {
+        const int at = copyAt.value(from, -1);
+        const Node *copy = at >= 0 ? addedNodes.at(at).data() : nullptr;
+        return copy && copy->parentNode() == target ? copy : nullptr;
+    };
     for (Node *child : ideaPart->childNodes()) {
         LinkNode *link = LinkNode::toLinkNode(child);
         if (!link)
@@ -169,13 +180,12 @@ QList<QUuid> insertDocumentFragment(
         const IdeaNode *second = link->toIdea();
         if (!first || !second)
             continue;
-        const QUuid firstId = identities.value(first->id());
-        const QUuid secondId = identities.value(second->id());
-        if (firstId.isNull() || secondId.isNull() || !IdeaNode::toIdeaNode(target->childById(firstId))
-            || !IdeaNode::toIdeaNode(target->childById(secondId)))
+        const Node *firstCopy = copyOf(first);
+        const Node *secondCopy = copyOf(second);
+        if (!firstCopy || !secondCopy)
             continue;
         // A link the tree refuses (it would close a loop) is not made at all rather than left dangling.
-        LinkNode *copy = LinkNode::addLinkBetween(target, layer, firstId, secondId);
+        LinkNode *copy = LinkNode::addLinkBetween(target, layer, firstCopy->id(), secondCopy->id());
         if (!copy)
             continue;
         copy->setDirection(link->direction());
