@@ -6,6 +6,30 @@
 
 namespace Velto::Document {
 
+namespace PointerSlots {
+
+// Fibonacci hashing: the high bits of the product spread pointers that differ in low bits only.
+inline size_t slotOf(const void *item, int shift)
+{
+    return size_t((quint64(quintptr(item)) * Q_UINT64_C(0x9E3779B97F4A7C15)) >> shift);
+}
+
+// The capacity for at least `wanted` entries, a power of two of at least 16, and the shift that
+// slotOf() takes for it.
+inline size_t capacityFor(size_t wanted, int *shift)
+{
+    size_t capacity = 16;
+    int bits = 4;
+    while (capacity < wanted) {
+        capacity *= 2;
+        ++bits;
+    }
+    *shift = 64 - bits;
+    return capacity;
+}
+
+} // namespace PointerSlots
+
 // A set of pointers held in one array (open addressing with linear probing). The checks after each
 // undo step walk a tree of thousands of nodes; a hash set allocates for every entry it holds, and the
 // thousands of small blocks freed after each walk made the allocator slow for the step after.
@@ -61,23 +85,12 @@ public:
     }
 
 private:
-    size_t slotOf(const T *item) const
-    {
-        // Fibonacci hashing: the high bits of the product spread pointers that differ in low bits only.
-        return size_t((quint64(quintptr(item)) * Q_UINT64_C(0x9E3779B97F4A7C15)) >> m_shift);
-    }
-    // Room for at least `wanted` entries, a power of two of at least 16.
+    size_t slotOf(const T *item) const { return PointerSlots::slotOf(item, m_shift); }
+    // Room for at least `wanted` entries.
     void grow(size_t wanted)
     {
-        size_t capacity = 16;
-        int bits = 4;
-        while (capacity < wanted) {
-            capacity *= 2;
-            ++bits;
-        }
-        std::vector<const T *> old(capacity, nullptr);
+        std::vector<const T *> old(PointerSlots::capacityFor(wanted, &m_shift), nullptr);
         old.swap(m_slots);
-        m_shift = 64 - bits;
         m_count = 0;
         for (const T *item : old) {
             if (item)
@@ -137,21 +150,11 @@ private:
         const T *item = nullptr;
         int value = 0;
     };
-    size_t slotOf(const T *item) const
-    {
-        return size_t((quint64(quintptr(item)) * Q_UINT64_C(0x9E3779B97F4A7C15)) >> m_shift);
-    }
+    size_t slotOf(const T *item) const { return PointerSlots::slotOf(item, m_shift); }
     void grow(size_t wanted)
     {
-        size_t capacity = 16;
-        int bits = 4;
-        while (capacity < wanted) {
-            capacity *= 2;
-            ++bits;
-        }
-        std::vector<Slot> old(capacity);
+        std::vector<Slot> old(PointerSlots::capacityFor(wanted, &m_shift));
         old.swap(m_slots);
-        m_shift = 64 - bits;
         m_count = 0;
         for (const Slot &held : old) {
             if (held.item)
