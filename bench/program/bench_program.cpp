@@ -17,8 +17,9 @@
 //                       (BENCH_STEP_KINDS and BENCH_STEPS_ONLY: see drive())
 //   drive_N_paste_star_K with BENCH_PASTE_STAR=1: Edit > Paste of a copied idea with K children (2 000
 //                       and 20 000: filling one parent, whose time should grow tenfold) until the map is
-//                       painted, and the undo of that paste by Ctrl+Z. Not run by default: the text view
-//                       beside the map follows added ideas at a cost that grows with their square.
+//                       painted (_command: the part before the paint), and the undo of that paste by
+//                       Ctrl+Z. Not run by default: the text view beside the map follows added ideas
+//                       at a cost that grows with their square.
 //
 // bench_program --write N FILE writes the generated document of N ideas to FILE, to profile by hand.
 //
@@ -661,8 +662,11 @@ int drive(const QString &file)
             std::fprintf(stderr, "drive: %s\n", qPrintable(Journeys::failure()));
             return 1;
         }
+        // The command's own part, before the map paints what it brought.
+        const double command = watch.wallMs();
         paintNow();
         Bench::report(name.constData(), watch.wallMs(), "ms");
+        Bench::report((name + "_command").constData(), command, "ms");
         if (doc->ideaCount() != before + children + 1) {
             std::fprintf(stderr, "drive: pasted %d ideas of %d\n", doc->ideaCount() - before, children + 1);
             return 1;

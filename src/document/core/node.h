@@ -343,6 +343,8 @@ public:
     {
         return m_relayListeners > 0 || isSignalConnected(signal);
     }
+    // Whether an item hears the node through the relay.
+    bool isHeardByRelay() const { return m_relayListeners > 0; }
 
 protected:
     // Constructs the node of a class code, or null for a code of no node class.

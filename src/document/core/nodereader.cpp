@@ -324,7 +324,7 @@ void NodeReadUnit::reserveFor(Node *node, const Util::XmlNode &element)
 
 Node *NodeReadUnit::createForRead(Node *parent, int typeCode, Node::OpRoute *route)
 {
-    const QUuid id = QUuid::createUuid();
+    const QUuid id = Util::freshUuid();
     Node *child = nullptr;
     const Node::OpRoute parentRoute = parent->opRoute();
     if (route)

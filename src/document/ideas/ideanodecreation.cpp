@@ -99,7 +99,7 @@ IdeaNode *IdeaNode::createIdeaNode(Node *parent, int subtype)
     if (!parent)
         return nullptr;
     const int code = subtypeOf(typeCodeOf(subtype)) ? typeCodeOf(subtype) : typeCodeOf(TextIdea);
-    const QUuid id = QUuid::createUuid();
+    const QUuid id = Util::freshUuid();
     parent->createChild(code, id);
     return findIdeaNode(parent, id);
 }

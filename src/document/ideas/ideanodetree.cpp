@@ -290,7 +290,7 @@ private:
 
     int m_layer;
     const LinkNode *m_exceptLink;
-    QSet<const IdeaNode *> m_seen;
+    PointerSet<IdeaNode> m_seen;
     // The idea whose links are followed, and the place in its list of the next one.
     int m_next = 0;
     int m_entry = 0;

@@ -2,6 +2,7 @@
 
 #include "document/core/documentobj.h"
 #include "document/ideas/ideanode.h"
+#include "document/ideas/pointerset.h"
 #include "document/undo/documentundostack.h"
 
 namespace Velto::Document {
@@ -99,19 +100,21 @@ void TreeRepairQueue::settle(Settled *ran)
     };
     QVector<Tree> trees;
     // The tree of every idea met so far, per layer: each tree is walked once.
-    QHash<QPair<const IdeaNode *, int>, int> treeOf;
+    std::vector<PointerMap<IdeaNode>> treeOf;
     for (const Request &request : requests) {
         IdeaNode *idea = request.idea.data();
-        if (!idea || idea->state() == Node::Deleted)
+        if (!idea || idea->state() == Node::Deleted || request.layer < 0)
             continue;
-        const QPair<const IdeaNode *, int> key(idea, request.layer);
-        int tree = treeOf.value(key, -1);
+        if (size_t(request.layer) >= treeOf.size())
+            treeOf.resize(size_t(request.layer) + 1);
+        PointerMap<IdeaNode> &treeOfLayer = treeOf[size_t(request.layer)];
+        int tree = treeOfLayer.value(idea, -1);
         if (tree < 0) {
             tree = trees.size();
             Tree found { request.layer, 0, idea, {} };
             const QVector<IdeaNode *> members = idea->linkedIdeas(request.layer, nullptr);
             for (IdeaNode *member : members) {
-                treeOf.insert(qMakePair(static_cast<const IdeaNode *>(member), request.layer), tree);
+                treeOfLayer.insert(member, tree);
                 if (member->isCentralIdea(request.layer))
                     found.centrals.append(member);
             }

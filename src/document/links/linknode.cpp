@@ -456,7 +456,7 @@ LinkNode *LinkNode::createIn(Node *parent)
 {
     if (!parent)
         return nullptr;
-    const QUuid id = QUuid::createUuid();
+    const QUuid id = Util::freshUuid();
     parent->createChild(LinkNodeType, id);
     LinkNode *link = toLinkNode(parent->childById(id));
     if (!link)

@@ -4,6 +4,11 @@
 
 namespace Velto::Util {
 
+// A new random identity (version 4, as QUuid::createUuid makes), drawn from a generator of the
+// calling thread that the system's entropy seeded once. The system source itself costs about a
+// microsecond a call, which a paste or a read of tens of thousands of nodes feels.
+QUuid freshUuid();
+
 // Base of everything identified by a QUuid (document nodes, shapes). The identity is never null.
 class IDItem
 {

@@ -5,6 +5,7 @@
 #include "document/core/layerednode.h"
 #include "document/core/shapenode.h"
 #include "document/ideas/ideanode.h"
+#include "document/ideas/pointerset.h"
 #include "document/links/linknode.h"
 #include "document/styles/documentsettings.h"
 #include "document/styles/ideamapstyle.h"
@@ -14,6 +15,8 @@
 #include <QHash>
 #include <QPointer>
 #include <QUuid>
+
+#include <algorithm>
 
 namespace Velto::Document {
 
@@ -97,7 +100,14 @@ QList<QUuid> insertDocumentFragment(
             idea->repairTree(l);
     }
 
+    // Copied ideas and links as they are made, for the check and the making live at the end.
+    QVector<QPointer<Node>> addedNodes;
+    addedNodes.reserve(2 * fragmentIdeas.size());
     QHash<QUuid, QUuid> identities;
+    identities.reserve(fragmentIdeas.size());
+    // Each fragment idea's copy by its place in addedNodes: the links find their ends without a search
+    // by identity, here and in the document.
+    PointerMap<IdeaNode> copyAt;
     if (progress)
         progress->setStepTitle(fragmentTr("Importing Shapes..."));
     Node *resources = document->resourcesNode();
@@ -146,12 +156,20 @@ QList<QUuid> insertDocumentFragment(
             idea->setSubtreeLayout(layer, 0, true);
         identities.insert(from->id(), idea->id());
         added.append(idea->id());
+        copyAt.insert(from, addedNodes.size());
+        addedNodes.append(idea);
         if (progress)
             progress->incProgress();
     }
 
     if (progress)
         progress->setStepTitle(fragmentTr("Importing Links..."));
+    // The copy of a fragment idea; a copy that is no child of the document any more takes no link.
+    const auto copyOf = [&](const IdeaNode *from) -> const Node * {
+        const int at = copyAt.value(from, -1);
+        const Node *copy = at >= 0 ? addedNodes.at(at).data() : nullptr;
+        return copy && copy->parentNode() == target ? copy : nullptr;
+    };
     for (Node *child : ideaPart->childNodes()) {
         LinkNode *link = LinkNode::toLinkNode(child);
         if (!link)
@@ -162,13 +180,12 @@ QList<QUuid> insertDocumentFragment(
         const IdeaNode *second = link->toIdea();
         if (!first || !second)
             continue;
-        const QUuid firstId = identities.value(first->id());
-        const QUuid secondId = identities.value(second->id());
-        if (firstId.isNull() || secondId.isNull() || !IdeaNode::toIdeaNode(target->childById(firstId))
-            || !IdeaNode::toIdeaNode(target->childById(secondId)))
+        const Node *firstCopy = copyOf(first);
+        const Node *secondCopy = copyOf(second);
+        if (!firstCopy || !secondCopy)
             continue;
         // A link the tree refuses (it would close a loop) is not made at all rather than left dangling.
-        LinkNode *copy = LinkNode::addLinkBetween(target, layer, firstId, secondId);
+        LinkNode *copy = LinkNode::addLinkBetween(target, layer, firstCopy->id(), secondCopy->id());
         if (!copy)
             continue;
         copy->setDirection(link->direction());
@@ -179,18 +196,18 @@ QList<QUuid> insertDocumentFragment(
         copy->setLineWidth(link->lineWidth());
         copy->setFillColor(link->fillColor());
         added.append(copy->id());
+        addedNodes.append(copy);
     }
 
     if (progress)
         progress->hideProgress();
     // In a live document only what was added is checked and made live: the rest is consistent and
     // live already, and a pass over it would make a paste cost the whole document, not what it brings.
-    QVector<QPointer<Node>> addedNodes;
-    addedNodes.reserve(added.size());
-    for (const QUuid &id : qAsConst(added)) {
-        if (Node *node = target->childById(id))
-            addedNodes.append(node);
-    }
+    // A copy a later link took away again is no child any more and is left out, as it was never added.
+    addedNodes.erase(
+        std::remove_if(addedNodes.begin(), addedNodes.end(),
+            [target](const QPointer<Node> &node) { return !node || node->parentNode() != target; }),
+        addedNodes.end());
     document->checkConsistencyAfterStep(addedNodes, target->state() != Node::Live);
     emit document->documentChanged(512);
     if (target->state() != Node::Live)

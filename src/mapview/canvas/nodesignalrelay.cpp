@@ -74,34 +74,49 @@ namespace Velto::MMView {
 
 namespace {
 
-// The method index of a signal by its index among the signals of the class and its bases, as the
-// hooks give it: each class lists its signals before its other methods.
-int methodIndexOfSignal(const QMetaObject *meta, int signalIndex)
+// What the relay needs of a class: the method index of each signal by its index among the signals
+// of the class and its bases, as the hooks give it (each class lists its signals before its other
+// methods), and whether its objects are document nodes, the only senders items hear.
+struct ClassSignals
 {
-    // The signals of a class, by class; the last class asked for is kept at hand, as most signals
-    // in a row come from objects of one class. Never destroyed, as the table above.
-    static auto *methodsBySignal = new QHash<const QMetaObject *, QVector<int>>;
+    QVector<int> methods;
+    bool node = false;
+
+    int methodIndex(int signalIndex) const
+    {
+        return signalIndex >= 0 && signalIndex < methods.size() ? methods.at(signalIndex) : -1;
+    }
+};
+
+const ClassSignals &classSignals(const QMetaObject *meta)
+{
+    // By class; the last class asked for is kept at hand, as most signals in a row come from objects
+    // of one class. Never destroyed, as the table above. The hash keeps each value in a node of its
+    // own, so the one at hand stays where it is as classes are added; classes take turns often (an
+    // idea's change, then its document's), and a copy cost each turn.
+    static auto *byClass = new QHash<const QMetaObject *, ClassSignals>;
     static const QMetaObject *lastMeta = nullptr;
-    static auto *lastMethods = new QVector<int>;
-    if (meta != lastMeta) {
-        auto found = methodsBySignal->constFind(meta);
-        if (found == methodsBySignal->constEnd()) {
+    static const ClassSignals *last = nullptr;
+    if (meta != lastMeta || !last) {
+        auto found = byClass->constFind(meta);
+        if (found == byClass->constEnd()) {
             QVector<const QMetaObject *> chain;
             for (const QMetaObject *m = meta; m; m = m->superClass())
                 chain.prepend(m);
-            QVector<int> methods;
+            ClassSignals made;
             for (const QMetaObject *m : qAsConst(chain)) {
                 for (int i = m->methodOffset(); i < m->methodCount(); ++i) {
                     if (m->method(i).methodType() == QMetaMethod::Signal)
-                        methods.append(i);
+                        made.methods.append(i);
                 }
             }
-            found = methodsBySignal->insert(meta, methods);
+            made.node = meta->inherits(&Document::Node::staticMetaObject);
+            found = byClass->insert(meta, made);
         }
         lastMeta = meta;
-        *lastMethods = *found;
+        last = &found.value();
     }
-    return signalIndex >= 0 && signalIndex < lastMethods->size() ? lastMethods->at(signalIndex) : -1;
+    return *last;
 }
 
 uint senderHash(const QObject *sender)
@@ -139,9 +154,15 @@ void NodeSignalRelay::signalBegins(QObject *sender, int signalIndex, void **args
     NodeSignalRelay *relay = instance();
     if (!relay->onOwnThread() || relay->m_senders == 0)
         return;
-    // Most signals reach no item: passed by before the sender is looked up.
-    if (!Table::anyCalls(methodIndexOfSignal(sender->metaObject(), signalIndex))
-        || relay->firstEntry(sender) < 0)
+    // Most signals reach no item: passed by before the sender is looked up. Only nodes are heard, and
+    // a node knows whether an item hears it, which spares the look-up for the many that none does (a
+    // large paste's new nodes until their items are made, the nodes of a map being read).
+    const ClassSignals &known = classSignals(sender->metaObject());
+    if (!known.node || !Table::anyCalls(known.methodIndex(signalIndex))
+        || !static_cast<const Document::Node *>(sender)->isHeardByRelay())
+        return;
+    ++relay->m_senderLookups;
+    if (relay->firstEntry(sender) < 0)
         return;
     relay->m_sending.push_back({ sender, signalIndex, args, relay->m_stamp });
 }
@@ -174,7 +195,7 @@ void NodeSignalRelay::deliver(const Sending &sending)
         if (int(m_entries[at].stamp - sending.stamp) <= 0)
             reached.append({ at, m_entries[at].stamp });
     }
-    const int methodIndex = methodIndexOfSignal(sending.sender->metaObject(), sending.signalIndex);
+    const int methodIndex = classSignals(sending.sender->metaObject()).methodIndex(sending.signalIndex);
     for (const auto &[at, stamp] : reached) {
         if (at >= m_entries.size() || m_entries[at].stamp != stamp || m_entries[at].sender != sending.sender)
             continue;

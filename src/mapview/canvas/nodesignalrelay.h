@@ -95,6 +95,8 @@ public:
     void detach(Attachment &attachment, CanvasItem *item);
     // The number of items attached to sender. For tests.
     int attachedCount(const QObject *sender) const;
+    // How many signals so far had their sender looked up among the heard ones. For tests.
+    quint64 senderLookups() const { return m_senderLookups; }
 
 private:
     NodeSignalRelay();
@@ -142,6 +144,7 @@ private:
     std::vector<int> m_buckets;
     int m_senders = 0;
     quint32 m_stamp = 0;
+    quint64 m_senderLookups = 0;
     std::vector<Sending> m_sending;
     Qt::HANDLE m_thread;
 };

@@ -56,6 +56,7 @@ private slots:
     void folderTreeCounts();
     void joinedAndLargerWithoutCountingAll();
     void pointerSetHoldsEachPointerOnce();
+    void pointerMapFindsTheLastNumberFiled();
     void collapsedChildrenAreFound();
 };
 
@@ -134,6 +135,26 @@ void TestIdeaTree::pointerSetHoldsEachPointerOnce()
     set.insert(&items[10]);
     QVERIFY(set.contains(&items[10]));
     QCOMPARE(set.size(), 1);
+}
+
+void TestIdeaTree::pointerMapFindsTheLastNumberFiled()
+{
+    std::vector<int> items(5000);
+    PointerMap<int> map;
+    const int outside = 0;
+    QCOMPARE(map.value(&outside, -1), -1);
+    for (int i = 0; i < int(items.size()); ++i)
+        map.insert(&items[size_t(i)], i);
+    // Filed again: the later number holds, and nothing is filed twice.
+    for (int i = 0; i < int(items.size()); i += 2)
+        map.insert(&items[size_t(i)], -i - 10);
+    QCOMPARE(map.size(), int(items.size()));
+    for (int i = 0; i < int(items.size()); ++i)
+        QCOMPARE(map.value(&items[size_t(i)], -1), i % 2 == 0 ? -i - 10 : i);
+    QCOMPARE(map.value(&outside, -1), -1);
+    map.insert(nullptr, 7);
+    QCOMPARE(map.value(nullptr, -1), -1);
+    QCOMPARE(map.size(), int(items.size()));
 }
 
 void TestIdeaTree::subtreeWalks()

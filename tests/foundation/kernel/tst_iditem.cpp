@@ -1,6 +1,9 @@
 #include "foundation/kernel/iditem.h"
 
+#include <QSet>
 #include <QtTest>
+
+#include <thread>
 
 using Velto::Util::IDItem;
 
@@ -28,6 +31,7 @@ private slots:
     void nullIdentityIsReplaced();
     void givenIdentityIsKept();
     void renewReachesOverride();
+    void freshIdentitiesAreRandomAndDistinctAcrossThreads();
 };
 
 void TestIDItem::nullIdentityIsReplaced()
@@ -57,6 +61,33 @@ void TestIDItem::renewReachesOverride()
     QVERIFY(item.uuid() != old);
     QCOMPARE(item.rekeys.size(), 1);
     QCOMPARE(item.rekeys.first(), qMakePair(old, item.uuid()));
+}
+
+void TestIDItem::freshIdentitiesAreRandomAndDistinctAcrossThreads()
+{
+    // Each thread draws from a generator of its own: no two may repeat one another's sequence.
+    constexpr int perThread = 5000;
+    QVector<QUuid> drawn[3];
+    std::thread others[2];
+    for (int t = 0; t < 2; ++t) {
+        others[t] = std::thread([&drawn, t] {
+            for (int i = 0; i < perThread; ++i)
+                drawn[t].append(Velto::Util::freshUuid());
+        });
+    }
+    for (int i = 0; i < perThread; ++i)
+        drawn[2].append(Velto::Util::freshUuid());
+    for (std::thread &other : others)
+        other.join();
+    QSet<QUuid> seen;
+    for (const QVector<QUuid> &ids : drawn) {
+        for (const QUuid &id : ids) {
+            QCOMPARE(id.version(), QUuid::Random);
+            QCOMPARE(id.variant(), QUuid::DCE);
+            seen.insert(id);
+        }
+    }
+    QCOMPARE(seen.size(), 3 * perThread);
 }
 
 QTEST_GUILESS_MAIN(TestIDItem)

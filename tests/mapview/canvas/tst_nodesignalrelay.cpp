@@ -62,6 +62,7 @@ private slots:
     void anIdeaDestroyedBeforeItsItemsLeavesNoEntryBehind();
     void manyIdeasEachReachOnlyTheirOwnItemsAsTheyComeAndGo();
     void aSignalNoItemHearsIsPassedBy();
+    void onlyANodeSomeItemHearsIsLookedUp();
     void itemsHearASignalAfterItsOwnConnections();
     void anItemAttachedWhileASignalIsSentHearsOnlyTheNextOne();
     void anIdeaDeletedWhileItsItemsHearItReachesNoFurtherItem();
@@ -210,6 +211,29 @@ void TestNodeSignalRelay::aSignalNoItemHearsIsPassedBy()
 
     QCOMPARE(f.log, QStringList({ QStringLiteral("a:Plains") }));
     QCOMPARE(NodeSignalRelay::instance()->attachedCount(f.idea), 1);
+}
+
+void TestNodeSignalRelay::onlyANodeSomeItemHearsIsLookedUp()
+{
+    // A large paste changes thousands of nodes before their items are made: their signals, and those
+    // of objects that are no nodes, are passed by without a search of the relay's table.
+    RelayFixture f;
+    f.add(QStringLiteral("a"));
+    LoggingItem *other = f.add(QStringLiteral("b"));
+    IdeaNode *unheard = f.doc.addIdea();
+    NodeSignalRelay *relay = NodeSignalRelay::instance();
+    const quint64 before = relay->senderLookups();
+
+    for (int i = 0; i < 10; ++i)
+        unheard->setTitle(QStringLiteral("Unheard %1").arg(i));
+    other->setZValue(other->zValue() + 1);
+    const quint64 afterUnheard = relay->senderLookups();
+    f.idea->setTitle(QStringLiteral("Heard"));
+
+    QCOMPARE(afterUnheard, before);
+    QVERIFY(relay->senderLookups() > afterUnheard);
+    QCOMPARE(f.log, QStringList({ QStringLiteral("a:Heard"), QStringLiteral("b:Heard") }));
+    QCOMPARE(unheard->title(), QStringLiteral("Unheard 9"));
 }
 
 void TestNodeSignalRelay::itemsHearASignalAfterItsOwnConnections()
