@@ -121,7 +121,7 @@ void OutlineShape::paint(QPainter *painter, const QSizeF &size, const ShapeDrawD
     if (facts.fill == OutlineFacts::PainterBrush) {
         paintBody(painter, size, drawData, antialias, flatten, body, flags);
     } else {
-        const QBrush brush = gradientBrush(facts, drawData.fillColor, w, h, size.height());
+        const QBrush brush = gradientBrush(facts, drawData.fillColor(), w, h, size.height());
         paintBody(painter, size, drawData, antialias, flatten, body, flags, &brush);
     }
 }

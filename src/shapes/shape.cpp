@@ -481,7 +481,7 @@ void Shape::measureTitle(double scale, const ShapeDrawData &drawData, QSizeF *to
     if (drawData.titleLocation == Enums::TitleUnderneath || drawData.titleLocation == Enums::TitleAbove) {
         const QRect room(0, 0, clampedInt(size.width()), clampedInt(size.height() * 100));
         const double t
-            = QFontMetrics(drawData.scaledFont)
+            = QFontMetrics(drawData.scaledFont())
                   .boundingRect(room, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap, drawData.text)
                   .height();
         *totalSize = QSizeF(size.width(), truncatedWhole(size.height() + t));
@@ -505,8 +505,8 @@ bool Shape::layoutTitle(double scale, const ShapeDrawData *drawData, QSizeF *tot
         *shapeCentre = centre;
     if (drawData->titleLocation == Enums::TitleOnTop)
         return layoutTextInArea(drawData->text, QRectF(0, 0, size.width(), size.height()),
-            drawData->titleAlignment(), drawData->scaledFont, nullptr);
-    return widestWordWidth(QFontMetrics(drawData->scaledFont), drawData->text) <= size.width();
+            drawData->titleAlignment(), drawData->scaledFont(), nullptr);
+    return widestWordWidth(QFontMetrics(drawData->scaledFont()), drawData->text) <= size.width();
 }
 
 bool Shape::titleFits(double scale, const ShapeDrawData *drawData) const

@@ -117,18 +117,7 @@ void ShapeClient::setShape(Shape *shape)
 
 void ShapeClient::updateLayout()
 {
-    QFont scaled = m_baseFont;
-    float p = float(m_baseFont.pointSizeF());
-    p = float(p * m_zoom);
-    // Point sizes must be positive; a pixel-sized base font is scaled by its pixels instead.
-    if (p > 0 && std::isfinite(p)) {
-        scaled.setPointSizeF(p);
-    } else if (m_baseFont.pixelSize() > 0) {
-        const double pixels = m_baseFont.pixelSize() * m_zoom;
-        if (pixels >= 1 && pixels < 1e6)
-            scaled.setPixelSize(int(pixels));
-    }
-    ShapeDrawData::setFont(scaled);
+    setZoomedFont(m_baseFont, m_zoom);
     if (m_shape)
         m_shape->applyTitleLayout(m_zoom, this);
 }
@@ -157,7 +146,7 @@ void ShapeClient::paintShape(QPainter *painter, bool selected, double flatten, i
 {
     if (!m_shape || !painter)
         return;
-    painter->setFont(scaledFont);
+    painter->setFont(scaledFont());
     m_shape->paintScaled(painter, this, m_zoom, selected, false, true, m_passThrough, flatten, canvasFlag);
 }
 
@@ -165,7 +154,7 @@ void ShapeClient::paintTitle(QPainter *painter)
 {
     if (!m_shape || !painter || titleLocation == Enums::TitleInvisible)
         return;
-    painter->setFont(scaledFont);
+    painter->setFont(scaledFont());
     painter->setBrush(Qt::NoBrush);
     painter->setPen(textPen());
     const QRectF rect = titleRect();
@@ -174,7 +163,7 @@ void ShapeClient::paintTitle(QPainter *painter)
     if (!m_title)
         m_title = std::make_unique<LaidOutTitleEntry>();
     const TitleKey &k = m_title->key;
-    if (!m_title->layout || k.text != text || k.font != scaledFont || k.rect != rect
+    if (!m_title->layout || k.text != text || k.font != scaledFont() || k.rect != rect
         || k.location != titleLocation || k.shape != m_shape.data() || k.dpi != dpi
         || k.direction != direction) {
         // The painter's font is the title font resolved for the device.
@@ -184,7 +173,7 @@ void ShapeClient::paintTitle(QPainter *painter)
         else
             m_title->layout
                 = std::make_unique<LaidOutTitle>(text, rect, titleAlignment(), painter->font(), direction);
-        m_title->key = TitleKey { text, scaledFont, rect, m_shape.data(), titleLocation, dpi, direction };
+        m_title->key = TitleKey { text, scaledFont(), rect, m_shape.data(), titleLocation, dpi, direction };
     }
     if (titleLocation == Enums::TitleOnTop) {
         painter->save();

@@ -9,8 +9,13 @@
 #include <QPixmap>
 #include <QRadialGradient>
 
+#include <QHashFunctions>
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
 
 namespace Velto::ShapeLib {
 
@@ -42,7 +47,157 @@ QPixmap emptySwatch(int size)
     return pixmap;
 }
 
+void appendBytes(char *&at, const void *from, size_t size)
+{
+    std::memcpy(at, from, size);
+    at += size;
+}
+
+QFont zoomedFont(const QFont &base, double zoom)
+{
+    QFont scaled = base;
+    float p = float(base.pointSizeF());
+    p = float(p * zoom);
+    // Point sizes must be positive; a pixel-sized base font is scaled by its pixels instead.
+    if (p > 0 && std::isfinite(p)) {
+        scaled.setPointSizeF(p);
+    } else if (base.pixelSize() > 0) {
+        const double pixels = base.pixelSize() * zoom;
+        if (pixels >= 1 && pixels < 1e6)
+            scaled.setPixelSize(int(pixels));
+    }
+    return scaled;
+}
+
+QFont scaledFont(const QFont &font, double scale)
+{
+    QFont scaled = font;
+    const double size = font.pointSizeF() * scale;
+    // A font size must be positive; a pixel-sized font or a zero scale keeps the base size.
+    if (size > 0)
+        scaled.setPointSizeF(size);
+    return scaled;
+}
+
 } // namespace
+
+// Outside the unnamed namespace: the look table, a member, holds them.
+namespace LookKeys {
+
+constexpr int ColorBytes = 14;
+constexpr int FontBytes = int(sizeof(void *) + sizeof(uint));
+
+// The bytes that tell two looks' inputs apart: a font by its shared data and resolve mask, a colour
+// by its spec and values (QFont and QColor compare some loosely).
+struct LookKey
+{
+    char bytes[FontBytes + 2 * sizeof(double) + 1 + 2 * ColorBytes];
+
+    bool operator==(const LookKey &other) const { return std::memcmp(bytes, other.bytes, sizeof bytes) == 0; }
+};
+
+struct LookKeyHash
+{
+    size_t operator()(const LookKey &key) const { return qHashBits(key.bytes, sizeof key.bytes); }
+};
+
+} // namespace LookKeys
+
+using LookKeys::ColorBytes;
+using LookKeys::FontBytes;
+using LookKeys::LookKey;
+using LookKeys::LookKeyHash;
+
+struct ShapeDrawData::LookTable
+{
+    std::mutex mutex;
+    std::unordered_map<LookKey, const LookRecord *, LookKeyHash> held;
+
+    // Never destroyed: draw data may outlive static data at exit.
+    static LookTable &instance()
+    {
+        static auto *table = new LookTable();
+        return *table;
+    }
+
+    static LookKey key(const LookInputs &inputs)
+    {
+        static_assert(sizeof(QColor) == 16 && sizeof(QFont) >= FontBytes);
+        LookKey key;
+        char *at = key.bytes;
+        appendBytes(at, static_cast<const void *>(&inputs.font), sizeof(void *));
+        const uint resolved = inputs.font.resolve();
+        appendBytes(at, &resolved, sizeof resolved);
+        appendBytes(at, &inputs.zoom, sizeof(double));
+        appendBytes(at, &inputs.scale, sizeof(double));
+        appendBytes(at, &inputs.sized, 1);
+        appendBytes(at, static_cast<const void *>(&inputs.fillColor), ColorBytes);
+        appendBytes(at, static_cast<const void *>(&inputs.lineColor), ColorBytes);
+        return key;
+    }
+};
+
+ShapeDrawData::LookRef::LookRef(const LookInputs &inputs)
+{
+    LookTable &table = LookTable::instance();
+    const LookKey key = LookTable::key(inputs);
+    const std::lock_guard<std::mutex> lock(table.mutex);
+    auto found = table.held.find(key);
+    if (found == table.held.end()) {
+        auto *made = new LookRecord;
+        made->inputs = inputs;
+        made->font = inputs.zoom != 0 ? zoomedFont(inputs.font, inputs.zoom) : inputs.font;
+        made->scaledFont = inputs.sized ? ShapeLib::scaledFont(made->font, inputs.scale) : made->font;
+        found = table.held.emplace(key, made).first;
+    }
+    found->second->holders.fetch_add(1, std::memory_order_relaxed);
+    record = found->second;
+}
+
+ShapeDrawData::LookRef::LookRef(const LookRef &other)
+    : record(other.record)
+{
+    record->holders.fetch_add(1, std::memory_order_relaxed);
+}
+
+ShapeDrawData::LookRef &ShapeDrawData::LookRef::operator=(const LookRef &other)
+{
+    if (record != other.record) {
+        other.record->holders.fetch_add(1, std::memory_order_relaxed);
+        const LookRecord *previous = record;
+        record = other.record;
+        release(previous);
+    }
+    return *this;
+}
+
+ShapeDrawData::LookRef::~LookRef()
+{
+    release(record);
+}
+
+void ShapeDrawData::LookRef::release(const LookRecord *record)
+{
+    LookTable &table = LookTable::instance();
+    // Under the lock: a record found in the table while its last holder lets go would be deleted under it.
+    const std::lock_guard<std::mutex> lock(table.mutex);
+    if (record->holders.fetch_sub(1, std::memory_order_acq_rel) != 1)
+        return;
+    table.held.erase(LookTable::key(record->inputs));
+    delete record;
+}
+
+int ShapeDrawData::heldLookCount()
+{
+    LookTable &table = LookTable::instance();
+    const std::lock_guard<std::mutex> lock(table.mutex);
+    return int(table.held.size());
+}
+
+void ShapeDrawData::setLook(const LookInputs &inputs)
+{
+    m_look = LookRef(inputs);
+}
 
 const QMatrix &DrawMatrix::identity()
 {
@@ -78,37 +233,53 @@ void DrawMatrix::release()
     m_matrix = &identity();
 }
 
-ShapeDrawData::ShapeDrawData() = default;
+ShapeDrawData::ShapeDrawData()
+    : m_look(LookInputs())
+{ }
 
 ShapeDrawData::ShapeDrawData(
     const QMatrix &matrix, const QString &text, const QFont &font, const int &titleLocation)
     : matrix(matrix)
     , text(text)
-    , scaledFont(font)
-    , font(font)
     , titleLocation(titleLocation)
     , baseFontSize(font.pointSize())
+    , m_look(LookInputs { font })
 { }
 
 ShapeDrawData::ShapeDrawData(const ShapeDrawData &other)
     : matrix(other.matrix)
     , text(other.text)
-    , scaledFont(other.scaledFont)
-    , font(other.font)
     , titleLocation(other.titleLocation)
     , fillStyle(other.fillStyle)
     , totalSize(other.totalSize)
     , shapeSize(other.shapeSize)
     , centre(other.centre)
-    , fillColor(other.fillColor)
-    , lineColor(other.lineColor)
-    , image(other.image)
-    , scale(other.scale)
     , values(other.values)
     , baseFontSize(other.baseFontSize)
-    , m_greyImage(other.m_greyImage)
-    , m_pendingImageSize(other.m_pendingImageSize)
+    , m_look(other.m_look)
+    , m_image(other.m_image ? std::make_unique<ImageData>(*other.m_image) : nullptr)
 { }
+
+ShapeDrawData &ShapeDrawData::operator=(const ShapeDrawData &other)
+{
+    if (this == &other)
+        return *this;
+    matrix = other.matrix;
+    text = other.text;
+    titleLocation = other.titleLocation;
+    fillStyle = other.fillStyle;
+    totalSize = other.totalSize;
+    shapeSize = other.shapeSize;
+    centre = other.centre;
+    values = other.values;
+    baseFontSize = other.baseFontSize;
+    lookChanged = other.lookChanged;
+    textChanged = other.textChanged;
+    geometryChanged = other.geometryChanged;
+    m_look = other.m_look;
+    m_image = other.m_image ? std::make_unique<ImageData>(*other.m_image) : nullptr;
+    return *this;
+}
 
 ShapeDrawData::~ShapeDrawData() = default;
 
@@ -130,10 +301,28 @@ void ShapeDrawData::setText(const QString &t)
 
 void ShapeDrawData::setFont(const QFont &f)
 {
-    if (f == font)
+    if (f == font())
         return;
-    font = f;
-    updateScaledFont();
+    LookInputs inputs = lookInputs();
+    inputs.font = f;
+    inputs.zoom = 0;
+    inputs.sized = true;
+    setLook(inputs);
+    textChanged = true;
+}
+
+void ShapeDrawData::setZoomedFont(const QFont &base, double zoom)
+{
+    LookInputs inputs = lookInputs();
+    inputs.font = base;
+    inputs.zoom = zoom;
+    inputs.sized = true;
+    LookRef look(inputs);
+    // A font that draws the same keeps the title's layout.
+    if (look.record->font == font())
+        return;
+    m_look = look;
+    textChanged = true;
 }
 
 void ShapeDrawData::setTitleLocation(int location)
@@ -178,43 +367,76 @@ void ShapeDrawData::setCentre(const QPointF &c)
 
 void ShapeDrawData::setFillColor(const QColor &color)
 {
-    if (color == fillColor)
+    if (color == fillColor())
         return;
-    fillColor = color;
+    LookInputs inputs = lookInputs();
+    inputs.fillColor = color;
+    setLook(inputs);
     lookChanged = true;
 }
 
 void ShapeDrawData::setLineColor(const QColor &color)
 {
-    if (color == lineColor)
+    if (color == lineColor())
         return;
-    lineColor = color;
+    LookInputs inputs = lookInputs();
+    inputs.lineColor = color;
+    setLook(inputs);
     lookChanged = true;
+}
+
+ShapeDrawData::ImageData &ShapeDrawData::imageData()
+{
+    if (!m_image)
+        m_image = std::make_unique<ImageData>();
+    return *m_image;
 }
 
 void ShapeDrawData::setImage(const QImage &img)
 {
-    image = img;
-    m_greyImage.reset();
-    m_pendingImageSize = QSize();
+    if (img.isNull() && !m_image)
+        return;
+    ImageData &data = imageData();
+    data.image = img;
+    data.greyImage.reset();
+    data.pendingSize = QSize();
 }
 
 void ShapeDrawData::setPendingImage(const QSize &size)
 {
-    image = QImage();
-    m_greyImage.reset();
-    m_pendingImageSize = size;
+    if (!size.isValid() && !m_image)
+        return;
+    ImageData &data = imageData();
+    data.image = QImage();
+    data.greyImage.reset();
+    data.pendingSize = size;
+}
+
+static const QImage &noImage()
+{
+    static const QImage none;
+    return none;
+}
+
+const QImage &ShapeDrawData::image() const
+{
+    return m_image ? m_image->image : noImage();
+}
+
+QSize ShapeDrawData::imageSize() const
+{
+    if (!m_image)
+        return QSize();
+    return m_image->image.isNull() ? m_image->pendingSize : m_image->image.size();
 }
 
 const QImage &ShapeDrawData::greyImage() const
 {
-    if (!m_greyImage) {
-        static const QImage none;
-        if (image.isNull())
-            return none;
-        m_greyImage = std::make_shared<const QImage>(greyed(image));
-    }
-    return *m_greyImage;
+    if (!m_image || m_image->image.isNull())
+        return noImage();
+    if (!m_image->greyImage)
+        m_image->greyImage = std::make_shared<const QImage>(greyed(m_image->image));
+    return *m_image->greyImage;
 }
 
 void ShapeDrawData::clearChanged()
@@ -231,10 +453,13 @@ void ShapeDrawData::setBaseFontSize(int size)
 
 void ShapeDrawData::setScale(double s)
 {
-    if (s == scale)
+    if (s == scale())
         return;
-    scale = s;
-    updateScaledFont();
+    LookInputs inputs = lookInputs();
+    inputs.scale = s;
+    inputs.sized = true;
+    setLook(inputs);
+    textChanged = true;
 }
 
 void ShapeDrawData::clearValues()
@@ -266,7 +491,7 @@ QVariant ShapeDrawData::value(int index) const
 
 QBrush ShapeDrawData::brush() const
 {
-    QBrush result(fillColor, Qt::SolidPattern);
+    QBrush result(fillColor(), Qt::SolidPattern);
     if (fillStyle >= 0 && fillStyle <= Enums::FillDiagonalCross) {
         // Solid, the seven dense patterns and the six line patterns have the same order as the toolkit's
         // styles, one place further on.
@@ -276,7 +501,7 @@ QBrush ShapeDrawData::brush() const
     } else if (fillStyle == Enums::FillLinearGradient || fillStyle == Enums::FillRadialGradient) {
         const double w = totalSize.width();
         const double h = totalSize.height();
-        QGradientStops stops { { 0.0, fillColor.lighter(150) }, { 1.0, fillColor.darker(200) } };
+        QGradientStops stops { { 0.0, fillColor().lighter(150) }, { 1.0, fillColor().darker(200) } };
         if (fillStyle == Enums::FillLinearGradient) {
             QLinearGradient gradient(-w / 4, -h / 4, w / 4, h / 4);
             gradient.setStops(stops);
@@ -294,13 +519,13 @@ QPen ShapeDrawData::outlinePen() const
 {
     // Filled shapes are drawn without an outline; an unfilled one would otherwise be invisible.
     if (fillStyle == Enums::FillNone)
-        return solidPen(lineColor, 2.0);
+        return solidPen(lineColor(), 2.0);
     return QPen(Qt::NoPen);
 }
 
 QPen ShapeDrawData::textPen() const
 {
-    return solidPen(lineColor, 1.0);
+    return solidPen(lineColor(), 1.0);
 }
 
 int ShapeDrawData::titleAlignment() const
@@ -313,16 +538,6 @@ int ShapeDrawData::titleAlignment() const
     default:
         return Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap;
     }
-}
-
-void ShapeDrawData::updateScaledFont()
-{
-    scaledFont = font;
-    const double size = font.pointSizeF() * scale;
-    // A font size must be positive; a pixel-sized font or a zero scale keeps the base size.
-    if (size > 0)
-        scaledFont.setPointSizeF(size);
-    textChanged = true;
 }
 
 QImage greyedImage(const QImage &image)

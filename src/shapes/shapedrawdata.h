@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <atomic>
 #include <memory>
 
 class QBrush;
@@ -68,7 +69,7 @@ public:
     ShapeDrawData(const QMatrix &matrix, const QString &text, const QFont &font, const int &titleLocation);
     // A copy starts with every change flag set, so its first use redoes everything.
     ShapeDrawData(const ShapeDrawData &other);
-    ShapeDrawData &operator=(const ShapeDrawData &other) = default;
+    ShapeDrawData &operator=(const ShapeDrawData &other);
     virtual ~ShapeDrawData();
 
     virtual void setMatrix(const QMatrix &matrix);
@@ -85,7 +86,7 @@ public:
     // No pixels yet, only the size the picture will have: it lays the shape out until setImage().
     void setPendingImage(const QSize &size);
     // The picture's size: its pixels', or the pending one.
-    QSize imageSize() const { return image.isNull() ? m_pendingImageSize : image.size(); }
+    QSize imageSize() const;
     virtual void clearChanged();
     virtual void setBaseFontSize(int pointSize);
     virtual void setScale(double scale);
@@ -100,7 +101,18 @@ public:
     QPen textPen() const;
     int titleAlignment() const;
 
-    void updateScaledFont();
+    // The title font, given or sized for the zoom, and that font sized for the font scale.
+    const QFont &font() const { return m_look.record->font; }
+    const QFont &scaledFont() const { return m_look.record->scaledFont; }
+    const QColor &fillColor() const { return m_look.record->inputs.fillColor; }
+    const QColor &lineColor() const { return m_look.record->inputs.lineColor; }
+    double scale() const { return m_look.record->inputs.scale; }
+    const QImage &image() const;
+    // Whether the two draw with one record of fonts and colours (for tests).
+    bool sharesLookWith(const ShapeDrawData &other) const { return m_look.record == other.m_look.record; }
+    // The number of different looks held (for tests).
+    static int heldLookCount();
+
     // The image's shadow. Made when first asked for: only a tilted view draws shadows, and an image
     // idea's shadow is as large as its picture.
     const QImage &greyImage() const;
@@ -109,18 +121,12 @@ public:
     // Worked out when asked: every idea of a map holds draw data, and only outline crossings need it.
     QMatrix inverseMatrix() const { return matrix.inverted(); }
     QString text;
-    QFont scaledFont;
-    QFont font;
     // The narrow fields sit in pairs: every idea on a map holds draw data.
     qint32 titleLocation = 0;
     qint32 fillStyle = 0;
     QSizeF totalSize = QSizeF(0, 0);
     QSizeF shapeSize = QSizeF(0, 0);
     QPointF centre;
-    QColor fillColor = QColor(Qt::lightGray);
-    QColor lineColor = QColor(Qt::black);
-    QImage image;
-    double scale = 1.0;
     QVector<QVariant> values;
     // The point size the title font does not shrink below: the style's default for the idea's kind.
     qint32 baseFontSize = 12;
@@ -128,10 +134,58 @@ public:
     bool textChanged = true;
     bool geometryChanged = true;
 
+protected:
+    // The title font becomes the base font sized for the zoom; items of one base font and zoom share it.
+    void setZoomedFont(const QFont &base, double zoom);
+
 private:
-    // Null until made; a copy shares it, and a new image drops it instead of changing it.
-    mutable std::shared_ptr<const QImage> m_greyImage;
-    QSize m_pendingImageSize;
+    // Fonts and colours held once for every draw data that has the same: the ideas of a map mostly
+    // draw their style's, and each sized copy of a font holds its own private data. The inputs decide
+    // the record, to the bit; the fonts are made from them once.
+    struct LookInputs
+    {
+        QFont font;
+        // Zero when the font is used as given, else the zoom that sizes it.
+        double zoom = 0;
+        double scale = 1.0;
+        // Whether the scaled font is the font sized by the scale, or the font as it is.
+        bool sized = false;
+        QColor fillColor = QColor(Qt::lightGray);
+        QColor lineColor = QColor(Qt::black);
+    };
+    struct LookRecord
+    {
+        LookInputs inputs;
+        QFont font;
+        QFont scaledFont;
+        mutable std::atomic<int> holders { 0 };
+    };
+    struct LookTable;
+    struct LookRef
+    {
+        explicit LookRef(const LookInputs &inputs);
+        LookRef(const LookRef &other);
+        LookRef &operator=(const LookRef &other);
+        ~LookRef();
+        static void release(const LookRecord *record);
+        const LookRecord *record;
+    };
+    // Holds the record of these inputs, made if no one holds it yet.
+    void setLook(const LookInputs &inputs);
+    LookInputs lookInputs() const { return m_look.record->inputs; }
+
+    // The picture, its shadow and its pending size: made on first use, as most ideas have no picture.
+    struct ImageData
+    {
+        QImage image;
+        // Null until made; a copy shares it, and a new image drops it instead of changing it.
+        std::shared_ptr<const QImage> greyImage;
+        QSize pendingSize;
+    };
+    ImageData &imageData();
+
+    LookRef m_look;
+    std::unique_ptr<ImageData> m_image;
 };
 
 // The shadow of an image: a half-transparent grey of the image's opaque parts. Only 32-bit ARGB images

@@ -69,7 +69,7 @@ void ShapeImageDummy::paint(QPainter *painter, const QSizeF &size, const ShapeDr
     Q_UNUSED(preview)
     Q_UNUSED(passThrough)
     paintImageShape(
-        painter, size, drawData, drawData.image,
+        painter, size, drawData, drawData.image(),
         [&drawData]() -> const QImage & { return drawData.greyImage(); }, aspectRatio(&drawData), antialias,
         flatten, canvasFlag);
 }

@@ -325,9 +325,9 @@ void ShapePicture::applyTitleLayout(double scale, ShapeDrawData *drawData) const
     if (drawData && m_recolourable && m_usable) {
         const QColor made = drawData->value(ColourValue).value<QColor>();
         const bool sameDrawing = drawData->value(SerialValue).toULongLong() == m_serial;
-        if (made != drawData->fillColor || !sameDrawing || !drawData->hasValue(DrawingValue)) {
-            drawData->setValue(ColourValue, drawData->fillColor);
-            drawData->setValue(DrawingValue, recolouredSvg(drawData->fillColor).toUtf8());
+        if (made != drawData->fillColor() || !sameDrawing || !drawData->hasValue(DrawingValue)) {
+            drawData->setValue(ColourValue, drawData->fillColor());
+            drawData->setValue(DrawingValue, recolouredSvg(drawData->fillColor()).toUtf8());
             drawData->setValue(SerialValue, m_serial);
         }
     }
@@ -348,7 +348,7 @@ void ShapePicture::paint(QPainter *painter, const QSizeF &size, const ShapeDrawD
     if (!painter || !m_renderer || !m_usable)
         return;
     // Each idea in its own colour, whatever was painted before.
-    QSvgRenderer *renderer = m_recolourable ? recolouredRenderer(drawData.fillColor) : m_renderer.data();
+    QSvgRenderer *renderer = m_recolourable ? recolouredRenderer(drawData.fillColor()) : m_renderer.data();
     const double r = aspectRatio(&drawData);
     const double w = size.width();
     const double h = size.height();

@@ -176,7 +176,7 @@ void ShapePolySurface::paint(QPainter *painter, const QSizeF &size, const ShapeD
     for (int i = 0; i < m_surfaces.size(); ++i) {
         // A surface without a darkness value of its own keeps the fill colour.
         const int factor = i < m_darkness.size() ? m_darkness.at(i) : 100;
-        painter->setBrush(QBrush(drawData.fillColor.darker(factor), Qt::SolidPattern));
+        painter->setBrush(QBrush(drawData.fillColor().darker(factor), Qt::SolidPattern));
         painter->drawPolygon(scaledPolygon(m_surfaces.at(i), size), Qt::OddEvenFill);
     }
     if (m_surfaces.isEmpty())

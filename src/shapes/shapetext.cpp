@@ -23,7 +23,7 @@ ShapeText::ShapeText(const QUuid &uuid)
 QSize ShapeText::titleTextSize(const ShapeDrawData &drawData, const QString &text)
 {
     const QSize size
-        = QFontMetrics(drawData.scaledFont).size(Qt::TextSingleLine, QStringLiteral("  %1  ").arg(text));
+        = QFontMetrics(drawData.scaledFont()).size(Qt::TextSingleLine, QStringLiteral("  %1  ").arg(text));
     return QSize(size.width(), int(std::trunc(size.height() * 1.1)));
 }
 

@@ -11,15 +11,20 @@
 
 #include <limits>
 #include <memory>
+#include <vector>
 
 using namespace Velto::ShapeLib;
 
 namespace {
 
+// Copies of one font, as the ideas of a map that draw their style's font hold.
 QFont titleFont()
 {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPointSize(10);
+    static const QFont font = [] {
+        QFont made(QStringLiteral("Liberation Sans"));
+        made.setPointSize(10);
+        return made;
+    }();
     return font;
 }
 
@@ -53,11 +58,11 @@ private slots:
         ShapeClient client(&square, sized(100), 1.0, QStringLiteral("Idea"), titleFont(), 0);
         client.updateLayout();
         QCOMPARE(client.totalSize, QSizeF(100, 100));
-        QCOMPARE(client.scaledFont.pointSizeF(), 10.0);
+        QCOMPARE(client.scaledFont().pointSizeF(), 10.0);
 
         client.setZoom(2.0);
         QCOMPARE(client.totalSize, QSizeF(200, 200));
-        QCOMPARE(client.scaledFont.pointSizeF(), 20.0);
+        QCOMPARE(client.scaledFont().pointSizeF(), 20.0);
         QCOMPARE(client.baseFont().pointSizeF(), 10.0);
         QCOMPARE(client.titleRect(), QRectF(-100, -100, 200, 200));
     }
@@ -224,6 +229,128 @@ private slots:
         QCOMPARE(paintClient(red, false).pixelColor(150, 150), QColor(Qt::red));
         QCOMPARE(paintClient(green, false).pixelColor(150, 150), QColor(Qt::green));
         QCOMPARE(paintClient(red, false).pixelColor(150, 150), QColor(Qt::red));
+    }
+
+    // Fonts and colours are held once for all clients with the same; a change to one client draws
+    // as a client made with the changed values does, and leaves the others as they were.
+    void changedLookDrawsAsMade_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::newRow("font") << 0;
+        QTest::newRow("fill colour") << 1;
+        QTest::newRow("line colour") << 2;
+        QTest::newRow("zoom") << 3;
+        QTest::newRow("font scale") << 4;
+    }
+
+    void changedLookDrawsAsMade()
+    {
+        QFETCH(int, change);
+        QFont bigger = titleFont();
+        bigger.setPointSize(14);
+        bigger.setBold(true);
+        const QColor fill(200, 40, 90);
+        const QColor line(10, 120, 30);
+        auto made = [&](ShapeClient &client) {
+            if (change == 0)
+                client.setFont(bigger, false);
+            else if (change == 1)
+                client.setFillColor(fill);
+            else if (change == 2)
+                client.setLineColor(line);
+            else if (change == 3)
+                client.setZoom(1.5);
+            else
+                client.setScale(0.8);
+        };
+
+        ShapeSquare square;
+        ShapeClient before(&square, sized(100), 0.7, QStringLiteral("A title"), titleFont(), 0);
+        ShapeClient other(&square, sized(100), 0.7, QStringLiteral("A title"), titleFont(), 0);
+        before.updateLayout();
+        other.updateLayout();
+        QVERIFY(before.sharesLookWith(other));
+        const QImage unchanged = paintClient(other, false);
+
+        ShapeClient changed(&square, sized(100), 0.7, QStringLiteral("A title"), titleFont(), 0);
+        changed.updateLayout();
+        made(changed);
+        changed.updateLayout();
+        QVERIFY(!changed.sharesLookWith(other));
+        QCOMPARE(paintClient(other, false), unchanged);
+
+        // Given the changed value before its first layout.
+        ShapeClient fresh(
+            &square, sized(100), change == 3 ? 1.5 : 0.7, QStringLiteral("A title"), titleFont(), 0);
+        if (change != 3)
+            made(fresh);
+        fresh.updateLayout();
+        QVERIFY(fresh.sharesLookWith(changed));
+        QCOMPARE(paintClient(fresh, false), paintClient(changed, false));
+        QVERIFY(paintClient(changed, false) != unchanged);
+
+        // Taken back, the client draws as before and shares the others' look again.
+        if (change == 0)
+            changed.setFont(titleFont(), false);
+        else if (change == 1)
+            changed.setFillColor(QColor(Qt::lightGray));
+        else if (change == 2)
+            changed.setLineColor(QColor(Qt::black));
+        else if (change == 3)
+            changed.setZoom(0.7);
+        else
+            changed.setScale(1.0);
+        changed.updateLayout();
+        QCOMPARE(paintClient(changed, false), unchanged);
+        if (change != 4)
+            QVERIFY(changed.sharesLookWith(other));
+    }
+
+    // Clients of one font at one zoom hold one sized font, and the record goes with its last holder.
+    void lookIsSharedAndLetGo()
+    {
+        ShapeSquare square;
+        const int held = ShapeDrawData::heldLookCount();
+        {
+            std::vector<std::unique_ptr<ShapeClient>> clients;
+            for (int i = 0; i < 50; ++i) {
+                clients.push_back(std::make_unique<ShapeClient>(
+                    &square, sized(100), 1.0, QStringLiteral("Idea %1").arg(i), titleFont(), 0));
+                clients.back()->setZoom(0.37);
+            }
+            QCOMPARE(clients.front()->scaledFont().pointSizeF(), double(float(10 * 0.37)));
+            for (const auto &client : clients)
+                QVERIFY(client->sharesLookWith(*clients.front()));
+            QVERIFY(ShapeDrawData::heldLookCount() <= held + 2);
+
+            ShapeDrawData copy(*clients.front());
+            QVERIFY(copy.sharesLookWith(*clients.front()));
+            copy.setFillColor(Qt::red);
+            QVERIFY(!copy.sharesLookWith(*clients.front()));
+            QCOMPARE(clients.front()->fillColor(), QColor(Qt::lightGray));
+        }
+        QCOMPARE(ShapeDrawData::heldLookCount(), held);
+    }
+
+    // A picture is held only by the clients that have one.
+    void pictureKeptApart()
+    {
+        ShapeDrawData data;
+        QVERIFY(data.image().isNull());
+        QCOMPARE(data.imageSize(), QSize());
+        QVERIFY(data.greyImage().isNull());
+        data.setPendingImage(QSize(8, 4));
+        QCOMPARE(data.imageSize(), QSize(8, 4));
+        QImage picture(6, 6, QImage::Format_ARGB32);
+        picture.fill(Qt::blue);
+        data.setImage(picture);
+        QCOMPARE(data.imageSize(), QSize(6, 6));
+        ShapeDrawData copy(data);
+        QCOMPARE(copy.image(), picture);
+        QCOMPARE(copy.greyImage().pixel(0, 0), qRgba(128, 128, 128, 128));
+        data.setImage(QImage());
+        QVERIFY(data.image().isNull());
+        QCOMPARE(copy.image(), picture);
     }
 
     void linksEndAtTheOutline()

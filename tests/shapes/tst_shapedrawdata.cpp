@@ -34,10 +34,10 @@ private slots:
     void defaults()
     {
         ShapeDrawData d;
-        QCOMPARE(d.fillColor, QColor(Qt::lightGray));
-        QCOMPARE(d.lineColor, QColor(Qt::black));
+        QCOMPARE(d.fillColor(), QColor(Qt::lightGray));
+        QCOMPARE(d.lineColor(), QColor(Qt::black));
         QCOMPARE(d.baseFontSize, 12);
-        QCOMPARE(d.scale, 1.0);
+        QCOMPARE(d.scale(), 1.0);
         QVERIFY(d.matrix.isIdentity());
         QVERIFY(d.lookChanged && d.textChanged && d.geometryChanged);
         QCOMPARE(d.titleLocation, 0);
@@ -51,7 +51,7 @@ private slots:
         ShapeDrawData d(m, "Idea", font, 1);
         QCOMPARE(d.inverseMatrix().map(m.map(QPointF(3, 7))), QPointF(3, 7));
         QCOMPARE(d.baseFontSize, 10);
-        QCOMPARE(d.scaledFont, font);
+        QCOMPARE(d.scaledFont(), font);
         QCOMPARE(d.titleLocation, 1);
 
         // A matrix without inverse gives the identity as inverse.
@@ -159,15 +159,15 @@ private slots:
         d.clearChanged();
         d.setScale(2.0);
         QVERIFY(d.textChanged);
-        QCOMPARE(d.scaledFont.pointSizeF(), 20.0);
-        QCOMPARE(d.font.pointSizeF(), 10.0);
+        QCOMPARE(d.scaledFont().pointSizeF(), 20.0);
+        QCOMPARE(d.font().pointSizeF(), 10.0);
         d.clearChanged();
         d.setScale(2.0);
         QVERIFY(!d.textChanged);
         d.setFont(QFont("Liberation Serif", 7));
         QVERIFY(d.textChanged);
-        QCOMPARE(d.scaledFont.pointSizeF(), 14.0);
-        QCOMPARE(d.scaledFont.family(), QString("Liberation Serif"));
+        QCOMPARE(d.scaledFont().pointSizeF(), 14.0);
+        QCOMPARE(d.scaledFont().family(), QString("Liberation Serif"));
     }
 
     void extraValues()
@@ -205,7 +205,7 @@ private slots:
         QCOMPARE(d.greyImage().pixel(0, 0), 0x80808080u);
         QCOMPARE(d.greyImage().pixel(1, 0), 0x40808080u);
         QCOMPARE(d.greyImage().pixel(2, 0), 0u);
-        QCOMPARE(d.image.pixel(0, 0), qRgba(10, 200, 30, 255));
+        QCOMPARE(d.image().pixel(0, 0), qRgba(10, 200, 30, 255));
 
         QImage rgb(5, 2, QImage::Format_RGB32);
         rgb.fill(Qt::yellow);

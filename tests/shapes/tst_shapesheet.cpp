@@ -64,7 +64,7 @@ void drawIdea(QPainter &painter, const Shape &shape, const QPointF &centre, cons
 
     painter.setPen(d.textPen());
     const QRectF area(centre - QPointF(d.shapeSize.width() / 2, d.shapeSize.height() / 2), d.shapeSize);
-    shape.layoutTextInArea(d.text, area, d.titleAlignment(), d.scaledFont, &painter);
+    shape.layoutTextInArea(d.text, area, d.titleAlignment(), d.scaledFont(), &painter);
 }
 
 QImage renderSheet()

@@ -82,7 +82,7 @@ private slots:
         d.setCentre(QPointF(5, 5));
         // The zoom plays no part: the scaled font alone decides.
         shape.applyTitleLayout(3.0, &d);
-        const QSize expected = expectedSize(d.scaledFont, title);
+        const QSize expected = expectedSize(d.scaledFont(), title);
         QCOMPARE(d.totalSize, QSizeF(expected));
         QCOMPARE(d.shapeSize, QSizeF(expected));
         QCOMPARE(d.centre, QPointF(0, 0));
@@ -93,7 +93,7 @@ private slots:
         ShapeText shape;
         // An empty title is measured as "ABCDEFGHI"; the quotient is a whole number.
         const ShapeDrawData empty = titled(QString());
-        const QSize s = expectedSize(empty.scaledFont, QStringLiteral("ABCDEFGHI"));
+        const QSize s = expectedSize(empty.scaledFont(), QStringLiteral("ABCDEFGHI"));
         QCOMPARE(shape.aspectRatio(&empty), double(s.width() / s.height()));
         QVERIFY(shape.aspectRatio(&empty) >= 2);
     }
@@ -105,7 +105,7 @@ private slots:
         QFont font = titleFont(40);
         font.setLetterSpacing(QFont::PercentageSpacing, 1);
         const ShapeDrawData d = titled(QStringLiteral("i"), font);
-        const QSize s = expectedSize(d.scaledFont, QStringLiteral("i"));
+        const QSize s = expectedSize(d.scaledFont(), QStringLiteral("i"));
         QVERIFY2(s.width() < s.height(), qPrintable(QStringLiteral("%1x%2").arg(s.width()).arg(s.height())));
         ShapeText shape;
         QCOMPARE(shape.aspectRatio(&d), 1.0);

@@ -69,7 +69,62 @@ uint32_t NodeConnectionSet::hashOf(const Record &record)
     return uint32_t(h ^ (h >> 32));
 }
 
-int NodeConnectionSet::find(const Record &record) const
+NodeConnectionSet::~NodeConnectionSet()
+{
+    delete m_many;
+}
+
+NodeConnectionSet::Records NodeConnectionSet::records() const
+{
+    if (m_many)
+        return Records(m_many->m_records.constData(), m_many->m_records.size());
+    return Records(&m_one, m_one.other ? 1 : 0);
+}
+
+bool NodeConnectionSet::contains(const Record &record) const
+{
+    if (m_many)
+        return m_many->find(record) >= 0;
+    return m_one.other && m_one == record;
+}
+
+bool NodeConnectionSet::insert(const Record &record)
+{
+    if (m_many)
+        return m_many->insert(record);
+    if (!m_one.other && record.other) {
+        m_one = record;
+        return true;
+    }
+    if (m_one.other && m_one == record)
+        return false;
+    m_many = new Many;
+    if (m_one.other)
+        m_many->insert(m_one);
+    m_one = Record {};
+    return m_many->insert(record);
+}
+
+bool NodeConnectionSet::remove(const Record &record)
+{
+    if (!m_many) {
+        if (!m_one.other || !(m_one == record))
+            return false;
+        m_one = Record {};
+        return true;
+    }
+    if (!m_many->remove(record))
+        return false;
+    // A node back to one record keeps it in place and gives the list back.
+    if (m_many->m_records.size() == 1 && m_many->m_records.at(0).other) {
+        m_one = m_many->m_records.at(0);
+        delete m_many;
+        m_many = nullptr;
+    }
+    return true;
+}
+
+int NodeConnectionSet::Many::find(const Record &record) const
 {
     if (!m_index) {
         for (int i = 0; i < m_records.size(); ++i) {
@@ -89,18 +144,19 @@ int NodeConnectionSet::find(const Record &record) const
     }
 }
 
-bool NodeConnectionSet::insert(const Record &record)
+bool NodeConnectionSet::Many::insert(const Record &record)
 {
-    if (contains(record))
+    if (find(record) >= 0)
         return false;
-    // Most nodes keep one record (their parent's relay), some a few dozen for their whole life:
-    // the first is given room alone, small lists double and longer ones grow by half.
+    // Some nodes keep a few dozen records for their whole life: small lists double and longer ones
+    // grow by half.
     const int capacity = m_records.capacity();
     if (m_records.size() == capacity)
         m_records.reserve(capacity < 8 ? capacity * 2 : capacity + capacity / 2);
     m_records.append(record);
     const size_t count = size_t(m_records.size());
-    if (count > maxUnindexed) {
+    // An index kept while a shrunken list has not yet dropped it must take the new record too.
+    if (count > maxUnindexed || m_index) {
         // Kept at most half full, so that probes stay short.
         const size_t indexSize = m_index ? m_index->size() : 0;
         if (indexSize < count * 2)
@@ -111,7 +167,7 @@ bool NodeConnectionSet::insert(const Record &record)
     return true;
 }
 
-bool NodeConnectionSet::remove(const Record &record)
+bool NodeConnectionSet::Many::remove(const Record &record)
 {
     const int found = find(record);
     if (found < 0)
@@ -135,7 +191,7 @@ bool NodeConnectionSet::remove(const Record &record)
     return true;
 }
 
-void NodeConnectionSet::rebuildIndex(size_t capacity)
+void NodeConnectionSet::Many::rebuildIndex(size_t capacity)
 {
     if (!m_index)
         m_index = std::make_unique<std::vector<uint32_t>>();
@@ -144,7 +200,7 @@ void NodeConnectionSet::rebuildIndex(size_t capacity)
         indexInsert(uint32_t(i));
 }
 
-void NodeConnectionSet::indexInsert(uint32_t position)
+void NodeConnectionSet::Many::indexInsert(uint32_t position)
 {
     std::vector<uint32_t> &index = *m_index;
     const size_t mask = index.size() - 1;
@@ -154,7 +210,7 @@ void NodeConnectionSet::indexInsert(uint32_t position)
     index[slot] = position + 1;
 }
 
-size_t NodeConnectionSet::indexSlotOf(uint32_t position) const
+size_t NodeConnectionSet::Many::indexSlotOf(uint32_t position) const
 {
     const std::vector<uint32_t> &index = *m_index;
     const size_t mask = index.size() - 1;
@@ -164,7 +220,7 @@ size_t NodeConnectionSet::indexSlotOf(uint32_t position) const
     return slot;
 }
 
-void NodeConnectionSet::indexErase(size_t slot)
+void NodeConnectionSet::Many::indexErase(size_t slot)
 {
     // Backward-shift deletion: later entries of the same probe run move up, so no tombstones remain.
     std::vector<uint32_t> &index = *m_index;

@@ -404,12 +404,12 @@ void CanvasIdeaNode::takeIdeaImage()
 void CanvasIdeaNode::decodeImage()
 {
     IdeaNode *n = idea();
-    if (!image.isNull() || imageSize().isEmpty() || !n)
+    if (!image().isNull() || imageSize().isEmpty() || !n)
         return;
     const QSize expected = imageSize();
     ShapeDrawData::setImage(n->image());
     m_shapeRecordingValid = false;
-    if (image.size() != expected) {
+    if (image().size() != expected) {
         // Bytes whose pixels differ from their header (or do not decode) lay the idea out again, once
         // the paint that found it is over.
         QMetaObject::invokeMethod(
@@ -647,22 +647,22 @@ void CanvasIdeaNode::refreshTitleText()
 
 QColor CanvasIdeaNode::fillColor() const
 {
-    return m_fillDrawn ? ShapeDrawData::fillColor : CanvasItem::fillColor();
+    return m_fillDrawn ? ShapeDrawData::fillColor() : CanvasItem::fillColor();
 }
 
 QColor CanvasIdeaNode::textColor() const
 {
-    return m_textDrawn ? ShapeDrawData::lineColor : CanvasItem::textColor();
+    return m_textDrawn ? ShapeDrawData::lineColor() : CanvasItem::textColor();
 }
 
 QColor CanvasIdeaNode::drawnFillColor() const
 {
-    return m_fillDrawn ? ShapeDrawData::fillColor : QColor();
+    return m_fillDrawn ? ShapeDrawData::fillColor() : QColor();
 }
 
 QColor CanvasIdeaNode::drawnTextColor() const
 {
-    return m_textDrawn ? ShapeDrawData::lineColor : QColor();
+    return m_textDrawn ? ShapeDrawData::lineColor() : QColor();
 }
 
 void CanvasIdeaNode::setDrawnColors(const QColor &fill, const QColor &text)
@@ -1365,7 +1365,7 @@ void CanvasIdeaNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *, 
     const double flatten = root() ? root()->tiltCos() : 1.0;
     // A title too small to read is not drawn at all.
     const double titlePixels
-        = scaledFont.pointSizeF() > 0 ? scaledFont.pointSizeF() * lod : scaledFont.pixelSize() * lod;
+        = scaledFont().pointSizeF() > 0 ? scaledFont().pointSizeF() * lod : scaledFont().pixelSize() * lod;
     const bool titleShown = titlePixels >= IdeaNodeSmallestTitlePixels;
     if (m_rendering) {
         // A picture of the map is drawn from scratch, as the shape draws itself for it.

@@ -121,7 +121,7 @@ void CanvasIdeaTitleTextEdit::refreshBackground()
             owner->decodeImage();
             const QSize inner(s.width() - 2, s.height() - 2);
             shape->paintInRect(&painter, QPointF(inner.width() / 2, inner.height() / 2), inner, color,
-                owner->image, false, false, true, false, 1.0);
+                owner->ShapeClient::image(), false, false, true, false, 1.0);
         }
     }
     QImage picture = pixmap.toImage();

@@ -1,9 +1,15 @@
 #include "document/testdocument.h"
 
+#include "document/core/nodeconnectionset.h"
 #include "document/core/nodevectoriterator.h"
 
 #include <QSignalSpy>
 #include <QtTest/QTest>
+
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <vector>
 
 using Velto::Document::Node;
 
@@ -34,6 +40,7 @@ private slots:
     void typeNames_data();
     void typeNames();
     void manyChildrenStayIndexed();
+    void connectionSetKeepsWhatWasStored();
 };
 
 void TestNode::classTestFollowsTheTypeCodes_data()
@@ -495,6 +502,48 @@ void TestNode::manyChildrenStayIndexed()
     QCOMPARE(parent.connections().size(), 1000);
     parent.clearSelection();
     QCOMPARE(parent.selectedCount(), 0);
+}
+
+// A set holds its one record in place and a list apart from two on: a random run of insertions and
+// removals across none, one, a few and many records (indexed) keeps what a plain list keeps.
+void TestNode::connectionSetKeepsWhatWasStored()
+{
+    using Velto::Document::NodeConnectionSet;
+    static_assert(sizeof(NodeConnectionSet) <= 24);
+    std::vector<Node> nodes(40);
+    NodeConnectionSet set;
+    std::vector<NodeConnectionSet::Record> expected;
+    QRandomGenerator random(77);
+    for (int step = 0; step < 4000; ++step) {
+        // Drift towards few records, then many, then few again.
+        const int target = step < 1000 ? 2 : step < 3000 ? 60 : 1;
+        const NodeConnectionSet::Record record { &nodes[size_t(random.bounded(40))],
+            quint16(random.bounded(3)), quint16(random.bounded(2)), random.bounded(2) == 1 };
+        const auto found = std::find(expected.begin(), expected.end(), record);
+        const bool grow = int(expected.size()) < target ? random.bounded(4) != 0 : random.bounded(4) == 0;
+        if (grow) {
+            QCOMPARE(set.insert(record), found == expected.end());
+            if (found == expected.end())
+                expected.push_back(record);
+        } else {
+            QCOMPARE(set.remove(record), found != expected.end());
+            if (found != expected.end())
+                expected.erase(found);
+            // Removing a stored one, so that the set shrinks.
+            if (!expected.empty()) {
+                const auto at = size_t(random.bounded(int(expected.size())));
+                QVERIFY(set.remove(expected[at]));
+                expected.erase(expected.begin() + long(at));
+            }
+        }
+        QCOMPARE(set.size(), int(expected.size()));
+        QCOMPARE(set.isEmpty(), expected.empty());
+        for (const NodeConnectionSet::Record &held : expected)
+            QVERIFY(set.contains(held));
+        for (const NodeConnectionSet::Record &held : set.records())
+            QVERIFY(std::find(expected.begin(), expected.end(), held) != expected.end());
+    }
+    QVERIFY(set.size() <= 1);
 }
 
 DOCUMENT_TEST_MAIN(TestNode)

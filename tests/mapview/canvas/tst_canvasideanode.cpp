@@ -329,7 +329,7 @@ void TestCanvasIdeaNode::titlesTooSmallToReadAreSkipped()
     QFETCH(double, points);
     QFETCH(bool, drawn);
     IdeaFixture f;
-    const double scale = points / f.item->scaledFont.pointSizeF();
+    const double scale = points / f.item->scaledFont().pointSizeF();
     const QPointF corner = f.item->pos() - QPointF(45, 60);
     const QSize size = (QSizeF(92, 122) * scale).toSize();
     const QImage untitled = renderItem(f.item, size, corner, scale);
@@ -544,7 +544,7 @@ void TestCanvasIdeaNode::coloursFadeFromBlackAfterCreation()
     fade->setCurrentTime(start + 200);
     QCOMPARE(item.fillColor().rgba(), QColor(Qt::yellow).rgba());
     QCOMPARE(item.textColor().rgba(), QColor(Qt::blue).rgba());
-    QCOMPARE(item.ShapeDrawData::fillColor.rgba(), QColor(Qt::yellow).rgba());
+    QCOMPARE(item.ShapeDrawData::fillColor().rgba(), QColor(Qt::yellow).rgba());
     QVERIFY(!fade->contains(&item));
 }
 
@@ -623,7 +623,7 @@ void TestCanvasIdeaNode::itemsLeavingTheFadeMidwayLeaveTheOthersFading()
     for (int i : { 1, 2, 4, 5, 6, 7, 8 }) {
         QVERIFY(!fade->contains(items[i].get()));
         const QColor target = i == 5 ? QColor(Qt::darkCyan) : QColor::fromHsv(i * 30, 200, 250);
-        QCOMPARE(items[i]->ShapeDrawData::fillColor.rgba(), target.rgba());
+        QCOMPARE(items[i]->ShapeDrawData::fillColor().rgba(), target.rgba());
     }
     // A new item joins afresh.
     items[0] = std::make_unique<CanvasIdeaNode>(&scene, doc.addIdea());

@@ -267,7 +267,7 @@ void TestMindmapViewImpl::aReadPictureIsDecodedWhenFirstDrawn()
     QVERIFY(item);
     // Drawn as the picture itself, as an idea without a shape is.
     item->setShape(nullptr);
-    QVERIFY(item->image.isNull());
+    QVERIFY(item->ShapeDrawData::image().isNull());
     QCOMPARE(item->imageSize(), QSize(64, 32));
     QCOMPARE(item->ShapeClient::shape()->aspectRatio(item), 2.0);
     const QSizeF laidOut = item->totalSize;
@@ -280,7 +280,7 @@ void TestMindmapViewImpl::aReadPictureIsDecodedWhenFirstDrawn()
         painter.scale(0.01, 0.01);
         item->paint(&painter, &option, nullptr);
     }
-    QVERIFY(item->image.isNull());
+    QVERIFY(item->ShapeDrawData::image().isNull());
 
     QImage near(item->boundingRect().size().toSize() + QSize(2, 2), QImage::Format_RGB32);
     near.fill(Qt::white);
@@ -289,7 +289,7 @@ void TestMindmapViewImpl::aReadPictureIsDecodedWhenFirstDrawn()
         painter.translate(-item->boundingRect().topLeft() + QPointF(1, 1));
         item->paint(&painter, &option, nullptr);
     }
-    QCOMPARE(item->image.convertToFormat(QImage::Format_RGB32), picture);
+    QCOMPARE(item->ShapeDrawData::image().convertToFormat(QImage::Format_RGB32), picture);
     QCOMPARE(item->totalSize, laidOut);
     QCOMPARE(near.pixel(near.width() / 2, near.height() / 2), qRgb(200, 20, 20));
 }
