@@ -9,13 +9,8 @@
 #include <QPixmap>
 #include <QRadialGradient>
 
-#include <QHashFunctions>
-
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <mutex>
-#include <unordered_map>
 
 namespace Velto::ShapeLib {
 
@@ -47,12 +42,6 @@ QPixmap emptySwatch(int size)
     return pixmap;
 }
 
-void appendBytes(char *&at, const void *from, size_t size)
-{
-    std::memcpy(at, from, size);
-    at += size;
-}
-
 QFont zoomedFont(const QFont &base, double zoom)
 {
     QFont scaled = base;
@@ -81,117 +70,27 @@ QFont scaledFont(const QFont &font, double scale)
 
 } // namespace
 
-// Outside the unnamed namespace: the look table, a member, holds them.
-namespace LookKeys {
+ShapeDrawData::LookRecord::LookRecord(const LookInputs &given)
+    : inputs(given)
+    , font(given.zoom != 0 ? zoomedFont(given.font, given.zoom) : given.font)
+    , scaledFont(given.sized ? ShapeLib::scaledFont(font, given.scale) : font)
+{ }
 
-constexpr int ColorBytes = 14;
-constexpr int FontBytes = int(sizeof(void *) + sizeof(uint));
-
-// The bytes that tell two looks' inputs apart: a font by its shared data and resolve mask, a colour
-// by its spec and values (QFont and QColor compare some loosely).
-struct LookKey
+UIUtil::RecordKey ShapeDrawData::LookInputs::key() const
 {
-    char bytes[FontBytes + 2 * sizeof(double) + 1 + 2 * ColorBytes];
-
-    bool operator==(const LookKey &other) const { return std::memcmp(bytes, other.bytes, sizeof bytes) == 0; }
-};
-
-struct LookKeyHash
-{
-    size_t operator()(const LookKey &key) const { return qHashBits(key.bytes, sizeof key.bytes); }
-};
-
-} // namespace LookKeys
-
-using LookKeys::ColorBytes;
-using LookKeys::FontBytes;
-using LookKeys::LookKey;
-using LookKeys::LookKeyHash;
-
-struct ShapeDrawData::LookTable
-{
-    std::mutex mutex;
-    std::unordered_map<LookKey, const LookRecord *, LookKeyHash> held;
-
-    // Never destroyed: draw data may outlive static data at exit.
-    static LookTable &instance()
-    {
-        static auto *table = new LookTable();
-        return *table;
-    }
-
-    static LookKey key(const LookInputs &inputs)
-    {
-        static_assert(sizeof(QColor) == 16 && sizeof(QFont) >= FontBytes);
-        LookKey key;
-        char *at = key.bytes;
-        appendBytes(at, static_cast<const void *>(&inputs.font), sizeof(void *));
-        const uint resolved = inputs.font.resolve();
-        appendBytes(at, &resolved, sizeof resolved);
-        appendBytes(at, &inputs.zoom, sizeof(double));
-        appendBytes(at, &inputs.scale, sizeof(double));
-        appendBytes(at, &inputs.sized, 1);
-        appendBytes(at, static_cast<const void *>(&inputs.fillColor), ColorBytes);
-        appendBytes(at, static_cast<const void *>(&inputs.lineColor), ColorBytes);
-        return key;
-    }
-};
-
-ShapeDrawData::LookRef::LookRef(const LookInputs &inputs)
-{
-    LookTable &table = LookTable::instance();
-    const LookKey key = LookTable::key(inputs);
-    const std::lock_guard<std::mutex> lock(table.mutex);
-    auto found = table.held.find(key);
-    if (found == table.held.end()) {
-        auto *made = new LookRecord;
-        made->inputs = inputs;
-        made->font = inputs.zoom != 0 ? zoomedFont(inputs.font, inputs.zoom) : inputs.font;
-        made->scaledFont = inputs.sized ? ShapeLib::scaledFont(made->font, inputs.scale) : made->font;
-        found = table.held.emplace(key, made).first;
-    }
-    found->second->holders.fetch_add(1, std::memory_order_relaxed);
-    record = found->second;
-}
-
-ShapeDrawData::LookRef::LookRef(const LookRef &other)
-    : record(other.record)
-{
-    record->holders.fetch_add(1, std::memory_order_relaxed);
-}
-
-ShapeDrawData::LookRef &ShapeDrawData::LookRef::operator=(const LookRef &other)
-{
-    if (record != other.record) {
-        other.record->holders.fetch_add(1, std::memory_order_relaxed);
-        const LookRecord *previous = record;
-        record = other.record;
-        release(previous);
-    }
-    return *this;
-}
-
-ShapeDrawData::LookRef::~LookRef()
-{
-    release(record);
-}
-
-void ShapeDrawData::LookRef::release(const LookRecord *record)
-{
-    LookTable &table = LookTable::instance();
-    // Under the lock: a record found in the table while its last holder lets go would be deleted under it.
-    const std::lock_guard<std::mutex> lock(table.mutex);
-    if (record->holders.fetch_sub(1, std::memory_order_acq_rel) != 1)
-        return;
-    table.held.erase(LookTable::key(record->inputs));
-    delete record;
+    UIUtil::RecordKey key;
+    key.addFont(font);
+    key.add(zoom);
+    key.add(scale);
+    key.add(sized);
+    key.addColor(fillColor);
+    key.addColor(lineColor);
+    return key;
 }
 
 int ShapeDrawData::heldLookCount()
 {
-    LookTable &table = LookTable::instance();
-    const std::lock_guard<std::mutex> lock(table.mutex);
-    return int(table.held.size());
+    return LookRef::heldCount();
 }
 
 void ShapeDrawData::setLook(const LookInputs &inputs)
@@ -319,7 +218,7 @@ void ShapeDrawData::setZoomedFont(const QFont &base, double zoom)
     inputs.sized = true;
     LookRef look(inputs);
     // A font that draws the same keeps the title's layout.
-    if (look.record->font == font())
+    if (look->font == font())
         return;
     m_look = look;
     textChanged = true;

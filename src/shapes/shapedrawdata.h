@@ -10,7 +10,8 @@
 #include <QVariant>
 #include <QVector>
 
-#include <atomic>
+#include "foundation/gui/sharedrecord.h"
+
 #include <memory>
 
 class QBrush;
@@ -102,14 +103,14 @@ public:
     int titleAlignment() const;
 
     // The title font, given or sized for the zoom, and that font sized for the font scale.
-    const QFont &font() const { return m_look.record->font; }
-    const QFont &scaledFont() const { return m_look.record->scaledFont; }
-    const QColor &fillColor() const { return m_look.record->inputs.fillColor; }
-    const QColor &lineColor() const { return m_look.record->inputs.lineColor; }
-    double scale() const { return m_look.record->inputs.scale; }
+    const QFont &font() const { return m_look->font; }
+    const QFont &scaledFont() const { return m_look->scaledFont; }
+    const QColor &fillColor() const { return m_look->inputs.fillColor; }
+    const QColor &lineColor() const { return m_look->inputs.lineColor; }
+    double scale() const { return m_look->inputs.scale; }
     const QImage &image() const;
     // Whether the two draw with one record of fonts and colours (for tests).
-    bool sharesLookWith(const ShapeDrawData &other) const { return m_look.record == other.m_look.record; }
+    bool sharesLookWith(const ShapeDrawData &other) const { return m_look.sharesWith(other.m_look); }
     // The number of different looks held (for tests).
     static int heldLookCount();
 
@@ -152,27 +153,21 @@ private:
         bool sized = false;
         QColor fillColor = QColor(Qt::lightGray);
         QColor lineColor = QColor(Qt::black);
+
+        UIUtil::RecordKey key() const;
     };
     struct LookRecord
     {
+        using Inputs = LookInputs;
+        explicit LookRecord(const LookInputs &given);
         LookInputs inputs;
         QFont font;
         QFont scaledFont;
-        mutable std::atomic<int> holders { 0 };
     };
-    struct LookTable;
-    struct LookRef
-    {
-        explicit LookRef(const LookInputs &inputs);
-        LookRef(const LookRef &other);
-        LookRef &operator=(const LookRef &other);
-        ~LookRef();
-        static void release(const LookRecord *record);
-        const LookRecord *record;
-    };
+    using LookRef = UIUtil::SharedRecord<LookRecord>;
     // Holds the record of these inputs, made if no one holds it yet.
     void setLook(const LookInputs &inputs);
-    LookInputs lookInputs() const { return m_look.record->inputs; }
+    LookInputs lookInputs() const { return m_look->inputs; }
 
     // The picture, its shadow and its pending size: made on first use, as most ideas have no picture.
     struct ImageData

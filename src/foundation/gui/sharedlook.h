@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QColor>
-#include <QFont>
-
-#include <atomic>
+#include "foundation/gui/sharedrecord.h"
 
 namespace Velto::UIUtil {
 
@@ -16,44 +13,45 @@ struct LookValues
     QColor lineColor;
     int lineWidth = 0;
     int fillStyle = 0;
+
+    RecordKey key() const;
 };
 
 // Look values held once for every holder of the same: the ideas and links of a map, and their items,
-// mostly draw their style's, and a copy apiece cost each 64 bytes. Values are the same only when they
-// are to the bit (QColor and QFont compare some loosely), a font by its shared data and resolve mask.
-// Holders may live on any thread.
+// mostly draw their style's, and a copy apiece cost each 64 bytes.
 class SharedLook
 {
 public:
-    explicit SharedLook(const LookValues &values);
-    SharedLook(const SharedLook &other);
-    SharedLook &operator=(const SharedLook &other);
-    ~SharedLook();
+    explicit SharedLook(const LookValues &values)
+        : m_shared(values)
+    { }
 
-    const LookValues &values() const { return m_record->values; }
-    const LookValues *operator->() const { return &m_record->values; }
+    const LookValues &values() const { return m_shared->inputs; }
+    const LookValues *operator->() const { return &m_shared->inputs; }
     // Holds the values with one of them changed.
     template <class T> void set(T LookValues::*field, const T &value)
     {
         LookValues next = values();
         next.*field = value;
-        *this = SharedLook(next);
+        m_shared = Shared(next);
     }
-    bool sharesWith(const SharedLook &other) const { return m_record == other.m_record; }
+    bool sharesWith(const SharedLook &other) const { return m_shared.sharesWith(other.m_shared); }
 
     // The number of different looks held, for tests.
-    static int heldCount();
+    static int heldCount() { return Shared::heldCount(); }
 
 private:
     struct Record
     {
-        LookValues values;
-        mutable std::atomic<int> holders { 0 };
+        using Inputs = LookValues;
+        explicit Record(const LookValues &values)
+            : inputs(values)
+        { }
+        LookValues inputs;
     };
-    static const Record *hold(const LookValues &values);
-    static void release(const Record *record);
+    using Shared = SharedRecord<Record>;
 
-    const Record *m_record;
+    Shared m_shared;
 };
 
 } // namespace Velto::UIUtil
