@@ -174,15 +174,15 @@ struct IdeaKindContent
 // What an idea keeps once per layer. A new slot has these defaults.
 struct IdeaLayerData
 {
+    // Ordered by size, so that the flags share the last word: every idea holds one.
     Util::HeadingId headingId;
-    bool headingIdStale = true;
     QList<QUuid> referencedNodeIds;
-    bool isCentral = false;
+    // Only bibliography and list ideas fill them.
+    HeldOnWrite<ListedIdeaTables> listed;
     int priority = 1;
     int level = 1;
     int orientation = 1;
     int subtreeLayout = 0;
-    bool showTitleInTextView = true;
     int subtreeWordCount = 0;
     // Single precision on purpose: positions are stored as floats.
     float x = 0;
@@ -191,8 +191,9 @@ struct IdeaLayerData
     int requiredWordCount = 0;
     int tableNo = 0;
     int imageNo = 0;
-    // Only bibliography and list ideas fill them.
-    HeldOnWrite<ListedIdeaTables> listed;
+    bool headingIdStale = true;
+    bool isCentral = false;
+    bool showTitleInTextView = true;
 };
 
 // The idea of an idea map. One class serves the nine kinds; the kind is the subtype, and the content
@@ -1269,7 +1270,24 @@ private:
         QSizeF size;
     };
     mutable TitleLayoutMemo m_titleLayoutMemo;
-    UIUtil::Vec2D m_layoutPosition;
+    // The layout's working position: the two coordinates without the vector type's table pointer,
+    // as every idea holds one.
+    class LayoutPoint
+    {
+    public:
+        LayoutPoint &operator=(const UIUtil::Vec2D &point)
+        {
+            m_x = point.x;
+            m_y = point.y;
+            return *this;
+        }
+        operator UIUtil::Vec2D() const { return UIUtil::Vec2D(m_x, m_y); }
+
+    private:
+        double m_x = 0;
+        double m_y = 0;
+    };
+    LayoutPoint m_layoutPosition;
     QVector<QPair<QColor, QColor>> m_autoColorPalette;
     // The idea-map style the idea listens to.
     QPointer<QObject> m_wiredStyle;
