@@ -426,9 +426,9 @@ void IdeaNode::setXyzVector(const QVector<QVector3D> &values)
 
 void IdeaNode::setRemainingSeconds(int seconds)
 {
-    if (seconds == m_remainingSeconds)
+    if (seconds == remainingSeconds())
         return;
-    m_remainingSeconds = seconds;
+    m_rare.write().remainingSeconds = seconds;
     emit remainingSecondsChanged(seconds);
 }
 
@@ -661,7 +661,7 @@ void IdeaNode::setCentralIdea(int layer, bool on)
 
 void IdeaNode::setExamPoints(int points)
 {
-    if (points != m_examPoints)
+    if (points != examPoints())
         pushOp(new IdeaNodeExamPointsOp(this, points));
 }
 
@@ -715,7 +715,7 @@ void IdeaNode::setShowTitleInTextView(int layer, bool show)
 
 void IdeaNode::setStatus(int status)
 {
-    if (status != m_status)
+    if (status != this->status())
         pushOp(new IdeaNodeStatusOp(this, status));
 }
 
@@ -758,7 +758,7 @@ void IdeaNode::setTitleLocation(int location)
 
 void IdeaNode::setVxy(double vx, double vy)
 {
-    if (vx != m_vx || vy != m_vy)
+    if (vx != this->vx() || vy != this->vy())
         pushOp(new IdeaNodeVxyOp(this, QPointF(vx, vy)));
 }
 
@@ -825,9 +825,9 @@ void IdeaNode::setShapeName_p(const QString &name)
 
 void IdeaNode::setExamPoints_p(int points)
 {
-    if (points == m_examPoints)
+    if (points == examPoints())
         return;
-    m_examPoints = points;
+    m_rare.write().examPoints = points;
     if (isLive()) {
         emitNodeChanged(emitExamPoints());
         markDateModified();
@@ -879,9 +879,9 @@ void IdeaNode::setTaskDone_p(bool done)
 
 void IdeaNode::setStatus_p(int status)
 {
-    if (status == m_status)
+    if (status == this->status())
         return;
-    m_status = status;
+    m_rare.write().status = status;
     if (isLive()) {
         emitNodeChanged(emitStatus());
         markDateModified();
@@ -900,10 +900,11 @@ void IdeaNode::setWMatrix_p(const QMatrix &matrix)
 
 void IdeaNode::setVxy_p(double vx, double vy)
 {
-    if (vx == m_vx && vy == m_vy)
+    if (vx == this->vx() && vy == this->vy())
         return;
-    m_vx = vx;
-    m_vy = vy;
+    IdeaRareFields &rare = m_rare.write();
+    rare.vx = vx;
+    rare.vy = vy;
     if (isLive())
         emitNodeChanged(emitVxy());
 }
@@ -913,7 +914,7 @@ void IdeaNode::setVxy_p(double vx, double vy)
 int IdeaNode::emitExamPoints()
 {
     if (hasSignalListeners())
-        emit examPointsChanged(id(), m_examPoints);
+        emit examPointsChanged(id(), examPoints());
     return LookChanged;
 }
 
@@ -948,7 +949,7 @@ int IdeaNode::emitShowInTOC()
 int IdeaNode::emitStatus()
 {
     if (hasSignalListeners())
-        emit statusChanged(id(), m_status);
+        emit statusChanged(id(), status());
     return ContentChanged;
 }
 
@@ -969,7 +970,7 @@ int IdeaNode::emitTitleLocation()
 int IdeaNode::emitVxy()
 {
     if (hasSignalListeners())
-        emit vxyChanged(id(), m_vx, m_vy);
+        emit vxyChanged(id(), vx(), vy());
     return GeometryChanged;
 }
 

@@ -98,6 +98,7 @@ public:
         static const T none;
         return m_held ? *m_held : none;
     }
+    bool isHeld() const { return m_held != nullptr; }
     T &write()
     {
         if (!m_held)
@@ -112,6 +113,22 @@ private:
     }
 
     std::unique_ptr<T> m_held;
+};
+
+// The values most ideas keep at their defaults: made at the first write of one of them, read as the
+// defaults until then.
+struct IdeaRareFields
+{
+    double vx = 0;
+    double vy = 0;
+    int status = 0;
+    int examPoints = 0;
+    int pageNumber = 0;
+    int pageBreakCount = 0;
+    int remainingSeconds = 0;
+    // The label cache; empty until asked.
+    QString typeLabel;
+    QList<UIUtil::UuidAnchorTag> anchors;
 };
 
 // The idea's texts as the last linear export prepared them: written only by that preparation, valid
@@ -157,15 +174,15 @@ struct IdeaKindContent
 // What an idea keeps once per layer. A new slot has these defaults.
 struct IdeaLayerData
 {
+    // Ordered by size, so that the flags share the last word: every idea holds one.
     Util::HeadingId headingId;
-    bool headingIdStale = true;
     QList<QUuid> referencedNodeIds;
-    bool isCentral = false;
+    // Only bibliography and list ideas fill them.
+    HeldOnWrite<ListedIdeaTables> listed;
     int priority = 1;
     int level = 1;
     int orientation = 1;
     int subtreeLayout = 0;
-    bool showTitleInTextView = true;
     int subtreeWordCount = 0;
     // Single precision on purpose: positions are stored as floats.
     float x = 0;
@@ -174,8 +191,9 @@ struct IdeaLayerData
     int requiredWordCount = 0;
     int tableNo = 0;
     int imageNo = 0;
-    // Only bibliography and list ideas fill them.
-    HeldOnWrite<ListedIdeaTables> listed;
+    bool headingIdStale = true;
+    bool isCentral = false;
+    bool showTitleInTextView = true;
 };
 
 // The idea of an idea map. One class serves the nine kinds; the kind is the subtype, and the content
@@ -286,17 +304,27 @@ public:
     bool showInTOC() const { return m_showInTOC; }
     bool hasSeparateTitle() const { return m_hasSeparateTitle; }
     bool taskDone() const { return m_taskDone; }
-    int status() const { return m_status; }
-    int examPoints() const { return m_examPoints; }
+    int status() const { return m_rare.read().status; }
+    int examPoints() const { return m_rare.read().examPoints; }
     int wordCount() const { return m_wordCount; }
-    double vx() const { return m_vx; }
-    double vy() const { return m_vy; }
+    double vx() const { return m_rare.read().vx; }
+    double vy() const { return m_rare.read().vy; }
     QMatrix wMatrix() const { return m_wMatrix; }
-    int pageNumber() const { return m_pageNumber; }
-    void setPageNumber(int page) { m_pageNumber = page; }
-    int pageBreakCount() const { return m_pageBreakCount; }
-    void setPageBreakCount(int count) { m_pageBreakCount = count; }
-    int remainingSeconds() const { return m_remainingSeconds; }
+    int pageNumber() const { return m_rare.read().pageNumber; }
+    void setPageNumber(int page)
+    {
+        if (page != pageNumber())
+            m_rare.write().pageNumber = page;
+    }
+    int pageBreakCount() const { return m_rare.read().pageBreakCount; }
+    void setPageBreakCount(int count)
+    {
+        if (count != pageBreakCount())
+            m_rare.write().pageBreakCount = count;
+    }
+    int remainingSeconds() const { return m_rare.read().remainingSeconds; }
+    // Whether a value of the rarely set ones was ever written.
+    bool holdsRareFields() const { return m_rare.isHeld(); }
     void setRemainingSeconds(int seconds);
 
     // Content of the kinds.
@@ -1024,8 +1052,6 @@ signals:
 private:
     // The action the eight kinds without an action of their own share.
     void emitDoAction(int layer, const QUuid &originator);
-    // The label cache; empty until asked.
-    QString m_typeLabel;
 
 public:
     // Style defaults and automatic colours.
@@ -1189,9 +1215,9 @@ private:
     bool m_showInTOC = true;
     bool m_hasSeparateTitle = true;
     bool m_taskDone = false;
-    int m_status = 0;
-    int m_examPoints = 0;
     int m_wordCount = 0;
+    int m_autoColorAlgorithm = -1;
+    HeldOnWrite<IdeaRareFields> m_rare;
     // What m_wordCount was counted from: a text idea whose text and title are the same counts the
     // same again, and a read document is counted while it is read and again by its repairs.
     struct WordCountInput
@@ -1202,8 +1228,6 @@ private:
         bool counted = false;
     };
     WordCountInput m_wordCountInput;
-    double m_vx = 0;
-    double m_vy = 0;
     // The shape's matrix, held only when it differs from the usual one that nearly every idea keeps.
     class ShapeMatrix
     {
@@ -1246,17 +1270,29 @@ private:
         QSizeF size;
     };
     mutable TitleLayoutMemo m_titleLayoutMemo;
-    UIUtil::Vec2D m_layoutPosition;
-    int m_pageNumber = 0;
-    int m_pageBreakCount = 0;
-    int m_remainingSeconds = 0;
-    int m_autoColorAlgorithm = -1;
+    // The layout's working position: the two coordinates without the vector type's table pointer,
+    // as every idea holds one.
+    class LayoutPoint
+    {
+    public:
+        LayoutPoint &operator=(const UIUtil::Vec2D &point)
+        {
+            m_x = point.x;
+            m_y = point.y;
+            return *this;
+        }
+        operator UIUtil::Vec2D() const { return UIUtil::Vec2D(m_x, m_y); }
+
+    private:
+        double m_x = 0;
+        double m_y = 0;
+    };
+    LayoutPoint m_layoutPosition;
     QVector<QPair<QColor, QColor>> m_autoColorPalette;
     // The idea-map style the idea listens to.
     QPointer<QObject> m_wiredStyle;
     friend class IdeaStyleFollowers;
     QString m_text;
-    QList<UIUtil::UuidAnchorTag> m_anchors;
     // What editing the text in a rich-text document uses; made with that document, as most ideas
     // of a large map are never edited there.
     struct TextEditing

@@ -217,13 +217,13 @@ void IdeaNode::appendRebuildOps(NodeOpVector &ops)
     ops.append(new IdeaNodeConvertOp(this, m_subtype));
     ops.append(new IdeaNodeShapeNodeIdOp(this, m_shapeNodeId));
     ops.append(new IdeaNodeShapeNameOp(this, m_shapeName));
-    ops.append(new IdeaNodeExamPointsOp(this, m_examPoints));
+    ops.append(new IdeaNodeExamPointsOp(this, examPoints()));
     ops.append(new IdeaNodeTitleLocationOp(this, m_titleLocation));
     // The stored flag, not the one tables of contents use, so that undo gives back what was there.
     ops.append(new IdeaNodeShowInTOCOp(this, m_showInTOC));
     ops.append(new IdeaNodeHasSeparateTitleOp(this, m_hasSeparateTitle));
     ops.append(new IdeaNodeTaskDoneOp(this, m_taskDone));
-    ops.append(new IdeaNodeStatusOp(this, m_status));
+    ops.append(new IdeaNodeStatusOp(this, status()));
     for (int layer = 0; layer < noOfLayers(); ++layer) {
         ops.append(new IdeaNodeCentralIdeaOp(this, layer, isCentralIdea(layer)));
         ops.append(new IdeaNodePriorityOp(this, layer, priority(layer)));
@@ -235,7 +235,7 @@ void IdeaNode::appendRebuildOps(NodeOpVector &ops)
         ops.append(new IdeaNodeZOp(this, layer, z(layer)));
         ops.append(new IdeaNodeRequiredWordCountOp(this, layer, requiredWordCount(layer)));
     }
-    ops.append(new IdeaNodeVxyOp(this, QPointF(m_vx, m_vy)));
+    ops.append(new IdeaNodeVxyOp(this, QPointF(vx(), vy())));
     ops.append(new IdeaNodeWMatrixOp(this, m_wMatrix));
     // Every field the record holds, whatever its type lists.
     const QList<int> fields = kindContent().bibRef.fieldKeys();

@@ -374,7 +374,7 @@ QString IdeaNode::imageBodyHtml(int layer, bool withAnchors, const QString &refT
     const DocumentSettings *settings = documentSettings();
     if (subtype() != ImageIdea || !settings || !settings->imageStyle() || !settings->bibStyle())
         return QString();
-    QString html = QStringLiteral("<br>").repeated(m_pageBreakCount) + QStringLiteral("<pn>");
+    QString html = QStringLiteral("<br>").repeated(pageBreakCount()) + QStringLiteral("<pn>");
     if (kindContent().caption.isEmpty() && imageNo(layer) == 0
         && kindContent().bibRef.fieldKeys().isEmpty()) {
         html += QStringLiteral("<img src=\"%1\" align=\"center\">").arg(imageFileName());

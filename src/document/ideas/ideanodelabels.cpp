@@ -12,9 +12,9 @@ namespace Velto::Document {
 
 QString IdeaNode::typeLabel()
 {
-    if (m_typeLabel.isEmpty())
-        m_typeLabel = typeLabelText();
-    return m_typeLabel;
+    if (m_rare.read().typeLabel.isEmpty())
+        m_rare.write().typeLabel = typeLabelText();
+    return m_rare.read().typeLabel;
 }
 
 QPixmap IdeaNode::previewPixmap(const QSize &size)
@@ -282,7 +282,8 @@ void IdeaNode::emitEditBodyTextAction(int layer)
 
 void IdeaNode::clearLabelCache()
 {
-    m_typeLabel.clear();
+    if (!m_rare.read().typeLabel.isEmpty())
+        m_rare.write().typeLabel.clear();
     if (m_kindContent)
         m_kindContent->previewPixmap = QPixmap();
 }

@@ -148,7 +148,7 @@ QString IdeaNode::tableBodyHtml(int layer, bool withAnchors, const QString &refT
     const DocumentSettings *settings = documentSettings();
     if (subtype() != TableIdea || !settings || !settings->tableStyle() || !settings->bibStyle())
         return QString();
-    QString html = QStringLiteral("<br>").repeated(m_pageBreakCount) + QStringLiteral("<pn>");
+    QString html = QStringLiteral("<br>").repeated(pageBreakCount()) + QStringLiteral("<pn>");
     html += bodyTable()->toHtml();
     if (!kindContent().caption.isEmpty() || tableNo(layer) != 0
         || !kindContent().bibRef.fieldKeys().isEmpty()) {

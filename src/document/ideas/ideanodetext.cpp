@@ -163,18 +163,19 @@ void IdeaNode::announceTextChange(int flags, bool bothTitleForms)
 bool IdeaNode::takeAnchors(const QString &html)
 {
     const QList<UIUtil::UuidAnchorTag> anchors = UIUtil::findUuidAnchors(html);
-    if (anchors == m_anchors)
+    if (anchors == m_rare.read().anchors)
         return false;
-    const QSet<QUuid> before = ideaTextAnchorTargets(m_anchors);
-    m_anchors = anchors;
-    ideaTextNoteAnchorHolder(this, before, ideaTextAnchorTargets(m_anchors));
+    const QSet<QUuid> before = ideaTextAnchorTargets(m_rare.read().anchors);
+    m_rare.write().anchors = anchors;
+    ideaTextNoteAnchorHolder(this, before, ideaTextAnchorTargets(anchors));
     return true;
 }
 
 void IdeaNode::releaseAnchorTargets()
 {
-    if (!m_anchors.isEmpty())
-        ideaTextNoteAnchorHolder(this, ideaTextAnchorTargets(m_anchors), {});
+    const QList<UIUtil::UuidAnchorTag> &anchors = m_rare.read().anchors;
+    if (!anchors.isEmpty())
+        ideaTextNoteAnchorHolder(this, ideaTextAnchorTargets(anchors), {});
 }
 
 UIUtil::TextDocumentRC *IdeaNode::textDocument()
@@ -436,7 +437,7 @@ QList<QUuid> IdeaNode::anchorIds(int) const
     if (subtype() != TextIdea)
         return ids;
     // The anchors follow every change of the text.
-    for (const UIUtil::UuidAnchorTag &anchor : m_anchors) {
+    for (const UIUtil::UuidAnchorTag &anchor : m_rare.read().anchors) {
         const QUuid target = anchor.uuid();
         if (!target.isNull())
             ids.append(target);
@@ -478,7 +479,7 @@ void IdeaNode::updateLinkTextsTo(const IdeaNode *other)
     if (!other)
         return;
     bool linked = false;
-    for (const UIUtil::UuidAnchorTag &anchor : qAsConst(m_anchors))
+    for (const UIUtil::UuidAnchorTag &anchor : m_rare.read().anchors)
         linked = linked || anchor.uuid() == other->id();
     if (linked)
         setText(UIUtil::updateAnchorTexts(text(), other->id(), other->title()));

@@ -160,6 +160,7 @@ private slots:
     void centralIdeaHasNoPriorityOrLevel();
     void singleLayerFileHasNoLayerLists();
     void ideaAndLinkValuesReadBack();
+    void rarelySetValuesAreHeldOnlyOnceSet();
     void tableOfContentsMarkSurvivesSaves_data();
     void tableOfContentsMarkSurvivesSaves();
     void shapeNamesAreNotEscapedTwice();
@@ -304,6 +305,65 @@ void TestNativeNodes::ideaAndLinkValuesReadBack()
     QCOMPARE(linkBack->direction(), 3);
     QCOMPARE(linkBack->arrowStyle(), 2);
     QVERIFY(linkBack->isReference());
+}
+
+// Status, exam points and the other rarely set values live in a record an idea makes at the first
+// write: a read map of plain ideas holds none, and a set value survives undo, copy, save and read.
+void TestNativeNodes::rarelySetValuesAreHeldOnlyOnceSet()
+{
+    LiveDocument document;
+    IdeaNode *plain = titled(document.addIdea(), QStringLiteral("plain"));
+    IdeaNode *marked = titled(document.addIdea(), QStringLiteral("marked"));
+    IdeaNode *copy = titled(document.addIdea(), QStringLiteral("copy"));
+    const std::unique_ptr<DocumentObj> fresh = readBack(writtenBytes(document), true);
+    QVERIFY(fresh);
+    const QVector<Node *> readIdeas = fresh->documentNode()->childrenOfType(Node::IdeaNodeType);
+    QCOMPARE(readIdeas.size(), 3);
+    for (Node *node : readIdeas) {
+        const IdeaNode *idea = IdeaNode::toIdeaNode(node);
+        QVERIFY(!idea->holdsRareFields());
+        QCOMPARE(idea->status(), 0);
+        QCOMPARE(idea->examPoints(), 0);
+        QCOMPARE(idea->vx(), 0.0);
+        QCOMPARE(idea->pageNumber(), 0);
+    }
+    // Writing a default value makes nothing.
+    plain->setStatus(0);
+    plain->setPageNumber(0);
+    plain->setPageBreakCount(0);
+    QVERIFY(!plain->holdsRareFields());
+
+    document.undoStack()->clear();
+    marked->setStatus(2);
+    QVERIFY(marked->holdsRareFields());
+    QCOMPARE(marked->status(), 2);
+    document.undoStack()->Velto::OpMan::UndoStack::undo();
+    QCOMPARE(marked->status(), 0);
+    document.undoStack()->Velto::OpMan::UndoStack::redo();
+    QCOMPARE(marked->status(), 2);
+    marked->setExamPoints(4);
+    marked->setVxy(1.5, -2);
+    marked->setPageNumber(7);
+    QCOMPARE(marked->pageNumber(), 7);
+
+    copy->copyAttributesFrom(marked);
+    titled(copy, QStringLiteral("copy"));
+    QCOMPARE(copy->status(), 2);
+    QCOMPARE(copy->examPoints(), 4);
+    QCOMPARE(copy->vx(), 1.5);
+    QCOMPARE(copy->vy(), -2.0);
+    QVERIFY(!plain->holdsRareFields());
+
+    const std::unique_ptr<DocumentObj> read = readBack(writtenBytes(document), true);
+    QVERIFY(read);
+    for (const QString &title : { QStringLiteral("marked"), QStringLiteral("copy") }) {
+        auto *back = IdeaNode::toIdeaNode(findIn(read->rootNode(), title));
+        QVERIFY(back);
+        QCOMPARE(back->status(), 2);
+        QCOMPARE(back->examPoints(), 4);
+    }
+    auto *plainBack = IdeaNode::toIdeaNode(findIn(read->rootNode(), plain->title()));
+    QVERIFY(plainBack && !plainBack->holdsRareFields());
 }
 
 void TestNativeNodes::tableOfContentsMarkSurvivesSaves_data()
