@@ -399,7 +399,7 @@ struct KeyTimes
     double paint = 0;
 };
 
-// BENCH_PAINT_TRACE prints the part of the map each undo and redo repaints.
+// BENCH_PAINT_TRACE prints the part of the map each undo, redo and paste repaints.
 class PaintTrace : public QObject
 {
 public:
@@ -656,6 +656,12 @@ int drive(const QString &file)
         settle(50);
         const int before = doc->ideaCount();
         const QByteArray name = prefix + "paste_star_" + QByteArray::number(children);
+        // The paints from the menu until the map has settled.
+        PaintTrace trace;
+        if (qEnvironmentVariableIsSet("BENCH_PAINT_TRACE")) {
+            std::fprintf(stderr, "%s:\n", name.constData());
+            view->viewport()->installEventFilter(&trace);
+        }
         view->setFocus();
         Bench::Stopwatch watch;
         if (!Journeys::chooseMenu(window, { QStringLiteral("Edit"), QStringLiteral("Paste") })) {
@@ -672,6 +678,9 @@ int drive(const QString &file)
             return 1;
         }
         settle(50);
+        view->viewport()->removeEventFilter(&trace);
+        if (qEnvironmentVariableIsSet("BENCH_PAINT_TRACE"))
+            std::fprintf(stderr, "%s settled\n", name.constData());
         Bench::report((name + "_undo").constData(), pressAndPaint(view, Qt::Key_Z).total, "ms");
         settle(50);
         if (doc->ideaCount() != before) {
