@@ -113,6 +113,7 @@ void CanvasCreationFade::updateCurrentTime(int currentTime)
         QGraphicsScene *scene;
         QRectF seen;
         QRectF changed;
+        bool everywhere;
     };
     QVarLengthArray<Area, 4> areas;
     // From the last entry back: a finished entry's place goes to the last one, already stepped. Each
@@ -135,11 +136,12 @@ void CanvasCreationFade::updateCurrentTime(int currentTime)
             QRectF seen;
             for (const QGraphicsView *view : scene->views())
                 seen |= view->mapToScene(view->viewport()->rect()).boundingRect();
-            areas.append({ scene, seen, QRectF() });
+            // A scene no view shows may be followed by others: all of it counts.
+            areas.append({ scene, seen, QRectF(), scene->views().isEmpty() });
             area = areas.end() - 1;
         }
         const QRectF bounds = stepped.item->sceneBoundingRect();
-        if (bounds.intersects(area->seen))
+        if (area->everywhere || bounds.intersects(area->seen))
             area->changed |= bounds;
     }
     for (const Area &area : areas) {

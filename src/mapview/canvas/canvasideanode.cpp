@@ -1354,11 +1354,12 @@ void CanvasIdeaNode::disconnectFromNode()
 
 // Painting.
 
-void CanvasIdeaNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+void CanvasIdeaNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *widget)
 {
     if (!idea() || !isVisible() || (m_subtreeButtonsEnabled && isCollapsedHidden()))
         return;
-    if (m_creationFadeSlot >= 0)
+    // On screen only: a picture or print of the map shows the colours the views show.
+    if (m_creationFadeSlot >= 0 && widget)
         CanvasCreationFade::instance()->catchUp(this);
     const double lod = QStyleOptionGraphicsItem::levelOfDetailFromTransform(painter->worldTransform());
     m_showSubtreeActive = false;
