@@ -17,7 +17,8 @@
 //                       (BENCH_STEP_KINDS and BENCH_STEPS_ONLY: see drive())
 //   drive_N_paste_star_K with BENCH_PASTE_STAR=1: Edit > Paste of a copied idea with K children (2 000
 //                       and 20 000: filling one parent, whose time should grow tenfold) until the map is
-//                       painted (_command: the part before the paint), and the undo of that paste by
+//                       painted (_command: the part before the paint; _settled: until the map rests,
+//                       with the paints that follow the first), and the undo of that paste by
 //                       Ctrl+Z. Not run by default: the text view beside the map follows added ideas
 //                       at a cost that grows with their square.
 //
@@ -399,7 +400,7 @@ struct KeyTimes
     double paint = 0;
 };
 
-// BENCH_PAINT_TRACE prints the part of the map each undo and redo repaints.
+// BENCH_PAINT_TRACE prints the part of the map each undo, redo and paste repaints.
 class PaintTrace : public QObject
 {
 public:
@@ -656,6 +657,12 @@ int drive(const QString &file)
         settle(50);
         const int before = doc->ideaCount();
         const QByteArray name = prefix + "paste_star_" + QByteArray::number(children);
+        // The paints from the menu until the map has settled.
+        PaintTrace trace;
+        if (qEnvironmentVariableIsSet("BENCH_PAINT_TRACE")) {
+            std::fprintf(stderr, "%s:\n", name.constData());
+            view->viewport()->installEventFilter(&trace);
+        }
         view->setFocus();
         Bench::Stopwatch watch;
         if (!Journeys::chooseMenu(window, { QStringLiteral("Edit"), QStringLiteral("Paste") })) {
@@ -672,6 +679,11 @@ int drive(const QString &file)
             return 1;
         }
         settle(50);
+        // Until the map rests: the paints the fades and glides of the paste ask for after the first.
+        Bench::report((name + "_settled").constData(), watch.wallMs() - 50, "ms");
+        view->viewport()->removeEventFilter(&trace);
+        if (qEnvironmentVariableIsSet("BENCH_PAINT_TRACE"))
+            std::fprintf(stderr, "%s settled\n", name.constData());
         Bench::report((name + "_undo").constData(), pressAndPaint(view, Qt::Key_Z).total, "ms");
         settle(50);
         if (doc->ideaCount() != before) {

@@ -443,6 +443,8 @@ private:
     void moveToFrontOrBack(bool front);
     // The scene rectangle, animated when a view shows it (canvasanimations.cpp).
     void animateSceneRectTo(const QRectF &rect);
+    // A running glide of the scene rectangle ends where it heads.
+    void endSceneRectGlide();
     // Rotate and tilt by dragging with the left button; false when the event is not theirs.
     bool rotateTiltPress(QGraphicsSceneMouseEvent *event);
     bool rotateTiltMove(QGraphicsSceneMouseEvent *event);

@@ -97,6 +97,12 @@ void Canvas::animateSceneRectTo(const QRectF &rect)
     m_sceneRectAnimation->start();
 }
 
+void Canvas::endSceneRectGlide()
+{
+    if (canvasAnimationRuns(m_sceneRectAnimation))
+        m_sceneRectAnimation->setCurrentTime(m_sceneRectAnimation->duration());
+}
+
 void Canvas::handleSceneRectAnimationChanged(const QVariant &value)
 {
     if (!value.canConvert<QRectF>())

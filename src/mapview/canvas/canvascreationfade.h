@@ -4,6 +4,7 @@
 
 #include <QAbstractAnimation>
 #include <QColor>
+#include <QElapsedTimer>
 
 namespace Velto::MMView {
 
@@ -30,6 +31,13 @@ public:
     // A new colour the fading item heads for; nothing for an item that does not fade.
     void setFillTarget(const CanvasIdeaNode *item, const QColor &color);
     void setTextTarget(const CanvasIdeaNode *item, const QColor &color);
+    // Called as the fading item paints: when the steps are overdue because the program was busy (a
+    // large paste makes its items and then paints them for seconds), the item takes the colours of the
+    // time that has passed, without asking for another paint. A paint that comes after the fade's
+    // duration shows the colours, and the steps after it find nothing to repaint.
+    void catchUp(CanvasIdeaNode *item);
+    // Steps this much later than the last one are overdue.
+    static constexpr int OverdueMs = 50;
 
     // Runs until the last item has faded.
     int duration() const override { return -1; }
@@ -55,6 +63,13 @@ private:
     void removeAt(int slot);
 
     BlockArray<Entry> m_entries;
+    // The fade's time is the driver's plus the time the driver missed while the program was busy
+    // (m_lag); its time at the last step, the wall clock since then, and the latest time a paint
+    // showed.
+    int m_lag = 0;
+    int m_stepTime = 0;
+    int m_shownTime = 0;
+    QElapsedTimer m_sinceStep;
 };
 
 } // namespace Velto::MMView

@@ -8,6 +8,7 @@
 #include "io/fill/documentfragment.h"
 #include "io/native/nodeclipboard.h"
 #include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvascreationfade.h"
 #include "mapview/canvas/canvaspaste.h"
 
 #include <QFile>
@@ -206,6 +207,11 @@ bool Canvas::pasteNodes(const QMimeData *data, const QPointF &pos)
             m_documentNode->selectChildrenAtOnce(pastedNodes);
         }
         pasted = !ids.isEmpty();
+        // A paste this large keeps the program busy past the glide of the map's bounds, whose first
+        // step would jump to its end just after the map painted the paste: a second paint of the
+        // whole map. The bounds are placed now, for that one paint.
+        if (pastedNodes.size() >= CanvasCreationFade::ManyItems)
+            endSceneRectGlide();
     }
     fragment->deleteLater();
     return pasted;

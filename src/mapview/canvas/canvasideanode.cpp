@@ -766,11 +766,15 @@ void CanvasIdeaNode::refreshTextColor()
     animation->start();
 }
 
-void CanvasIdeaNode::applyCreationFade(double progress, const QColor &fillTarget, const QColor &textTarget)
+bool CanvasIdeaNode::applyCreationFade(
+    double progress, const QColor &fillTarget, const QColor &textTarget, bool repaint)
 {
     static const QEasingCurve curve(QEasingCurve::InOutCubic);
     const double t = curve.valueForProgress(qBound(0.0, progress, 1.0));
     const QColor black(Qt::black);
+    const bool wasDrawn = m_fillDrawn || m_textDrawn;
+    const QRgb fillBefore = ShapeDrawData::fillColor().rgba();
+    const QRgb textBefore = ShapeDrawData::lineColor().rgba();
     m_fillDrawn = false;
     m_textDrawn = false;
     setDrawnColors(progress >= 1.0 ? fillTarget : ideaNodeHslMix(black, fillTarget, t),
@@ -779,7 +783,13 @@ void CanvasIdeaNode::applyCreationFade(double progress, const QColor &fillTarget
     // Colours alone leave the bounds as they are: a repaint, without the geometry change that would
     // file each item's old bounds with the scene on every step while a whole map fades in at open.
     m_shapeRecordingValid = false;
-    update(boundingRect());
+    // A step that changes nothing to the eye (the item was painted at its colours already) repaints
+    // nothing: a repaint of a large paste's many links costs a person seconds.
+    const bool changed = !wasDrawn || ShapeDrawData::fillColor().rgba() != fillBefore
+        || ShapeDrawData::lineColor().rgba() != textBefore;
+    if (changed && repaint)
+        update(boundingRect());
+    return changed;
 }
 
 void CanvasIdeaNode::handleFillColorAnimationChanged(const QVariant &value)
@@ -1344,10 +1354,13 @@ void CanvasIdeaNode::disconnectFromNode()
 
 // Painting.
 
-void CanvasIdeaNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+void CanvasIdeaNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *widget)
 {
     if (!idea() || !isVisible() || (m_subtreeButtonsEnabled && isCollapsedHidden()))
         return;
+    // On screen only: a picture or print of the map shows the colours the views show.
+    if (m_creationFadeSlot >= 0 && widget)
+        CanvasCreationFade::instance()->catchUp(this);
     const double lod = QStyleOptionGraphicsItem::levelOfDetailFromTransform(painter->worldTransform());
     m_showSubtreeActive = false;
 

@@ -133,8 +133,10 @@ public:
     // The title as drawn: with the number label when numbers are shown.
     QString drawnTitle() const { return text; }
     // One step of the fade from black after creation towards the colours: progress 0 to 1 of the eased
-    // fade.
-    void applyCreationFade(double progress, const QColor &fillTarget, const QColor &textTarget);
+    // fade. True when the colours drawn change to the eye; only then is the item repainted, and only
+    // with `repaint`.
+    bool applyCreationFade(
+        double progress, const QColor &fillTarget, const QColor &textTarget, bool repaint = true);
     // An idea's picture is decoded when first drawn: until then the item holds only its size. A map
     // opened whole shows most ideas as patches of colour, which need no pixels.
     void decodeImage();

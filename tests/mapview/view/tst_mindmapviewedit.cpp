@@ -6,13 +6,17 @@
 #include "document/styles/ideamapstyle.h"
 #include "document/undo/documentundostack.h"
 #include "foundation/features/featuremanager.h"
+#include "foundation/geometry/vec2d.h"
 #include "foundation/settingssandbox.h"
 #include "icons/icondatabase.h"
 #include "io/native/nodeclipboard.h"
 #include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvascreationfade.h"
 #include "mapview/canvas/canvasideanode.h"
 #include "mapview/canvas/canvaslinknode.h"
 #include "mapview/canvas/canvaspaste.h"
+#include "mapview/canvas/canvasview.h"
+#include "mapview/canvassettle.h"
 #include "mapview/docpin.h"
 #include "mapview/editmap.h"
 #include "mapview/view/mindmapviewimpl.h"
@@ -24,6 +28,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QPaintEvent>
+#include <QThread>
 #include <QtTest>
 
 using namespace Velto::MMView;
@@ -49,6 +55,7 @@ private slots:
     void deletionRefusesLockedAndCollapsed();
     void cutCopiesThenDeletesInOneStep();
     void pastePrefersNodesAndRefusesUnreadableData();
+    void aLargePasteIsPaintedOnce();
     void pastedNodesShowWithTheirTitlesAndLinks();
     void pasteTakesRecordsThenPictureAndRefusesHugePictures();
     void selectAllIsOneSelectionChange();
@@ -324,6 +331,76 @@ void TestMindmapViewEdit::pastedNodesShowWithTheirTitlesAndLinks()
     checkShown(3, 2);
     map.document.undoStack()->redo();
     checkShown(6, 4);
+}
+
+// Counts the paints of the whole of a widget.
+class WholePaints : public QObject
+{
+public:
+    explicit WholePaints(QWidget *widget)
+        : m_widget(widget)
+    {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint
+            && static_cast<QPaintEvent *>(event)->region().contains(m_widget->rect()))
+            ++count;
+        return false;
+    }
+    int count = 0;
+
+private:
+    QWidget *m_widget;
+};
+
+void TestMindmapViewEdit::aLargePasteIsPaintedOnce()
+{
+    // A large paste keeps the program busy for longer than the fade of its new ideas and the glide of
+    // the map's grown bounds: the one paint after it shows both at their ends, and neither asks for a
+    // second paint of the whole map.
+    EditMap map;
+    IdeaNode *root = map.document.addIdea();
+    const QList<IdeaNode *> children = map.document.addChildren(
+        root, QVector<int>(Velto::MMView::CanvasCreationFade::ManyItems, 4873).toList());
+    for (int i = 0; i < children.size(); ++i)
+        children.at(i)->setPosition_p(0, Velto::UIUtil::Vec2D(300 + 3 * i, 40 * (i % 7)), false, false);
+    map.open();
+    map.frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(map.frame.get()));
+    Velto::MMView::Canvas *canvas = map.frame->canvas();
+    Velto::MMView::CanvasCreationFade *fade = Velto::MMView::CanvasCreationFade::instance();
+    fade->setCurrentTime(fade->currentTime() + Velto::MMView::CanvasCreationFade::FadeMs);
+    settleCanvas(*canvas);
+    map.select({ root });
+    map.frame->editCopy();
+    QTest::qWait(50);
+
+    QWidget *viewport = map.frame->canvasView()->viewport();
+    WholePaints paints(viewport);
+    map.frame->editPasteAtPos(QPoint(700, 500));
+    QCOMPARE(map.count(Node::IdeaNodeType), 2 * (children.size() + 1));
+    const QRectF grown = canvas->sceneRect();
+    // As busy as a large paste: the fade's time passes before the map paints.
+    QThread::msleep(Velto::MMView::CanvasCreationFade::FadeMs + Velto::MMView::CanvasCreationFade::OverdueMs);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    QCOMPARE(paints.count, 1);
+    QCOMPARE(canvas->sceneRect(), grown);
+    QVERIFY(!canvas->sceneRectAnimation()
+        || canvas->sceneRectAnimation()->state() != QAbstractAnimation::Running);
+    // The fade's later steps find nothing left to show: no idea in sight fades any longer.
+    const QGraphicsView *view = map.frame->canvasView();
+    const QRectF seen = view->mapToScene(viewport->rect()).boundingRect();
+    int inSight = 0;
+    for (Velto::MMView::CanvasItem *item : canvas->ideaItems()) {
+        if (!item->isVisible() || !item->sceneBoundingRect().intersects(seen))
+            continue;
+        ++inSight;
+        QVERIFY(!fade->contains(static_cast<Velto::MMView::CanvasIdeaNode *>(item)));
+    }
+    QVERIFY(inSight > 10);
 }
 
 void TestMindmapViewEdit::pastePrefersNodesAndRefusesUnreadableData()
