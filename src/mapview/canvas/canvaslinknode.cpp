@@ -936,13 +936,16 @@ QRectF CanvasLinkNode::arrowHeadArea(const QRectF &strokes) const
     return strokes.adjusted(-reach, -reach, reach, reach);
 }
 
+bool CanvasLinkNode::labelShown() const
+{
+    return (m_labelText && m_labelText->isVisible()) || (m_labelBackground && m_labelBackground->isVisible());
+}
+
 bool CanvasLinkNode::drawsInto(const QRectF &exposed, double lod)
 {
     // A label, a selection and a place of the item's own are left to paint() to judge; so is a link
     // that paint() may not have drawn yet.
-    const bool labelShown
-        = (m_labelText && m_labelText->isVisible()) || (m_labelBackground && m_labelBackground->isVisible());
-    if (labelShown || !title().isEmpty() || isSelected() || parentItem()
+    if (labelShown() || !title().isEmpty() || isSelected() || parentItem()
         || sceneTransform().type() != QTransform::TxNone)
         return true;
     if (!m_hitBounds.intersects(exposed))
@@ -978,11 +981,9 @@ const QPen &CanvasLinkNode::strokePen(double pixels) const
 bool CanvasLinkNode::addToStrokeBatch(LinkStrokeBatch &batch)
 {
     // What the view's walk and paint() skip, with the label items, hidden when the title is empty.
-    const bool labelShown
-        = (m_labelText && m_labelText->isVisible()) || (m_labelBackground && m_labelBackground->isVisible());
     if (!isVisible())
         return true;
-    if (labelShown || parentItem() || sceneTransform().type() != QTransform::TxNone)
+    if (labelShown() || parentItem() || sceneTransform().type() != QTransform::TxNone)
         return false;
     if (!m_hitBounds.intersects(batch.m_exposed))
         return true;

@@ -215,6 +215,8 @@ private:
     };
     Points routePoints() const;
     Points linePoints() const;
+    // Whether the title's label items show (they are hidden while the title is empty).
+    bool labelShown() const;
     // A straight route taken into arrays of its own, before the ends move without routing it again.
     void keepStraightRoute();
     // Half the width of the line's click band; the rectangle of the handles' polygon.
