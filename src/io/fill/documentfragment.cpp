@@ -185,7 +185,7 @@ QList<QUuid> insertDocumentFragment(
         if (!firstCopy || !secondCopy)
             continue;
         // A link the tree refuses (it would close a loop) is not made at all rather than left dangling.
-        LinkNode *copy = LinkNode::addLinkBetween(target, layer, firstCopy->id(), secondCopy->id());
+        LinkNode *copy = LinkNode::addLinkInOpenStep(target, layer, firstCopy->id(), secondCopy->id());
         if (!copy)
             continue;
         copy->setDirection(link->direction());

@@ -355,6 +355,32 @@ private slots:
         QCOMPARE(described(ideasIn(target, added)), copied);
     }
 
+    // The links of a paste are made in the paste's step itself, not each in a named step of its own
+    // nested in it; undo and redo still take the whole star back and bring it again.
+    void pastedLinksNestNoStepEach()
+    {
+        DocumentObj source;
+        fillStar(source, 20);
+        const std::unique_ptr<QMimeData> data(copyOfWholeMap(source));
+        DocumentObj target;
+        fillStar(target, 2);
+        const QString before = forestText(target);
+        QVERIFY(!pasteAsTheMapDoes(target, data.get()).isEmpty());
+        const QString after = forestText(target);
+        QCOMPARE(after, before + QStringLiteral("; ") + forestText(source));
+        const DocumentUndoStack *stack = target.undoStack();
+        const QUndoCommand *step = stack->command(stack->count() - 1);
+        QCOMPARE(step->text(), QStringLiteral("paste idea nodes"));
+        int nested = 0;
+        for (int i = 0; i < step->childCount(); ++i)
+            nested += step->child(i)->text().startsWith(QLatin1String("add a link between")) ? 1 : 0;
+        QCOMPARE(nested, 0);
+        target.undoStack()->undo();
+        QCOMPARE(forestText(target), before);
+        target.undoStack()->redo();
+        QCOMPARE(forestText(target), after);
+    }
+
     // The step of a paste holds what the paste brings, whatever the size of the map it goes into.
     void pasteStepDoesNotGrowWithTheMap()
     {
