@@ -197,6 +197,23 @@ private slots:
         QCOMPARE(forestText(target), QStringLiteral("A{B}; A{B}"));
     }
 
+    // A shape reference that names an idea of the fragment (a damaged clipboard) names no shape: the
+    // copy does not take the identity of that idea's copy as its shape.
+    void aShapeReferenceToAnIdeaNamesNoShape()
+    {
+        DocumentObj source;
+        makeFragment(source);
+        IdeaNode *a = ideaTitled(source, "A");
+        ideaTitled(source, "B")->setShapeNodeId(a->id());
+        DocumentObj target;
+        target.initNewDocument();
+        const QList<IdeaNode *> ideas
+            = ideasIn(target, insertDocumentFragment(&target, source.rootNode(), 0, 0, 0, nullptr));
+        QCOMPARE(ideas.size(), 2);
+        QVERIFY(ideas.at(1)->shapeNodeId() != ideas.at(0)->id());
+        QVERIFY(!target.documentNode()->childById(ideas.at(1)->shapeNodeId()));
+    }
+
     void animationsAndPreviewsComeAlong()
     {
         DocumentObj source;
