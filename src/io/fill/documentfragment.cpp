@@ -134,6 +134,7 @@ QList<QUuid> insertDocumentFragment(
     const int iconLimit = style ? IdeaNode::maxIconSize() : 0;
     const bool simpleListsOffered = IdeaMapStyle::simpleListLayoutEnabled();
     const bool treesOffered = IdeaMapStyle::treeLayoutEnabled();
+    StyleShapeMatches styleShapes;
     for (IdeaNode *from : qAsConst(fragmentIdeas)) {
         IdeaNode *idea = IdeaNode::createIdeaNodeOnLayer(target, layer, from->subtype());
         if (!idea)
@@ -147,7 +148,7 @@ QList<QUuid> insertDocumentFragment(
         } else {
             idea->setShapeNodeId(QUuid());
             if (style) {
-                idea->applyStyleShape(style, ideaSize);
+                idea->applyStyleShape(style, ideaSize, &styleShapes);
                 idea->scaleToIconSize(iconLimit);
             }
         }

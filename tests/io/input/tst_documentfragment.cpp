@@ -398,6 +398,35 @@ private slots:
         QCOMPARE(forestText(target), after);
     }
 
+    // Ideas copied without their shapes take the style's shape, matched with the map's shape nodes once
+    // for all of them, in the paste's own step: the same shape node as the map's own ideas, no new one.
+    void ideasCopiedWithoutShapesTakeTheStyleShapeInThePastesStep()
+    {
+        DocumentObj source;
+        fillStar(source, 20);
+        QVector<Node *> nodes;
+        for (Node *child : source.documentNode()->childNodes()) {
+            if (IdeaNode::toIdeaNode(child) || LinkNode::toLinkNode(child))
+                nodes.append(child);
+        }
+        QMimeData data;
+        NodeClipboard::writeNodes(&data, nodes);
+        DocumentObj target;
+        fillStar(target, 2);
+        const QUuid styleShape = ideaTitled(target, "child 1")->shapeNodeId();
+        QVERIFY(ShapeNode::toShapeNode(target.resourcesNode()->childById(styleShape)));
+        const int shapes = target.resourcesNode()->childrenOfType(Node::ShapeNodeType).size();
+        const QList<IdeaNode *> pasted = ideasIn(target, pasteAsTheMapDoes(target, &data));
+        QCOMPARE(pasted.size(), 21);
+        for (IdeaNode *idea : pasted)
+            QCOMPARE(idea->shapeNodeId(), styleShape);
+        QCOMPARE(target.resourcesNode()->childrenOfType(Node::ShapeNodeType).size(), shapes);
+        const DocumentUndoStack *stack = target.undoStack();
+        const QUndoCommand *step = stack->command(stack->count() - 1);
+        for (int i = 0; i < step->childCount(); ++i)
+            QVERIFY(step->child(i)->text() != QLatin1String("set shape"));
+    }
+
     // The step of a paste holds what the paste brings, whatever the size of the map it goes into.
     void pasteStepDoesNotGrowWithTheMap()
     {
