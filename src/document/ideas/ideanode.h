@@ -592,7 +592,6 @@ private:
     void takeShapeNode(ShapeNode *match, const ShapeLib::Shape *shape, bool keepTitleLocation);
 
 public:
-
     // Geometry, placement and automatic layouts (ideanodegeometry.cpp, ideanodelayouts.cpp).
     // The idea's rectangle on the layer: its size (same flag) centred on its position.
     QRectF rect(int layer, bool recompute = false) const;

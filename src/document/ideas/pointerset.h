@@ -143,12 +143,6 @@ public:
         }
     }
     int size() const { return int(m_count); }
-    void clear()
-    {
-        m_slots.clear();
-        m_shift = 64;
-        m_count = 0;
-    }
 
 private:
     struct Slot
