@@ -101,6 +101,12 @@ public:
     QString currentFontFamily() override { return family; }
     int currentFontPointSize() override { return pointSize; }
     int currentFontBold() override { return bold; }
+    int formatQuestions = 0;
+    Velto::EditMan::TextFormat currentTextFormat() override
+    {
+        ++formatQuestions;
+        return EditView::currentTextFormat();
+    }
     Qt::Alignment alignment() override { return align; }
     int textVerticalAlignment() override { return vertical; }
     Velto::EditMan::ColorState currentTextColor() override { return { color, true }; }
@@ -352,7 +358,10 @@ void TestEditManager::refreshShowsStateWithoutRunningCommands()
     f.first->pointSize = 13;
     f.first->align = Qt::AlignLeft | Qt::AlignRight;
     f.first->bold = 0;
+    // The format shown is asked of the view once per refresh, not once per button.
+    const int questions = f.first->formatQuestions;
     emit f.first->stateChanged();
+    QCOMPARE(f.first->formatQuestions, questions + 1);
     QCOMPARE(w.fontBox->fontComboBox()->currentText(), QString());
     QCOMPARE(w.sizeBox->comboBox()->currentText(), QString("13"));
     QCOMPARE(w.sizeBox->comboBox()->findText(QString()), -1);

@@ -22,6 +22,18 @@ void EditView::trackFocus(QWidget *frame, QWidget *focusWidget, bool flag)
     VeltoApp::trackManagerFocus(m_container, EditViewManagerId, frame, focusWidget, flag);
 }
 
+TextFormat EditView::currentTextFormat()
+{
+    TextFormat format;
+    format.family = currentFontFamily();
+    format.pointSize = currentFontPointSize();
+    format.bold = currentFontBold();
+    format.italic = currentFontItalic();
+    format.underline = currentFontUnderline();
+    format.textColor = currentTextColor();
+    return format;
+}
+
 EditManagerIF *EditView::editManager() const
 {
     return m_container ? m_container->editManagerIF : nullptr;

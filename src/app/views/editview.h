@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPointer>
+#include <QString>
 
 class QMenu;
 class QMimeData;
@@ -30,6 +31,16 @@ struct ColorState
 {
     QColor color;
     bool valid = true;
+};
+// The character format the edit buttons show, each value as its own query below answers it.
+struct TextFormat
+{
+    QString family;
+    int pointSize = -1;
+    int bold = 0;
+    int italic = 0;
+    int underline = 0;
+    ColorState textColor;
 };
 
 // What a view needs of its window's edit manager. The manager lives in a module above the views'
@@ -110,6 +121,9 @@ public:
     virtual int currentFontBold() { return 0; }
     virtual int currentFontItalic() { return 0; }
     virtual int currentFontUnderline() { return 0; }
+    // All the queries above the buttons show, at once: a view whose queries each walk a large
+    // selection answers them in one walk.
+    virtual TextFormat currentTextFormat();
     virtual void setCurrentFont(const QFont &) { }
     virtual void setFontFamily(const QString &) { }
     virtual void setFontBold() { setFontBold(true); }

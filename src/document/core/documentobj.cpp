@@ -714,7 +714,9 @@ void DocumentObj::checkConsistencyAfterStep(
     m_treeRepairs->settle(&settled);
     // The children of the document node the step reached, itself or below them.
     QVector<Node *> reached;
-    QSet<const Node *> seen;
+    // In one array: a paste reaches tens of thousands of nodes, a hash set would allocate for each.
+    PointerSet<Node> seen;
+    seen.reserve(nodes.size());
     // Nodes the step took out of the document, which no longer lead to it.
     QVector<Node *> gone;
     for (const QPointer<Node> &node : nodes) {

@@ -8,10 +8,12 @@
 #include "richtext/uuidanchortag.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QImage>
 #include <QMatrix>
 #include <QPair>
 #include <QPixmap>
+#include <QPointer>
 #include <QSize>
 #include <QSizeF>
 #include <QUrl>
@@ -48,8 +50,13 @@ class ImageStyle;
 class LinkNode;
 class NumberingSet;
 class NumberingStyle;
+class ShapeNode;
 class TableStyle;
 class TextNodeTextPatchOp;
+
+// The shape nodes a style's shapes were matched with, kept for the many ideas of one paste: each idea
+// takes the match the first one found instead of searching the resources again in a step of its own.
+using StyleShapeMatches = QHash<const ShapeLib::Shape *, QPointer<ShapeNode>>;
 
 // One row of the cached tables of the bibliography and list ideas: a listed idea and the ideas whose
 // content refers to it.
@@ -578,6 +585,13 @@ public:
     void setShape(ShapeLib::Shape *shape, bool keepTitleLocation);
     void setShapeById(const QUuid &shapeId, bool keepTitleLocation);
 
+private:
+    // The first live shape node among the resources that draws as the shape, or a new one made from it.
+    static ShapeNode *matchingShapeNode(Node *resources, ShapeLib::Shape *shape);
+    // setShape's work once the shape node is found.
+    void takeShapeNode(ShapeNode *match, const ShapeLib::Shape *shape, bool keepTitleLocation);
+
+public:
     // Geometry, placement and automatic layouts (ideanodegeometry.cpp, ideanodelayouts.cpp).
     // The idea's rectangle on the layer: its size (same flag) centred on its position.
     QRectF rect(int layer, bool recompute = false) const;
@@ -1058,8 +1072,9 @@ public:
     void fetchSettings(Node *node) override;
     void applyIdeaMapStyle(IdeaMapStyle *style);
     void applyStyleShape(IdeaMapStyle *style);
-    // The same with the idea size of the options read before (defaultIdeaSize), for many ideas.
-    void applyStyleShape(IdeaMapStyle *style, double ideaSize);
+    // The same with the idea size of the options read before (defaultIdeaSize), for many ideas; with
+    // `matches`, within a step the caller holds open, each shape is matched once for all of them.
+    void applyStyleShape(IdeaMapStyle *style, double ideaSize, StyleShapeMatches *matches = nullptr);
     static double defaultIdeaSize();
     void applyImageStyle(ImageStyle *style);
     void applyTableStyle(TableStyle *style);

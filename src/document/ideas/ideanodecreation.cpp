@@ -314,21 +314,26 @@ void IdeaNode::setShape(Shape *shape, bool keepTitleLocation)
         return;
     const VeltoUtil::OperationHandle handle
         = operationHandle(ideaText(QT_TRANSLATE_NOOP("Velto::Document::IdeaNode", "set shape")));
-    ShapeNode *match = nullptr;
+    takeShapeNode(matchingShapeNode(resources, shape), shape, keepTitleLocation);
+}
+
+ShapeNode *IdeaNode::matchingShapeNode(Node *resources, Shape *shape)
+{
     const QVector<Node *> children = resources->childrenOfType(ShapeNodeType);
     for (Node *child : children) {
         ShapeNode *candidate = ShapeNode::toShapeNode(child);
         if (candidate && candidate->state() != Deleted && candidate->shape()
-            && candidate->shape()->isEqual(shape)) {
-            match = candidate;
-            break;
-        }
+            && candidate->shape()->isEqual(shape))
+            return candidate;
     }
-    if (!match) {
-        match = ShapeNode::createIn(resources, QString());
-        if (match)
-            match->makeShapeFromShape(shape);
-    }
+    ShapeNode *made = ShapeNode::createIn(resources, QString());
+    if (made)
+        made->makeShapeFromShape(shape);
+    return made;
+}
+
+void IdeaNode::takeShapeNode(ShapeNode *match, const Shape *shape, bool keepTitleLocation)
+{
     if (match) {
         setShapeNodeId(match->id());
         if (!m_shape)

@@ -73,7 +73,7 @@ void IdeaNode::applyStyleShape(IdeaMapStyle *style)
         applyStyleShape(style, defaultIdeaSize());
 }
 
-void IdeaNode::applyStyleShape(IdeaMapStyle *style, double ideaSize)
+void IdeaNode::applyStyleShape(IdeaMapStyle *style, double ideaSize, StyleShapeMatches *matches)
 {
     if (!style)
         return;
@@ -96,7 +96,16 @@ void IdeaNode::applyStyleShape(IdeaMapStyle *style, double ideaSize)
             qWarning("fetchSettings - failed to find simple shape.");
             return;
         }
-        setShape(shape, false);
+        Node *resources = matches ? ShapeNode::resourcesFor(this) : nullptr;
+        if (!resources) {
+            setShape(shape, false);
+        } else if (!isLocked()) {
+            // As setShape, with the match of an idea before.
+            QPointer<ShapeNode> &match = (*matches)[shape];
+            if (!match || match->state() == Deleted || match->parentNode() != resources)
+                match = matchingShapeNode(resources, shape);
+            takeShapeNode(match, shape, false);
+        }
     }
     setWMatrix(QMatrix(ideaSize, 0, 0, ideaSize, 0, 0));
 }

@@ -29,14 +29,16 @@ bool TreeRepairQueue::defer(IdeaNode *idea, int layer, int what)
     const DocumentUndoStack *stack = m_document ? m_document->undoStack() : nullptr;
     if (!idea || layer < 0 || m_settling || !stack || !(stack->isInMacro() || stack->isBusy()))
         return false;
-    const QPair<const IdeaNode *, int> key(idea, layer);
-    const int index = m_index.value(key, -1);
+    if (size_t(layer) >= m_index.size())
+        m_index.resize(size_t(layer) + 1);
+    PointerMap<IdeaNode> &indexOfLayer = m_index[size_t(layer)];
+    const int index = indexOfLayer.value(idea, -1);
     // An entry of a destroyed idea whose address came back keeps nothing of the old request.
     if (index >= 0 && m_requests.at(index).idea.data() == idea) {
         m_requests[index].what |= what;
         return true;
     }
-    m_index.insert(key, m_requests.size());
+    indexOfLayer.insert(idea, m_requests.size());
     m_requests.append({ idea, layer, what });
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/ideas/pointerset.h"
+
 #include <QHash>
 #include <QPointer>
 #include <QVector>
@@ -44,8 +46,9 @@ private:
 
     DocumentObj *m_document;
     QVector<Request> m_requests;
-    // Where the request of an idea and layer sits, so that repeated requests cost nothing more.
-    QHash<QPair<const IdeaNode *, int>, int> m_index;
+    // Where the request of an idea sits, per layer, so that repeated requests cost nothing more. In one
+    // array per layer: a paste asks for tens of thousands of ideas, a hash would allocate for each.
+    std::vector<PointerMap<IdeaNode>> m_index;
     bool m_settling = false;
     QVector<Request> m_listRequests;
     QHash<QPair<const IdeaNode *, int>, int> m_listIndex;

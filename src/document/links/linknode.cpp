@@ -501,6 +501,17 @@ LinkNode *LinkNode::addLinkBetween(Node *parent, int layer, const QUuid &firstId
     const VeltoUtil::OperationHandle handle = parent->operationHandle(
         macroText(QT_TRANSLATE_NOOP("Velto::Document::LinkNode", "add a link between '%1' and '%2'"))
             .arg(first->title(), second->title()));
+    return addLinkAndSettle(parent, layer, firstId, secondId, points, preferredParentId);
+}
+
+LinkNode *LinkNode::addLinkInOpenStep(Node *parent, int layer, const QUuid &firstId, const QUuid &secondId)
+{
+    return addLinkAndSettle(parent, layer, firstId, secondId, UIUtil::Vec2DList(), QUuid());
+}
+
+LinkNode *LinkNode::addLinkAndSettle(Node *parent, int layer, const QUuid &firstId, const QUuid &secondId,
+    const UIUtil::Vec2DList &points, const QUuid &preferredParentId)
+{
     LinkNode *link = addLinkBetween_p(parent, layer, firstId, secondId, points, preferredParentId);
     if (!link)
         return nullptr;

@@ -54,6 +54,9 @@ public:
         const UIUtil::Vec2DList &points = UIUtil::Vec2DList(), const QUuid &preferredParentId = QUuid());
     static LinkNode *addLinkBetween_p(Node *parent, int layer, const QUuid &firstId, const QUuid &secondId,
         const UIUtil::Vec2DList &points = UIUtil::Vec2DList(), const QUuid &preferredParentId = QUuid());
+    // As addLinkBetween, within the step the caller holds open, with no step of its own: a paste of
+    // thousands of links would nest one named step per link in its own.
+    static LinkNode *addLinkInOpenStep(Node *parent, int layer, const QUuid &firstId, const QUuid &secondId);
     static bool createLinkBetween(
         LinkNode *link, int layer, IdeaNode *first, IdeaNode *second, IdeaNode *preferredParent);
     static bool connectIdeas(
@@ -151,6 +154,9 @@ signals:
     void resendSubtreeWordCount();
 
 private:
+    // addLinkBetween's work inside its step: the link made, styled after its tree and set live.
+    static LinkNode *addLinkAndSettle(Node *parent, int layer, const QUuid &firstId, const QUuid &secondId,
+        const UIUtil::Vec2DList &points, const QUuid &preferredParentId);
     // The ends hear of the flag in place of a connection each; then the toolkit's receivers.
     void tellEndsReference(int layer, bool on);
     void refresh();

@@ -103,8 +103,8 @@ QList<QUuid> insertDocumentFragment(
     // Copied ideas and links as they are made, for the check and the making live at the end.
     QVector<QPointer<Node>> addedNodes;
     addedNodes.reserve(2 * fragmentIdeas.size());
-    QHash<QUuid, QUuid> identities;
-    identities.reserve(fragmentIdeas.size());
+    // The copy of each fragment shape by the shape's identity; ideas find their copies through copyAt.
+    QHash<QUuid, QUuid> shapeCopies;
     // Each fragment idea's copy by its place in addedNodes: the links find their ends without a search
     // by identity, here and in the document.
     PointerMap<IdeaNode> copyAt;
@@ -121,7 +121,7 @@ QList<QUuid> insertDocumentFragment(
         if (!copy)
             continue;
         copy->copyFrom(shape);
-        identities.insert(shape->id(), copy->id());
+        shapeCopies.insert(shape->id(), copy->id());
         added.append(copy->id());
     }
 
@@ -134,6 +134,7 @@ QList<QUuid> insertDocumentFragment(
     const int iconLimit = style ? IdeaNode::maxIconSize() : 0;
     const bool simpleListsOffered = IdeaMapStyle::simpleListLayoutEnabled();
     const bool treesOffered = IdeaMapStyle::treeLayoutEnabled();
+    StyleShapeMatches styleShapes;
     for (IdeaNode *from : qAsConst(fragmentIdeas)) {
         IdeaNode *idea = IdeaNode::createIdeaNodeOnLayer(target, layer, from->subtype());
         if (!idea)
@@ -141,20 +142,19 @@ QList<QUuid> insertDocumentFragment(
         idea->copyAttributesFrom(from);
         fragmentCopyContent(idea, from);
         idea->setVisibleOnLayer(layer);
-        const auto shapeId = identities.constFind(from->shapeNodeId());
-        if (shapeId != identities.constEnd()) {
+        const auto shapeId = shapeCopies.constFind(from->shapeNodeId());
+        if (shapeId != shapeCopies.constEnd()) {
             idea->setShapeNodeId(*shapeId);
         } else {
             idea->setShapeNodeId(QUuid());
             if (style) {
-                idea->applyStyleShape(style, ideaSize);
+                idea->applyStyleShape(style, ideaSize, &styleShapes);
                 idea->scaleToIconSize(iconLimit);
             }
         }
         idea->setPosition(layer, from->xy(0) - centre + point, false, false);
         if (!fragmentLayoutOffered(idea->subtreeLayout(layer), simpleListsOffered, treesOffered))
             idea->setSubtreeLayout(layer, 0, true);
-        identities.insert(from->id(), idea->id());
         added.append(idea->id());
         copyAt.insert(from, addedNodes.size());
         addedNodes.append(idea);
@@ -185,7 +185,7 @@ QList<QUuid> insertDocumentFragment(
         if (!firstCopy || !secondCopy)
             continue;
         // A link the tree refuses (it would close a loop) is not made at all rather than left dangling.
-        LinkNode *copy = LinkNode::addLinkBetween(target, layer, firstCopy->id(), secondCopy->id());
+        LinkNode *copy = LinkNode::addLinkInOpenStep(target, layer, firstCopy->id(), secondCopy->id());
         if (!copy)
             continue;
         copy->setDirection(link->direction());

@@ -952,13 +952,15 @@ void EditManager::updateButtons(EditView *view)
 
     if (!view)
         return;
+    // Asked at once: a map view walks its selection, thousands after a large paste, once for them all.
+    const TextFormat shown = view->currentTextFormat();
     if (w.fontBox)
-        showFontFamily(view->currentFontFamily());
+        showFontFamily(shown.family);
     if (w.sizeBox)
-        showFontPointSize(view->currentFontPointSize());
-    setCheckedSilently(w.bold, view->currentFontBold() != 0);
-    setCheckedSilently(w.underline, view->currentFontUnderline() != 0);
-    setCheckedSilently(w.italic, view->currentFontItalic() != 0);
+        showFontPointSize(shown.pointSize);
+    setCheckedSilently(w.bold, shown.bold != 0);
+    setCheckedSilently(w.underline, shown.underline != 0);
+    setCheckedSilently(w.italic, shown.italic != 0);
     showTextVerticalAlignment(view->textVerticalAlignment());
     if (w.listStyle)
         w.listStyle->setStyle(view->listStyle());
@@ -966,7 +968,7 @@ void EditManager::updateButtons(EditView *view)
     showHorizontalAlignment(flags);
     showVerticalAlignment(flags);
     if (w.textColor) {
-        const QColor color = view->currentTextColor().color;
+        const QColor color = shown.textColor.color;
         if (w.textColor->textColor() != color)
             w.textColor->setTextColor(color);
     }

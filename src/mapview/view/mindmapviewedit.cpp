@@ -512,14 +512,6 @@ QVector<QFont> editFonts(const QVector<QPointer<DrawableNode>> &selected, const 
     return fonts;
 }
 
-template <typename Value, typename Read> int editFontTriState(const QVector<QFont> &fonts, Read read)
-{
-    const Value first = read(fonts.constFirst());
-    const bool uniform
-        = std::all_of(fonts.cbegin(), fonts.cend(), [&](const QFont &font) { return read(font) == first; });
-    return editTriState(first, uniform);
-}
-
 } // namespace
 
 EditMan::FontState MindmapViewImpl::currentFont()
@@ -529,56 +521,82 @@ EditMan::FontState MindmapViewImpl::currentFont()
     return { first, std::all_of(fonts.cbegin(), fonts.cend(), [&](const QFont &f) { return f == first; }) };
 }
 
+EditMan::TextFormat MindmapViewImpl::currentTextFormat()
+{
+    // One walk over the selection for every value: a paste selects tens of thousands.
+    EditMan::TextFormat format;
+    QFont first;
+    QColor firstColor;
+    bool any = false;
+    bool family = true, size = true, bold = true, italic = true, underline = true, color = true;
+    // Medium and heavier count as bold.
+    const auto isBold = [](const QFont &font) { return font.weight() > QFont::Medium; };
+    const auto isItalic = [](const QFont &font) { return font.style() != QFont::StyleNormal; };
+    if (m_documentNode) {
+        for (auto it = m_documentNode->selectedChildIterator(); !it.atEnd(); it.next()) {
+            const DrawableNode *drawable = DrawableNode::toDrawableNode(it.current());
+            if (!drawable)
+                continue;
+            const QFont font = drawable->font();
+            const QColor textColor = drawable->textColor();
+            if (!any) {
+                any = true;
+                first = font;
+                firstColor = textColor;
+                continue;
+            }
+            family = family && font.family() == first.family();
+            size = size && font.pointSize() == first.pointSize();
+            bold = bold && isBold(font) == isBold(first);
+            italic = italic && isItalic(font) == isItalic(first);
+            underline = underline && font.underline() == first.underline();
+            color = color && textColor == firstColor;
+        }
+    }
+    if (!any) {
+        first = m_ideaMapStyle ? m_ideaMapStyle->defaultIdeaFont(Kinds::Text) : QFont();
+        format.textColor = { m_ideaMapStyle ? m_ideaMapStyle->defaultIdeaTextColor(Kinds::Text)
+                                            : QColor(Qt::black),
+            true };
+    } else {
+        format.textColor = { firstColor, color };
+    }
+    format.family = family ? first.family() : QString();
+    format.pointSize = size ? first.pointSize() : -1;
+    format.bold = editTriState(isBold(first), bold);
+    format.italic = editTriState(isItalic(first), italic);
+    format.underline = editTriState(first.underline(), underline);
+    return format;
+}
+
 QString MindmapViewImpl::currentFontFamily()
 {
-    const QVector<QFont> fonts = editFonts(selectedDrawables(), m_ideaMapStyle);
-    const QString first = fonts.constFirst().family();
-    const bool uniform
-        = std::all_of(fonts.cbegin(), fonts.cend(), [&](const QFont &f) { return f.family() == first; });
-    return uniform ? first : QString();
+    return currentTextFormat().family;
 }
 
 int MindmapViewImpl::currentFontPointSize()
 {
-    const QVector<QFont> fonts = editFonts(selectedDrawables(), m_ideaMapStyle);
-    const int first = fonts.constFirst().pointSize();
-    const bool uniform
-        = std::all_of(fonts.cbegin(), fonts.cend(), [&](const QFont &f) { return f.pointSize() == first; });
-    return uniform ? first : -1;
+    return currentTextFormat().pointSize;
 }
 
 EditMan::ColorState MindmapViewImpl::currentTextColor()
 {
-    QVector<QColor> colors;
-    for (const QPointer<DrawableNode> &drawable : selectedDrawables()) {
-        if (drawable)
-            colors.append(drawable->textColor());
-    }
-    if (colors.isEmpty())
-        return { m_ideaMapStyle ? m_ideaMapStyle->defaultIdeaTextColor(Kinds::Text) : QColor(Qt::black),
-            true };
-    const QColor first = colors.constFirst();
-    return { first,
-        std::all_of(colors.cbegin(), colors.cend(), [&](const QColor &c) { return c == first; }) };
+    return currentTextFormat().textColor;
 }
 
 int MindmapViewImpl::currentFontBold()
 {
-    // Medium and heavier count as bold.
-    return editFontTriState<bool>(editFonts(selectedDrawables(), m_ideaMapStyle),
-        [](const QFont &font) { return font.weight() > QFont::Medium; });
+    return currentTextFormat().bold;
 }
 
 int MindmapViewImpl::currentFontItalic()
 {
-    return editFontTriState<bool>(editFonts(selectedDrawables(), m_ideaMapStyle),
-        [](const QFont &font) { return font.style() != QFont::StyleNormal; });
+    return currentTextFormat().italic;
 }
 
 int MindmapViewImpl::currentFontUnderline()
 {
-    return editFontTriState<bool>(
-        editFonts(selectedDrawables(), m_ideaMapStyle), [](const QFont &font) { return font.underline(); });
+    return currentTextFormat().underline;
 }
 
 // ---- title format commands

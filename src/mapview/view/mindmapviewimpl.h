@@ -310,6 +310,7 @@ public:
     int currentFontBold() override;
     int currentFontItalic() override;
     int currentFontUnderline() override;
+    EditMan::TextFormat currentTextFormat() override;
     void setCurrentFont(const QFont &font) override;
     void setFontFamily(const QString &family) override;
     using EditMan::EditView::setFontBold;

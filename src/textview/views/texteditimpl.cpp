@@ -650,7 +650,10 @@ void TextEditImpl::handleDocumentChanged(int flags)
     }
     if (stepOpen()) {
         m_scrollAfterRebuild = m_scrollAfterRebuild || (flags & orderChangedFlag);
-        m_rebuildTimer->start();
+        // Started once: a paste announces itself once per pasted idea, and each restart of the timer
+        // takes it off the event loop's list and puts it back.
+        if (!m_rebuildTimer->isActive())
+            m_rebuildTimer->start();
         return;
     }
     rebuild();
@@ -682,10 +685,10 @@ void TextEditImpl::rebuildWhenShown()
 {
     if (!isVisible())
         m_rebuildPending = true;
-    else if (stepOpen())
-        m_rebuildTimer->start();
-    else
+    else if (!stepOpen())
         rebuild();
+    else if (!m_rebuildTimer->isActive())
+        m_rebuildTimer->start();
 }
 
 bool TextEditImpl::stepOpen() const

@@ -197,6 +197,23 @@ private slots:
         QCOMPARE(forestText(target), QStringLiteral("A{B}; A{B}"));
     }
 
+    // A shape reference that names an idea of the fragment (a damaged clipboard) names no shape: the
+    // copy does not take the identity of that idea's copy as its shape.
+    void aShapeReferenceToAnIdeaNamesNoShape()
+    {
+        DocumentObj source;
+        makeFragment(source);
+        IdeaNode *a = ideaTitled(source, "A");
+        ideaTitled(source, "B")->setShapeNodeId(a->id());
+        DocumentObj target;
+        target.initNewDocument();
+        const QList<IdeaNode *> ideas
+            = ideasIn(target, insertDocumentFragment(&target, source.rootNode(), 0, 0, 0, nullptr));
+        QCOMPARE(ideas.size(), 2);
+        QVERIFY(ideas.at(1)->shapeNodeId() != ideas.at(0)->id());
+        QVERIFY(!target.documentNode()->childById(ideas.at(1)->shapeNodeId()));
+    }
+
     void animationsAndPreviewsComeAlong()
     {
         DocumentObj source;
@@ -353,6 +370,61 @@ private slots:
         target.undoStack()->redo();
         QCOMPARE(forestText(target), after);
         QCOMPARE(described(ideasIn(target, added)), copied);
+    }
+
+    // The links of a paste are made in the paste's step itself, not each in a named step of its own
+    // nested in it; undo and redo still take the whole star back and bring it again.
+    void pastedLinksNestNoStepEach()
+    {
+        DocumentObj source;
+        fillStar(source, 20);
+        const std::unique_ptr<QMimeData> data(copyOfWholeMap(source));
+        DocumentObj target;
+        fillStar(target, 2);
+        const QString before = forestText(target);
+        QVERIFY(!pasteAsTheMapDoes(target, data.get()).isEmpty());
+        const QString after = forestText(target);
+        QCOMPARE(after, before + QStringLiteral("; ") + forestText(source));
+        const DocumentUndoStack *stack = target.undoStack();
+        const QUndoCommand *step = stack->command(stack->count() - 1);
+        QCOMPARE(step->text(), QStringLiteral("paste idea nodes"));
+        int nested = 0;
+        for (int i = 0; i < step->childCount(); ++i)
+            nested += step->child(i)->text().startsWith(QLatin1String("add a link between")) ? 1 : 0;
+        QCOMPARE(nested, 0);
+        target.undoStack()->undo();
+        QCOMPARE(forestText(target), before);
+        target.undoStack()->redo();
+        QCOMPARE(forestText(target), after);
+    }
+
+    // Ideas copied without their shapes take the style's shape, matched with the map's shape nodes once
+    // for all of them, in the paste's own step: the same shape node as the map's own ideas, no new one.
+    void ideasCopiedWithoutShapesTakeTheStyleShapeInThePastesStep()
+    {
+        DocumentObj source;
+        fillStar(source, 20);
+        QVector<Node *> nodes;
+        for (Node *child : source.documentNode()->childNodes()) {
+            if (IdeaNode::toIdeaNode(child) || LinkNode::toLinkNode(child))
+                nodes.append(child);
+        }
+        QMimeData data;
+        NodeClipboard::writeNodes(&data, nodes);
+        DocumentObj target;
+        fillStar(target, 2);
+        const QUuid styleShape = ideaTitled(target, "child 1")->shapeNodeId();
+        QVERIFY(ShapeNode::toShapeNode(target.resourcesNode()->childById(styleShape)));
+        const int shapes = target.resourcesNode()->childrenOfType(Node::ShapeNodeType).size();
+        const QList<IdeaNode *> pasted = ideasIn(target, pasteAsTheMapDoes(target, &data));
+        QCOMPARE(pasted.size(), 21);
+        for (IdeaNode *idea : pasted)
+            QCOMPARE(idea->shapeNodeId(), styleShape);
+        QCOMPARE(target.resourcesNode()->childrenOfType(Node::ShapeNodeType).size(), shapes);
+        const DocumentUndoStack *stack = target.undoStack();
+        const QUndoCommand *step = stack->command(stack->count() - 1);
+        for (int i = 0; i < step->childCount(); ++i)
+            QVERIFY(step->child(i)->text() != QLatin1String("set shape"));
     }
 
     // The step of a paste holds what the paste brings, whatever the size of the map it goes into.

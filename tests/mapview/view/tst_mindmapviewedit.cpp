@@ -633,6 +633,9 @@ void TestMindmapViewEdit::fontQueriesReadSelectionOrDefaults()
     a->setFont_p(plain);
     b->setFont_p(heavy);
 
+    a->setTextColor_p(Qt::red);
+    b->setTextColor_p(Qt::blue);
+
     map.select({ a, b });
     QCOMPARE(map.frame->currentFontBold(), -1);
     QCOMPARE(map.frame->currentFontItalic(), -1);
@@ -640,11 +643,23 @@ void TestMindmapViewEdit::fontQueriesReadSelectionOrDefaults()
     QCOMPARE(map.frame->currentFontFamily(), QString());
     QCOMPARE(map.frame->currentFontPointSize(), 12);
     QVERIFY(!map.frame->currentFont().valid);
+    QVERIFY(!map.frame->currentTextColor().valid);
+    // What the edit buttons ask at once is what each query answers.
+    const Velto::EditMan::TextFormat mixed = map.frame->currentTextFormat();
+    QCOMPARE(mixed.bold, -1);
+    QCOMPARE(mixed.italic, -1);
+    QCOMPARE(mixed.underline, 0);
+    QCOMPARE(mixed.family, QString());
+    QCOMPARE(mixed.pointSize, 12);
+    QCOMPARE(mixed.textColor.color, QColor(Qt::red));
+    QVERIFY(!mixed.textColor.valid);
 
     map.select({ b });
     QCOMPARE(map.frame->currentFontBold(), 1);
     QCOMPARE(map.frame->currentFontFamily(), QStringLiteral("Liberation Serif"));
     QVERIFY(map.frame->currentFont().valid);
+    QCOMPARE(map.frame->currentTextColor().color, QColor(Qt::blue));
+    QVERIFY(map.frame->currentTextColor().valid);
 
     // Nothing selected: the style's default idea font.
     map.select({});
