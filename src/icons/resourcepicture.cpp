@@ -109,6 +109,8 @@ QPixmap PicturesOnDemand::picture(const QString &name)
     if (pending == m_pending.constEnd())
         return QPixmap();
     const QPixmap picture = pictureAt(pending.value());
+    if (!isKept(picture))
+        return picture;
     m_pending.erase(pending);
     m_ready.insert(name, picture);
     return picture;
@@ -116,13 +118,20 @@ QPixmap PicturesOnDemand::picture(const QString &name)
 
 QPixmap PicturesOnDemand::pictureAt(const QString &path)
 {
-    auto decoded = m_byPath.constFind(path);
-    if (decoded == m_byPath.constEnd()) {
-        decoded = m_byPath.insert(path, QPixmap::fromImage(readResourcePicture(path)));
-        if (decoded->isNull())
-            qDebug("%s \"%s\"", m_missingNote, qPrintable(path));
-    }
-    return decoded.value();
+    const auto kept = m_byPath.constFind(path);
+    if (kept != m_byPath.constEnd())
+        return kept.value();
+    const QPixmap decoded = QPixmap::fromImage(readResourcePicture(path));
+    if (decoded.isNull())
+        qDebug("%s \"%s\"", m_missingNote, qPrintable(path));
+    if (isKept(decoded))
+        m_byPath.insert(path, decoded);
+    return decoded;
+}
+
+bool PicturesOnDemand::isKept(const QPixmap &picture)
+{
+    return qint64(picture.width()) * picture.height() <= mostPixelsKept;
 }
 
 } // namespace IconDB

@@ -28,7 +28,8 @@ QPixmap pictureAtSize(
     const QPixmap &stored, const QString &name, const QSize &size, const std::function<QPixmap()> &fallback);
 
 // Named pictures of bundled paths, each decoded when it is first asked for: a session shows few of
-// them. Names of the same path share one picture.
+// them. Names of the same path share one picture. A large picture (a splash screen) is decoded anew on
+// each request instead of kept: it is shown once or twice, and its holder lets go of it.
 class PicturesOnDemand
 {
 public:
@@ -42,12 +43,16 @@ public:
     bool contains(const QString &name) const;
     // The picture of the name, decoded now if it was not yet; null when the name has none.
     QPixmap picture(const QString &name);
-    // The picture at the path, decoded once for every name that uses it.
+    // The picture at the path, decoded once for every name that uses it (a large one on each call).
     QPixmap pictureAt(const QString &path);
+    // Pictures of more pixels than this are not kept.
+    static constexpr int mostPixelsKept = 256 * 256 - 1;
     // How many names have their picture decoded or given.
     int readyCount() const { return int(m_ready.size()); }
 
 private:
+    static bool isKept(const QPixmap &picture);
+
     const char *m_missingNote;
     QHash<QString, QPixmap> m_ready;
     QHash<QString, QString> m_pending;

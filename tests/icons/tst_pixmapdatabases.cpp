@@ -206,7 +206,14 @@ void TestPixmapDatabases::picturesAreDecodedWhenFirstAskedFor()
     pictures.insert(QStringLiteral("zotero"), red);
     QCOMPARE(pictures.picture(QStringLiteral("zotero")).size(), QSize(8, 4));
     pictures.addPath(QStringLiteral("zotero"), QStringLiteral(":/Images2015/zotero512x512.png"));
-    QCOMPARE(pictures.picture(QStringLiteral("zotero")).size(), QSize(512, 512));
+    const int ready = pictures.readyCount();
+    const QPixmap large = pictures.picture(QStringLiteral("zotero"));
+    QCOMPARE(large.size(), QSize(512, 512));
+    // A large picture is not kept: each request decodes it anew, the same.
+    QCOMPARE(pictures.readyCount(), ready);
+    const QPixmap again = pictures.picture(QStringLiteral("zotero"));
+    QVERIFY(again.cacheKey() != large.cacheKey());
+    QCOMPARE(imageOf(again), imageOf(large));
 
     // The databases hand out the same pictures as the bundle holds.
     PixmapDatabaseImpl db(2018);
