@@ -102,14 +102,15 @@ PixmapSet::~PixmapSet() = default;
 
 void PixmapSet::add(const QString &path, int mode, int size)
 {
-    if (!m_decoded)
-        m_decoded = QSharedPointer<DecodedPictures>::create();
-    add(path, mode, size, m_decoded);
+    add(path, mode, size, QSharedPointer<DecodedPictures>());
 }
 
 void PixmapSet::add(const QString &path, int mode, int size, const QSharedPointer<DecodedPictures> &decoded)
 {
-    m_decoded = decoded;
+    if (decoded)
+        m_decoded = decoded;
+    else if (!m_decoded)
+        m_decoded = QSharedPointer<DecodedPictures>::create();
     m_paths.append(path);
     m_modes.append(mode);
     if (size > 0) {
@@ -119,7 +120,7 @@ void PixmapSet::add(const QString &path, int mode, int size, const QSharedPointe
         return;
     }
     // An empty path marks a size the set has no picture for.
-    const QPixmap picture = path.isEmpty() ? QPixmap() : decoded->picture(path);
+    const QPixmap picture = path.isEmpty() ? QPixmap() : m_decoded->picture(path);
     m_sizes.append(sizeFromPath(path));
     m_pixmaps.append({ picture, mode, picture.width(), false, mode == QIcon::Disabled && !picture.isNull() });
 }

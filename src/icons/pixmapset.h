@@ -42,7 +42,7 @@ public:
     // square when the size is known. The resources hold one picture per icon and size, so a disabled
     // row shows the greyed form of its picture, made when it is first asked for.
     void add(const QString &path, int mode, int size);
-    // As add(path, mode, size), decoding through pictures shared with other sets.
+    // As add(path, mode, size), decoding through pictures shared with other sets (null: the set's own).
     void add(const QString &path, int mode, int size, const QSharedPointer<DecodedPictures> &decoded);
 
     // The first picture of this mode whose width is size; null when there is none.
