@@ -50,11 +50,8 @@ IconDatabaseImpl::IconDatabaseImpl(int iconSizeValue, const IconTableEntry *tabl
     // Huge tool-bar icons are drawn from 32-pixel pictures where no size is asked for.
     m_defaultSize = m_iconSize == 64 ? 32 : m_iconSize;
 
-    DecodedPictures decoded;
-    QStringList paths;
-    for (const IconTableEntry *row = table; row && row->iconName; ++row)
-        paths.append(QString::fromLatin1(row->resourcePath));
-    decoded.decodeAhead(paths);
+    // Pictures are decoded when first drawn: a window shows one size of a few of the icons.
+    const auto decoded = QSharedPointer<DecodedPictures>::create();
     PixmapSet *current = nullptr;
     for (const IconTableEntry *row = table; row && row->iconName; ++row) {
         const QString name = QString::fromLatin1(row->iconName);
@@ -63,7 +60,7 @@ IconDatabaseImpl::IconDatabaseImpl(int iconSizeValue, const IconTableEntry *tabl
                 addPixmapSet(current->name(), current);
             current = new PixmapSet(name);
         }
-        current->add(QString::fromLatin1(row->resourcePath), row->mode, row->size, &decoded);
+        current->add(QString::fromLatin1(row->resourcePath), row->mode, row->size, decoded);
     }
     if (current)
         addPixmapSet(current->name(), current);

@@ -14,7 +14,7 @@ struct IconTableEntry;
 class PixmapSet;
 
 // The process's icons, asked for by short lower-case names ("open", "filenew"). Every picture of the
-// chosen icon set is loaded once when the database is made; built icons are cached per name and size,
+// chosen icon set is loaded once, when it is first asked for; built icons are cached per name and size,
 // so every new window gets its icons from the cache. Start-up makes the database and shut-down deletes
 // it; there is no creation on first use.
 class IconDatabase

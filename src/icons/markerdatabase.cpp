@@ -5,12 +5,8 @@
 #include "icons/resourcepicture.h"
 
 #include <QDebug>
-#include <QImage>
 #include <QSize>
 #include <QStringList>
-#include <QVector>
-
-#include <utility>
 
 namespace Velto {
 namespace IconDB {
@@ -53,18 +49,13 @@ QStringList MarkerDatabaseImpl::markerFileNames()
 }
 
 MarkerDatabaseImpl::MarkerDatabaseImpl()
+    : m_pixmaps("MarkerDatabaseImpl::addPixmap() failed to find pixmap")
 {
-    // Decoded all at once first; addPixmap() takes each from here.
-    const QStringList fileNames = markerFileNames();
-    QStringList paths;
-    for (const QString &fileName : fileNames)
-        paths.append(markerPath(fileName));
-    QVector<QImage> images = readResourcePictures(paths);
-    for (int i = 0; i < paths.size(); ++i)
-        m_decodedAhead.insert(paths.at(i), QPixmap::fromImage(std::move(images[i])));
-    for (const QString &fileName : fileNames)
-        addMarker(fileName);
-    m_decodedAhead.clear();
+    // Each marker is decoded when first asked for: a map shows few of them.
+    for (const QString &fileName : markerFileNames()) {
+        const QString name = QString(fileName).remove(QLatin1String(".png"));
+        forEachKey(name, [&](const QString &key) { m_pixmaps.addPath(key, markerPath(fileName)); });
+    }
 }
 
 MarkerDatabaseImpl::~MarkerDatabaseImpl() = default;
@@ -96,20 +87,20 @@ void MarkerDatabaseImpl::addMarker(const QString &fileName)
 
 void MarkerDatabaseImpl::addPixmap(const QString &name, const QString &path)
 {
-    const auto ahead = m_decodedAhead.constFind(path);
-    const QPixmap picture
-        = ahead != m_decodedAhead.constEnd() ? ahead.value() : QPixmap::fromImage(readResourcePicture(path));
-    if (picture.isNull())
-        qDebug("MarkerDatabaseImpl::addPixmap() failed to find pixmap \"%s\"", qPrintable(path));
-    insert(name, picture);
+    insert(name, m_pixmaps.pictureAt(path));
 }
 
 void MarkerDatabaseImpl::insert(const QString &name, const QPixmap &picture)
 {
-    m_pixmaps.insert(name.toLower(), picture);
+    forEachKey(name, [&](const QString &key) { m_pixmaps.insert(key, picture); });
+}
+
+void MarkerDatabaseImpl::forEachKey(const QString &name, const std::function<void(const QString &)> &use)
+{
+    use(name.toLower());
     const int dot = name.indexOf(QLatin1Char('.'));
     if (dot >= 0)
-        m_pixmaps.insert(name.left(dot).toLower(), picture);
+        use(name.left(dot).toLower());
 }
 
 bool MarkerDatabaseImpl::contains(const QString &name) const
@@ -122,9 +113,9 @@ QPixmap MarkerDatabaseImpl::pixmap(const QString &name)
     const QString lower = name.toLower();
     const QString bare = QString(lower).remove(QLatin1Char(' '));
     if (m_pixmaps.contains(lower) || m_pixmaps.contains(bare)) {
-        QPixmap stored = m_pixmaps.value(lower);
+        QPixmap stored = m_pixmaps.picture(lower);
         if (stored.isNull())
-            stored = m_pixmaps.value(bare);
+            stored = m_pixmaps.picture(bare);
         if (stored.isNull()) {
             qDebug("MarkerDatabase Internal: Found entry but no pixmap for pixmap \"%s\".", qPrintable(name));
             return QPixmap();
@@ -146,7 +137,7 @@ QPixmap MarkerDatabaseImpl::pixmap(const QString &name)
 
 QPixmap MarkerDatabaseImpl::pixmap(const QString &name, const QSize &size)
 {
-    return pictureAtSize(m_pixmaps.value(name), name, size, [this, &name] { return pixmap(name); });
+    return pictureAtSize(m_pixmaps.picture(name), name, size, [this, &name] { return pixmap(name); });
 }
 
 QPixmap MarkerDatabaseImpl::pixmap(const QString &name, int n)

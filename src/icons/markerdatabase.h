@@ -1,8 +1,11 @@
 #pragma once
 
-#include <QHash>
+#include "icons/resourcepicture.h"
+
 #include <QPixmap>
 #include <QString>
+
+#include <functional>
 
 class QSize;
 
@@ -30,7 +33,7 @@ public:
 class MarkerDatabaseImpl : public MarkerDatabase
 {
 public:
-    // Loads every marker of the resources.
+    // Knows every marker of the resources, each decoded when first asked for.
     MarkerDatabaseImpl();
     ~MarkerDatabaseImpl() override;
 
@@ -53,9 +56,10 @@ public:
     static bool exists();
 
 private:
-    QHash<QString, QPixmap> m_pixmaps;
-    // While the constructor runs: the markers decoded ahead, by resource path.
-    QHash<QString, QPixmap> m_decodedAhead;
+    // The lower-case name and, for a name with a dot, its lower-case part before the first dot.
+    static void forEachKey(const QString &name, const std::function<void(const QString &)> &use);
+
+    PicturesOnDemand m_pixmaps;
 };
 
 } // namespace IconDB

@@ -4,12 +4,7 @@
 #include "icons/resourcepicture.h"
 
 #include <QDebug>
-#include <QImage>
 #include <QSize>
-#include <QStringList>
-#include <QVector>
-
-#include <utility>
 
 namespace Velto {
 namespace IconDB {
@@ -123,40 +118,24 @@ QString withoutBlanks(const QString &name)
 PixmapDatabase::~PixmapDatabase() = default;
 
 PixmapDatabaseImpl::PixmapDatabaseImpl(int year)
+    : m_pictures("PixmapDatabaseImpl::addPixmap() failed to find pixmap")
 {
-    // Every path of the table decoded at once first; addPixmap() then finds each ready.
-    QStringList paths;
+    // Each picture is decoded when first asked for: a program shows one splash screen, one of the
+    // wizard backgrounds and few of the rest.
     for (const NamedPicture &picture : fixedPictures)
-        paths.append(QLatin1String(picture.path));
+        m_pictures.addPath(QLatin1String(picture.name), QLatin1String(picture.path));
+
     const bool newerSet = year == 2013 || year == 2015 || year == 2018;
-    auto addYearPaths = [&](const auto &table) {
-        for (const YearPicture &picture : table) {
-            if (const char *path = newerSet ? picture.newer : picture.older)
-                paths.append(QLatin1String(path));
-        }
-    };
-    addYearPaths(yearPictures);
-    addYearPaths(laterYearPictures);
-    const QString sharedFolder = newerSet ? QStringLiteral(":/Images2013/") : QStringLiteral(":/Images/");
-    for (const NamedPicture &picture : sharedFilePictures)
-        paths.append(sharedFolder + QLatin1String(picture.path));
-    paths.removeDuplicates();
-    QVector<QImage> images = readResourcePictures(paths);
-    for (int i = 0; i < paths.size(); ++i)
-        m_byPath.insert(paths.at(i), QPixmap::fromImage(std::move(images[i])));
-
-    for (const NamedPicture &picture : fixedPictures)
-        addPixmap(QLatin1String(picture.name), QLatin1String(picture.path));
-
     auto addForYear = [&](const YearPicture &picture) {
         const char *path = newerSet ? picture.newer : picture.older;
         if (path)
-            addPixmap(QLatin1String(picture.name), QLatin1String(path));
+            m_pictures.addPath(QLatin1String(picture.name), QLatin1String(path));
     };
     for (const YearPicture &picture : yearPictures)
         addForYear(picture);
+    const QString sharedFolder = newerSet ? QStringLiteral(":/Images2013/") : QStringLiteral(":/Images/");
     for (const NamedPicture &picture : sharedFilePictures)
-        addPixmap(QLatin1String(picture.name), sharedFolder + QLatin1String(picture.path));
+        m_pictures.addPath(QLatin1String(picture.name), sharedFolder + QLatin1String(picture.path));
     for (const YearPicture &picture : laterYearPictures)
         addForYear(picture);
 }
@@ -191,32 +170,26 @@ void PixmapDatabaseImpl::destroyInstance()
 
 void PixmapDatabaseImpl::addPixmap(const QString &name, const QString &path)
 {
-    // Several names share one picture (the Velto variants' splash screens): it is decoded once.
-    auto decoded = m_byPath.constFind(path);
-    if (decoded == m_byPath.constEnd())
-        decoded = m_byPath.insert(path, QPixmap::fromImage(readResourcePicture(path)));
-    if (decoded->isNull())
-        qDebug("PixmapDatabaseImpl::addPixmap() failed to find pixmap \"%s\"", qPrintable(path));
-    m_pixmaps.insert(name, *decoded);
+    m_pictures.insert(name, m_pictures.pictureAt(path));
 }
 
 void PixmapDatabaseImpl::insert(const QString &name, const QPixmap &picture)
 {
-    m_pixmaps.insert(name, picture);
+    m_pictures.insert(name, picture);
 }
 
 bool PixmapDatabaseImpl::contains(const QString &name) const
 {
-    return m_pixmaps.contains(name);
+    return m_pictures.contains(name);
 }
 
 QPixmap PixmapDatabaseImpl::pixmap(const QString &name)
 {
     const QString bare = withoutBlanks(name);
-    if (m_pixmaps.contains(name) || m_pixmaps.contains(bare)) {
-        QPixmap stored = m_pixmaps.value(name);
+    if (m_pictures.contains(name) || m_pictures.contains(bare)) {
+        QPixmap stored = m_pictures.picture(name);
         if (stored.isNull())
-            stored = m_pixmaps.value(bare);
+            stored = m_pictures.picture(bare);
         if (stored.isNull()) {
             qDebug("PixmapDatabase Internal: Found has entry but no map for pixmap %s.", qPrintable(name));
             return QPixmap();
@@ -234,7 +207,7 @@ QPixmap PixmapDatabaseImpl::pixmap(const QString &name)
 
 QPixmap PixmapDatabaseImpl::pixmap(const QString &name, const QSize &size)
 {
-    return pictureAtSize(m_pixmaps.value(name), name, size, [this, &name] { return pixmap(name); });
+    return pictureAtSize(m_pictures.picture(name), name, size, [this, &name] { return pixmap(name); });
 }
 
 QPixmap PixmapDatabaseImpl::pixmap(const QString &name, int n)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QHash>
+#include "icons/resourcepicture.h"
+
 #include <QPixmap>
 #include <QString>
 
@@ -28,7 +29,7 @@ public:
 class PixmapDatabaseImpl : public PixmapDatabase
 {
 public:
-    // Loads the pictures; some of them depend on the year of the icon set.
+    // Knows the pictures, decoded when first asked for; some of them depend on the year of the icon set.
     explicit PixmapDatabaseImpl(int year);
     ~PixmapDatabaseImpl() override;
 
@@ -37,7 +38,8 @@ public:
     QPixmap pixmap(const QString &name) override;
     void insert(const QString &name, const QPixmap &picture) override;
     bool contains(const QString &name) const override;
-    // Stores the picture of this resource path under the name, a null one when the path holds none.
+    // Stores the picture of this resource path under the name, decoded now; a null one when the path
+    // holds none.
     virtual void addPixmap(const QString &name, const QString &path);
 
     // Start-up makes the database with the icon-set year; Instance makes one for year 0 when start-up
@@ -49,9 +51,7 @@ public:
     static bool exists();
 
 private:
-    QHash<QString, QPixmap> m_pixmaps;
-    // The pictures by resource path, shared by the names that use the same one.
-    QHash<QString, QPixmap> m_byPath;
+    PicturesOnDemand m_pictures;
 };
 
 } // namespace IconDB

@@ -7,7 +7,6 @@
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
-#include <QPair>
 #include <QResource>
 
 namespace Velto {
@@ -45,6 +44,27 @@ QPixmap disabledLook(const QPixmap &picture)
     return QPixmap::fromImage(std::move(image));
 }
 
+// The picture fitted into a size by size square: scaled down to fit when larger, centred on a
+// transparent square when it does not fill it; a null picture becomes a transparent square.
+QPixmap fittedPicture(QPixmap picture, int size)
+{
+    if (picture.width() == size && picture.height() == size)
+        return picture;
+    if (picture.width() > size || picture.height() > size) {
+        picture = picture.scaled(size, size, Qt::KeepAspectRatio, Qt::FastTransformation);
+        if (picture.width() == size && picture.height() == size)
+            return picture;
+    }
+    QPixmap square(size, size);
+    square.fill(Qt::transparent);
+    {
+        QPainter painter(&square);
+        painter.drawPixmap((size - picture.width()) / 2, (size - picture.height()) / 2, picture);
+    }
+    square.setMask(square.createHeuristicMask(true));
+    return square;
+}
+
 QPixmap readPicture(const QString &resource, const QByteArray &bytes = QByteArray())
 {
     QImage image = bytes.isNull() ? readResourcePicture(resource) : readPictureBytes(bytes, resource);
@@ -56,68 +76,8 @@ QPixmap readPicture(const QString &resource, const QByteArray &bytes = QByteArra
 
 } // namespace
 
-void DecodedPictures::decodeAhead(const QStringList &paths)
-{
-    // Each distinct content once, as picture() would; what a path finds is looked up here once only.
-    struct Pending
-    {
-        QString resource;
-        QByteArray content;
-        bool plain;
-    };
-    QVector<Pending> pending;
-    QHash<QByteArray, int> pendingByContent;
-    QVector<QPair<QString, int>> pathsToPending;
-    for (const QString &path : paths) {
-        if (path.isEmpty() || m_byPath.contains(path))
-            continue;
-        const QString resource = QStringLiteral(":/%1").arg(path);
-        const QResource bytes(resource);
-        // A missing picture is left to picture(), which says so on every request.
-        if (!bytes.isValid() || !bytes.data() || bytes.size() <= 0)
-            continue;
-        const QByteArray content
-            = QByteArray::fromRawData(reinterpret_cast<const char *>(bytes.data()), int(bytes.size()));
-        const auto decoded = m_byContent.constFind(content);
-        if (decoded != m_byContent.constEnd()) {
-            m_byPath.insert(path, decoded.value());
-            continue;
-        }
-        auto index = pendingByContent.constFind(content);
-        if (index == pendingByContent.constEnd()) {
-            index = pendingByContent.insert(content, int(pending.size()));
-            pending.append({ resource, content, bytes.compressionAlgorithm() == QResource::NoCompression });
-        }
-        pathsToPending.append({ path, index.value() });
-    }
-
-    QVector<QImage> images(pending.size());
-    runSpread(int(pending.size()), [&](int i) {
-        const Pending &item = pending.at(i);
-        QImage image
-            = item.plain ? readPictureBytes(item.content, item.resource) : readResourcePicture(item.resource);
-        if (image.format() == QImage::Format_ARGB32)
-            image.convertTo(QImage::Format_ARGB32_Premultiplied);
-        images[i] = std::move(image);
-    });
-
-    QVector<QPixmap> pictures(pending.size());
-    for (int i = 0; i < pending.size(); ++i) {
-        if (images.at(i).isNull())
-            qDebug("PixmapSet: no picture at \"%s\"", qPrintable(pending.at(i).resource));
-        pictures[i] = QPixmap::fromImage(std::move(images[i]));
-        m_byContent.insert(pending.at(i).content, pictures.at(i));
-    }
-    for (const auto &pathAndIndex : qAsConst(pathsToPending))
-        m_byPath.insert(pathAndIndex.first, pictures.at(pathAndIndex.second));
-}
-
 QPixmap DecodedPictures::picture(const QString &path)
 {
-    const auto ready = m_byPath.constFind(path);
-    if (ready != m_byPath.constEnd())
-        return ready.value();
-
     const QString resource = QStringLiteral(":/%1").arg(path);
     const QResource bytes(resource);
     if (!bytes.isValid() || !bytes.data() || bytes.size() <= 0)
@@ -142,66 +102,66 @@ PixmapSet::~PixmapSet() = default;
 
 void PixmapSet::add(const QString &path, int mode, int size)
 {
-    DecodedPictures decoded;
-    add(path, mode, size, &decoded);
+    add(path, mode, size, QSharedPointer<DecodedPictures>());
 }
 
-void PixmapSet::add(const QString &path, int mode, int size, DecodedPictures *decoded)
+void PixmapSet::add(const QString &path, int mode, int size, const QSharedPointer<DecodedPictures> &decoded)
 {
-    // An empty path marks a size the set has no picture for.
-    QPixmap picture = path.isEmpty() ? QPixmap() : decoded->picture(path);
-
-    if (size > 0 && (picture.width() != size || picture.height() != size)) {
-        if (picture.width() > size || picture.height() > size) {
-            picture = picture.scaled(size, size, Qt::KeepAspectRatio, Qt::FastTransformation);
-        } else {
-            QPixmap square(size, size);
-            square.fill(Qt::transparent);
-            {
-                QPainter painter(&square);
-                painter.drawPixmap((size - picture.width()) / 2, (size - picture.height()) / 2, picture);
-            }
-            square.setMask(square.createHeuristicMask(true));
-            picture = square;
-        }
-    } else if (size == 0) {
-        size = sizeFromPath(path);
-    }
-
+    if (decoded)
+        m_decoded = decoded;
+    else if (!m_decoded)
+        m_decoded = QSharedPointer<DecodedPictures>::create();
     m_paths.append(path);
     m_modes.append(mode);
-    m_sizes.append(size);
-    m_pixmaps.append({ picture, mode, mode == QIcon::Disabled && !picture.isNull() });
+    if (size > 0) {
+        // Fitted into its square when first asked for, so its width is the size already.
+        m_sizes.append(size);
+        m_pixmaps.append({ QPixmap(), mode, size, true, false });
+        return;
+    }
+    // An empty path marks a size the set has no picture for.
+    const QPixmap picture = path.isEmpty() ? QPixmap() : m_decoded->picture(path);
+    m_sizes.append(sizeFromPath(path));
+    m_pixmaps.append({ picture, mode, picture.width(), false, mode == QIcon::Disabled && !picture.isNull() });
 }
 
-QPixmap PixmapSet::shown(const Entry &entry) const
+QPixmap PixmapSet::shown(int row) const
 {
+    Entry &entry = m_pixmaps[row];
+    if (entry.pending) {
+        const QString &path = m_paths.at(row);
+        entry.picture = fittedPicture(path.isEmpty() ? QPixmap() : m_decoded->picture(path), entry.width);
+        entry.pending = false;
+        entry.greyPending = entry.mode == QIcon::Disabled && !entry.picture.isNull();
+    }
     if (entry.greyPending) {
-        Entry &changed = const_cast<Entry &>(entry);
-        changed.picture = disabledLook(entry.picture);
-        changed.greyPending = false;
+        entry.picture = disabledLook(entry.picture);
+        entry.greyPending = false;
     }
     return entry.picture;
 }
 
 QPixmap PixmapSet::pixmap(int size, int mode) const
 {
-    for (const Entry &entry : qAsConst(m_pixmaps)) {
-        if (entry.mode == mode && entry.picture.width() == size)
-            return shown(entry);
+    for (int row = 0; row < m_pixmaps.size(); ++row) {
+        const Entry &entry = m_pixmaps.at(row);
+        if (entry.mode == mode && entry.width == size)
+            return shown(row);
     }
     return QPixmap();
 }
 
 QPixmap PixmapSet::largestPixmap(int mode) const
 {
-    const Entry *best = nullptr;
-    for (const Entry &entry : qAsConst(m_pixmaps)) {
-        if (entry.mode == mode && !entry.picture.isNull()
-            && (!best || entry.picture.width() > best->picture.width()))
-            best = &entry;
+    // A row still to be decoded has a size, so its fitted picture is never null.
+    int best = -1;
+    for (int row = 0; row < m_pixmaps.size(); ++row) {
+        const Entry &entry = m_pixmaps.at(row);
+        if (entry.mode == mode && (entry.pending || !entry.picture.isNull())
+            && (best < 0 || entry.width > m_pixmaps.at(best).width))
+            best = row;
     }
-    return best ? shown(*best) : QPixmap();
+    return best >= 0 ? shown(best) : QPixmap();
 }
 
 } // namespace IconDB

@@ -3,17 +3,11 @@
 #include "icons/icondatabase.h"
 
 #include <QBuffer>
+#include <QDebug>
 #include <QImage>
 #include <QImageReader>
 #include <QPixmap>
 #include <QResource>
-#include <QStringList>
-#include <QThread>
-
-#include <algorithm>
-#include <atomic>
-#include <thread>
-#include <vector>
 
 namespace Velto {
 namespace IconDB {
@@ -34,37 +28,6 @@ QImage readWith(QIODevice *device, const QByteArray &format)
 }
 
 } // namespace
-
-void runSpread(int count, const std::function<void(int)> &work)
-{
-    // Below a few dozen items a thread costs more than it saves.
-    constexpr int itemsPerThread = 24;
-    constexpr int mostHelpers = 3;
-    const int helpers
-        = std::min({ mostHelpers, QThread::idealThreadCount() - 1, count / itemsPerThread - 1 });
-    std::atomic<int> next { 0 };
-    auto drain = [&] {
-        for (int i = next++; i < count; i = next++)
-            work(i);
-    };
-    std::vector<std::thread> threads;
-    for (int i = 0; i < helpers; ++i)
-        threads.emplace_back(drain);
-    drain();
-    for (std::thread &thread : threads)
-        thread.join();
-}
-
-QVector<QImage> readResourcePictures(const QStringList &paths)
-{
-    QVector<QImage> images(paths.size());
-    runSpread(int(paths.size()), [&](int i) {
-        images[i] = readResourcePicture(paths.at(i));
-        if (images[i].format() == QImage::Format_ARGB32)
-            images[i].convertTo(QImage::Format_ARGB32_Premultiplied);
-    });
-    return images;
-}
 
 QImage readPictureBytes(const QByteArray &bytes, const QString &path)
 {
@@ -114,6 +77,61 @@ QPixmap pictureAtSize(
             return stretchedPicture(icon, size);
     }
     return stretchedPicture(fallback(), size);
+}
+
+PicturesOnDemand::PicturesOnDemand(const char *missingNote)
+    : m_missingNote(missingNote)
+{ }
+
+void PicturesOnDemand::addPath(const QString &name, const QString &path)
+{
+    m_ready.remove(name);
+    m_pending.insert(name, path);
+}
+
+void PicturesOnDemand::insert(const QString &name, const QPixmap &picture)
+{
+    m_pending.remove(name);
+    m_ready.insert(name, picture);
+}
+
+bool PicturesOnDemand::contains(const QString &name) const
+{
+    return m_ready.contains(name) || m_pending.contains(name);
+}
+
+QPixmap PicturesOnDemand::picture(const QString &name)
+{
+    const auto ready = m_ready.constFind(name);
+    if (ready != m_ready.constEnd())
+        return ready.value();
+    const auto pending = m_pending.constFind(name);
+    if (pending == m_pending.constEnd())
+        return QPixmap();
+    const QPixmap picture = pictureAt(pending.value());
+    if (!isKept(picture))
+        return picture;
+    m_pending.erase(pending);
+    m_ready.insert(name, picture);
+    return picture;
+}
+
+QPixmap PicturesOnDemand::pictureAt(const QString &path)
+{
+    const auto kept = m_byPath.constFind(path);
+    if (kept != m_byPath.constEnd())
+        return kept.value();
+    const QPixmap decoded = QPixmap::fromImage(readResourcePicture(path));
+    if (decoded.isNull())
+        qDebug("%s \"%s\"", m_missingNote, qPrintable(path));
+    if (isKept(decoded))
+        m_byPath.insert(path, decoded);
+    return decoded;
+}
+
+bool PicturesOnDemand::isKept(const QPixmap &picture)
+{
+    return qint64(picture.width()) * picture.height() <= mostPixelsKept;
 }
 
 } // namespace IconDB

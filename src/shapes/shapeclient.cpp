@@ -26,13 +26,20 @@ ShapeClient::ShapeClient(Shape *shape, const QMatrix &matrix, const double &zoom
     : ShapeDrawData(matrix, title, font, titleLocation)
     , m_zoom(zoom)
     , m_shape(shape)
-    , m_baseFont(font)
+    , m_baseFont(BaseFontInputs { font })
     , m_frameLook(frameLook(FrameLook()))
 {
     if (!shape) {
         m_shape = new ShapeImageDummy;
         m_ownsShape = true;
     }
+}
+
+UIUtil::RecordKey ShapeClient::BaseFontInputs::key() const
+{
+    UIUtil::RecordKey key;
+    key.addFont(font);
+    return key;
 }
 
 ShapeClient::~ShapeClient()
@@ -68,7 +75,7 @@ void ShapeClient::setText(const QString &title, bool relayout)
 
 void ShapeClient::setFont(const QFont &font, bool relayout)
 {
-    m_baseFont = font;
+    m_baseFont = UIUtil::SharedRecord<BaseFont>(BaseFontInputs { font });
     if (m_shape && relayout)
         m_shape->fitToTitle(this);
     updateLayout();
@@ -117,7 +124,7 @@ void ShapeClient::setShape(Shape *shape)
 
 void ShapeClient::updateLayout()
 {
-    setZoomedFont(m_baseFont, m_zoom);
+    setZoomedFont(m_baseFont->inputs.font, m_zoom);
     if (m_shape)
         m_shape->applyTitleLayout(m_zoom, this);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/gui/sharedrecord.h"
 #include "shapes/shapedrawdata.h"
 
 #include <QColor>
@@ -45,7 +46,7 @@ public:
     Shape *shape() const { return m_shape.data(); }
     bool ownsShape() const { return m_ownsShape; }
     double zoom() const { return m_zoom; }
-    QFont baseFont() const { return m_baseFont; }
+    QFont baseFont() const { return m_baseFont->inputs.font; }
     bool passThrough() const { return m_passThrough; }
     void setPassThrough(bool passThrough) { m_passThrough = passThrough; }
 
@@ -76,6 +77,11 @@ public:
     void setPresentationHighlightLineWidth(int width);
     int selectedItemLineWidth() const { return m_frameLook->selectedWidth; }
     int presentationHighlightLineWidth() const { return m_frameLook->highlightWidth; }
+    // Whether the two keep one record of their base font (for tests).
+    bool sharesBaseFontWith(const ShapeClient &other) const
+    {
+        return m_baseFont.sharesWith(other.m_baseFont);
+    }
 
 private:
     ShapeClient(const ShapeClient &) = delete;
@@ -86,7 +92,21 @@ private:
     QPointer<Shape> m_shape;
     bool m_ownsShape = false;
     bool m_passThrough = false;
-    QFont m_baseFont;
+    // The font before the zoom, shared: the ideas of a map mostly have their style's.
+    struct BaseFontInputs
+    {
+        QFont font;
+        UIUtil::RecordKey key() const;
+    };
+    struct BaseFont
+    {
+        using Inputs = BaseFontInputs;
+        explicit BaseFont(const Inputs &given)
+            : inputs(given)
+        { }
+        Inputs inputs;
+    };
+    UIUtil::SharedRecord<BaseFont> m_baseFont;
     // The frames' colours and widths, shared: every idea of a map has its style's.
     struct FrameLook
     {

@@ -65,6 +65,7 @@ private slots:
     void namesAreExactOrLowerCase();
     void laterSetOfTheSameNameReplacesTheEarlier();
     void rowsAreFittedToTheirSize();
+    void picturesAreDecodedWhenFirstAskedFor();
     void iconsAreCachedPerNameAndSize();
     void composedIconHasTheOverlayTopRight();
     void processWideDatabase();
@@ -231,6 +232,58 @@ void TestIconDatabase::rowsAreFittedToTheirSize()
     // The null pictures of size 0 are never the largest.
     QCOMPARE(set.largestPixmap(QIcon::Disabled).size(), QSize(16, 16));
     QVERIFY(set.pixmap(24, QIcon::Disabled).isNull());
+
+    // A tall picture scaled down is centred on its square too.
+    PixmapSet tall(QStringLiteral("Tall"));
+    tall.add(QStringLiteral("Images/VeltoMacStyleWizardBackground.png"), QIcon::Normal, 40);
+    const QPixmap fitted = tall.pixmap(40, QIcon::Normal);
+    QCOMPARE(fitted.size(), QSize(40, 40));
+    QCOMPARE(qAlpha(fitted.toImage().pixel(0, 20)), 0);
+    QVERIFY(qAlpha(fitted.toImage().pixel(20, 20)) != 0);
+    QCOMPARE(tall.largestPixmap(QIcon::Normal).size(), QSize(40, 40));
+}
+
+void TestIconDatabase::picturesAreDecodedWhenFirstAskedFor()
+{
+    PixmapSet set(QStringLiteral("AddUser"));
+    const auto decoded = QSharedPointer<Velto::IconDB::DecodedPictures>::create();
+    set.add(QStringLiteral(ADD_USER(16, "n")), QIcon::Normal, 16, decoded);
+    set.add(QStringLiteral(ADD_USER(16, "d")), QIcon::Disabled, 16, decoded);
+    set.add(QStringLiteral(ADD_USER(24, "n")), QIcon::Normal, 24, decoded);
+    set.add(QStringLiteral(ADD_USER(48, "n")), QIcon::Normal, 48, decoded);
+    set.add(QStringLiteral(ADD_USER(48, "d")), QIcon::Disabled, 48, decoded);
+    set.add(QStringLiteral(ADD_USER(48, "n")), QIcon::Normal, 0, decoded); // no size: decoded at once
+    QCOMPARE(set.sizes(), QList<int>() << 16 << 16 << 24 << 48 << 48 << 48);
+    for (int row = 0; row < 5; ++row)
+        QVERIFY(!set.isDecoded(row));
+    QVERIFY(set.isDecoded(5));
+
+    // Asked for, a picture is the bundled one, and no other row is decoded with it.
+    QCOMPARE(imageOf(set.pixmap(24, QIcon::Normal)), resourceImage(ADD_USER(24, "n")));
+    QCOMPARE(set.isDecoded(2), true);
+    for (int row : { 0, 1, 3, 4 })
+        QVERIFY(!set.isDecoded(row));
+    QCOMPARE(imageOf(set.largestPixmap(QIcon::Normal)), resourceImage(ADD_USER(48, "n")));
+    QVERIFY(set.isDecoded(3));
+    QVERIFY(!set.isDecoded(0));
+    QCOMPARE(imageOf(set.pixmap(16, QIcon::Normal)), resourceImage(ADD_USER(16, "n")));
+    QVERIFY(!set.isDecoded(1));
+
+    // The disabled rows are greyed once decoded, as before.
+    const QImage grey = imageOf(set.pixmap(16, QIcon::Disabled)).convertToFormat(QImage::Format_ARGB32);
+    QVERIFY(set.isDecoded(1));
+    QVERIFY(grey != imageOf(set.pixmap(16, QIcon::Normal)));
+    for (int y = 0; y < grey.height(); ++y) {
+        for (int x = 0; x < grey.width(); ++x) {
+            const QRgb p = grey.pixel(x, y);
+            QVERIFY(qRed(p) == qGreen(p) && qGreen(p) == qBlue(p));
+        }
+    }
+    QVERIFY(!set.isDecoded(4));
+
+    // Through the database too.
+    IconDatabaseImpl db(Enums::IconSizeNormal, 0);
+    QCOMPARE(imageOf(db.pixmap(QStringLiteral("adduser"), 24)), resourceImage(ADD_USER(24, "n")));
 }
 
 void TestIconDatabase::iconsAreCachedPerNameAndSize()

@@ -40,6 +40,7 @@ private slots:
     void namesOutsideThePicturesGoToTheIcons();
     void missingPictureIsNullWithADebugLine();
     void picturesAreReadByContentWhenTheSuffixLies();
+    void picturesAreDecodedWhenFirstAskedFor();
     void instanceIsMadeWhenMissing();
     void markersLoadUnderLowerCaseKeys();
     void markerFallbacks();
@@ -172,6 +173,54 @@ void TestPixmapDatabases::picturesAreReadByContentWhenTheSuffixLies()
     QCOMPARE(Velto::IconDB::readPictureBytes(gifBytes, QStringLiteral("doc.png")).size(), asGif.size());
     QVERIFY(!Velto::IconDB::readPictureBytes(pngBytes, QStringLiteral("star.gif")).isNull());
     QVERIFY(Velto::IconDB::readPictureBytes("not a picture", QStringLiteral("x.png")).isNull());
+}
+
+void TestPixmapDatabases::picturesAreDecodedWhenFirstAskedFor()
+{
+    Velto::IconDB::PicturesOnDemand pictures("no picture");
+    const QString star = QStringLiteral(":/Images/LayoutStar.png");
+    pictures.addPath(QStringLiteral("star"), star);
+    pictures.addPath(QStringLiteral("also star"), star);
+    pictures.addPath(QStringLiteral("zotero"), QStringLiteral(":/Images2015/zotero512x512.png"));
+    pictures.addPath(QStringLiteral("gone"), QStringLiteral(":/Images/Gone.png"));
+    QVERIFY(pictures.contains(QStringLiteral("zotero")));
+    QCOMPARE(pictures.readyCount(), 0);
+
+    // Asked for, a picture is the bundled one; the others stay undecoded.
+    const QPixmap first = pictures.picture(QStringLiteral("star"));
+    QCOMPARE(imageOf(first), imageOf(QPixmap(star)));
+    QCOMPARE(pictures.readyCount(), 1);
+    // Names of one path share its picture.
+    QCOMPARE(pictures.picture(QStringLiteral("also star")).cacheKey(), first.cacheKey());
+    QCOMPARE(pictures.readyCount(), 2);
+
+    QTest::ignoreMessage(QtDebugMsg, "no picture \":/Images/Gone.png\"");
+    QVERIFY(pictures.picture(QStringLiteral("gone")).isNull());
+    QVERIFY(pictures.contains(QStringLiteral("gone")));
+    QVERIFY(pictures.picture(QStringLiteral("nosuch")).isNull());
+    QVERIFY(!pictures.contains(QStringLiteral("nosuch")));
+
+    // A picture put in replaces a path not decoded yet, and a path replaces a picture.
+    QPixmap red(8, 4);
+    red.fill(Qt::red);
+    pictures.insert(QStringLiteral("zotero"), red);
+    QCOMPARE(pictures.picture(QStringLiteral("zotero")).size(), QSize(8, 4));
+    pictures.addPath(QStringLiteral("zotero"), QStringLiteral(":/Images2015/zotero512x512.png"));
+    const int ready = pictures.readyCount();
+    const QPixmap large = pictures.picture(QStringLiteral("zotero"));
+    QCOMPARE(large.size(), QSize(512, 512));
+    // A large picture is not kept: each request decodes it anew, the same.
+    QCOMPARE(pictures.readyCount(), ready);
+    const QPixmap again = pictures.picture(QStringLiteral("zotero"));
+    QVERIFY(again.cacheKey() != large.cacheKey());
+    QCOMPARE(imageOf(again), imageOf(large));
+
+    // The databases hand out the same pictures as the bundle holds.
+    PixmapDatabaseImpl db(2018);
+    QCOMPARE(imageOf(db.pixmap(QStringLiteral("layoutstar"))), imageOf(QPixmap(star)));
+    MarkerDatabaseImpl markers;
+    QCOMPARE(imageOf(markers.pixmap(QStringLiteral("Flag_Red"))),
+        imageOf(QPixmap(QStringLiteral(":/Markers/Flag_Red.png"))));
 }
 
 void TestPixmapDatabases::instanceIsMadeWhenMissing()

@@ -67,6 +67,29 @@ private slots:
         QCOMPARE(client.titleRect(), QRectF(-100, -100, 200, 200));
     }
 
+    void baseFontIsSharedAndFollowsSetFont()
+    {
+        ShapeSquare square;
+        const QFont font = titleFont();
+        ShapeClient first(&square, sized(100), 1.0, QStringLiteral("One"), font, 0);
+        ShapeClient second(&square, sized(100), 2.0, QStringLiteral("Two"), font, 0);
+        QVERIFY(first.sharesBaseFontWith(second));
+        QCOMPARE(second.baseFont(), font);
+
+        QFont bigger = font;
+        bigger.setPointSizeF(14);
+        second.setFont(bigger, false);
+        QVERIFY(!first.sharesBaseFontWith(second));
+        QCOMPARE(second.baseFont(), bigger);
+        QCOMPARE(second.scaledFont().pointSizeF(), 28.0);
+        QCOMPARE(first.baseFont(), font);
+        QCOMPARE(first.scaledFont().pointSizeF(), 10.0);
+
+        second.setFont(font, false);
+        QVERIFY(first.sharesBaseFontWith(second));
+        QCOMPARE(second.scaledFont().pointSizeF(), 20.0);
+    }
+
     void unusableZoomsChangeNothing_data()
     {
         QTest::addColumn<double>("zoom");

@@ -907,6 +907,26 @@ void CanvasNode::followIdea(IdeaNode *idea)
     trackIdeaOnAllLayers(idea);
 }
 
+void CanvasNode::postLoad()
+{
+    LayeredNodeChild::postLoad();
+    // A reader gives every node a fresh id and only then lets it take the id of the data, which no one
+    // hears: the ideas followed meanwhile stand under ids they no longer have, one stale entry apiece.
+    Node *parent = liveParent();
+    if (!parent)
+        return;
+    const QVector<Node *> children = parent->childNodes();
+    QVector<IdeaNode *> ideas;
+    for (Node *child : children) {
+        if (IdeaNode *idea = IdeaNode::toIdeaNode(child))
+            ideas.append(idea);
+    }
+    m_ideaKeys.clear();
+    m_ideaKeys.reserve(int(ideas.size()));
+    for (IdeaNode *idea : qAsConst(ideas))
+        m_ideaKeys.assign(idea->id(), idea);
+}
+
 IdeaNode *CanvasNode::ideaFor(const QUuid &id)
 {
     // By id, not by sender(): asking for the sender walks every connection to the canvas.

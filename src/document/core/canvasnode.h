@@ -80,6 +80,10 @@ public:
         const Util::XmlNode &element, IdPairList &idPairs, int optionA, int optionB, int optionC) override;
     // Translates the rotation-centre ids this canvas read from the data.
     void remapIds(const IdPairList &idPairs) override;
+    // Follows the ideas under the ids they ended the read with.
+    void postLoad() override;
+    // The number of ids the ideas are followed by (for tests).
+    int followedIdeaIdCount() const { return m_ideaKeys.size(); }
     // A new unattached canvas with a fresh id and this one's values.
     CanvasNode *clone();
     void copyFrom(CanvasNode *other);

@@ -99,6 +99,7 @@ private slots:
     void rotationCentreSurvivesReadingADocument_data();
     void rotationCentreSurvivesReadingADocument();
     void canvasThatReadNothingKeepsItsIds();
+    void readIdeasAreFollowedOnceUnderTheirReadIds();
 };
 
 void TestCanvasReader::perLayerListsIgnoreTheSingleValues()
@@ -300,6 +301,29 @@ void TestCanvasReader::canvasThatReadNothingKeepsItsIds()
     const IdPairList pairs { { centre, QUuid::createUuid() } };
     doc.documentNode()->remapIds(pairs);
     QCOMPARE(canvas->rotationCenterIdeaId(0), centre);
+}
+
+void TestCanvasReader::readIdeasAreFollowedOnceUnderTheirReadIds()
+{
+    DocumentObj doc;
+    doc.ensureStructure();
+    QDomDocument dom;
+    dom.setContent(QStringLiteral("<Velto><node title=\"root\"><node title=\"document\">"
+                                  "<canvas/><text id=\"%1\" iscentralidea=\"true\"/>"
+                                  "<link id=\"%2\" neighbours=\"%1,%3\"/><text id=\"%3\"/>"
+                                  "<text id=\"%4\"/></node></node></Velto>")
+                       .arg(uuidText(2), uuidText(3), uuidText(4), uuidText(5)));
+    doc.readXml(dom, 0, 1, 0);
+    doc.setState(2);
+
+    // Followed by the ids they keep, not also by the ids the reader gave them first.
+    CanvasNode *canvas = doc.canvasNode();
+    QCOMPARE(canvas->followedIdeaIdCount(), 3);
+    // An idea deleted after the read is found by its id and let go.
+    IdeaNode *idea = IdeaNode::toIdeaNode(doc.documentNode()->childById(QUuid(uuidText(5))));
+    QVERIFY(idea);
+    doc.documentNode()->deleteChild(idea);
+    QCOMPARE(canvas->followedIdeaIdCount(), 2);
 }
 
 DOCUMENT_TEST_MAIN(TestCanvasReader)
