@@ -606,7 +606,9 @@ bool CanvasView::findItemsIn(const QRectF &exposed, QVector<CanvasItem *> *found
     found->reserve(items.size());
     QGraphicsItem *last = nullptr;
     for (QGraphicsItem *item : items) {
-        QGraphicsItem *top = item->topLevelItem();
+        if (CanvasItemShelves::isShelf(item))
+            continue;
+        QGraphicsItem *top = CanvasItemShelves::topItem(item);
         if (top == last)
             continue;
         last = top;
