@@ -569,6 +569,27 @@ int drive(const QString &file)
     reportFrames(prefix + "zoom_frame", zoomFrames);
     reportFrames(prefix + "zoom_rest_frame", restFrames);
 
+    // Tilting the map as the 3D transition does, each step painted: the first step leaves the flat
+    // map, where ideas and links share a z, the last comes back to it.
+    {
+        std::vector<double> tiltFrames;
+        std::vector<double> edgeFrames;
+        canvas->CanvasStateRoot::setThreeD(true);
+        for (int step = 1; step <= 20; ++step) {
+            const int tilt = step <= 10 ? step * 6 : (20 - step) * 6;
+            Bench::Stopwatch watch;
+            canvas->handle3DAnimationTiltRotChanged(QPoint(tilt, 0));
+            paintNow();
+            view->viewport()->repaint();
+            (step == 1 || step == 20 ? edgeFrames : tiltFrames).push_back(watch.wallMs());
+        }
+        canvas->CanvasStateRoot::setThreeD(false);
+        settle(50);
+        Bench::report((prefix + "tilt_first_frame").constData(), edgeFrames.front(), "ms");
+        reportFrames(prefix + "tilt_frame", tiltFrames);
+        Bench::report((prefix + "tilt_flat_again_frame").constData(), edgeFrames.back(), "ms");
+    }
+
     // Save As through the menu, answered by the file chooser's script, until the file is in place and
     // the document clean.
     QTemporaryDir folder;

@@ -271,9 +271,22 @@ CanvasItem *Canvas::createLinkItem(LinkNode *link)
 
 // Construction and binding
 
+namespace {
+
+// The z values most of the map's items share: the ideas of a flat map, their links just below them,
+// and selected ideas.
+QVector<double> shelvedLevels()
+{
+    return { CanvasIdeaNode::FlatZ, CanvasIdeaNode::FlatZ - CanvasLinkNode::BelowEnds,
+        CanvasIdeaNode::SelectedZ };
+}
+
+} // namespace
+
 Canvas::Canvas(QObject *parent, Node *documentNode, VeltoBase::Container *owner, const QUuid &viewId)
     : QGraphicsScene(parent)
     , CanvasStateRoot(owner, viewId)
+    , m_shelves(this, this, shelvedLevels())
 {
     // A tree index of fixed depth: the depth the toolkit picks for a map of many thousand items makes
     // tens of thousands of cells, and every long link is filed in hundreds of them.
@@ -507,7 +520,7 @@ const QVector<CanvasItem *> &Canvas::stackingOrder()
     entries.reserve(itemCount());
     for (const ItemList *list : { &m_ideaItems, &m_linkItems }) {
         for (const QPointer<CanvasItem> &entry : list->order) {
-            if (entry && entry->scene() == this && !entry->parentItem())
+            if (entry && entry->scene() == this && !CanvasItemShelves::ownParent(entry))
                 entries.push_back({ entry->zValue(), entry->stackSequence(), entry.data() });
         }
     }
@@ -519,6 +532,16 @@ const QVector<CanvasItem *> &Canvas::stackingOrder()
         m_stacking.append(entry.item);
     m_stackingValid = true;
     return m_stacking;
+}
+
+void Canvas::shelveItem(CanvasItem *item)
+{
+    m_shelves.place(item);
+}
+
+int Canvas::shelfCount() const
+{
+    return m_shelves.shelfCount();
 }
 
 int Canvas::itemCount() const
@@ -566,7 +589,7 @@ void Canvas::visitMutableIdea(IdeaNode *idea)
     if (!idea->shape())
         idea->RestoreShapePtr();
     CanvasItem *item = createIdeaItem(idea);
-    addItem(item);
+    m_shelves.add(item);
     item->setVisible(idea->isVisible(layer()));
     m_ideaItems.append(item, idea);
     dropBatchMovePlan();
@@ -591,7 +614,7 @@ void Canvas::visitMutableLink(LinkNode *link)
     CanvasItem *item = createLinkItem(link);
     if (from && to)
         item->toLinkItem()->setEndItems(from, to, true);
-    addItem(item);
+    m_shelves.add(item);
     item->setVisible(link->isVisible(layer()) && from && to);
     m_linkItems.append(item, link);
     dropBatchMovePlan();
@@ -675,6 +698,7 @@ void Canvas::clearItems()
     // deleting them in any other order makes each deletion search that list, quadratic on a large map.
     // A link whose end went first finds its end pointer empty.
     stackingChanged();
+    m_shelves.forget();
     clear();
 }
 
@@ -1340,6 +1364,27 @@ void Canvas::setSceneRect(const QRectF &rect)
 {
     CanvasStateRoot::setSceneRect(rect);
     setDistance(2.0 * std::sqrt(rect.width() * rect.height()));
+}
+
+void Canvas::notifyStateChanged(int mask)
+{
+    // On a flat map ideas share their z; a tilted one stacks each by its depth. The items leave their
+    // shelves before they take their depths and come back after they take the flat z again.
+    const bool flat = tiltSin() == 0.0 || distance() == 0.0;
+    const auto allItems = [this] {
+        QVector<CanvasItem *> items;
+        items.reserve(itemCount());
+        for (ItemList *list : { &m_ideaItems, &m_linkItems }) {
+            for (CanvasItem *item : list->live())
+                items.append(item);
+        }
+        return items;
+    };
+    if (!flat && m_shelves.isActive())
+        m_shelves.setActive(false, allItems());
+    CanvasStateRoot::notifyStateChanged(mask);
+    if (flat && !m_shelves.isActive())
+        m_shelves.setActive(true, allItems());
 }
 
 void Canvas::stateChanged(int mask)

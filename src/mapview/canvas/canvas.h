@@ -4,6 +4,7 @@
 #include "foundation/geometry/vec2d.h"
 #include "foundation/kernel/enums.h"
 #include "mapview/canvas/canvasif.h"
+#include "mapview/canvas/canvasitemshelves.h"
 #include "mapview/canvas/canvasstateroot.h"
 
 #include <QColor>
@@ -214,6 +215,10 @@ public:
     // Called by an item when the order the scene stacks it in may have changed: it entered or left the
     // scene or changed its z.
     void stackingChanged();
+    // Called by an item that entered the scene or changed its z: it goes on a shelf of its z, if any.
+    void shelveItem(CanvasItem *item);
+    // The invisible items that hold most of the map's items (see CanvasItemShelves).
+    int shelfCount() const;
 
     // The map's items that the scene draws directly, in the order it stacks them: by z, then by when
     // they entered the scene. Kept until an item enters or leaves or changes its z.
@@ -226,6 +231,7 @@ public:
 
     // CanvasStateRoot: the canvas observes its own state.
     void stateChanged(int mask) override;
+    void notifyStateChanged(int mask) override;
     // Reacts once to each change of the interaction mode (canvasmodes.cpp).
     void modeChanged() override;
     void displayChanged(int mask) override;
@@ -540,6 +546,7 @@ private:
     ItemList m_linkItems;
     QVector<CanvasItem *> m_stacking;
     bool m_stackingValid = false;
+    CanvasItemShelves m_shelves;
     // The tree index whose rectangle this scene sets, and that rectangle.
     QPointer<QObject> m_indexFollowed;
     QRectF m_indexRect;

@@ -616,7 +616,7 @@ void CanvasIdeaNode::handleXYChanged(const QUuid &, int layer, const UIUtil::Vec
 void CanvasIdeaNode::updateZ()
 {
     // Asked on every placement: an unchanged z goes no further.
-    const double z = isSelected() ? std::numeric_limits<double>::max() : -m_projectionScale;
+    const double z = isSelected() ? SelectedZ : -m_projectionScale;
     if (z != zValue())
         setZValue(z);
 }

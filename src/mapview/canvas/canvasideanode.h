@@ -9,6 +9,7 @@
 #include <QRectF>
 #include <QVector>
 
+#include <limits>
 #include <memory>
 
 class QMimeData;
@@ -47,6 +48,9 @@ public:
     {
         Type = QGraphicsItem::UserType + 201
     };
+    // The z of an idea on a flat map (a tilted one stacks its ideas by depth) and of a selected one.
+    static constexpr double FlatZ = -1.0;
+    static constexpr double SelectedZ = std::numeric_limits<double>::max();
 
     // canvas may be null; it must outlive the item. The scene adds the item to itself.
     CanvasIdeaNode(CanvasIF *canvas, Document::IdeaNode *idea, QGraphicsItem *parent = nullptr);

@@ -774,8 +774,11 @@ QVariant CanvasItem::itemChange(GraphicsItemChange change, const QVariant &value
             m_stackSequence = ++sequence;
         // The scene left (before the change) and the scene entered (after it). A scene that is being
         // destroyed is no map any more and is not told.
-        if (auto *map = qobject_cast<Canvas *>(scene()))
+        if (auto *map = qobject_cast<Canvas *>(scene())) {
             map->stackingChanged();
+            if (change == QGraphicsItem::ItemZValueHasChanged)
+                map->shelveItem(this);
+        }
     }
     return QGraphicsObject::itemChange(change, value);
 }

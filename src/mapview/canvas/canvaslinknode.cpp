@@ -339,9 +339,9 @@ void CanvasLinkNode::updateEnds(bool rebuildRoute)
             m_ends[1] = crossing;
         // Just below both ends.
         if (zValue() >= from->zValue())
-            setZValue(from->zValue() - 0.0001);
+            setZValue(from->zValue() - BelowEnds);
         if (zValue() >= to->zValue())
-            setZValue(to->zValue() - 0.0001);
+            setZValue(to->zValue() - BelowEnds);
     } else {
         // A bent route is not routed again without both ends: it keeps the points it had.
         keepStraightRoute();
@@ -945,7 +945,7 @@ bool CanvasLinkNode::drawsInto(const QRectF &exposed, double lod)
 {
     // A label, a selection and a place of the item's own are left to paint() to judge; so is a link
     // that paint() may not have drawn yet.
-    if (labelShown() || !title().isEmpty() || isSelected() || parentItem()
+    if (labelShown() || !title().isEmpty() || isSelected() || CanvasItemShelves::ownParent(this)
         || sceneTransform().type() != QTransform::TxNone)
         return true;
     if (!m_hitBounds.intersects(exposed))
@@ -983,7 +983,7 @@ bool CanvasLinkNode::addToStrokeBatch(LinkStrokeBatch &batch)
     // What the view's walk and paint() skip, with the label items, hidden when the title is empty.
     if (!isVisible())
         return true;
-    if (labelShown() || parentItem() || sceneTransform().type() != QTransform::TxNone)
+    if (labelShown() || CanvasItemShelves::ownParent(this) || sceneTransform().type() != QTransform::TxNone)
         return false;
     if (!m_hitBounds.intersects(batch.m_exposed))
         return true;

@@ -85,6 +85,8 @@ public:
     {
         Type = QGraphicsItem::UserType + 301
     };
+    // How far below the lower of its ends a link stacks.
+    static constexpr double BelowEnds = 0.0001;
 
     // canvas may be null; it must outlive the item. The scene then calls setEndItems().
     CanvasLinkNode(CanvasIF *canvas, Document::LinkNode *link, QGraphicsItem *parent = nullptr);

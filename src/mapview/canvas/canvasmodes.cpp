@@ -116,7 +116,7 @@ QGraphicsItem *Canvas::itemUnder(const QPointF &scenePos) const
 {
     // The rubber band ends under the pointer; it is no item the user clicks on.
     for (QGraphicsItem *item : items(scenePos)) {
-        if (m_grid && m_grid->isGridItem(item))
+        if ((m_grid && m_grid->isGridItem(item)) || CanvasItemShelves::isShelf(item))
             continue;
         if (item->type() != QGraphicsLineItem::Type
             || !m_rubberBand.contains(static_cast<QGraphicsLineItem *>(item)))
@@ -397,7 +397,7 @@ QPointF Canvas::findFreePlace(int x, int y, int size, bool *found)
     }
     auto isFree = [this](double px, double py) {
         for (QGraphicsItem *item : items(QPointF(px, py))) {
-            if (!m_grid || !m_grid->isGridItem(item))
+            if ((!m_grid || !m_grid->isGridItem(item)) && !CanvasItemShelves::isShelf(item))
                 return false;
         }
         return true;

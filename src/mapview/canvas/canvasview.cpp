@@ -551,9 +551,8 @@ void CanvasView::paintFromZoomPictures(QPaintEvent *event)
         painter.setWorldTransform(view);
         drawForeground(&painter, exposed);
     }
-    // As after a direct paint: the scene's own paint of a pixel outside the viewport.
-    QPaintEvent outside(QRect(-2, -2, 1, 1));
-    QGraphicsView::paintEvent(&outside);
+    // As after a direct paint.
+    paintSceneOutside();
 }
 
 void CanvasView::makeZoomViewPicture()
@@ -606,7 +605,9 @@ bool CanvasView::findItemsIn(const QRectF &exposed, QVector<CanvasItem *> *found
     found->reserve(items.size());
     QGraphicsItem *last = nullptr;
     for (QGraphicsItem *item : items) {
-        QGraphicsItem *top = item->topLevelItem();
+        if (CanvasItemShelves::isShelf(item))
+            continue;
+        QGraphicsItem *top = CanvasItemShelves::topItem(item);
         if (top == last)
             continue;
         last = top;
@@ -663,14 +664,22 @@ void CanvasView::paintItemsDirectly(QPaintEvent *event, bool whole)
         painter.setOpacity(1.0);
         drawForeground(&painter, exposed);
     }
-    // The scene's own paint over a pixel outside the viewport: it paints nothing that shows but does
-    // what a paint must besides (it ends the scene's pending full update, without which later item
-    // changes would ask for no repaint) and draws the rubber band on top. Without its index (while the
-    // whole map glides) the scene would visit every item for that pixel; each step of the glide updates
-    // the whole scene anyway, and the first paint with the index back does it.
+    // Without its index (while the whole map glides) the scene would visit every item for the pixel
+    // below; each step of the glide updates the whole scene anyway, and the first paint with the index
+    // back does it.
     if (m_scene->itemIndexMethod() == QGraphicsScene::NoIndex && rubberBandRect().isNull())
         return;
-    QPaintEvent outside(QRect(-2, -2, 1, 1));
+    paintSceneOutside();
+}
+
+void CanvasView::paintSceneOutside()
+{
+    // The scene's own paint over a pixel outside the viewport: it paints nothing that shows but does
+    // what a paint must besides (it ends the scene's pending full update, without which later item
+    // changes would ask for no repaint) and draws the rubber band on top. The pixel lies far from the
+    // map, where the index finds no item: the scene would visit every item on the shelf of one it found
+    // and keep a rectangle for each.
+    QPaintEvent outside(QRect(-(1 << 22), -(1 << 22), 1, 1));
     QGraphicsView::paintEvent(&outside);
 }
 

@@ -142,6 +142,7 @@ private:
     void autoScroll(const QPoint &viewPos);
     // The whole map by the view's own walk, or only the items the scene finds in the painted part.
     void paintItemsDirectly(QPaintEvent *event, bool whole);
+    void paintSceneOutside();
     // The top-level items whose bounds (or whose children's) cross `exposed`, in stacking order; false
     // when one of them is not the map's.
     bool findItemsIn(const QRectF &exposed, QVector<CanvasItem *> *found) const;

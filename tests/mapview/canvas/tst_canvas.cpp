@@ -7,6 +7,7 @@
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasgrid.h"
 #include "mapview/canvas/canvasideanode.h"
+#include "mapview/canvas/canvasitemshelves.h"
 #include "mapview/canvas/canvaslinknode.h"
 #include "widgets/animation/variantanimation.h"
 
@@ -56,6 +57,65 @@ struct SmallMap
     QList<IdeaNode *> children;
 };
 
+// A map of overlapping ideas, each linked to the one before, on more than one shelf of each z.
+struct CrowdedMap
+{
+    explicit CrowdedMap(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            IdeaNode *idea = document.addIdea();
+            idea->setPosition_p(0, Velto::UIUtil::Vec2D((i * 37) % 400, (i * 53) % 300), false, false);
+            if (!ideas.isEmpty())
+                LinkNode::addLinkBetween(document.documentNode(), 0, ideas.last()->id(), idea->id());
+            ideas.append(idea);
+        }
+        document.undoStack()->clear();
+    }
+
+    LiveDocument document;
+    QList<IdeaNode *> ideas;
+};
+
+// The map's items in the order the toolkit stacks them, each child of an item (a label, an editor)
+// left out.
+QVector<CanvasItem *> stackedItems(const QList<QGraphicsItem *> &items)
+{
+    QVector<CanvasItem *> result;
+    for (QGraphicsItem *item : items) {
+        auto *mapItem = dynamic_cast<CanvasItem *>(item);
+        if (mapItem && !CanvasItemShelves::ownParent(mapItem))
+            result.append(mapItem);
+    }
+    return result;
+}
+
+// The order the toolkit gives the map's items in a scene without shelves after the same changes, all
+// of them or those whose bounds reach a point: it stacks top-level items by z, then by the order they
+// entered the scene, which their sequence keeps.
+QVector<CanvasItem *> flatSceneOrder(Canvas &canvas, const QPointF *point = nullptr)
+{
+    QVector<CanvasItem *> items = stackedItems(canvas.items());
+    std::sort(items.begin(), items.end(),
+        [](const CanvasItem *a, const CanvasItem *b) { return a->stackSequence() < b->stackSequence(); });
+    QGraphicsScene flat;
+    for (CanvasItem *item : qAsConst(items)) {
+        auto *standIn = new QGraphicsRectItem(item->sceneBoundingRect());
+        standIn->setPen(Qt::NoPen);
+        standIn->setZValue(item->zValue());
+        standIn->setVisible(item->isVisible());
+        standIn->setOpacity(item->opacity());
+        standIn->setData(0, QVariant::fromValue(static_cast<void *>(item)));
+        flat.addItem(standIn);
+    }
+    QVector<CanvasItem *> order;
+    const QList<QGraphicsItem *> found = point
+        ? flat.items(*point, Qt::IntersectsItemBoundingRect, Qt::DescendingOrder)
+        : flat.items(Qt::AscendingOrder);
+    for (QGraphicsItem *standIn : found)
+        order.append(static_cast<CanvasItem *>(standIn->data(0).value<void *>()));
+    return order;
+}
+
 // Counts the reads of its bounding rectangle: the scene's index reads it each time it files the item.
 class CountedItem : public QGraphicsRectItem
 {
@@ -89,6 +149,9 @@ private slots:
     void sceneRectFollowsTheCanvasAndCoversTheWindow();
     void theIndexFilesItsItemsAgainOnlyWhenTheSceneLeavesItsRectangle();
     void aChainDeeperThanTheStackShowsAndArranges();
+    void shelvedItemsStackAsInAFlatScene_data();
+    void shelvedItemsStackAsInAFlatScene();
+    void aLargeMapKeepsFewItemsAtTheTopOfTheScene();
 };
 
 void TestCanvas::bindingMakesOneItemPerIdeaAndLinkWithOneRepaint()
@@ -263,9 +326,10 @@ void TestCanvas::rebindingDropsTheOldItems()
     canvas.setDocumentNode(second.documentNode());
     QVERIFY(!old);
     QCOMPARE(canvas.ideaItems().size(), 1);
-    // The idea and the background grid of the new document.
+    // The idea on its shelf and the background grid of the new document.
     const int gridItems = canvas.grid()->lines().size() + (canvas.grid()->marker() ? 1 : 0);
-    QCOMPARE(canvas.items().size(), 1 + gridItems);
+    QCOMPARE(canvas.shelfCount(), 1);
+    QCOMPARE(canvas.items().size(), 1 + canvas.shelfCount() + gridItems);
     QVERIFY(!first.central->isSelected());
     // The old document no longer reaches the canvas.
     first.document.addIdea();
@@ -481,3 +545,130 @@ void TestCanvas::aChainDeeperThanTheStackShowsAndArranges()
 
 QTEST_MAIN(TestCanvas)
 #include "tst_canvas.moc"
+
+void TestCanvas::shelvedItemsStackAsInAFlatScene_data()
+{
+    QTest::addColumn<QString>("change");
+    for (const char *change :
+        { "made", "selected and deselected out of order", "all selected", "all deselected",
+            "deleted and new ones made", "tilted", "tilted and flat again", "many made and undone" })
+        QTest::newRow(change) << QString::fromLatin1(change);
+}
+
+void TestCanvas::shelvedItemsStackAsInAFlatScene()
+{
+    QFETCH(QString, change);
+    CrowdedMap map(3 * CanvasItemShelves::ShelfSize);
+    Canvas canvas(nullptr, nullptr, nullptr, QUuid::createUuid());
+    canvas.setDocumentNode(map.document.documentNode());
+    const int count = map.ideas.size();
+    const auto itemOf = [&](int i) { return canvas.ideaItemFor(map.ideas.at(i)); };
+
+    if (change == "selected and deselected out of order") {
+        for (int i = 0; i < count; i += 3)
+            itemOf((i * 7) % count)->setSelected(true);
+        for (int i = 0; i < count; i += 5)
+            itemOf(count - 1 - (i * 11) % count)->setSelected(false);
+    } else if (change == "all selected" || change == "all deselected") {
+        // From the newest down, as a rubber band selects.
+        for (int i = count - 1; i >= 0; --i)
+            itemOf(i)->setSelected(true);
+        if (change == "all deselected") {
+            for (int i = 0; i < count; ++i)
+                itemOf((i * 7) % count)->setSelected(false);
+        }
+    } else if (change == "deleted and new ones made") {
+        itemOf(count / 2)->setSelected(true);
+        for (int i = count - 2; i > 0; i -= 3)
+            map.document.documentNode()->deleteChild(map.ideas.takeAt(i));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::sendPostedEvents();
+        IdeaNode *added = map.document.addIdea();
+        added->setPosition_p(0, Velto::UIUtil::Vec2D(100, 100), false, false);
+        LinkNode::addLinkBetween(map.document.documentNode(), 0, map.ideas.first()->id(), added->id());
+        canvas.ideaItemFor(added)->setSelected(true);
+        canvas.ideaItemFor(added)->setSelected(false);
+    } else if (change.startsWith("tilted")) {
+        itemOf(5)->setSelected(true);
+        canvas.CanvasStateRoot::setThreeD(true);
+        canvas.setTilt(-6000);
+        if (change == "tilted and flat again") {
+            canvas.setTilt(0);
+            canvas.CanvasStateRoot::setThreeD(false);
+            itemOf(5)->setSelected(false);
+        }
+    } else if (change == "many made and undone") {
+        {
+            const Velto::VeltoUtil::OperationHandle handle
+                = map.document.documentNode()->operationHandle(QStringLiteral("paste"));
+            for (int i = 0; i < CanvasItemShelves::ShelfSize + 10; ++i)
+                IdeaNode::addTextIdea(map.document.documentNode(), 0, Velto::UIUtil::Vec2D(i, i));
+        }
+        map.document.undoStack()->undo();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::sendPostedEvents();
+    }
+
+    const QVector<CanvasItem *> stacked = stackedItems(canvas.items(Qt::AscendingOrder));
+    QCOMPARE(stacked.size(), canvas.ideaItems().size() + canvas.linkItems().size());
+    QCOMPARE(stacked, flatSceneOrder(canvas));
+    // The view paints the whole map in that order, and finds the same at a point.
+    QCOMPARE(stacked, canvas.stackingOrder());
+    const QPointF point = itemOf(count / 3)->scenePos();
+    const QVector<CanvasItem *> atPoint = stackedItems(canvas.items(point, Qt::IntersectsItemBoundingRect));
+    QVERIFY(atPoint.size() > 1);
+    QCOMPARE(atPoint, flatSceneOrder(canvas, &point));
+    // A selected idea is drawn above every other.
+    if (change == "all selected")
+        QVERIFY(stacked.last()->isSelected() && !stacked.first()->isSelected());
+}
+
+void TestCanvas::aLargeMapKeepsFewItemsAtTheTopOfTheScene()
+{
+    const int count = 4000;
+    CrowdedMap map(count);
+    {
+        Canvas canvas(nullptr, nullptr, nullptr, QUuid::createUuid());
+        canvas.setDocumentNode(map.document.documentNode());
+        // The items at the top of the scene; a shelf that holds too many counts them all.
+        const auto topLevel = [&canvas] {
+            int top = 0;
+            for (QGraphicsItem *item : canvas.items()) {
+                top += item->parentItem() ? 0 : 1;
+                if (CanvasItemShelves::isShelf(item)
+                    && item->childItems().size() > 2 * CanvasItemShelves::ShelfSize)
+                    top += item->childItems().size();
+            }
+            return top;
+        };
+        // Ideas and links on shelves of their two z values, and the grid's few lines.
+        const int shelves = canvas.shelfCount();
+        QVERIFY(shelves >= 2 * (count / CanvasItemShelves::ShelfSize));
+        QVERIFY(shelves <= 2 * (count / CanvasItemShelves::ShelfSize + 1));
+        QVERIFY(topLevel() <= shelves + 50);
+
+        // Selected ideas go to shelves of their own z and come back.
+        for (IdeaNode *idea : qAsConst(map.ideas))
+            canvas.ideaItemFor(idea)->setSelected(true);
+        QVERIFY(topLevel() <= canvas.shelfCount() + 50);
+        canvas.deselectAll();
+        QCOMPARE(canvas.selectedNodeCount(), 0);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(canvas.shelfCount(), shelves);
+
+        // Emptied shelves go.
+        for (int i = count - 1; i >= count / 2; --i)
+            map.document.documentNode()->deleteChild(map.ideas.takeAt(i));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(canvas.shelfCount() <= shelves / 2 + 2);
+        QVERIFY(topLevel() <= canvas.shelfCount() + 50);
+
+        // Rebinding takes the shelves with the items (the canvas's end does the same; the sanitizer
+        // build tells of any item deleted twice).
+        canvas.setDocumentNode(nullptr);
+        QCOMPARE(canvas.shelfCount(), 0);
+        canvas.setDocumentNode(map.document.documentNode());
+        QVERIFY(canvas.shelfCount() > 0);
+    }
+}
