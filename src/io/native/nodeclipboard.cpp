@@ -272,6 +272,14 @@ QVector<Node *> clipboardNewChildren(const Node *node, const QSet<const Node *> 
     return added;
 }
 
+// Node::setStateRecursive to the live state for a node no operation stack records.
+void clipboardMakeLive(Node *node)
+{
+    node->setState_p(Node::Live);
+    for (Node *child : node->childNodes())
+        clipboardMakeLive(child);
+}
+
 } // namespace
 
 QString mimeType()
@@ -376,8 +384,15 @@ bool readNodes(const QMimeData *mimeData, Node *target, IdPairList *idPairs)
         // otherwise put one state operation per node on the undo stack.
         if (target->state() != Node::Live)
             target->setState(Node::Live);
-        for (Node *child : added)
-            child->setStateRecursive(Node::Live);
+        // A target with no undo history (a paste's detached fragment) would have each state applied
+        // through an operation made and thrown away; it takes the states directly, in the same order.
+        const bool recorded = target->opStack() != nullptr;
+        for (Node *child : added) {
+            if (recorded)
+                child->setStateRecursive(Node::Live);
+            else
+                clipboardMakeLive(child);
+        }
     } catch (const Util::Exception &) {
         unit.rollBack();
         return false;

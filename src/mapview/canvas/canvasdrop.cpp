@@ -159,6 +159,39 @@ void Canvas::dropEvent(QGraphicsSceneDragDropEvent *event)
     }
 }
 
+namespace {
+
+// The children of `documentNode` among a paste's new `ids`, in their order, given the nodes found for
+// the added ids when their items were made.
+QVector<Document::Node *> pastedChildren(const Document::Node *documentNode, const QList<QUuid> &ids,
+    const QVector<QUuid> &added, const QVector<Document::Node *> &addedNodes)
+{
+    QVector<Document::Node *> nodes;
+    nodes.reserve(ids.size());
+    // The paste adds its children in the order it answers their ids, after the shapes that are no
+    // children: the nodes found for the items are taken in step while the ids agree, and looked up
+    // again only from where they part.
+    int next = 0;
+    for (const QUuid &id : ids) {
+        Document::Node *node = nullptr;
+        if (next >= 0 && next < addedNodes.size() && added.at(next) == id) {
+            node = addedNodes.at(next);
+            ++next;
+            if (node && node->state() == Document::Node::Deleted)
+                node = nullptr;
+        } else {
+            if (next > 0)
+                next = -1;
+            node = documentNode->childById(id);
+        }
+        if (node)
+            nodes.append(node);
+    }
+    return nodes;
+}
+
+} // namespace
+
 bool Canvas::pasteNodes(const QMimeData *data, const QPointF &pos)
 {
     if (refusesEdits() || !m_documentNode)
@@ -170,18 +203,22 @@ bool Canvas::pasteNodes(const QMimeData *data, const QPointF &pos)
         const QPointF p = unprojectPoint(pos);
         const VeltoUtil::OperationHandle step = m_documentNode->operationHandle(tr("paste idea nodes"));
         QList<QUuid> ids;
+        // The added nodes as found when their items were made, each with its id.
+        QVector<QUuid> added;
+        QVector<Document::Node *> addedNodes;
         {
             // The pasted nodes get their items once they are complete, ideas before the links
             // between them, as they were added.
-            QVector<QUuid> added;
             const QPointer<Canvas> self(this);
             m_heldNewNodes = &added;
             const auto release = qScopeGuard([&] {
                 if (!self)
                     return;
                 m_heldNewNodes = nullptr;
+                addedNodes.reserve(added.size());
                 for (const QUuid &id : qAsConst(added)) {
                     Document::Node *child = m_documentNode ? m_documentNode->childById(id) : nullptr;
+                    addedNodes.append(child);
                     if (child && child->state() != Document::Node::Deleted)
                         child->acceptMutable(*this);
                 }
@@ -191,12 +228,7 @@ bool Canvas::pasteNodes(const QMimeData *data, const QPointF &pos)
         // The pasted nodes selected as one change: each selected one by one would be announced to
         // every listener of the map on its own. Shapes added to the resources are no children here
         // and stay unselected, as before.
-        QVector<Document::Node *> pastedNodes;
-        pastedNodes.reserve(ids.size());
-        for (const QUuid &id : qAsConst(ids)) {
-            if (Document::Node *node = m_documentNode->childById(id))
-                pastedNodes.append(node);
-        }
+        const QVector<Document::Node *> pastedNodes = pastedChildren(m_documentNode, ids, added, addedNodes);
         if (pastedNodes.isEmpty()) {
             m_documentNode->clearSelection();
         } else {

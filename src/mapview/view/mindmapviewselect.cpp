@@ -19,6 +19,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace Velto::MMView {
 
@@ -59,14 +61,21 @@ QVector<IdeaNode *> MindmapViewImpl::selectedIdeasShallowFirst(bool visibleOnly)
     if (!m_documentNode)
         return ideas;
     const int layer = currentLayer();
+    // Each level is read once, not once per comparison: a paste selects thousands of ideas.
+    std::vector<std::pair<int, IdeaNode *>> leveled;
     for (auto it = m_documentNode->selectedChildIterator(); !it.atEnd(); it.next()) {
         IdeaNode *idea = IdeaNode::toIdeaNode(it.current());
         if (idea && (!visibleOnly || idea->isVisible(layer)))
-            ideas.append(idea);
+            leveled.emplace_back(idea->level(layer), idea);
     }
     // Levels are only an order here: a stale one costs a second walk, never a wrong answer.
-    std::stable_sort(ideas.begin(), ideas.end(),
-        [layer](const IdeaNode *a, const IdeaNode *b) { return a->level(layer) < b->level(layer); });
+    std::stable_sort(leveled.begin(), leveled.end(),
+        [](const std::pair<int, IdeaNode *> &a, const std::pair<int, IdeaNode *> &b) {
+            return a.first < b.first;
+        });
+    ideas.reserve(int(leveled.size()));
+    for (const auto &entry : leveled)
+        ideas.append(entry.second);
     return ideas;
 }
 

@@ -547,13 +547,26 @@ void TestMindmapViewEdit::aLargePasteIsSelectedAsOneChange()
     map.select({ root });
     map.frame->editCopy();
     Node *top = map.document.documentNode();
+    const QVector<Node *> before = top->childNodes();
     QVector<int> batches;
-    const QMetaObject::Connection heard = QObject::connect(top, &Node::childrenSelected,
-        [&](const Velto::Document::NodePtrVector &selected) { batches.append(selected.size()); });
+    QVector<Node *> selectedInOrder;
+    const QMetaObject::Connection heard
+        = QObject::connect(top, &Node::childrenSelected, [&](const Velto::Document::NodePtrVector &selected) {
+              batches.append(selected.size());
+              for (Node *node : selected)
+                  selectedInOrder.append(node);
+          });
     map.frame->editPaste();
     QCOMPARE(map.count(Node::IdeaNodeType), 2 * (children + 1));
     QObject::disconnect(heard);
     QCOMPARE(batches, QVector<int> { 2 * children + 1 });
+    // In the order the paste made them: its ideas, then the links between them.
+    QVector<Node *> made;
+    for (Node *node : top->childNodes()) {
+        if (!before.contains(node))
+            made.append(node);
+    }
+    QCOMPARE(selectedInOrder, made);
     // The pasted ideas and links, and nothing else, are selected, on the map as in the document.
     QCOMPARE(map.frame->selectedIdeaCount(), children + 1);
     QCOMPARE(map.frame->selectedLinkCount(), children);
