@@ -524,8 +524,9 @@ const QVector<CanvasItem *> &Canvas::stackingOrder()
                 entries.push_back({ entry->zValue(), entry->stackSequence(), entry.data() });
         }
     }
-    std::sort(entries.begin(), entries.end(),
-        [](const Entry &a, const Entry &b) { return a.z != b.z ? a.z < b.z : a.sequence < b.sequence; });
+    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+        return a.z != b.z ? a.z < b.z : a.sequence < b.sequence;
+    });
     m_stacking.reserve(int(entries.size()));
     for (const Entry &entry : entries)
         m_stacking.append(entry.item);
