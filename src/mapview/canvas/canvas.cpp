@@ -790,6 +790,12 @@ CanvasIdeaNode *Canvas::ideaItemOf(IdeaNode *idea) const
 
 void Canvas::handleChildrenSelected(const Document::NodePtrVector &children)
 {
+    // Each idea selected or set free changes its stacking level and so its shelf, and the tree index
+    // takes every item that changes parent out of its cells one by one, each a search through them.
+    // Past a few thousand the index is let go and built once afterwards, as after a glide.
+    const bool unindexed = children.size() >= UnindexedSelectionFrom && itemIndexMethod() == BspTreeIndex;
+    if (unindexed)
+        setItemIndexMethod(NoIndex);
     for (const Document::NodePtr &child : children) {
         const Node *node = child.data();
         if (!node)
@@ -800,6 +806,12 @@ void Canvas::handleChildrenSelected(const Document::NodePtrVector &children)
         // The entry of a node that has gone may have been left behind.
         if (item && item->node() == node)
             item->handleIsSelectedChanged(node->id(), node->isSelected());
+    }
+    if (unindexed) {
+        setItemIndexMethod(BspTreeIndex);
+        setBspTreeDepth(MapIndexDepth);
+        // The new index follows the scene's rectangle as the last did.
+        followSceneRectInIndex(sceneRect());
     }
 }
 

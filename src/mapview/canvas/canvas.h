@@ -219,6 +219,8 @@ public:
     void shelveItem(CanvasItem *item);
     // The invisible items that hold most of the map's items (see CanvasItemShelves).
     int shelfCount() const;
+    // From this many items selected or set free at once the scene's index is let go meanwhile.
+    static constexpr int UnindexedSelectionFrom = 2048;
 
     // The map's items that the scene draws directly, in the order it stacks them: by z, then by when
     // they entered the scene. Kept until an item enters or leaves or changes its z.

@@ -549,20 +549,23 @@ QTEST_MAIN(TestCanvas)
 void TestCanvas::shelvedItemsStackAsInAFlatScene_data()
 {
     QTest::addColumn<QString>("change");
-    for (const char *change :
-        { "made", "selected and deselected out of order", "all selected", "all deselected",
-            "deleted and new ones made", "tilted", "tilted and flat again", "many made and undone" })
+    for (const char *change : { "made", "selected and deselected out of order", "all selected",
+             "all deselected", "deleted and new ones made", "tilted", "tilted and flat again",
+             "many made and undone", "many selected at once" })
         QTest::newRow(change) << QString::fromLatin1(change);
 }
 
 void TestCanvas::shelvedItemsStackAsInAFlatScene()
 {
     QFETCH(QString, change);
-    CrowdedMap map(3 * CanvasItemShelves::ShelfSize);
+    // Ideas and their links together reach the size from which a selection at once lets the index go.
+    const bool atOnce = change == "many selected at once";
+    CrowdedMap map(atOnce ? Canvas::UnindexedSelectionFrom / 2 + 1 : 3 * CanvasItemShelves::ShelfSize);
     Canvas canvas(nullptr, nullptr, nullptr, QUuid::createUuid());
     canvas.setDocumentNode(map.document.documentNode());
     const int count = map.ideas.size();
     const auto itemOf = [&](int i) { return canvas.ideaItemFor(map.ideas.at(i)); };
+    const int indexDepth = canvas.bspTreeDepth();
 
     if (change == "selected and deselected out of order") {
         for (int i = 0; i < count; i += 3)
@@ -597,6 +600,12 @@ void TestCanvas::shelvedItemsStackAsInAFlatScene()
             canvas.CanvasStateRoot::setThreeD(false);
             itemOf(5)->setSelected(false);
         }
+    } else if (atOnce) {
+        // As Select All does, the links too; one idea stays free.
+        QVector<Node *> all = map.document.documentNode()->childNodes();
+        all.removeOne(map.ideas.at(count / 2));
+        map.document.documentNode()->selectChildrenAtOnce(all);
+        QVERIFY(!itemOf(count / 2)->isSelected() && itemOf(count / 3)->isSelected());
     } else if (change == "many made and undone") {
         {
             const Velto::VeltoUtil::OperationHandle handle
@@ -621,6 +630,18 @@ void TestCanvas::shelvedItemsStackAsInAFlatScene()
     // A selected idea is drawn above every other.
     if (change == "all selected")
         QVERIFY(stacked.last()->isSelected() && !stacked.first()->isSelected());
+    if (atOnce) {
+        const int free = stacked.indexOf(itemOf(count / 2));
+        for (int i = 0; i < count; ++i)
+            QVERIFY(i == count / 2 || stacked.indexOf(itemOf(i)) > free);
+    }
+    // The index the map had, and one that finds every idea where it stands.
+    QCOMPARE(canvas.itemIndexMethod(), QGraphicsScene::BspTreeIndex);
+    QCOMPARE(canvas.bspTreeDepth(), indexDepth);
+    for (int i = 0; i < map.ideas.size(); i += 97) {
+        CanvasItem *item = itemOf(i);
+        QVERIFY(canvas.items(item->sceneBoundingRect().center()).contains(item));
+    }
 }
 
 void TestCanvas::aLargeMapKeepsFewItemsAtTheTopOfTheScene()
