@@ -790,12 +790,8 @@ CanvasIdeaNode *Canvas::ideaItemOf(IdeaNode *idea) const
 
 void Canvas::handleChildrenSelected(const Document::NodePtrVector &children)
 {
-    // Each idea selected or set free changes its stacking level and so its shelf, and the tree index
-    // takes every item that changes parent out of its cells one by one, each a search through them.
-    // Past a few thousand the index is let go and built once afterwards, as after a glide.
-    const bool unindexed = children.size() >= UnindexedSelectionFrom && itemIndexMethod() == BspTreeIndex;
-    if (unindexed)
-        setItemIndexMethod(NoIndex);
+    // Each idea selected or set free changes its stacking level and so its shelf.
+    const bool unindexed = children.size() >= UnindexedSelectionFrom && letIndexGo();
     for (const Document::NodePtr &child : children) {
         const Node *node = child.data();
         if (!node)
@@ -807,12 +803,25 @@ void Canvas::handleChildrenSelected(const Document::NodePtrVector &children)
         if (item && item->node() == node)
             item->handleIsSelectedChanged(node->id(), node->isSelected());
     }
-    if (unindexed) {
-        setItemIndexMethod(BspTreeIndex);
-        setBspTreeDepth(MapIndexDepth);
-        // The new index follows the scene's rectangle as the last did.
-        followSceneRectInIndex(sceneRect());
-    }
+    if (unindexed)
+        buildIndexAgain();
+}
+
+bool Canvas::letIndexGo()
+{
+    // Not while a glide holds it off already.
+    if (itemIndexMethod() != BspTreeIndex)
+        return false;
+    setItemIndexMethod(NoIndex);
+    return true;
+}
+
+void Canvas::buildIndexAgain()
+{
+    setItemIndexMethod(BspTreeIndex);
+    setBspTreeDepth(MapIndexDepth);
+    // The new index follows the scene's rectangle as the last did.
+    followSceneRectInIndex(sceneRect());
 }
 
 void Canvas::handleChildrenMoved(int layer, const QVector<Document::IdeaNode *> &children)
@@ -1392,11 +1401,18 @@ void Canvas::notifyStateChanged(int mask)
         }
         return items;
     };
+    // Every item changes parent: the index is built once afterwards (see letIndexGo).
+    const auto moveAll = [&](bool on) {
+        const bool unindexed = letIndexGo();
+        m_shelves.setActive(on, allItems());
+        if (unindexed)
+            buildIndexAgain();
+    };
     if (!flat && m_shelves.isActive())
-        m_shelves.setActive(false, allItems());
+        moveAll(false);
     CanvasStateRoot::notifyStateChanged(mask);
     if (flat && !m_shelves.isActive())
-        m_shelves.setActive(true, allItems());
+        moveAll(true);
 }
 
 void Canvas::stateChanged(int mask)

@@ -221,6 +221,11 @@ public:
     int shelfCount() const;
     // From this many items selected or set free at once the scene's index is let go meanwhile.
     static constexpr int UnindexedSelectionFrom = 2048;
+    // While thousands of items move or change parent at once the tree index would take each out of its
+    // cells, a search through them each: it is let go (true when it was, false when it is off already)
+    // and built once afterwards.
+    bool letIndexGo();
+    void buildIndexAgain();
 
     // The map's items that the scene draws directly, in the order it stacks them: by z, then by when
     // they entered the scene. Kept until an item enters or leaves or changes its z.

@@ -211,16 +211,12 @@ void MindmapViewImpl::setGlideUnindexed(bool on)
     // built once, when the ideas stand still.
     if (on && !m_glideUnindexed) {
         Canvas *map = canvas();
-        if (!map || map->itemIndexMethod() != QGraphicsScene::BspTreeIndex)
-            return;
-        m_glideIndexDepth = map->bspTreeDepth();
-        map->setItemIndexMethod(QGraphicsScene::NoIndex);
-        m_glideUnindexed = map;
+        if (map && map->letIndexGo())
+            m_glideUnindexed = map;
     } else if (!on && m_glideUnindexed) {
         Canvas *map = m_glideUnindexed.data();
         m_glideUnindexed = nullptr;
-        map->setItemIndexMethod(QGraphicsScene::BspTreeIndex);
-        map->setBspTreeDepth(m_glideIndexDepth);
+        map->buildIndexAgain();
     }
 }
 

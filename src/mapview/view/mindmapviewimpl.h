@@ -792,7 +792,6 @@ private:
     int m_glideStackIndex = -1;
     // The scene whose index the glide set aside, and the depth it had.
     QPointer<Canvas> m_glideUnindexed;
-    int m_glideIndexDepth = 0;
     // The scene told to keep the glide's items and links from one step to the next.
     QPointer<Canvas> m_glidePlanHeld;
     // The presentation switches and the camera saved at its start.
