@@ -508,11 +508,11 @@ void DrawableNode::setVisibleOnLayer(int layer, bool visible)
     setVisible(layer, visible);
 }
 
-void DrawableNode::copyDrawableAttributesFrom(DrawableNode *other)
+void DrawableNode::copyDrawableAttributesFrom(DrawableNode *other, bool takeState)
 {
     if (!other)
         return;
-    copyFrom(other);
+    copyFrom(other, takeState);
     setFont(other->font());
     setTextColor(other->textColor());
     setLineColor(other->lineColor());

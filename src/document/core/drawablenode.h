@@ -127,7 +127,8 @@ public:
     void decreaseFontSize();
     void increaseFontSize();
 
-    void copyDrawableAttributesFrom(DrawableNode *other);
+    // Without takeState the node keeps its own state (see Node::copyFrom).
+    void copyDrawableAttributesFrom(DrawableNode *other, bool takeState = true);
     void emitTitleEditAction(int layer, const QUuid &originator);
     void emitTitleEditCloseAction();
     // Emit the layer's current value; answer the flags for the caller to report.

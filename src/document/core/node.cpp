@@ -1397,12 +1397,13 @@ void Node::endChangeBatch()
         emitNodeChanged(EndBatch);
 }
 
-void Node::copyFrom(Node *other)
+void Node::copyFrom(Node *other, bool takeState)
 {
     if (!other)
         return;
     AnimMan::Task::operator=(*other);
-    setState(other->state());
+    if (takeState)
+        setState(other->state());
     setTitle(other->title());
 }
 

@@ -293,7 +293,8 @@ public:
     void requestValuesFromClients();
     void beginChangeBatch();
     void endChangeBatch();
-    void copyFrom(Node *other);
+    // The other node's title and animation and, with takeState, its state.
+    void copyFrom(Node *other, bool takeState = true);
 
     // The records of connect_p, for inspection.
     QList<NodeConnection> connections() const;

@@ -577,8 +577,9 @@ public:
     // Finds, or makes again, the shape node the idea names and holds its shape.
     void RestoreShapePtr();
     void postLoad() override;
-    // Every attribute of the other idea, through the undoable setters.
-    void copyAttributesFrom(IdeaNode *other);
+    // Every attribute of the other idea, through the undoable setters; without takeState the idea
+    // keeps its own state.
+    void copyAttributesFrom(IdeaNode *other, bool takeState = true);
     // The shape the idea is drawn with; never saved.
     ShapeLib::Shape *shape() const;
     // Uses the document's equal shape node, or a new one made from the shape (undoable).

@@ -357,11 +357,13 @@ void IdeaNode::setShapeById(const QUuid &shapeId, bool keepTitleLocation)
 
 // Taking over another idea.
 
-void IdeaNode::copyAttributesFrom(IdeaNode *other)
+void IdeaNode::copyAttributesFrom(IdeaNode *other, bool takeState)
 {
     if (!other || other == this)
         return;
-    copyDrawableAttributesFrom(other);
+    copyDrawableAttributesFrom(other, takeState);
+    // An idea that is not live yet tells of its place when it goes live, not at each move before.
+    const bool quiet = !isLive();
     convert(other->subtype());
     setShapeNodeId(other->shapeNodeId());
     setShapeName(other->shapeName());
@@ -372,7 +374,7 @@ void IdeaNode::copyAttributesFrom(IdeaNode *other)
         setOrientation(l, other->orientation(l));
         setSubtreeLayout(l, other->subtreeLayout(l), true);
         setShowTitleInTextView(l, other->showTitleInTextView(l));
-        setPosition(l, other->xy(l), true, false);
+        setPosition(l, other->xy(l), true, quiet);
         setZ(l, other->z(l));
         setRequiredWordCount(l, other->requiredWordCount(l));
         // Generated numbers: stored as they are.

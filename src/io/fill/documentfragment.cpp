@@ -9,6 +9,7 @@
 #include "document/links/linknode.h"
 #include "document/styles/documentsettings.h"
 #include "document/styles/ideamapstyle.h"
+#include "foundation/kernel/clock.h"
 #include "foundation/kernel/progresshandler.h"
 
 #include <QCoreApplication>
@@ -135,11 +136,15 @@ QList<QUuid> insertDocumentFragment(
     const bool simpleListsOffered = IdeaMapStyle::simpleListLayoutEnabled();
     const bool treesOffered = IdeaMapStyle::treeLayoutEnabled();
     StyleShapeMatches styleShapes;
+    // The time the copies are changed at by their making, as an edit of a live idea marks it.
+    const QDateTime pastedAt = Util::Clock::currentDateTime();
     for (IdeaNode *from : qAsConst(fragmentIdeas)) {
         IdeaNode *idea = IdeaNode::createIdeaNodeOnLayer(target, layer, from->subtype());
         if (!idea)
             break;
-        idea->copyAttributesFrom(from);
+        // The copy takes the fragment idea's state only once it is whole: while it is not live its
+        // values are stored without a notice each, and going live announces them all at once.
+        idea->copyAttributesFrom(from, false);
         fragmentCopyContent(idea, from);
         idea->setVisibleOnLayer(layer);
         const auto shapeId = shapeCopies.constFind(from->shapeNodeId());
@@ -152,9 +157,13 @@ QList<QUuid> insertDocumentFragment(
                 idea->scaleToIconSize(iconLimit);
             }
         }
-        idea->setPosition(layer, from->xy(0) - centre + point, false, false);
+        // Quietly: the copy tells of its place when it goes live below.
+        idea->setPosition(layer, from->xy(0) - centre + point, false, true);
         if (!fragmentLayoutOffered(idea->subtreeLayout(layer), simpleListsOffered, treesOffered))
             idea->setSubtreeLayout(layer, 0, true);
+        idea->setState(from->state());
+        if (idea->state() == Node::Live)
+            idea->setDateModified(pastedAt);
         added.append(idea->id());
         copyAt.insert(from, addedNodes.size());
         addedNodes.append(idea);

@@ -3,11 +3,13 @@
 #include "document/styles/ideamapstyle.h"
 #include "document/undo/documentundostack.h"
 #include "document/undo/operationhandle.h"
+#include "foundation/kernel/clock.h"
 #include "foundation/kernel/logclient.h"
 #include "io/fill/documentfill.h"
 #include "io/fill/documentfragment.h"
 #include "io/fill/importedidea.h"
 #include "io/native/nodeclipboard.h"
+#include "io/native/xmlstreamnodetreewriter.h"
 #include "shapes/shapesfactory.h"
 
 #include "inputhelpers.h"
@@ -16,6 +18,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QUndoCommand>
+#include <QXmlStreamWriter>
 #include <QtTest/QTest>
 
 #include <algorithm>
@@ -81,6 +84,16 @@ QList<QUuid> pasteAsTheMapDoes(DocumentObj &target, const QMimeData *data)
         return {};
     const auto step = target.documentNode()->operationHandle(QStringLiteral("paste idea nodes"));
     return insertDocumentFragment(&target, &fragment, 0, 10, 10, nullptr);
+}
+
+// The document's nodes as a save writes them.
+QString savedNodes(DocumentObj &doc)
+{
+    QString text;
+    QXmlStreamWriter writer(&text);
+    Velto::Persistence::XMLStreamNodeTreeWriter tree(&writer);
+    tree.writeNode(doc.rootNode());
+    return text;
 }
 
 QList<IdeaNode *> ideasIn(DocumentObj &doc, const QList<QUuid> &ids)
@@ -311,6 +324,43 @@ private slots:
         const QVector<QPointer<IdeaNode>> kept = watched(ideasOf(target));
         owner.reset();
         QVERIFY(allGone(kept));
+    }
+
+    // Each copy is made whole before it goes live: its values are stored without a notice each, and
+    // going live tells of them all at once and marks it modified. Undo gives back the saved form from
+    // before the paste, redo the one from after it.
+    void copiesAreMadeWholeBeforeTheyGoLive()
+    {
+        DocumentObj source;
+        fillStar(source, 40);
+        for (IdeaNode *idea : ideasOf(source))
+            idea->setDateModified(QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)));
+        const std::unique_ptr<QMimeData> data(copyOfWholeMap(source));
+        DocumentObj target;
+        fillStar(target, 2);
+        const QString before = savedNodes(target);
+        const QDateTime pastedAt(QDate(2020, 1, 2), QTime(3, 4, 5));
+        Velto::Util::Clock::setFixed(pastedAt);
+        QSignalSpy notices(target.rootNode(), &Node::nodeChanged);
+        const QList<QUuid> added = pasteAsTheMapDoes(target, data.get());
+        Velto::Util::Clock::reset();
+        const QList<IdeaNode *> pasted = ideasIn(target, added);
+        QCOMPARE(pasted.size(), 41);
+        // Told of each of its values, a copy made about eight notices; going live whole, under four.
+        QVERIFY(notices.count() < 4 * added.size());
+        for (IdeaNode *idea : pasted) {
+            QCOMPARE(idea->state(), int(Node::Live));
+            QCOMPARE(idea->dateModified(), pastedAt);
+        }
+        const QString after = savedNodes(target);
+        QVERIFY(after != before);
+
+        target.undoStack()->undo();
+        QCOMPARE(savedNodes(target), before);
+        target.undoStack()->redo();
+        QCOMPARE(savedNodes(target), after);
+        target.undoStack()->undo();
+        QCOMPARE(savedNodes(target), before);
     }
 
     void pastedTreeIsOrderedOnce_data()
