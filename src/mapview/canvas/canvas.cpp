@@ -791,7 +791,7 @@ CanvasIdeaNode *Canvas::ideaItemOf(IdeaNode *idea) const
 void Canvas::handleChildrenSelected(const Document::NodePtrVector &children)
 {
     // Each idea selected or set free changes its stacking level and so its shelf.
-    const bool unindexed = children.size() >= UnindexedSelectionFrom && letIndexGo();
+    const bool unindexed = !m_selectingNewItems && children.size() >= UnindexedSelectionFrom && letIndexGo();
     for (const Document::NodePtr &child : children) {
         const Node *node = child.data();
         if (!node)
@@ -813,6 +813,7 @@ bool Canvas::letIndexGo()
     if (itemIndexMethod() != BspTreeIndex)
         return false;
     setItemIndexMethod(NoIndex);
+    ++m_indexLetGo;
     return true;
 }
 

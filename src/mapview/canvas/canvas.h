@@ -226,6 +226,8 @@ public:
     // and built once afterwards.
     bool letIndexGo();
     void buildIndexAgain();
+    // How often the index was let go (to count the work of a step).
+    int indexLetGoCount() const { return m_indexLetGo; }
 
     // The map's items that the scene draws directly, in the order it stacks them: by z, then by when
     // they entered the scene. Kept until an item enters or leaves or changes its z.
@@ -578,6 +580,10 @@ private:
     // While nodes are added in bulk (a paste), the ids of the new children whose items wait: an item
     // made at once would lay out its title again for every value the new node then takes.
     QVector<QUuid> *m_heldNewNodes = nullptr;
+    // While a paste selects the items it has just made: they are not in the scene's index yet, so it is
+    // kept, where letting it go would build it again for every item of the map.
+    bool m_selectingNewItems = false;
+    int m_indexLetGo = 0;
     // The new children of the undo or redo that runs: their items are made when the step has ended,
     // with the nodes' final values (the undo of a step that deleted thousands of links).
     QVector<QUuid> m_stepNewNodes;

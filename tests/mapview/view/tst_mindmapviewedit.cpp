@@ -1,5 +1,6 @@
 #include "document/core/documentobj.h"
 #include "document/core/drawablenode.h"
+#include "document/core/nodevectoriterator.h"
 #include "document/core/shapenode.h"
 #include "document/livedocument.h"
 #include "document/styles/documentsettings.h"
@@ -62,6 +63,7 @@ private slots:
     void undoOfALargePasteIsOneSelectionChange();
     void aLargePasteIsSelectedAsOneChange();
     void undoOfALargePasteFindsEachLinkAtOnce();
+    void aLargePasteKeepsTheMapIndex();
     void closingALargeMapLooksUpNoLinkEnds();
     void fontQueriesReadSelectionOrDefaults();
     void fontCommandsChangeSelectionOrDefaults_data();
@@ -614,6 +616,41 @@ void TestMindmapViewEdit::undoOfALargePasteFindsEachLinkAtOnce()
     map.document.undoStack()->undo();
     map.document.undoStack()->redo();
     QCOMPARE(neighboursOfPasted(), order);
+}
+
+void TestMindmapViewEdit::aLargePasteKeepsTheMapIndex()
+{
+    // The pasted items have not entered the scene's index yet: letting it go while they were selected
+    // made it be built again for every item of the map, however small the paste beside it.
+    constexpr int children = Canvas::UnindexedSelectionFrom / 2 + 50;
+    EditMap map;
+    IdeaNode *root = map.document.addIdea();
+    map.document.addChildren(root, QVector<int>(children, 4873).toList());
+    map.open();
+    Canvas *canvas = map.frame->canvas();
+    const int letGo = canvas->indexLetGoCount();
+    map.select({ root });
+    map.frame->editCopy();
+    map.frame->editPaste();
+    QCOMPARE(map.frame->selectedIdeaCount(), children + 1);
+    QCOMPARE(map.frame->selectedLinkCount(), children);
+    QCOMPARE(canvas->indexLetGoCount(), letGo);
+    QCOMPARE(canvas->itemIndexMethod(), QGraphicsScene::BspTreeIndex);
+    // The index finds each pasted idea where it is.
+    int found = 0;
+    for (auto it = map.document.documentNode()->selectedChildIterator(); !it.atEnd(); it.next()) {
+        IdeaNode *idea = IdeaNode::toIdeaNode(it.current());
+        CanvasIdeaNode *item = idea ? canvas->ideaItemFor(idea) : nullptr;
+        if (!item)
+            continue;
+        QVERIFY(canvas->items(item->sceneBoundingRect().center()).contains(item));
+        ++found;
+    }
+    QCOMPARE(found, children + 1);
+    // A selection of the whole map at once still lets it go meanwhile.
+    map.frame->editSelectAll();
+    QCOMPARE(canvas->indexLetGoCount(), letGo + 1);
+    QCOMPARE(canvas->itemIndexMethod(), QGraphicsScene::BspTreeIndex);
 }
 
 void TestMindmapViewEdit::closingALargeMapLooksUpNoLinkEnds()
