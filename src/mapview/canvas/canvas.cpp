@@ -677,6 +677,7 @@ void Canvas::handleNodeDeleted(const QUuid &id)
     // Hidden now, which repaints its bounds, and taken out of the scene as it is deleted, once that
     // repaint is on its way: an item taken out while still shown makes the scene repaint the whole map,
     // since the view follows the scene's changes.
+    item->setLeaving();
     item->setVisible(false);
     item->deleteLater();
 }

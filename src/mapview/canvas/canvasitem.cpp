@@ -776,7 +776,7 @@ QVariant CanvasItem::itemChange(GraphicsItemChange change, const QVariant &value
         // destroyed is no map any more and is not told.
         if (auto *map = qobject_cast<Canvas *>(scene())) {
             map->stackingChanged();
-            if (change == QGraphicsItem::ItemZValueHasChanged)
+            if (change == QGraphicsItem::ItemZValueHasChanged && !m_leaving)
                 map->shelveItem(this);
         }
     }

@@ -64,6 +64,7 @@ private slots:
     void aLargePasteIsSelectedAsOneChange();
     void undoOfALargePasteFindsEachLinkAtOnce();
     void aLargePasteKeepsTheMapIndex();
+    void undoOfALargePasteShelvesNoLeavingItem();
     void closingALargeMapLooksUpNoLinkEnds();
     void fontQueriesReadSelectionOrDefaults();
     void fontCommandsChangeSelectionOrDefaults_data();
@@ -651,6 +652,29 @@ void TestMindmapViewEdit::aLargePasteKeepsTheMapIndex()
     map.frame->editSelectAll();
     QCOMPARE(canvas->indexLetGoCount(), letGo + 1);
     QCOMPARE(canvas->itemIndexMethod(), QGraphicsScene::BspTreeIndex);
+}
+
+void TestMindmapViewEdit::undoOfALargePasteShelvesNoLeavingItem()
+{
+    // The undo hides the pasted items to delete them, and hiding takes their selection: each then
+    // went back to the shelves of unselected items (sorting a shelf's children each time, and making
+    // shelves), only to be deleted.
+    constexpr int children = 1500;
+    EditMap map;
+    pasteACopiedParent(map, children);
+    Canvas *canvas = map.frame->canvas();
+    QCoreApplication::sendPostedEvents();
+    const int shelves = canvas->shelfCount();
+    map.document.undoStack()->undo();
+    QCOMPARE(map.count(Node::IdeaNodeType), children + 1);
+    QCOMPARE(canvas->shelfCount(), shelves);
+    // Once gone, the map holds the items from before the paste, and the redo brings the others back.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(canvas->ideaItems().size(), children + 1);
+    map.document.undoStack()->redo();
+    QCOMPARE(map.count(Node::IdeaNodeType), 2 * (children + 1));
+    QCOMPARE(canvas->ideaItems().size(), 2 * (children + 1));
 }
 
 void TestMindmapViewEdit::closingALargeMapLooksUpNoLinkEnds()
