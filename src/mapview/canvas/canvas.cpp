@@ -1082,12 +1082,28 @@ QPointF Canvas::canvasTopLeft() const
 
 // Selection and actions
 
+void Canvas::noteTitleEditMade(CanvasItem *item)
+{
+    m_titleEditItems.removeAll(nullptr);
+    if (!m_titleEditItems.contains(item))
+        m_titleEditItems.append(item);
+}
+
+bool Canvas::anyTitleEditOpen() const
+{
+    return std::any_of(m_titleEditItems.cbegin(), m_titleEditItems.cend(),
+        [](const QPointer<CanvasItem> &item) { return item && item->isTitleEditOpen(); });
+}
+
 void Canvas::deselectAll()
 {
-    for (ItemList *list : { &m_ideaItems, &m_linkItems }) {
-        for (CanvasItem *item : list->live()) {
-            if (item->isTitleEditOpen())
-                item->hideTitleEdit();
+    if (anyTitleEditOpen()) {
+        ++m_titleEditWalks;
+        for (ItemList *list : { &m_ideaItems, &m_linkItems }) {
+            for (CanvasItem *item : list->live()) {
+                if (item->isTitleEditOpen())
+                    item->hideTitleEdit();
+            }
         }
     }
     if (!m_documentNode)
@@ -1189,6 +1205,9 @@ void Canvas::selectedItemsTitleEditCloseAction()
 
 void Canvas::finishTitleEdits()
 {
+    if (!anyTitleEditOpen())
+        return;
+    ++m_titleEditWalks;
     // Collected first: closing an editor may end a series of new ideas and remove an untitled one.
     QVector<QPointer<CanvasItem>> open;
     for (const ItemList *items : { &m_ideaItems, &m_linkItems }) {

@@ -228,6 +228,10 @@ public:
     void buildIndexAgain();
     // How often the index was let go (to count the work of a step).
     int indexLetGoCount() const { return m_indexLetGo; }
+    // Called by an item that made its title editor: only those items can have one open.
+    void noteTitleEditMade(CanvasItem *item);
+    // How often the items were walked for open title editors (to count the work of a step).
+    int titleEditWalks() const { return m_titleEditWalks; }
 
     // The map's items that the scene draws directly, in the order it stacks them: by z, then by when
     // they entered the scene. Kept until an item enters or leaves or changes its z.
@@ -584,6 +588,11 @@ private:
     // kept, where letting it go would build it again for every item of the map.
     bool m_selectingNewItems = false;
     int m_indexLetGo = 0;
+    // The items that made a title editor: when none has it open, closing the open editors looks at
+    // no other item (a paste clears the selection first, on a map of tens of thousands of items).
+    QVector<QPointer<CanvasItem>> m_titleEditItems;
+    int m_titleEditWalks = 0;
+    bool anyTitleEditOpen() const;
     // The new children of the undo or redo that runs: their items are made when the step has ended,
     // with the nodes' final values (the undo of a step that deleted thousands of links).
     QVector<QUuid> m_stepNewNodes;

@@ -590,8 +590,11 @@ void CanvasItem::showTitleEdit()
 {
     if (!liveNode() || isTitleEditOpen())
         return;
-    if (!titleEdit())
+    if (!titleEdit()) {
         createTitleEdit();
+        if (auto *map = qobject_cast<Canvas *>(scene()); map && titleEdit())
+            map->noteTitleEditMade(this);
+    }
     CanvasTitleEdit *edit = titleEdit();
     if (!edit)
         return;

@@ -65,6 +65,7 @@ private slots:
     void undoOfALargePasteFindsEachLinkAtOnce();
     void aLargePasteKeepsTheMapIndex();
     void undoOfALargePasteShelvesNoLeavingItem();
+    void deselectingLooksForTitleEditorsOnlyWhileOneIsOpen();
     void closingALargeMapLooksUpNoLinkEnds();
     void fontQueriesReadSelectionOrDefaults();
     void fontCommandsChangeSelectionOrDefaults_data();
@@ -675,6 +676,34 @@ void TestMindmapViewEdit::undoOfALargePasteShelvesNoLeavingItem()
     map.document.undoStack()->redo();
     QCOMPARE(map.count(Node::IdeaNodeType), 2 * (children + 1));
     QCOMPARE(canvas->ideaItems().size(), 2 * (children + 1));
+}
+
+void TestMindmapViewEdit::deselectingLooksForTitleEditorsOnlyWhileOneIsOpen()
+{
+    // A paste begins by clearing the selection, which closes any open title editor: it looked at
+    // every item of the map for one.
+    EditMap map;
+    map.document.addIdea();
+    IdeaNode *second = map.document.addIdea();
+    map.open();
+    Canvas *canvas = map.frame->canvas();
+    const int walks = canvas->titleEditWalks();
+    canvas->deselectAll();
+    QCOMPARE(canvas->titleEditWalks(), walks);
+    CanvasIdeaNode *item = canvas->ideaItemFor(second);
+    item->showTitleEdit();
+    QVERIFY(item->isTitleEditOpen());
+    canvas->deselectAll();
+    QVERIFY(!item->isTitleEditOpen());
+    QCOMPARE(canvas->titleEditWalks(), walks + 1);
+    // Closed, it is not looked for again; opened again, it is closed again.
+    canvas->deselectAll();
+    canvas->finishTitleEdits();
+    QCOMPARE(canvas->titleEditWalks(), walks + 1);
+    item->showTitleEdit();
+    canvas->finishTitleEdits();
+    QVERIFY(!item->isTitleEditOpen());
+    QCOMPARE(canvas->titleEditWalks(), walks + 2);
 }
 
 void TestMindmapViewEdit::closingALargeMapLooksUpNoLinkEnds()
