@@ -677,6 +677,7 @@ void Canvas::handleNodeDeleted(const QUuid &id)
     // Hidden now, which repaints its bounds, and taken out of the scene as it is deleted, once that
     // repaint is on its way: an item taken out while still shown makes the scene repaint the whole map,
     // since the view follows the scene's changes.
+    item->setLeaving();
     item->setVisible(false);
     item->deleteLater();
 }
@@ -791,7 +792,7 @@ CanvasIdeaNode *Canvas::ideaItemOf(IdeaNode *idea) const
 void Canvas::handleChildrenSelected(const Document::NodePtrVector &children)
 {
     // Each idea selected or set free changes its stacking level and so its shelf.
-    const bool unindexed = children.size() >= UnindexedSelectionFrom && letIndexGo();
+    const bool unindexed = !m_selectingNewItems && children.size() >= UnindexedSelectionFrom && letIndexGo();
     for (const Document::NodePtr &child : children) {
         const Node *node = child.data();
         if (!node)
@@ -813,6 +814,7 @@ bool Canvas::letIndexGo()
     if (itemIndexMethod() != BspTreeIndex)
         return false;
     setItemIndexMethod(NoIndex);
+    ++m_indexLetGo;
     return true;
 }
 
@@ -1080,12 +1082,28 @@ QPointF Canvas::canvasTopLeft() const
 
 // Selection and actions
 
+void Canvas::noteTitleEditMade(CanvasItem *item)
+{
+    m_titleEditItems.removeAll(nullptr);
+    if (!m_titleEditItems.contains(item))
+        m_titleEditItems.append(item);
+}
+
+bool Canvas::anyTitleEditOpen() const
+{
+    return std::any_of(m_titleEditItems.cbegin(), m_titleEditItems.cend(),
+        [](const QPointer<CanvasItem> &item) { return item && item->isTitleEditOpen(); });
+}
+
 void Canvas::deselectAll()
 {
-    for (ItemList *list : { &m_ideaItems, &m_linkItems }) {
-        for (CanvasItem *item : list->live()) {
-            if (item->isTitleEditOpen())
-                item->hideTitleEdit();
+    if (anyTitleEditOpen()) {
+        ++m_titleEditWalks;
+        for (ItemList *list : { &m_ideaItems, &m_linkItems }) {
+            for (CanvasItem *item : list->live()) {
+                if (item->isTitleEditOpen())
+                    item->hideTitleEdit();
+            }
         }
     }
     if (!m_documentNode)
@@ -1187,6 +1205,9 @@ void Canvas::selectedItemsTitleEditCloseAction()
 
 void Canvas::finishTitleEdits()
 {
+    if (!anyTitleEditOpen())
+        return;
+    ++m_titleEditWalks;
     // Collected first: closing an editor may end a series of new ideas and remove an untitled one.
     QVector<QPointer<CanvasItem>> open;
     for (const ItemList *items : { &m_ideaItems, &m_linkItems }) {

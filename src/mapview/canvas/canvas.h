@@ -226,6 +226,12 @@ public:
     // and built once afterwards.
     bool letIndexGo();
     void buildIndexAgain();
+    // How often the index was let go (to count the work of a step).
+    int indexLetGoCount() const { return m_indexLetGo; }
+    // Called by an item that made its title editor: only those items can have one open.
+    void noteTitleEditMade(CanvasItem *item);
+    // How often the items were walked for open title editors (to count the work of a step).
+    int titleEditWalks() const { return m_titleEditWalks; }
 
     // The map's items that the scene draws directly, in the order it stacks them: by z, then by when
     // they entered the scene. Kept until an item enters or leaves or changes its z.
@@ -578,6 +584,15 @@ private:
     // While nodes are added in bulk (a paste), the ids of the new children whose items wait: an item
     // made at once would lay out its title again for every value the new node then takes.
     QVector<QUuid> *m_heldNewNodes = nullptr;
+    // While a paste selects the items it has just made: they are not in the scene's index yet, so it is
+    // kept, where letting it go would build it again for every item of the map.
+    bool m_selectingNewItems = false;
+    int m_indexLetGo = 0;
+    // The items that made a title editor: when none has it open, closing the open editors looks at
+    // no other item (a paste clears the selection first, on a map of tens of thousands of items).
+    QVector<QPointer<CanvasItem>> m_titleEditItems;
+    int m_titleEditWalks = 0;
+    bool anyTitleEditOpen() const;
     // The new children of the undo or redo that runs: their items are made when the step has ended,
     // with the nodes' final values (the undo of a step that deleted thousands of links).
     QVector<QUuid> m_stepNewNodes;

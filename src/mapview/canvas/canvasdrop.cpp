@@ -19,6 +19,7 @@
 #include <QImageReader>
 #include <QMimeData>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QUrl>
 
@@ -236,6 +237,7 @@ bool Canvas::pasteNodes(const QMimeData *data, const QPointF &pos)
                 const QSignalBlocker quiet(m_documentNode);
                 m_documentNode->clearSelection();
             }
+            const QScopedValueRollback<bool> fresh(m_selectingNewItems, true);
             m_documentNode->selectChildrenAtOnce(pastedNodes);
         }
         pasted = !ids.isEmpty();

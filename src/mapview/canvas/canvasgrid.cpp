@@ -129,11 +129,15 @@ void CanvasGrid::ensureLines() const
 
 void CanvasGrid::rebuildLines(bool evenHidden)
 {
-    deleteLines();
     // A hidden grid makes its lines when it shows: the canvas rectangle changes with most large steps
-    // (explode and its undo), and each change made up to two thousand hidden line items again.
+    // (explode and its undo), and each change made up to two thousand hidden line items again. The
+    // hidden lines it has are left as they are until then: taking thousands of items out of a large
+    // map's scene cost the first step that widened the map after a 3D view tens of milliseconds.
     m_linesStale = !evenHidden && !isGridShown();
-    if (!m_scene || m_linesStale)
+    if (m_linesStale)
+        return;
+    deleteLines();
+    if (!m_scene)
         return;
     const QRectF rect = m_rect;
     const bool finite = std::isfinite(rect.left()) && std::isfinite(rect.top()) && std::isfinite(rect.right())

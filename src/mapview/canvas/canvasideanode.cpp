@@ -616,6 +616,8 @@ void CanvasIdeaNode::handleXYChanged(const QUuid &, int layer, const UIUtil::Vec
 void CanvasIdeaNode::updateZ()
 {
     // Asked on every placement: an unchanged z goes no further.
+    if (isLeaving())
+        return;
     const double z = isSelected() ? SelectedZ : -m_projectionScale;
     if (z != zValue())
         setZValue(z);

@@ -590,8 +590,11 @@ void CanvasItem::showTitleEdit()
 {
     if (!liveNode() || isTitleEditOpen())
         return;
-    if (!titleEdit())
+    if (!titleEdit()) {
         createTitleEdit();
+        if (auto *map = qobject_cast<Canvas *>(scene()); map && titleEdit())
+            map->noteTitleEditMade(this);
+    }
     CanvasTitleEdit *edit = titleEdit();
     if (!edit)
         return;
@@ -776,7 +779,7 @@ QVariant CanvasItem::itemChange(GraphicsItemChange change, const QVariant &value
         // destroyed is no map any more and is not told.
         if (auto *map = qobject_cast<Canvas *>(scene())) {
             map->stackingChanged();
-            if (change == QGraphicsItem::ItemZValueHasChanged)
+            if (change == QGraphicsItem::ItemZValueHasChanged && !m_leaving)
                 map->shelveItem(this);
         }
     }

@@ -95,6 +95,11 @@ public:
     // the last item instead of searching the index for each item.
     void setDeletedWithAllItems() { m_deletedWithAllItems = true; }
     bool deletedWithAllItems() const { return m_deletedWithAllItems; }
+    // Set by the scene when the item's node has gone and the item is hidden to be deleted: its stacking
+    // no longer matters, so the selection it loses as it hides moves it to no other shelf (the undo
+    // of a large paste hides thousands of selected ideas).
+    void setLeaving() { m_leaving = true; }
+    bool isLeaving() const { return m_leaving; }
     // Set by the scene while it makes a picture of the map for paper or a file: the selection and the
     // controls that follow the mouse belong to the editing, not to the map, and are left out.
     void setPaintsBareMap(bool on) { m_paintsBareMap = on; }
@@ -282,6 +287,7 @@ private:
     bool m_collapsedHidden = false;
     bool m_ready = false;
     bool m_deletedWithAllItems = false;
+    bool m_leaving = false;
     bool m_locked = false;
     bool m_isStyle = false;
     bool m_paintsBareMap = false;

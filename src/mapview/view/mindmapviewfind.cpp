@@ -172,7 +172,7 @@ QString MindmapViewImpl::selectedText()
 
 bool MindmapViewImpl::canFind()
 {
-    return !visibleCentralIdeas().isEmpty();
+    return !visibleCentralIdeas(1).isEmpty();
 }
 
 void MindmapViewImpl::clearFind()

@@ -194,13 +194,13 @@ void MindmapViewImpl::docChanged(DocLib::Doc *, DocLib::Doc *newDoc)
     attachDocument(newDoc);
 }
 
-QList<Node *> MindmapViewImpl::visibleCentralIdeas() const
+QList<Node *> MindmapViewImpl::visibleCentralIdeas(int enough) const
 {
     QList<Node *> centrals;
     if (!m_documentNode || !m_canvas)
         return centrals;
     const int layer = m_canvas->layer();
-    for (auto it = m_documentNode->childIterator(); !it.atEnd(); it.next()) {
+    for (auto it = m_documentNode->childIterator(); !it.atEnd() && centrals.size() < enough; it.next()) {
         IdeaNode *idea = IdeaNode::toIdeaNode(it.current());
         if (idea && idea->isVisibleCentralIdea(layer))
             centrals.append(idea);
@@ -276,7 +276,7 @@ void MindmapViewImpl::simulateDoubleClick()
 {
     Canvas *map = canvas();
     // Nothing when the person was quicker, or the map can no longer take an idea.
-    if (!map || !visibleCentralIdeas().isEmpty() || map->mode() != CanvasStateRoot::NormalMode
+    if (!map || !visibleCentralIdeas(1).isEmpty() || map->mode() != CanvasStateRoot::NormalMode
         || isReadOnly())
         return;
     QWidget *target = m_canvasView->viewport();
@@ -946,14 +946,14 @@ void MindmapViewImpl::selectedItemsTitleEditCloseAction()
 
 // ---- counts
 
-int MindmapViewImpl::countChildren(bool selectedOnly, int nodeType, bool centralOnly)
+int MindmapViewImpl::countChildren(bool selectedOnly, int nodeType, bool centralOnly, int enough)
 {
     if (!m_documentNode || !m_canvas)
         return 0;
     const int layer = m_canvas->layer();
     int count = 0;
     auto it = selectedOnly ? m_documentNode->selectedChildIterator() : m_documentNode->childIterator();
-    for (; !it.atEnd(); it.next()) {
+    for (; !it.atEnd() && count < enough; it.next()) {
         Node *node = it.current();
         const Document::DrawableNode *drawable = Document::DrawableNode::toDrawableNode(node);
         if (!drawable || !node->isOfClass(nodeType) || !drawable->isVisible(layer))

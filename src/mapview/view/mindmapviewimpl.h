@@ -35,6 +35,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <limits>
 
 class QAction;
 class QGraphicsView;
@@ -686,10 +687,13 @@ private:
     void attachDocument(DocLib::Doc *doc);
     // Shows the document of the window when it holds another one.
     void followWindowDocument();
-    // The visible central ideas of the current layer.
-    QList<Document::Node *> visibleCentralIdeas() const;
+    // The visible central ideas of the current layer; at most `enough` of them, found first (the
+    // window's buttons ask whether there is one after every selection change).
+    QList<Document::Node *> visibleCentralIdeas(int enough = std::numeric_limits<int>::max()) const;
     bool addIdeaAtPos(const QPoint &pos, Document::IdeaNode *(Canvas::*insert)(const QPointF &));
-    int countChildren(bool selectedOnly, int nodeType, bool centralOnly);
+    // Counts up to `enough`.
+    int countChildren(
+        bool selectedOnly, int nodeType, bool centralOnly, int enough = std::numeric_limits<int>::max());
     // 1 when an idea below a selected idea is collapsed (expanded, for false), 0 when none is, -1
     // without a selected idea.
     int subtreeStateBelowSelection(bool collapsed);

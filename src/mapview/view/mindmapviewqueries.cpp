@@ -491,12 +491,13 @@ bool MindmapViewImpl::canSelectConnectedIdeas()
 
 bool MindmapViewImpl::canSelectAllIdeas()
 {
-    return visibleIdeaCount() > 0;
+    // Whether there is one, not how many: asked after every selection change.
+    return countChildren(false, Node::IdeaNodeType, false, 1) > 0;
 }
 
 bool MindmapViewImpl::canSelectAllLinks()
 {
-    return visibleLinkCount() > 0;
+    return countChildren(false, Node::LinkNodeType, false, 1) > 0;
 }
 
 // ---- shapes

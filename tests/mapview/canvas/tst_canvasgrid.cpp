@@ -1,8 +1,8 @@
 #include "document/livedocument.h"
-#include "mapview/mapeditfixture.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasgrid.h"
 #include "mapview/canvas/threedtransitionanimation.h"
+#include "mapview/mapeditfixture.h"
 
 #include <QGraphicsEllipseItem>
 #include <QSignalSpy>
@@ -74,6 +74,7 @@ private slots:
     void visibility_data();
     void visibility();
     void aHiddenGridMakesItsLinesWhenShown();
+    void hiddenLinesWaitUntilTheGridShows();
     void markerFlattensWithTheTilt_data();
     void markerFlattensWithTheTilt();
     void linesAreProjectedOnTiltAndRotationOnly();
@@ -171,6 +172,29 @@ void TestCanvasGrid::aHiddenGridMakesItsLinesWhenShown()
     QCOMPARE(gridItems(), 7 + 1);
     QVERIFY(map.linesShown());
     QCOMPARE(verticalXs(map.grid()), QList<int>({ 0, 100, 200, 300, 400 }));
+}
+
+void TestCanvasGrid::hiddenLinesWaitUntilTheGridShows()
+{
+    // The lines of a grid that showed and hid again (a 3D view and back) stay hidden as they are when
+    // the rectangle changes: taking them out of a large map's scene is what cost, not keeping them.
+    GridMap map;
+    map.canvas.setGridVisibility(Velto::Global::Enums::GridVisibility(3));
+    QVERIFY(map.linesShown());
+    map.canvas.setGridVisibility(Velto::Global::Enums::GridVisibility(2));
+    const QList<QGraphicsItem *> before = map.canvas.items();
+    QCOMPARE(before.size(), 6 + 1);
+    map.node()->setRect_p(0, QRectF(0, 0, 350, 100));
+    const QList<QGraphicsItem *> after = map.canvas.items();
+    QCOMPARE(QSet<QGraphicsItem *>(after.begin(), after.end()), QSet<QGraphicsItem *>(before.begin(), before.end()));
+    for (QGraphicsItem *item : after)
+        QVERIFY(!item->isVisible());
+    // Shown, it has the lines of the new rectangle only.
+    map.canvas.setGridVisibility(Velto::Global::Enums::GridVisibility(3));
+    QVERIFY(map.linesShown());
+    QCOMPARE(map.canvas.items().size(), 7 + 1);
+    QCOMPARE(verticalXs(map.grid()), QList<int>({ 0, 100, 200, 300, 400 }));
+    QCOMPARE(horizontalYs(map.grid()), QList<int>({ 0, 100 }));
 }
 
 void TestCanvasGrid::markerFlattensWithTheTilt_data()

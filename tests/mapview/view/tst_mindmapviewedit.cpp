@@ -1,5 +1,6 @@
 #include "document/core/documentobj.h"
 #include "document/core/drawablenode.h"
+#include "document/core/nodevectoriterator.h"
 #include "document/core/shapenode.h"
 #include "document/livedocument.h"
 #include "document/styles/documentsettings.h"
@@ -62,6 +63,9 @@ private slots:
     void undoOfALargePasteIsOneSelectionChange();
     void aLargePasteIsSelectedAsOneChange();
     void undoOfALargePasteFindsEachLinkAtOnce();
+    void aLargePasteKeepsTheMapIndex();
+    void undoOfALargePasteShelvesNoLeavingItem();
+    void deselectingLooksForTitleEditorsOnlyWhileOneIsOpen();
     void closingALargeMapLooksUpNoLinkEnds();
     void fontQueriesReadSelectionOrDefaults();
     void fontCommandsChangeSelectionOrDefaults_data();
@@ -614,6 +618,92 @@ void TestMindmapViewEdit::undoOfALargePasteFindsEachLinkAtOnce()
     map.document.undoStack()->undo();
     map.document.undoStack()->redo();
     QCOMPARE(neighboursOfPasted(), order);
+}
+
+void TestMindmapViewEdit::aLargePasteKeepsTheMapIndex()
+{
+    // The pasted items have not entered the scene's index yet: letting it go while they were selected
+    // made it be built again for every item of the map, however small the paste beside it.
+    constexpr int children = Canvas::UnindexedSelectionFrom / 2 + 50;
+    EditMap map;
+    IdeaNode *root = map.document.addIdea();
+    map.document.addChildren(root, QVector<int>(children, 4873).toList());
+    map.open();
+    Canvas *canvas = map.frame->canvas();
+    const int letGo = canvas->indexLetGoCount();
+    map.select({ root });
+    map.frame->editCopy();
+    map.frame->editPaste();
+    QCOMPARE(map.frame->selectedIdeaCount(), children + 1);
+    QCOMPARE(map.frame->selectedLinkCount(), children);
+    QCOMPARE(canvas->indexLetGoCount(), letGo);
+    QCOMPARE(canvas->itemIndexMethod(), QGraphicsScene::BspTreeIndex);
+    // The index finds each pasted idea where it is.
+    int found = 0;
+    for (auto it = map.document.documentNode()->selectedChildIterator(); !it.atEnd(); it.next()) {
+        IdeaNode *idea = IdeaNode::toIdeaNode(it.current());
+        CanvasIdeaNode *item = idea ? canvas->ideaItemFor(idea) : nullptr;
+        if (!item)
+            continue;
+        QVERIFY(canvas->items(item->sceneBoundingRect().center()).contains(item));
+        ++found;
+    }
+    QCOMPARE(found, children + 1);
+    // A selection of the whole map at once still lets it go meanwhile.
+    map.frame->editSelectAll();
+    QCOMPARE(canvas->indexLetGoCount(), letGo + 1);
+    QCOMPARE(canvas->itemIndexMethod(), QGraphicsScene::BspTreeIndex);
+}
+
+void TestMindmapViewEdit::undoOfALargePasteShelvesNoLeavingItem()
+{
+    // The undo hides the pasted items to delete them, and hiding takes their selection: each then
+    // went back to the shelves of unselected items (sorting a shelf's children each time, and making
+    // shelves), only to be deleted.
+    constexpr int children = 1500;
+    EditMap map;
+    pasteACopiedParent(map, children);
+    Canvas *canvas = map.frame->canvas();
+    QCoreApplication::sendPostedEvents();
+    const int shelves = canvas->shelfCount();
+    map.document.undoStack()->undo();
+    QCOMPARE(map.count(Node::IdeaNodeType), children + 1);
+    QCOMPARE(canvas->shelfCount(), shelves);
+    // Once gone, the map holds the items from before the paste, and the redo brings the others back.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(canvas->ideaItems().size(), children + 1);
+    map.document.undoStack()->redo();
+    QCOMPARE(map.count(Node::IdeaNodeType), 2 * (children + 1));
+    QCOMPARE(canvas->ideaItems().size(), 2 * (children + 1));
+}
+
+void TestMindmapViewEdit::deselectingLooksForTitleEditorsOnlyWhileOneIsOpen()
+{
+    // A paste begins by clearing the selection, which closes any open title editor: it looked at
+    // every item of the map for one.
+    EditMap map;
+    map.document.addIdea();
+    IdeaNode *second = map.document.addIdea();
+    map.open();
+    Canvas *canvas = map.frame->canvas();
+    const int walks = canvas->titleEditWalks();
+    canvas->deselectAll();
+    QCOMPARE(canvas->titleEditWalks(), walks);
+    CanvasIdeaNode *item = canvas->ideaItemFor(second);
+    item->showTitleEdit();
+    QVERIFY(item->isTitleEditOpen());
+    canvas->deselectAll();
+    QVERIFY(!item->isTitleEditOpen());
+    QCOMPARE(canvas->titleEditWalks(), walks + 1);
+    // Closed, it is not looked for again; opened again, it is closed again.
+    canvas->deselectAll();
+    canvas->finishTitleEdits();
+    QCOMPARE(canvas->titleEditWalks(), walks + 1);
+    item->showTitleEdit();
+    canvas->finishTitleEdits();
+    QVERIFY(!item->isTitleEditOpen());
+    QCOMPARE(canvas->titleEditWalks(), walks + 2);
 }
 
 void TestMindmapViewEdit::closingALargeMapLooksUpNoLinkEnds()

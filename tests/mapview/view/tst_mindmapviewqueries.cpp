@@ -284,6 +284,15 @@ void TestMindmapViewQueries::styleItemsAndTheAlgorithm()
     map.style()->setDefaultLineColorPalette({ Qt::blue });
     QCOMPARE(map.frame->lineColorPalette(), QList<QColor> { Qt::blue });
 
+    // One visible idea and link are enough, wherever they are among the children.
+    for (IdeaNode *idea : { map.root, map.a, map.a1, map.b })
+        idea->setVisible_p(0, false);
+    for (LinkNode *link : { map.la, map.la1 })
+        link->setVisible_p(0, false);
+    QVERIFY(map.frame->canSelectAllIdeas());
+    QVERIFY(map.frame->canSelectAllLinks());
+    QCOMPARE(map.frame->visibleIdeaCount(), 1);
+    QCOMPARE(map.frame->visibleLinkCount(), 1);
     // Nothing visible and central on the layer: no subtree layout to set, nothing to select.
     for (IdeaNode *idea : { map.root, map.a, map.a1, map.b, map.c })
         idea->setVisible_p(0, false);
