@@ -87,17 +87,16 @@ QPen linkNodeHighlightPen(const QColor &line, int width, bool dotted)
                   : QPen(QBrush(inverse), 0);
 }
 
-// Adds the dotted highlight of the straight line to `path`: the part that reaches `area`, begun a whole
-// number of dot periods from the line's start, so that its dots fall where those of the whole line do.
-// Left whole, a line far longer than the window makes the painter work out every dot along it, and past
-// some ten thousand dots Qt gives up and draws it faintly solid.
-void linkNodeAddHighlight(QPainterPath &path, const QLineF &line, const QRectF &area, double period)
+// The part of the straight line's dotted highlight that reaches `area`, begun a whole number of dot
+// periods from the line's start, so that its dots fall where those of the whole line do; false when none
+// does. Left whole, a line far longer than the window makes the painter work out every dot along it, and
+// past some ten thousand dots Qt gives up and draws it faintly solid.
+bool linkNodeHighlightPart(const QLineF &line, const QRectF &area, double period, QLineF *part)
 {
     const double length = line.length();
     if (area.isNull() || (area.contains(line.p1()) && area.contains(line.p2())) || !(length > 0)) {
-        path.moveTo(line.p1());
-        path.lineTo(line.p2());
-        return;
+        *part = line;
+        return true;
     }
     // The part of the line inside the area (Liang-Barsky), as fractions of the line.
     double from = 0;
@@ -115,10 +114,19 @@ void linkNodeAddHighlight(QPainterPath &path, const QLineF &line, const QRectF &
     };
     if (!cut(-d.x(), line.x1() - area.left()) || !cut(d.x(), area.right() - line.x1())
         || !cut(-d.y(), line.y1() - area.top()) || !cut(d.y(), area.bottom() - line.y1()))
-        return;
+        return false;
     const double start = std::floor(from * length / period) * period / length;
-    path.moveTo(start > 0 ? line.pointAt(start) : line.p1());
-    path.lineTo(to < 1 ? line.pointAt(to) : line.p2());
+    *part = QLineF(start > 0 ? line.pointAt(start) : line.p1(), to < 1 ? line.pointAt(to) : line.p2());
+    return true;
+}
+
+void linkNodeAddHighlight(QPainterPath &path, const QLineF &line, const QRectF &area, double period)
+{
+    QLineF part;
+    if (!linkNodeHighlightPart(line, area, period, &part))
+        return;
+    path.moveTo(part.p1());
+    path.lineTo(part.p2());
 }
 
 struct LinkNodePens
@@ -1035,6 +1043,14 @@ bool CanvasLinkNode::addSelectedToStrokeBatch(LinkStrokeBatch &batch, const QPen
     if (pixels <= LinkNodeSmoothedLinePixels || line.size() != 2)
         return false;
     const QRectF exposed = strokeArea(batch.m_exposed & m_hitBounds, batch.m_lod);
+    batch.highlight(linkNodeHighlightPen(lineColor(), lineWidth(), true), selectedColor());
+    if (m_handleSize * batch.m_lod >= 1.0)
+        forEachHandle([&batch](const QRect &handle) { batch.addHandle(handle); });
+    QLineF part;
+    const double period = LinkNodeHighlightPeriod * lineWidth();
+    if (!linkNodeHighlightPart(QLineF(line.at(0), line.at(1)), highlightArea(exposed), period, &part)
+        || !batch.firstOnScreen(part))
+        return true;
     // The line as paint() draws it, over what was gathered before it.
     batch.flushLines();
     QPainter *painter = batch.m_painter;
@@ -1047,11 +1063,8 @@ bool CanvasLinkNode::addSelectedToStrokeBatch(LinkStrokeBatch &batch, const QPen
             painter->drawLine(line);
     });
     painter->setRenderHint(QPainter::Antialiasing, smoothed);
-    batch.highlight(linkNodeHighlightPen(lineColor(), lineWidth(), true), selectedColor());
-    linkNodeAddHighlight(batch.m_highlights, QLineF(line.at(0), line.at(1)), highlightArea(exposed),
-        LinkNodeHighlightPeriod * lineWidth());
-    if (m_handleSize * batch.m_lod >= 1.0)
-        forEachHandle([&batch](const QRect &handle) { batch.m_handles.append(handle); });
+    batch.m_highlights.moveTo(part.p1());
+    batch.m_highlights.lineTo(part.p2());
     return true;
 }
 
@@ -1110,6 +1123,33 @@ void LinkStrokeBatch::highlight(const QPen &pen, const QColor &handles)
     m_handleColor = handles;
 }
 
+bool LinkStrokeBatch::firstOnScreen(const QLineF &part)
+{
+    // Both ends on the window's grid of quarter pixels, in the order the dots run.
+    const QLineF shown = m_view.map(part);
+    if (!std::isfinite(shown.x1() + shown.y1() + shown.x2() + shown.y2()))
+        return true;
+    const auto at
+        = [](double x) { return quint64(quint32(qint32(std::round(std::clamp(x * 4.0, -1e9, 1e9))))); };
+    const QPair<quint64, quint64> key(
+        at(shown.x1()) << 32 | at(shown.y1()), at(shown.x2()) << 32 | at(shown.y2()));
+    if (m_shownHighlights.contains(key))
+        return false;
+    m_shownHighlights.insert(key);
+    return true;
+}
+
+void LinkStrokeBatch::addHandle(const QRect &handle)
+{
+    // The links of a pasted idea share the handle on its end.
+    const auto at = [](int x, int y) { return quint64(quint32(x)) << 32 | quint32(y); };
+    const QPair<quint64, quint64> key(at(handle.x(), handle.y()), at(handle.width(), handle.height()));
+    if (m_shownHandles.contains(key))
+        return;
+    m_shownHandles.insert(key);
+    m_handles.append(handle);
+}
+
 void LinkStrokeBatch::flushLines()
 {
     m_painter->setWorldTransform(m_view);
@@ -1140,11 +1180,14 @@ void LinkStrokeBatch::flush()
     m_painter->setBrush(Qt::NoBrush);
     m_painter->drawPath(m_highlights);
     m_highlights = QPainterPath();
+    if (!m_shownHighlights.isEmpty())
+        m_shownHighlights.clear();
     if (!m_handles.isEmpty()) {
         m_painter->setPen(QPen(QBrush(Qt::black), 1));
         m_painter->setBrush(QBrush(m_handleColor, Qt::SolidPattern));
         m_painter->drawRects(m_handles);
         m_handles.resize(0);
+        m_shownHandles.clear();
     }
     m_painter->setRenderHint(QPainter::Antialiasing, smoothed);
 }

@@ -9,6 +9,7 @@
 #include <QPen>
 #include <QPointer>
 #include <QPolygonF>
+#include <QSet>
 #include <QVector>
 
 #include <memory>
@@ -56,6 +57,12 @@ private:
     void highlight(const QPen &pen, const QColor &handles);
     // Gets the painter ready for an item that paints itself with the batch's transform.
     void flushLines();
+    // False when a selected line gathered since the last flush lies within a quarter pixel of `part` (its
+    // highlight, in the scene) at both ends: drawn again over it, with the same pens, it would change
+    // nothing to see. A paste selects thousands of links that cross the window side by side.
+    bool firstOnScreen(const QLineF &part);
+    // Gathers the handle unless the same one was gathered since the last flush.
+    void addHandle(const QRect &handle);
 
     QPainter *m_painter;
     QTransform m_view;
@@ -69,6 +76,8 @@ private:
     QColor m_handleColor;
     QPainterPath m_highlights;
     QVector<QRect> m_handles;
+    QSet<QPair<quint64, quint64>> m_shownHighlights;
+    QSet<QPair<quint64, quint64>> m_shownHandles;
 };
 
 // The graphics item of one link: the line between two idea items, straight, through bend points, as

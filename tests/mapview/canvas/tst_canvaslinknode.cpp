@@ -108,6 +108,8 @@ private slots:
     void movingZoomDrawsThinLinesAsHairlines();
     void aSelectedLinkShowsItsDotsWhereverItIsCut_data();
     void aSelectedLinkShowsItsDotsWhereverItIsCut();
+    void selectedLinksOnOneAnotherAreDrawnOnce_data();
+    void selectedLinksOnOneAnotherAreDrawnOnce();
     void fadedLinkIsNotDrawn();
     void aBatchTakesTheLinksItDrawsAsTheirPaintDoes_data();
     void aBatchTakesTheLinksItDrawsAsTheirPaintDoes();
@@ -590,6 +592,58 @@ void TestCanvasLinkNode::aSelectedLinkShowsItsDotsWhereverItIsCut()
         gaps += c.blue() > 100 && c.red() < 60 ? 1 : 0;
     }
     QVERIFY2(dots > 40 && gaps > 40, qPrintable(QStringLiteral("%1 dots, %2 gaps").arg(dots).arg(gaps)));
+}
+
+// A large paste selects thousands of links from one idea, which cross the window side by side. Where
+// two of them lie on one another, the second would draw its line and dots again over the first's.
+void TestCanvasLinkNode::selectedLinksOnOneAnotherAreDrawnOnce_data()
+{
+    QTest::addColumn<QPointF>("further");
+    QTest::addColumn<bool>("once");
+    QTest::newRow("a child further along the same line") << QPointF(6000, 2000) << true;
+    QTest::newRow("a child a pixel aside in the window") << QPointF(6000, 2012) << false;
+}
+
+void TestCanvasLinkNode::selectedLinksOnOneAnotherAreDrawnOnce()
+{
+    QFETCH(QPointF, further);
+    QFETCH(bool, once);
+    LinkFixture f(QPointF(0, 0), QPointF(3000, 1000));
+    IdeaNode *third = f.doc.addIdea();
+    third->setPosition_p(0, Vec2D(further), false, true);
+    LinkNode *link = LinkNode::addLinkBetween(f.doc.documentNode(), 0, f.first->id(), third->id());
+    link->setState_p(Velto::Document::Node::Live);
+    CanvasIdeaNode *to = f.scene.add(new CanvasIdeaNode(&f.scene, third));
+    to->setSize(QSizeF(100, 60));
+    to->setShapeSize(QSizeF(100, 60));
+    auto *second = f.scene.add(new CanvasLinkNode(&f.scene, link));
+    second->setEndItems(f.from, to, true);
+    for (LinkNode *node : { f.link, link }) {
+        node->setLineColor_p(QColor(Qt::darkBlue));
+        node->setLineWidth_p(2);
+    }
+    f.item->setSelected(true);
+    second->setSelected(true);
+    const QRectF window(-100, -100, 500, 200);
+    const auto draw = [&](const QVector<CanvasLinkNode *> &items) {
+        QImage image(window.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        LinkStrokeBatch batch(&painter, QTransform::fromTranslate(100, 100), window);
+        for (CanvasLinkNode *item : items) {
+            if (!batch.take(item))
+                return QImage();
+        }
+        return image;
+    };
+    const QImage first = draw({ f.item });
+    QVERIFY(!first.isNull());
+    const QImage both = draw({ f.item, second });
+    QVERIFY(!both.isNull());
+    QCOMPARE(both == first, once);
+    // Drawn alone, the second looks as the first: the same line where the window shows them.
+    if (once)
+        QCOMPARE(draw({ second }), first);
 }
 
 void TestCanvasLinkNode::fadedLinkIsNotDrawn()
