@@ -584,6 +584,7 @@ void Canvas::relayAutoFillTextColorAlgorithm(int algorithm)
 
 void Canvas::visitMutableIdea(IdeaNode *idea)
 {
+    m_itemsIndexed = false;
     if (m_ideaItems.byNode(idea) || m_ideaItems.byId(idea->id()))
         return;
     if (!idea->shape())
@@ -597,6 +598,7 @@ void Canvas::visitMutableIdea(IdeaNode *idea)
 
 void Canvas::visitMutableLink(LinkNode *link)
 {
+    m_itemsIndexed = false;
     if (m_linkItems.byNode(link) || m_linkItems.byId(link->id()))
         return;
     CanvasIdeaNode *from = nullptr;
@@ -674,6 +676,13 @@ void Canvas::handleNodeDeleted(const QUuid &id)
     if (!item)
         return;
     dropBatchMovePlan();
+    // Items the scene's index has not taken in yet sit in a list it searches from the front for each
+    // item leaving it: the undo of a large paste, soon after it, deleted tens of thousands that way.
+    // Any query of the index takes them in first; the deleted ones then leave it in one sweep.
+    if (!m_itemsIndexed) {
+        m_itemsIndexed = true;
+        items(QRectF(0, 0, 1, 1));
+    }
     // Hidden now, which repaints its bounds, and taken out of the scene as it is deleted, once that
     // repaint is on its way: an item taken out while still shown makes the scene repaint the whole map,
     // since the view follows the scene's changes.
@@ -820,6 +829,7 @@ bool Canvas::letIndexGo()
 
 void Canvas::buildIndexAgain()
 {
+    m_itemsIndexed = false;
     setItemIndexMethod(BspTreeIndex);
     setBspTreeDepth(MapIndexDepth);
     // The new index follows the scene's rectangle as the last did.

@@ -587,6 +587,8 @@ private:
     // While a paste selects the items it has just made: they are not in the scene's index yet, so it is
     // kept, where letting it go would build it again for every item of the map.
     bool m_selectingNewItems = false;
+    // Whether the scene's index has taken in every map item made so far (see handleNodeDeleted).
+    bool m_itemsIndexed = false;
     int m_indexLetGo = 0;
     // The items that made a title editor: when none has it open, closing the open editors looks at
     // no other item (a paste clears the selection first, on a map of tens of thousands of items).

@@ -19,6 +19,8 @@
 #include <QLineF>
 #include <QTimer>
 
+#include <atomic>
+
 namespace Velto::MMView {
 
 using Document::DrawableNode;
@@ -212,10 +214,32 @@ DrawableNode *CanvasItem::liveNode() const
     return n && n->state() != Document::Node::Deleted ? n : nullptr;
 }
 
+namespace {
+
+std::atomic<quint64> indexLeaves { 0 };
+
+} // namespace
+
+quint64 CanvasItem::searchedIndexLeaves()
+{
+    return indexLeaves.load(std::memory_order_relaxed);
+}
+
 void CanvasItem::leaveScene()
 {
-    if (QGraphicsScene *s = scene(); s && !m_deletedWithAllItems)
-        s->removeItem(this);
+    QGraphicsScene *s = scene();
+    if (!s || m_deletedWithAllItems)
+        return;
+    if (m_leaving) {
+        // Left to the toolkit as it destroys the item: that files it for one sweep of the scene's
+        // index instead of searching the index for it now, thousands of times at the undo of a large
+        // paste. No change of scene is told then, so the map forgets the stacking that holds it now.
+        if (auto *map = qobject_cast<Canvas *>(s))
+            map->stackingChanged();
+        return;
+    }
+    indexLeaves.fetch_add(1, std::memory_order_relaxed);
+    s->removeItem(this);
 }
 
 int CanvasItem::currentLayer() const

@@ -97,9 +97,13 @@ public:
     bool deletedWithAllItems() const { return m_deletedWithAllItems; }
     // Set by the scene when the item's node has gone and the item is hidden to be deleted: its stacking
     // no longer matters, so the selection it loses as it hides moves it to no other shelf (the undo
-    // of a large paste hides thousands of selected ideas).
+    // of a large paste hides thousands of selected ideas). It also leaves the scene as the toolkit
+    // removes an item it destroys, like an item deleted with all the others.
     void setLeaving() { m_leaving = true; }
     bool isLeaving() const { return m_leaving; }
+    // How many items, over all scenes, were taken out of their scene's index one by one as they were
+    // deleted.
+    static quint64 searchedIndexLeaves();
     // Set by the scene while it makes a picture of the map for paper or a file: the selection and the
     // controls that follow the mouse belong to the editing, not to the map, and are left out.
     void setPaintsBareMap(bool on) { m_paintsBareMap = on; }

@@ -65,6 +65,7 @@ private slots:
     void undoOfALargePasteFindsEachLinkAtOnce();
     void aLargePasteKeepsTheMapIndex();
     void undoOfALargePasteShelvesNoLeavingItem();
+    void undoOfALargePasteSearchesTheIndexForNoItem();
     void deselectingLooksForTitleEditorsOnlyWhileOneIsOpen();
     void closingALargeMapLooksUpNoLinkEnds();
     void fontQueriesReadSelectionOrDefaults();
@@ -676,6 +677,60 @@ void TestMindmapViewEdit::undoOfALargePasteShelvesNoLeavingItem()
     map.document.undoStack()->redo();
     QCOMPARE(map.count(Node::IdeaNodeType), 2 * (children + 1));
     QCOMPARE(canvas->ideaItems().size(), 2 * (children + 1));
+}
+
+void TestMindmapViewEdit::undoOfALargePasteSearchesTheIndexForNoItem()
+{
+    // Each pasted item was taken out of the scene's index on its own as the undo deleted it, searching
+    // the index each time (from the front of a list, for items the index had not taken in yet); the
+    // index now takes them in once and the toolkit files the items it destroys for one sweep.
+    constexpr int children = 1500;
+    EditMap map;
+    pasteACopiedParent(map, children);
+    Canvas *canvas = map.frame->canvas();
+    QCoreApplication::sendPostedEvents();
+    // Stacked as for the paste's first paint; the undo comes before the index takes the items in.
+    QCOMPARE(canvas->stackingOrder().size(), 2 * (children + 1) + 2 * children);
+    const quint64 searched = CanvasItem::searchedIndexLeaves();
+    map.document.undoStack()->undo();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(CanvasItem::searchedIndexLeaves(), searched);
+    // The scene, its index and the stacking hold the items from before the paste and no other.
+    const QVector<CanvasItem *> ideas = canvas->ideaItems();
+    const QVector<CanvasItem *> links = canvas->linkItems();
+    QCOMPARE(ideas.size(), children + 1);
+    QCOMPARE(links.size(), children);
+    QSet<const QGraphicsItem *> live;
+    for (const QVector<CanvasItem *> *list : { &ideas, &links }) {
+        for (const CanvasItem *item : *list)
+            live.insert(item);
+    }
+    const auto mapItems = [&](const QList<QGraphicsItem *> &items) {
+        int count = 0;
+        for (const QGraphicsItem *item : items)
+            count += live.contains(item) ? 1 : 0;
+        return count;
+    };
+    int shown = 0;
+    for (const QGraphicsItem *item : canvas->items())
+        shown += dynamic_cast<const CanvasItem *>(item) ? 1 : 0;
+    QCOMPARE(shown, live.size());
+    // Hidden items are found by no query of the index.
+    int visible = 0;
+    for (const QGraphicsItem *item : qAsConst(live))
+        visible += item->isVisible() ? 1 : 0;
+    QVERIFY(visible > children);
+    QCOMPARE(mapItems(canvas->items(canvas->itemsBoundingRect(), Qt::IntersectsItemBoundingRect)), visible);
+    const QVector<CanvasItem *> &order = canvas->stackingOrder();
+    QCOMPARE(order.size(), live.size());
+    for (const CanvasItem *item : order)
+        QCOMPARE(item->scene(), canvas);
+    // The redo brings the pasted items back.
+    map.document.undoStack()->redo();
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(canvas->ideaItems().size(), 2 * (children + 1));
+    QCOMPARE(canvas->stackingOrder().size(), 2 * (children + 1) + 2 * children);
 }
 
 void TestMindmapViewEdit::deselectingLooksForTitleEditorsOnlyWhileOneIsOpen()
