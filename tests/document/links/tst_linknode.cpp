@@ -434,6 +434,16 @@ void TestLinkNode::linkFollowsTheCollapseOfItsEnds()
     QVERIFY(!child->isNeighbour(0, link));
     child->setCollapsed_p(0, true);
     QVERIFY(!link->isCollapsed(0));
+    // Every link of an end with many hears it.
+    QVector<LinkNode *> star;
+    for (int i = 0; i < 20; ++i)
+        star.append(LinkNode::addLinkBetween(parent, 0, root->id(), doc.addIdea()->id()));
+    root->setCollapsed_p(0, true);
+    for (LinkNode *each : qAsConst(star))
+        QVERIFY(each && each->isCollapsed(0));
+    root->setCollapsed_p(0, false);
+    for (LinkNode *each : qAsConst(star))
+        QVERIFY(!each->isCollapsed(0));
 }
 
 void TestLinkNode::listLinksFollowIdeasMovedTogether()
