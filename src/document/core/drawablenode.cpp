@@ -799,12 +799,14 @@ void DrawableNode::forEachEndLink(const std::function<void(LinkNode *)> &f) cons
 {
     if (signalsBlocked())
         return;
-    QVarLengthArray<LinkNode *, 8> links;
     // A list holds a link once; only a link listed on several layers needs the set.
-    QSet<const LinkNode *> taken;
     const bool severalLayers = m_neighbours.size() > 1;
-    for (int layer = 0; layer < m_neighbours.size(); ++layer) {
-        for (const DrawableNodePtr &entry : m_neighbours.at(layer)) {
+    QSet<const LinkNode *> taken;
+    // The lists as they stand now: one a link changes while it hears is detached from these shared
+    // copies, which cost no copy of their entries.
+    const LayerSlots<QVector<DrawableNodePtr>> lists = m_neighbours;
+    for (int layer = 0; layer < lists.size(); ++layer) {
+        for (const DrawableNodePtr &entry : lists.at(layer)) {
             LinkNode *link = LinkNode::toLinkNode(entry.data());
             // A deleted link stops listening; one that does not list this node never did.
             if (!link || link->state() == Deleted || !link->isNeighbour(layer, this))
@@ -814,11 +816,9 @@ void DrawableNode::forEachEndLink(const std::function<void(LinkNode *)> &f) cons
                     continue;
                 taken.insert(link);
             }
-            links.append(link);
+            f(link);
         }
     }
-    for (LinkNode *link : links)
-        f(link);
 }
 
 void DrawableNode::tellVisibilityFollowers(int, bool)

@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QStringView>
+#include <QUuid>
 
 #include <string_view>
 
@@ -151,6 +153,19 @@ bool isSkeletonNode(const Node *node)
     }
 }
 
+// The element's "id" read where its text lies, without a string made of it: null when the element has
+// none or it is no QUuid, as QUuid reads a string.
+QUuid elementId(const Util::XmlNode &element)
+{
+    for (int i = 0, count = element.attributeCount(); i < count; ++i) {
+        if (element.attributeName(i) == QLatin1String("id")) {
+            const QStringRef value = element.attributeValue(i);
+            return QUuid::fromString(QStringView(value.unicode(), value.size()));
+        }
+    }
+    return QUuid();
+}
+
 Node *existingCanvas(const Node *parent)
 {
     return parent ? parent->findChild(QStringLiteral("canvas"), Node::CanvasNodeType, true) : nullptr;
@@ -219,13 +234,11 @@ void NodeReadUnit::checkElement(const Node *existing, int typeCode, const Util::
 {
     if (depth > maxDepth)
         throw tooDeepError();
-    if (element.hasAttribute(QLatin1String("id"))) {
-        const QUuid id(element.attribute(QLatin1String("id")));
-        if (!id.isNull()) {
-            if (m_idPairs.contains(id) || m_checkedIds.contains(id))
-                throw duplicateIdError(id, Node::typeName(typeCode));
-            m_checkedIds.insert(id);
-        }
+    const QUuid id = elementId(element);
+    if (!id.isNull()) {
+        if (m_idPairs.contains(id) || m_checkedIds.contains(id))
+            throw duplicateIdError(id, Node::typeName(typeCode));
+        m_checkedIds.insert(id);
     }
     for (Util::XmlNode child = element.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement()) {
@@ -264,7 +277,7 @@ void NodeReadUnit::readElement(
         node->setTitle_p(element.attribute(titleName));
     // A value that is no QUuid is not paired: as the null id it would translate every empty
     // reference to this node.
-    const QUuid id(element.attribute(QLatin1String("id")));
+    const QUuid id = elementId(element);
     if (!id.isNull()) {
         if (m_idPairs.contains(id))
             throw duplicateIdError(id, node->typeName());

@@ -466,14 +466,15 @@ LinkNode *LinkNode::createIn(Node *parent)
 
 namespace {
 
-// The refusals shared by both forms of adding a link.
-bool mayLink(Node *parent, int layer, const QUuid &firstId, const QUuid &secondId)
+// The refusals shared by every form of adding a link, on ends already found.
+bool mayLinkIdeas(Node *parent, int layer, const IdeaNode *first, const IdeaNode *second)
 {
-    if (!parent || layer < 0 || firstId == secondId)
-        return false;
-    IdeaNode *first = ideaChild(parent, firstId);
-    IdeaNode *second = ideaChild(parent, secondId);
-    if (!first || !second)
+    // Ends as a search among the parent's children finds them: none deleted.
+    for (const IdeaNode *end : { first, second }) {
+        if (!parent || !end || end->parentNode() != parent || end->state() == Node::Deleted)
+            return false;
+    }
+    if (layer < 0 || first == second)
         return false;
     // A link between the two is among the links of either: the end with fewer is searched, so that
     // linking thousands of children to one parent does not pass all of its links for each.
@@ -494,25 +495,27 @@ bool mayLink(Node *parent, int layer, const QUuid &firstId, const QUuid &secondI
 LinkNode *LinkNode::addLinkBetween(Node *parent, int layer, const QUuid &firstId, const QUuid &secondId,
     const UIUtil::Vec2DList &points, const QUuid &preferredParentId)
 {
-    if (!mayLink(parent, layer, firstId, secondId))
+    if (firstId == secondId)
         return nullptr;
     IdeaNode *first = ideaChild(parent, firstId);
     IdeaNode *second = ideaChild(parent, secondId);
+    if (!mayLinkIdeas(parent, layer, first, second))
+        return nullptr;
     const VeltoUtil::OperationHandle handle = parent->operationHandle(
         macroText(QT_TRANSLATE_NOOP("Velto::Document::LinkNode", "add a link between '%1' and '%2'"))
             .arg(first->title(), second->title()));
-    return addLinkAndSettle(parent, layer, firstId, secondId, points, preferredParentId);
+    return addLinkAndSettle(parent, layer, first, second, points, ideaChild(parent, preferredParentId));
 }
 
-LinkNode *LinkNode::addLinkInOpenStep(Node *parent, int layer, const QUuid &firstId, const QUuid &secondId)
+LinkNode *LinkNode::addLinkInOpenStep(Node *parent, int layer, IdeaNode *first, IdeaNode *second)
 {
-    return addLinkAndSettle(parent, layer, firstId, secondId, UIUtil::Vec2DList(), QUuid());
+    return addLinkAndSettle(parent, layer, first, second, UIUtil::Vec2DList(), nullptr);
 }
 
-LinkNode *LinkNode::addLinkAndSettle(Node *parent, int layer, const QUuid &firstId, const QUuid &secondId,
-    const UIUtil::Vec2DList &points, const QUuid &preferredParentId)
+LinkNode *LinkNode::addLinkAndSettle(Node *parent, int layer, IdeaNode *first, IdeaNode *second,
+    const UIUtil::Vec2DList &points, IdeaNode *preferredParent)
 {
-    LinkNode *link = addLinkBetween_p(parent, layer, firstId, secondId, points, preferredParentId);
+    LinkNode *link = addLinkBetweenIdeas_p(parent, layer, first, second, points, preferredParent);
     if (!link)
         return nullptr;
     IdeaNode *from = link->fromIdea();
@@ -529,11 +532,17 @@ LinkNode *LinkNode::addLinkAndSettle(Node *parent, int layer, const QUuid &first
 LinkNode *LinkNode::addLinkBetween_p(Node *parent, int layer, const QUuid &firstId, const QUuid &secondId,
     const UIUtil::Vec2DList &points, const QUuid &preferredParentId)
 {
-    if (!mayLink(parent, layer, firstId, secondId))
+    if (firstId == secondId)
         return nullptr;
-    IdeaNode *first = ideaChild(parent, firstId);
-    IdeaNode *second = ideaChild(parent, secondId);
-    IdeaNode *preferred = ideaChild(parent, preferredParentId);
+    return addLinkBetweenIdeas_p(parent, layer, ideaChild(parent, firstId), ideaChild(parent, secondId),
+        points, ideaChild(parent, preferredParentId));
+}
+
+LinkNode *LinkNode::addLinkBetweenIdeas_p(Node *parent, int layer, IdeaNode *first, IdeaNode *second,
+    const UIUtil::Vec2DList &points, IdeaNode *preferred)
+{
+    if (!mayLinkIdeas(parent, layer, first, second))
+        return nullptr;
     LinkNode *link = createIn(parent);
     if (!link)
         return nullptr;

@@ -55,8 +55,9 @@ public:
     static LinkNode *addLinkBetween_p(Node *parent, int layer, const QUuid &firstId, const QUuid &secondId,
         const UIUtil::Vec2DList &points = UIUtil::Vec2DList(), const QUuid &preferredParentId = QUuid());
     // As addLinkBetween, within the step the caller holds open, with no step of its own: a paste of
-    // thousands of links would nest one named step per link in its own.
-    static LinkNode *addLinkInOpenStep(Node *parent, int layer, const QUuid &firstId, const QUuid &secondId);
+    // thousands of links would nest one named step per link in its own. The ends are ideas the caller
+    // holds already, refused unless they are children of the parent.
+    static LinkNode *addLinkInOpenStep(Node *parent, int layer, IdeaNode *first, IdeaNode *second);
     static bool createLinkBetween(
         LinkNode *link, int layer, IdeaNode *first, IdeaNode *second, IdeaNode *preferredParent);
     static bool connectIdeas(
@@ -155,8 +156,11 @@ signals:
 
 private:
     // addLinkBetween's work inside its step: the link made, styled after its tree and set live.
-    static LinkNode *addLinkAndSettle(Node *parent, int layer, const QUuid &firstId, const QUuid &secondId,
-        const UIUtil::Vec2DList &points, const QUuid &preferredParentId);
+    static LinkNode *addLinkAndSettle(Node *parent, int layer, IdeaNode *first, IdeaNode *second,
+        const UIUtil::Vec2DList &points, IdeaNode *preferredParent);
+    // addLinkBetween_p on ends already found.
+    static LinkNode *addLinkBetweenIdeas_p(Node *parent, int layer, IdeaNode *first, IdeaNode *second,
+        const UIUtil::Vec2DList &points, IdeaNode *preferredParent);
     // The ends hear of the flag in place of a connection each; then the toolkit's receivers.
     void tellEndsReference(int layer, bool on);
     void refresh();

@@ -174,9 +174,9 @@ QList<QUuid> insertDocumentFragment(
     if (progress)
         progress->setStepTitle(fragmentTr("Importing Links..."));
     // The copy of a fragment idea; a copy that is no child of the document any more takes no link.
-    const auto copyOf = [&](const IdeaNode *from) -> const Node * {
+    const auto copyOf = [&](const IdeaNode *from) -> IdeaNode * {
         const int at = copyAt.value(from, -1);
-        const Node *copy = at >= 0 ? addedNodes.at(at).data() : nullptr;
+        IdeaNode *copy = at >= 0 ? IdeaNode::toIdeaNode(addedNodes.at(at).data()) : nullptr;
         return copy && copy->parentNode() == target ? copy : nullptr;
     };
     for (Node *child : ideaPart->childNodes()) {
@@ -189,12 +189,12 @@ QList<QUuid> insertDocumentFragment(
         const IdeaNode *second = link->toIdea();
         if (!first || !second)
             continue;
-        const Node *firstCopy = copyOf(first);
-        const Node *secondCopy = copyOf(second);
+        IdeaNode *firstCopy = copyOf(first);
+        IdeaNode *secondCopy = copyOf(second);
         if (!firstCopy || !secondCopy)
             continue;
         // A link the tree refuses (it would close a loop) is not made at all rather than left dangling.
-        LinkNode *copy = LinkNode::addLinkInOpenStep(target, layer, firstCopy->id(), secondCopy->id());
+        LinkNode *copy = LinkNode::addLinkInOpenStep(target, layer, firstCopy, secondCopy);
         if (!copy)
             continue;
         copy->setDirection(link->direction());

@@ -73,6 +73,8 @@ private slots:
     void groupsAddToTheSameNode();
     void otherNodeElementsAreSkippedWhole();
     void idsWithoutValuePairNothing();
+    void idsPairInEveryFormAUuidIsWritten_data();
+    void idsPairInEveryFormAUuidIsWritten();
     void failuresLeaveTheTreeAsItWas_data();
     void failuresLeaveTheTreeAsItWas();
     void skeletonKeepsItsTitles();
@@ -213,6 +215,42 @@ void TestNodeReader::idsWithoutValuePairNothing()
     QCOMPARE(doc.documentNode()->childrenOfType(Node::IdeaNodeType).size(), 4);
     QVERIFY(pairs.isEmpty());
     QCOMPARE(pairs.translated(QUuid()), QUuid());
+}
+
+void TestNodeReader::idsPairInEveryFormAUuidIsWritten_data()
+{
+    QTest::addColumn<QString>("written");
+    const QUuid id(uuidText(5));
+    QTest::newRow("braces") << id.toString();
+    QTest::newRow("no braces") << id.toString(QUuid::WithoutBraces);
+    QTest::newRow("upper case") << id.toString().toUpper();
+}
+
+void TestNodeReader::idsPairInEveryFormAUuidIsWritten()
+{
+    QFETCH(QString, written);
+    const QUuid id(uuidText(5));
+    LiveDocument doc;
+    IdPairList pairs;
+    QCOMPARE(
+        readError(doc.documentNode(), "<Nodes><text id=\"" + written + "\"/></Nodes>", pairs), QString());
+    QCOMPARE(pairs.size(), 1);
+    const QVector<Node *> ideas = doc.documentNode()->childrenOfType(Node::IdeaNodeType);
+    QCOMPARE(ideas.size(), 1);
+    QCOMPARE(pairs.translated(id), ideas.first()->id());
+    // The same id in another form is the same id: the check before the read refuses it.
+    LiveDocument other;
+    IdPairList none;
+    NodeReadUnit unit(none);
+    const Velto::Util::XmlTree twice
+        = parse("<Nodes><text id=\"" + written + "\"/><link id=\"" + id.toString() + "\"/></Nodes>");
+    bool refused = false;
+    try {
+        unit.check(other.documentNode(), twice.documentElement());
+    } catch (const Velto::Util::Exception &) {
+        refused = true;
+    }
+    QVERIFY(refused);
 }
 
 void TestNodeReader::failuresLeaveTheTreeAsItWas_data()

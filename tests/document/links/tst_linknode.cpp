@@ -5,6 +5,7 @@
 #include "document/ideas/ideanode.h"
 #include "document/links/linknode.h"
 #include "document/undo/drawablenodeoperations.h"
+#include "document/undo/operationhandle.h"
 
 #include <QDomDocument>
 #include <memory>
@@ -27,6 +28,8 @@ private slots:
     void storedIdsResolveAfterLoading();
     void refusedLinksRecordNothing_data();
     void refusedLinksRecordNothing();
+    void endsGivenInAnOpenStep_data();
+    void endsGivenInAnOpenStep();
     void parentChoice_data();
     void parentChoice();
     void linkInsideOneTreeIsAReference();
@@ -192,6 +195,49 @@ void TestLinkNode::refusedLinksRecordNothing()
         first = b->id(), second = a->id();
     QCOMPARE(LinkNode::addLinkBetween(parent, 0, first, second), nullptr);
     QCOMPARE(doc.undoStack()->count(), before);
+}
+
+void TestLinkNode::endsGivenInAnOpenStep_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::addColumn<bool>("made");
+    QTest::newRow("two children") << 0 << true;
+    QTest::newRow("the same idea") << 1 << false;
+    QTest::newRow("an idea of another document") << 2 << false;
+    QTest::newRow("a deleted idea") << 3 << false;
+    QTest::newRow("already linked") << 4 << false;
+}
+
+void TestLinkNode::endsGivenInAnOpenStep()
+{
+    QFETCH(int, which);
+    QFETCH(bool, made);
+    LiveDocument doc;
+    LiveDocument other;
+    IdeaNode *a = central(doc);
+    IdeaNode *b = doc.addIdea();
+    Node *parent = doc.documentNode();
+    QVERIFY(LinkNode::addLinkBetween(parent, 0, a->id(), b->id()));
+    IdeaNode *c = doc.addIdea();
+    IdeaNode *second = c;
+    if (which == 1)
+        second = a;
+    else if (which == 2)
+        second = other.addIdea();
+    else if (which == 3)
+        c->setState(Node::Deleted);
+    else if (which == 4)
+        second = b;
+    const int links = parent->childrenOfType(Node::LinkNodeType).size();
+    const auto step = parent->operationHandle(QStringLiteral("paste"));
+    LinkNode *link = LinkNode::addLinkInOpenStep(parent, 0, a, second);
+    QCOMPARE(link != nullptr, made);
+    QCOMPARE(parent->childrenOfType(Node::LinkNodeType).size(), links + (made ? 1 : 0));
+    if (made) {
+        QCOMPARE(link->fromIdea(), a);
+        QCOMPARE(link->toIdea(), c);
+        QCOMPARE(link->state(), int(Node::Live));
+    }
 }
 
 void TestLinkNode::parentChoice_data()
@@ -434,6 +480,16 @@ void TestLinkNode::linkFollowsTheCollapseOfItsEnds()
     QVERIFY(!child->isNeighbour(0, link));
     child->setCollapsed_p(0, true);
     QVERIFY(!link->isCollapsed(0));
+    // Every link of an end with many hears it.
+    QVector<LinkNode *> star;
+    for (int i = 0; i < 20; ++i)
+        star.append(LinkNode::addLinkBetween(parent, 0, root->id(), doc.addIdea()->id()));
+    root->setCollapsed_p(0, true);
+    for (LinkNode *each : qAsConst(star))
+        QVERIFY(each && each->isCollapsed(0));
+    root->setCollapsed_p(0, false);
+    for (LinkNode *each : qAsConst(star))
+        QVERIFY(!each->isCollapsed(0));
 }
 
 void TestLinkNode::listLinksFollowIdeasMovedTogether()
