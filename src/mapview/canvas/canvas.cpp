@@ -19,6 +19,7 @@
 
 #include <QGraphicsView>
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -584,7 +585,7 @@ void Canvas::relayAutoFillTextColorAlgorithm(int algorithm)
 
 void Canvas::visitMutableIdea(IdeaNode *idea)
 {
-    m_itemsIndexed = false;
+    ++m_itemsMadeUnindexed;
     if (m_ideaItems.byNode(idea) || m_ideaItems.byId(idea->id()))
         return;
     if (!idea->shape())
@@ -598,7 +599,7 @@ void Canvas::visitMutableIdea(IdeaNode *idea)
 
 void Canvas::visitMutableLink(LinkNode *link)
 {
-    m_itemsIndexed = false;
+    ++m_itemsMadeUnindexed;
     if (m_linkItems.byNode(link) || m_linkItems.byId(link->id()))
         return;
     CanvasIdeaNode *from = nullptr;
@@ -678,15 +679,19 @@ void Canvas::handleNodeDeleted(const QUuid &id)
     dropBatchMovePlan();
     // Items the scene's index has not taken in yet sit in a list it searches from the front for each
     // item leaving it: the undo of a large paste, soon after it, deleted tens of thousands that way.
-    // Any query of the index takes them in first; the deleted ones then leave it in one sweep.
-    if (!m_itemsIndexed) {
-        m_itemsIndexed = true;
-        items(QRectF(0, 0, 1, 1));
+    // Any query of the index takes them in first; a few are found in that list soon enough. The query
+    // asks for a place beside the map, where it finds nothing to sort.
+    if (m_itemsMadeUnindexed >= UnindexedLeavingFrom) {
+        m_itemsMadeUnindexed = 0;
+        items(QRectF(sceneRect().topLeft() - QPointF(2, 2), QSizeF(1, 1)));
     }
     // Hidden now, which repaints its bounds, and taken out of the scene as it is deleted, once that
     // repaint is on its way: an item taken out while still shown makes the scene repaint the whole map,
     // since the view follows the scene's changes.
-    item->setLeaving();
+    // A few items leave the index one by one; a burst of them (the undo of a large paste) is swept.
+    if (m_leavingBurst++ == 0)
+        QTimer::singleShot(0, this, [this] { m_leavingBurst = 0; });
+    item->setLeaving(m_leavingBurst > SweptLeavingFrom);
     item->setVisible(false);
     item->deleteLater();
 }
@@ -829,7 +834,7 @@ bool Canvas::letIndexGo()
 
 void Canvas::buildIndexAgain()
 {
-    m_itemsIndexed = false;
+    m_itemsMadeUnindexed = SweptLeavingFrom;
     setItemIndexMethod(BspTreeIndex);
     setBspTreeDepth(MapIndexDepth);
     // The new index follows the scene's rectangle as the last did.

@@ -221,6 +221,10 @@ public:
     int shelfCount() const;
     // From this many items selected or set free at once the scene's index is let go meanwhile.
     static constexpr int UnindexedSelectionFrom = 2048;
+    // From how many items deleted at once the rest leave the scene's index in one sweep.
+    static constexpr int SweptLeavingFrom = 1024;
+    // From how many items made since the index took them in, a deletion has it take them in first.
+    static constexpr int UnindexedLeavingFrom = 64;
     // While thousands of items move or change parent at once the tree index would take each out of its
     // cells, a search through them each: it is let go (true when it was, false when it is off already)
     // and built once afterwards.
@@ -587,8 +591,11 @@ private:
     // While a paste selects the items it has just made: they are not in the scene's index yet, so it is
     // kept, where letting it go would build it again for every item of the map.
     bool m_selectingNewItems = false;
-    // Whether the scene's index has taken in every map item made so far (see handleNodeDeleted).
-    bool m_itemsIndexed = false;
+    // About how many map items were made since the scene's index last took them all in (see
+    // handleNodeDeleted).
+    int m_itemsMadeUnindexed = 0;
+    // Items deleted with their nodes since control last returned to the event loop.
+    int m_leavingBurst = 0;
     int m_indexLetGo = 0;
     // The items that made a title editor: when none has it open, closing the open editors looks at
     // no other item (a paste clears the selection first, on a map of tens of thousands of items).

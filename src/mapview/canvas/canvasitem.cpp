@@ -230,7 +230,7 @@ void CanvasItem::leaveScene()
     QGraphicsScene *s = scene();
     if (!s || m_deletedWithAllItems)
         return;
-    if (m_leaving) {
+    if (m_leavesSwept) {
         // Left to the toolkit as it destroys the item: that files it for one sweep of the scene's
         // index instead of searching the index for it now, thousands of times at the undo of a large
         // paste. No change of scene is told then, so the map forgets the stacking that holds it now.

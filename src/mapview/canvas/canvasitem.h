@@ -97,9 +97,15 @@ public:
     bool deletedWithAllItems() const { return m_deletedWithAllItems; }
     // Set by the scene when the item's node has gone and the item is hidden to be deleted: its stacking
     // no longer matters, so the selection it loses as it hides moves it to no other shelf (the undo
-    // of a large paste hides thousands of selected ideas). It also leaves the scene as the toolkit
-    // removes an item it destroys, like an item deleted with all the others.
-    void setLeaving() { m_leaving = true; }
+    // of a large paste hides thousands of selected ideas). With `swept` it also leaves the scene as
+    // the toolkit removes an item it destroys, like an item deleted with all the others: filed for one
+    // sweep of the scene's index, which pays for thousands of items leaving at once but costs a single
+    // one as much as the whole map.
+    void setLeaving(bool swept)
+    {
+        m_leaving = true;
+        m_leavesSwept = swept;
+    }
     bool isLeaving() const { return m_leaving; }
     // How many items, over all scenes, were taken out of their scene's index one by one as they were
     // deleted.
@@ -292,6 +298,7 @@ private:
     bool m_ready = false;
     bool m_deletedWithAllItems = false;
     bool m_leaving = false;
+    bool m_leavesSwept = false;
     bool m_locked = false;
     bool m_isStyle = false;
     bool m_paintsBareMap = false;

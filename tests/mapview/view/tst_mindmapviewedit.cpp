@@ -65,6 +65,7 @@ private slots:
     void undoOfALargePasteFindsEachLinkAtOnce();
     void aLargePasteKeepsTheMapIndex();
     void undoOfALargePasteShelvesNoLeavingItem();
+    void undoOfASmallPasteTakesItsItemsOutOneByOne();
     void undoOfALargePasteSearchesTheIndexForNoItem();
     void deselectingLooksForTitleEditorsOnlyWhileOneIsOpen();
     void closingALargeMapLooksUpNoLinkEnds();
@@ -679,11 +680,28 @@ void TestMindmapViewEdit::undoOfALargePasteShelvesNoLeavingItem()
     QCOMPARE(canvas->ideaItems().size(), 2 * (children + 1));
 }
 
+void TestMindmapViewEdit::undoOfASmallPasteTakesItsItemsOutOneByOne()
+{
+    // A sweep of the scene's index costs as much as the whole map: the few items of a small step's undo
+    // leave it one by one.
+    EditMap map;
+    pasteACopiedParent(map, 3);
+    QCoreApplication::sendPostedEvents();
+    Canvas *canvas = map.frame->canvas();
+    QCOMPARE(canvas->ideaItems().size(), 8);
+    const quint64 searched = CanvasItem::searchedIndexLeaves();
+    map.document.undoStack()->undo();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(canvas->ideaItems().size(), 4);
+    QCOMPARE(CanvasItem::searchedIndexLeaves(), searched + 7);
+}
+
 void TestMindmapViewEdit::undoOfALargePasteSearchesTheIndexForNoItem()
 {
     // Each pasted item was taken out of the scene's index on its own as the undo deleted it, searching
     // the index each time (from the front of a list, for items the index had not taken in yet); the
-    // index now takes them in once and the toolkit files the items it destroys for one sweep.
+    // index now takes them in once, and past the first thousand or so the toolkit files the items it
+    // destroys for one sweep.
     constexpr int children = 1500;
     EditMap map;
     pasteACopiedParent(map, children);
@@ -695,7 +713,7 @@ void TestMindmapViewEdit::undoOfALargePasteSearchesTheIndexForNoItem()
     map.document.undoStack()->undo();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::sendPostedEvents();
-    QCOMPARE(CanvasItem::searchedIndexLeaves(), searched);
+    QCOMPARE(CanvasItem::searchedIndexLeaves(), searched + Canvas::SweptLeavingFrom);
     // The scene, its index and the stacking hold the items from before the paste and no other.
     const QVector<CanvasItem *> ideas = canvas->ideaItems();
     const QVector<CanvasItem *> links = canvas->linkItems();
