@@ -157,13 +157,8 @@ bool isSkeletonNode(const Node *node)
 // none or it is no QUuid, as QUuid reads a string.
 QUuid elementId(const Util::XmlNode &element)
 {
-    for (int i = 0, count = element.attributeCount(); i < count; ++i) {
-        if (element.attributeName(i) == QLatin1String("id")) {
-            const QStringRef value = element.attributeValue(i);
-            return QUuid::fromString(QStringView(value.unicode(), value.size()));
-        }
-    }
-    return QUuid();
+    const QStringRef value = element.attributeRef(QLatin1String("id"));
+    return value.isNull() ? QUuid() : QUuid::fromString(QStringView(value.unicode(), value.size()));
 }
 
 Node *existingCanvas(const Node *parent)

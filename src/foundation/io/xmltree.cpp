@@ -127,6 +127,12 @@ QString XmlNode::attribute(const QString &name, const QString &defaultValue) con
     return index < 0 ? defaultValue : attributeValue(index).toString();
 }
 
+QStringRef XmlNode::attributeRef(QLatin1String name) const
+{
+    const int index = attributeIndex(name);
+    return index < 0 ? QStringRef() : attributeValue(index);
+}
+
 XmlNode XmlNode::firstChild() const
 {
     const int child = m_tree ? m_tree->m_nodes.at(m_index).firstChild : -1;

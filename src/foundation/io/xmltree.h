@@ -43,6 +43,8 @@ public:
     bool hasAttribute(const QString &name) const;
     QString attribute(QLatin1String name, const QString &defaultValue = QString()) const;
     QString attribute(const QString &name, const QString &defaultValue = QString()) const;
+    // The value where it lies in the text, without a string made of it; null when there is none.
+    QStringRef attributeRef(QLatin1String name) const;
 
     XmlNode firstChild() const;
     XmlNode nextSibling() const;

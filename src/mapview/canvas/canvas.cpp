@@ -685,13 +685,13 @@ void Canvas::handleNodeDeleted(const QUuid &id)
         m_itemsMadeUnindexed = 0;
         items(QRectF(sceneRect().topLeft() - QPointF(2, 2), QSizeF(1, 1)));
     }
-    // Hidden now, which repaints its bounds, and taken out of the scene as it is deleted, once that
-    // repaint is on its way: an item taken out while still shown makes the scene repaint the whole map,
-    // since the view follows the scene's changes.
     // A few items leave the index one by one; a burst of them (the undo of a large paste) is swept.
     if (m_leavingBurst++ == 0)
         QTimer::singleShot(0, this, [this] { m_leavingBurst = 0; });
     item->setLeaving(m_leavingBurst > SweptLeavingFrom);
+    // Hidden now, which repaints its bounds, and taken out of the scene as it is deleted, once that
+    // repaint is on its way: an item taken out while still shown makes the scene repaint the whole map,
+    // since the view follows the scene's changes.
     item->setVisible(false);
     item->deleteLater();
 }
@@ -834,7 +834,8 @@ bool Canvas::letIndexGo()
 
 void Canvas::buildIndexAgain()
 {
-    m_itemsMadeUnindexed = SweptLeavingFrom;
+    // A new index has every item still to take in.
+    m_itemsMadeUnindexed = UnindexedLeavingFrom;
     setItemIndexMethod(BspTreeIndex);
     setBspTreeDepth(MapIndexDepth);
     // The new index follows the scene's rectangle as the last did.
