@@ -54,6 +54,41 @@ QPainterPath sharedPath(const QPainterPath &path)
     return path;
 }
 
+// A rectangle that the filled path covers, in its coordinates: the largest of a few centred in its
+// bounds (the whole bounds for a rectangle, the inscribed one of an ellipse, smaller ones) that lies
+// inside it; null when none does. Ideas of one shape draw the same path at any size, so the answer is
+// kept for each path recently asked about.
+QRectF pathInscribedRect(const QPainterPath &path)
+{
+    struct Known
+    {
+        QPainterPath path;
+        QRectF inside;
+    };
+    thread_local QMultiHash<uint, Known> known;
+    const uint h = pathHash(path);
+    for (auto it = known.constFind(h); it != known.constEnd() && it.key() == h; ++it) {
+        if (samePath(it.value().path, path))
+            return it.value().inside;
+    }
+    QRectF inside;
+    const QRectF bounds = path.boundingRect();
+    if (bounds.isValid() && path.elementCount() <= 256) {
+        for (const double share : { 1.0, 0.9, 0.8, M_SQRT1_2, 0.6, 0.5 }) {
+            QRectF candidate(QPointF(0, 0), bounds.size() * share);
+            candidate.moveCenter(bounds.center());
+            if (path.contains(candidate)) {
+                inside = candidate;
+                break;
+            }
+        }
+    }
+    if (known.size() >= 256)
+        known.clear();
+    known.insert(h, Known { path, inside });
+    return inside;
+}
+
 } // namespace
 
 // The engine behind the recording device: it keeps each painter call with the state it was made in.
@@ -495,6 +530,56 @@ bool PaintRecording::replayStamped(QPainter *painter, int maxPixels) const
     painter->drawImage(QPointF(ix - shift.x(), iy - shift.y()), stamp->image);
     painter->setWorldTransform(world);
     return true;
+}
+
+QRectF PaintRecording::opaqueRect() const
+{
+    // Another composition may clear what was drawn before it.
+    for (const State &s : m_states) {
+        if (s.composition != QPainter::CompositionMode_SourceOver)
+            return QRectF();
+    }
+    QRectF best;
+    const auto area = [](const QRectF &r) { return r.isValid() ? r.width() * r.height() : 0.0; };
+    for (const Op &op : m_ops) {
+        const State &s = m_states.at(op.state);
+        if (s.opacity != 1.0 || !s.brush.isOpaque() || s.transform.type() > QTransform::TxScale)
+            continue;
+        QRectF r;
+        switch (op.kind) {
+        case Kind::Ellipse: {
+            // The inscribed rectangle: each half axis over the square root of two.
+            const QRectF e = op.rect.normalized();
+            r = QRectF(QPointF(0, 0), e.size() * M_SQRT1_2);
+            r.moveCenter(e.center());
+            break;
+        }
+        case Kind::Rects:
+            for (const QRectF &rect : op.rects) {
+                if (area(rect.normalized()) > area(r))
+                    r = rect.normalized();
+            }
+            break;
+        case Kind::Path:
+            r = pathInscribedRect(op.path);
+            break;
+        case Kind::Polygon: {
+            QPainterPath path;
+            path.addPolygon(op.points);
+            path.closeSubpath();
+            path.setFillRule(op.fillRule);
+            r = pathInscribedRect(path);
+            break;
+        }
+        default:
+            break;
+        }
+        if (area(r) > 0)
+            r = s.transform.mapRect(r);
+        if (area(r) > area(best))
+            best = r;
+    }
+    return best;
 }
 
 void PaintRecording::replay(QPainter *painter) const

@@ -42,6 +42,11 @@ public:
     bool replayStamped(QPainter *painter, int maxPixels) const;
     void clear();
     bool isEmpty() const { return m_ops.isEmpty(); }
+    // A rectangle, in the recording's coordinates, that a replay at full opacity covers with opaque
+    // colour throughout, up to the smoothing of its edges; null when none is known. Found among the
+    // fills of single ellipses, rectangles, polygons and paths with opaque brushes; the drawing's other
+    // ops only add to it, for it composes nothing but over what is there.
+    QRectF opaqueRect() const;
 
 private:
     friend class RecordingEngine;

@@ -162,6 +162,77 @@ private slots:
             expected);
     }
 
+    // The map leaves out the parts of links that an idea's opaque rectangle hides: the replay must cover
+    // all of it with opaque colour, and a fill with any transparency tells of none.
+    void opaqueRectIsCoveredByTheReplay_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("fillStyle");
+        QTest::addColumn<bool>("opaque");
+        QTest::newRow("ellipse") << "ellipse" << int(Enums::FillSolid) << true;
+        QTest::newRow("rounded square") << "rounded" << int(Enums::FillSolid) << true;
+        QTest::newRow("shaded ellipse") << "ellipse" << int(Enums::FillRadialGradient) << true;
+        QTest::newRow("hexagon") << "hexagon" << int(Enums::FillSolid) << true;
+        QTest::newRow("star with a hollow middle") << "star" << int(Enums::FillSolid) << false;
+        QTest::newRow("patterned ellipse") << "ellipse" << int(Enums::FillDiagonalCross) << false;
+        QTest::newRow("unfilled ellipse") << "ellipse" << int(Enums::FillNone) << false;
+        QTest::newRow("picture with alpha") << "picture" << int(Enums::FillSolid) << false;
+    }
+
+    void opaqueRectIsCoveredByTheReplay()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, fillStyle);
+        QFETCH(bool, opaque);
+        std::unique_ptr<Shape> shape;
+        if (kind == QLatin1String("ellipse")) {
+            shape = std::make_unique<ShapeEllipse>();
+        } else if (kind == QLatin1String("rounded")) {
+            shape = std::make_unique<ShapeRoundedSquare>();
+        } else if (kind == QLatin1String("star") || kind == QLatin1String("hexagon")) {
+            auto polygon = std::make_unique<ShapePolygon>();
+            polygon->setPoints(Velto::UIUtil::Vec2DList(kind == QLatin1String("star")
+                    ? QStringLiteral("0,-0.5 0.294,0.405 -0.476,-0.155 0.476,-0.155 -0.294,0.405")
+                    : QStringLiteral("0.5,0 0.25,0.433 -0.25,0.433 -0.5,0 -0.25,-0.433 0.25,-0.433")));
+            shape = std::move(polygon);
+        } else {
+            shape = std::make_unique<ShapeImageDummy>();
+        }
+        ShapeClient client(shape.get(), QMatrix(110, 0, 0, 90, 0, 0), 1.0, QString(), QFont(), 0);
+        client.setFillColor(QColor(200, 120, 40));
+        client.setFillStyle(fillStyle);
+        if (kind == QLatin1String("picture"))
+            client.setImage(halfTransparent());
+        client.updateLayout();
+        PaintRecording recording;
+        QVERIFY(recording.record(
+            [&](QPainter *p) {
+                p->setBrush(client.brush());
+                p->setPen(client.outlinePen());
+                client.paintShape(p, false, 1.0, 0);
+            },
+            QPainter::Antialiasing));
+        const QRectF inside = recording.opaqueRect();
+        QCOMPARE(inside.isValid(), opaque);
+        if (!opaque)
+            return;
+        QVERIFY(inside.width() > 20 && inside.height() > 20);
+        for (const double scale : { 0.5, 1.0, 2.0 }) {
+            const QImage image = painted(scale, 1.0, [&](QPainter *p) { recording.replay(p); });
+            // In pixels, less the one its smoothed edge may take.
+            const QRect shown = QTransform(scale, 0, 0, scale, 150.4, 149.7)
+                                    .mapRect(inside)
+                                    .adjusted(1.5, 1.5, -1.5, -1.5)
+                                    .toAlignedRect()
+                                    .adjusted(1, 1, -1, -1);
+            for (int y = shown.top(); y <= shown.bottom(); ++y) {
+                for (int x = shown.left(); x <= shown.right(); ++x)
+                    QVERIFY2(
+                        qAlpha(image.pixel(x, y)) == 255, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            }
+        }
+    }
+
     // A stamp is a picture made once per look and scale: a later recording of another colour or size at
     // the same scale must show its own look, and any stamp must look like the replay it stands for.
     void stampsShowTheirOwnLook_data()

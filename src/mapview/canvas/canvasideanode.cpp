@@ -1452,6 +1452,22 @@ void CanvasIdeaNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *, 
     }
 }
 
+QRectF CanvasIdeaNode::opaqueRect(double lod) const
+{
+    // As paint() chooses what it draws.
+    if (!idea() || !isVisible() || (m_subtreeButtonsEnabled && isCollapsedHidden()) || m_creationFadeSlot >= 0
+        || m_rendering)
+        return QRectF();
+    if (std::max(totalSize.width(), totalSize.height()) * lod < IdeaNodeSmallestShapePixels)
+        return fillColor().alpha() == 255 ? itemRect() : QRectF();
+    const double flatten = root() ? root()->tiltCos() : 1.0;
+    const bool selected = isSelected() && !paintsBareMap();
+    if (flatten != 1.0 || !m_shapeRecordingValid || !m_shapeRecorded || selected != m_shapeRecordingSelected
+        || flatten != m_shapeRecording->flatten)
+        return QRectF();
+    return m_shapeRecording->recording.opaqueRect();
+}
+
 QRectF CanvasIdeaNode::subtreeButtonRect() const
 {
     const QSizeF d = decorationSize();

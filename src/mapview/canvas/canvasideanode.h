@@ -69,6 +69,11 @@ public:
     // The total size centred on the origin.
     QRectF itemRect() const;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+    // A rectangle, in the item's coordinates, that the next paint at this level of detail and full
+    // opacity covers with opaque colour throughout, up to the smoothing of its edges; null when that is
+    // not known: the look not drawn yet or drawn anew at the paint, a fill with any transparency, a
+    // fade, a tilted map or a picture of the map being made.
+    QRectF opaqueRect(double lod) const;
 
     // CanvasItem
     Document::DrawableNode *node() const override;

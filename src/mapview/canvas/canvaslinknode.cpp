@@ -79,12 +79,52 @@ bool linkNodeSegmentMeetsRect(const QLineF &line, const QRectF &rect)
 
 // A selected link is drawn over in the inverse colour, dotted: dots one pen width long, gaps two.
 constexpr double LinkNodeHighlightPeriod = 3.0;
+// A selected line is cut where an idea hides this much of it or more, in pixels.
+constexpr double LinkNodeShortestHiddenPixels = 32.0;
+// About as many items of a paint order as a selected line across the window costs to draw whole, in
+// the time it takes to ask each for what it covers.
+constexpr int LinkNodeCoverItemsPerStroke = 100;
 
 QPen linkNodeHighlightPen(const QColor &line, int width, bool dotted)
 {
     const QColor inverse(255 - line.red(), 255 - line.green(), 255 - line.blue(), 255);
     return dotted ? QPen(QBrush(inverse), width, Qt::DotLine, Qt::SquareCap, Qt::BevelJoin)
                   : QPen(QBrush(inverse), 0);
+}
+
+// The part of `line` inside `rect` as fractions of the line (Liang-Barsky); false when it misses.
+bool linkNodeClip(const QLineF &line, const QRectF &rect, double *from, double *to)
+{
+    double a = 0;
+    double b = 1;
+    const QPointF d = line.p2() - line.p1();
+    const auto cut = [&a, &b](double p, double q) {
+        if (p == 0)
+            return q >= 0;
+        const double r = q / p;
+        if (p < 0) {
+            if (r > b)
+                return false;
+            a = std::max(a, r);
+        } else {
+            if (r < a)
+                return false;
+            b = std::min(b, r);
+        }
+        return true;
+    };
+    if (!cut(-d.x(), line.x1() - rect.left()) || !cut(d.x(), rect.right() - line.x1())
+        || !cut(-d.y(), line.y1() - rect.top()) || !cut(d.y(), rect.bottom() - line.y1()) || a > b)
+        return false;
+    *from = a;
+    *to = b;
+    return true;
+}
+
+// The stretch of the line between the two fractions of it, its own ends where they are whole.
+QLineF linkNodeStretch(const QLineF &line, double from, double to)
+{
+    return QLineF(from > 0 ? line.pointAt(from) : line.p1(), to < 1 ? line.pointAt(to) : line.p2());
 }
 
 // The part of the straight line's dotted highlight that reaches `area`, begun a whole number of dot
@@ -98,25 +138,11 @@ bool linkNodeHighlightPart(const QLineF &line, const QRectF &area, double period
         *part = line;
         return true;
     }
-    // The part of the line inside the area (Liang-Barsky), as fractions of the line.
     double from = 0;
     double to = 1;
-    const QPointF d = line.p2() - line.p1();
-    const auto cut = [&](double p, double q) {
-        if (p == 0)
-            return q >= 0;
-        const double t = q / p;
-        if (p < 0)
-            from = std::max(from, t);
-        else
-            to = std::min(to, t);
-        return from <= to;
-    };
-    if (!cut(-d.x(), line.x1() - area.left()) || !cut(d.x(), area.right() - line.x1())
-        || !cut(-d.y(), line.y1() - area.top()) || !cut(d.y(), area.bottom() - line.y1()))
+    if (!linkNodeClip(line, area, &from, &to))
         return false;
-    const double start = std::floor(from * length / period) * period / length;
-    *part = QLineF(start > 0 ? line.pointAt(start) : line.p1(), to < 1 ? line.pointAt(to) : line.p2());
+    *part = linkNodeStretch(line, std::floor(from * length / period) * period / length, to);
     return true;
 }
 
@@ -1058,15 +1084,174 @@ bool CanvasLinkNode::addSelectedToStrokeBatch(LinkStrokeBatch &batch, const QPen
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);
+    const double scale = std::sqrt(std::abs(batch.m_view.determinant()));
     forEachStroke([&](const QLineF &line) {
-        if (linkNodeSegmentMeetsRect(line, exposed))
-            painter->drawLine(line);
+        if (!linkNodeSegmentMeetsRect(line, exposed))
+            return;
+        // The stretches of one line in one call: far apart, none meets another's pixels, so they come
+        // out as each drawn alone.
+        QVector<QLineF> &stretches = batch.m_stretchLines;
+        stretches.resize(0);
+        for (const auto &stretch : batch.shownStretches(line, pixels)) {
+            stretches.append(linkNodeStretch(line, stretch.first, stretch.second));
+            batch.m_selectedLengthStroked += stretches.last().length() * scale;
+        }
+        painter->drawLines(stretches);
     });
     painter->setRenderHint(QPainter::Antialiasing, smoothed);
-    batch.m_highlights.moveTo(part.p1());
-    batch.m_highlights.lineTo(part.p2());
+    // Each stretch of dots begins a whole number of dot periods from the part's start, as a dotted line
+    // drawn whole has them; a hidden stretch too short to leave out a period is drawn.
+    QPainterPath dots;
+    const double length = part.length();
+    double drawnTo = -1;
+    for (const auto &stretch : batch.shownStretches(part, pixels)) {
+        double from = stretch.first;
+        if (from > 0 && length > 0)
+            from = std::floor(from * length / period) * period / length;
+        if (from <= drawnTo) {
+            dots.lineTo(linkNodeStretch(part, 0, stretch.second).p2());
+        } else {
+            const QLineF shown = linkNodeStretch(part, from, stretch.second);
+            dots.moveTo(shown.p1());
+            dots.lineTo(shown.p2());
+        }
+        drawnTo = stretch.second;
+    }
+    batch.m_highlights.append(dots);
     return true;
 }
+
+// The rectangles, in device pixels, that the ideas of a paint order cover with opaque colour, each with
+// its place in the order, filed in a grid of cells over the painted part so that a line meets only the
+// rectangles near it.
+class LinkCover
+{
+public:
+    LinkCover(
+        const QVector<CanvasItem *> &order, int from, const QTransform &view, const QRectF &area, double lod)
+    {
+        if (!area.isValid() || !(area.width() * area.height() < 1e12))
+            return;
+        m_area = area;
+        for (int i = from; i < order.size(); ++i) {
+            CanvasItem *item = order.at(i);
+            if (item->isLinkItem() || !item->isVisible() || item->opacity() != 1.0)
+                continue;
+            CanvasIdeaNode *idea = item->toIdeaItem();
+            const QTransform scene = item->sceneTransform();
+            if (!idea || scene.type() > QTransform::TxTranslate
+                || !view.mapRect(item->boundingRect().translated(scene.dx(), scene.dy())).intersects(area))
+                continue;
+            const QRectF opaque = idea->opaqueRect(lod);
+            if (!opaque.isValid())
+                continue;
+            const QRectF shown = view.mapRect(opaque.translated(scene.dx(), scene.dy()));
+            // Too small to hide anything past the margins.
+            if (shown.width() >= 4 && shown.height() >= 4)
+                m_entries.append({ shown, i });
+        }
+        if (m_entries.isEmpty())
+            return;
+        m_cell = std::max(32.0, std::max(area.width(), area.height()) / 128);
+        m_columns = int(std::ceil(area.width() / m_cell));
+        m_rows = int(std::ceil(area.height() / m_cell));
+        m_firsts.fill(0, m_columns * m_rows + 1);
+        const auto forCells = [this](const QRectF &rect, const auto &visit) {
+            const int c0 = column(rect.left());
+            const int c1 = column(rect.right());
+            const int r0 = row(rect.top());
+            const int r1 = row(rect.bottom());
+            for (int r = r0; r <= r1; ++r) {
+                for (int c = c0; c <= c1; ++c)
+                    visit(r * m_columns + c);
+            }
+        };
+        for (const Entry &entry : qAsConst(m_entries))
+            forCells(entry.rect, [this](int cell) { ++m_firsts[cell + 1]; });
+        for (int i = 1; i < m_firsts.size(); ++i)
+            m_firsts[i] += m_firsts[i - 1];
+        m_filed.resize(m_firsts.last());
+        QVector<int> next(m_firsts.begin(), m_firsts.end() - 1);
+        for (int i = 0; i < m_entries.size(); ++i)
+            forCells(m_entries.at(i).rect, [&](int cell) { m_filed[next[cell]++] = i; });
+        m_seen.fill(0, m_entries.size());
+    }
+
+    // Adds to `hidden` the stretches of `line` (device pixels), as fractions of it, that lie at least
+    // `margin` inside the rectangle of an item after `place`.
+    void hide(const QLineF &line, int place, double margin, QVector<QPair<double, double>> *hidden)
+    {
+        double from = 0;
+        double to = 0;
+        if (m_entries.isEmpty() || !linkNodeClip(line, m_area, &from, &to))
+            return;
+        if (++m_stamp == 0) {
+            m_seen.fill(0);
+            m_stamp = 1;
+        }
+        const QPointF d = line.p2() - line.p1();
+        const int r0 = row(line.y1() + from * d.y());
+        const int r1 = row(line.y1() + to * d.y());
+        for (int r = std::min(r0, r1); r <= std::max(r0, r1); ++r) {
+            // The part of the line in this row of cells.
+            double a = from;
+            double b = to;
+            if (d.y() != 0) {
+                const double top = (m_area.top() + r * m_cell - line.y1()) / d.y();
+                const double bottom = (m_area.top() + (r + 1) * m_cell - line.y1()) / d.y();
+                a = std::max(from, std::min(top, bottom));
+                b = std::min(to, std::max(top, bottom));
+                if (a > b)
+                    continue;
+            }
+            const int c0 = column(line.x1() + a * d.x());
+            const int c1 = column(line.x1() + b * d.x());
+            for (int c = std::min(c0, c1); c <= std::max(c0, c1); ++c) {
+                const int cell = r * m_columns + c;
+                for (int k = m_firsts.at(cell); k < m_firsts.at(cell + 1); ++k) {
+                    const int i = m_filed.at(k);
+                    if (m_seen.at(i) == m_stamp)
+                        continue;
+                    m_seen[i] = m_stamp;
+                    const Entry &entry = m_entries.at(i);
+                    const QRectF inside = entry.rect.adjusted(margin, margin, -margin, -margin);
+                    double u = 0;
+                    double v = 0;
+                    if (entry.place > place && inside.isValid() && linkNodeClip(line, inside, &u, &v)
+                        && v > u)
+                        hidden->append(qMakePair(u, v));
+                }
+            }
+        }
+    }
+
+private:
+    int column(double x) const
+    {
+        return std::clamp(int(std::floor((x - m_area.left()) / m_cell)), 0, m_columns - 1);
+    }
+    int row(double y) const
+    {
+        return std::clamp(int(std::floor((y - m_area.top()) / m_cell)), 0, m_rows - 1);
+    }
+
+    struct Entry
+    {
+        QRectF rect;
+        int place;
+    };
+    QVector<Entry> m_entries;
+    QRectF m_area;
+    double m_cell = 32;
+    int m_columns = 0;
+    int m_rows = 0;
+    // The entries of cell i are m_filed[m_firsts[i]] up to m_filed[m_firsts[i + 1]].
+    QVector<int> m_firsts;
+    QVector<int> m_filed;
+    // Which entries the current line met already.
+    QVector<int> m_seen;
+    int m_stamp = 0;
+};
 
 LinkStrokeBatch::LinkStrokeBatch(QPainter *painter, const QTransform &view, const QRectF &exposed)
     : m_painter(painter)
@@ -1095,12 +1280,65 @@ bool LinkStrokeBatch::linksReach(const QVector<CanvasItem *> &items, const QRect
     return false;
 }
 
-bool LinkStrokeBatch::take(CanvasItem *item)
+LinkStrokeBatch::~LinkStrokeBatch()
+{
+    flush();
+}
+
+bool LinkStrokeBatch::take(CanvasItem *item, int place)
 {
     if (!m_enabled)
         return false;
     CanvasLinkNode *link = item->toLinkItem();
+    m_place = place;
     return link && link->addToStrokeBatch(*this);
+}
+
+void LinkStrokeBatch::setPaintOrder(const QVector<CanvasItem *> *order)
+{
+    m_order = order;
+    m_cover.reset();
+    m_strokesBeforeCover = 0;
+}
+
+const QVector<QPair<double, double>> &LinkStrokeBatch::shownStretches(const QLineF &line, double pixels)
+{
+    m_stretches.resize(0);
+    // The rectangles are gathered once the strokes drawn whole so far would have paid for visiting the
+    // items: a paint of a whole large map with a few selected links would only lose by it.
+    if (!m_order || m_place < 0 || m_place >= m_order->size()
+        || (!m_cover && ++m_strokesBeforeCover * LinkNodeCoverItemsPerStroke < m_order->size() - m_place)) {
+        m_stretches.append(qMakePair(0.0, 1.0));
+        return m_stretches;
+    }
+    if (!m_cover)
+        m_cover
+            = std::make_unique<LinkCover>(*m_order, m_place + 1, m_view, m_view.mapRect(m_exposed), m_lod);
+    // Room inside each rectangle for the smoothed edges of the idea and of the stroke, and for the
+    // square caps where the stroke is cut.
+    const double margin = 2.0 + 0.75 * pixels;
+    QVector<QPair<double, double>> &hidden = m_hidden;
+    hidden.resize(0);
+    const QLineF shown = m_view.map(line);
+    m_cover->hide(shown, m_place, margin, &hidden);
+    std::sort(hidden.begin(), hidden.end());
+    // A hidden stretch shorter than this spares fewer pixels than another call costs.
+    const double shortest = LinkNodeShortestHiddenPixels / std::max(shown.length(), 1.0);
+    double drawn = 0;
+    for (int i = 0; i < hidden.size();) {
+        const double from = hidden.at(i).first;
+        double to = hidden.at(i).second;
+        for (++i; i < hidden.size() && hidden.at(i).first <= to; ++i)
+            to = std::max(to, hidden.at(i).second);
+        if (to - from < shortest)
+            continue;
+        if (from > drawn)
+            m_stretches.append(qMakePair(drawn, from));
+        drawn = to;
+    }
+    if (drawn < 1)
+        m_stretches.append(qMakePair(drawn, 1.0));
+    return m_stretches;
 }
 
 QVector<QLineF> &LinkStrokeBatch::lines(const QPen &pen, bool smoothed)
@@ -1178,8 +1416,11 @@ void LinkStrokeBatch::flush()
     m_painter->setRenderHint(QPainter::Antialiasing, true);
     m_painter->setPen(m_highlightPen);
     m_painter->setBrush(Qt::NoBrush);
-    m_painter->drawPath(m_highlights);
-    m_highlights = QPainterPath();
+    // Each link's dots in a call of their own, as its paint() draws them: the painter works out the
+    // outline of all the dots of a call together, at a cost that grows faster than their number.
+    for (const QPainterPath &dots : qAsConst(m_highlights))
+        m_painter->drawPath(dots);
+    m_highlights.resize(0);
     if (!m_shownHighlights.isEmpty())
         m_shownHighlights.clear();
     if (!m_handles.isEmpty()) {

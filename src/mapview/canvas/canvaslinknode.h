@@ -24,6 +24,7 @@ class LinkNode;
 namespace Velto::MMView {
 
 class CanvasLinkNode;
+class LinkCover;
 
 // Draws the thin solid lines of many links with one call per look, for a view that paints a map's items
 // itself: the painter sets up its raster work for each call, which with thousands of links in view cost
@@ -39,12 +40,19 @@ class LinkStrokeBatch
 public:
     // view: from the scene to the painter's device; exposed: the part to draw, in the scene.
     LinkStrokeBatch(QPainter *painter, const QTransform &view, const QRectF &exposed);
-    ~LinkStrokeBatch() { flush(); }
+    ~LinkStrokeBatch();
 
     // True when the batch took the item: a link whose lines are gathered, or that draws nothing here.
-    // Otherwise the caller flushes and paints the item.
-    bool take(CanvasItem *item);
+    // Otherwise the caller flushes and paints the item. With the paint order given, `place` is the
+    // item's place in it.
+    bool take(CanvasItem *item, int place = -1);
     void flush();
+    // The items in the order they are painted, all of them painted whole; it must outlive the batch. A
+    // selected straight link then leaves out the stretches of its line and dots that ideas painted after
+    // it cover with opaque colour: a large paste's links cross the whole window, mostly under ideas.
+    void setPaintOrder(const QVector<CanvasItem *> *order);
+    // The length in device pixels of the selected lines stroked so far (for tests).
+    double selectedLengthStroked() const { return m_selectedLengthStroked; }
     // True when at least `count` of the links among `items` are shown and reach into `area` from
     // beyond it.
     static bool linksReach(const QVector<CanvasItem *> &items, const QRectF &area, int count);
@@ -63,6 +71,10 @@ private:
     bool firstOnScreen(const QLineF &part);
     // Gathers the handle unless the same one was gathered since the last flush.
     void addHandle(const QRect &handle);
+    // The stretches of `line` (in the scene) that the ideas painted after the link at `m_place` leave
+    // to see when its stroke is `pixels` wide on screen, as fractions of the line in order: the whole
+    // line without a paint order.
+    const QVector<QPair<double, double>> &shownStretches(const QLineF &line, double pixels);
 
     QPainter *m_painter;
     QTransform m_view;
@@ -74,10 +86,19 @@ private:
     QVector<QLineF> m_lines;
     QPen m_highlightPen;
     QColor m_handleColor;
-    QPainterPath m_highlights;
+    QVector<QPainterPath> m_highlights;
     QVector<QRect> m_handles;
     QSet<QPair<quint64, quint64>> m_shownHighlights;
     QSet<QPair<quint64, quint64>> m_shownHandles;
+    const QVector<CanvasItem *> *m_order = nullptr;
+    int m_place = -1;
+    // The opaque rectangles of the ideas in the paint order, made when a link first needs them.
+    std::unique_ptr<LinkCover> m_cover;
+    int m_strokesBeforeCover = 0;
+    QVector<QPair<double, double>> m_stretches;
+    QVector<QPair<double, double>> m_hidden;
+    QVector<QLineF> m_stretchLines;
+    double m_selectedLengthStroked = 0.0;
 };
 
 // The graphics item of one link: the line between two idea items, straight, through bend points, as

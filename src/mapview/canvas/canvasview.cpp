@@ -642,6 +642,8 @@ void CanvasView::paintItemsDirectly(QPaintEvent *event, bool whole)
         if (whole) {
             // A copy: an item that changes its z while it paints makes the scene sort anew.
             const QVector<CanvasItem *> order = m_scene->stackingOrder();
+            links.setPaintOrder(&order);
+            int place = 0;
             // A frame of the whole map's glide paints every item, each first waiting on the memory of
             // the item and of its node.
             walkOverlapped(
@@ -650,13 +652,19 @@ void CanvasView::paintItemsDirectly(QPaintEvent *event, bool whole)
                     if (item->isVisible())
                         item->node();
                 },
-                [&](CanvasItem *item) { paintItemOrLink(&painter, item, view, exposed, &option, &links); });
+                [&](CanvasItem *item) {
+                    paintItemOrLink(&painter, item, view, exposed, &option, &links, place++);
+                });
+            links.flush();
         } else {
+            // Every idea found is painted; only links that miss the part are passed by.
+            links.setPaintOrder(&found);
             const double lod = QStyleOptionGraphicsItem::levelOfDetailFromTransform(view);
-            for (CanvasItem *item : qAsConst(found)) {
+            for (int place = 0; place < found.size(); ++place) {
+                CanvasItem *item = found.at(place);
                 CanvasLinkNode *link = item->toLinkItem();
                 if (!link || link->drawsInto(exposed, lod))
-                    paintItemOrLink(&painter, item, view, exposed, &option, &links);
+                    paintItemOrLink(&painter, item, view, exposed, &option, &links, place);
             }
         }
         links.flush();
@@ -711,10 +719,10 @@ bool CanvasView::renderItems(QPainter *painter, const QRectF &target, const QRec
 }
 
 void CanvasView::paintItemOrLink(QPainter *painter, CanvasItem *item, const QTransform &view,
-    const QRectF &exposed, QStyleOptionGraphicsItem *option, LinkStrokeBatch *links)
+    const QRectF &exposed, QStyleOptionGraphicsItem *option, LinkStrokeBatch *links, int place)
 {
     ++m_itemsPainted;
-    if (links->take(item))
+    if (links->take(item, place))
         return;
     links->flush();
     paintItemDirectly(painter, item, view, exposed, 1.0, option);

@@ -153,9 +153,10 @@ private:
     void makeZoomMapPicture();
     // Paints the map's items into a picture through `view` (scene to picture pixels).
     void paintItemsInto(QImage *picture, const QTransform &view, const QRectF &exposed);
-    // A link whose lines the batch gathers, or any other item painted after the lines gathered so far.
+    // A link whose lines the batch gathers, or any other item painted after the lines gathered so far;
+    // `place` is the item's place in the batch's paint order.
     void paintItemOrLink(QPainter *painter, CanvasItem *item, const QTransform &view, const QRectF &exposed,
-        QStyleOptionGraphicsItem *option, LinkStrokeBatch *links);
+        QStyleOptionGraphicsItem *option, LinkStrokeBatch *links, int place = -1);
     void paintItemDirectly(QPainter *painter, QGraphicsItem *item, const QTransform &view,
         const QRectF &exposed, double parentOpacity, QStyleOptionGraphicsItem *option);
 

@@ -2,10 +2,12 @@
 #include "document/testdocument.h"
 #include "foundation/geometry/vec2d.h"
 #include "foundation/geometry/vec2dlist.h"
+#include "foundation/kernel/enums.h"
 #include "mapview/canvas/canvascreationfade.h"
 #include "mapview/canvas/canvasideanode.h"
 #include "mapview/canvas/canvaslinknode.h"
 #include "mapview/canvasitemscene.h"
+#include "shapes/outlineshape.h"
 #include "widgets/animation/variantanimation.h"
 
 #include <QtTest>
@@ -111,6 +113,8 @@ private slots:
     void selectedLinksOnOneAnotherAreDrawnOnce_data();
     void selectedLinksOnOneAnotherAreDrawnOnce();
     void fadedLinkIsNotDrawn();
+    void selectedLinkIsLeftOutUnderOpaqueIdeas_data();
+    void selectedLinkIsLeftOutUnderOpaqueIdeas();
     void aBatchTakesTheLinksItDrawsAsTheirPaintDoes_data();
     void aBatchTakesTheLinksItDrawsAsTheirPaintDoes();
     void paintLeavesTheSmoothingAsFound_data();
@@ -644,6 +648,94 @@ void TestCanvasLinkNode::selectedLinksOnOneAnotherAreDrawnOnce()
     // Drawn alone, the second looks as the first: the same line where the window shows them.
     if (once)
         QCOMPARE(draw({ second }), first);
+}
+
+// A large paste's selected links cross the window under the ideas of the map, which hide most of
+// their pixels: the stretches under an idea's opaque fill are left out, and only there.
+void TestCanvasLinkNode::selectedLinkIsLeftOutUnderOpaqueIdeas_data()
+{
+    QTest::addColumn<QString>("idea");
+    QTest::addColumn<bool>("leftOut");
+    QTest::newRow("opaque, above the link") << "opaque" << true;
+    QTest::newRow("patterned fill") << "patterned" << false;
+    QTest::newRow("half transparent") << "half transparent" << false;
+    QTest::newRow("fading in") << "fading in" << false;
+    QTest::newRow("below the link") << "below" << false;
+}
+
+void TestCanvasLinkNode::selectedLinkIsLeftOutUnderOpaqueIdeas()
+{
+    QFETCH(QString, idea);
+    QFETCH(bool, leftOut);
+    Velto::ShapeLib::ShapeEllipse ellipse;
+    LinkFixture f(QPointF(0, 0), QPointF(3000, 0));
+    f.link->setLineColor_p(QColor(Qt::darkBlue));
+    f.link->setLineWidth_p(2);
+    f.item->setSelected(true);
+    // An idea over the middle of the link's part in the window.
+    IdeaNode *over = f.doc.addIdea();
+    over->setPosition_p(0, Vec2D(200, 0), false, true);
+    over->setFillColor_p(QColor(Qt::yellow));
+    CanvasIdeaNode *cover = f.scene.add(new CanvasIdeaNode(&f.scene, over));
+    cover->setShape(&ellipse);
+    if (idea == QLatin1String("patterned"))
+        cover->setFillStyle(int(Velto::Global::Enums::FillDiagonalCross));
+    cover->setSize(QSizeF(120, 80));
+    cover->setShapeSize(QSizeF(120, 80));
+    if (idea == QLatin1String("half transparent"))
+        cover->setOpacity(0.6);
+    // A new idea fades in.
+    if (idea != QLatin1String("fading in")) {
+        CanvasCreationFade *fade = CanvasCreationFade::instance();
+        fade->setCurrentTime(fade->currentTime() + CanvasCreationFade::FadeMs);
+    }
+    const QRectF window(-100, -100, 500, 200);
+    const QTransform view = QTransform::fromTranslate(100, 100);
+    const QVector<CanvasItem *> order = idea == QLatin1String("below")
+        ? QVector<CanvasItem *> { cover, f.item }
+        : QVector<CanvasItem *> { f.item, cover };
+    // As the view paints them: the link through the batch, then the idea over it.
+    const auto draw = [&](bool ordered, double *stroked) {
+        QImage image(window.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        {
+            LinkStrokeBatch batch(&painter, view, window);
+            if (ordered)
+                batch.setPaintOrder(&order);
+            for (int place = 0; place < order.size(); ++place) {
+                if (batch.take(order.at(place), place))
+                    continue;
+                batch.flush();
+                CanvasItem *item = order.at(place);
+                painter.setWorldTransform(item->sceneTransform() * view);
+                painter.setOpacity(item->opacity());
+                QStyleOptionGraphicsItem option;
+                option.exposedRect = item->boundingRect();
+                item->paint(&painter, &option, nullptr);
+            }
+            batch.flush();
+            *stroked = batch.selectedLengthStroked();
+        }
+        return image;
+    };
+    double whole = 0;
+    double shown = 0;
+    // The first paint records the idea's look; only a recorded look tells what it covers.
+    draw(false, &whole);
+    const QImage alone = draw(false, &whole);
+    const QImage cut = draw(true, &shown);
+    QVERIFY(whole > 2000);
+    if (leftOut) {
+        // The idea's inner rectangle, less the margins for smoothed edges and the stroke's caps.
+        QVERIFY2(shown < whole - 40 && shown > whole - 120,
+            qPrintable(QStringLiteral("%1 of %2").arg(shown).arg(whole)));
+    } else {
+        QCOMPARE(shown, whole);
+    }
+    // What shows is the same to the pixel.
+    QCOMPARE(cut, alone);
 }
 
 void TestCanvasLinkNode::fadedLinkIsNotDrawn()
