@@ -1252,7 +1252,7 @@ void DrawableNode::readXml(
         } else if (NodeReadUnit::nameIs(name, QLatin1String("showtext"))) {
             setShowInTextView_p(0, UIUtil::stringToBool(value()));
         } else if (NodeReadUnit::nameIs(name, QLatin1String("neighbours"))) {
-            setNeighbourList(0, UIUtil::stringToUuidList(value()));
+            setNeighbourList(0, UIUtil::stringToUuidList(QStringView(text.unicode(), text.size())));
         }
     }
 }

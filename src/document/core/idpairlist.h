@@ -43,6 +43,12 @@ public:
     const Pair &at(int i) const { return m_pairs.at(i); }
     const_iterator begin() const { return m_pairs.cbegin(); }
     const_iterator end() const { return m_pairs.cend(); }
+    // Room for `count` pairs in all.
+    void reserve(int count)
+    {
+        m_pairs.reserve(count);
+        m_index.reserve(count);
+    }
     // Drops the pairs after the first `count`, as a read that is rolled back must.
     void truncate(int count);
 

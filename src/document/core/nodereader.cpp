@@ -220,7 +220,11 @@ QString NodeReadUnit::layerListText(const QString &text, int layers)
 
 void NodeReadUnit::check(const Node *target, const Util::XmlNode &element)
 {
+    const int checkedBefore = m_checkedIds.size();
     checkElement(target, target ? target->type() : 0, element, 0);
+    // The read pairs each id the check saw: room for them all at once rather than a growth after
+    // growth of a paste of thousands.
+    m_idPairs.reserve(m_idPairs.size() + m_checkedIds.size() - checkedBefore);
 }
 
 // Follows the reader's walk without building: `existing` is the node that would read the element,
@@ -230,11 +234,9 @@ void NodeReadUnit::checkElement(const Node *existing, int typeCode, const Util::
     if (depth > maxDepth)
         throw tooDeepError();
     const QUuid id = elementId(element);
-    if (!id.isNull()) {
-        if (m_idPairs.contains(id) || m_checkedIds.contains(id))
-            throw duplicateIdError(id, Node::typeName(typeCode));
-        m_checkedIds.insert(id);
-    }
+    if (!id.isNull() && (m_idPairs.contains(id) || !m_checkedIds.insertNew(id, true)))
+        throw duplicateIdError(id, Node::typeName(typeCode));
+    m_checkedElements.append({ element, id });
     for (Util::XmlNode child = element.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement()) {
         const ElementPlan plan = planOf(child);
@@ -272,7 +274,7 @@ void NodeReadUnit::readElement(
         node->setTitle_p(element.attribute(titleName));
     // A value that is no QUuid is not paired: as the null id it would translate every empty
     // reference to this node.
-    const QUuid id = elementId(element);
+    const QUuid id = idOfElement(element);
     if (!id.isNull()) {
         if (m_idPairs.contains(id))
             throw duplicateIdError(id, node->typeName());
@@ -316,6 +318,13 @@ void NodeReadUnit::readElement(
         if (reader)
             reader->readXml(child, m_idPairs, optionA, optionB, optionC);
     }
+}
+
+QUuid NodeReadUnit::idOfElement(const Util::XmlNode &element)
+{
+    if (m_nextChecked < m_checkedElements.size() && m_checkedElements.at(m_nextChecked).first == element)
+        return m_checkedElements.at(m_nextChecked++).second;
+    return elementId(element);
 }
 
 void NodeReadUnit::reserveFor(Node *node, const Util::XmlNode &element)

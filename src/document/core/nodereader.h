@@ -1,6 +1,8 @@
 #pragma once
 
 #include "document/core/node.h"
+#include "document/core/uuidtable.h"
+#include "foundation/io/xmltree.h"
 
 #include <QFont>
 #include <QHash>
@@ -9,10 +11,6 @@
 #include <QString>
 #include <QUuid>
 #include <QVector>
-
-namespace Velto::Util {
-class XmlNode;
-}
 
 namespace Velto::Document {
 
@@ -75,6 +73,9 @@ public:
 
 private:
     void checkElement(const Node *existing, int typeCode, const Util::XmlNode &element, int depth);
+    // The id of an element about to be read: the one its check found when the read meets the
+    // elements in the order the check did, else read from the element.
+    QUuid idOfElement(const Util::XmlNode &element);
     // A new child of `parent` for an element; `route` receives how the parent's operations go.
     Node *createForRead(Node *parent, int typeCode, Node::OpRoute *route = nullptr);
     // Makes room in `node` for the children of a long element.
@@ -83,7 +84,12 @@ private:
     IdPairList &m_idPairs;
     const int m_pairsBefore;
     NodeReadUnit *m_outer;
-    QSet<QUuid> m_checkedIds;
+    // The ids the checks of this unit saw; one flat table, as a paste checks many thousand.
+    UuidTable<bool> m_checkedIds;
+    // Each element the checks walked, with its id, in the order the read meets them: the read takes
+    // the ids from here instead of reading each again from its text.
+    QVector<QPair<Util::XmlNode, QUuid>> m_checkedElements;
+    int m_nextChecked = 0;
     int m_checkedIdeas = 0;
     // Every node the read created, in order of creation.
     QVector<QPointer<Node>> m_created;

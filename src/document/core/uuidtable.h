@@ -4,6 +4,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -27,7 +28,7 @@ public:
     // Adds the entry unless `id` has one; answers whether it was added.
     bool insertNew(const QUuid &id, const T &value)
     {
-        if (id.isNull()) {
+        if (isNullId(id)) {
             if (m_hasNull)
                 return false;
             m_hasNull = true;
@@ -40,7 +41,7 @@ public:
         if (std::size_t(m_size + 1) * 4 > m_slots.size() * 3)
             rehash(std::max<std::size_t>(16, m_slots.size() * 3 / 2));
         Slot &slot = m_slots[probe(id)];
-        if (!slot.id.isNull())
+        if (!isNullId(slot.id))
             return false;
         slot.id = id;
         slot.value = value;
@@ -58,7 +59,7 @@ public:
     // Takes the entry of `id` out and answers its value; the default value when there was none.
     T take(const QUuid &id)
     {
-        if (id.isNull()) {
+        if (isNullId(id)) {
             if (!m_hasNull)
                 return T {};
             m_hasNull = false;
@@ -68,7 +69,7 @@ public:
         if (m_slots.empty())
             return T {};
         std::size_t hole = probe(id);
-        if (m_slots[hole].id.isNull())
+        if (isNullId(m_slots[hole].id))
             return T {};
         const T value = std::exchange(m_slots[hole].value, T {});
         m_slots[hole].id = QUuid();
@@ -76,7 +77,7 @@ public:
         // The entries after the hole, up to the next free slot, move back into it when their probe
         // passes it, so that no probe ends early on the freed slot.
         const std::size_t count = m_slots.size();
-        for (std::size_t j = hole + 1 == count ? 0 : hole + 1; !m_slots[j].id.isNull();
+        for (std::size_t j = hole + 1 == count ? 0 : hole + 1; !isNullId(m_slots[j].id);
              j = j + 1 == count ? 0 : j + 1) {
             const std::size_t home = homeOf(m_slots[j].id);
             const bool passesHole = hole <= j ? (home <= hole || home > j) : (home <= hole && home > j);
@@ -91,12 +92,12 @@ public:
     // Null when `id` has no entry.
     const T *find(const QUuid &id) const
     {
-        if (id.isNull())
+        if (isNullId(id))
             return m_hasNull ? &m_nullValue : nullptr;
         if (m_slots.empty())
             return nullptr;
         const Slot &slot = m_slots[probe(id)];
-        return slot.id.isNull() ? nullptr : &slot.value;
+        return isNullId(slot.id) ? nullptr : &slot.value;
     }
     bool contains(const QUuid &id) const { return find(id) != nullptr; }
     T value(const QUuid &id, const T &absent) const
@@ -121,6 +122,16 @@ private:
         T value {};
     };
 
+    // Whether `id` is the null id, which also marks a free slot. QUuid::isNull is no inline
+    // function, and a probe asks this of every slot it passes.
+    static bool isNullId(const QUuid &id)
+    {
+        static_assert(sizeof(QUuid) == 2 * sizeof(quint64), "an id is two words");
+        quint64 words[2];
+        std::memcpy(words, &id, sizeof words);
+        return (words[0] | words[1]) == 0;
+    }
+
     // Where the probe for `id` starts.
     std::size_t homeOf(const QUuid &id) const
     {
@@ -133,7 +144,7 @@ private:
     std::size_t probe(const QUuid &id) const
     {
         std::size_t i = homeOf(id);
-        while (!m_slots[i].id.isNull() && m_slots[i].id != id) {
+        while (!isNullId(m_slots[i].id) && m_slots[i].id != id) {
             if (++i == m_slots.size())
                 i = 0;
         }
@@ -145,7 +156,7 @@ private:
         std::vector<Slot> old(capacity);
         old.swap(m_slots);
         for (const Slot &slot : old) {
-            if (!slot.id.isNull())
+            if (!isNullId(slot.id))
                 m_slots[probe(slot.id)] = slot;
         }
     }

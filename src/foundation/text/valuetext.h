@@ -106,7 +106,8 @@ QList<QRectF> stringToRectFList(const QString &text);
 QString vector3DVectorToString(const QVector<QVector3D> &value);
 QVector<QVector3D> stringToVector3DVector(const QString &text);
 QString uuidListToString(const QList<QUuid> &value);
-QList<QUuid> stringToUuidList(const QString &text);
+// Read where the text lies: a parent of thousands of links lists them all in one attribute.
+QList<QUuid> stringToUuidList(QStringView text);
 QString uuidVectorToString(const QVector<QUuid> &value);
 QVector<QUuid> stringToUuidVector(const QString &text);
 QString uuidListVectorToString(const QVector<QList<QUuid>> &value);

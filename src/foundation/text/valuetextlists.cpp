@@ -7,6 +7,8 @@
 #include "foundation/kernel/enums.h"
 #include "foundation/text/colornames.h"
 
+#include <algorithm>
+
 namespace Velto::UIUtil {
 
 using namespace ValueTextDetail;
@@ -163,7 +165,7 @@ QString uuidListToString(const QList<QUuid> &value)
     return text;
 }
 
-QList<QUuid> stringToUuidList(const QString &text)
+QList<QUuid> stringToUuidList(QStringView text)
 {
     QList<QUuid> result;
     if (text.isEmpty())
@@ -171,7 +173,7 @@ QList<QUuid> stringToUuidList(const QString &text)
     // Every drawable of a document stores its neighbours so: the ids are read in place, with no
     // string made per id.
     const QStringView all(text);
-    result.reserve(text.count(comma) + 1);
+    result.reserve(int(std::count(all.begin(), all.end(), comma)) + 1);
     for (qsizetype start = 0; start <= all.size();) {
         qsizetype end = all.indexOf(comma, start);
         if (end < 0)

@@ -371,6 +371,8 @@ bool readNodes(const QMimeData *mimeData, Node *target, IdPairList *idPairs)
     NodeReadUnit unit(pairs);
     // What the pasted blobs and pictures decode to comes out of one budget.
     const UIUtil::DecodeBudget budget;
+    // Copied ideas mostly share a few dates: each text is read once, as a document's are.
+    const UIUtil::DateTimeTextMemo dates;
     try {
         unit.check(target, holder);
         const bool layersEnabled = FeatureMan::FeatureManager::isFeatureEnabled(clipboardLayersFeature);

@@ -75,6 +75,8 @@ private slots:
     void idsWithoutValuePairNothing();
     void idsPairInEveryFormAUuidIsWritten_data();
     void idsPairInEveryFormAUuidIsWritten();
+    void readPairsTheIdsItsChecksSaw_data();
+    void readPairsTheIdsItsChecksSaw();
     void failuresLeaveTheTreeAsItWas_data();
     void failuresLeaveTheTreeAsItWas();
     void skeletonKeepsItsTitles();
@@ -251,6 +253,42 @@ void TestNodeReader::idsPairInEveryFormAUuidIsWritten()
         refused = true;
     }
     QVERIFY(refused);
+}
+
+void TestNodeReader::readPairsTheIdsItsChecksSaw_data()
+{
+    QTest::addColumn<bool>("inCheckedOrder");
+    QTest::newRow("in the checked order") << true;
+    QTest::newRow("in another order") << false;
+}
+
+// The read takes the ids its checks found; each still pairs with the node of its own element when
+// the elements are read in another order than they were checked.
+void TestNodeReader::readPairsTheIdsItsChecksSaw()
+{
+    QFETCH(bool, inCheckedOrder);
+    LiveDocument doc;
+    IdPairList pairs;
+    NodeReadUnit unit(pairs);
+    const QString idea("<text title=\"%1\" id=\"%2\">%3</text>");
+    const Velto::Util::XmlTree first
+        = parse("<Nodes>" + idea.arg("1", uuidText(1), idea.arg("2", uuidText(2), ""))
+            + "<text title=\"none\"/>" + idea.arg("3", uuidText(3), "") + "</Nodes>");
+    const Velto::Util::XmlTree second
+        = parse("<Nodes>" + idea.arg("4", uuidText(4), "") + idea.arg("5", uuidText(5), "") + "</Nodes>");
+    unit.check(doc.documentNode(), first.documentElement());
+    unit.check(doc.documentNode(), second.documentElement());
+    const Velto::Util::XmlTree &readFirst = inCheckedOrder ? first : second;
+    const Velto::Util::XmlTree &readSecond = inCheckedOrder ? second : first;
+    doc.documentNode()->readXml(readFirst.documentElement(), pairs, 0, 1, 0);
+    doc.documentNode()->readXml(readSecond.documentElement(), pairs, 0, 1, 0);
+
+    QCOMPARE(pairs.size(), 5);
+    for (int n = 1; n <= 5; ++n) {
+        const Node *node = doc.documentNode()->findNode(pairs.translated(QUuid(uuidText(n))));
+        QVERIFY(node);
+        QCOMPARE(node->title(), QString::number(n));
+    }
 }
 
 void TestNodeReader::failuresLeaveTheTreeAsItWas_data()

@@ -106,6 +106,7 @@ private slots:
     void malformedDataLeavesTargetUnchanged();
     void oversizedDataIsRefused();
     void pasteIsUndone();
+    void pastedIdeasKeepTheirDates();
 };
 
 void TestNodeClipboard::typeIsOffered()
@@ -408,6 +409,10 @@ void TestNodeClipboard::malformedDataLeavesTargetUnchanged_data()
     QTest::newRow("another root") << QByteArray("<Velto><Text title=\"a\"/></Velto>");
     QTest::newRow("repeated id") << ("<Nodes><Text title=\"a\" " + id + "/><Text title=\"b\" " + id
         + "/></Nodes>");
+    QTest::newRow("id repeated below another idea") << ("<Nodes><Text title=\"a\" " + id
+        + "/><Text title=\"b\"><Text title=\"c\" " + id + "/></Text></Nodes>");
+    QTest::newRow("id repeated without braces") << ("<Nodes><Text title=\"a\" " + id
+        + "/><Link id=\"11111111-2222-3333-4444-555555555555\"/></Nodes>");
     QTest::newRow("nodes nested too deep") << "<Nodes>" + deepNodes + "</Nodes>";
     QTest::newRow("elements nested too deep") << "<Nodes><Text>" + QByteArray("<x>").repeated(300)
             + QByteArray("</x>").repeated(300) + "</Text></Nodes>";
@@ -464,6 +469,31 @@ void TestNodeClipboard::pasteIsUndone()
     while (document.undoStack()->canUndo())
         document.undoStack()->undo();
     QCOMPARE(ideasTitled(document.documentNode(), QStringLiteral("copied")).size(), 1);
+}
+
+// Ideas copied together mostly share their dates; each keeps its own.
+void TestNodeClipboard::pastedIdeasKeepTheirDates()
+{
+    const QByteArray bytes
+        = "<Nodes>"
+          "<Text title=\"a\" datemodified=\"2024-03-01T10:00:00\"/>"
+          "<Text title=\"b\" datemodified=\"2024-03-01T10:00:00\" dateadded=\"2020-01-02T03:04:05\"/>"
+          "<Text title=\"c\" datemodified=\"2025-12-31T23:59:59\"/>"
+          "</Nodes>";
+    LiveDocument document;
+    const QScopedPointer<QMimeData> data(clipboardData(bytes));
+    QVERIFY(Clip::readNodes(data.data(), document.documentNode()));
+    const auto pasted = [&](const char *title) {
+        const QVector<IdeaNode *> ideas = ideasTitled(document.documentNode(), QString::fromLatin1(title));
+        return ideas.size() == 1 ? ideas.first() : nullptr;
+    };
+    for (const char *title : { "a", "b", "c" })
+        QVERIFY(pasted(title));
+    const QDateTime first(QDate(2024, 3, 1), QTime(10, 0));
+    QCOMPARE(pasted("a")->dateModified(), first);
+    QCOMPARE(pasted("b")->dateModified(), first);
+    QCOMPARE(pasted("b")->dateAdded(), QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5)));
+    QCOMPARE(pasted("c")->dateModified(), QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59)));
 }
 
 DOCUMENT_TEST_MAIN(TestNodeClipboard)
