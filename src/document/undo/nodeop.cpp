@@ -229,15 +229,31 @@ Node *NodeOp::findNode(const QUuid &id) const
 
 ReachedNodes *ReachedNodes::s_current = nullptr;
 
+namespace {
+
+// The collector that noted last and where that node sits in it: the operations of a step mostly come
+// node by node (a large paste's undo takes back several of each idea's in a row), and the node noted
+// last needs no look-up.
+struct LastNoted
+{
+    const ReachedNodes *collector = nullptr;
+    int position = -1;
+};
+LastNoted lastNoted;
+
+} // namespace
+
 ReachedNodes::ReachedNodes()
     : m_outer(s_current)
 {
     s_current = this;
+    lastNoted = {};
 }
 
 ReachedNodes::~ReachedNodes()
 {
     s_current = m_outer;
+    lastNoted = {};
 }
 
 void ReachedNodes::note(Node *node)
@@ -245,13 +261,19 @@ void ReachedNodes::note(Node *node)
     if (!s_current || !node)
         return;
     QVector<QPointer<Node>> &nodes = s_current->m_nodes;
+    // A node deleted since is null there: one made where it was is another node.
+    if (lastNoted.collector == s_current && nodes.at(lastNoted.position).data() == node)
+        return;
     const auto seen = s_current->m_seen.constFind(node);
     if (seen != s_current->m_seen.constEnd()) {
         // A node made where a deleted one was is another node.
-        if (!nodes.at(seen.value()).isNull())
+        if (!nodes.at(seen.value()).isNull()) {
+            lastNoted = { s_current, seen.value() };
             return;
+        }
     }
     s_current->m_seen.insert(node, nodes.size());
+    lastNoted = { s_current, int(nodes.size()) };
     nodes.append(node);
 }
 
