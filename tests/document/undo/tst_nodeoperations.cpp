@@ -464,7 +464,7 @@ void TestNodeOperations::reachedNodesAreListedOnceInTheirFirstOrder()
     Node b;
     Node c;
     ReachedNodes outer;
-    for (Node *node : { a.get(), a.get(), &b, a.get(), &c, &b, &b })
+    for (Node *node : { a.get(), a.get(), &b, a.get(), &c, &b, &b, &c, a.get(), &c, &b, a.get() })
         ReachedNodes::note(node);
     {
         // A collector inside another keeps its own list; the outer one goes on where it was.
