@@ -229,15 +229,41 @@ Node *NodeOp::findNode(const QUuid &id) const
 
 ReachedNodes *ReachedNodes::s_current = nullptr;
 
+namespace {
+
+// The collector that noted last and where its two nodes noted last sit in it: the operations of a step
+// mostly come node by node, each on one node or on one node and a partner that recurs (a large paste's
+// undo takes back several of each idea's in a row, and each idea from the document), and those need no
+// look-up.
+struct LastNoted
+{
+    const ReachedNodes *collector = nullptr;
+    int positions[2] = { -1, -1 };
+
+    void clear() { *this = {}; }
+    void put(const ReachedNodes *owner, int position)
+    {
+        if (collector != owner)
+            *this = { owner, { position, -1 } };
+        else if (positions[0] != position)
+            *this = { owner, { position, positions[0] } };
+    }
+};
+LastNoted lastNoted;
+
+} // namespace
+
 ReachedNodes::ReachedNodes()
     : m_outer(s_current)
 {
     s_current = this;
+    lastNoted.clear();
 }
 
 ReachedNodes::~ReachedNodes()
 {
     s_current = m_outer;
+    lastNoted.clear();
 }
 
 void ReachedNodes::note(Node *node)
@@ -245,13 +271,25 @@ void ReachedNodes::note(Node *node)
     if (!s_current || !node)
         return;
     QVector<QPointer<Node>> &nodes = s_current->m_nodes;
+    // A node deleted since is null there: one made where it was is another node.
+    if (lastNoted.collector == s_current) {
+        for (int position : lastNoted.positions) {
+            if (position >= 0 && nodes.at(position).data() == node) {
+                lastNoted.put(s_current, position);
+                return;
+            }
+        }
+    }
     const auto seen = s_current->m_seen.constFind(node);
     if (seen != s_current->m_seen.constEnd()) {
         // A node made where a deleted one was is another node.
-        if (!nodes.at(seen.value()).isNull())
+        if (!nodes.at(seen.value()).isNull()) {
+            lastNoted.put(s_current, seen.value());
             return;
+        }
     }
     s_current->m_seen.insert(node, nodes.size());
+    lastNoted.put(s_current, int(nodes.size()));
     nodes.append(node);
 }
 

@@ -685,10 +685,25 @@ void Canvas::handleNodeDeleted(const QUuid &id)
         m_itemsMadeUnindexed = 0;
         items(QRectF(sceneRect().topLeft() - QPointF(2, 2), QSizeF(1, 1)));
     }
-    // A few items leave the index one by one; a burst of them (the undo of a large paste) is swept.
-    if (m_leavingBurst++ == 0)
-        QTimer::singleShot(0, this, [this] { m_leavingBurst = 0; });
-    item->setLeaving(m_leavingBurst > SweptLeavingFrom);
+    // A few items leave the index one by one; a burst of them (the undo of a large paste) is swept. They
+    // leave as they are destroyed, at the next turn of the event loop: the first of a burst join its
+    // sweep once it is one, instead of each searching the index.
+    if (m_leavingBurst++ == 0) {
+        QTimer::singleShot(0, this, [this] {
+            m_leavingBurst = 0;
+            m_burstLeaving.clear();
+        });
+    }
+    if (m_leavingBurst > SweptLeavingFrom) {
+        for (const QPointer<CanvasItem> &early : std::exchange(m_burstLeaving, {})) {
+            if (early)
+                early->setLeaving(true);
+        }
+        item->setLeaving(true);
+    } else {
+        item->setLeaving(false);
+        m_burstLeaving.append(item);
+    }
     // Hidden now, which repaints its bounds, and taken out of the scene as it is deleted, once that
     // repaint is on its way: an item taken out while still shown makes the scene repaint the whole map,
     // since the view follows the scene's changes.

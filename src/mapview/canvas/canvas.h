@@ -596,6 +596,8 @@ private:
     int m_itemsMadeUnindexed = 0;
     // Items deleted with their nodes since control last returned to the event loop.
     int m_leavingBurst = 0;
+    // Those of them that are to leave the index one by one, until the burst is swept.
+    QVector<QPointer<CanvasItem>> m_burstLeaving;
     int m_indexLetGo = 0;
     // The items that made a title editor: when none has it open, closing the open editors looks at
     // no other item (a paste clears the selection first, on a map of tens of thousands of items).

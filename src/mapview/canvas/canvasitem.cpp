@@ -533,7 +533,15 @@ void CanvasItem::handleTitleEditChanged(const QString &text)
 
 void CanvasItem::handleDateModifiedChanged(const QUuid &, const QDateTime &date)
 {
-    storeDrawn(m_dateModified, date);
+    if (!liveNode())
+        return;
+    // The age is drawn inside the item, and only while ages are shown (showing them repaints every
+    // item): the date changes no geometry and needs no repaint while they are hidden. The undo of a
+    // large paste sets the date of every idea it deletes a moment later.
+    m_dateModified = date;
+    const CanvasStateRoot *state = root();
+    if (state && state->showModifiedAge())
+        update();
 }
 
 const CanvasItem::AgeLook *CanvasItem::ageLook(const QColor &from, const QColor &to, int minutes)

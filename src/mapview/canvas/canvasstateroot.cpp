@@ -7,7 +7,9 @@
 
 #include <QMainWindow>
 #include <QPoint>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace Velto::MMView {
 
@@ -372,8 +374,9 @@ void CanvasStateRoot::registerObserver(CanvasState *observer)
         observer->m_root->unregisterObserver(observer);
     int slot = m_observers.size();
     if (!m_freeObserverSlots.empty()) {
-        slot = *m_freeObserverSlots.begin();
-        m_freeObserverSlots.erase(m_freeObserverSlots.begin());
+        std::pop_heap(m_freeObserverSlots.begin(), m_freeObserverSlots.end(), std::greater<int>());
+        slot = m_freeObserverSlots.back();
+        m_freeObserverSlots.pop_back();
         m_observers[slot] = observer;
     } else {
         m_observers.append(observer);
@@ -404,7 +407,8 @@ void CanvasStateRoot::unregisterObserver(CanvasState *observer)
     if (slot >= 0 && slot < m_observers.size() && m_observers.at(slot) == observer) {
         m_observers[slot] = nullptr;
         m_skipsSceneRect[std::size_t(slot)] = 0;
-        m_freeObserverSlots.insert(slot);
+        m_freeObserverSlots.push_back(slot);
+        std::push_heap(m_freeObserverSlots.begin(), m_freeObserverSlots.end(), std::greater<int>());
     }
     observer->m_root = nullptr;
     observer->m_rootSlot = -1;

@@ -10,7 +10,6 @@
 #include <QUuid>
 #include <QVector>
 
-#include <set>
 #include <vector>
 
 class QPoint;
@@ -265,8 +264,9 @@ private:
     // Beside m_observers, slot by slot: whether the observer skips changes of the scene rectangle
     // alone. Read without touching the observers.
     std::vector<char> m_skipsSceneRect;
-    // The freed slots, lowest first; each observer keeps its own slot.
-    std::set<int> m_freeObserverSlots;
+    // The freed slots, the lowest taken first; each observer keeps its own slot. A heap: a large
+    // paste's undo frees tens of thousands, which a tree would hold as one allocation each.
+    std::vector<int> m_freeObserverSlots;
 };
 
 } // namespace Velto::MMView

@@ -691,6 +691,8 @@ private:
     // window's buttons ask whether there is one after every selection change).
     QList<Document::Node *> visibleCentralIdeas(int enough = std::numeric_limits<int>::max()) const;
     bool addIdeaAtPos(const QPoint &pos, Document::IdeaNode *(Canvas::*insert)(const QPointF &));
+    // Whether a visible idea of the layer is selected.
+    bool hasSelectedIdea();
     // Counts up to `enough`.
     int countChildren(
         bool selectedOnly, int nodeType, bool centralOnly, int enough = std::numeric_limits<int>::max());

@@ -430,17 +430,23 @@ bool MindmapViewImpl::canSetSubtreeLayout()
 
 bool MindmapViewImpl::canSelectSameLevelIdeas()
 {
-    return selectedIdeaCount() > 0;
+    return hasSelectedIdea();
 }
 
 bool MindmapViewImpl::canSelectSameTypeIdeas()
 {
-    return selectedIdeaCount() > 0;
+    return hasSelectedIdea();
 }
 
 bool MindmapViewImpl::canSelectSameStatusIdeas()
 {
-    return selectedIdeaCount() > 0;
+    return hasSelectedIdea();
+}
+
+bool MindmapViewImpl::hasSelectedIdea()
+{
+    // Whether there is one, not how many: asked after every selection change, a paste's of thousands too.
+    return countChildren(true, Node::IdeaNodeType, false, 1) > 0;
 }
 
 bool MindmapViewImpl::canSelectSubtreeIdeas()

@@ -90,6 +90,7 @@ private slots:
     void blockingATreeIsOneStepPerDirection();
     void makingATreeLiveRecordsOnlyTheNodesThatChange();
     void textsFollowTheLanguage();
+    void reachedNodesAreListedOnceInTheirFirstOrder();
 };
 
 void TestNodeOperations::codesNamesAndTexts_data()
@@ -455,4 +456,39 @@ void TestNodeOperations::textsFollowTheLanguage()
 }
 
 DOCUMENT_TEST_MAIN(TestNodeOperations)
+void TestNodeOperations::reachedNodesAreListedOnceInTheirFirstOrder()
+{
+    using Velto::Document::Node;
+    using Velto::Document::ReachedNodes;
+    auto a = std::make_unique<Node>();
+    Node b;
+    Node c;
+    ReachedNodes outer;
+    for (Node *node : { a.get(), a.get(), &b, a.get(), &c, &b, &b, &c, a.get(), &c, &b, a.get() })
+        ReachedNodes::note(node);
+    {
+        // A collector inside another keeps its own list; the outer one goes on where it was.
+        ReachedNodes inner;
+        ReachedNodes::note(&c);
+        ReachedNodes::note(&b);
+        QCOMPARE(inner.nodes().size(), 2);
+        QCOMPARE(inner.nodes().at(0).data(), &c);
+        QCOMPARE(inner.nodes().at(1).data(), &b);
+    }
+    ReachedNodes::note(&b);
+    ReachedNodes::note(nullptr);
+    QCOMPARE(outer.nodes().size(), 3);
+    QCOMPARE(outer.nodes().at(0).data(), a.get());
+    QCOMPARE(outer.nodes().at(1).data(), &b);
+    QCOMPARE(outer.nodes().at(2).data(), &c);
+    // A node made after one was deleted is another node, wherever it was made.
+    a.reset();
+    Node d;
+    ReachedNodes::note(&d);
+    ReachedNodes::note(&d);
+    QCOMPARE(outer.nodes().size(), 4);
+    QVERIFY(outer.nodes().at(0).isNull());
+    QCOMPARE(outer.nodes().at(3).data(), &d);
+}
+
 #include "tst_nodeoperations.moc"

@@ -195,6 +195,8 @@ private slots:
 
     void copiesTheNodeWhenMade();
     void followsTheNodeValues();
+    void aNewDateRepaintsOnlyWhileAgesAreShown_data();
+    void aNewDateRepaintsOnlyWhileAgesAreShown();
     void itemsDrawingTheSameShareOneLook();
     void fullRefreshRereadsTheNode();
     void followsTheAgeColoursOfTheStyle();
@@ -312,6 +314,41 @@ void TestCanvasItem::followsTheNodeValues()
     QVERIFY(item->isLocked());
     QCOMPARE(item->title(), QString("Mountains"));
     QCOMPARE(item->dateModified(), date);
+}
+
+void TestCanvasItem::aNewDateRepaintsOnlyWhileAgesAreShown_data()
+{
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("ages shown") << true;
+    QTest::newRow("ages hidden") << false;
+}
+
+void TestCanvasItem::aNewDateRepaintsOnlyWhileAgesAreShown()
+{
+    // The age is drawn inside the item: a new date repaints it where it stands, and nothing while ages
+    // are hidden; the item holds the date either way.
+    QFETCH(bool, shown);
+    Fixture f;
+    f.scene.root.setShowModifiedAge(shown);
+    QSignalSpy changed(&f.scene, &QGraphicsScene::changed);
+    QCoreApplication::processEvents();
+    changed.clear();
+    const QRectF bounds = f.item->sceneBoundingRect();
+    const QDateTime date(QDate(2024, 3, 1), QTime(9, 30));
+    f.idea->setDateModified(date);
+    QCoreApplication::processEvents();
+    QCOMPARE(f.item->dateModified(), date);
+    QCOMPARE(f.item->sceneBoundingRect(), bounds);
+    if (!shown) {
+        QCOMPARE(changed.count(), 0);
+        return;
+    }
+    QRectF repainted;
+    for (const QList<QVariant> &signal : qAsConst(changed)) {
+        for (const QRectF &rect : signal.at(0).value<QList<QRectF>>())
+            repainted |= rect;
+    }
+    QVERIFY(repainted.contains(bounds));
 }
 
 void TestCanvasItem::itemsDrawingTheSameShareOneLook()

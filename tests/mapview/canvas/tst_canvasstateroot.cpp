@@ -8,7 +8,10 @@
 #include <QPoint>
 #include <QTransform>
 #include <QtTest>
+
 #include <functional>
+#include <memory>
+#include <vector>
 
 using namespace Velto::MMView;
 using Velto::Document::IdeaMapStyle;
@@ -114,6 +117,7 @@ private slots:
     void rootHearsFirstWithThePreviousAngles();
     void observersHearInRegistrationOrderOverASnapshot();
     void registrationIgnoresNullAndDuplicatesAndReusesSlots();
+    void freedSlotsAreTakenLowestFirst();
     void observersMoveBetweenRootsAndOutliveTheirRoot();
 
     void firstSceneRectIsAlsoThePrevious();
@@ -338,6 +342,27 @@ void TestCanvasStateRoot::registrationIgnoresNullAndDuplicatesAndReusesSlots()
     QCOMPARE(root.observers(), QVector<CanvasState *>({ &c, &b }));
     root.setZoom(2.0);
     QCOMPARE(order(root.log), QStringList({ "root", "c", "b" }));
+}
+
+void TestCanvasStateRoot::freedSlotsAreTakenLowestFirst()
+{
+    // Whatever order the slots were freed in, new observers fill them from the lowest: the order in
+    // which observers hear follows the slots.
+    Root root;
+    std::vector<std::unique_ptr<Observer>> observers;
+    for (int i = 0; i < 8; ++i)
+        observers.push_back(std::make_unique<Observer>(QString::number(i), &root));
+    for (int i : { 5, 1, 6, 3 })
+        observers[size_t(i)].reset();
+    Observer a("a", &root);
+    Observer b("b", &root);
+    observers[0].reset();
+    Observer c("c", &root);
+    Observer d("d", &root);
+    Observer e("e", &root);
+    Observer f("f", &root);
+    root.setZoom(2.0);
+    QCOMPARE(order(root.log), QStringList({ "root", "c", "a", "2", "b", "4", "d", "e", "7", "f" }));
 }
 
 void TestCanvasStateRoot::observersMoveBetweenRootsAndOutliveTheirRoot()

@@ -700,8 +700,8 @@ void TestMindmapViewEdit::undoOfALargePasteSearchesTheIndexForNoItem()
 {
     // Each pasted item was taken out of the scene's index on its own as the undo deleted it, searching
     // the index each time (from the front of a list, for items the index had not taken in yet); the
-    // index now takes them in once, and past the first thousand or so the toolkit files the items it
-    // destroys for one sweep.
+    // index now takes them in once, and once the burst passes a thousand or so the toolkit files every
+    // item of it, the first ones too, for one sweep as it destroys them.
     constexpr int children = 1500;
     EditMap map;
     pasteACopiedParent(map, children);
@@ -713,7 +713,7 @@ void TestMindmapViewEdit::undoOfALargePasteSearchesTheIndexForNoItem()
     map.document.undoStack()->undo();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::sendPostedEvents();
-    QCOMPARE(CanvasItem::searchedIndexLeaves(), searched + Canvas::SweptLeavingFrom);
+    QCOMPARE(CanvasItem::searchedIndexLeaves(), searched);
     // The scene, its index and the stacking hold the items from before the paste and no other.
     const QVector<CanvasItem *> ideas = canvas->ideaItems();
     const QVector<CanvasItem *> links = canvas->linkItems();
