@@ -144,7 +144,8 @@ QList<QUuid> insertDocumentFragment(
             break;
         // The copy takes the fragment idea's state only once it is whole: while it is not live its
         // values are stored without a notice each, and going live announces them all at once.
-        idea->copyAttributesFrom(from, false);
+        // The copy's shape node is given below, once: the fragment's id would be replaced at once.
+        idea->copyAttributesFrom(from, false, false);
         fragmentCopyContent(idea, from);
         idea->setVisibleOnLayer(layer);
         const auto shapeId = shapeCopies.constFind(from->shapeNodeId());
