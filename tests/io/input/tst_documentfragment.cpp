@@ -374,6 +374,33 @@ private slots:
         QCOMPARE(savedNodes(target), before);
     }
 
+    // The copies and their links go live once the links are made: the pasted central idea hears of
+    // its tens of thousands of new links when it goes live, not once per link.
+    void linkingTheCopiesTellsNoOneOfEachLink()
+    {
+        DocumentObj source;
+        fillStar(source, 40);
+        const std::unique_ptr<QMimeData> data(copyOfWholeMap(source));
+        DocumentObj target;
+        fillStar(target, 2);
+        const QString before = forestText(target);
+        QSignalSpy notices(target.rootNode(), &Node::nodeChanged);
+        const QList<QUuid> added = pasteAsTheMapDoes(target, data.get());
+        const QList<IdeaNode *> pasted = ideasIn(target, added);
+        QCOMPARE(pasted.size(), 41);
+        int neighbourNotices = 0;
+        for (const QList<QVariant> &notice : qAsConst(notices)) {
+            const int flags = notice.at(0).toInt();
+            neighbourNotices += (flags & DrawableNode::NeighboursChanged) == DrawableNode::NeighboursChanged;
+        }
+        QCOMPARE(neighbourNotices, 0);
+        for (const QUuid &id : added) {
+            if (Node *node = target.documentNode()->childById(id))
+                QCOMPARE(node->state(), int(Node::Live));
+        }
+        QCOMPARE(forestText(target), before + QStringLiteral("; ") + forestText(source));
+    }
+
     void eachCopyRecordsItsShapeNodeOnce_data()
     {
         QTest::addColumn<bool>("shapesCopied");
