@@ -714,6 +714,7 @@ void DocumentObj::checkConsistencyAfterStep(
     m_treeRepairs->settle(&settled);
     // The children of the document node the step reached, itself or below them.
     QVector<Node *> reached;
+    reached.reserve(nodes.size());
     // In one array: a paste reaches tens of thousands of nodes, a hash set would allocate for each.
     PointerSet<Node> seen;
     seen.reserve(nodes.size());
@@ -991,6 +992,9 @@ bool DocumentObj::checkReachedTrees(LayeredNode *document, int layer, const QVec
     QVector<LinkNode *> candidates;
     PointerSet<LinkNode> candidateSet;
     QVector<IdeaNode *> seeds;
+    // A paste reaches tens of thousands of nodes: room for them at once, not grown step by step.
+    candidates.reserve(reached.size());
+    seeds.reserve(reached.size());
     const auto addCandidate = [&](LinkNode *link) {
         if (link && !candidateSet.contains(link)) {
             candidateSet.insert(link);

@@ -357,7 +357,7 @@ void IdeaNode::setShapeById(const QUuid &shapeId, bool keepTitleLocation)
 
 // Taking over another idea.
 
-void IdeaNode::copyAttributesFrom(IdeaNode *other, bool takeState)
+void IdeaNode::copyAttributesFrom(IdeaNode *other, bool takeState, bool withShapeNode)
 {
     if (!other || other == this)
         return;
@@ -365,7 +365,8 @@ void IdeaNode::copyAttributesFrom(IdeaNode *other, bool takeState)
     // An idea that is not live yet tells of its place when it goes live, not at each move before.
     const bool quiet = !isLive();
     convert(other->subtype());
-    setShapeNodeId(other->shapeNodeId());
+    if (withShapeNode)
+        setShapeNodeId(other->shapeNodeId());
     setShapeName(other->shapeName());
     for (int l = 0; l < other->noOfLayers(); ++l) {
         setCentralIdea(l, other->isCentralIdea(l));

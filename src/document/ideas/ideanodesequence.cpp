@@ -58,16 +58,35 @@ void IdeaNode::refreshListsOf(const Node *parent, int layer)
 
 namespace {
 
-// The non-reference links of an idea on a layer, in list order.
-QVector<LinkNode *> sequenceLinks(const IdeaNode *idea, int layer)
+// The non-reference links of an idea on a layer, in list order, into `links`: a walk over a tree
+// passes one list from idea to idea, which keeps its room, instead of allocating one per idea.
+void sequenceLinksInto(const IdeaNode *idea, int layer, QVector<LinkNode *> &links)
 {
-    QVector<LinkNode *> links;
+    links.resize(0);
     for (const DrawableNodePtr &entry : idea->neighbourEntries(layer)) {
         LinkNode *link = LinkNode::toLinkNode(entry.data());
         if (link && !link->isReference())
             links.append(link);
     }
+}
+
+// The non-reference links of an idea on a layer, in list order.
+QVector<LinkNode *> sequenceLinks(const IdeaNode *idea, int layer)
+{
+    QVector<LinkNode *> links;
+    sequenceLinksInto(idea, layer, links);
     return links;
+}
+
+// The first of the idea's sequence links, or null: what a walk asks of each child without a list.
+LinkNode *firstSequenceLink(const IdeaNode *idea, int layer)
+{
+    for (const DrawableNodePtr &entry : idea->neighbourEntries(layer)) {
+        LinkNode *link = LinkNode::toLinkNode(entry.data());
+        if (link && !link->isReference())
+            return link;
+    }
+    return nullptr;
 }
 
 // The end of a link that is not `idea`; null when there is none.
@@ -87,10 +106,11 @@ void checkForLoops(const IdeaNode *central, int layer)
     seen.insert(central);
     PointerSet<LinkNode> used;
     QVector<const IdeaNode *> pending { central };
+    QVector<LinkNode *> links;
     while (!pending.isEmpty()) {
         const IdeaNode *idea = pending.takeLast();
-        const QVector<LinkNode *> links = sequenceLinks(idea, layer);
-        for (LinkNode *link : links) {
+        sequenceLinksInto(idea, layer, links);
+        for (LinkNode *link : qAsConst(links)) {
             if (used.contains(link))
                 continue;
             used.insert(link);
@@ -407,6 +427,7 @@ bool IdeaNode::orientTree(int layer, LinkNode *parentLink, PointerSet<IdeaNode> 
 {
     bool changed = false;
     QVector<QPair<IdeaNode *, LinkNode *>> pending { { this, parentLink } };
+    QVector<LinkNode *> links;
     while (!pending.isEmpty()) {
         const QPair<IdeaNode *, LinkNode *> item = pending.takeLast();
         IdeaNode *idea = item.first;
@@ -414,12 +435,12 @@ bool IdeaNode::orientTree(int layer, LinkNode *parentLink, PointerSet<IdeaNode> 
         if (visited.contains(idea))
             throwCorrupt();
         visited.insert(idea);
-        const QVector<LinkNode *> links = sequenceLinks(idea, layer);
+        sequenceLinksInto(idea, layer, links);
         if (parent && !links.isEmpty() && links.first() != parent && links.contains(parent)) {
             idea->swapNeighbours(layer, links.first()->id(), parent->id());
             changed = true;
         }
-        for (LinkNode *link : links) {
+        for (LinkNode *link : qAsConst(links)) {
             if (link != parent && link->fromIdea() != idea && link->toIdea() == idea) {
                 link->orientFrom(idea);
                 changed = true;
@@ -449,6 +470,7 @@ int IdeaNode::renumberTree(IdeaNode *idea, int layer, QHash<int, int> &imageCoun
     };
     int flags = 0;
     QVector<Item> pending { { idea, level, parentLink, 0 } };
+    QVector<LinkNode *> links;
     while (!pending.isEmpty()) {
         const Item item = pending.takeLast();
         IdeaNode *current = item.idea;
@@ -483,7 +505,7 @@ int IdeaNode::renumberTree(IdeaNode *idea, int layer, QHash<int, int> &imageCoun
             flags |= SequenceChanged;
         }
 
-        QVector<LinkNode *> links = sequenceLinks(current, layer);
+        sequenceLinksInto(current, layer, links);
         links.removeAll(item.parentLink);
         const QVector<LinkNode *> before = links;
         sortChildLinks(current, links);
@@ -511,9 +533,10 @@ bool IdeaNode::checkTreeOrientation(int layer, QSet<QUuid> &visitedIds)
 {
     bool intact = true;
     QVector<IdeaNode *> pending { this };
+    QVector<LinkNode *> links;
     while (!pending.isEmpty()) {
         IdeaNode *idea = pending.takeLast();
-        const QVector<LinkNode *> links = sequenceLinks(idea, layer);
+        sequenceLinksInto(idea, layer, links);
         const int first = idea->isCentralIdea(layer) ? 0 : 1;
         if (links.size() <= first)
             continue;
@@ -532,8 +555,7 @@ bool IdeaNode::checkTreeOrientation(int layer, QSet<QUuid> &visitedIds)
             IdeaNode *to = link->toIdea();
             if (!to || to == idea)
                 continue;
-            const QVector<LinkNode *> toLinks = sequenceLinks(to, layer);
-            if (toLinks.isEmpty() || toLinks.first() != link) {
+            if (firstSequenceLink(to, layer) != link) {
                 to->makeParentLink(layer, link);
                 intact = false;
             }

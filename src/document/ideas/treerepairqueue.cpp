@@ -103,7 +103,8 @@ void TreeRepairQueue::settle(Settled *ran)
     QVector<Tree> trees;
     // The tree of every idea met so far, per layer: each tree is walked once.
     std::vector<PointerMap<IdeaNode>> treeOf;
-    for (const Request &request : requests) {
+    for (int i = 0; i < requests.size(); ++i) {
+        const Request &request = requests.at(i);
         IdeaNode *idea = request.idea.data();
         if (!idea || idea->state() == Node::Deleted || request.layer < 0)
             continue;
@@ -115,8 +116,12 @@ void TreeRepairQueue::settle(Settled *ran)
             tree = trees.size();
             Tree found { request.layer, 0, idea, {} };
             const QVector<IdeaNode *> members = idea->linkedIdeas(request.layer, nullptr);
+            // The last request looks up no tree after it: a pasted tree's tens of thousands of ideas
+            // need no entry each then.
+            const bool lookedUpLater = i + 1 < requests.size();
             for (IdeaNode *member : members) {
-                treeOfLayer.insert(member, tree);
+                if (lookedUpLater)
+                    treeOfLayer.insert(member, tree);
                 if (member->isCentralIdea(request.layer))
                     found.centrals.append(member);
             }

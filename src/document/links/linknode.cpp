@@ -507,13 +507,13 @@ LinkNode *LinkNode::addLinkBetween(Node *parent, int layer, const QUuid &firstId
     return addLinkAndSettle(parent, layer, first, second, points, ideaChild(parent, preferredParentId));
 }
 
-LinkNode *LinkNode::addLinkInOpenStep(Node *parent, int layer, IdeaNode *first, IdeaNode *second)
+LinkNode *LinkNode::addLinkInOpenStep(Node *parent, int layer, IdeaNode *first, IdeaNode *second, bool goLive)
 {
-    return addLinkAndSettle(parent, layer, first, second, UIUtil::Vec2DList(), nullptr);
+    return addLinkAndSettle(parent, layer, first, second, UIUtil::Vec2DList(), nullptr, goLive);
 }
 
 LinkNode *LinkNode::addLinkAndSettle(Node *parent, int layer, IdeaNode *first, IdeaNode *second,
-    const UIUtil::Vec2DList &points, IdeaNode *preferredParent)
+    const UIUtil::Vec2DList &points, IdeaNode *preferredParent, bool goLive)
 {
     LinkNode *link = addLinkBetweenIdeas_p(parent, layer, first, second, points, preferredParent);
     if (!link)
@@ -525,7 +525,8 @@ LinkNode *LinkNode::addLinkAndSettle(Node *parent, int layer, IdeaNode *first, I
         if (to && !link->isReference())
             to->setSubtreeLayout(layer, from->subtreeLayout(layer), true);
     }
-    link->setState(Live);
+    if (goLive)
+        link->setState(Live);
     return link;
 }
 

@@ -56,8 +56,10 @@ public:
         const UIUtil::Vec2DList &points = UIUtil::Vec2DList(), const QUuid &preferredParentId = QUuid());
     // As addLinkBetween, within the step the caller holds open, with no step of its own: a paste of
     // thousands of links would nest one named step per link in its own. The ends are ideas the caller
-    // holds already, refused unless they are children of the parent.
-    static LinkNode *addLinkInOpenStep(Node *parent, int layer, IdeaNode *first, IdeaNode *second);
+    // holds already, refused unless they are children of the parent. Without goLive the link is left
+    // for the caller to set live once it is whole and its ends are live.
+    static LinkNode *addLinkInOpenStep(
+        Node *parent, int layer, IdeaNode *first, IdeaNode *second, bool goLive = true);
     static bool createLinkBetween(
         LinkNode *link, int layer, IdeaNode *first, IdeaNode *second, IdeaNode *preferredParent);
     static bool connectIdeas(
@@ -155,9 +157,10 @@ signals:
     void resendSubtreeWordCount();
 
 private:
-    // addLinkBetween's work inside its step: the link made, styled after its tree and set live.
+    // addLinkBetween's work inside its step: the link made, styled after its tree and set live unless
+    // the caller does that.
     static LinkNode *addLinkAndSettle(Node *parent, int layer, IdeaNode *first, IdeaNode *second,
-        const UIUtil::Vec2DList &points, IdeaNode *preferredParent);
+        const UIUtil::Vec2DList &points, IdeaNode *preferredParent, bool goLive = true);
     // addLinkBetween_p on ends already found.
     static LinkNode *addLinkBetweenIdeas_p(Node *parent, int layer, IdeaNode *first, IdeaNode *second,
         const UIUtil::Vec2DList &points, IdeaNode *preferredParent);

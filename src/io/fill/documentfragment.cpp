@@ -144,7 +144,8 @@ QList<QUuid> insertDocumentFragment(
             break;
         // The copy takes the fragment idea's state only once it is whole: while it is not live its
         // values are stored without a notice each, and going live announces them all at once.
-        idea->copyAttributesFrom(from, false);
+        // The copy's shape node is given below, once: the fragment's id would be replaced at once.
+        idea->copyAttributesFrom(from, false, false);
         fragmentCopyContent(idea, from);
         idea->setVisibleOnLayer(layer);
         const auto shapeId = shapeCopies.constFind(from->shapeNodeId());
@@ -161,9 +162,6 @@ QList<QUuid> insertDocumentFragment(
         idea->setPosition(layer, from->xy(0) - centre + point, false, true);
         if (!fragmentLayoutOffered(idea->subtreeLayout(layer), simpleListsOffered, treesOffered))
             idea->setSubtreeLayout(layer, 0, true);
-        idea->setState(from->state());
-        if (idea->state() == Node::Live)
-            idea->setDateModified(pastedAt);
         added.append(idea->id());
         copyAt.insert(from, addedNodes.size());
         addedNodes.append(idea);
@@ -171,6 +169,7 @@ QList<QUuid> insertDocumentFragment(
             progress->incProgress();
     }
 
+    const int ideaCopies = addedNodes.size();
     if (progress)
         progress->setStepTitle(fragmentTr("Importing Links..."));
     // The copy of a fragment idea; a copy that is no child of the document any more takes no link.
@@ -194,7 +193,8 @@ QList<QUuid> insertDocumentFragment(
         if (!firstCopy || !secondCopy)
             continue;
         // A link the tree refuses (it would close a loop) is not made at all rather than left dangling.
-        LinkNode *copy = LinkNode::addLinkInOpenStep(target, layer, firstCopy, secondCopy);
+        // It is set live below, after its ends.
+        LinkNode *copy = LinkNode::addLinkInOpenStep(target, layer, firstCopy, secondCopy, false);
         if (!copy)
             continue;
         copy->setDirection(link->direction());
@@ -206,6 +206,21 @@ QList<QUuid> insertDocumentFragment(
         copy->setFillColor(link->fillColor());
         added.append(copy->id());
         addedNodes.append(copy);
+    }
+
+    // The copies take the fragment ideas' states once every link between them is made, and the links
+    // go live after their ends: linking thousands of children to one idea tells no one of each link.
+    for (int i = 0; i < ideaCopies; ++i) {
+        IdeaNode *idea = IdeaNode::toIdeaNode(addedNodes.at(i).data());
+        if (!idea || idea->parentNode() != target)
+            continue;
+        idea->setState(fragmentIdeas.at(i)->state());
+        if (idea->state() == Node::Live)
+            idea->setDateModified(pastedAt);
+    }
+    for (int i = ideaCopies; i < addedNodes.size(); ++i) {
+        if (Node *link = addedNodes.at(i).data(); link && link->parentNode() == target)
+            link->setState(Node::Live);
     }
 
     if (progress)

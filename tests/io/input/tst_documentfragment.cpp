@@ -1,7 +1,9 @@
 #include "document/core/canvasnode.h"
 #include "document/core/shapenode.h"
+#include "document/ideas/ideanodeoperations.h"
 #include "document/styles/ideamapstyle.h"
 #include "document/undo/documentundostack.h"
+#include "document/undo/nodeop.h"
 #include "document/undo/operationhandle.h"
 #include "foundation/kernel/clock.h"
 #include "foundation/kernel/logclient.h"
@@ -94,6 +96,15 @@ QString savedNodes(DocumentObj &doc)
     Velto::Persistence::XMLStreamNodeTreeWriter tree(&writer);
     tree.writeNode(doc.rootNode());
     return text;
+}
+
+// The records of `code` in an undo step and the commands below it, per node.
+void countRecords(const QUndoCommand *command, int code, QHash<QUuid, int> &counts)
+{
+    if (const auto *op = dynamic_cast<const NodeOp *>(command); op && op->opCode() == code)
+        ++counts[op->nodeId()];
+    for (int i = 0; i < command->childCount(); ++i)
+        countRecords(command->child(i), code, counts);
 }
 
 QList<IdeaNode *> ideasIn(DocumentObj &doc, const QList<QUuid> &ids)
@@ -361,6 +372,75 @@ private slots:
         QCOMPARE(savedNodes(target), after);
         target.undoStack()->undo();
         QCOMPARE(savedNodes(target), before);
+    }
+
+    // The copies and their links go live once the links are made: the pasted central idea hears of
+    // its tens of thousands of new links when it goes live, not once per link.
+    void linkingTheCopiesTellsNoOneOfEachLink()
+    {
+        DocumentObj source;
+        fillStar(source, 40);
+        const std::unique_ptr<QMimeData> data(copyOfWholeMap(source));
+        DocumentObj target;
+        fillStar(target, 2);
+        const QString before = forestText(target);
+        QSignalSpy notices(target.rootNode(), &Node::nodeChanged);
+        const QList<QUuid> added = pasteAsTheMapDoes(target, data.get());
+        const QList<IdeaNode *> pasted = ideasIn(target, added);
+        QCOMPARE(pasted.size(), 41);
+        int neighbourNotices = 0;
+        for (const QList<QVariant> &notice : qAsConst(notices)) {
+            const int flags = notice.at(0).toInt();
+            neighbourNotices += (flags & DrawableNode::NeighboursChanged) == DrawableNode::NeighboursChanged;
+        }
+        QCOMPARE(neighbourNotices, 0);
+        for (const QUuid &id : added) {
+            if (Node *node = target.documentNode()->childById(id))
+                QCOMPARE(node->state(), int(Node::Live));
+        }
+        QCOMPARE(forestText(target), before + QStringLiteral("; ") + forestText(source));
+    }
+
+    void eachCopyRecordsItsShapeNodeOnce_data()
+    {
+        QTest::addColumn<bool>("shapesCopied");
+        QTest::newRow("shapes copied along") << true;
+        QTest::newRow("shapes from the style") << false;
+    }
+
+    // The copy's shape node is recorded once, as it is given: the fragment's own id, which the copy's
+    // replaces, takes no record in the step.
+    void eachCopyRecordsItsShapeNodeOnce()
+    {
+        QFETCH(bool, shapesCopied);
+        DocumentObj source;
+        fillStar(source, 5);
+        std::unique_ptr<QMimeData> data(copyOfWholeMap(source));
+        if (!shapesCopied) {
+            data.reset(new QMimeData);
+            NodeClipboard::writeNodes(data.get(), source.documentNode()->childNodes());
+        }
+        DocumentObj target;
+        fillStar(target, 2);
+        const QString before = savedNodes(target);
+        const int steps = target.undoStack()->count();
+        const QList<QUuid> added = pasteAsTheMapDoes(target, data.get());
+        QCOMPARE(target.undoStack()->count(), steps + 1);
+        const QList<IdeaNode *> pasted = ideasIn(target, added);
+        QCOMPARE(pasted.size(), 6);
+        QHash<QUuid, int> records;
+        countRecords(target.undoStack()->command(steps), IdeaShapeNodeId::code, records);
+        for (IdeaNode *idea : pasted) {
+            QCOMPARE(records.value(idea->id()), 1);
+            QVERIFY(ShapeNode::toShapeNode(target.resourcesNode()->childById(idea->shapeNodeId())));
+            QVERIFY(idea->shape());
+        }
+        const QString after = savedNodes(target);
+
+        target.undoStack()->undo();
+        QCOMPARE(savedNodes(target), before);
+        target.undoStack()->redo();
+        QCOMPARE(savedNodes(target), after);
     }
 
     void pastedTreeIsOrderedOnce_data()
