@@ -1384,16 +1384,21 @@ void LinkStrokeBatch::flushLines()
 {
     m_painter->setWorldTransform(m_view);
     m_painter->setOpacity(1.0);
-    if (m_lines.isEmpty())
+    drawLines(&m_lines, m_pen, m_smoothed);
+}
+
+void LinkStrokeBatch::drawLines(QVector<QLineF> *lines, const QPen &pen, bool smoothed)
+{
+    if (lines->isEmpty())
         return;
-    const bool smoothed = m_painter->testRenderHint(QPainter::Antialiasing);
-    m_painter->setRenderHint(QPainter::Antialiasing, m_smoothed);
-    m_painter->setPen(m_pen);
-    m_painter->setBrush(Qt::NoBrush);
-    m_painter->drawLines(m_lines);
+    const bool was = m_painter->testRenderHint(QPainter::Antialiasing);
     m_painter->setRenderHint(QPainter::Antialiasing, smoothed);
+    m_painter->setPen(pen);
+    m_painter->setBrush(Qt::NoBrush);
+    m_painter->drawLines(*lines);
+    m_painter->setRenderHint(QPainter::Antialiasing, was);
     // Keeps its room for the next lines.
-    m_lines.resize(0);
+    lines->resize(0);
 }
 
 QVector<QLineF> &LinkStrokeBatch::selectedLines(const QPen &pen)
@@ -1409,15 +1414,7 @@ QVector<QLineF> &LinkStrokeBatch::selectedLines(const QPen &pen)
 
 void LinkStrokeBatch::flushSelectedLines()
 {
-    if (m_selectedLines.isEmpty())
-        return;
-    const bool smoothed = m_painter->testRenderHint(QPainter::Antialiasing);
-    m_painter->setRenderHint(QPainter::Antialiasing, true);
-    m_painter->setPen(m_selectedPen);
-    m_painter->setBrush(Qt::NoBrush);
-    m_painter->drawLines(m_selectedLines);
-    m_painter->setRenderHint(QPainter::Antialiasing, smoothed);
-    m_selectedLines.resize(0);
+    drawLines(&m_selectedLines, m_selectedPen, true);
 }
 
 void LinkStrokeBatch::flush()

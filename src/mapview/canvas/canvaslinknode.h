@@ -68,6 +68,8 @@ private:
     // The selected lines of the links gathered so far go into one call while they keep `pen`.
     QVector<QLineF> &selectedLines(const QPen &pen);
     void flushSelectedLines();
+    // Draws the lines with the pen, smoothed or not, and empties them.
+    void drawLines(QVector<QLineF> *lines, const QPen &pen, bool smoothed);
     // False when a selected line gathered since the last flush lies within a quarter pixel of `part` (its
     // highlight, in the scene) at both ends: drawn again over it, with the same pens, it would change
     // nothing to see. A paste selects thousands of links that cross the window side by side.
