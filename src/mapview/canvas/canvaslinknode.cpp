@@ -1079,26 +1079,18 @@ bool CanvasLinkNode::addSelectedToStrokeBatch(LinkStrokeBatch &batch, const QPen
         return true;
     // The line as paint() draws it, over what was gathered before it.
     batch.flushLines();
-    QPainter *painter = batch.m_painter;
-    const bool smoothed = painter->testRenderHint(QPainter::Antialiasing);
-    painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->setPen(pen);
-    painter->setBrush(Qt::NoBrush);
+    QVector<QLineF> &stretches = batch.selectedLines(pen);
     const double scale = std::sqrt(std::abs(batch.m_view.determinant()));
     forEachStroke([&](const QLineF &line) {
         if (!linkNodeSegmentMeetsRect(line, exposed))
             return;
-        // The stretches of one line in one call: far apart, none meets another's pixels, so they come
-        // out as each drawn alone.
-        QVector<QLineF> &stretches = batch.m_stretchLines;
-        stretches.resize(0);
         for (const auto &stretch : batch.shownStretches(line, pixels)) {
             stretches.append(linkNodeStretch(line, stretch.first, stretch.second));
             batch.m_selectedLengthStroked += stretches.last().length() * scale;
         }
-        painter->drawLines(stretches);
     });
-    painter->setRenderHint(QPainter::Antialiasing, smoothed);
+    if (!batch.m_selectedLinesShared)
+        batch.flushSelectedLines();
     // Each stretch of dots begins a whole number of dot periods from the part's start, as a dotted line
     // drawn whole has them; a hidden stretch too short to leave out a period is drawn.
     QPainterPath dots;
@@ -1392,16 +1384,37 @@ void LinkStrokeBatch::flushLines()
 {
     m_painter->setWorldTransform(m_view);
     m_painter->setOpacity(1.0);
-    if (m_lines.isEmpty())
+    drawLines(&m_lines, m_pen, m_smoothed);
+}
+
+void LinkStrokeBatch::drawLines(QVector<QLineF> *lines, const QPen &pen, bool smoothed)
+{
+    if (lines->isEmpty())
         return;
-    const bool smoothed = m_painter->testRenderHint(QPainter::Antialiasing);
-    m_painter->setRenderHint(QPainter::Antialiasing, m_smoothed);
-    m_painter->setPen(m_pen);
-    m_painter->setBrush(Qt::NoBrush);
-    m_painter->drawLines(m_lines);
+    const bool was = m_painter->testRenderHint(QPainter::Antialiasing);
     m_painter->setRenderHint(QPainter::Antialiasing, smoothed);
+    m_painter->setPen(pen);
+    m_painter->setBrush(Qt::NoBrush);
+    m_painter->drawLines(*lines);
+    m_painter->setRenderHint(QPainter::Antialiasing, was);
     // Keeps its room for the next lines.
-    m_lines.resize(0);
+    lines->resize(0);
+}
+
+QVector<QLineF> &LinkStrokeBatch::selectedLines(const QPen &pen)
+{
+    if (!m_selectedLines.isEmpty() && pen != m_selectedPen)
+        flushSelectedLines();
+    m_selectedPen = pen;
+    // Solid lines with flat or square caps the painter rasterises and blends one at a time, so the
+    // lines of many links in one call come out as each link's drawn alone, in the same order.
+    m_selectedLinesShared = pen.style() == Qt::SolidLine && pen.capStyle() <= Qt::SquareCap;
+    return m_selectedLines;
+}
+
+void LinkStrokeBatch::flushSelectedLines()
+{
+    drawLines(&m_selectedLines, m_selectedPen, true);
 }
 
 void LinkStrokeBatch::flush()
@@ -1409,6 +1422,8 @@ void LinkStrokeBatch::flush()
     if (m_lines.isEmpty() && m_highlights.isEmpty())
         return;
     flushLines();
+    // The selected lines under all the dots, as each link's paint() draws its dots over its line.
+    flushSelectedLines();
     if (m_highlights.isEmpty())
         return;
     // As paint() draws a selected link's highlight and handles: smoothed, the handles over the dots.

@@ -65,6 +65,11 @@ private:
     void highlight(const QPen &pen, const QColor &handles);
     // Gets the painter ready for an item that paints itself with the batch's transform.
     void flushLines();
+    // The selected lines of the links gathered so far go into one call while they keep `pen`.
+    QVector<QLineF> &selectedLines(const QPen &pen);
+    void flushSelectedLines();
+    // Draws the lines with the pen, smoothed or not, and empties them.
+    void drawLines(QVector<QLineF> *lines, const QPen &pen, bool smoothed);
     // False when a selected line gathered since the last flush lies within a quarter pixel of `part` (its
     // highlight, in the scene) at both ends: drawn again over it, with the same pens, it would change
     // nothing to see. A paste selects thousands of links that cross the window side by side.
@@ -97,7 +102,10 @@ private:
     int m_strokesBeforeCover = 0;
     QVector<QPair<double, double>> m_stretches;
     QVector<QPair<double, double>> m_hidden;
-    QVector<QLineF> m_stretchLines;
+    // The shown stretches of selected lines not yet drawn, all with one pen.
+    QVector<QLineF> m_selectedLines;
+    QPen m_selectedPen;
+    bool m_selectedLinesShared = false;
     double m_selectedLengthStroked = 0.0;
 };
 

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 using namespace Velto::MMView;
 using Velto::Document::IdeaNode;
@@ -112,6 +113,7 @@ private slots:
     void aSelectedLinkShowsItsDotsWhereverItIsCut();
     void selectedLinksOnOneAnotherAreDrawnOnce_data();
     void selectedLinksOnOneAnotherAreDrawnOnce();
+    void selectedLinksInOneBatchLookAsEachAlone();
     void fadedLinkIsNotDrawn();
     void selectedLinkIsLeftOutUnderOpaqueIdeas_data();
     void selectedLinkIsLeftOutUnderOpaqueIdeas();
@@ -648,6 +650,59 @@ void TestCanvasLinkNode::selectedLinksOnOneAnotherAreDrawnOnce()
     // Drawn alone, the second looks as the first: the same line where the window shows them.
     if (once)
         QCOMPARE(draw({ second }), first);
+}
+
+// A paste selects thousands of links from one idea; the batch draws the lines of those of one look
+// together, each link's line still with its own look.
+void TestCanvasLinkNode::selectedLinksInOneBatchLookAsEachAlone()
+{
+    LinkFixture f(QPointF(0, 0), QPointF(3000, 0));
+    QVector<CanvasLinkNode *> items { f.item };
+    f.link->setLineColor_p(QColor(Qt::darkBlue));
+    f.link->setLineWidth_p(2);
+    const QVector<QPair<QPointF, int>> children { { QPointF(3000, 900), 2 }, { QPointF(3000, -900), 3 },
+        { QPointF(900, 3000), 2 }, { QPointF(-3000, 300), 1 } };
+    for (const auto &child : children) {
+        IdeaNode *idea = f.doc.addIdea();
+        idea->setPosition_p(0, Vec2D(child.first), false, true);
+        LinkNode *link = LinkNode::addLinkBetween(f.doc.documentNode(), 0, f.first->id(), idea->id());
+        link->setState_p(Velto::Document::Node::Live);
+        link->setLineColor_p(child.second == 3 ? QColor(Qt::darkRed) : QColor(Qt::darkBlue));
+        link->setLineWidth_p(child.second);
+        CanvasIdeaNode *to = f.scene.add(new CanvasIdeaNode(&f.scene, idea));
+        to->setSize(QSizeF(100, 60));
+        to->setShapeSize(QSizeF(100, 60));
+        items.append(f.scene.add(new CanvasLinkNode(&f.scene, link)));
+        items.last()->setEndItems(f.from, to, true);
+    }
+    for (CanvasLinkNode *item : qAsConst(items))
+        item->setSelected(true);
+    const QRectF window(-250, -150, 500, 300);
+    const QTransform view = QTransform::fromScale(1.5, 1.5) * QTransform::fromTranslate(375, 225);
+    const auto draw = [&](bool together) {
+        QImage image((window.size() * 1.5).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        std::unique_ptr<LinkStrokeBatch> batch;
+        for (CanvasLinkNode *item : qAsConst(items)) {
+            if (!batch || !together)
+                batch = std::make_unique<LinkStrokeBatch>(&painter, view, window);
+            if (!batch->take(item))
+                return QImage();
+        }
+        return image;
+    };
+    const QImage together = draw(true);
+    QVERIFY(!together.isNull());
+    QCOMPARE(together, draw(false));
+    // Each link shows: the wider red one too.
+    int red = 0;
+    for (int y = 0; y < together.height(); ++y) {
+        for (int x = 0; x < together.width(); ++x)
+            red += qRed(together.pixel(x, y)) > 100 && qBlue(together.pixel(x, y)) < 60 ? 1 : 0;
+    }
+    QVERIFY(red > 100);
 }
 
 // A large paste's selected links cross the window under the ideas of the map, which hide most of
