@@ -795,6 +795,18 @@ void DrawableNode::dropNeighbourIndex(int layer)
     m_neighbourIndexes[layer] = NeighbourIndex();
 }
 
+int DrawableNode::s_endLinksNotLiveUntold = 0;
+
+DrawableNode::EndLinksNotLiveUntold::EndLinksNotLiveUntold()
+{
+    ++s_endLinksNotLiveUntold;
+}
+
+DrawableNode::EndLinksNotLiveUntold::~EndLinksNotLiveUntold()
+{
+    --s_endLinksNotLiveUntold;
+}
+
 void DrawableNode::forEachEndLink(const std::function<void(LinkNode *)> &f) const
 {
     if (signalsBlocked())
@@ -810,6 +822,8 @@ void DrawableNode::forEachEndLink(const std::function<void(LinkNode *)> &f) cons
             LinkNode *link = LinkNode::toLinkNode(entry.data());
             // A deleted link stops listening; one that does not list this node never did.
             if (!link || link->state() == Deleted || !link->isNeighbour(layer, this))
+                continue;
+            if (s_endLinksNotLiveUntold > 0 && link->state() != Live)
                 continue;
             if (severalLayers) {
                 if (taken.contains(link))

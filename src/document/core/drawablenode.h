@@ -228,6 +228,19 @@ signals:
     void unlinkedFromNode(const QUuid &otherId, int layer);
     void neighbourOrderChanged(const QUuid &id, int layer);
 
+public:
+    // While one is held, a node going live (or announcing any change) tells only the links that are
+    // live: those made with their ends and not yet live are settled already and announce themselves
+    // as they go live after the ends (a paste of thousands of links to one idea).
+    class EndLinksNotLiveUntold
+    {
+    public:
+        EndLinksNotLiveUntold();
+        ~EndLinksNotLiveUntold();
+        EndLinksNotLiveUntold(const EndLinksNotLiveUntold &) = delete;
+        EndLinksNotLiveUntold &operator=(const EndLinksNotLiveUntold &) = delete;
+    };
+
 protected:
     bool isLive() const { return state() == Live; }
     void report(int flags);
@@ -243,6 +256,7 @@ protected:
     virtual void tellLayerFlagFollowers(int layer, bool visible, bool collapsed);
 
 private:
+    static int s_endLinksNotLiveUntold;
     // What speeds up the work on one layer's neighbour list once it is long: an idea may have
     // thousands of links, and each new link asks whether it is listed and where a free place is.
     struct NeighbourIndex

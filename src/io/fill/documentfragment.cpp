@@ -210,13 +210,17 @@ QList<QUuid> insertDocumentFragment(
 
     // The copies take the fragment ideas' states once every link between them is made, and the links
     // go live after their ends: linking thousands of children to one idea tells no one of each link.
-    for (int i = 0; i < ideaCopies; ++i) {
-        IdeaNode *idea = IdeaNode::toIdeaNode(addedNodes.at(i).data());
-        if (!idea || idea->parentNode() != target)
-            continue;
-        idea->setState(fragmentIdeas.at(i)->state());
-        if (idea->state() == Node::Live)
-            idea->setDateModified(pastedAt);
+    {
+        // Each link was settled as it was made, on ends that stood where they stand now.
+        const DrawableNode::EndLinksNotLiveUntold settled;
+        for (int i = 0; i < ideaCopies; ++i) {
+            IdeaNode *idea = IdeaNode::toIdeaNode(addedNodes.at(i).data());
+            if (!idea || idea->parentNode() != target)
+                continue;
+            idea->setState(fragmentIdeas.at(i)->state());
+            if (idea->state() == Node::Live)
+                idea->setDateModified(pastedAt);
+        }
     }
     for (int i = ideaCopies; i < addedNodes.size(); ++i) {
         if (Node *link = addedNodes.at(i).data(); link && link->parentNode() == target)

@@ -151,6 +151,8 @@ public:
     void decodeImage();
     // The projection scale of the idea's position (1 without a view state).
     double projectionScale() const { return m_projectionScale; }
+    // The z the idea has while it is not selected.
+    double restingZ() const { return -m_projectionScale; }
 
     // The link items ending here hear of the item's moves through their end handlers
     // (handleFromMovedTo for a first end, handleToMovedTo otherwise), called when the item announces a

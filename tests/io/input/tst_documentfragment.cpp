@@ -50,7 +50,7 @@ void makeFragment(DocumentObj &source, int layout = 0)
 }
 
 // A live map of one idea with `children` children, each titled after its place.
-void fillStar(DocumentObj &doc, int children)
+void fillStar(DocumentObj &doc, int children, int layout = 0)
 {
     QList<ImportedIdea> records;
     for (int i = 0; i <= children; ++i) {
@@ -59,7 +59,7 @@ void fillStar(DocumentObj &doc, int children)
         record.level = i == 0 ? 1 : 2;
         records.append(record);
     }
-    fillDocumentSteps(&doc, 0, records, 0, nullptr);
+    fillDocumentSteps(&doc, 0, records, layout, nullptr);
 }
 
 // What the map's Copy puts on the clipboard for the whole document: its ideas and links, and the
@@ -399,6 +399,65 @@ private slots:
                 QCOMPARE(node->state(), int(Node::Live));
         }
         QCOMPARE(forestText(target), before + QStringLiteral("; ") + forestText(source));
+    }
+
+    // The copies go live after their links are made, without telling those links: each was settled on
+    // its ends as it was made, and settling it again on the live copies changes nothing.
+    void pastedLinksAreSettledOnTheirEnds_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<bool>("collapsed");
+        QTest::newRow("free") << 0 << false;
+        QTest::newRow("tree, folded") << 1 << true;
+        QTest::newRow("simple list") << 5 << false;
+        QTest::newRow("simple list, folded") << 6 << true;
+    }
+
+    void pastedLinksAreSettledOnTheirEnds()
+    {
+        QFETCH(int, layout);
+        QFETCH(bool, collapsed);
+        DocumentObj source;
+        fillStar(source, 12, layout);
+        ideaTitled(source, "folder")->setCollapsed(0, collapsed);
+        const std::unique_ptr<QMimeData> data(copyOfWholeMap(source));
+        DocumentObj target;
+        fillStar(target, 2);
+        const QString before = savedNodes(target);
+        const int steps = target.undoStack()->count();
+        const QList<QUuid> added = pasteAsTheMapDoes(target, data.get());
+        QCOMPARE(target.undoStack()->count(), steps + 1);
+        const QString after = savedNodes(target);
+
+        QList<LinkNode *> links;
+        for (const QUuid &id : added) {
+            if (LinkNode *link = LinkNode::toLinkNode(target.documentNode()->childById(id)))
+                links.append(link);
+        }
+        QCOMPARE(links.size(), 12);
+        IdeaNode *folder = links.first()->fromIdea();
+        // A layout the paste does not offer falls back to the free one.
+        QVERIFY(folder->subtreeLayout(0) == layout || folder->subtreeLayout(0) == 0);
+        QCOMPARE(folder->isCollapsed(0), collapsed);
+        for (LinkNode *link : qAsConst(links)) {
+            QCOMPARE(link->state(), int(Node::Live));
+            QCOMPARE(link->fromIdea(), folder);
+            QCOMPARE(link->isCollapsed(0), collapsed);
+            QCOMPARE(link->cachedSubtreeLayout(), folder->subtreeLayout(0));
+            const int lineStyle = link->storedLineStyle();
+            const QString points = link->points().toString();
+            link->updateSubtreeLayout();
+            link->updatePoints();
+            QCOMPARE(link->storedLineStyle(), lineStyle);
+            QCOMPARE(link->points().toString(), points);
+        }
+        QCOMPARE(savedNodes(target), after);
+
+        target.undoStack()->undo();
+        QCOMPARE(savedNodes(target), before);
+        target.undoStack()->redo();
+        if (!collapsed)
+            QCOMPARE(savedNodes(target), after);
     }
 
     void eachCopyRecordsItsShapeNodeOnce_data()

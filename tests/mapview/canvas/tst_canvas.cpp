@@ -152,6 +152,8 @@ private slots:
     void shelvedItemsStackAsInAFlatScene_data();
     void shelvedItemsStackAsInAFlatScene();
     void aLargeMapKeepsFewItemsAtTheTopOfTheScene();
+    void linksBetweenSelectedIdeasStackBelowTheirEnds_data();
+    void linksBetweenSelectedIdeasStackBelowTheirEnds();
 };
 
 void TestCanvas::bindingMakesOneItemPerIdeaAndLinkWithOneRepaint()
@@ -692,4 +694,51 @@ void TestCanvas::aLargeMapKeepsFewItemsAtTheTopOfTheScene()
         canvas.setDocumentNode(map.document.documentNode());
         QVERIFY(canvas.shelfCount() > 0);
     }
+}
+
+void TestCanvas::linksBetweenSelectedIdeasStackBelowTheirEnds_data()
+{
+    QTest::addColumn<bool>("boundWhileSelected");
+    QTest::newRow("items made for a document opened with a selection") << true;
+    QTest::newRow("links made between ideas already selected") << false;
+}
+
+void TestCanvas::linksBetweenSelectedIdeasStackBelowTheirEnds()
+{
+    QFETCH(bool, boundWhileSelected);
+    LiveDocument document;
+    IdeaNode *central = document.addIdea();
+    QList<IdeaNode *> ideas { central };
+    for (int i = 0; i < 3; ++i)
+        ideas.append(document.addIdea());
+    Canvas canvas(nullptr, nullptr, nullptr, QUuid::createUuid());
+    if (!boundWhileSelected)
+        canvas.setDocumentNode(document.documentNode());
+    for (IdeaNode *idea : qAsConst(ideas))
+        idea->setSelected(true);
+    for (int i = 1; i < ideas.size(); ++i)
+        LinkNode::addLinkBetween(document.documentNode(), 0, central->id(), ideas.at(i)->id());
+    if (boundWhileSelected)
+        canvas.setDocumentNode(document.documentNode());
+    QCOMPARE(canvas.linkItems().size(), 3);
+
+    // Each link sits just below its ends whether they are selected or not, as it does between
+    // ideas that were not selected when it was made.
+    const auto belowEnds = [&canvas](bool justBelow) {
+        for (CanvasItem *item : canvas.linkItems()) {
+            auto *link = static_cast<CanvasLinkNode *>(item);
+            if (!(link->zValue() < link->fromItem()->zValue() && link->zValue() < link->toItem()->zValue()))
+                return false;
+            if (justBelow && link->zValue() != CanvasIdeaNode::FlatZ - CanvasLinkNode::BelowEnds)
+                return false;
+        }
+        return true;
+    };
+    for (IdeaNode *idea : qAsConst(ideas))
+        QVERIFY(canvas.ideaItemFor(idea)->isSelected());
+    QVERIFY(belowEnds(boundWhileSelected));
+    canvas.deselectAll();
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(!canvas.ideaItemFor(central)->isSelected());
+    QVERIFY(belowEnds(true));
 }
