@@ -615,14 +615,8 @@ void Canvas::visitMutableLink(LinkNode *link)
             to = item;
     }
     CanvasItem *item = createLinkItem(link);
-    if (from && to) {
+    if (from && to)
         item->toLinkItem()->setEndItems(from, to, true);
-        // Ends selected already stand above everything, and the link would keep the depth it was
-        // made at above the ideas once they are let go: it goes just below where they rest.
-        const double belowEnds = std::min(from->restingZ(), to->restingZ()) - CanvasLinkNode::BelowEnds;
-        if (item->zValue() > belowEnds)
-            item->setZValue(belowEnds);
-    }
     m_shelves.add(item);
     item->setVisible(link->isVisible(layer()) && from && to);
     m_linkItems.append(item, link);

@@ -371,11 +371,11 @@ void CanvasLinkNode::updateEnds(bool rebuildRoute)
             m_ends[0] = crossing;
         if (to->outlineIntersection(fromCentre, toCentre, &crossing))
             m_ends[1] = crossing;
-        // Just below both ends.
-        if (zValue() >= from->zValue())
-            setZValue(from->zValue() - BelowEnds);
-        if (zValue() >= to->zValue())
-            setZValue(to->zValue() - BelowEnds);
+        // Just below both ends where they rest: a selected end stands above everything, and a link
+        // kept above the ideas it crosses until its ends are let go would be drawn over them.
+        const double belowEnds = std::min(from->restingZ(), to->restingZ()) - BelowEnds;
+        if (zValue() > belowEnds)
+            setZValue(belowEnds);
     } else {
         // A bent route is not routed again without both ends: it keeps the points it had.
         keepStraightRoute();
