@@ -520,9 +520,16 @@ void DrawableNode::copyDrawableAttributesFrom(DrawableNode *other, bool takeStat
     setFillColor(other->fillColor());
     setAutomaticFillColor(other->useAutomaticFillColor());
     setFillStyle(other->fillStyle());
-    setVisibleVector(other->visibleVector());
-    setCollapsedVector(other->collapsedVector());
-    setShowInTextViewVector(other->showInTextViewVector());
+    // Layer by layer through the recorded setters, so that the redo of the step that made a copy gives
+    // its folds, its visibility and its place in the text view back with it; a layer the other has no
+    // flags for takes those a new layer gets.
+    const int layers = std::max(
+        { noOfLayers(), other->m_visible.size(), other->m_collapsed.size(), other->m_showInTextView.size() });
+    for (int l = 0; l < layers; ++l) {
+        setVisible(l, valueAt(other->m_visible, l, true));
+        setCollapsed(l, valueAt(other->m_collapsed, l, false));
+        setShowInTextView(l, valueAt(other->m_showInTextView, l, true));
+    }
     setIsStyle(other->isStyle());
     setIsLocked(other->isLocked());
     setTip(other->tip());

@@ -420,6 +420,8 @@ private slots:
         DocumentObj source;
         fillStar(source, 12, layout);
         ideaTitled(source, "folder")->setCollapsed(0, collapsed);
+        // Left out of the text view as well: a flag that a redo must give back like the fold.
+        ideaTitled(source, "folder")->setShowInTextView(0, !collapsed);
         const std::unique_ptr<QMimeData> data(copyOfWholeMap(source));
         DocumentObj target;
         fillStar(target, 2);
@@ -456,8 +458,7 @@ private slots:
         target.undoStack()->undo();
         QCOMPARE(savedNodes(target), before);
         target.undoStack()->redo();
-        if (!collapsed)
-            QCOMPARE(savedNodes(target), after);
+        QCOMPARE(savedNodes(target), after);
     }
 
     void eachCopyRecordsItsShapeNodeOnce_data()
