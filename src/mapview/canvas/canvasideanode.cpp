@@ -619,18 +619,8 @@ void CanvasIdeaNode::updateZ()
     if (isLeaving())
         return;
     const double z = isSelected() ? SelectedZ : restingZ();
-    if (z == zValue())
-        return;
-    setZValue(z);
-    if (isSelected())
-        return;
-    // A link made while both its ends were selected could not go below them: it does as they come
-    // back down.
-    for (const LinkEnd &end : qAsConst(m_linkEnds)) {
-        CanvasLinkNode *link = end.link.data();
-        if (link && link->zValue() >= z)
-            link->setZValue(z - CanvasLinkNode::BelowEnds);
-    }
+    if (z != zValue())
+        setZValue(z);
 }
 
 QVariant CanvasIdeaNode::itemChange(GraphicsItemChange change, const QVariant &value)

@@ -455,7 +455,6 @@ void TestNodeOperations::textsFollowTheLanguage()
     QCOMPARE(doc.undoStack()->undoText(), QStringLiteral("change title"));
 }
 
-DOCUMENT_TEST_MAIN(TestNodeOperations)
 void TestNodeOperations::reachedNodesAreListedOnceInTheirFirstOrder()
 {
     using Velto::Document::Node;
@@ -490,5 +489,7 @@ void TestNodeOperations::reachedNodesAreListedOnceInTheirFirstOrder()
     QVERIFY(outer.nodes().at(0).isNull());
     QCOMPARE(outer.nodes().at(3).data(), &d);
 }
+
+DOCUMENT_TEST_MAIN(TestNodeOperations)
 
 #include "tst_nodeoperations.moc"

@@ -98,6 +98,15 @@ QString savedNodes(DocumentObj &doc)
     return text;
 }
 
+// Undo takes the document back to `before` and redo brings `after` again, as saved.
+void checkUndoAndRedo(DocumentObj &doc, const QString &before, const QString &after)
+{
+    doc.undoStack()->undo();
+    QCOMPARE(savedNodes(doc), before);
+    doc.undoStack()->redo();
+    QCOMPARE(savedNodes(doc), after);
+}
+
 // The records of `code` in an undo step and the commands below it, per node.
 void countRecords(const QUndoCommand *command, int code, QHash<QUuid, int> &counts)
 {
@@ -366,10 +375,9 @@ private slots:
         const QString after = savedNodes(target);
         QVERIFY(after != before);
 
-        target.undoStack()->undo();
-        QCOMPARE(savedNodes(target), before);
-        target.undoStack()->redo();
-        QCOMPARE(savedNodes(target), after);
+        checkUndoAndRedo(target, before, after);
+        if (QTest::currentTestFailed())
+            return;
         target.undoStack()->undo();
         QCOMPARE(savedNodes(target), before);
     }
@@ -455,10 +463,7 @@ private slots:
         }
         QCOMPARE(savedNodes(target), after);
 
-        target.undoStack()->undo();
-        QCOMPARE(savedNodes(target), before);
-        target.undoStack()->redo();
-        QCOMPARE(savedNodes(target), after);
+        checkUndoAndRedo(target, before, after);
     }
 
     void eachCopyRecordsItsShapeNodeOnce_data()
@@ -497,10 +502,7 @@ private slots:
         }
         const QString after = savedNodes(target);
 
-        target.undoStack()->undo();
-        QCOMPARE(savedNodes(target), before);
-        target.undoStack()->redo();
-        QCOMPARE(savedNodes(target), after);
+        checkUndoAndRedo(target, before, after);
     }
 
     void pastedTreeIsOrderedOnce_data()
