@@ -444,21 +444,30 @@ void DrawableNode::setDateVisited_p(const QDateTime &date)
     store(m_dateVisited, date, &DrawableNode::dateVisitedChanged, LayerFlagsChanged);
 }
 
+// An undo or redo gives back the dates its step recorded; a date of its own, taken from the clock of
+// the replay, would differ from the saved form of the step whenever the edit found the date already
+// current and so recorded none.
+bool DrawableNode::marksDates() const
+{
+    const VeltoUtil::OperationStack *stack = opStack();
+    return isLive() && !(stack && stack->isBusy());
+}
+
 void DrawableNode::markDateAdded()
 {
-    if (isLive())
+    if (marksDates())
         setDateAdded(Util::Clock::currentDateTime());
 }
 
 void DrawableNode::markDateModified()
 {
-    if (isLive())
+    if (marksDates())
         setDateModified(Util::Clock::currentDateTime());
 }
 
 void DrawableNode::markDateVisited()
 {
-    if (isLive())
+    if (marksDates())
         setDateVisited(Util::Clock::currentDateTime());
 }
 

@@ -201,6 +201,7 @@ public slots:
     void setDateModified_p(const QDateTime &date);
     void setDateVisited_p(const QDateTime &date);
 
+    bool marksDates() const;
     void markDateAdded();
     void markDateModified();
     void markDateVisited();

@@ -98,9 +98,14 @@ QString savedNodes(DocumentObj &doc)
     return text;
 }
 
-// Undo takes the document back to `before` and redo brings `after` again, as saved.
+// Undo takes the document back to `before` and redo brings `after` again, as saved. Both run an hour
+// later than the step, so a date taken afresh by the replay shows.
 void checkUndoAndRedo(DocumentObj &doc, const QString &before, const QString &after)
 {
+    struct ClockBack {
+        ~ClockBack() { Velto::Util::Clock::reset(); }
+    } clockBack;
+    Velto::Util::Clock::setFixed(Velto::Util::Clock::currentDateTime().addSecs(3600));
     doc.undoStack()->undo();
     QCOMPARE(savedNodes(doc), before);
     doc.undoStack()->redo();
