@@ -19,8 +19,7 @@
 //                       and 20 000: filling one parent, whose time should grow tenfold) until the map is
 //                       painted (_command: the part before the paint; _settled: until the map rests,
 //                       with the paints that follow the first), and the undo of that paste by
-//                       Ctrl+Z. Not run by default: the text view beside the map follows added ideas
-//                       at a cost that grows with their square.
+//                       Ctrl+Z. Not run by default.
 //
 // bench_program --write N FILE writes the generated document of N ideas to FILE, to profile by hand.
 //
