@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 
 namespace Velto::Document {
 
@@ -51,11 +52,23 @@ const QVector<QList<QUuid>> &noStoredIds()
     return none;
 }
 
+// The look every drawable starts with, held once per thread: holding it anew for each idea or link
+// made hashes the whole look. A default font of other data (the application's font changed, or no
+// application holds one) is another look, held afresh.
+UIUtil::SharedLook startingLook()
+{
+    thread_local std::optional<UIUtil::SharedLook> held;
+    const QFont font;
+    if (!held || !font.isCopyOf((*held)->font))
+        held.emplace(UIUtil::LookValues { font, Qt::white, Qt::black, Qt::black, 2, DrawableNode::SolidFill });
+    return *held;
+}
+
 } // namespace
 
 DrawableNode::DrawableNode(const QUuid &id)
     : LayeredNodeChild(id)
-    , m_look(UIUtil::LookValues { QFont(), Qt::white, Qt::black, Qt::black, 2, SolidFill })
+    , m_look(startingLook())
 {
     // Most drawables never write some of their layer values: a vector of their own would cost each
     // of them an allocation per vector.

@@ -532,12 +532,20 @@ VeltoUtil::OperationStack *Node::opStack() const
     return container ? container->opStack() : nullptr;
 }
 
+namespace {
+
+Node::OpRoute routeOn(const VeltoUtil::OperationStack *stack)
+{
+    if (stack && !stack->isBusy())
+        return Node::OpRoute::Record;
+    return stack && stack->dropsJoinedEdits() ? Node::OpRoute::Drop : Node::OpRoute::Apply;
+}
+
+} // namespace
+
 Node::OpRoute Node::opRoute() const
 {
-    VeltoUtil::OperationStack *stack = opStack();
-    if (stack && !stack->isBusy())
-        return OpRoute::Record;
-    return stack && stack->dropsJoinedEdits() ? OpRoute::Drop : OpRoute::Apply;
+    return routeOn(opStack());
 }
 
 void Node::pushOp(NodeOp *op, bool)
@@ -546,9 +554,11 @@ void Node::pushOp(NodeOp *op, bool)
         return;
     // Not recorded: applied at once and deleted, whatever the caller asked for, so nothing leaks.
     std::unique_ptr<NodeOp> owned(op);
-    switch (opRoute()) {
+    // The stack is found once: the search climbs to the document through every ancestor.
+    VeltoUtil::OperationStack *stack = opStack();
+    switch (routeOn(stack)) {
     case OpRoute::Record:
-        opStack()->push(owned.release());
+        stack->push(owned.release());
         break;
     case OpRoute::Apply:
         owned->redo();

@@ -385,13 +385,15 @@ void IdeaNode::setSubtreeWordCount(int layer, int count, QList<QUuid> &visited)
 {
     // Up the parents, each once: a parent's count is its own words and its children's counts, so a
     // change costs the depth times the children met on the way, not the depth times the subtree.
-    QSet<QUuid> seen(visited.cbegin(), visited.cend());
+    // Filled only when there is something to hold: a set made from no ids allocates all the same.
+    QSet<QUuid> seen;
+    if (!visited.isEmpty())
+        seen = QSet<QUuid>(visited.cbegin(), visited.cend());
     IdeaNode *idea = this;
     while (idea) {
         const QUuid ownId = idea->id();
         if (seen.contains(ownId))
             return;
-        seen.insert(ownId);
         visited.append(ownId);
         if (layer < 0 || layer >= idea->m_layers.size() || idea->m_layers[layer].subtreeWordCount == count)
             return;
@@ -400,6 +402,9 @@ void IdeaNode::setSubtreeWordCount(int layer, int count, QList<QUuid> &visited)
         IdeaNode *parent = idea->parentIdea(layer);
         if (!parent)
             return;
+        // Noted only on the way up: an idea without a parent, as each copy of a paste is when its title
+        // is given, costs the set no entry.
+        seen.insert(ownId);
         count = parent->wordCount();
         for (IdeaNodeNeighbourIterator it = parent->neighbourIterator(layer); !it.atEnd(); it.next()) {
             const IdeaNode *child = it.current();

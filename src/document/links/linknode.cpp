@@ -730,20 +730,25 @@ bool LinkNode::checkReference()
 void LinkNode::checkVisibility()
 {
     const int own = layer();
-    const QVector<DrawableNode *> ends = neighbours(own);
-    bool visible = !ends.isEmpty();
-    for (DrawableNode *end : ends)
+    // The ends are read in place: a link is refreshed at each of its ends' changes, and a copy of
+    // its list of them would cost an allocation each time.
+    bool any = false;
+    bool visible = true;
+    for (const DrawableNodePtr &end : neighbourEntries(own)) {
+        if (!end)
+            continue;
+        any = true;
         visible = visible && end->isVisible(own);
-    setVisible(own, visible);
+    }
+    setVisible(own, any && visible);
 }
 
 void LinkNode::checkCollapsed()
 {
     const int own = layer();
-    const QVector<DrawableNode *> ends = neighbours(own);
     bool collapsed = false;
-    for (DrawableNode *end : ends)
-        collapsed = collapsed || end->isCollapsed(own);
+    for (const DrawableNodePtr &end : neighbourEntries(own))
+        collapsed = collapsed || (end && end->isCollapsed(own));
     setCollapsed(own, collapsed);
 }
 

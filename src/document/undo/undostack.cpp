@@ -2,8 +2,11 @@
 
 #include "document/undo/nodeop.h"
 
+#include <QHash>
 #include <QUndoCommand>
 #include <QUndoStack>
+
+#include <typeinfo>
 
 namespace Velto::OpMan {
 
@@ -23,6 +26,19 @@ public:
 private:
     int &m_counter;
 };
+
+// The command as one node's operation, or null. The answer is kept per dynamic type: a cast searches
+// the operation's class graph, comparing type names on the way, and a large paste pushes tens of
+// thousands of operations of a few dozen types.
+Document::NodeOp *asNodeOp(QUndoCommand *command)
+{
+    thread_local QHash<const std::type_info *, bool> known;
+    const std::type_info *type = &typeid(*command);
+    auto found = known.constFind(type);
+    if (found == known.constEnd())
+        found = known.insert(type, dynamic_cast<Document::NodeOp *>(command) != nullptr);
+    return found.value() ? static_cast<Document::NodeOp *>(command) : nullptr;
+}
 
 } // namespace
 
@@ -170,7 +186,7 @@ void UndoStack::push(QUndoCommand *command)
     joined.swap(m_joined);
 
     openPendingMacros();
-    auto *op = dynamic_cast<Document::NodeOp *>(command);
+    auto *op = asNodeOp(command);
     if (op && joined.isEmpty()) {
         op->setAlreadyApplied(true);
         m_stack->push(op);

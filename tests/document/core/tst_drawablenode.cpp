@@ -9,6 +9,7 @@
 
 #include <QDomDocument>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QtTest/QTest>
 
@@ -129,6 +130,22 @@ void TestDrawableNode::newNodeValues()
     QCOMPARE(idea.lineWidth(), 2);
     QCOMPARE(idea.fillStyle(), 0);
     QCOMPARE(idea.font(), QFont());
+    // Every new drawable starts with one look, whose font follows the application's.
+    {
+        IdeaNode second;
+        QVERIFY(second.look().sharesWith(idea.look()));
+        const QFont before = QGuiApplication::font();
+        QFont larger = before;
+        larger.setPointSize(before.pointSize() + 7);
+        QGuiApplication::setFont(larger);
+        IdeaNode third;
+        QGuiApplication::setFont(before);
+        QCOMPARE(third.font().pointSize(), larger.pointSize());
+        QVERIFY(!third.look().sharesWith(idea.look()));
+        QCOMPARE(idea.font(), QFont());
+        IdeaNode fourth;
+        QVERIFY(fourth.look().sharesWith(idea.look()));
+    }
     QVERIFY(idea.isVisible(0));
     QVERIFY(!idea.isCollapsed(0));
     QVERIFY(idea.showInTextView(0));
