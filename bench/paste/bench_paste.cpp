@@ -1,7 +1,7 @@
 // Times pasting every idea and link of a map into an empty document through the node clipboard at
 // three sizes, and the map's paste of one idea with thousands of children (the clipboard read into a
-// detached fragment, then inserted in one step) into a map of 10 000 ideas: the figures show whether
-// the work grows linearly with what is pasted, whatever the map.
+// detached fragment, then inserted in one step; the read is also timed alone) into a map of 10 000
+// ideas: the figures show whether the work grows linearly with what is pasted, whatever the map.
 
 #include "document/core/documentobj.h"
 #include "document/core/layerednode.h"
@@ -53,6 +53,19 @@ int main(int argc, char **argv)
         if (!Bench::copyStarOfChildren(children, &data)) {
             std::fprintf(stderr, "nothing copied\n");
             return 1;
+        }
+        {
+            // The clipboard's read alone, into a detached fragment, as the paste does first.
+            Bench::Stopwatch readWatch;
+            const std::unique_ptr<Node> fragment(new Node());
+            const bool read = NodeClipboard::readNodes(&data, fragment.get());
+            Bench::report(QByteArray("read the copy of one idea of ") + QByteArray::number(children)
+                    + " children into a detached fragment",
+                readWatch);
+            if (!read) {
+                std::fprintf(stderr, "the copy did not read\n");
+                return 1;
+            }
         }
         const int before = map->ideaCount();
         Bench::Stopwatch watch;

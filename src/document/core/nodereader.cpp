@@ -5,6 +5,7 @@
 #include "document/ideas/ideanode.h"
 #include "foundation/io/xmltree.h"
 #include "foundation/kernel/exception.h"
+#include "foundation/text/uuidtext.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -158,7 +159,7 @@ bool isSkeletonNode(const Node *node)
 QUuid elementId(const Util::XmlNode &element)
 {
     const QStringRef value = element.attributeRef(QLatin1String("id"));
-    return value.isNull() ? QUuid() : QUuid::fromString(QStringView(value.unicode(), value.size()));
+    return value.isNull() ? QUuid() : UIUtil::readUuid(QStringView(value.unicode(), value.size()));
 }
 
 Node *existingCanvas(const Node *parent)

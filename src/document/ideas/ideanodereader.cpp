@@ -7,6 +7,7 @@
 #include "document/core/idpairlist.h"
 #include "document/core/nodereader.h"
 #include "foundation/kernel/enums.h"
+#include "foundation/text/uuidtext.h"
 #include "foundation/text/valuetext.h"
 #include "references/model/bibutils.h"
 #include "richtext/htmlsearch.h"
@@ -155,7 +156,7 @@ void IdeaNode::readXml(
         } else if (NodeReadUnit::nameIs(name, QLatin1String("exampoints"))) {
             setExamPoints_p(number());
         } else if (NodeReadUnit::nameIs(name, QLatin1String("shapenodeid"))) {
-            setShapeNodeId_p(QUuid(value()), false);
+            setShapeNodeId_p(UIUtil::readUuid(QStringView(text.unicode(), text.size())), false);
         } else if (NodeReadUnit::nameIs(name, QLatin1String("titlelocation"))) {
             if (!text.isEmpty())
                 setTitleLocation_p(Enums::titleLocationFromKey(value()));

@@ -2,6 +2,7 @@
 
 #include "foundation/text/valuetext.h"
 #include "foundation/text/valuetext_p.h"
+#include "foundation/text/uuidtext.h"
 
 #include <QMatrix>
 
@@ -169,7 +170,7 @@ QString uuidToBracedString(const QUuid &value)
 
 QUuid stringToUuid(const QString &text)
 {
-    return QUuid(text);
+    return readUuid(text);
 }
 
 QString pointToString(const QPoint &value)

@@ -2,6 +2,7 @@
 
 #include "foundation/text/valuetext.h"
 #include "foundation/text/valuetext_p.h"
+#include "foundation/text/uuidtext.h"
 
 #include "foundation/geometry/vec2dlist.h"
 #include "foundation/kernel/enums.h"
@@ -179,7 +180,7 @@ QList<QUuid> stringToUuidList(QStringView text)
         if (end < 0)
             end = all.size();
         if (end > start)
-            result.append(QUuid::fromString(all.mid(start, end - start)));
+            result.append(readUuid(all.mid(start, end - start)));
         start = end + 1;
     }
     return result;

@@ -1,4 +1,5 @@
 #include "foundation/geometry/vec2dlist.h"
+#include "foundation/text/uuidtext.h"
 #include "foundation/text/valuetext.h"
 
 #include <QBuffer>
@@ -42,6 +43,8 @@ private slots:
     void colorPair();
     void vectorsAndLists();
     void uuidForms();
+    void uuidReadAsQUuidReadsIt_data();
+    void uuidReadAsQUuidReadsIt();
     void stringMaps();
     void colorFontUuidMaps();
     void byteLists();
@@ -384,6 +387,42 @@ void TestValueText::vectorsAndLists()
     points.append(Vec2D(0.5, -0.12));
     points.append(Vec2D(1, 2));
     QCOMPARE(pointListToString(points), QStringLiteral("0.5,-0.12 1,2 "));
+}
+
+void TestValueText::uuidReadAsQUuidReadsIt_data()
+{
+    QTest::addColumn<QString>("text");
+    const QString id = QStringLiteral("01234567-89ab-CDEF-0f1e-2d3c4b5a6978");
+    QTest::newRow("bare") << id;
+    QTest::newRow("braced") << QLatin1Char('{') + id + QLatin1Char('}');
+    QTest::newRow("opening brace only") << QLatin1Char('{') + id;
+    QTest::newRow("closing brace only") << id + QLatin1Char('}');
+    QTest::newRow("followed by more") << id + QStringLiteral(";x}{");
+    QTest::newRow("upper case") << id.toUpper();
+    QTest::newRow("all f") << QStringLiteral("ffffffff-ffff-ffff-ffff-ffffffffffff");
+    QTest::newRow("null") << QStringLiteral("00000000-0000-0000-0000-000000000000");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("brace alone") << QStringLiteral("{");
+    QTest::newRow("one digit short") << id.left(35);
+    QTest::newRow("braced, one digit short") << QLatin1Char('{') + id.left(35) + QLatin1Char('}');
+    QTest::newRow("two braces") << QStringLiteral("{{") + id;
+    QTest::newRow("leading blank") << QLatin1Char(' ') + id;
+    QTest::newRow("no dashes") << QString(id).remove(QLatin1Char('-')) + QStringLiteral("0000");
+    QTest::newRow("dash moved") << QStringLiteral("0123456-789ab-cdef-0f1e-2d3c4b5a6978");
+    QTest::newRow("letter past f") << QString(id).replace(30, 1, QLatin1Char('g'));
+    QTest::newRow("digit beyond Latin-1") << QString(id).replace(3, 1, QChar(0x0663));
+    QTest::newRow("Latin-1 letter") << QString(id).replace(20, 1, QChar(0xe9));
+    QTest::newRow("wide letter whose low byte is a digit") << QString(id).replace(0, 1, QChar(0x0130));
+    QTest::newRow("nul inside") << QString(id).replace(10, 1, QChar(0));
+}
+
+// Every text reads as the id QUuid reads from it.
+void TestValueText::uuidReadAsQUuidReadsIt()
+{
+    QFETCH(QString, text);
+    QCOMPARE(readUuid(text), QUuid::fromString(text));
+    QCOMPARE(stringToUuid(text), QUuid(text));
+    QCOMPARE(stringToUuidList(text), text.isEmpty() ? QList<QUuid>() : QList<QUuid>({ QUuid(text) }));
 }
 
 void TestValueText::uuidForms()
