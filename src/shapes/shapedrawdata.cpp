@@ -284,6 +284,17 @@ void ShapeDrawData::setLineColor(const QColor &color)
     lookChanged = true;
 }
 
+void ShapeDrawData::setColors(const QColor &fill, const QColor &line)
+{
+    if (fill == fillColor() && line == lineColor())
+        return;
+    LookInputs inputs = lookInputs();
+    inputs.fillColor = fill;
+    inputs.lineColor = line;
+    setLook(inputs);
+    lookChanged = true;
+}
+
 ShapeDrawData::ImageData &ShapeDrawData::imageData()
 {
     if (!m_image)

@@ -83,6 +83,9 @@ public:
     virtual void setCentre(const QPointF &centre);
     virtual void setFillColor(const QColor &color);
     virtual void setLineColor(const QColor &color);
+    // Both colours in one change: the shared look is found once instead of once per colour (a fade of
+    // thousands of new ideas sets both for each of them at every step).
+    void setColors(const QColor &fill, const QColor &line);
     virtual void setImage(const QImage &image);
     // No pixels yet, only the size the picture will have: it lays the shape out until setImage().
     void setPendingImage(const QSize &size);

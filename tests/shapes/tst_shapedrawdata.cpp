@@ -136,6 +136,19 @@ private slots:
         QVERIFY(!d.lookChanged);
         d.setLineColor(Qt::red);
         QVERIFY(d.lookChanged);
+        // Both colours at once: unchanged ones leave the flag, and either one changed sets both.
+        d.clearChanged();
+        d.setColors(Qt::lightGray, Qt::red);
+        QVERIFY(!d.lookChanged);
+        d.setColors(Qt::blue, Qt::red);
+        QVERIFY(d.lookChanged);
+        QCOMPARE(d.fillColor(), QColor(Qt::blue));
+        QCOMPARE(d.lineColor(), QColor(Qt::red));
+        d.clearChanged();
+        d.setColors(Qt::blue, Qt::green);
+        QVERIFY(d.lookChanged);
+        QCOMPARE(d.fillColor(), QColor(Qt::blue));
+        QCOMPARE(d.lineColor(), QColor(Qt::green));
 
         d.clearChanged();
         d.setText(QString());

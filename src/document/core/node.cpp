@@ -710,7 +710,16 @@ void Node::clearSelection()
 
 void Node::selectChildrenAtOnce(const QVector<Node *> &children)
 {
+    if (children.isEmpty())
+        return;
     NodePtrVector changed;
+    changed.reserve(children.size());
+    // Room for them all at once: a paste selects tens of thousands of new children here.
+    if (!kin().selection)
+        family().selection = std::make_unique<Selection>();
+    Selection &selection = *kin().selection;
+    selection.positions.reserve(selection.positions.size() + children.size());
+    selection.selectedChildren.reserve(selection.selectedChildren.size() + children.size());
     NodePtrVector *const outer = kin().selectedAtOnce;
     family().selectedAtOnce = &changed;
     for (Node *child : children) {

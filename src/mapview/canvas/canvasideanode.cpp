@@ -669,6 +669,12 @@ QColor CanvasIdeaNode::drawnTextColor() const
 
 void CanvasIdeaNode::setDrawnColors(const QColor &fill, const QColor &text)
 {
+    if (fill.isValid() && text.isValid()) {
+        m_fillDrawn = true;
+        m_textDrawn = true;
+        ShapeDrawData::setColors(fill, text);
+        return;
+    }
     if (fill.isValid()) {
         m_fillDrawn = true;
         ShapeClient::setFillColor(fill);
