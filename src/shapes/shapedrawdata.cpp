@@ -266,22 +266,12 @@ void ShapeDrawData::setCentre(const QPointF &c)
 
 void ShapeDrawData::setFillColor(const QColor &color)
 {
-    if (color == fillColor())
-        return;
-    LookInputs inputs = lookInputs();
-    inputs.fillColor = color;
-    setLook(inputs);
-    lookChanged = true;
+    setColors(color, lineColor());
 }
 
 void ShapeDrawData::setLineColor(const QColor &color)
 {
-    if (color == lineColor())
-        return;
-    LookInputs inputs = lookInputs();
-    inputs.lineColor = color;
-    setLook(inputs);
-    lookChanged = true;
+    setColors(fillColor(), color);
 }
 
 void ShapeDrawData::setColors(const QColor &fill, const QColor &line)
