@@ -201,7 +201,6 @@ public slots:
     void setDateModified_p(const QDateTime &date);
     void setDateVisited_p(const QDateTime &date);
 
-    bool marksDates() const;
     void markDateAdded();
     void markDateModified();
     void markDateVisited();
@@ -257,6 +256,8 @@ protected:
     virtual void tellLayerFlagFollowers(int layer, bool visible, bool collapsed);
 
 private:
+    // Whether an edit now takes the clock's date: not while a step is undone or redone.
+    bool marksDates() const;
     static int s_endLinksNotLiveUntold;
     // What speeds up the work on one layer's neighbour list once it is long: an idea may have
     // thousands of links, and each new link asks whether it is listed and where a free place is.
