@@ -1,7 +1,8 @@
 // Times pasting every idea and link of a map into an empty document through the node clipboard at
 // three sizes, and the map's paste of one idea with thousands of children (the clipboard read into a
-// detached fragment, then inserted in one step; the read is also timed alone) into a map of 10 000
-// ideas: the figures show whether the work grows linearly with what is pasted, whatever the map.
+// detached fragment, then inserted in one step; the read and the insert are also timed alone) into a
+// map of 10 000 ideas: the figures show whether the work grows linearly with what is pasted, whatever
+// the map.
 
 #include "document/core/documentobj.h"
 #include "document/core/layerednode.h"
@@ -74,7 +75,12 @@ int main(int argc, char **argv)
         if (NodeClipboard::readNodes(&data, fragment)) {
             const Velto::VeltoUtil::OperationHandle step
                 = map->documentNode()->operationHandle(QStringLiteral("paste"));
+            // The document's part alone: the copies made from the fragment read above.
+            Bench::Stopwatch insertWatch;
             added = insertDocumentFragment(map.get(), fragment, 0, 0, 0, nullptr);
+            Bench::report(QByteArray("insert the read copy of one idea of ") + QByteArray::number(children)
+                    + " children into 10000 ideas",
+                insertWatch);
         }
         delete fragment;
         Bench::report(

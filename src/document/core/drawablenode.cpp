@@ -849,10 +849,10 @@ void DrawableNode::forEachEndLink(const std::function<void(LinkNode *)> &f) cons
     for (int layer = 0; layer < lists.size(); ++layer) {
         for (const DrawableNodePtr &entry : lists.at(layer)) {
             LinkNode *link = LinkNode::toLinkNode(entry.data());
-            // A deleted link stops listening; one that does not list this node never did.
-            if (!link || link->state() == Deleted || !link->isNeighbour(layer, this))
-                continue;
-            if (s_endLinksNotLiveUntold > 0 && link->state() != Live)
+            // A deleted link stops listening; one that does not list this node never did. The state is
+            // asked first: a paste's copies go live before any of their links, which none of them tells.
+            if (!link || link->state() == Deleted || (s_endLinksNotLiveUntold > 0 && link->state() != Live)
+                || !link->isNeighbour(layer, this))
                 continue;
             if (severalLayers) {
                 if (taken.contains(link))

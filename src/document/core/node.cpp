@@ -1148,8 +1148,10 @@ Node *Node::root() const
 
 DocLib::Doc *Node::document() const
 {
-    if (m_document)
-        return qobject_cast<DocLib::Doc *>(m_document.data());
+    // Only setDocument stores it, and the guard is cleared as soon as the Doc part is gone: no cast
+    // through the meta-object is needed, and every recorded operation asks this.
+    if (QObject *document = m_document.data())
+        return static_cast<DocLib::Doc *>(document);
     return m_parent ? m_parent->document() : nullptr;
 }
 

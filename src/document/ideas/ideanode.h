@@ -579,8 +579,10 @@ public:
     void postLoad() override;
     // Every attribute of the other idea, through the undoable setters; without takeState the idea
     // keeps its own state. Without withShapeNode the shape node id is left to the caller, which gives
-    // the idea a shape node of its own: the step records no id that is replaced at once.
-    void copyAttributesFrom(IdeaNode *other, bool takeState = true, bool withShapeNode = true);
+    // the idea a shape node of its own: the step records no id that is replaced at once. The position
+    // on placedLayer is left to the caller as well, which places the copy elsewhere.
+    void copyAttributesFrom(
+        IdeaNode *other, bool takeState = true, bool withShapeNode = true, int placedLayer = -1);
     // The shape the idea is drawn with; never saved.
     ShapeLib::Shape *shape() const;
     // Uses the document's equal shape node, or a new one made from the shape (undoable).

@@ -357,7 +357,7 @@ void IdeaNode::setShapeById(const QUuid &shapeId, bool keepTitleLocation)
 
 // Taking over another idea.
 
-void IdeaNode::copyAttributesFrom(IdeaNode *other, bool takeState, bool withShapeNode)
+void IdeaNode::copyAttributesFrom(IdeaNode *other, bool takeState, bool withShapeNode, int placedLayer)
 {
     if (!other || other == this)
         return;
@@ -375,7 +375,8 @@ void IdeaNode::copyAttributesFrom(IdeaNode *other, bool takeState, bool withShap
         setOrientation(l, other->orientation(l));
         setSubtreeLayout(l, other->subtreeLayout(l), true);
         setShowTitleInTextView(l, other->showTitleInTextView(l));
-        setPosition(l, other->xy(l), true, quiet);
+        if (l != placedLayer)
+            setPosition(l, other->xy(l), true, quiet);
         setZ(l, other->z(l));
         setRequiredWordCount(l, other->requiredWordCount(l));
         // Generated numbers: stored as they are.

@@ -188,7 +188,7 @@ const char positionText[] = QT_TRANSLATE_NOOP("Velto::Document::NodeOperations",
 } // namespace
 
 IdeaNodeXYOp::IdeaNodeXYOp(Node *node, int layer, const UIUtil::Vec2D &position, bool moveSubtree, bool quiet)
-    : NodeOp(node, NodeOp::operationText(positionText))
+    : NodeOp(node)
     , m_layer(layer)
     , m_position(position)
     , m_moveSubtree(moveSubtree)

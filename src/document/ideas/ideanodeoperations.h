@@ -67,10 +67,12 @@ VELTO_NODE_VALUE(IdeaZ, IdeaValue, IdeaNode, double, 224, "IdeaNodeZOp",
 class IdeaNodeXYOp : public NodeOp
 {
 public:
+    static constexpr int code = 232;
+
     IdeaNodeXYOp(Node *node, int layer, const UIUtil::Vec2D &position, bool moveSubtree, bool quiet);
     void redo_p(Node *node) override;
     void undo_p(Node *node) override { redo_p(node); }
-    int opCode() const override { return 232; }
+    int opCode() const override { return code; }
     QString className() const override;
     QString text() const override;
     void dispatch(NodeOpVisitor &visitor) override;

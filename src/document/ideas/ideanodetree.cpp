@@ -14,6 +14,31 @@ namespace Velto::Document {
 
 namespace {
 
+// Tells a climb up the parents that it came round a loop (a damaged tree) without a set of the ideas
+// passed, which each link made would allocate: a marker left where the climb stands at each doubling of
+// its length is met again only inside a loop, and only once every idea of the loop was passed. An idea
+// of the loop may be passed twice before: a climb that asks the same of each idea ends the same way.
+class ClimbLoopWatch
+{
+public:
+    bool cameRound(const IdeaNode *idea)
+    {
+        if (idea == m_marker)
+            return true;
+        if (++m_steps == m_span) {
+            m_marker = idea;
+            m_span *= 2;
+            m_steps = 0;
+        }
+        return false;
+    }
+
+private:
+    const IdeaNode *m_marker = nullptr;
+    int m_steps = 0;
+    int m_span = 1;
+};
+
 bool isTreeLink(const LinkNode *link)
 {
     return link && !link->isReference();
@@ -142,13 +167,10 @@ LinkNode *IdeaNode::previousSiblingLink(int layer, const LinkNode *link, bool sk
 
 IdeaNode *IdeaNode::centralIdea(int layer) const
 {
-    QSet<const IdeaNode *> seen;
-    const IdeaNode *idea = this;
-    while (idea && !seen.contains(idea)) {
+    ClimbLoopWatch watch;
+    for (const IdeaNode *idea = this; idea && !watch.cameRound(idea); idea = idea->parentIdea(layer)) {
         if (idea->isCentralIdea(layer))
             return const_cast<IdeaNode *>(idea);
-        seen.insert(idea);
-        idea = idea->parentIdea(layer);
     }
     return nullptr;
 }
@@ -157,11 +179,10 @@ bool IdeaNode::hasAncestor(int layer, const IdeaNode *other) const
 {
     if (!other)
         return false;
-    QSet<const IdeaNode *> seen;
-    for (const IdeaNode *idea = this; idea && !seen.contains(idea); idea = idea->parentIdea(layer)) {
+    ClimbLoopWatch watch;
+    for (const IdeaNode *idea = this; idea && !watch.cameRound(idea); idea = idea->parentIdea(layer)) {
         if (idea == other)
             return true;
-        seen.insert(idea);
     }
     return false;
 }
@@ -387,11 +408,10 @@ IdeaNode *IdeaNode::findCentralIdeaVia(int layer, const LinkNode *exceptLink) co
     // Climbing parent links finds the central idea at the cost of the depth; every step follows a
     // link, so what it finds lies in the tree. The full search is for trees whose links are not in
     // order yet.
-    QSet<const IdeaNode *> climbed;
-    for (const IdeaNode *idea = this; idea && !climbed.contains(idea);) {
+    ClimbLoopWatch watch;
+    for (const IdeaNode *idea = this; idea && !watch.cameRound(idea);) {
         if (idea->isCentralIdea(layer))
             return const_cast<IdeaNode *>(idea);
-        climbed.insert(idea);
         if (idea->parentLink(layer) == exceptLink)
             break;
         idea = idea->parentIdea(layer);

@@ -185,7 +185,9 @@ QString linkOpText(const char *text)
 } // namespace
 
 DrawableNodeLinkOp::DrawableNodeLinkOp(Node *node, int layer, const QUuid &neighbourId)
-    : DrawableNodeLinkOp(node, layer, neighbourId, linkOpText(linkText))
+    : NodeOp(node)
+    , m_layer(layer)
+    , m_neighbourId(neighbourId)
 { }
 
 DrawableNodeLinkOp::DrawableNodeLinkOp(Node *node, int layer, const QUuid &neighbourId, const QString &text)

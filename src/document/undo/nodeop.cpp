@@ -13,8 +13,13 @@
 namespace Velto::Document {
 
 NodeOp::NodeOp(Node *node, const QString &text)
-    : QUndoCommand(text)
-    , m_nodeId(node ? node->id() : QUuid())
+    : NodeOp(node)
+{
+    setText(text);
+}
+
+NodeOp::NodeOp(Node *node)
+    : m_nodeId(node ? node->id() : QUuid())
     , m_node(node)
 {
     if (node) {
@@ -29,6 +34,12 @@ NodeOp::NodeOp(const QUuid &nodeId, const QString &text)
 { }
 
 NodeOp::~NodeOp() = default;
+
+void NodeOp::nameForStack()
+{
+    if (QUndoCommand::text().isEmpty())
+        setText(text());
+}
 
 void NodeOp::redo()
 {

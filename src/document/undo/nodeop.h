@@ -44,6 +44,9 @@ public:
     };
 
     NodeOp(Node *node, const QString &text);
+    // Without a text: the operation names itself through text() only where a stack shows the name,
+    // at the top level. Inside a step no one reads it, and a paste records hundreds of thousands.
+    explicit NodeOp(Node *node);
     // For callers that know only the id; the node is then found through the document registry only
     // when the document id is known, so such an operation needs a guarded pointer from elsewhere.
     NodeOp(const QUuid &nodeId, const QString &text);
@@ -81,6 +84,8 @@ public:
     // When set, the next redo() only clears it: the change was made before the operation was pushed.
     bool alreadyApplied() const { return m_alreadyApplied != 0; }
     void setAlreadyApplied(bool applied) { m_alreadyApplied = applied ? 1 : 0; }
+    // Gives the command the text a stack shows, if it was made without one.
+    void nameForStack();
 
     // The operation's node: guarded pointer, then by id from it outward, then through the registry of
     // open documents; null when nowhere.

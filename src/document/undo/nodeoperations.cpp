@@ -55,7 +55,7 @@ void NodeIdOp::dispatch(NodeOpVisitor &visitor)
 }
 
 NodeNameOp::NodeNameOp(Node *node, const QString &title)
-    : NodeOp(node, opText(nameText))
+    : NodeOp(node)
     , m_title(title)
 { }
 
@@ -82,7 +82,7 @@ void NodeNameOp::dispatch(NodeOpVisitor &visitor)
 }
 
 NodeStateOp::NodeStateOp(Node *node, int state)
-    : NodeOp(node, opText(stateText))
+    : NodeOp(node)
     , m_state(state)
 { }
 
@@ -166,7 +166,7 @@ void NodeBlockSignalsOp::dispatch(NodeOpVisitor &visitor)
 }
 
 NodeCreateChildOp::NodeCreateChildOp(Node *parent, int typeCode, const QUuid &childId)
-    : NodeOp(parent, opText(addText))
+    : NodeOp(parent)
     , m_childId(childId)
     , m_typeCode(typeCode)
 { }

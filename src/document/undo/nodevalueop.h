@@ -21,7 +21,7 @@ public:
         : NodeValueOp(node, -1, value)
     { }
     NodeValueOp(Node *node, int layer, const Value &value)
-        : NodeOp(node, translatedText())
+        : NodeOp(node)
         , m_layer(layer)
         , m_value(value)
     { }

@@ -187,6 +187,9 @@ void UndoStack::push(QUndoCommand *command)
 
     openPendingMacros();
     auto *op = asNodeOp(command);
+    // The stack shows the names of its top-level commands only.
+    if (op && m_openMacros == 0)
+        op->nameForStack();
     if (op && joined.isEmpty()) {
         op->setAlreadyApplied(true);
         m_stack->push(op);
@@ -221,6 +224,9 @@ void UndoStack::endMacro()
 
 void UndoStack::openPendingMacros()
 {
+    // Asked at every push: a large paste pushes hundreds of thousands of operations into one macro.
+    if (m_pendingMacros.isEmpty())
+        return;
     for (const QString &text : qAsConst(m_pendingMacros)) {
         m_stack->beginMacro(text);
         ++m_openMacros;

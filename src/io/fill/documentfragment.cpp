@@ -144,8 +144,9 @@ QList<QUuid> insertDocumentFragment(
             break;
         // The copy takes the fragment idea's state only once it is whole: while it is not live its
         // values are stored without a notice each, and going live announces them all at once.
-        // The copy's shape node is given below, once: the fragment's id would be replaced at once.
-        idea->copyAttributesFrom(from, false, false);
+        // The copy's shape node and its place on the layer are given below, once: the fragment's id and
+        // place would be replaced at once.
+        idea->copyAttributesFrom(from, false, false, layer);
         fragmentCopyContent(idea, from);
         idea->setVisibleOnLayer(layer);
         const auto shapeId = shapeCopies.constFind(from->shapeNodeId());

@@ -298,6 +298,10 @@ void TestIdeaTree::loopsInADamagedFileEnd()
     QVERIFY(ring.at(0)->isLinkedTo(0, ring.at(2)));
     QVERIFY(!ring.at(0)->hasAncestor(0, doc.addIdea()));
     QCOMPARE(ring.at(1)->nextInTree(0, ring.at(0), true), ring.at(2));
+    // A central idea in the ring is found from every idea of it, however far round.
+    ring.at(1)->setCentralIdea_p(0, true, false);
+    for (IdeaNode *idea : qAsConst(ring))
+        QCOMPARE(idea->centralIdea(0), ring.at(1));
 }
 
 void TestIdeaTree::folderTreeCounts()

@@ -128,6 +128,9 @@ void TestNodeOperations::codesNamesAndTexts()
     QCOMPARE(op->id(), code);
     QCOMPARE(op->className(), className);
     QCOMPARE(op->text(), text);
+    // The name the stack shows, which the most frequent operations take only as they are pushed at the
+    // top level.
+    op->nameForStack();
     QCOMPARE(op->QUndoCommand::text(), text);
 }
 

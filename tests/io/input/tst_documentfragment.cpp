@@ -471,16 +471,16 @@ private slots:
         checkUndoAndRedo(target, before, after);
     }
 
-    void eachCopyRecordsItsShapeNodeOnce_data()
+    void eachCopyRecordsItsShapeNodeAndPlaceOnce_data()
     {
         QTest::addColumn<bool>("shapesCopied");
         QTest::newRow("shapes copied along") << true;
         QTest::newRow("shapes from the style") << false;
     }
 
-    // The copy's shape node is recorded once, as it is given: the fragment's own id, which the copy's
-    // replaces, takes no record in the step.
-    void eachCopyRecordsItsShapeNodeOnce()
+    // The copy's shape node and its place are recorded once, as they are given: the fragment's own id
+    // and place, which the copy's replace, take no record in the step.
+    void eachCopyRecordsItsShapeNodeAndPlaceOnce()
     {
         QFETCH(bool, shapesCopied);
         DocumentObj source;
@@ -500,8 +500,11 @@ private slots:
         QCOMPARE(pasted.size(), 6);
         QHash<QUuid, int> records;
         countRecords(target.undoStack()->command(steps), IdeaShapeNodeId::code, records);
+        QHash<QUuid, int> places;
+        countRecords(target.undoStack()->command(steps), IdeaNodeXYOp::code, places);
         for (IdeaNode *idea : pasted) {
             QCOMPARE(records.value(idea->id()), 1);
+            QCOMPARE(places.value(idea->id()), 1);
             QVERIFY(ShapeNode::toShapeNode(target.resourcesNode()->childById(idea->shapeNodeId())));
             QVERIFY(idea->shape());
         }
