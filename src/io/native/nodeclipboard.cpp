@@ -231,6 +231,15 @@ bool readClipboardTreeInParts(const QByteArray &bytes, Util::XmlTree &tree)
             return false;
         }
         readers.takeRest();
+        // Room for all the runs' nodes at once: appended one by one, the tree would copy what it
+        // holds at each growth.
+        qint64 nodes = built.nodeCount();
+        qint64 attributes = built.attributeCount();
+        for (const Util::XmlTree &part : parts) {
+            nodes += part.nodeCount() - 1;
+            attributes += part.attributeCount();
+        }
+        built.reserve(nodes + 1, attributes);
         for (size_t i = 0; i < runs.size(); ++i) {
             if (!runs[i].ok)
                 return false;
