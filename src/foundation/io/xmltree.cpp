@@ -76,25 +76,6 @@ QStringRef XmlNode::data() const
     return m_tree->ref(node, node.dataAt, node.dataSize);
 }
 
-int XmlNode::attributeCount() const
-{
-    return m_tree ? m_tree->m_nodes.at(m_index).attributeCount : 0;
-}
-
-QStringRef XmlNode::attributeName(int index) const
-{
-    const XmlTree::NodeRecord &node = m_tree->m_nodes.at(m_index);
-    const XmlTree::AttributeRecord &attribute = m_tree->m_attributes.at(node.firstAttribute + index);
-    return m_tree->ref(node, attribute.nameAt, attribute.nameSize);
-}
-
-QStringRef XmlNode::attributeValue(int index) const
-{
-    const XmlTree::NodeRecord &node = m_tree->m_nodes.at(m_index);
-    const XmlTree::AttributeRecord &attribute = m_tree->m_attributes.at(node.firstAttribute + index);
-    return m_tree->ref(node, attribute.valueAt, attribute.valueSize);
-}
-
 template <typename Name> int XmlNode::attributeIndex(const Name &name) const
 {
     const int count = attributeCount();
