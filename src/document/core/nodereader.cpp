@@ -269,10 +269,10 @@ void NodeReadUnit::checkElement(const Node *existing, int typeCode, const Util::
 void NodeReadUnit::readElement(
     Node *node, const Util::XmlNode &element, int optionA, int optionB, int optionC)
 {
-    const QLatin1String titleName("title");
     // The skeleton is found by its titles: data that renamed it would cut the document off.
-    if (element.hasAttribute(titleName) && !isSkeletonNode(node))
-        node->setTitle_p(element.attribute(titleName));
+    const QStringRef title = element.attributeRef(QLatin1String("title"));
+    if (!title.isNull() && !isSkeletonNode(node))
+        node->setTitle_p(title.toString());
     // A value that is no QUuid is not paired: as the null id it would translate every empty
     // reference to this node.
     const QUuid id = idOfElement(element);

@@ -38,11 +38,13 @@ public:
     // The text of a ";"-separated per-layer list cut after its first `layers` parts (the layers the
     // document has): a short text of separators must not make every node hold thousands of records.
     static QString layerListText(const QString &text, int layers);
-    // Whether an attribute has the name. The lengths are compared here first: a reader tries each
-    // attribute against dozens of names, nearly all of them of another length.
-    static bool nameIs(const QStringRef &name, QLatin1String expected)
+    // Whether an attribute has the name. The lengths and the first letters are compared here first:
+    // a reader tries each attribute against dozens of names, nearly all of them of another length or
+    // beginning, and the string library is called only for the rest.
+    Q_ALWAYS_INLINE static bool nameIs(const QStringRef &name, QLatin1String expected)
     {
-        return name.size() == expected.size() && name == expected;
+        return name.size() == expected.size()
+            && (name.isEmpty() || name.unicode()->unicode() == uchar(*expected.data())) && name == expected;
     }
 
     explicit NodeReadUnit(IdPairList &idPairs);

@@ -110,7 +110,8 @@ void IdeaNode::readXml(
         // Converted only for the attributes that want it: most are read by the base classes.
         const auto value = [&text] { return text.toString(); };
         const auto number = [&text] { return text.toInt(); };
-        const auto real = [&text] { return finiteOr0(text.toDouble()); };
+        const auto real
+            = [&text] { return finiteOr0(UIUtil::stringToDouble(QStringView(text.unicode(), text.size()))); };
         const auto on = [&value] { return UIUtil::stringToBool(value()); };
         if (!perLayerSeen) {
             if (NodeReadUnit::nameIs(name, QLatin1String("iscentralidea"))) {

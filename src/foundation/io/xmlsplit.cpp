@@ -278,12 +278,12 @@ bool readXmlRun(const char *data, qint64 size, const std::function<void(const QX
     return !reader.hasError();
 }
 
-XmlRunReaders::XmlRunReaders(int runs, std::function<void(int)> read)
+XmlRunReaders::XmlRunReaders(int runs, std::function<void(int)> read, int threads)
     : m_runs(runs)
     , m_read(std::move(read))
 {
     try {
-        for (int i = 1; i < runs; ++i)
+        for (int i = 1; i < qMin(runs, threads > 0 ? threads : runs); ++i)
             m_helpers.emplace_back([this] { take(); });
     } catch (...) {
         // Fewer helpers: the runs are shared among those there are.

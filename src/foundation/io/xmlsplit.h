@@ -77,7 +77,8 @@ class XmlRunReaders
 {
 public:
     // `read(i)` reads run i; it is called once for each of the `runs` runs, on any of the threads.
-    XmlRunReaders(int runs, std::function<void(int)> read);
+    // `threads` threads read in all, this one included; as many as there are runs when not given.
+    XmlRunReaders(int runs, std::function<void(int)> read, int threads = 0);
     ~XmlRunReaders();
     XmlRunReaders(const XmlRunReaders &) = delete;
     XmlRunReaders &operator=(const XmlRunReaders &) = delete;

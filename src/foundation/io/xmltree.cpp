@@ -76,25 +76,6 @@ QStringRef XmlNode::data() const
     return m_tree->ref(node, node.dataAt, node.dataSize);
 }
 
-int XmlNode::attributeCount() const
-{
-    return m_tree ? m_tree->m_nodes.at(m_index).attributeCount : 0;
-}
-
-QStringRef XmlNode::attributeName(int index) const
-{
-    const XmlTree::NodeRecord &node = m_tree->m_nodes.at(m_index);
-    const XmlTree::AttributeRecord &attribute = m_tree->m_attributes.at(node.firstAttribute + index);
-    return m_tree->ref(node, attribute.nameAt, attribute.nameSize);
-}
-
-QStringRef XmlNode::attributeValue(int index) const
-{
-    const XmlTree::NodeRecord &node = m_tree->m_nodes.at(m_index);
-    const XmlTree::AttributeRecord &attribute = m_tree->m_attributes.at(node.firstAttribute + index);
-    return m_tree->ref(node, attribute.valueAt, attribute.valueSize);
-}
-
 template <typename Name> int XmlNode::attributeIndex(const Name &name) const
 {
     const int count = attributeCount();
@@ -427,7 +408,13 @@ bool XmlTree::appendChildren(XmlTree &&part)
         node.firstAttribute += attributeBase;
         m_nodes.append(node);
     }
-    m_attributes.append(part.m_attributes);
+    // One by one into the room there is: a whole part appended to no attributes would share the
+    // part's records instead, drop the room reserved here and have the next part copy them all again.
+    const int attributesAfter = attributeBase + part.m_attributes.size();
+    if (attributesAfter > m_attributes.capacity())
+        m_attributes.reserve(qMax(attributesAfter, m_attributes.capacity() * 2));
+    for (const AttributeRecord &attribute : qAsConst(part.m_attributes))
+        m_attributes.append(attribute);
     int &last = m_lastChild.last();
     if (last < 0)
         m_nodes[parent].firstChild = partFirst + nodeBase;

@@ -211,4 +211,25 @@ private:
     bool m_regionFull = false;
 };
 
+// The attributes are read inline: a reader of many elements asks for every attribute of each, once per
+// class of its node.
+inline int XmlNode::attributeCount() const
+{
+    return m_tree ? m_tree->m_nodes.at(m_index).attributeCount : 0;
+}
+
+inline QStringRef XmlNode::attributeName(int index) const
+{
+    const XmlTree::NodeRecord &node = m_tree->m_nodes.at(m_index);
+    const XmlTree::AttributeRecord &attribute = m_tree->m_attributes.at(node.firstAttribute + index);
+    return m_tree->ref(node, attribute.nameAt, attribute.nameSize);
+}
+
+inline QStringRef XmlNode::attributeValue(int index) const
+{
+    const XmlTree::NodeRecord &node = m_tree->m_nodes.at(m_index);
+    const XmlTree::AttributeRecord &attribute = m_tree->m_attributes.at(node.firstAttribute + index);
+    return m_tree->ref(node, attribute.valueAt, attribute.valueSize);
+}
+
 } // namespace Velto::Util

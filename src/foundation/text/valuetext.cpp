@@ -269,12 +269,9 @@ QString matrixToString(const QMatrix &value)
     return s;
 }
 
-namespace {
-
-// QString::toDouble of one number, without building a string for it: plain decimal text (what
-// the writer gives) is converted directly, with the same correct rounding; a leading plus, blanks, words
-// and anything out of range go to toDouble itself.
-double readDouble(QStringView text)
+// Plain decimal text (what the writer gives) is converted directly, with the same correct rounding as
+// QString::toDouble; a leading plus, blanks, words and anything out of range go to toDouble itself.
+double stringToDouble(QStringView text)
 {
     char buffer[64];
     const qsizetype size = text.size();
@@ -295,8 +292,6 @@ double readDouble(QStringView text)
     }
     return text.toString().toDouble();
 }
-
-} // namespace
 
 QMatrix stringToMatrix(const QString &text)
 {
@@ -321,11 +316,11 @@ QMatrix stringToMatrix(const QString &text)
         return QMatrix();
     double dx = 0, dy = 0;
     if (count == 6) {
-        dx = readDouble(parts[4]);
-        dy = readDouble(parts[5]);
+        dx = stringToDouble(parts[4]);
+        dy = stringToDouble(parts[5]);
     }
-    return QMatrix(
-        readDouble(parts[0]), readDouble(parts[1]), readDouble(parts[2]), readDouble(parts[3]), dx, dy);
+    return QMatrix(stringToDouble(parts[0]), stringToDouble(parts[1]), stringToDouble(parts[2]),
+        stringToDouble(parts[3]), dx, dy);
 }
 
 } // namespace Velto::UIUtil

@@ -40,6 +40,8 @@ int stringToInt(const QString &text);
 QString doubleToString(double value);
 QString realToString(double value);
 double stringToDouble(const QString &text);
+// The same without a string made of the text.
+double stringToDouble(QStringView text);
 QString dateTimeToString(const QDateTime &value);
 // The ISO form (QDateTime::fromString(text, Qt::ISODate)): an invalid QDateTime for any other text.
 QDateTime stringToDateTime(const QString &text);

@@ -200,7 +200,10 @@ bool readClipboardTreeInParts(const QByteArray &bytes, Util::XmlTree &tree)
 {
     const char *data = bytes.constData();
     const qint64 size = bytes.size();
-    const Util::XmlSplit split = Util::XmlSplit::find(data, size, qBound(1, QThread::idealThreadCount(), 8));
+    // Three runs for each thread: a thread that another program holds up leaves a short run to the
+    // others, not an eighth of the text.
+    const int threads = qBound(1, QThread::idealThreadCount(), 8);
+    const Util::XmlSplit split = Util::XmlSplit::find(data, size, threads > 1 ? 3 * threads : 1);
     const int runCount = split.runCount();
     // Only the top element's children are read apart: every one of them is read as a child of a
     // grouping element.
@@ -211,10 +214,13 @@ bool readClipboardTreeInParts(const QByteArray &bytes, Util::XmlTree &tree)
     if (parts.empty())
         return false;
     std::vector<ClipboardRun> runs(parts.size());
-    Util::XmlRunReaders readers(runCount, [&](int i) {
-        runs[size_t(i)].read(
-            parts[size_t(i)], data + split.cuts.at(i), split.cuts.at(i + 1) - split.cuts.at(i));
-    });
+    Util::XmlRunReaders readers(
+        runCount,
+        [&](int i) {
+            runs[size_t(i)].read(
+                parts[size_t(i)], data + split.cuts.at(i), split.cuts.at(i + 1) - split.cuts.at(i));
+        },
+        threads);
 
     try {
         Util::SpanDevice device;
@@ -231,6 +237,15 @@ bool readClipboardTreeInParts(const QByteArray &bytes, Util::XmlTree &tree)
             return false;
         }
         readers.takeRest();
+        // Room for all the runs' nodes at once: appended one by one, the tree would copy what it
+        // holds at each growth.
+        qint64 nodes = built.nodeCount();
+        qint64 attributes = built.attributeCount();
+        for (const Util::XmlTree &part : parts) {
+            nodes += part.nodeCount() - 1;
+            attributes += part.attributeCount();
+        }
+        built.reserve(nodes + 1, attributes);
         for (size_t i = 0; i < runs.size(); ++i) {
             if (!runs[i].ok)
                 return false;
