@@ -595,6 +595,8 @@ void Canvas::visitMutableIdea(IdeaNode *idea)
     item->setVisible(idea->isVisible(layer()));
     m_ideaItems.append(item, idea);
     dropBatchMovePlan();
+    if (m_selectingPaste)
+        showSelectedNewItem(item);
 }
 
 void Canvas::visitMutableLink(LinkNode *link)
@@ -621,6 +623,15 @@ void Canvas::visitMutableLink(LinkNode *link)
     item->setVisible(link->isVisible(layer()) && from && to);
     m_linkItems.append(item, link);
     dropBatchMovePlan();
+    if (m_selectingPaste)
+        showSelectedNewItem(item);
+}
+
+void Canvas::showSelectedNewItem(CanvasItem *item)
+{
+    const Node *node = item->node();
+    if (node && node->isSelected() && !item->isSelected())
+        item->handleIsSelectedChanged(node->id(), true);
 }
 
 void Canvas::handleNodeAdded(const QUuid &id)
@@ -820,8 +831,10 @@ CanvasIdeaNode *Canvas::ideaItemOf(IdeaNode *idea) const
 
 void Canvas::handleChildrenSelected(const Document::NodePtrVector &children)
 {
+    if (m_selectingPaste)
+        return;
     // Each idea selected or set free changes its stacking level and so its shelf.
-    const bool unindexed = !m_selectingNewItems && children.size() >= UnindexedSelectionFrom && letIndexGo();
+    const bool unindexed = children.size() >= UnindexedSelectionFrom && letIndexGo();
     for (const Document::NodePtr &child : children) {
         const Node *node = child.data();
         if (!node)

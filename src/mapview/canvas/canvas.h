@@ -438,6 +438,11 @@ private:
     // Gives the scene's tree index a new rectangle only when the scene's has grown out of the one it
     // has or shrunk to a small part of it (see canvas.cpp).
     void followSceneRectInIndex(const QRectF &rect);
+    // The pasted nodes alone selected, in one change (see pasteNodes).
+    void selectPastedNodes(const QVector<Document::Node *> &nodes);
+    // A new item of a selected node that was made hidden (a child of a folded copy), which takes no
+    // selection, shown and selected as any item is when its node is selected.
+    void showSelectedNewItem(CanvasItem *item);
 
     // The shared road of the insert operations: the idea made by `create` inside one undo step
     // named `stepName`, titled, selected and shown.
@@ -588,9 +593,9 @@ private:
     // While nodes are added in bulk (a paste), the ids of the new children whose items wait: an item
     // made at once would lay out its title again for every value the new node then takes.
     QVector<QUuid> *m_heldNewNodes = nullptr;
-    // While a paste selects the items it has just made: they are not in the scene's index yet, so it is
-    // kept, where letting it go would build it again for every item of the map.
-    bool m_selectingNewItems = false;
+    // While a paste selects the nodes it added and then makes their items: no item hears of the
+    // selection, and each item takes its node's selection as it is made.
+    bool m_selectingPaste = false;
     // About how many map items were made since the scene's index last took them all in (see
     // handleNodeDeleted).
     int m_itemsMadeUnindexed = 0;

@@ -193,6 +193,22 @@ QVector<Document::Node *> pastedChildren(const Document::Node *documentNode, con
 
 } // namespace
 
+void Canvas::selectPastedNodes(const QVector<Document::Node *> &nodes)
+{
+    if (!m_documentNode)
+        return;
+    if (nodes.isEmpty()) {
+        m_documentNode->clearSelection();
+        return;
+    }
+    {
+        const QSignalBlocker quiet(m_documentNode);
+        m_documentNode->clearSelection();
+    }
+    const QScopedValueRollback<bool> selecting(m_selectingPaste, true);
+    m_documentNode->selectChildrenAtOnce(nodes);
+}
+
 bool Canvas::pasteNodes(const QMimeData *data, const QPointF &pos)
 {
     if (refusesEdits() || !m_documentNode)
@@ -207,6 +223,7 @@ bool Canvas::pasteNodes(const QMimeData *data, const QPointF &pos)
         // The added nodes as found when their items were made, each with its id.
         QVector<QUuid> added;
         QVector<Document::Node *> addedNodes;
+        QVector<Document::Node *> pastedNodes;
         {
             // The pasted nodes get their items once they are complete, ideas before the links
             // between them, as they were added.
@@ -217,28 +234,22 @@ bool Canvas::pasteNodes(const QMimeData *data, const QPointF &pos)
                     return;
                 m_heldNewNodes = nullptr;
                 addedNodes.reserve(added.size());
-                for (const QUuid &id : qAsConst(added)) {
-                    Document::Node *child = m_documentNode ? m_documentNode->childById(id) : nullptr;
-                    addedNodes.append(child);
+                for (const QUuid &id : qAsConst(added))
+                    addedNodes.append(m_documentNode ? m_documentNode->childById(id) : nullptr);
+                // The pasted nodes are selected before their items are made, as one change: each
+                // selected one by one would be announced to every listener of the map on its own, and
+                // an item made for a selected node stands among the selected ones at once instead of
+                // being moved there from where it was first put. Shapes added to the resources are no
+                // children here and stay unselected, as before.
+                pastedNodes = pastedChildren(m_documentNode, ids, added, addedNodes);
+                selectPastedNodes(pastedNodes);
+                const QScopedValueRollback<bool> selecting(m_selectingPaste, true);
+                for (Document::Node *child : qAsConst(addedNodes)) {
                     if (child && child->state() != Document::Node::Deleted)
                         child->acceptMutable(*this);
                 }
             });
             ids = Document::insertDocumentFragment(document, fragment, layer(), p.x(), p.y(), nullptr);
-        }
-        // The pasted nodes selected as one change: each selected one by one would be announced to
-        // every listener of the map on its own. Shapes added to the resources are no children here
-        // and stay unselected, as before.
-        const QVector<Document::Node *> pastedNodes = pastedChildren(m_documentNode, ids, added, addedNodes);
-        if (pastedNodes.isEmpty()) {
-            m_documentNode->clearSelection();
-        } else {
-            {
-                const QSignalBlocker quiet(m_documentNode);
-                m_documentNode->clearSelection();
-            }
-            const QScopedValueRollback<bool> fresh(m_selectingNewItems, true);
-            m_documentNode->selectChildrenAtOnce(pastedNodes);
         }
         pasted = !ids.isEmpty();
         // A paste this large keeps the program busy past the glide of the map's bounds, whose first

@@ -307,7 +307,9 @@ void TestMindmapViewEdit::pastedNodesShowWithTheirTitlesAndLinks()
     map.select({ root });
     map.frame->editCopy();
 
-    // Shown as the pasted nodes are once the step ends, however their items were made.
+    // Shown as the pasted nodes are once the step ends, however their items were made. Of a map with
+    // folds, the selected ones are.
+    bool folds = false;
     const auto checkShown = [&](int ideas, int links) {
         QCOMPARE(canvas->ideaItems().size(), ideas);
         QCOMPARE(canvas->linkItems().size(), links);
@@ -318,7 +320,12 @@ void TestMindmapViewEdit::pastedNodesShowWithTheirTitlesAndLinks()
             QVERIFY(item);
             QCOMPARE(item->title(), node->title());
             QCOMPARE(item->isSelected(), node->isSelected());
-            QVERIFY(item->isVisible());
+            QVERIFY(item->isVisible() || (folds && !node->isSelected()));
+            // Stacked as its selection wants, above every resting idea while selected.
+            auto *idea = static_cast<Velto::MMView::CanvasIdeaNode *>(item);
+            QCOMPARE(idea->zValue(),
+                node->isSelected() ? Velto::MMView::CanvasIdeaNode::SelectedZ : idea->restingZ());
+            QCOMPARE(item->parentItem() ? item->parentItem()->zValue() : item->zValue(), item->zValue());
         }
         for (Node *node : map.document.documentNode()->childrenOfType(Node::LinkNodeType)) {
             if (!alive(node))
@@ -326,7 +333,8 @@ void TestMindmapViewEdit::pastedNodesShowWithTheirTitlesAndLinks()
             Velto::MMView::CanvasItem *item = canvas->itemForNodeId(node->id());
             QVERIFY(item && item->toLinkItem());
             QVERIFY(item->toLinkItem()->fromItem() && item->toLinkItem()->toItem());
-            QVERIFY(item->isVisible());
+            QCOMPARE(item->isSelected(), node->isSelected());
+            QVERIFY(item->isVisible() || (folds && !node->isSelected()));
         }
     };
     map.frame->editPaste();
@@ -337,6 +345,21 @@ void TestMindmapViewEdit::pastedNodesShowWithTheirTitlesAndLinks()
     checkShown(3, 2);
     map.document.undoStack()->redo();
     checkShown(6, 4);
+
+    // A folded child is pasted folded; selected with the rest of the paste, its item is shown.
+    children.at(1)->setCollapsed_p(0, true);
+    folds = true;
+    map.select({ root });
+    map.frame->editCopy();
+    map.frame->editPaste();
+    QCOMPARE(map.count(Node::IdeaNodeType), 9);
+    int folded = 0;
+    for (Node *node : map.document.documentNode()->childrenOfType(Node::IdeaNodeType)) {
+        auto *idea = IdeaNode::toIdeaNode(node);
+        folded += alive(node) && idea->isSelected() && idea->isCollapsed(0);
+    }
+    QCOMPARE(folded, 1);
+    checkShown(9, 6);
 }
 
 // Counts the paints of the whole of a widget.
