@@ -606,7 +606,9 @@ void Canvas::visitMutableLink(LinkNode *link)
         return;
     CanvasIdeaNode *from = nullptr;
     CanvasIdeaNode *to = nullptr;
-    for (DrawableNode *end : link->neighbours(link->layer())) {
+    // The ends read in place: a list of them made for each of a paste's thousands of links costs.
+    for (const Document::DrawableNodePtr &entry : link->neighbourEntries(link->layer())) {
+        DrawableNode *end = entry.data();
         CanvasItem *endItem = end ? m_ideaItems.byNode(end) : nullptr;
         CanvasIdeaNode *item = endItem ? endItem->toIdeaItem() : nullptr;
         if (!item)

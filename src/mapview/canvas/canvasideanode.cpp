@@ -1261,8 +1261,18 @@ void CanvasIdeaNode::connectToNode()
 void CanvasIdeaNode::addLinkEnd(CanvasLinkNode *link, bool first)
 {
     // A link leaves its old ends before it takes new ones, so an end is never added twice: no search.
-    if (link)
-        m_linkEnds.append({ link, first });
+    if (!link)
+        return;
+    // The idea lists its links before their items are made: when a list of ends is full it takes room
+    // for all of them, so that the parent of a pasted star of thousands moves its ends once, not at
+    // each doubling. It at least doubles, as links made one by one come here one by one. The first
+    // end (most ideas have one) is added without asking.
+    if (!m_linkEnds.isEmpty() && m_linkEnds.size() == m_linkEnds.capacity()) {
+        const IdeaNode *n = idea();
+        const int listed = n ? n->neighbourEntries(currentLayer()).size() : 0;
+        m_linkEnds.reserve(std::max(listed, 2 * m_linkEnds.size()));
+    }
+    m_linkEnds.append({ link, first });
 }
 
 void CanvasIdeaNode::removeLinkEnd(CanvasLinkNode *link)

@@ -121,9 +121,12 @@ const ClassSignals &classSignals(const QMetaObject *meta)
 
 uint senderHash(const QObject *sender)
 {
-    // Objects lie at least 16 bytes apart.
-    const quintptr bits = quintptr(sender) >> 4;
-    return uint(bits ^ (bits >> 17) ^ (bits >> 35)) * 2654435761u;
+    // Objects lie at least 16 bytes apart. The high half of the product mixes every bit of the
+    // address: its low bits depend on the address's low bits alone, and nodes made one after another
+    // lie a fixed stride apart, which left half the buckets unused and long runs to probe (each probe
+    // a miss in the entries) as a paste attached thousands of items.
+    const quint64 bits = quint64(quintptr(sender) >> 4);
+    return uint((bits * 0x9E3779B97F4A7C15ull) >> 32);
 }
 
 } // namespace

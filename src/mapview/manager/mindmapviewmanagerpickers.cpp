@@ -329,20 +329,21 @@ void MindmapViewManager::refillPickers(MindmapView *view)
 
 void MindmapViewManager::selectCommonValues(MindmapView *view)
 {
-    selectPickerShape(view, view->commonShape());
-    const QPair<QColor, bool> fill = view->commonFillColor();
-    if (fill.second) {
-        selectPickerColor(W::FillColorPicker, fill.first, 1);
-        refillFillStylePicker(fill.first);
+    // One walk over the selection for all of them.
+    const MindmapView::CommonValues common = view->commonValues();
+    selectPickerShape(view, common.shape);
+    if (common.fillColor.second) {
+        selectPickerColor(W::FillColorPicker, common.fillColor.first, 1);
+        refillFillStylePicker(common.fillColor.first);
     } else {
         selectPickerColor(W::FillColorPicker, Qt::white, 1);
         refillFillStylePicker(Qt::black);
     }
-    const QPair<QColor, bool> line = view->commonLineColor();
+    const QPair<QColor, bool> &line = common.lineColor;
     selectPickerColor(W::LineColorPicker, line.second ? line.first : QColor(Qt::black), 4);
-    selectPickerData(W::FillStylePicker, view->commonFillStyle());
-    selectPickerData(W::LineWidthPicker, view->commonLineWidth());
-    selectLinkStyle(view->commonLinkDirection(), view->commonLinkArrowStyle());
+    selectPickerData(W::FillStylePicker, common.fillStyle);
+    selectPickerData(W::LineWidthPicker, common.lineWidth);
+    selectLinkStyle(common.linkDirection, common.linkArrowStyle);
 }
 
 // Applying a choice

@@ -67,6 +67,19 @@ public:
     virtual QPair<QColor, bool> commonLineColor() = 0;
     virtual int commonLinkDirection() = 0;
     virtual int commonLinkArrowStyle() = 0;
+    // The seven common values above found in one walk over the selection, for a refresh that shows
+    // them all: a paste of thousands selects them all.
+    struct CommonValues
+    {
+        ShapeLib::Shape *shape = nullptr;
+        QPair<QColor, bool> fillColor;
+        QPair<QColor, bool> lineColor;
+        int fillStyle = -1;
+        int lineWidth = -1;
+        int linkDirection = -1;
+        int linkArrowStyle = -1;
+    };
+    virtual CommonValues commonValues() = 0;
     virtual int commonTitleLocation() = 0;
     virtual int commonOrientation() = 0;
     virtual int commonSubtreeLayout() = 0;

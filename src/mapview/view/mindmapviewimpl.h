@@ -220,6 +220,7 @@ public:
     QPair<QColor, bool> commonLineColor() override;
     int commonLinkDirection() override;
     int commonLinkArrowStyle() override;
+    CommonValues commonValues() override;
     int commonTitleLocation() override;
     int commonOrientation() override;
     int commonSubtreeLayout() override;
@@ -713,6 +714,21 @@ private:
     // The next (previous) visible sibling of the idea on the layer: the children of its parent, or the
     // central ideas; null at the end.
     Document::IdeaNode *siblingIdea(Document::IdeaNode *idea, bool forward);
+    // The common values of the selection that `wanted` names (a mix of the flags below), in one walk
+    // that ends once each is found mixed; the others are left at their defaults.
+    enum : unsigned {
+        WantShape = 1,
+        WantFillColor = 2,
+        WantLineColor = 4,
+        WantFillStyle = 8,
+        WantLineWidth = 16,
+        WantLinkDirection = 32,
+        WantLinkArrowStyle = 64,
+        WantAll = 127
+    };
+    CommonValues selectionValues(unsigned wanted);
+    // The style's shape for a new idea: what the shape picker shows without a selected idea.
+    ShapeLib::Shape *styleShape();
     // The selected ideas and links, as a snapshot that edits may change under.
     QVector<QPointer<Document::DrawableNode>> selectedDrawables() const;
     // A title-format command: each selected item edited, or without a selection the style's default.

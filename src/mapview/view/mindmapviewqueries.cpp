@@ -37,10 +37,61 @@ namespace {
 
 constexpr int featureCreateLinkedIdeas = 126;
 
-bool queryIdeaOrLink(Node *node)
+// The common value of the values taken one by one: the first, or mixed as soon as a later one differs.
+struct CommonInt
 {
-    return IdeaNode::toIdeaNode(node) || LinkNode::toLinkNode(node);
-}
+    bool found = false;
+    bool mixed = false;
+    int value = 0;
+
+    void take(int given)
+    {
+        if (!found) {
+            found = true;
+            value = given;
+        } else if (given != value) {
+            mixed = true;
+        }
+    }
+    int result(int fallback, int mixedValue) const { return mixed ? mixedValue : found ? value : fallback; }
+};
+
+// The first valid colour taken, mixed once a later one differs from it; the fallback, uniform, when no
+// valid colour came.
+struct CommonColor
+{
+    QColor first;
+    bool mixed = false;
+
+    void take(const QColor &color)
+    {
+        if (!first.isValid())
+            first = color;
+        else if (color != first)
+            mixed = true;
+    }
+    QPair<QColor, bool> result(const QColor &fallback) const
+    {
+        if (mixed)
+            return { first, false };
+        return first.isValid() ? qMakePair(first, true) : qMakePair(fallback, true);
+    }
+};
+
+// The first idea's shape that is not null, mixed once a later one differs from it.
+struct CommonShape
+{
+    ShapeLib::Shape *candidate = nullptr;
+    bool mixed = false;
+
+    void take(ShapeLib::Shape *shape)
+    {
+        if (!candidate)
+            candidate = shape;
+        else if (shape != candidate)
+            mixed = true;
+    }
+};
 
 // The common value of the selected items that `read` answers for (the others give no value): the
 // first value, or `mixed` as soon as a later one differs; `fallback` when no item gives one.
@@ -48,41 +99,13 @@ template <typename Read> int queryCommonInt(const Node *parent, int fallback, in
 {
     if (!parent)
         return fallback;
-    bool found = false;
-    int common = fallback;
-    for (auto it = parent->selectedChildIterator(); !it.atEnd(); it.next()) {
+    CommonInt common;
+    for (auto it = parent->selectedChildIterator(); !it.atEnd() && !common.mixed; it.next()) {
         int value = 0;
-        if (!read(it.current(), value))
-            continue;
-        if (!found) {
-            found = true;
-            common = value;
-        } else if (value != common) {
-            return mixed;
-        }
+        if (read(it.current(), value))
+            common.take(value);
     }
-    return common;
-}
-
-// The first valid colour among the selected ideas and links, with false once a later one differs;
-// the fallback with true when none has a valid colour.
-template <typename Read>
-QPair<QColor, bool> queryCommonColor(const Node *parent, const QColor &fallback, Read read)
-{
-    if (!parent)
-        return { fallback, true };
-    QColor first;
-    for (auto it = parent->selectedChildIterator(); !it.atEnd(); it.next()) {
-        if (!queryIdeaOrLink(it.current()))
-            continue;
-        const QColor color = read(DrawableNode::toDrawableNode(it.current()));
-        if (!first.isValid()) {
-            first = color;
-        } else if (color != first) {
-            return { first, false };
-        }
-    }
-    return first.isValid() ? qMakePair(first, true) : qMakePair(fallback, true);
+    return common.result(fallback, mixed);
 }
 
 // Whether the idea has another idea below it on the layer.
@@ -106,62 +129,98 @@ QList<QColor> MindmapViewImpl::lineColorPalette()
     return m_ideaMapStyle ? m_ideaMapStyle->defaultLineColorPalette().toList() : QList<QColor>();
 }
 
+MindmapView::CommonValues MindmapViewImpl::selectionValues(unsigned wanted)
+{
+    CommonShape shape;
+    CommonColor fillColor;
+    CommonColor lineColor;
+    CommonInt fillStyle;
+    CommonInt lineWidth;
+    CommonInt linkDirection;
+    CommonInt linkArrowStyle;
+    // The values not yet found mixed: the walk ends when none is left.
+    unsigned open = wanted;
+    const auto take = [&open](unsigned which, auto &common, const auto &value) {
+        common.take(value);
+        if (common.mixed)
+            open &= ~which;
+    };
+    if (m_documentNode) {
+        for (auto it = m_documentNode->selectedChildIterator(); open && !it.atEnd(); it.next()) {
+            Node *node = it.current();
+            IdeaNode *idea = IdeaNode::toIdeaNode(node);
+            const LinkNode *link = idea ? nullptr : LinkNode::toLinkNode(node);
+            if (!idea && !link)
+                continue;
+            const DrawableNode *drawable = DrawableNode::toDrawableNode(node);
+            if (idea && (open & WantShape))
+                take(WantShape, shape, idea->shape());
+            if (open & WantFillColor)
+                take(WantFillColor, fillColor, drawable->fillColor());
+            if (open & WantLineColor)
+                take(WantLineColor, lineColor, drawable->lineColor());
+            if (open & WantFillStyle)
+                take(WantFillStyle, fillStyle, drawable->fillStyle());
+            if (open & WantLineWidth)
+                take(WantLineWidth, lineWidth, drawable->lineWidth());
+            if (link && (open & WantLinkDirection))
+                take(WantLinkDirection, linkDirection, link->direction());
+            if (link && (open & WantLinkArrowStyle))
+                take(WantLinkArrowStyle, linkArrowStyle, link->arrowStyle());
+        }
+    }
+    const IdeaMapStyle *style = m_ideaMapStyle;
+    CommonValues values;
+    if (wanted & WantShape)
+        values.shape = shape.mixed ? nullptr : shape.candidate ? shape.candidate : styleShape();
+    if (wanted & WantFillColor)
+        values.fillColor = fillColor.result(style ? style->defaultIdeaFillColor(Kinds::Text) : QColor());
+    if (wanted & WantLineColor)
+        values.lineColor = lineColor.result(style ? style->defaultLinkLineColor() : QColor());
+    if (wanted & WantFillStyle)
+        values.fillStyle = fillStyle.result(style ? style->defaultIdeaFillStyle(Kinds::Text) : -1, -1);
+    if (wanted & WantLineWidth)
+        values.lineWidth = lineWidth.result(style ? style->defaultLinkLineWidth() : -1, -1);
+    if (wanted & WantLinkDirection)
+        values.linkDirection = linkDirection.result(style ? style->defaultLinkDirection() : -1, -1);
+    if (wanted & WantLinkArrowStyle)
+        values.linkArrowStyle = linkArrowStyle.result(style ? style->defaultLinkArrowStyle() : -1, -1);
+    return values;
+}
+
+MindmapView::CommonValues MindmapViewImpl::commonValues()
+{
+    return selectionValues(WantAll);
+}
+
 QPair<QColor, bool> MindmapViewImpl::commonFillColor()
 {
-    const QColor fallback = m_ideaMapStyle ? m_ideaMapStyle->defaultIdeaFillColor(Kinds::Text) : QColor();
-    return queryCommonColor(
-        m_documentNode, fallback, [](const DrawableNode *item) { return item->fillColor(); });
+    return selectionValues(WantFillColor).fillColor;
 }
 
 int MindmapViewImpl::commonFillStyle()
 {
-    const int fallback = m_ideaMapStyle ? m_ideaMapStyle->defaultIdeaFillStyle(Kinds::Text) : -1;
-    return queryCommonInt(m_documentNode, fallback, -1, [](Node *node, int &value) {
-        if (!queryIdeaOrLink(node))
-            return false;
-        value = DrawableNode::toDrawableNode(node)->fillStyle();
-        return true;
-    });
+    return selectionValues(WantFillStyle).fillStyle;
 }
 
 int MindmapViewImpl::commonLineWidth()
 {
-    const int fallback = m_ideaMapStyle ? m_ideaMapStyle->defaultLinkLineWidth() : -1;
-    return queryCommonInt(m_documentNode, fallback, -1, [](Node *node, int &value) {
-        if (!queryIdeaOrLink(node))
-            return false;
-        value = DrawableNode::toDrawableNode(node)->lineWidth();
-        return true;
-    });
+    return selectionValues(WantLineWidth).lineWidth;
 }
 
 QPair<QColor, bool> MindmapViewImpl::commonLineColor()
 {
-    const QColor fallback = m_ideaMapStyle ? m_ideaMapStyle->defaultLinkLineColor() : QColor();
-    return queryCommonColor(
-        m_documentNode, fallback, [](const DrawableNode *item) { return item->lineColor(); });
+    return selectionValues(WantLineColor).lineColor;
 }
 
 int MindmapViewImpl::commonLinkDirection()
 {
-    const int fallback = m_ideaMapStyle ? m_ideaMapStyle->defaultLinkDirection() : -1;
-    return queryCommonInt(m_documentNode, fallback, -1, [](Node *node, int &value) {
-        const LinkNode *link = LinkNode::toLinkNode(node);
-        if (link)
-            value = link->direction();
-        return link != nullptr;
-    });
+    return selectionValues(WantLinkDirection).linkDirection;
 }
 
 int MindmapViewImpl::commonLinkArrowStyle()
 {
-    const int fallback = m_ideaMapStyle ? m_ideaMapStyle->defaultLinkArrowStyle() : -1;
-    return queryCommonInt(m_documentNode, fallback, -1, [](Node *node, int &value) {
-        const LinkNode *link = LinkNode::toLinkNode(node);
-        if (link)
-            value = link->arrowStyle();
-        return link != nullptr;
-    });
+    return selectionValues(WantLinkArrowStyle).linkArrowStyle;
 }
 
 // ---- ideas
@@ -550,21 +609,11 @@ ShapeLib::Shape *MindmapViewImpl::documentShape(const QUuid &id)
 
 ShapeLib::Shape *MindmapViewImpl::commonShape()
 {
-    if (m_documentNode) {
-        ShapeLib::Shape *candidate = nullptr;
-        for (auto it = m_documentNode->selectedChildIterator(); !it.atEnd(); it.next()) {
-            const IdeaNode *idea = IdeaNode::toIdeaNode(it.current());
-            if (!idea)
-                continue;
-            ShapeLib::Shape *shape = idea->shape();
-            if (!candidate)
-                candidate = shape;
-            else if (shape != candidate)
-                return nullptr;
-        }
-        if (candidate)
-            return candidate;
-    }
+    return selectionValues(WantShape).shape;
+}
+
+ShapeLib::Shape *MindmapViewImpl::styleShape()
+{
     if (!m_ideaMapStyle)
         return nullptr;
     const QUuid defaultId = m_ideaMapStyle->defaultIdeaShapeUuid(Kinds::Text);

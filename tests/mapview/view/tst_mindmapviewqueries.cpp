@@ -161,9 +161,20 @@ void TestMindmapViewQueries::commonValues()
     const QHash<QString, int> defaults { { "fillStyle", style->defaultIdeaFillStyle(1) }, { "lineWidth", 7 },
         { "direction", 3 }, { "arrowStyle", 1 }, { "titleLocation", style->defaultIdeaTitleAlignment(1) } };
 
+    // The values a refresh of the tool bars takes from one walk over the selection.
+    using Common = MindmapView::CommonValues;
+    const QHash<QString, std::function<int(const Common &)>> inOneWalk {
+        { "fillStyle", [](const Common &all) { return all.fillStyle; } },
+        { "lineWidth", [](const Common &all) { return all.lineWidth; } },
+        { "direction", [](const Common &all) { return all.linkDirection; } },
+        { "arrowStyle", [](const Common &all) { return all.linkArrowStyle; } },
+    };
+
     map.select(selected);
     const int wanted = expected.type() == QVariant::String ? defaults.value(query, -100) : expected.toInt();
     QCOMPARE(queries.value(query)(), wanted);
+    if (inOneWalk.contains(query))
+        QCOMPARE(inOneWalk.value(query)(map.frame->commonValues()), wanted);
 }
 
 void TestMindmapViewQueries::colourQueriesPassOverItemsWithoutColour_data()
@@ -213,6 +224,9 @@ void TestMindmapViewQueries::colourQueriesPassOverItemsWithoutColour()
     map.select(selected);
     QCOMPARE(map.frame->commonFillColor(), qMakePair(fill, fillUniform));
     QCOMPARE(map.frame->commonLineColor(), qMakePair(line, lineUniform));
+    const MindmapView::CommonValues all = map.frame->commonValues();
+    QCOMPARE(all.fillColor, qMakePair(fill, fillUniform));
+    QCOMPARE(all.lineColor, qMakePair(line, lineUniform));
 }
 
 void TestMindmapViewQueries::branchAndSelectionQueries_data()
@@ -362,8 +376,10 @@ void TestMindmapViewQueries::commonShapePassesOverIdeasWithoutShape()
 
     map.select({ "c", "a", "b" });
     QCOMPARE(map.frame->commonShape(), shape);
+    QCOMPARE(map.frame->commonValues().shape, shape);
     map.select({ "a", "c" });
     QCOMPARE(map.frame->commonShape(), nullptr);
+    QCOMPARE(map.frame->commonValues().shape, nullptr);
     map.select({ "a", "root" });
     QVERIFY(map.root->shape() != shape);
     QCOMPARE(map.frame->commonShape(), nullptr);
