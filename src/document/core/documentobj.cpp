@@ -1028,34 +1028,56 @@ bool DocumentObj::checkReachedTrees(LayeredNode *document, int layer, const QVec
     bool changed = !loose.isEmpty();
 
     // The trees of the seeds over the links the full pass joins; a loop among them is left to it.
-    PointerSet<IdeaNode> members;
+    // Each member is filed under its tree's number.
+    PointerMap<IdeaNode> members;
     PointerSet<LinkNode> joined;
     QVector<LinkNode *> treeLinks;
     QVector<IdeaNode *> pending;
-    int trees = 0;
+    // What the walk saw of each tree's central ideas: the one met and how many.
+    struct WalkedTree
+    {
+        IdeaNode *central = nullptr;
+        int centrals = 0;
+        bool placed = false;
+    };
+    std::vector<WalkedTree> walked;
+    // Whether every tree link the walk met joined two live ideas on this layer, as linkedIdeas follows
+    // them: its trees are then those linkedIdeas finds, and a tree's central idea is known without a
+    // second walk over it. A damaged tree (a link with a deleted or missing end) is walked again.
+    bool walkedAsLinked = true;
     for (IdeaNode *seed : qAsConst(seeds)) {
-        if (members.contains(seed))
+        if (members.value(seed, -1) >= 0)
             continue;
-        ++trees;
-        members.insert(seed);
+        const int tree = int(walked.size());
+        walked.emplace_back();
+        members.insert(seed, tree);
         pending.append(seed);
         while (!pending.isEmpty()) {
             IdeaNode *idea = pending.takeLast();
             ++ideasVisited;
+            if (idea->isCentralIdea(layer)) {
+                walked.back().central = idea;
+                ++walked.back().centrals;
+            }
             for (const DrawableNodePtr &end : idea->neighbourEntries(layer)) {
                 LinkNode *link = LinkNode::toLinkNode(end.data());
-                if (!link || joined.contains(link) || !belongsToLayer(link, layer)
-                    || liveNeighbourCount(link, layer) != 2)
+                if (!link || joined.contains(link))
+                    continue;
+                const bool joins = belongsToLayer(link, layer) && liveNeighbourCount(link, layer) == 2;
+                IdeaNode *from = joins ? link->fromIdea() : nullptr;
+                IdeaNode *to = joins ? link->toIdea() : nullptr;
+                if (!link->isReference()
+                    && !(from && to && link->layer() == layer && link->neighbourEntries(layer).size() == 2))
+                    walkedAsLinked = false;
+                if (!joins)
                     continue;
                 joined.insert(link);
                 treeLinks.append(link);
-                IdeaNode *from = link->fromIdea();
-                IdeaNode *to = link->toIdea();
                 if (link->isReference() || !from || !to)
                     continue;
                 for (IdeaNode *next : { from, to }) {
-                    if (!members.contains(next)) {
-                        members.insert(next);
+                    if (members.value(next, -1) < 0) {
+                        members.insert(next, tree);
                         pending.append(next);
                     }
                 }
@@ -1065,7 +1087,7 @@ bool DocumentObj::checkReachedTrees(LayeredNode *document, int layer, const QVec
     int treeEdges = 0;
     for (const LinkNode *link : qAsConst(treeLinks))
         treeEdges += !link->isReference() && link->fromIdea() && link->toIdea() ? 1 : 0;
-    if (treeEdges > members.size() - trees)
+    if (treeEdges > members.size() - int(walked.size()))
         return false;
     for (LinkNode *link : qAsConst(treeLinks)) {
         const bool visible = link->isVisible(link->layer());
@@ -1092,6 +1114,17 @@ bool DocumentObj::checkReachedTrees(LayeredNode *document, int layer, const QVec
     for (IdeaNode *seed : qAsConst(seeds)) {
         if (placed.contains(seed) || seed->state() == Node::Deleted)
             continue;
+        if (walkedAsLinked) {
+            WalkedTree &walkedTree = walked[size_t(members.value(seed, 0))];
+            if (walkedTree.placed)
+                continue;
+            walkedTree.placed = true;
+            // A tree with its one central idea has nothing to repair; the others are walked again.
+            if (walkedTree.centrals == 1) {
+                centrals.append(walkedTree.central);
+                continue;
+            }
+        }
         const QVector<IdeaNode *> tree = seed->linkedIdeas(layer, nullptr);
         QVector<IdeaNode *> treeCentrals;
         IdeaNode *first = seed;

@@ -580,9 +580,10 @@ public:
     // Every attribute of the other idea, through the undoable setters; without takeState the idea
     // keeps its own state. Without withShapeNode the shape node id is left to the caller, which gives
     // the idea a shape node of its own: the step records no id that is replaced at once. The position
-    // on placedLayer is left to the caller as well, which places the copy elsewhere.
-    void copyAttributesFrom(
-        IdeaNode *other, bool takeState = true, bool withShapeNode = true, int placedLayer = -1);
+    // on placedLayer is left to the caller as well, which places the copy elsewhere. Without withSize
+    // the size (the matrix) is left to the caller, which gives the idea the style's.
+    void copyAttributesFrom(IdeaNode *other, bool takeState = true, bool withShapeNode = true,
+        int placedLayer = -1, bool withSize = true);
     // The shape the idea is drawn with; never saved.
     ShapeLib::Shape *shape() const;
     // Uses the document's equal shape node, or a new one made from the shape (undoable).
@@ -1077,8 +1078,9 @@ public:
     void applyIdeaMapStyle(IdeaMapStyle *style);
     void applyStyleShape(IdeaMapStyle *style);
     // The same with the idea size of the options read before (defaultIdeaSize), for many ideas; with
-    // `matches`, within a step the caller holds open, each shape is matched once for all of them.
-    void applyStyleShape(IdeaMapStyle *style, double ideaSize, StyleShapeMatches *matches = nullptr);
+    // `matches`, within a step the caller holds open, each shape is matched once for all of them. True
+    // when the idea took the style's size (not a picture, which keeps its own).
+    bool applyStyleShape(IdeaMapStyle *style, double ideaSize, StyleShapeMatches *matches = nullptr);
     static double defaultIdeaSize();
     void applyImageStyle(ImageStyle *style);
     void applyTableStyle(TableStyle *style);

@@ -357,7 +357,8 @@ void IdeaNode::setShapeById(const QUuid &shapeId, bool keepTitleLocation)
 
 // Taking over another idea.
 
-void IdeaNode::copyAttributesFrom(IdeaNode *other, bool takeState, bool withShapeNode, int placedLayer)
+void IdeaNode::copyAttributesFrom(
+    IdeaNode *other, bool takeState, bool withShapeNode, int placedLayer, bool withSize)
 {
     if (!other || other == this)
         return;
@@ -389,7 +390,8 @@ void IdeaNode::copyAttributesFrom(IdeaNode *other, bool takeState, bool withShap
     setStatus(other->status());
     setExamPoints(other->examPoints());
     setVxy(other->vx(), other->vy());
-    setWMatrix(other->wMatrix());
+    if (withSize)
+        setWMatrix(other->wMatrix());
     setText(other->text());
     setPhrasePath(other->phrasePath());
     setPageNumber(other->pageNumber());

@@ -73,17 +73,17 @@ void IdeaNode::applyStyleShape(IdeaMapStyle *style)
         applyStyleShape(style, defaultIdeaSize());
 }
 
-void IdeaNode::applyStyleShape(IdeaMapStyle *style, double ideaSize, StyleShapeMatches *matches)
+bool IdeaNode::applyStyleShape(IdeaMapStyle *style, double ideaSize, StyleShapeMatches *matches)
 {
     if (!style)
-        return;
+        return false;
     const int kind = subtype();
     if (kind == ImageIdea) {
         // A placeholder until the picture is chosen; the shape node keeps its own copy.
         auto *placeholder = new ShapeLib::ShapeImageDummy(QUuid::createUuid());
         setShape(placeholder, false);
         placeholder->deleteLater();
-        return;
+        return false;
     }
     const QUuid shapeNodeId = style->defaultIdeaShapeUuid(kind);
     if (!shapeNodeId.isNull() && ShapeNode::findShapeNodeInResources(this, shapeNodeId)) {
@@ -94,7 +94,7 @@ void IdeaNode::applyStyleShape(IdeaMapStyle *style, double ideaSize, StyleShapeM
             shape = ShapeLib::ShapesFactory::findShape(QStringLiteral("circle"));
         if (!shape) {
             qWarning("fetchSettings - failed to find simple shape.");
-            return;
+            return false;
         }
         Node *resources = matches ? ShapeNode::resourcesFor(this) : nullptr;
         if (!resources) {
@@ -108,6 +108,7 @@ void IdeaNode::applyStyleShape(IdeaMapStyle *style, double ideaSize, StyleShapeM
         }
     }
     setWMatrix(QMatrix(ideaSize, 0, 0, ideaSize, 0, 0));
+    return true;
 }
 
 void IdeaNode::applyImageStyle(ImageStyle *style)

@@ -145,17 +145,21 @@ QList<QUuid> insertDocumentFragment(
         // The copy takes the fragment idea's state only once it is whole: while it is not live its
         // values are stored without a notice each, and going live announces them all at once.
         // The copy's shape node and its place on the layer are given below, once: the fragment's id and
-        // place would be replaced at once.
-        idea->copyAttributesFrom(from, false, false, layer);
+        // place would be replaced at once. So is its size when its shape comes from the style, which
+        // brings a size of its own (a picture keeps the copied one).
+        const auto shapeId = shapeCopies.constFind(from->shapeNodeId());
+        const bool styleSize
+            = shapeId == shapeCopies.constEnd() && style && from->subtype() != IdeaNode::ImageIdea;
+        idea->copyAttributesFrom(from, false, false, layer, !styleSize);
         fragmentCopyContent(idea, from);
         idea->setVisibleOnLayer(layer);
-        const auto shapeId = shapeCopies.constFind(from->shapeNodeId());
         if (shapeId != shapeCopies.constEnd()) {
             idea->setShapeNodeId(*shapeId);
         } else {
             idea->setShapeNodeId(QUuid());
             if (style) {
-                idea->applyStyleShape(style, ideaSize, &styleShapes);
+                if (!idea->applyStyleShape(style, ideaSize, &styleShapes) && styleSize)
+                    idea->setWMatrix(from->wMatrix());
                 idea->scaleToIconSize(iconLimit);
             }
         }

@@ -478,13 +478,19 @@ private slots:
         QTest::newRow("shapes from the style") << false;
     }
 
-    // The copy's shape node and its place are recorded once, as they are given: the fragment's own id
-    // and place, which the copy's replace, take no record in the step.
+    // The copy's shape node, its place and its size are recorded once, as they are given: the
+    // fragment's own id, place and (with a shape from the style) size, which the copy's replace, take
+    // no record in the step.
     void eachCopyRecordsItsShapeNodeAndPlaceOnce()
     {
         QFETCH(bool, shapesCopied);
         DocumentObj source;
         fillStar(source, 5);
+        // A size of their own, which a shape from the style replaces.
+        for (Node *child : source.documentNode()->childNodes()) {
+            if (IdeaNode *idea = IdeaNode::toIdeaNode(child))
+                idea->setWMatrix(QMatrix(77, 0, 0, 77, 0, 0));
+        }
         std::unique_ptr<QMimeData> data(copyOfWholeMap(source));
         if (!shapesCopied) {
             data.reset(new QMimeData);
@@ -502,9 +508,12 @@ private slots:
         countRecords(target.undoStack()->command(steps), IdeaShapeNodeId::code, records);
         QHash<QUuid, int> places;
         countRecords(target.undoStack()->command(steps), IdeaNodeXYOp::code, places);
+        QHash<QUuid, int> sizes;
+        countRecords(target.undoStack()->command(steps), IdeaWMatrix::code, sizes);
         for (IdeaNode *idea : pasted) {
             QCOMPARE(records.value(idea->id()), 1);
             QCOMPARE(places.value(idea->id()), 1);
+            QVERIFY(sizes.value(idea->id()) <= 1);
             QVERIFY(ShapeNode::toShapeNode(target.resourcesNode()->childById(idea->shapeNodeId())));
             QVERIFY(idea->shape());
         }
