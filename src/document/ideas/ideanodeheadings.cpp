@@ -2,6 +2,7 @@
 // text view's numbering style, collected for outlines and used to sort ideas.
 
 #include "document/core/nodetypes.h"
+#include "document/ideas/headingidbatch.h"
 #include "document/ideas/ideanode.h"
 #include "document/ideas/ideanodeiterators.h"
 #include "document/links/linknode.h"
@@ -9,25 +10,44 @@
 #include "document/styles/textviewstyle.h"
 #include "document/styles/tocstyle.h"
 
+#include <QHash>
+#include <QPair>
+
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace Velto::Document {
 
+struct HeadingIdBatch::Counts
+{
+    // Per parent and layer, the priorities of its unnumbered children, ascending.
+    QHash<QPair<const IdeaNode *, int>, std::vector<int>> unnumbered;
+    // Per idea and layer, its number as computed: the climbs of siblings and of a whole outline
+    // repeat every step above them.
+    QHash<QPair<const IdeaNode *, int>, QVector<int>> climbs;
+};
+
 namespace {
+
+thread_local HeadingIdBatch::Counts *activeBatch = nullptr;
+thread_local int siblingWalkCount = 0;
 
 // The deepest level that heading numbers count. Deeper ideas go unnumbered, so that numbering a
 // tree costs at most this many levels per idea however deep the tree is.
 constexpr int maxHeadingLevels = 256;
+// The deepest level whose climbs a batch keeps: each kept climb holds a number per level above it,
+// so a long chain of ideas would fill memory with the square of its depth.
+constexpr int deepestKeptClimb = 64;
 
-// The children of `parent` before a child of `priority` that take no number, over the links the
-// parent's neighbour walk visits (the first link unless it is a reference, then the visible links
-// that are not, less the link to the parent's own parent). Read in place and the cheap priority
-// asked first: the text view asks for the number of each idea it shows, and under a parent of many
-// children the walk with its set of visited links cost milliseconds each time.
-int unnumberedSiblingsBefore(const IdeaNode *parent, int layer, int priority)
+// Calls `visit` with each child of `parent` that the parent's neighbour walk visits (the first link
+// unless it is a reference, then the visible links that are not, less the link to the parent's own
+// parent), read in place: the walk with its set of visited links cost milliseconds under a parent of
+// many children.
+template<typename Visit>
+void forEachWalkedChild(const IdeaNode *parent, int layer, Visit visit)
 {
-    int count = 0;
+    ++siblingWalkCount;
     int skip = parent->isCentralIdea(layer) ? 0 : 1;
     bool first = true;
     for (const DrawableNodePtr &entry : parent->neighbourEntries(layer)) {
@@ -46,11 +66,75 @@ int unnumberedSiblingsBefore(const IdeaNode *parent, int layer, int priority)
             continue;
         }
         const IdeaNode *to = link->toIdea();
-        const IdeaNode *sibling = to == parent ? link->fromIdea() : to;
-        if (sibling && sibling->priority(layer) < priority && !sibling->isNumbered(layer))
-            ++count;
+        if (const IdeaNode *sibling = to == parent ? link->fromIdea() : to)
+            visit(sibling);
     }
+}
+
+// The children of `parent` before a child of `priority` that take no number. The cheap priority is
+// asked first: the text view asks for the number of each idea it shows.
+int unnumberedSiblingsBefore(const IdeaNode *parent, int layer, int priority)
+{
+    if (activeBatch) {
+        const QPair<const IdeaNode *, int> key(parent, layer);
+        auto found = activeBatch->unnumbered.find(key);
+        if (found == activeBatch->unnumbered.end()) {
+            std::vector<int> priorities;
+            forEachWalkedChild(parent, layer, [&](const IdeaNode *sibling) {
+                if (!sibling->isNumbered(layer))
+                    priorities.push_back(sibling->priority(layer));
+            });
+            std::sort(priorities.begin(), priorities.end());
+            found = activeBatch->unnumbered.insert(key, std::move(priorities));
+        }
+        return int(std::lower_bound(found->begin(), found->end(), priority) - found->begin());
+    }
+    int count = 0;
+    forEachWalkedChild(parent, layer, [&](const IdeaNode *sibling) {
+        if (sibling->priority(layer) < priority && !sibling->isNumbered(layer))
+            ++count;
+    });
     return count;
+}
+
+// The idea's place among its parent's numbered children.
+int headingComponent(const IdeaNode *idea, const IdeaNode *parent, int layer)
+{
+    const int priority = idea->priority(layer);
+    return parent && parent != idea ? priority - unnumberedSiblingsBefore(parent, layer, priority) : priority;
+}
+
+// The components from the top down to `start` as computeHeadingId() finds them, every idea passed on
+// the way kept in the batch with its own; nothing when the way up runs in a circle, which the idea's
+// own climb ends as it always did.
+std::optional<QVector<int>> climbInBatch(const IdeaNode *start, int layer)
+{
+    QHash<QPair<const IdeaNode *, int>, QVector<int>> &climbs = activeBatch->climbs;
+    std::vector<std::pair<const IdeaNode *, int>> chain;
+    QSet<const IdeaNode *> visited;
+    QVector<int> components;
+    for (const IdeaNode *idea = start; idea;) {
+        const auto known = climbs.constFind(qMakePair(idea, layer));
+        if (known != climbs.cend()) {
+            components = *known;
+            break;
+        }
+        if (visited.contains(idea))
+            return std::nullopt;
+        visited.insert(idea);
+        if (!idea->parentLink(layer)) {
+            climbs.insert(qMakePair(idea, layer), QVector<int>());
+            break;
+        }
+        const IdeaNode *parent = idea->parentIdea(layer);
+        chain.emplace_back(idea, headingComponent(idea, parent, layer));
+        idea = parent != idea ? parent : nullptr;
+    }
+    for (auto step = chain.crbegin(); step != chain.crend(); ++step) {
+        components.append(step->second);
+        climbs.insert(qMakePair(step->first, layer), components);
+    }
+    return components;
 }
 
 } // namespace
@@ -79,23 +163,43 @@ bool IdeaNode::isNumbered(int layer) const
         && showTitleInTextView(layer);
 }
 
+HeadingIdBatch::HeadingIdBatch()
+{
+    if (!activeBatch) {
+        m_counts = std::make_unique<Counts>();
+        activeBatch = m_counts.get();
+    }
+}
+
+HeadingIdBatch::~HeadingIdBatch()
+{
+    if (m_counts)
+        activeBatch = nullptr;
+}
+
+int HeadingIdBatch::siblingWalks()
+{
+    return siblingWalkCount;
+}
+
 Util::HeadingId IdeaNode::computeHeadingId(int layer) const
 {
     // An idea deeper than any numbered level has no number; the climb stays short.
-    if (level(layer) > maxHeadingLevels)
+    const int level = this->level(layer);
+    if (level > maxHeadingLevels)
         return Util::HeadingId();
+    if (activeBatch && level <= deepestKeptClimb) {
+        if (const std::optional<QVector<int>> components = climbInBatch(this, layer))
+            return Util::HeadingId(*components);
+    }
     QVector<int> components;
     QSet<const IdeaNode *> visited;
     for (const IdeaNode *idea = this; idea && !visited.contains(idea);) {
         visited.insert(idea);
         if (!idea->parentLink(layer))
             break;
-        const int priority = idea->priority(layer);
-        int component = priority;
         const IdeaNode *parent = idea->parentIdea(layer);
-        if (parent && parent != idea)
-            component -= unnumberedSiblingsBefore(parent, layer, priority);
-        components.append(component);
+        components.append(headingComponent(idea, parent, layer));
         idea = parent != idea ? parent : nullptr;
     }
     std::reverse(components.begin(), components.end());

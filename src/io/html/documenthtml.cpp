@@ -3,6 +3,7 @@
 #include "document/core/documentobj.h"
 #include "document/core/layerednode.h"
 #include "document/core/nodetypes.h"
+#include "document/ideas/headingidbatch.h"
 #include "document/ideas/ideanode.h"
 #include "document/styles/bibrefstructtemp.h"
 #include "document/styles/bibstyle.h"
@@ -396,6 +397,8 @@ void prepareExport(DocumentObj *document, int layer, bool withAnchors, bool titl
 {
     if (!document || !document->documentNode())
         return;
+    // Every heading takes its number; a parent of thousands of children shares the counting.
+    const HeadingIdBatch numbering;
     docHtmlClearExportCaches(document);
 
     DocumentSettings *settings = document->documentSettings();
@@ -416,6 +419,7 @@ QString toHtml(DocumentObj *document, int layer, bool withAnchors, bool withStyl
 {
     if (!document)
         return QString();
+    const HeadingIdBatch numbering;
     prepareExport(document, layer, withAnchors, titlesAsParagraphs, titlesOnly, showAllTitles);
 
     QString content;

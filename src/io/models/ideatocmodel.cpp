@@ -1,21 +1,16 @@
 #include "io/models/ideatocmodel.h"
 
 #include "document/core/nodetypes.h"
+#include "document/ideas/headingidbatch.h"
 #include "document/ideas/ideanode.h"
-#include "document/ideas/ideanodeiterators.h"
-#include "document/links/linknode.h"
 #include "document/styles/documentsettings.h"
 #include "document/styles/textviewstyle.h"
 #include "document/styles/tocstyle.h"
 
 #include <QColor>
 #include <QHash>
-#include <QSet>
 
 #include <algorithm>
-#include <optional>
-#include <utility>
-#include <vector>
 
 namespace Velto::Document {
 
@@ -41,89 +36,6 @@ const TOCStyle *tocModelStyle(const IdeaNode *idea)
     const DocumentSettings *settings = idea ? idea->documentSettings() : nullptr;
     return settings ? settings->tocStyle() : nullptr;
 }
-
-// The heading numbers of many ideas of one layer, each as IdeaNode::headingId() gives it. A stale
-// number is computed there by climbing to the top of the tree and counting, at every step, the
-// unnumbered neighbours of the parent below the idea's priority: over a whole outline the same climbs
-// and counts repeat for every entry. Here each parent's unnumbered priorities are sorted once and each
-// climb is finished once, so that a table of thousands of entries costs little more than its entries.
-class TocHeadingNumbers
-{
-public:
-    explicit TocHeadingNumbers(int layer)
-        : m_layer(layer)
-    { }
-
-    Util::HeadingId of(const IdeaNode *idea)
-    {
-        // A stored number is read as it is; a deep idea takes the climb of its own, which also knows
-        // the depth where numbering stops (far below this one).
-        if (!idea->isHeadingIdStale(m_layer) || idea->level(m_layer) > deepestSharedLevel)
-            return idea->headingId(m_layer);
-        if (const std::optional<QVector<int>> components = climb(idea))
-            return Util::HeadingId(*components);
-        return idea->headingId(m_layer);
-    }
-
-private:
-    static constexpr int deepestSharedLevel = 64;
-
-    // The idea's place among its parent's numbered neighbours.
-    int component(const IdeaNode *idea, const IdeaNode *parent)
-    {
-        const int priority = idea->priority(m_layer);
-        if (!parent || parent == idea)
-            return priority;
-        auto found = m_unnumbered.find(parent);
-        if (found == m_unnumbered.end()) {
-            QVector<int> priorities;
-            for (IdeaNodeNeighbourConstIterator it = parent->neighbourConstIterator(m_layer); !it.atEnd();
-                 it.next()) {
-                const IdeaNode *neighbour = it.current();
-                if (neighbour && !neighbour->isNumbered(m_layer))
-                    priorities.append(neighbour->priority(m_layer));
-            }
-            std::sort(priorities.begin(), priorities.end());
-            found = m_unnumbered.insert(parent, priorities);
-        }
-        return priority - int(std::lower_bound(found->cbegin(), found->cend(), priority) - found->cbegin());
-    }
-
-    // The components from the top down to `start`, every idea passed on the way kept with its own;
-    // nothing when the way up runs in a circle, which the idea's own climb ends as it always did.
-    std::optional<QVector<int>> climb(const IdeaNode *start)
-    {
-        std::vector<std::pair<const IdeaNode *, int>> chain;
-        QSet<const IdeaNode *> visited;
-        QVector<int> components;
-        for (const IdeaNode *idea = start; idea;) {
-            const auto known = m_climbs.constFind(idea);
-            if (known != m_climbs.cend()) {
-                components = *known;
-                break;
-            }
-            if (visited.contains(idea))
-                return std::nullopt;
-            visited.insert(idea);
-            if (!idea->parentLink(m_layer)) {
-                m_climbs.insert(idea, QVector<int>());
-                break;
-            }
-            const IdeaNode *parent = idea->parentIdea(m_layer);
-            chain.emplace_back(idea, component(idea, parent));
-            idea = parent != idea ? parent : nullptr;
-        }
-        for (auto step = chain.crbegin(); step != chain.crend(); ++step) {
-            components.append(step->second);
-            m_climbs.insert(step->first, components);
-        }
-        return components;
-    }
-
-    int m_layer;
-    QHash<const IdeaNode *, QVector<int>> m_unnumbered;
-    QHash<const IdeaNode *, QVector<int>> m_climbs;
-};
 
 } // namespace
 
@@ -371,13 +283,14 @@ void IdeaTOCModel::rebuild()
         m_connected.append(root);
     }
     const QVector<IdeaNode *> ideas = entryIdeas();
-    TocHeadingNumbers headingIds(m_layer);
+    // A table of thousands of entries shares the climbs and counts of their numbers.
+    const HeadingIdBatch numbering;
     m_rows.reserve(ideas.size());
     for (IdeaNode *idea : ideas) {
         Row row;
         row.id = idea->id();
         row.sequenceNumber = m_rows.size() + 1;
-        row.headingId = headingIds.of(idea);
+        row.headingId = idea->headingId(m_layer);
         row.level = idea->level(m_layer);
         row.title = idea->title();
         row.titleKey = row.title.toLower();

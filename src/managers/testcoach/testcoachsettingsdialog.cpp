@@ -2,6 +2,7 @@
 
 #include "document/core/documentobj.h"
 #include "document/core/layerednode.h"
+#include "document/ideas/headingidbatch.h"
 #include "document/ideas/ideanode.h"
 #include "document/styles/documentsettings.h"
 #include "document/styles/testcoachstyle.h"
@@ -205,6 +206,7 @@ void TestCoachSettingsDialog::fillTable()
                 ideas.append(idea);
         }
         m_table->setRowCount(ideas.size());
+        const Document::HeadingIdBatch numbering;
         for (int row = 0; row < ideas.size(); ++row) {
             Document::IdeaNode *idea = ideas.at(row);
             Util::HeadingIdStyle style = idea->headingIdStyle();

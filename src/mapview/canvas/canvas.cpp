@@ -3,6 +3,7 @@
 #include "document/core/canvasnode.h"
 #include "document/core/doc.h"
 #include "document/core/nodevectoriterator.h"
+#include "document/ideas/headingidbatch.h"
 #include "document/ideas/ideanode.h"
 #include "document/links/linknode.h"
 #include "document/styles/documentsettings.h"
@@ -440,6 +441,8 @@ void Canvas::visitChildren()
 {
     if (!m_documentNode)
         return;
+    // Items that show section numbers number all their ideas at once.
+    const Document::HeadingIdBatch numbering;
     for (Node *child : m_documentNode->childNodes()) {
         if (child->state() != Node::Deleted)
             child->acceptMutable(*this);
@@ -665,6 +668,7 @@ void Canvas::releaseNewNodesOfStep()
     const QVector<QUuid> added = std::exchange(m_stepNewNodes, QVector<QUuid>());
     if (added.isEmpty() || !m_documentNode)
         return;
+    const Document::HeadingIdBatch numbering;
     // Ideas first: a link's item is made between the items of its ends.
     QVector<QPointer<Node>> others;
     for (const QUuid &id : added) {

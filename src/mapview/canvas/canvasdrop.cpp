@@ -1,6 +1,7 @@
 // Drag and drop on an empty spot of the map, and pasting nodes of the node clipboard format.
 
 #include "document/core/node.h"
+#include "document/ideas/headingidbatch.h"
 #include "document/undo/operationhandle.h"
 #include "foundation/features/featuremanager.h"
 #include "foundation/gui/imageinfo.h"
@@ -244,6 +245,7 @@ bool Canvas::pasteNodes(const QMimeData *data, const QPointF &pos)
                 pastedNodes = pastedChildren(m_documentNode, ids, added, addedNodes);
                 selectPastedNodes(pastedNodes);
                 const QScopedValueRollback<bool> selecting(m_selectingPaste, true);
+                const Document::HeadingIdBatch numbering;
                 for (Document::Node *child : qAsConst(addedNodes)) {
                     if (child && child->state() != Document::Node::Deleted)
                         child->acceptMutable(*this);

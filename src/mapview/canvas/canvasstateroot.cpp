@@ -1,6 +1,7 @@
 #include "mapview/canvas/canvasstateroot.h"
 
 #include "app/container/container.h"
+#include "document/ideas/headingidbatch.h"
 #include "document/styles/ideamapstyle.h"
 #include "foundation/geometry/vec2dlist.h"
 #include "mapview/canvas/canvasstate.h"
@@ -362,6 +363,8 @@ void CanvasStateRoot::notifyModeChanged()
 
 void CanvasStateRoot::notifyDisplayChanged(int mask)
 {
+    // Section numbers turned on number every idea.
+    const Document::HeadingIdBatch numbering;
     displayChanged(mask);
     deliver(m_observers, [mask](CanvasState *observer) { observer->displayChanged(mask); });
 }

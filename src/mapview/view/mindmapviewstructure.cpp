@@ -8,6 +8,7 @@
 #include "document/core/layerednode.h"
 #include "document/core/nodetypes.h"
 #include "document/core/nodevectoriterator.h"
+#include "document/ideas/headingidbatch.h"
 #include "document/ideas/ideanode.h"
 #include "document/links/linknode.h"
 #include "document/undo/operationhandle.h"
@@ -403,6 +404,7 @@ void renumberAfter(const QVector<QPointer<IdeaNode>> &changed, int layer)
         if (central)
             changedPerTree[central].insert(idea);
     }
+    const Document::HeadingIdBatch numbering;
     for (auto it = changedPerTree.cbegin(); it != changedPerTree.cend(); ++it) {
         bool after = false;
         for (DrawableNode *item : it.key()->collectTree(layer, false)) {

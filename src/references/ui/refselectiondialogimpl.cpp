@@ -2,6 +2,7 @@
 
 #include "document/core/node.h"
 #include "document/core/nodetypes.h"
+#include "document/ideas/headingidbatch.h"
 #include "document/ideas/ideanode.h"
 #include "document/ideas/ideatreereader.h"
 #include "foundation/features/featuremanager.h"
@@ -188,6 +189,7 @@ void RefSelectionDialogImpl::fillTree(QTreeWidget *tree, int topMask, int childM
         return;
     const int layer = m_layer;
     const Util::HeadingIdStyle numbering = target->headingIdStyle();
+    const Document::HeadingIdBatch sharedNumbers;
     const bool referenceColumns = tree->columnCount() >= 4;
     // Each idea gets one row even where the links make it reachable twice.
     QSet<const IdeaNode *> listed;
@@ -263,6 +265,7 @@ void RefSelectionDialogImpl::fillLists()
     if (!target)
         return;
     const int layer = m_layer;
+    const Document::HeadingIdBatch sharedNumbers;
     QVector<QPair<Util::HeadingId, IdeaNode *>> images;
     QVector<QPair<Util::HeadingId, IdeaNode *>> tables;
     const QVector<Document::Node *> siblings = target->siblings();

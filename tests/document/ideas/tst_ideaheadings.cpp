@@ -1,12 +1,15 @@
 #include "document/livedocument.h"
 #include "document/testdocument.h"
 
+#include "document/ideas/headingidbatch.h"
 #include "document/ideas/ideanode.h"
 #include "document/ideas/ideanodeiterators.h"
 #include "document/links/linknode.h"
 
 #include <QSignalSpy>
 #include <QtTest/QTest>
+
+#include <memory>
 
 using namespace Velto::Document;
 using Velto::Util::HeadingId;
@@ -33,7 +36,9 @@ private slots:
     void refreshKeepsTheStaleMarkOfAnEqualNumber();
     void outlineListsUnnumberedIdeas();
     void sortingByNumber();
+    void numbersCountTheUnnumberedSiblingsTheParentsWalkVisits_data();
     void numbersCountTheUnnumberedSiblingsTheParentsWalkVisits();
+    void aBatchWalksEachParentOnce();
 };
 
 void TestIdeaHeadings::objectKindsTakeNoNumber()
@@ -131,11 +136,21 @@ void TestIdeaHeadings::sortingByNumber()
     QCOMPARE(IdeaNode::sortByHeadingId({ two }, 0), QList<IdeaNode *> { two });
 }
 
+void TestIdeaHeadings::numbersCountTheUnnumberedSiblingsTheParentsWalkVisits_data()
+{
+    QTest::addColumn<bool>("batched");
+    QTest::newRow("each alone") << false;
+    QTest::newRow("in a batch") << true;
+}
+
 // A number is the idea's priority less the unnumbered siblings before it among those the parent's
 // neighbour walk visits: the count reads the parent's list in place and must pass over the same links
-// (its own parent link skipped, hidden links and references left out).
+// (its own parent link skipped, hidden links and references left out). A batch shares the counts and
+// climbs and must give the same numbers.
 void TestIdeaHeadings::numbersCountTheUnnumberedSiblingsTheParentsWalkVisits()
 {
+    QFETCH(bool, batched);
+    std::unique_ptr<HeadingIdBatch> batch(batched ? new HeadingIdBatch : nullptr);
     LiveDocument doc;
     IdeaNode *central = addCentral(doc);
     const QList<IdeaNode *> children
@@ -174,6 +189,41 @@ void TestIdeaHeadings::numbersCountTheUnnumberedSiblingsTheParentsWalkVisits()
     QCOMPARE(children.at(3)->headingId(0), HeadingId(QVector<int> { 3 }));
     QCOMPARE(children.at(6)->headingId(0), HeadingId(QVector<int> { 6 }));
     QCOMPARE(below.at(3)->headingId(0).levels().last(), 3);
+}
+
+// Numbering every child of a parent walked all the siblings for each child, so a parent of thousands
+// of children took seconds; in a batch the parent's children are walked once, and a second batch
+// counts afresh.
+void TestIdeaHeadings::aBatchWalksEachParentOnce()
+{
+    LiveDocument doc;
+    IdeaNode *central = addCentral(doc);
+    QVector<int> kinds(40, 4873);
+    for (int i = 0; i < kinds.size(); i += 5)
+        kinds[i] = imageCode;
+    const QList<IdeaNode *> children = doc.addChildren(central, kinds.toList());
+    const QList<IdeaNode *> below = doc.addChildren(children.at(1), { 4873, 4873, 4873 });
+    for (IdeaNode *idea : children + below)
+        idea->setHeadingIdStale(0, true);
+
+    QList<HeadingId> alone;
+    int walks = HeadingIdBatch::siblingWalks();
+    for (IdeaNode *idea : children + below)
+        alone.append(idea->headingId(0));
+    QVERIFY(HeadingIdBatch::siblingWalks() - walks >= children.size());
+    QCOMPARE(alone.last(), HeadingId(QVector<int> { 1, 3 }));
+
+    for (int round = 0; round < 2; ++round) {
+        const HeadingIdBatch batch;
+        // One made inside shares the outer one's counts.
+        const HeadingIdBatch inner;
+        walks = HeadingIdBatch::siblingWalks();
+        QList<HeadingId> batched;
+        for (IdeaNode *idea : children + below)
+            batched.append(idea->headingId(0));
+        QCOMPARE(batched, alone);
+        QCOMPARE(HeadingIdBatch::siblingWalks() - walks, 2);
+    }
 }
 
 DOCUMENT_TEST_MAIN(TestIdeaHeadings)
