@@ -209,7 +209,7 @@ DocumentObj *generateReferencedDocument(int textIdeas, int references, int image
     return doc;
 }
 
-bool copyStarOfChildren(int children, QMimeData *data)
+DocumentObj *generateStarOfChildren(int children)
 {
     QList<Velto::Document::ImportedIdea> records;
     for (int i = 0; i <= children; ++i) {
@@ -218,10 +218,16 @@ bool copyStarOfChildren(int children, QMimeData *data)
         record.level = i == 0 ? 1 : 2;
         records.append(record);
     }
-    DocumentObj source;
-    Velto::Document::fillDocumentSteps(&source, 0, records, 0, nullptr);
+    auto *document = new DocumentObj;
+    Velto::Document::fillDocumentSteps(document, 0, records, 0, nullptr);
+    return document;
+}
+
+bool copyStarOfChildren(int children, QMimeData *data)
+{
+    const std::unique_ptr<DocumentObj> source(generateStarOfChildren(children));
     QVector<Velto::Document::Node *> nodes;
-    for (Velto::Document::Node *child : source.documentNode()->childNodes()) {
+    for (Velto::Document::Node *child : source->documentNode()->childNodes()) {
         if (IdeaNode::toIdeaNode(child) || LinkNode::toLinkNode(child))
             nodes.append(child);
     }

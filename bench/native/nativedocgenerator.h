@@ -31,6 +31,10 @@ Velto::Document::DocumentObj *generateListedTree(int ideas, int subtype, int lis
 Velto::Document::DocumentObj *generateReferencedDocument(
     int textIdeas, int references, int images, int tables);
 
+// A new live document of one central idea with `children` children, filled as an import fills them
+// (a bookmark folder, a long list). The caller owns it.
+Velto::Document::DocumentObj *generateStarOfChildren(int children);
+
 // Puts on `data`, as the map's Copy does, the ideas and links of one central idea with `children`
 // children, filled as an import fills them (a bookmark folder, a long list); false when nothing was
 // written.

@@ -18,8 +18,10 @@
 //   drive_N_paste_star_K with BENCH_PASTE_STAR=1: Edit > Paste of a copied idea with K children (2 000
 //                       and 20 000: filling one parent, whose time should grow tenfold) until the map is
 //                       painted (_command: the part before the paint; _settled: until the map rests,
-//                       with the paints that follow the first), and the undo of that paste by
-//                       Ctrl+Z. Not run by default.
+//                       with the paints that follow the first), Map > Labels > Section Number on
+//                       the pasted ideas until painted (_section_numbers: every child numbered among
+//                       its siblings) and off again, and the undo of that paste by Ctrl+Z. Not run by
+//                       default.
 //
 // bench_program --write N FILE writes the generated document of N ideas to FILE, to profile by hand.
 //
@@ -704,6 +706,21 @@ int drive(const QString &file)
         view->viewport()->removeEventFilter(&trace);
         if (qEnvironmentVariableIsSet("BENCH_PAINT_TRACE"))
             std::fprintf(stderr, "%s settled\n", name.constData());
+        // Each child's number counts its unnumbered siblings before it; numbering them all must not
+        // walk the siblings once per child.
+        const QStringList sectionNumbers
+            = { QStringLiteral("Map"), QStringLiteral("Labels"), QStringLiteral("Section Number") };
+        for (const QByteArray &step : { QByteArray("_section_numbers"), QByteArray("_section_numbers_back") }) {
+            view->setFocus();
+            Bench::Stopwatch labels;
+            if (!Journeys::chooseMenu(window, sectionNumbers)) {
+                std::fprintf(stderr, "drive: %s\n", qPrintable(Journeys::failure()));
+                return 1;
+            }
+            paintNow();
+            Bench::report((name + step).constData(), labels.wallMs(), "ms");
+            settle(50);
+        }
         Bench::report((name + "_undo").constData(), pressAndPaint(view, Qt::Key_Z).total, "ms");
         settle(50);
         if (doc->ideaCount() != before) {

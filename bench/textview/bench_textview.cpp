@@ -339,6 +339,19 @@ int main(int argc, char **argv)
     page.report("page generated" + suffix);
     Bench::report(("page size" + suffix).constData(), pageSize / 1024.0, "KiB");
 
+    // One parent of many children, as an imported bookmark folder: every heading numbered among its
+    // siblings, which must not cost a walk over all of them each.
+    for (const int children : { 2000, 20000 }) {
+        const std::unique_ptr<DocumentObj> star(Bench::generateStarOfChildren(children));
+        Best starPage;
+        for (int run = 0; run < runs(); ++run) {
+            Bench::Stopwatch watch;
+            Velto::Document::toHtml(star.get(), 0, true, true, false, false, false, false);
+            starPage.add(watch);
+        }
+        starPage.report("page generated, one parent of " + QByteArray::number(children) + " children");
+    }
+
     // The first showing pays what any first text layout pays (fonts, glyph caches), so it is shown apart.
     {
         Bench::Stopwatch watch;
