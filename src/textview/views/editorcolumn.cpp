@@ -1,5 +1,6 @@
 #include "textview/views/editorcolumn.h"
 
+#include "document/ideas/headingidbatch.h"
 #include "textview/ideaeditors/ideaeditor.h"
 
 #include <QApplication>
@@ -339,6 +340,8 @@ void EditorColumn::place()
     if (m_placing)
         return;
     m_placing = true;
+    // The editors shown number their headings; siblings share the counting.
+    const Document::HeadingIdBatch numbering;
     const QWidget *view = parentWidget();
     const qint64 viewHeight = std::max(view ? view->height() : height(), leastViewHeight);
     const qint64 top = std::max(0, -y());

@@ -4,6 +4,7 @@
 #include "document/core/documentobj.h"
 #include "document/core/layerednode.h"
 #include "document/core/rootnode.h"
+#include "document/ideas/headingidbatch.h"
 #include "document/ideas/ideanode.h"
 #include "document/ideas/ideanodeiterators.h"
 #include "document/links/linknode.h"
@@ -570,6 +571,8 @@ void TextEditImpl::makeContentNearViewport()
     // A few at a time: what is made grows and pushes the editors below it out of the part near the
     // view, so the column is placed again before the next ones are made.
     int made = 0;
+    // The editors made number their headings; siblings share the counting.
+    const Document::HeadingIdBatch numbering;
     const QVector<IdeaEditor *> shown = m_column->shownEditors();
     for (IdeaEditor *editor : shown) {
         if (made >= contentBatch)
@@ -615,6 +618,7 @@ void TextEditImpl::resizeEvent(QResizeEvent *event)
 void TextEditImpl::refresh(bool visible)
 {
     UIUtil::MouseCursorHandle wait;
+    const Document::HeadingIdBatch numbering;
     for (IdeaEditor *editor : qAsConst(m_editors)) {
         if (!editor)
             continue;
@@ -883,6 +887,7 @@ void TextEditImpl::aimAt(IdeaEditor *editor, const QRect &rect)
         return;
     // Shown at once, so that it is measured; the editors passed on the way are measured as they
     // are shown and may move it: followAim() aims again until it stays.
+    const Document::HeadingIdBatch numbering;
     m_column->showEditor(editor);
     m_aim = editor;
     m_aimRect = rect;
