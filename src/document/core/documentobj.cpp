@@ -904,11 +904,12 @@ bool DocumentObj::checkAroundLeaf(LayeredNode *document, const QVector<Node *> &
                 checkLayerConsistency(document, layer);
             continue;
         }
-        // A child the step moved as well may have changed the order of its own children.
-        bool holds = true;
-        for (int i = 0; holds && (removed || (changes & NodeOp::ChangesPositions)) && i < siblings.size();
-             ++i)
-            holds = siblings.at(i)->sequenceHoldsAroundMove(layer);
+        // A child the step moved as well may have changed the order of its own children. Their parent's
+        // order is the same for all of them: walked once, not once for each of thousands of siblings.
+        const bool checkSiblings = (removed || (changes & NodeOp::ChangesPositions)) && !siblings.isEmpty();
+        bool holds = !checkSiblings || parent->sequenceHolds(layer);
+        for (int i = 0; holds && checkSiblings && i < siblings.size(); ++i)
+            holds = siblings.at(i)->sequenceHoldsAroundMove(layer, true);
         if (!holds) {
             if (!checkReachedTrees(document, layer, reached))
                 checkLayerConsistency(document, layer);

@@ -953,6 +953,17 @@ void DrawableNode::swapNeighbours(int layer, const QUuid &idA, const QUuid &idB)
     emit neighbourOrderChanged(id(), layer);
 }
 
+void DrawableNode::swapNeighboursAt(int layer, int a, int b)
+{
+    if (a == b || layer < 0 || layer >= m_neighbours.size())
+        return;
+    QVector<DrawableNodePtr> &list = m_neighbours[layer];
+    if (a < 0 || b < 0 || a >= list.size() || b >= list.size())
+        return;
+    std::swap(list[a], list[b]);
+    emit neighbourOrderChanged(id(), layer);
+}
+
 DrawableNode *DrawableNode::neighbourAt(int layer, int i) const
 {
     if (i < 0 || layer < 0 || layer >= m_neighbours.size())

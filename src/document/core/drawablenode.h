@@ -167,6 +167,8 @@ public:
     virtual void onUnlinked(const QUuid &otherId, int layer);
     // Exchanges the places of two listed neighbours and announces the new order.
     virtual void swapNeighbours(int layer, const QUuid &idA, const QUuid &idB);
+    // The same for the entries at two places of the layer's list, for a caller that knows them.
+    void swapNeighboursAt(int layer, int a, int b);
     // link_p for a reader: always appends, so the stored order is kept exactly.
     virtual void linkLoaded_p(int layer, DrawableNode *node);
     // The neighbour entries unlinking has looked at since the program started.

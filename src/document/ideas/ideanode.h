@@ -470,8 +470,11 @@ public:
     // Whether the order the repair gives still holds where a move of this idea alone (not the central
     // idea) can change it: among its parent's child links, its own, and each of its children's (whose
     // keys look back at it). The children of each must hold their places as priorities. A tree that was
-    // in order before the move and holds here needs no repair.
-    bool sequenceHoldsAroundMove(int layer) const;
+    // in order before the move and holds here needs no repair. With `parentHolds` the caller has found
+    // the parent's order holding already (for many siblings, once), and it is not walked again.
+    bool sequenceHoldsAroundMove(int layer, bool parentHolds = false) const;
+    // Whether the idea's own child links are in the order the repair gives, with their priorities.
+    bool sequenceHolds(int layer) const;
     // The repair of this idea's child order, its children's places and the link to one leaf after the
     // step linked the leaf to it or took it away (`leafLink`, which may be deleted), where the rest of
     // the tree was in order: only what the leaf can change. False, with nothing changed, where the

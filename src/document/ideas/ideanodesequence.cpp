@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <numeric>
 #include <vector>
 
 namespace Velto::Document {
@@ -137,8 +139,26 @@ void sortChildLinks(const IdeaNode *idea, QVector<LinkNode *> &links)
         keys.append(link->orderKey(idea));
         ascending = ascending && (keys.size() < 2 || keys.at(keys.size() - 2) <= keys.last());
     }
-    // Keys already in order exchange nothing: only then is the pairwise pass skipped.
-    for (int i = 0; !ascending && i < links.size(); ++i) {
+    if (ascending)
+        return;
+    // Distinct keys have one ascending order, which any sort finds: the pairwise pass grows with the
+    // square of the children. Equal keys (or keys that are no number) keep the pairwise pass, which
+    // decides how they end up among themselves.
+    QVector<int> order(links.size());
+    std::iota(order.begin(), order.end(), 0);
+    bool distinct = std::none_of(keys.cbegin(), keys.cend(), [](double key) { return std::isnan(key); });
+    if (distinct) {
+        std::sort(order.begin(), order.end(), [&keys](int a, int b) { return keys.at(a) < keys.at(b); });
+        for (int i = 1; distinct && i < order.size(); ++i)
+            distinct = keys.at(order.at(i - 1)) < keys.at(order.at(i));
+    }
+    if (distinct) {
+        const QVector<LinkNode *> unsorted = links;
+        for (int i = 0; i < order.size(); ++i)
+            links[i] = unsorted.at(order.at(i));
+        return;
+    }
+    for (int i = 0; i < links.size(); ++i) {
         for (int j = i + 1; j < links.size(); ++j) {
             if (keys.at(i) > keys.at(j)) {
                 std::swap(keys[i], keys[j]);
@@ -154,13 +174,38 @@ bool placeChildLinks(
 {
     if (sorted == before)
         return false;
+    // Each link's place among the child links and in the idea's list, found once and kept as they
+    // move: looked up for every exchange, a parent of thousands of children reordered took seconds.
     QVector<LinkNode *> places = before;
+    QHash<const LinkNode *, int> placeOf;
+    placeOf.reserve(places.size());
+    for (int i = 0; i < places.size(); ++i)
+        placeOf.insert(places.at(i), i);
+    QHash<const DrawableNode *, int> entryOf;
+    const QVector<DrawableNodePtr> &entries = idea->neighbourEntries(layer);
+    entryOf.reserve(entries.size());
+    for (int i = 0; i < entries.size(); ++i) {
+        if (entries.at(i))
+            entryOf.insert(entries.at(i).data(), i);
+    }
     for (int i = 0; i < places.size(); ++i) {
-        if (places.at(i) == sorted.at(i))
+        LinkNode *here = places.at(i);
+        LinkNode *wanted = sorted.at(i);
+        if (here == wanted)
             continue;
-        const int from = places.indexOf(sorted.at(i), i + 1);
-        idea->swapNeighbours(layer, places.at(i)->id(), sorted.at(i)->id());
+        const int from = placeOf.value(wanted, -1);
+        if (from <= i)
+            continue;
+        const int a = entryOf.value(here, -1);
+        const int b = entryOf.value(wanted, -1);
+        if (a >= 0 && b >= 0) {
+            idea->swapNeighboursAt(layer, a, b);
+            entryOf.insert(here, b);
+            entryOf.insert(wanted, a);
+        }
         std::swap(places[i], places[from]);
+        placeOf.insert(here, from);
+        placeOf.insert(wanted, i);
     }
     return true;
 }
@@ -209,38 +254,40 @@ int IdeaNode::updateNeighbourSequenceRecursive(int layer, bool force, bool refre
     return flags;
 }
 
-bool IdeaNode::sequenceHoldsAroundMove(int layer) const
+bool IdeaNode::sequenceHolds(int layer) const
+{
+    // As the repair sorts: the child links' keys ascending in list order, the parent link first.
+    const QVector<LinkNode *> links = sequenceLinks(this, layer);
+    int first = 0;
+    if (!isCentralIdea(layer)) {
+        if (links.isEmpty() || links.first() != parentLink(layer))
+            return false;
+        first = 1;
+    }
+    double previous = 0;
+    for (int i = first; i < links.size(); ++i) {
+        const LinkNode *link = links.at(i);
+        const double key = link->orderKey(this);
+        if (i > first && !(previous <= key))
+            return false;
+        previous = key;
+        const IdeaNode *child = otherEnd(link, this);
+        if (child && child->priority(layer) != i - first + 1)
+            return false;
+    }
+    return true;
+}
+
+bool IdeaNode::sequenceHoldsAroundMove(int layer, bool parentHolds) const
 {
     if (isCentralIdea(layer))
         return false;
-    // As the repair sorts: the child links' keys ascending in list order, the parent link first.
-    const auto holds = [layer](const IdeaNode *idea) {
-        const QVector<LinkNode *> links = sequenceLinks(idea, layer);
-        int first = 0;
-        if (!idea->isCentralIdea(layer)) {
-            if (links.isEmpty() || links.first() != idea->parentLink(layer))
-                return false;
-            first = 1;
-        }
-        double previous = 0;
-        for (int i = first; i < links.size(); ++i) {
-            const LinkNode *link = links.at(i);
-            const double key = link->orderKey(idea);
-            if (i > first && !(previous <= key))
-                return false;
-            previous = key;
-            const IdeaNode *child = otherEnd(link, idea);
-            if (child && child->priority(layer) != i - first + 1)
-                return false;
-        }
-        return true;
-    };
     const IdeaNode *parent = parentIdea(layer);
-    if (!parent || !holds(parent) || !holds(this))
+    if (!parent || (!parentHolds && !parent->sequenceHolds(layer)) || !sequenceHolds(layer))
         return false;
     for (LinkNode *link : sequenceLinks(this, layer)) {
         const IdeaNode *child = otherEnd(link, this);
-        if (child && child != parent && !holds(child))
+        if (child && child != parent && !child->sequenceHolds(layer))
             return false;
     }
     return true;

@@ -8,6 +8,8 @@
 
 #include <QtTest/QTest>
 
+#include <numeric>
+
 using namespace Velto::Document;
 using Velto::UIUtil::Vec2D;
 
@@ -77,6 +79,8 @@ private slots:
     void treeLinkLoopBelowACentralStops();
     void checkingATreeFixesItsLinks();
     void oneMacroGivesTheSameTreeAsSingleSteps();
+    void manyChildrenTakeTheirPlacesInOneStep_data();
+    void manyChildrenTakeTheirPlacesInOneStep();
 };
 
 void TestIdeaSequence::draggingLeftOfTheFirstChildSwapsPlaces()
@@ -345,6 +349,63 @@ void TestIdeaSequence::oneMacroGivesTheSameTreeAsSingleSteps()
     for (int i = 0; i < ids.size(); ++i)
         ideas[i] = IdeaNode::toIdeaNode(batched.documentNode()->childById(ids.at(i)));
     QCOMPARE(shape(ideas), expected);
+}
+
+void TestIdeaSequence::manyChildrenTakeTheirPlacesInOneStep_data()
+{
+    QTest::addColumn<int>("distinctPlaces");
+    // All keys apart: the one ascending order. Many alike: as the pairwise exchange leaves them.
+    QTest::newRow("distinct keys") << 0;
+    QTest::newRow("equal keys") << 7;
+}
+
+// A parent of many children moved in one step takes their order from their places: each child link
+// in order of its key, the priorities following; a parent of thousands once took seconds to reorder,
+// looking up every exchange in the whole list. Undo gives the old order back.
+void TestIdeaSequence::manyChildrenTakeTheirPlacesInOneStep()
+{
+    QFETCH(int, distinctPlaces);
+    LiveDocument doc;
+    IdeaNode *c = addCentral(doc, 1);
+    const int count = 300;
+    QVector<IdeaNode *> children;
+    for (int i = 0; i < count; ++i)
+        children.append(addChild(doc, c, Vec2D(10 * i, 100)));
+    QCOMPARE(childrenOf(c), children);
+    doc.undoStack()->clear();
+
+    // New places in a scrambled order: x is the key under this layout.
+    QVector<double> keys;
+    for (int i = 0; i < count; ++i) {
+        const int place = (i * 97 + 31) % count;
+        keys.append(distinctPlaces > 0 ? 10.0 * (place % distinctPlaces) : 10.0 * place);
+    }
+    {
+        const Velto::VeltoUtil::OperationHandle handle
+            = doc.undoStack()->createOperationHandle(QStringLiteral("move"), false);
+        for (int i = 0; i < count; ++i)
+            children.at(i)->setPosition(0, Vec2D(keys.at(i), 100), true, false);
+    }
+
+    // The pairwise exchange the order is defined by, over the old list order.
+    QVector<IdeaNode *> expected = children;
+    for (int i = 0; i < count; ++i) {
+        for (int j = i + 1; j < count; ++j) {
+            if (keys.at(i) > keys.at(j)) {
+                std::swap(keys[i], keys[j]);
+                std::swap(expected[i], expected[j]);
+            }
+        }
+    }
+    QCOMPARE(childrenOf(c), expected);
+    QVector<int> numbers(count);
+    std::iota(numbers.begin(), numbers.end(), 1);
+    QCOMPARE(priorities(expected), numbers);
+    QCOMPARE(c->neighbourEntries(0).size(), count);
+
+    doc.undoStack()->undo();
+    QCOMPARE(childrenOf(c), children);
+    QCOMPARE(priorities(children), numbers);
 }
 
 DOCUMENT_TEST_MAIN(TestIdeaSequence)
