@@ -710,7 +710,8 @@ int drive(const QString &file)
         // walk the siblings once per child.
         const QStringList sectionNumbers
             = { QStringLiteral("Map"), QStringLiteral("Labels"), QStringLiteral("Section Number") };
-        for (const QByteArray &step : { QByteArray("_section_numbers"), QByteArray("_section_numbers_back") }) {
+        for (const QByteArray &step :
+            { QByteArray("_section_numbers"), QByteArray("_section_numbers_back") }) {
             view->setFocus();
             Bench::Stopwatch labels;
             if (!Journeys::chooseMenu(window, sectionNumbers)) {

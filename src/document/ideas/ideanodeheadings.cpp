@@ -44,8 +44,7 @@ constexpr int deepestKeptClimb = 64;
 // unless it is a reference, then the visible links that are not, less the link to the parent's own
 // parent), read in place: the walk with its set of visited links cost milliseconds under a parent of
 // many children.
-template<typename Visit>
-void forEachWalkedChild(const IdeaNode *parent, int layer, Visit visit)
+template <typename Visit> void forEachWalkedChild(const IdeaNode *parent, int layer, Visit visit)
 {
     ++siblingWalkCount;
     int skip = parent->isCentralIdea(layer) ? 0 : 1;

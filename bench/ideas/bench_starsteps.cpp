@@ -1,0 +1,81 @@
+// Times small steps under one parent of many children, as an imported bookmark folder or long list
+// makes it: a retitled child, a new child, a moved child and the first child deleted, each done, undone
+// and redone. The check after each step orders the parent's children; the times at 2 000 and 20 000
+// children show whether it grows with their number alone.
+
+#include "document/core/documentobj.h"
+#include "document/core/layerednode.h"
+#include "document/ideas/ideanode.h"
+#include "document/links/linknode.h"
+#include "document/undo/documentundostack.h"
+#include "document/undo/operationhandle.h"
+
+#include "../documentapp.h"
+#include "../native/nativedocgenerator.h"
+#include "../stopwatch.h"
+
+#include <cstdio>
+#include <memory>
+
+using namespace Velto::Document;
+using Velto::UIUtil::Vec2D;
+
+namespace {
+
+// Runs one step made by `edit`, then undoes and redoes it, and reports the three times.
+template <class Edit> void timeStep(DocumentObj &doc, const QByteArray &name, Edit edit)
+{
+    Bench::Stopwatch watch;
+    {
+        const Velto::VeltoUtil::OperationHandle handle
+            = doc.documentNode()->operationHandle(QString::fromLatin1(name));
+        edit();
+    }
+    Bench::report(name + " do", watch);
+    watch.restart();
+    doc.undoStack()->undo();
+    Bench::report(name + " undo", watch);
+    watch.restart();
+    doc.undoStack()->redo();
+    Bench::report(name + " redo", watch);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const Bench::DocumentApp app(argc, argv);
+    for (const int count : { 2000, 20000 }) {
+        const std::unique_ptr<DocumentObj> doc(Bench::generateStarOfChildren(count));
+        LayeredNode *top = doc->documentNode();
+        IdeaNode *central = nullptr;
+        IdeaNode *first = nullptr;
+        QVector<IdeaNode *> children;
+        for (Node *node : top->childNodes()) {
+            IdeaNode *idea = IdeaNode::toIdeaNode(node);
+            if (idea && idea->isCentralIdea(0))
+                central = idea;
+            else if (idea)
+                children.append(idea);
+        }
+        for (IdeaNode *child : qAsConst(children)) {
+            if (child->priority(0) == 1)
+                first = child;
+        }
+        if (!central || !first || children.size() != count) {
+            std::fprintf(stderr, "the star was not made\n");
+            return 1;
+        }
+        IdeaNode *middle = children.at(count / 2);
+        const QByteArray suffix = ", one parent of " + QByteArray::number(count) + " children";
+        timeStep(*doc, "retitle a child" + suffix, [&] { middle->setTitle(QStringLiteral("Rivers")); });
+        timeStep(*doc, "new child" + suffix, [&] {
+            const QUuid added = IdeaNode::addTextIdea(top, 0, Vec2D(-800, -800))->id();
+            LinkNode::addLinkBetween(top, 0, central->id(), added);
+        });
+        timeStep(
+            *doc, "move a child" + suffix, [&] { middle->setPosition(0, Vec2D(-500, -500), false, false); });
+        timeStep(*doc, "delete the first child" + suffix, [&] { IdeaNode::deleteIdea(first); });
+    }
+    return 0;
+}
