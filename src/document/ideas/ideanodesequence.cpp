@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <vector>
 
@@ -129,6 +130,52 @@ void checkForLoops(const IdeaNode *central, int layer)
     }
 }
 
+// The first place at or after `start` below `node` (which covers places `low` to `high`, not
+// included) whose key is under `bound`, from a tree of range minima; -1 when none is.
+int firstKeyBelow(const std::vector<double> &minima, int node, int low, int high, int start, double bound)
+{
+    if (high <= start || !(minima[std::size_t(node)] < bound))
+        return -1;
+    if (high - low == 1)
+        return low;
+    const int middle = (low + high) / 2;
+    const int left = firstKeyBelow(minima, 2 * node, low, middle, start, bound);
+    return left >= 0 ? left : firstKeyBelow(minima, 2 * node + 1, middle, high, start, bound);
+}
+
+// The pairwise exchange of each key with every later one below it, with the same result, each pass
+// following only the exchanges it makes: the next of them is the first later key below the one in
+// front, found in a tree of range minima. Keys must be numbers.
+void exchangeSort(QVector<double> &keys, QVector<LinkNode *> &links)
+{
+    const int count = keys.size();
+    int leaves = 1;
+    while (leaves < count)
+        leaves *= 2;
+    std::vector<double> minima(std::size_t(2 * leaves), std::numeric_limits<double>::infinity());
+    for (int i = 0; i < count; ++i)
+        minima[std::size_t(leaves + i)] = keys.at(i);
+    for (int node = leaves - 1; node > 0; --node)
+        minima[std::size_t(node)]
+            = std::min(minima[std::size_t(2 * node)], minima[std::size_t(2 * node + 1)]);
+    const auto update = [&](int place) {
+        int node = leaves + place;
+        minima[std::size_t(node)] = keys.at(place);
+        for (node /= 2; node > 0; node /= 2)
+            minima[std::size_t(node)]
+                = std::min(minima[std::size_t(2 * node)], minima[std::size_t(2 * node + 1)]);
+    };
+    for (int i = 0; i < count; ++i) {
+        for (int j = firstKeyBelow(minima, 1, 0, leaves, i + 1, keys.at(i)); j >= 0;
+             j = firstKeyBelow(minima, 1, 0, leaves, j + 1, keys.at(i))) {
+            std::swap(keys[i], keys[j]);
+            std::swap(links[i], links[j]);
+            update(i);
+            update(j);
+        }
+    }
+}
+
 // The child links ascending by their keys, exchanged pairwise as the keys demand.
 void sortChildLinks(const IdeaNode *idea, QVector<LinkNode *> &links)
 {
@@ -141,31 +188,34 @@ void sortChildLinks(const IdeaNode *idea, QVector<LinkNode *> &links)
     }
     if (ascending)
         return;
+    // Keys that are no number never compare below another: the plain pairwise pass.
+    if (std::any_of(keys.cbegin(), keys.cend(), [](double key) { return std::isnan(key); })) {
+        for (int i = 0; i < links.size(); ++i) {
+            for (int j = i + 1; j < links.size(); ++j) {
+                if (keys.at(i) > keys.at(j)) {
+                    std::swap(keys[i], keys[j]);
+                    std::swap(links[i], links[j]);
+                }
+            }
+        }
+        return;
+    }
     // Distinct keys have one ascending order, which any sort finds: the pairwise pass grows with the
-    // square of the children. Equal keys (or keys that are no number) keep the pairwise pass, which
-    // decides how they end up among themselves.
+    // square of the children. Equal keys keep the pairwise exchange, which decides how they end up
+    // among themselves.
     QVector<int> order(links.size());
     std::iota(order.begin(), order.end(), 0);
-    bool distinct = std::none_of(keys.cbegin(), keys.cend(), [](double key) { return std::isnan(key); });
-    if (distinct) {
-        std::sort(order.begin(), order.end(), [&keys](int a, int b) { return keys.at(a) < keys.at(b); });
-        for (int i = 1; distinct && i < order.size(); ++i)
-            distinct = keys.at(order.at(i - 1)) < keys.at(order.at(i));
-    }
+    std::sort(order.begin(), order.end(), [&keys](int a, int b) { return keys.at(a) < keys.at(b); });
+    bool distinct = true;
+    for (int i = 1; distinct && i < order.size(); ++i)
+        distinct = keys.at(order.at(i - 1)) < keys.at(order.at(i));
     if (distinct) {
         const QVector<LinkNode *> unsorted = links;
         for (int i = 0; i < order.size(); ++i)
             links[i] = unsorted.at(order.at(i));
         return;
     }
-    for (int i = 0; i < links.size(); ++i) {
-        for (int j = i + 1; j < links.size(); ++j) {
-            if (keys.at(i) > keys.at(j)) {
-                std::swap(keys[i], keys[j]);
-                std::swap(links[i], links[j]);
-            }
-        }
-    }
+    exchangeSort(keys, links);
 }
 
 // The sorted links take the places the child links held, each moved at most once; true when any moved.

@@ -354,9 +354,11 @@ void TestIdeaSequence::oneMacroGivesTheSameTreeAsSingleSteps()
 void TestIdeaSequence::manyChildrenTakeTheirPlacesInOneStep_data()
 {
     QTest::addColumn<int>("distinctPlaces");
+    QTest::addColumn<bool>("descending");
     // All keys apart: the one ascending order. Many alike: as the pairwise exchange leaves them.
-    QTest::newRow("distinct keys") << 0;
-    QTest::newRow("equal keys") << 7;
+    QTest::newRow("distinct keys") << 0 << false;
+    QTest::newRow("equal keys") << 7 << false;
+    QTest::newRow("equal keys descending") << 3 << true;
 }
 
 // A parent of many children moved in one step takes their order from their places: each child link
@@ -365,6 +367,7 @@ void TestIdeaSequence::manyChildrenTakeTheirPlacesInOneStep_data()
 void TestIdeaSequence::manyChildrenTakeTheirPlacesInOneStep()
 {
     QFETCH(int, distinctPlaces);
+    QFETCH(bool, descending);
     LiveDocument doc;
     IdeaNode *c = addCentral(doc, 1);
     const int count = 300;
@@ -377,6 +380,10 @@ void TestIdeaSequence::manyChildrenTakeTheirPlacesInOneStep()
     // New places in a scrambled order: x is the key under this layout.
     QVector<double> keys;
     for (int i = 0; i < count; ++i) {
+        if (descending) {
+            keys.append(10.0 * ((count - i) / distinctPlaces));
+            continue;
+        }
         const int place = (i * 97 + 31) % count;
         keys.append(distinctPlaces > 0 ? 10.0 * (place % distinctPlaces) : 10.0 * place);
     }
