@@ -792,11 +792,21 @@ bool DocumentObj::checkAfterNarrowStep(LayeredNode *document, const QVector<Node
             // Positions order the siblings: the sequence of each tree a moved idea stands in, unless the
             // order around the idea, all a move can change, still holds.
             PointerSet<IdeaNode> sequenced;
+            // Parents whose order was found holding since the last repair: many moved children of one
+            // parent walk its order once, not once each.
+            PointerSet<IdeaNode> holding;
             for (IdeaNode *idea : qAsConst(ideas)) {
                 IdeaNode *central = centrals[layer].of(idea);
                 if (!central || sequenced.contains(central) || !central->isVisibleCentralIdea(layer))
                     continue;
-                if (idea->sequenceHoldsAroundMove(layer) || idea->sequenceAroundMove(layer, flags))
+                IdeaNode *parent = idea->isCentralIdea(layer) ? nullptr : idea->parentIdea(layer);
+                if (parent && !holding.contains(parent) && parent->sequenceHolds(layer))
+                    holding.insert(parent);
+                if (parent && holding.contains(parent) && idea->sequenceHoldsAroundMove(layer, true))
+                    continue;
+                if (!holding.isEmpty())
+                    holding.clear();
+                if (idea->sequenceAroundMove(layer, flags))
                     continue;
                 sequenced.insert(central);
                 flags |= central->updateNeighbourSequenceRecursive(layer, false, false);

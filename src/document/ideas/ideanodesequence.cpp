@@ -143,9 +143,24 @@ int firstKeyBelow(const std::vector<double> &minima, int node, int low, int high
     return left >= 0 ? left : firstKeyBelow(minima, 2 * node + 1, middle, high, start, bound);
 }
 
-// The pairwise exchange of each key with every later one below it, with the same result, each pass
-// following only the exchanges it makes: the next of them is the first later key below the one in
-// front, found in a tree of range minima. Keys must be numbers.
+// The pairwise exchange of each key with every later one below it: each key in front is compared
+// with every later one and exchanged with it when it is below.
+void pairwiseExchange(QVector<double> &keys, QVector<LinkNode *> &links, int from)
+{
+    for (int i = from; i < links.size(); ++i) {
+        for (int j = i + 1; j < links.size(); ++j) {
+            if (keys.at(i) > keys.at(j)) {
+                std::swap(keys[i], keys[j]);
+                std::swap(links[i], links[j]);
+            }
+        }
+    }
+}
+
+// The pairwise exchange with the same result, each pass following only the exchanges it makes: the
+// next of them is the first later key below the one in front, found in a tree of range minima. Keys
+// far out of order make so many exchanges that comparing every pair is cheaper: past a budget the
+// remaining passes are the plain ones, which continue from the same state. Keys must be numbers.
 void exchangeSort(QVector<double> &keys, QVector<LinkNode *> &links)
 {
     const int count = keys.size();
@@ -165,6 +180,8 @@ void exchangeSort(QVector<double> &keys, QVector<LinkNode *> &links)
             minima[std::size_t(node)]
                 = std::min(minima[std::size_t(2 * node)], minima[std::size_t(2 * node + 1)]);
     };
+    // Each exchange costs about two climbs of the tree; the plain passes cost the square of the count.
+    qint64 budget = qint64(count) * count / 64;
     for (int i = 0; i < count; ++i) {
         for (int j = firstKeyBelow(minima, 1, 0, leaves, i + 1, keys.at(i)); j >= 0;
              j = firstKeyBelow(minima, 1, 0, leaves, j + 1, keys.at(i))) {
@@ -172,6 +189,17 @@ void exchangeSort(QVector<double> &keys, QVector<LinkNode *> &links)
             std::swap(links[i], links[j]);
             update(i);
             update(j);
+            if (--budget < 0) {
+                // The rest of this pass first, as the plain pass would go on from `j`.
+                for (int k = j + 1; k < count; ++k) {
+                    if (keys.at(i) > keys.at(k)) {
+                        std::swap(keys[i], keys[k]);
+                        std::swap(links[i], links[k]);
+                    }
+                }
+                pairwiseExchange(keys, links, i + 1);
+                return;
+            }
         }
     }
 }
@@ -190,14 +218,7 @@ void sortChildLinks(const IdeaNode *idea, QVector<LinkNode *> &links)
         return;
     // Keys that are no number never compare below another: the plain pairwise pass.
     if (std::any_of(keys.cbegin(), keys.cend(), [](double key) { return std::isnan(key); })) {
-        for (int i = 0; i < links.size(); ++i) {
-            for (int j = i + 1; j < links.size(); ++j) {
-                if (keys.at(i) > keys.at(j)) {
-                    std::swap(keys[i], keys[j]);
-                    std::swap(links[i], links[j]);
-                }
-            }
-        }
+        pairwiseExchange(keys, links, 0);
         return;
     }
     // Distinct keys have one ascending order, which any sort finds: the pairwise pass grows with the

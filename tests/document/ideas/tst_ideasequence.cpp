@@ -354,11 +354,13 @@ void TestIdeaSequence::oneMacroGivesTheSameTreeAsSingleSteps()
 void TestIdeaSequence::manyChildrenTakeTheirPlacesInOneStep_data()
 {
     QTest::addColumn<int>("distinctPlaces");
-    QTest::addColumn<bool>("descending");
-    // All keys apart: the one ascending order. Many alike: as the pairwise exchange leaves them.
-    QTest::newRow("distinct keys") << 0 << false;
-    QTest::newRow("equal keys") << 7 << false;
-    QTest::newRow("equal keys descending") << 3 << true;
+    QTest::addColumn<int>("shape");
+    // All keys apart: the one ascending order. Many alike: as the pairwise exchange leaves them, whether
+    // few exchanges are made (nearly in order), some, or so many that every pair is compared.
+    QTest::newRow("distinct keys") << 0 << 0;
+    QTest::newRow("equal keys") << 7 << 0;
+    QTest::newRow("equal keys descending") << 3 << 1;
+    QTest::newRow("equal keys nearly in order") << 3 << 2;
 }
 
 // A parent of many children moved in one step takes their order from their places: each child link
@@ -367,7 +369,7 @@ void TestIdeaSequence::manyChildrenTakeTheirPlacesInOneStep_data()
 void TestIdeaSequence::manyChildrenTakeTheirPlacesInOneStep()
 {
     QFETCH(int, distinctPlaces);
-    QFETCH(bool, descending);
+    QFETCH(int, shape);
     LiveDocument doc;
     IdeaNode *c = addCentral(doc, 1);
     const int count = 300;
@@ -380,8 +382,12 @@ void TestIdeaSequence::manyChildrenTakeTheirPlacesInOneStep()
     // New places in a scrambled order: x is the key under this layout.
     QVector<double> keys;
     for (int i = 0; i < count; ++i) {
-        if (descending) {
+        if (shape == 1) {
             keys.append(10.0 * ((count - i) / distinctPlaces));
+            continue;
+        }
+        if (shape == 2) {
+            keys.append(i % 50 == 7 ? 10.0 * (i / 7 / distinctPlaces) : 10.0 * (i / distinctPlaces));
             continue;
         }
         const int place = (i * 97 + 31) % count;
