@@ -1,7 +1,8 @@
-// Times small steps under one parent of many children, as an imported bookmark folder or long list
-// makes it: a retitled child, a new child, a moved child and the first child deleted, each done, undone
-// and redone. The check after each step orders the parent's children; the times at 2 000 and 20 000
-// children show whether it grows with their number alone.
+// Times steps under one parent of many children, as an imported bookmark folder or long list makes
+// it: a retitled, new or moved child, the first child deleted, the parent collapsed or given another
+// layout, and a thousand children deleted or moved at once, each done, undone and redone. The check after
+// each step orders the parent's children; the times at 2 000 and 20 000 children show whether it grows with
+// their number alone.
 
 #include "document/core/documentobj.h"
 #include "document/core/layerednode.h"
@@ -76,6 +77,17 @@ int main(int argc, char **argv)
         timeStep(
             *doc, "move a child" + suffix, [&] { middle->setPosition(0, Vec2D(-500, -500), false, false); });
         timeStep(*doc, "delete the first child" + suffix, [&] { IdeaNode::deleteIdea(first); });
+        timeStep(*doc, "collapse the parent" + suffix, [&] { central->setCollapsed(0, true); });
+        timeStep(*doc, "layout of the parent" + suffix, [&] { central->setSubtreeLayout(0, 1, true); });
+        // A thousand of the first children moved in one step, then the last thousand deleted in another.
+        timeStep(*doc, "move 1000 children" + suffix, [&] {
+            for (int i = 0; i < 1000; ++i)
+                children.at(i + 10)->setPosition(0, Vec2D(-500 - i, -500), false, false);
+        });
+        timeStep(*doc, "delete 1000 children" + suffix, [&] {
+            for (int i = count - 1000; i < count; ++i)
+                IdeaNode::deleteIdea(children.at(i));
+        });
     }
     return 0;
 }
