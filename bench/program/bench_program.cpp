@@ -20,8 +20,9 @@
 //                       painted (_command: the part before the paint; _settled: until the map rests,
 //                       with the paints that follow the first), Map > Labels > Section Number on
 //                       the pasted ideas until painted (_section_numbers: every child numbered among
-//                       its siblings) and off again, and the undo of that paste by Ctrl+Z. Not run by
-//                       default.
+//                       its siblings) and off again, a new child of the pasted parent undone and
+//                       redone by the keys (_new_child_undo, _new_child_redo), and the undo of that
+//                       paste by Ctrl+Z. Not run by default.
 //
 // bench_program --write N FILE writes the generated document of N ideas to FILE, to profile by hand.
 //
@@ -720,6 +721,30 @@ int drive(const QString &file)
             }
             paintNow();
             Bench::report((name + step).constData(), labels.wallMs(), "ms");
+            settle(50);
+        }
+        // One new child of the pasted parent, taken back and made again by the keys: the check after
+        // each orders the parent's children.
+        IdeaNode *pasted = nullptr;
+        for (Node *child : top->childNodes()) {
+            IdeaNode *idea = IdeaNode::toIdeaNode(child);
+            if (idea && idea->state() != Node::Deleted && idea->title() == QLatin1String("Bookmark 0"))
+                pasted = idea;
+        }
+        if (pasted) {
+            {
+                const Velto::VeltoUtil::OperationHandle handle
+                    = top->operationHandle(QStringLiteral("new child"));
+                const Vec2D at = pasted->xy(0);
+                IdeaNode *added = IdeaNode::addTextIdea(top, 0, Vec2D(at.x + 60, at.y + 60));
+                LinkNode::addLinkBetween(top, 0, pasted->id(), added->id());
+            }
+            settle(50);
+            Bench::report((name + "_new_child_undo").constData(), pressAndPaint(view, Qt::Key_Z).total, "ms");
+            settle(50);
+            Bench::report((name + "_new_child_redo").constData(), pressAndPaint(view, Qt::Key_Y).total, "ms");
+            settle(50);
+            pressAndPaint(view, Qt::Key_Z);
             settle(50);
         }
         Bench::report((name + "_undo").constData(), pressAndPaint(view, Qt::Key_Z).total, "ms");
