@@ -143,12 +143,13 @@ int firstKeyBelow(const std::vector<double> &minima, int node, int low, int high
     return left >= 0 ? left : firstKeyBelow(minima, 2 * node + 1, middle, high, start, bound);
 }
 
-// The pairwise exchange of each key with every later one below it: each key in front is compared
-// with every later one and exchanged with it when it is below.
-void pairwiseExchange(QVector<double> &keys, QVector<LinkNode *> &links, int from)
+// The pairwise exchange of each key with every later one below it: each key in front, from place
+// `from` on, is compared with every later one (the first of them from place `next` on) and exchanged
+// with it when it is below.
+void pairwiseExchange(QVector<double> &keys, QVector<LinkNode *> &links, int from, int next)
 {
     for (int i = from; i < links.size(); ++i) {
-        for (int j = i + 1; j < links.size(); ++j) {
+        for (int j = i == from ? next : i + 1; j < links.size(); ++j) {
             if (keys.at(i) > keys.at(j)) {
                 std::swap(keys[i], keys[j]);
                 std::swap(links[i], links[j]);
@@ -190,14 +191,8 @@ void exchangeSort(QVector<double> &keys, QVector<LinkNode *> &links)
             update(i);
             update(j);
             if (--budget < 0) {
-                // The rest of this pass first, as the plain pass would go on from `j`.
-                for (int k = j + 1; k < count; ++k) {
-                    if (keys.at(i) > keys.at(k)) {
-                        std::swap(keys[i], keys[k]);
-                        std::swap(links[i], links[k]);
-                    }
-                }
-                pairwiseExchange(keys, links, i + 1);
+                // The plain passes go on from here, the rest of this one first.
+                pairwiseExchange(keys, links, i, j + 1);
                 return;
             }
         }
@@ -218,7 +213,7 @@ void sortChildLinks(const IdeaNode *idea, QVector<LinkNode *> &links)
         return;
     // Keys that are no number never compare below another: the plain pairwise pass.
     if (std::any_of(keys.cbegin(), keys.cend(), [](double key) { return std::isnan(key); })) {
-        pairwiseExchange(keys, links, 0);
+        pairwiseExchange(keys, links, 0, 1);
         return;
     }
     // Distinct keys have one ascending order, which any sort finds: the pairwise pass grows with the
