@@ -182,7 +182,7 @@ void exchangeSort(QVector<double> &keys, QVector<LinkNode *> &links)
                 = std::min(minima[std::size_t(2 * node)], minima[std::size_t(2 * node + 1)]);
     };
     // Each exchange costs about two climbs of the tree; the plain passes cost the square of the count.
-    qint64 budget = qint64(count) * count / 64;
+    qint64 budget = qint64(count) * count / 512;
     for (int i = 0; i < count; ++i) {
         for (int j = firstKeyBelow(minima, 1, 0, leaves, i + 1, keys.at(i)); j >= 0;
              j = firstKeyBelow(minima, 1, 0, leaves, j + 1, keys.at(i))) {
