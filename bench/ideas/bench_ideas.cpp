@@ -13,6 +13,7 @@
 
 #include "../documentapp.h"
 #include "../stopwatch.h"
+#include "timedstep.h"
 
 #include <QFile>
 
@@ -40,23 +41,11 @@ double residentMiB()
     return -1;
 }
 
-// Runs one step made by `edit`, then undoes and redoes it, and reports the three times.
+// One step of `count` ideas, reported under its name and count.
 template <class Edit> void timeStep(DocumentObj &doc, const char *name, int count, Edit edit)
 {
-    const QByteArray prefix = QByteArray(name) + ' ' + QByteArray::number(count);
-    Stopwatch watch;
-    {
-        const Velto::VeltoUtil::OperationHandle handle
-            = doc.documentNode()->operationHandle(QLatin1String(name));
-        edit();
-    }
-    report(prefix + " do", watch);
-    watch.restart();
-    doc.undoStack()->undo();
-    report(prefix + " undo", watch);
-    watch.restart();
-    doc.undoStack()->redo();
-    report(prefix + " redo", watch);
+    Bench::timeUndoableStep(
+        doc, QLatin1String(name), QByteArray(name) + ' ' + QByteArray::number(count), edit);
 }
 
 // A live document holding `count` text ideas in one tree, each idea with at most ten children, made

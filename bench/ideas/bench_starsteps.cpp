@@ -8,12 +8,11 @@
 #include "document/core/layerednode.h"
 #include "document/ideas/ideanode.h"
 #include "document/links/linknode.h"
-#include "document/undo/documentundostack.h"
-#include "document/undo/operationhandle.h"
 
 #include "../documentapp.h"
 #include "../native/nativedocgenerator.h"
 #include "../stopwatch.h"
+#include "timedstep.h"
 
 #include <cstdio>
 #include <memory>
@@ -23,22 +22,9 @@ using Velto::UIUtil::Vec2D;
 
 namespace {
 
-// Runs one step made by `edit`, then undoes and redoes it, and reports the three times.
 template <class Edit> void timeStep(DocumentObj &doc, const QByteArray &name, Edit edit)
 {
-    Bench::Stopwatch watch;
-    {
-        const Velto::VeltoUtil::OperationHandle handle
-            = doc.documentNode()->operationHandle(QString::fromLatin1(name));
-        edit();
-    }
-    Bench::report(name + " do", watch);
-    watch.restart();
-    doc.undoStack()->undo();
-    Bench::report(name + " undo", watch);
-    watch.restart();
-    doc.undoStack()->redo();
-    Bench::report(name + " redo", watch);
+    Bench::timeUndoableStep(doc, QString::fromLatin1(name), name, edit);
 }
 
 } // namespace
