@@ -175,6 +175,10 @@ void CanvasGrid::stateChanged(int mask)
         rebuildLines();
         return;
     }
+    // The transition's end hides a grid shown only in 3D, but the view can be made flat without one:
+    // lines left showing would be drawn by every repaint the scene makes itself.
+    if (mask & CanvasStateRoot::ThreeDChanged)
+        applyVisibility();
     if (!(mask & (CanvasStateRoot::TiltChanged | CanvasStateRoot::RotationChanged)) || !root() || !m_scene)
         return;
     const bool shown = isGridShown();

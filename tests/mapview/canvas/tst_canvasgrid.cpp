@@ -73,6 +73,7 @@ private slots:
     void lineCount();
     void visibility_data();
     void visibility();
+    void aGridShownOnlyIn3DHidesWhenTheViewIsFlatAgain();
     void aHiddenGridMakesItsLinesWhenShown();
     void hiddenLinesWaitUntilTheGridShows();
     void markerFlattensWithTheTilt_data();
@@ -154,6 +155,20 @@ void TestCanvasGrid::visibility()
     // The 3D switch itself shows the grid through the transition; a rebuild applies the rule.
     map.node()->setGridLineDistance_p(0, 50);
     QCOMPARE(map.linesShown(), shown);
+}
+
+void TestCanvasGrid::aGridShownOnlyIn3DHidesWhenTheViewIsFlatAgain()
+{
+    GridMap map;
+    map.canvas.setGridVisibility(Velto::Global::Enums::GridVisibility(2));
+    map.canvas.CanvasStateRoot::setThreeD(true);
+    QVERIFY(map.linesShown());
+    // Flat again without the transition: no line may stay for the scene to draw.
+    map.canvas.CanvasStateRoot::setThreeD(false);
+    const QList<QGraphicsItem *> items = map.canvas.items();
+    QCOMPARE(items.size(), 6 + 1);
+    QVERIFY(
+        std::none_of(items.cbegin(), items.cend(), [](QGraphicsItem *item) { return item->isVisible(); }));
 }
 
 void TestCanvasGrid::aHiddenGridMakesItsLinesWhenShown()
