@@ -1036,8 +1036,13 @@ bool CanvasLinkNode::addToStrokeBatch(LinkStrokeBatch &batch)
         return false;
     const double lod = batch.m_lod;
     if (m_arrowSize * lod >= LinkNodeSmallestArrowPixels) {
+        // As paint() draws only the heads that reach the exposed part: the links of an idea with
+        // thousands of children repainted round it show none of the heads at their far ends.
+        const bool anywhere = batch.m_exposed.isNull();
+        const QRectF area = anywhere ? QRectF() : arrowHeadArea(strokeArea(batch.m_exposed, lod));
         bool heads = false;
-        forEachArrowHead([&heads](const QPointF &, const QPointF &) { heads = true; });
+        forEachArrowHead(
+            [&](const QPointF &tip, const QPointF &) { heads = heads || anywhere || area.contains(tip); });
         if (heads)
             return false;
     }

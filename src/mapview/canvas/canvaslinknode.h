@@ -29,9 +29,9 @@ class LinkCover;
 // Draws the thin solid lines of many links with one call per look, for a view that paints a map's items
 // itself: the painter sets up its raster work for each call, which with thousands of links in view cost
 // more than the lines. A link that draws anything more (a fade, a label, its selection, arrow heads large
-// enough to see, a dotted or wider line) is left to its own paint(); the lines gathered so far are drawn
-// before it, so that the stacking stays as the scene's. Lines are gathered only on the raster engine,
-// where thin lines drawn in one call come out as each drawn alone.
+// enough to see in the part drawn, a dotted or wider line) is left to its own paint(); the lines gathered
+// so far are drawn before it, so that the stacking stays as the scene's. Lines are gathered only on the
+// raster engine, where thin lines drawn in one call come out as each drawn alone.
 // A selected straight link (a paste selects thousands) draws its line at once; its dotted highlight and
 // handles are gathered, for the painter sets up a dotted stroke at a cost of many dots, and are drawn over
 // the lines of the links before them, all in one call each.

@@ -474,6 +474,9 @@ void TestCanvasLinkNode::aBatchTakesTheLinksItDrawsAsTheirPaintDoes_data()
     QTest::newRow("selected") << 0.3 << "selected" << false;
     QTest::newRow("selected, dotted") << 2.0 << "selected" << true;
     QTest::newRow("selected, dotted, arrow heads") << 2.0 << "selected arrows" << false;
+    QTest::newRow("arrow heads beyond the exposed part") << 0.5 << "middle arrows" << true;
+    QTest::newRow("selected, dotted, arrow heads beyond the exposed part")
+        << 2.0 << "selected middle arrows" << true;
     QTest::newRow("selected, dotted, bent") << 2.0 << "selected bent" << false;
     QTest::newRow("titled") << 0.3 << "titled" << false;
     QTest::newRow("fading") << 0.3 << "fading" << false;
@@ -510,8 +513,10 @@ void TestCanvasLinkNode::aBatchTakesTheLinksItDrawsAsTheirPaintDoes()
         f.item->setOpacity(look == QLatin1String("fading") ? 0.7 : 0.3);
     if (look == QLatin1String("hidden"))
         f.link->setVisible_p(0, false);
-    const QRectF exposed
-        = look == QLatin1String("beyond") ? QRectF(-100, 70, 500, 30) : QRectF(-100, -100, 500, 200);
+    // The middle of the line, far enough from its ends that no arrow head reaches it.
+    const QRectF exposed = look == QLatin1String("beyond") ? QRectF(-100, 70, 500, 30)
+        : look.contains(QLatin1String("middle"))           ? QRectF(120, -100, 60, 200)
+                                                           : QRectF(-100, -100, 500, 200);
     const QTransform view
         = QTransform::fromScale(scale, scale) * QTransform::fromTranslate(100 * scale, 100 * scale);
     const auto draw = [&](bool batched) {
