@@ -937,8 +937,14 @@ void CanvasIdeaNode::handlePriorityChanged(const QUuid &, int layer, int priorit
 {
     if (!idea() || layer != currentLayer() || priority == m_priority)
         return;
-    beginChange();
     m_priority = priority;
+    // Only a number label or the automatic colours show the priority: the thousands of children that one
+    // new sibling renumbers are otherwise left as they are drawn, and in the scene's index.
+    const bool shown = (root() && root()->showNumberLabels()) || useAutomaticFillColor() || !m_fillDrawn
+        || !m_textDrawn || CanvasCreationFade::instance()->contains(this);
+    if (!shown)
+        return;
+    beginChange();
     refreshTitleText();
     refreshFillColor();
     refreshTextColor();

@@ -122,6 +122,7 @@ private slots:
     void turnedViewsDrawTheShapeItself_data();
     void turnedViewsDrawTheShapeItself();
     void numberLabelsPrefixAllButCentralIdeas();
+    void aNewPriorityRepaintsOnlyWhereItShows();
     void coloursFadeFromBlackAfterCreation();
     void aColourChangedWhileFadingInIsWhereTheFadeEnds();
     void laterColourChangesFadeFromTheDrawnColour();
@@ -504,6 +505,32 @@ void TestCanvasIdeaNode::numberLabelsPrefixAllButCentralIdeas()
     QCOMPARE(centralItem.drawnTitle(), QString("Rivers"));
     scene.state.setShowNumberLabels(false);
     QCOMPARE(childItem.drawnTitle(), QString("Nile"));
+}
+
+// One new sibling renumbers every child after it: an idea whose number shows nowhere is left as drawn,
+// one that shows its number in a label is drawn anew.
+void TestCanvasIdeaNode::aNewPriorityRepaintsOnlyWhereItShows()
+{
+    LiveDocument doc;
+    IdeaNode *central = doc.addIdea();
+    central->setCentralIdea(0, true);
+    IdeaNode *child = doc.addChildren(central, { 4873, 4873 }).last();
+    child->setAutomaticFillColor_p(false);
+    ItemScene scene;
+    scene.add(new CanvasIdeaNode(&scene, child));
+    finishCreationFades();
+    QCoreApplication::processEvents();
+    QSignalSpy changed(&scene, &QGraphicsScene::changed);
+    child->setPriority_p(0, 3);
+    QCoreApplication::processEvents();
+    QCOMPARE(changed.count(), 0);
+
+    scene.state.setShowNumberLabels(true);
+    QCoreApplication::processEvents();
+    changed.clear();
+    child->setPriority_p(0, 4);
+    QCoreApplication::processEvents();
+    QCOMPARE(changed.count(), 1);
 }
 
 // A yellow idea with blue text whose item has just been made, and the creation fade's time then.
