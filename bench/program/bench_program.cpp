@@ -740,10 +740,15 @@ int drive(const QString &file)
                 LinkNode::addLinkBetween(top, 0, pasted->id(), added->id());
             }
             settle(50);
-            Bench::report((name + "_new_child_undo").constData(), pressAndPaint(view, Qt::Key_Z).total, "ms");
+            const KeyTimes undo = pressAndPaint(view, Qt::Key_Z);
             settle(50);
-            Bench::report((name + "_new_child_redo").constData(), pressAndPaint(view, Qt::Key_Y).total, "ms");
+            const KeyTimes redo = pressAndPaint(view, Qt::Key_Y);
             settle(50);
+            Bench::report((name + "_new_child_undo").constData(), undo.total, "ms");
+            Bench::report((name + "_new_child_redo").constData(), redo.total, "ms");
+            // The paint's part of those times.
+            Bench::report((name + "_new_child_undo_paint").constData(), undo.paint, "ms");
+            Bench::report((name + "_new_child_redo_paint").constData(), redo.paint, "ms");
             pressAndPaint(view, Qt::Key_Z);
             settle(50);
         }
