@@ -356,6 +356,8 @@ void Canvas::disconnectDocument()
         m_heldNewNodes = nullptr;
         m_stepNewNodes.clear();
     }
+    // The items go with the document.
+    m_heldPriorities.clear();
 }
 
 void Canvas::setDocumentNode(Node *documentNode)
@@ -378,6 +380,9 @@ void Canvas::setDocumentNode(Node *documentNode)
                 Qt::UniqueConnection);
             connect(stack, &Document::DocumentUndoStack::stepFinished, this, &Canvas::releaseNewNodesOfStep,
                 Qt::UniqueConnection);
+            // After the document's own reaction, which repairs the trees the step changed.
+            connect(stack, &Document::DocumentUndoStack::outermostMacroClosing, this,
+                &Canvas::showHeldPriorities, Qt::UniqueConnection);
         }
     }
     m_documentSettings = m_documentNode ? m_documentNode->documentSettings() : nullptr;
@@ -659,6 +664,32 @@ void Canvas::holdNewNodesOfStep()
     m_holdingForStep = true;
 }
 
+bool Canvas::holdsPriority(CanvasIdeaNode *item)
+{
+    const auto *stack = qobject_cast<const Document::DocumentUndoStack *>(m_undoStack.data());
+    if (!m_heldNewNodes && !(stack && stack->macroDepth() > 0))
+        return false;
+    // Should the step end unannounced, they show at the next turn of the event loop.
+    if (m_heldPriorities.isEmpty())
+        QTimer::singleShot(0, this, &Canvas::showHeldPriorities);
+    QPointer<CanvasIdeaNode> &held = m_heldPriorities[item];
+    // An item gone and another made at its address is held anew.
+    if (!held)
+        held = item;
+    return true;
+}
+
+void Canvas::showHeldPriorities()
+{
+    if (m_heldPriorities.isEmpty())
+        return;
+    const Document::HeadingIdBatch numbering;
+    for (const QPointer<CanvasIdeaNode> &item : std::exchange(m_heldPriorities, {})) {
+        if (item)
+            item->showPriority();
+    }
+}
+
 void Canvas::releaseNewNodesOfStep()
 {
     if (!m_holdingForStep)
@@ -666,9 +697,10 @@ void Canvas::releaseNewNodesOfStep()
     m_holdingForStep = false;
     m_heldNewNodes = nullptr;
     const QVector<QUuid> added = std::exchange(m_stepNewNodes, QVector<QUuid>());
+    const Document::HeadingIdBatch numbering;
+    showHeldPriorities();
     if (added.isEmpty() || !m_documentNode)
         return;
-    const Document::HeadingIdBatch numbering;
     // Ideas first: a link's item is made between the items of its ends.
     QVector<QPointer<Node>> others;
     for (const QUuid &id : added) {

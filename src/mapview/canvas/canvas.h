@@ -212,6 +212,8 @@ public:
     // The idea-map style of the bound document: its age colours and automatic colours reach the items
     // through the canvas.
     bool relaysStyle(const QObject *style) const override;
+    // While an undo or redo step, a paste or a macro of steps runs.
+    bool holdsPriority(CanvasIdeaNode *item) override;
     // Called by an item when the order the scene stacks it in may have changed: it entered or left the
     // scene or changed its z.
     void stackingChanged();
@@ -613,6 +615,9 @@ private:
     // with the nodes' final values (the undo of a step that deleted thousands of links).
     QVector<QUuid> m_stepNewNodes;
     bool m_holdingForStep = false;
+    // The items whose new priority shows when the step or paste ends; by item, so each is told once.
+    QHash<CanvasIdeaNode *, QPointer<CanvasIdeaNode>> m_heldPriorities;
+    void showHeldPriorities();
     QPointer<QObject> m_undoStack;
     int m_linkLineWidth = 1;
     QColor m_linkLineColor { Qt::black };

@@ -246,6 +246,7 @@ bool Canvas::pasteNodes(const QMimeData *data, const QPointF &pos)
                 selectPastedNodes(pastedNodes);
                 const QScopedValueRollback<bool> selecting(m_selectingPaste, true);
                 const Document::HeadingIdBatch numbering;
+                showHeldPriorities();
                 for (Document::Node *child : qAsConst(addedNodes)) {
                     if (child && child->state() != Document::Node::Deleted)
                         child->acceptMutable(*this);

@@ -942,7 +942,13 @@ void CanvasIdeaNode::handlePriorityChanged(const QUuid &, int layer, int priorit
     // new sibling renumbers are otherwise left as they are drawn, and in the scene's index.
     const bool shown = (root() && root()->showNumberLabels()) || useAutomaticFillColor() || !m_fillDrawn
         || !m_textDrawn || CanvasCreationFade::instance()->contains(this);
-    if (!shown)
+    if (shown && !(canvas() && canvas()->holdsPriority(this)))
+        showPriority();
+}
+
+void CanvasIdeaNode::showPriority()
+{
+    if (!idea())
         return;
     beginChange();
     refreshTitleText();

@@ -196,6 +196,8 @@ public:
     QRectF subtreeButtonRect() const;
     QRectF plusButtonRect() const;
     QRectF minusButtonRect() const;
+    // Shows the idea's priority where it shows: its number label and automatic colours.
+    void showPriority();
 
 signals:
     void movedTo(int layer, const QPointF &position);

@@ -17,4 +17,9 @@ bool CanvasIF::relaysStyle(const QObject *) const
     return false;
 }
 
+bool CanvasIF::holdsPriority(CanvasIdeaNode *)
+{
+    return false;
+}
+
 } // namespace Velto::MMView

@@ -32,6 +32,11 @@ public:
     // does not connect to the style, and a map holds a few connections to it instead of several per
     // item. False by default.
     virtual bool relaysStyle(const QObject *style) const;
+    // Whether the scene keeps the item's new priority to show when the running step ends, all such
+    // items numbered together: a step that renumbers thousands of children under number labels would
+    // otherwise have each label count the siblings before it. The scene then calls
+    // CanvasIdeaNode::showPriority(). False by default: the item shows it at once.
+    virtual bool holdsPriority(CanvasIdeaNode *item);
 };
 
 } // namespace Velto::MMView

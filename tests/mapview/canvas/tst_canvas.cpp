@@ -1,5 +1,6 @@
 #include "document/chaindocument.h"
 #include "document/core/layerednode.h"
+#include "document/ideas/headingidbatch.h"
 #include "document/livedocument.h"
 #include "document/styles/documentsettings.h"
 #include "document/styles/ideamapstyle.h"
@@ -143,6 +144,7 @@ private slots:
     void lookupsAndSelection();
     void rebindingDropsTheOldItems();
     void itemsFollowTheStyleThroughTheCanvas();
+    void renumberedChildrenShowTheirNumbersWhenTheStepEnds();
     void refusesEdits_data();
     void refusesEdits();
     void updateBrackets();
@@ -372,6 +374,53 @@ void TestCanvas::itemsFollowTheStyleThroughTheCanvas()
     style->setAgeNoOfMins(30);
     QCOMPARE(canvas.ideaItems().constFirst()->modifiedAgeMinutes(),
         other.documentSettings()->ideaMapStyle()->ageNoOfMins());
+}
+
+// Under number labels, taking away the first of many children renumbers all the others, in the step
+// and in its undo and redo. Their labels show the new numbers when the step ends, counted together:
+// each counting the siblings before it made a large parent's step grow with the square of its children.
+void TestCanvas::renumberedChildrenShowTheirNumbersWhenTheStepEnds()
+{
+    LiveDocument document;
+    IdeaNode *central = document.addIdea();
+    central->setCentralIdea(0, true);
+    const QList<IdeaNode *> children = document.addChildren(central, QVector<int>(30, 4873).toList());
+    // In a column to the right of their parent, in the order of their numbers.
+    for (int i = 0; i < children.size(); ++i) {
+        children.at(i)->setTitle_p(QStringLiteral("River %1").arg(i));
+        children.at(i)->setPosition_p(0, Velto::UIUtil::Vec2D(400, 40 * i - 600), false, false);
+    }
+    document.undoStack()->clear();
+    Canvas canvas(nullptr, nullptr, nullptr, QUuid::createUuid());
+    canvas.setDocumentNode(document.documentNode());
+    canvas.setShowNumberLabels(true);
+    const auto labelsRead = [&](int first) {
+        for (int i = 1; i < children.size(); ++i) {
+            const QString expected = QStringLiteral("%1. River %2").arg(i + first).arg(i);
+            if (canvas.ideaItemOf(children.at(i))->drawnTitle() != expected)
+                return false;
+        }
+        return true;
+    };
+    QVERIFY(labelsRead(1));
+
+    const auto walksOf = [](const std::function<void()> &step) {
+        const int before = Velto::Document::HeadingIdBatch::siblingWalks();
+        step();
+        return Velto::Document::HeadingIdBatch::siblingWalks() - before;
+    };
+    const int deleting = walksOf([&] {
+        const Velto::VeltoUtil::OperationHandle step
+            = document.documentNode()->operationHandle(QStringLiteral("delete"));
+        IdeaNode::deleteIdea(children.first());
+    });
+    QVERIFY(labelsRead(0));
+    const int undoing = walksOf([&] { document.undoStack()->undo(); });
+    QVERIFY(labelsRead(1));
+    const int redoing = walksOf([&] { document.undoStack()->redo(); });
+    QVERIFY(labelsRead(0));
+    for (const int walks : { deleting, undoing, redoing })
+        QVERIFY2(walks <= 4, qPrintable(QString::number(walks)));
 }
 
 void TestCanvas::refusesEdits_data()
