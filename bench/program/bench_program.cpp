@@ -723,15 +723,25 @@ int drive(const QString &file)
             Bench::report((name + step).constData(), labels.wallMs(), "ms");
             settle(50);
         }
-        // One new child of the pasted parent, taken back and made again by the keys: the check after
-        // each orders the parent's children.
+        // One new child of the pasted parent, made as the map's commands make it (one macro) until the map
+        // shows it, then taken back and made again by the keys: the check after each orders the parent's
+        // children. Then the same under Section Number labels, where each renumbered child shows its number.
         IdeaNode *pasted = nullptr;
         for (Node *child : top->childNodes()) {
             IdeaNode *idea = IdeaNode::toIdeaNode(child);
             if (idea && idea->state() != Node::Deleted && idea->title() == QLatin1String("Bookmark 0"))
                 pasted = idea;
         }
-        if (pasted) {
+        for (const QByteArray &step : { QByteArray("_new_child"), QByteArray("_numbered_new_child") }) {
+            if (!pasted)
+                break;
+            const bool numbered = step.startsWith("_numbered");
+            if (numbered && !Journeys::chooseMenu(window, sectionNumbers)) {
+                std::fprintf(stderr, "drive: %s\n", qPrintable(Journeys::failure()));
+                return 1;
+            }
+            settle(50);
+            Bench::Stopwatch made;
             {
                 const Velto::VeltoUtil::OperationHandle handle
                     = top->operationHandle(QStringLiteral("new child"));
@@ -739,17 +749,25 @@ int drive(const QString &file)
                 IdeaNode *added = IdeaNode::addTextIdea(top, 0, Vec2D(at.x + 60, at.y + 60));
                 LinkNode::addLinkBetween(top, 0, pasted->id(), added->id());
             }
+            paintNow();
+            const double making = made.wallMs();
             settle(50);
             const KeyTimes undo = pressAndPaint(view, Qt::Key_Z);
             settle(50);
             const KeyTimes redo = pressAndPaint(view, Qt::Key_Y);
             settle(50);
-            Bench::report((name + "_new_child_undo").constData(), undo.total, "ms");
-            Bench::report((name + "_new_child_redo").constData(), redo.total, "ms");
+            Bench::report((name + step).constData(), making, "ms");
+            Bench::report((name + step + "_undo").constData(), undo.total, "ms");
+            Bench::report((name + step + "_redo").constData(), redo.total, "ms");
             // The paint's part of those times.
-            Bench::report((name + "_new_child_undo_paint").constData(), undo.paint, "ms");
-            Bench::report((name + "_new_child_redo_paint").constData(), redo.paint, "ms");
+            Bench::report((name + step + "_undo_paint").constData(), undo.paint, "ms");
+            Bench::report((name + step + "_redo_paint").constData(), redo.paint, "ms");
             pressAndPaint(view, Qt::Key_Z);
+            settle(50);
+            if (numbered && !Journeys::chooseMenu(window, sectionNumbers)) {
+                std::fprintf(stderr, "drive: %s\n", qPrintable(Journeys::failure()));
+                return 1;
+            }
             settle(50);
         }
         Bench::report((name + "_undo").constData(), pressAndPaint(view, Qt::Key_Z).total, "ms");
