@@ -1090,6 +1090,8 @@ public:
     QColor autoFillColor(int layer) const;
     QColor autoTextColor(int layer) const;
     int autoColorAlgorithm() const { return m_autoColorAlgorithm; }
+    // Whether the automatic colours follow the idea's heading number, and so its priority.
+    bool autoColorsFollowNumber() const;
 
     // Reading from XML (ideanodereader.cpp). Per-layer lists only with optionB; every value is stored
     // directly, nothing is recorded for undo.

@@ -147,6 +147,11 @@ int IdeaNode::autoColorIndex(int layer) const
     return (number.levels().first() % cycle + cycle) % cycle;
 }
 
+bool IdeaNode::autoColorsFollowNumber() const
+{
+    return m_autoColorAlgorithm == ByPriority;
+}
+
 QColor IdeaNode::autoFillColor(int layer) const
 {
     const int index = autoColorIndex(layer);

@@ -935,13 +935,16 @@ void CanvasIdeaNode::handleLevelChanged(const QUuid &, int layer, int level)
 
 void CanvasIdeaNode::handlePriorityChanged(const QUuid &, int layer, int priority)
 {
-    if (!idea() || layer != currentLayer() || priority == m_priority)
+    IdeaNode *n = idea();
+    if (!n || layer != currentLayer() || priority == m_priority)
         return;
     m_priority = priority;
-    // Only a number label or the automatic colours show the priority: the thousands of children that one
-    // new sibling renumbers are otherwise left as they are drawn, and in the scene's index.
-    const bool shown = (root() && root()->showNumberLabels()) || useAutomaticFillColor() || !m_fillDrawn
-        || !m_textDrawn || CanvasCreationFade::instance()->contains(this);
+    // Only a number label or the automatic colours by number show the priority: the thousands of
+    // children that one new sibling renumbers are otherwise left as they are drawn, and in the scene's
+    // index.
+    const bool shown = (root() && root()->showNumberLabels())
+        || (useAutomaticFillColor() && n->autoColorsFollowNumber()) || !m_fillDrawn || !m_textDrawn
+        || CanvasCreationFade::instance()->contains(this);
     if (shown && !(canvas() && canvas()->holdsPriority(this)))
         showPriority();
 }

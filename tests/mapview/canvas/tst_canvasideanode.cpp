@@ -122,6 +122,7 @@ private slots:
     void turnedViewsDrawTheShapeItself_data();
     void turnedViewsDrawTheShapeItself();
     void numberLabelsPrefixAllButCentralIdeas();
+    void aNewPriorityRepaintsOnlyWhereItShows_data();
     void aNewPriorityRepaintsOnlyWhereItShows();
     void coloursFadeFromBlackAfterCreation();
     void aColourChangedWhileFadingInIsWhereTheFadeEnds();
@@ -507,30 +508,41 @@ void TestCanvasIdeaNode::numberLabelsPrefixAllButCentralIdeas()
     QCOMPARE(childItem.drawnTitle(), QString("Nile"));
 }
 
+void TestCanvasIdeaNode::aNewPriorityRepaintsOnlyWhereItShows_data()
+{
+    QTest::addColumn<bool>("labels");
+    QTest::addColumn<int>("colours");
+    QTest::addColumn<bool>("repainted");
+    using Velto::Global::Enums;
+    QTest::newRow("own colours") << false << int(Enums::AutoColorNone) << false;
+    QTest::newRow("automatic colours by level") << false << int(Enums::AutoColorLevel) << false;
+    QTest::newRow("automatic colours by number") << false << int(Enums::AutoColorPriority) << true;
+    QTest::newRow("number labels") << true << int(Enums::AutoColorNone) << true;
+}
+
 // One new sibling renumbers every child after it: an idea whose number shows nowhere is left as drawn,
-// one that shows its number in a label is drawn anew.
+// one that shows its number in a label or its colours is drawn anew.
 void TestCanvasIdeaNode::aNewPriorityRepaintsOnlyWhereItShows()
 {
+    QFETCH(bool, labels);
+    QFETCH(int, colours);
+    QFETCH(bool, repainted);
     LiveDocument doc;
+    doc.documentSettings()->ideaMapStyle()->setAutoIdeaFillTextColorAlgorithm(
+        Velto::Global::Enums::AutoIdeaFillTextColorAlgorithm(colours));
     IdeaNode *central = doc.addIdea();
     central->setCentralIdea(0, true);
     IdeaNode *child = doc.addChildren(central, { 4873, 4873 }).last();
-    child->setAutomaticFillColor_p(false);
+    child->setAutomaticFillColor_p(colours != Velto::Global::Enums::AutoColorNone);
     ItemScene scene;
     scene.add(new CanvasIdeaNode(&scene, child));
+    scene.state.setShowNumberLabels(labels);
     finishCreationFades();
     QCoreApplication::processEvents();
     QSignalSpy changed(&scene, &QGraphicsScene::changed);
     child->setPriority_p(0, 3);
     QCoreApplication::processEvents();
-    QCOMPARE(changed.count(), 0);
-
-    scene.state.setShowNumberLabels(true);
-    QCoreApplication::processEvents();
-    changed.clear();
-    child->setPriority_p(0, 4);
-    QCoreApplication::processEvents();
-    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.count(), repainted ? 1 : 0);
 }
 
 // A yellow idea with blue text whose item has just been made, and the creation fade's time then.
