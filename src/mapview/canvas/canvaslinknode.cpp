@@ -636,7 +636,10 @@ QPolygonF CanvasLinkNode::handlesHitPolygon() const
 
 QRectF CanvasLinkNode::boundingRect() const
 {
-    return m_hitBounds;
+    // A link that covers nothing yet (before its ends are placed) answers an empty rectangle, not the
+    // null one: the scene takes an update of the null rectangle, which each change of the item asks
+    // for, as one of the whole map, and every new link repainted the whole window.
+    return m_hitBounds.isNull() ? QRectF(0, 0, 0, -1) : m_hitBounds;
 }
 
 QPainterPath CanvasLinkNode::shape() const

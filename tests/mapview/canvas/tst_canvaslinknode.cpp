@@ -127,6 +127,7 @@ private slots:
     void routePointThatIsNotANumberDrawsStraight();
     void zoomLeavesTheRouteAlone();
     void followsItsEndsUntilItGoes();
+    void aLinkWithoutEndsAsksNoRepaintOfTheWholeMap();
 };
 
 void TestCanvasLinkNode::isTheLinkItemType()
@@ -913,6 +914,27 @@ void TestCanvasLinkNode::followsItsEndsUntilItGoes()
     f.item = nullptr;
     f.from->announceMovedTo(0, QPointF(10, 10));
     third->announceLocalMovedTo(0, QPointF(20, 20));
+}
+
+// A new link covers nothing until its ends are placed. The scene takes an update of the null rectangle as
+// one of the whole map: each change of such a link repainted the whole window.
+void TestCanvasLinkNode::aLinkWithoutEndsAsksNoRepaintOfTheWholeMap()
+{
+    LinkFixture f;
+    f.scene.setSceneRect(-1000, -1000, 3000, 3000);
+    IdeaNode *third = f.doc.addIdea();
+    LinkNode *link = LinkNode::addLinkBetween(f.doc.documentNode(), 0, f.first->id(), third->id());
+    link->setState_p(Velto::Document::Node::Live);
+    f.scene.add(new CanvasLinkNode(&f.scene, link));
+    QCoreApplication::processEvents();
+    QSignalSpy changed(&f.scene, &QGraphicsScene::changed);
+    link->setTitle_p(QStringLiteral("because"));
+    link->setLineColor_p(QColor(Qt::red));
+    QCoreApplication::processEvents();
+    for (const QList<QVariant> &signal : qAsConst(changed)) {
+        for (const QRectF &rect : signal.at(0).value<QList<QRectF>>())
+            QVERIFY(!rect.contains(f.scene.sceneRect()));
+    }
 }
 
 DOCUMENT_TEST_MAIN(TestCanvasLinkNode)
