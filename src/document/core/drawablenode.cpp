@@ -947,10 +947,7 @@ void DrawableNode::swapNeighbours(int layer, const QUuid &idA, const QUuid &idB)
         if (list.at(i)->id() == idB)
             b = i;
     }
-    if (a < 0 || b < 0)
-        return;
-    std::swap(list[a], list[b]);
-    emit neighbourOrderChanged(id(), layer);
+    swapNeighboursAt(layer, a, b);
 }
 
 void DrawableNode::swapNeighboursAt(int layer, int a, int b)

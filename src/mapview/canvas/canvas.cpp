@@ -697,10 +697,10 @@ void Canvas::releaseNewNodesOfStep()
     m_holdingForStep = false;
     m_heldNewNodes = nullptr;
     const QVector<QUuid> added = std::exchange(m_stepNewNodes, QVector<QUuid>());
-    const Document::HeadingIdBatch numbering;
     showHeldPriorities();
     if (added.isEmpty() || !m_documentNode)
         return;
+    const Document::HeadingIdBatch numbering;
     // Ideas first: a link's item is made between the items of its ends.
     QVector<QPointer<Node>> others;
     for (const QUuid &id : added) {
