@@ -54,16 +54,56 @@ QPainterPath sharedPath(const QPainterPath &path)
     return path;
 }
 
-// A rectangle that the filled path covers, in its coordinates: the largest of a few centred in its
-// bounds (the whole bounds for a rectangle, the inscribed one of an ellipse, smaller ones) that lies
-// inside it; null when none does. Ideas of one shape draw the same path at any size, so the answer is
-// kept for each path recently asked about.
-QRectF pathInscribedRect(const QPainterPath &path)
+// The area of the union of rectangles that overlap only two at a time.
+double coveredArea(const PaintRecording::OpaqueRects &rects)
+{
+    const auto area = [](const QRectF &r) { return r.isValid() ? r.width() * r.height() : 0.0; };
+    double covered = 0;
+    for (int i = 0; i < rects.size(); ++i) {
+        covered += area(rects[i]);
+        for (int j = 0; j < i; ++j)
+            covered -= area(rects[i] & rects[j]);
+    }
+    return covered;
+}
+
+// Rectangles centred in `bounds` that a shape covers, judged by `inside`: the largest single one of a
+// few sizes (the whole bounds for a rectangle, the inscribed one of an ellipse, smaller ones), or a wide
+// and a tall one with their corners at 30 and 60 degrees on an ellipse when together they cover more
+// (0.62 of an ellipse's bounds against its inscribed square's 0.5); none when none lies inside.
+template <typename Inside>
+PaintRecording::OpaqueRects centredInsideRects(const QRectF &bounds, const Inside &inside)
+{
+    const auto centred = [&bounds](double width, double height) {
+        QRectF rect(QPointF(0, 0), QSizeF(bounds.width() * width, bounds.height() * height));
+        rect.moveCenter(bounds.center());
+        return rect;
+    };
+    PaintRecording::OpaqueRects best;
+    for (const double share : { 1.0, 0.9, 0.8, M_SQRT1_2, 0.6, 0.5 }) {
+        const QRectF candidate = centred(share, share);
+        if (inside(candidate)) {
+            best = { candidate };
+            break;
+        }
+    }
+    if (!best.isEmpty() && best[0] == bounds)
+        return best;
+    const double c = std::sqrt(3.0) / 2;
+    const PaintRecording::OpaqueRects cross { centred(c, 0.5), centred(0.5, c) };
+    if (coveredArea(cross) > coveredArea(best) && inside(cross[0]) && inside(cross[1]))
+        return cross;
+    return best;
+}
+
+// The rectangles that the filled path covers, in its coordinates. Ideas of one shape draw the same path
+// at any size, so the answer is kept for each path recently asked about.
+PaintRecording::OpaqueRects pathInscribedRects(const QPainterPath &path)
 {
     struct Known
     {
         QPainterPath path;
-        QRectF inside;
+        PaintRecording::OpaqueRects inside;
     };
     thread_local QMultiHash<uint, Known> known;
     const uint h = pathHash(path);
@@ -71,18 +111,10 @@ QRectF pathInscribedRect(const QPainterPath &path)
         if (samePath(it.value().path, path))
             return it.value().inside;
     }
-    QRectF inside;
+    PaintRecording::OpaqueRects inside;
     const QRectF bounds = path.boundingRect();
-    if (bounds.isValid() && path.elementCount() <= 256) {
-        for (const double share : { 1.0, 0.9, 0.8, M_SQRT1_2, 0.6, 0.5 }) {
-            QRectF candidate(QPointF(0, 0), bounds.size() * share);
-            candidate.moveCenter(bounds.center());
-            if (path.contains(candidate)) {
-                inside = candidate;
-                break;
-            }
-        }
-    }
+    if (bounds.isValid() && path.elementCount() <= 256)
+        inside = centredInsideRects(bounds, [&path](const QRectF &rect) { return path.contains(rect); });
     if (known.size() >= 256)
         known.clear();
     known.insert(h, Known { path, inside });
@@ -532,52 +564,63 @@ bool PaintRecording::replayStamped(QPainter *painter, int maxPixels) const
     return true;
 }
 
-QRectF PaintRecording::opaqueRect() const
+PaintRecording::OpaqueRects PaintRecording::opaqueRects() const
 {
     // Another composition may clear what was drawn before it.
     for (const State &s : m_states) {
         if (s.composition != QPainter::CompositionMode_SourceOver)
-            return QRectF();
+            return {};
     }
-    QRectF best;
+    OpaqueRects best;
+    double bestArea = 0;
     const auto area = [](const QRectF &r) { return r.isValid() ? r.width() * r.height() : 0.0; };
     for (const Op &op : m_ops) {
         const State &s = m_states.at(op.state);
         if (s.opacity != 1.0 || !s.brush.isOpaque() || s.transform.type() > QTransform::TxScale)
             continue;
-        QRectF r;
+        OpaqueRects rects;
         switch (op.kind) {
         case Kind::Ellipse: {
-            // The inscribed rectangle: each half axis over the square root of two.
             const QRectF e = op.rect.normalized();
-            r = QRectF(QPointF(0, 0), e.size() * M_SQRT1_2);
-            r.moveCenter(e.center());
+            // Every rectangle centred in an ellipse's bounds whose corners lie within it.
+            rects = centredInsideRects(e, [&e](const QRectF &rect) {
+                const double x = rect.width() / e.width();
+                const double y = rect.height() / e.height();
+                return x * x + y * y <= 1.0 + 1e-9;
+            });
             break;
         }
-        case Kind::Rects:
+        case Kind::Rects: {
+            QRectF r;
             for (const QRectF &rect : op.rects) {
                 if (area(rect.normalized()) > area(r))
                     r = rect.normalized();
             }
+            if (area(r) > 0)
+                rects = { r };
             break;
+        }
         case Kind::Path:
-            r = pathInscribedRect(op.path);
+            rects = pathInscribedRects(op.path);
             break;
         case Kind::Polygon: {
             QPainterPath path;
             path.addPolygon(op.points);
             path.closeSubpath();
             path.setFillRule(op.fillRule);
-            r = pathInscribedRect(path);
+            rects = pathInscribedRects(path);
             break;
         }
         default:
             break;
         }
-        if (area(r) > 0)
-            r = s.transform.mapRect(r);
-        if (area(r) > area(best))
-            best = r;
+        for (QRectF &rect : rects)
+            rect = s.transform.mapRect(rect);
+        const double covered = coveredArea(rects);
+        if (covered > bestArea) {
+            best = rects;
+            bestArea = covered;
+        }
     }
     return best;
 }

@@ -10,6 +10,7 @@
 #include <QPolygonF>
 #include <QRectF>
 #include <QTransform>
+#include <QVarLengthArray>
 #include <QVector>
 
 #include <functional>
@@ -42,11 +43,13 @@ public:
     bool replayStamped(QPainter *painter, int maxPixels) const;
     void clear();
     bool isEmpty() const { return m_ops.isEmpty(); }
-    // A rectangle, in the recording's coordinates, that a replay at full opacity covers with opaque
-    // colour throughout, up to the smoothing of its edges; null when none is known. Found among the
+    // Rectangles, in the recording's coordinates, that a replay at full opacity covers with opaque
+    // colour throughout, up to the smoothing of its edges; none when none is known. Found among the
     // fills of single ellipses, rectangles, polygons and paths with opaque brushes; the drawing's other
-    // ops only add to it, for it composes nothing but over what is there.
-    QRectF opaqueRect() const;
+    // ops only add to them, for it composes nothing but over what is there. An ellipse gives two that
+    // cross, which leave less of it out than the one square inside it.
+    using OpaqueRects = QVarLengthArray<QRectF, 2>;
+    OpaqueRects opaqueRects() const;
 
 private:
     friend class RecordingEngine;

@@ -162,9 +162,9 @@ private slots:
             expected);
     }
 
-    // The map leaves out the parts of links that an idea's opaque rectangle hides: the replay must cover
-    // all of it with opaque colour, and a fill with any transparency tells of none.
-    void opaqueRectIsCoveredByTheReplay_data()
+    // The map leaves out the parts of links that an idea's opaque rectangles hide: the replay must cover
+    // all of them with opaque colour, and a fill with any transparency tells of none.
+    void opaqueRectsAreCoveredByTheReplay_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("fillStyle");
@@ -179,7 +179,7 @@ private slots:
         QTest::newRow("picture with alpha") << "picture" << int(Enums::FillSolid) << false;
     }
 
-    void opaqueRectIsCoveredByTheReplay()
+    void opaqueRectsAreCoveredByTheReplay()
     {
         QFETCH(QString, kind);
         QFETCH(int, fillStyle);
@@ -212,23 +212,42 @@ private slots:
                 client.paintShape(p, false, 1.0, 0);
             },
             QPainter::Antialiasing));
-        const QRectF inside = recording.opaqueRect();
-        QCOMPARE(inside.isValid(), opaque);
+        const PaintRecording::OpaqueRects rects = recording.opaqueRects();
+        QCOMPARE(!rects.isEmpty(), opaque);
         if (!opaque)
             return;
-        QVERIFY(inside.width() > 20 && inside.height() > 20);
+        for (const QRectF &inside : rects)
+            QVERIFY(inside.width() > 20 && inside.height() > 20);
+        if (kind == QLatin1String("ellipse")) {
+            // Two crossing rectangles leave less of an ellipse out than the square inside it, which
+            // covers two thirds of what the ellipse paints opaque.
+            QCOMPARE(rects.size(), 2);
+            const QRectF both = rects[0] & rects[1];
+            const double covered = rects[0].width() * rects[0].height() + rects[1].width() * rects[1].height()
+                - both.width() * both.height();
+            const QImage image = painted(1.0, 1.0, [&](QPainter *p) { recording.replay(p); });
+            int opaquePixels = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x)
+                    opaquePixels += qAlpha(image.pixel(x, y)) == 255 ? 1 : 0;
+            }
+            QVERIFY2(covered > 0.75 * opaquePixels,
+                qPrintable(QStringLiteral("%1 of %2").arg(covered).arg(opaquePixels)));
+        }
         for (const double scale : { 0.5, 1.0, 2.0 }) {
             const QImage image = painted(scale, 1.0, [&](QPainter *p) { recording.replay(p); });
-            // In pixels, less the one its smoothed edge may take.
-            const QRect shown = QTransform(scale, 0, 0, scale, 150.4, 149.7)
-                                    .mapRect(inside)
-                                    .adjusted(1.5, 1.5, -1.5, -1.5)
-                                    .toAlignedRect()
-                                    .adjusted(1, 1, -1, -1);
-            for (int y = shown.top(); y <= shown.bottom(); ++y) {
-                for (int x = shown.left(); x <= shown.right(); ++x)
-                    QVERIFY2(
-                        qAlpha(image.pixel(x, y)) == 255, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            for (const QRectF &inside : rects) {
+                // In pixels, less the one its smoothed edge may take.
+                const QRect shown = QTransform(scale, 0, 0, scale, 150.4, 149.7)
+                                        .mapRect(inside)
+                                        .adjusted(1.5, 1.5, -1.5, -1.5)
+                                        .toAlignedRect()
+                                        .adjusted(1, 1, -1, -1);
+                for (int y = shown.top(); y <= shown.bottom(); ++y) {
+                    for (int x = shown.left(); x <= shown.right(); ++x)
+                        QVERIFY2(qAlpha(image.pixel(x, y)) == 255,
+                            qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+                }
             }
         }
     }

@@ -1483,20 +1483,21 @@ void CanvasIdeaNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *, 
     }
 }
 
-QRectF CanvasIdeaNode::opaqueRect(double lod) const
+ShapeLib::PaintRecording::OpaqueRects CanvasIdeaNode::opaqueRects(double lod) const
 {
     // As paint() chooses what it draws.
     if (!idea() || !isVisible() || (m_subtreeButtonsEnabled && isCollapsedHidden()) || m_creationFadeSlot >= 0
         || m_rendering)
-        return QRectF();
+        return {};
     if (std::max(totalSize.width(), totalSize.height()) * lod < IdeaNodeSmallestShapePixels)
-        return fillColor().alpha() == 255 ? itemRect() : QRectF();
+        return fillColor().alpha() == 255 ? ShapeLib::PaintRecording::OpaqueRects { itemRect() }
+                                          : ShapeLib::PaintRecording::OpaqueRects();
     const double flatten = root() ? root()->tiltCos() : 1.0;
     const bool selected = isSelected() && !paintsBareMap();
     if (flatten != 1.0 || !m_shapeRecordingValid || !m_shapeRecorded || selected != m_shapeRecordingSelected
         || flatten != m_shapeRecording->flatten)
-        return QRectF();
-    return m_shapeRecording->recording.opaqueRect();
+        return {};
+    return m_shapeRecording->recording.opaqueRects();
 }
 
 QRectF CanvasIdeaNode::subtreeButtonRect() const

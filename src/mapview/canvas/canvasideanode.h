@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mapview/canvas/canvasitem.h"
+#include "shapes/paintrecording.h"
 #include "shapes/shape.h"
 #include "shapes/shapeclient.h"
 
@@ -19,9 +20,6 @@ namespace Velto::Document {
 class IdeaNode;
 class Node;
 } // namespace Velto::Document
-namespace Velto::ShapeLib {
-class PaintRecording;
-}
 namespace Velto::UIUtil {
 class ColorAnimation;
 class CountdownMouseCursor;
@@ -69,11 +67,11 @@ public:
     // The total size centred on the origin.
     QRectF itemRect() const;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
-    // A rectangle, in the item's coordinates, that the next paint at this level of detail and full
-    // opacity covers with opaque colour throughout, up to the smoothing of its edges; null when that is
-    // not known: the look not drawn yet or drawn anew at the paint, a fill with any transparency, a
+    // Rectangles, in the item's coordinates, that the next paint at this level of detail and full
+    // opacity covers with opaque colour throughout, up to the smoothing of their edges; none when that
+    // is not known: the look not drawn yet or drawn anew at the paint, a fill with any transparency, a
     // fade, a tilted map or a picture of the map being made.
-    QRectF opaqueRect(double lod) const;
+    ShapeLib::PaintRecording::OpaqueRects opaqueRects(double lod) const;
 
     // CanvasItem
     Document::DrawableNode *node() const override;

@@ -1142,13 +1142,12 @@ public:
             if (!idea || scene.type() > QTransform::TxTranslate
                 || !view.mapRect(item->boundingRect().translated(scene.dx(), scene.dy())).intersects(area))
                 continue;
-            const QRectF opaque = idea->opaqueRect(lod);
-            if (!opaque.isValid())
-                continue;
-            const QRectF shown = view.mapRect(opaque.translated(scene.dx(), scene.dy()));
-            // Too small to hide anything past the margins.
-            if (shown.width() >= 4 && shown.height() >= 4)
-                m_entries.append({ shown, i });
+            for (const QRectF &opaque : idea->opaqueRects(lod)) {
+                const QRectF shown = view.mapRect(opaque.translated(scene.dx(), scene.dy()));
+                // Too small to hide anything past the margins.
+                if (opaque.isValid() && shown.width() >= 4 && shown.height() >= 4)
+                    m_entries.append({ shown, i });
+            }
         }
         if (m_entries.isEmpty())
             return;
