@@ -727,10 +727,14 @@ void Canvas::handleNodeDeleted(const QUuid &id)
         return;
     dropBatchMovePlan();
     // Items the scene's index has not taken in yet sit in a list it searches from the front for each
-    // item leaving it: the undo of a large paste, soon after it, deleted tens of thousands that way.
-    // Any query of the index takes them in first; a few are found in that list soon enough. The query
-    // asks for a place beside the map, where it finds nothing to sort.
-    if (m_itemsMadeUnindexed >= UnindexedLeavingFrom) {
+    // item leaving it: those made since it last took them in, and every item whose bounds changed since
+    // (Section Number labels turned on or off over a large paste). The undo of a large paste soon after
+    // either deleted tens of thousands that way. Any query of the index takes them in first, as the next
+    // paint's would: the first deletion of each turn of the event loop asks one, and so does one after
+    // many items were made. The query asks for a place beside the map, where it finds nothing to sort.
+    // Without its index (a glide) the scene has no such list, and a query would visit every item.
+    if (itemIndexMethod() == BspTreeIndex
+        && (m_leavingBurst == 0 || m_itemsMadeUnindexed >= UnindexedLeavingFrom)) {
         m_itemsMadeUnindexed = 0;
         items(QRectF(sceneRect().topLeft() - QPointF(2, 2), QSizeF(1, 1)));
     }

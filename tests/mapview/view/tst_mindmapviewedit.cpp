@@ -66,6 +66,7 @@ private slots:
     void aLargePasteKeepsTheMapIndex();
     void undoOfALargePasteShelvesNoLeavingItem();
     void undoOfASmallPasteTakesItsItemsOutOneByOne();
+    void undoOfALargePasteSearchesTheIndexForNoItem_data();
     void undoOfALargePasteSearchesTheIndexForNoItem();
     void deselectingLooksForTitleEditorsOnlyWhileOneIsOpen();
     void closingALargeMapLooksUpNoLinkEnds();
@@ -719,12 +720,22 @@ void TestMindmapViewEdit::undoOfASmallPasteTakesItsItemsOutOneByOne()
     QCOMPARE(CanvasItem::searchedIndexLeaves(), searched + 7);
 }
 
+void TestMindmapViewEdit::undoOfALargePasteSearchesTheIndexForNoItem_data()
+{
+    QTest::addColumn<bool>("boundsChanged");
+    QTest::newRow("soon after the paste") << false;
+    // As Section Number labels turned on give each pasted idea a new title: the index holds those
+    // items in its list of items to take in again.
+    QTest::newRow("after every pasted item changed its bounds") << true;
+}
+
 void TestMindmapViewEdit::undoOfALargePasteSearchesTheIndexForNoItem()
 {
     // Each pasted item was taken out of the scene's index on its own as the undo deleted it, searching
     // the index each time (from the front of a list, for items the index had not taken in yet); the
     // index now takes them in once, and once the burst passes a thousand or so the toolkit files every
     // item of it, the first ones too, for one sweep as it destroys them.
+    QFETCH(bool, boundsChanged);
     constexpr int children = 1500;
     EditMap map;
     pasteACopiedParent(map, children);
@@ -732,6 +743,13 @@ void TestMindmapViewEdit::undoOfALargePasteSearchesTheIndexForNoItem()
     QCoreApplication::sendPostedEvents();
     // Stacked as for the paste's first paint; the undo comes before the index takes the items in.
     QCOMPARE(canvas->stackingOrder().size(), 2 * (children + 1) + 2 * children);
+    if (boundsChanged) {
+        // Taken in by a query, then moved out of the index's cells by a change of bounds.
+        canvas->items(canvas->itemsBoundingRect());
+        const QVector<CanvasItem *> ideas = canvas->ideaItems();
+        for (CanvasItem *item : ideas)
+            item->setPos(item->pos() + QPointF(0.5, 0));
+    }
     const quint64 searched = CanvasItem::searchedIndexLeaves();
     map.document.undoStack()->undo();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
