@@ -1083,41 +1083,56 @@ bool CanvasLinkNode::addSelectedToStrokeBatch(LinkStrokeBatch &batch, const QPen
     QLineF part;
     const double period = LinkNodeHighlightPeriod * lineWidth();
     if (!linkNodeHighlightPart(QLineF(line.at(0), line.at(1)), highlightArea(exposed), period, &part)
-        || !batch.firstOnScreen(part))
+        || !batch.firstOnScreen(part, &batch.m_shownHighlights))
         return true;
-    // The line as paint() draws it, over what was gathered before it.
+    // The line as paint() draws it, over what was gathered before it. A stretch left to see between
+    // ideas whose part in the window another link's stretch drawn since the last flush already covers
+    // is left out: the links of a pasted parent run side by side from it and, where ideas cut them
+    // short near it, many end within a fraction of a pixel of one another.
     batch.flushLines();
     QVector<QLineF> &stretches = batch.selectedLines(pen);
     const double scale = std::sqrt(std::abs(batch.m_view.determinant()));
+    const QRectF area = highlightArea(exposed);
     forEachStroke([&](const QLineF &line) {
         if (!linkNodeSegmentMeetsRect(line, exposed))
             return;
         for (const auto &stretch : batch.shownStretches(line, pixels)) {
-            stretches.append(linkNodeStretch(line, stretch.first, stretch.second));
-            batch.m_selectedLengthStroked += stretches.last().length() * scale;
+            const QLineF piece = linkNodeStretch(line, stretch.first, stretch.second);
+            double from = 0;
+            double to = 1;
+            if (!linkNodeClip(piece, area, &from, &to)
+                || !batch.firstOnScreen(linkNodeStretch(piece, from, to), &batch.m_shownStretches))
+                continue;
+            stretches.append(piece);
+            batch.m_selectedLengthStroked += piece.length() * scale;
         }
     });
     if (!batch.m_selectedLinesShared)
         batch.flushSelectedLines();
     // Each stretch of dots begins a whole number of dot periods from the part's start, as a dotted line
     // drawn whole has them; a hidden stretch too short to leave out a period is drawn.
-    QPainterPath dots;
+    // So are dots that another link's, drawn since the last flush, already show.
+    QVarLengthArray<QPair<double, double>, 8> runs;
     const double length = part.length();
-    double drawnTo = -1;
     for (const auto &stretch : batch.shownStretches(part, pixels)) {
         double from = stretch.first;
         if (from > 0 && length > 0)
             from = std::floor(from * length / period) * period / length;
-        if (from <= drawnTo) {
-            dots.lineTo(linkNodeStretch(part, 0, stretch.second).p2());
-        } else {
-            const QLineF shown = linkNodeStretch(part, from, stretch.second);
-            dots.moveTo(shown.p1());
-            dots.lineTo(shown.p2());
-        }
-        drawnTo = stretch.second;
+        if (!runs.isEmpty() && from <= runs.last().second)
+            runs.last().second = stretch.second;
+        else
+            runs.append(qMakePair(from, stretch.second));
     }
-    batch.m_highlights.append(dots);
+    QPainterPath dots;
+    for (const auto &run : runs) {
+        const QLineF shown = linkNodeStretch(part, run.first, run.second);
+        if (!batch.firstOnScreen(shown, &batch.m_shownDots))
+            continue;
+        dots.moveTo(shown.p1());
+        dots.lineTo(shown.p2());
+    }
+    if (!dots.isEmpty())
+        batch.m_highlights.append(dots);
     return true;
 }
 
@@ -1360,19 +1375,19 @@ void LinkStrokeBatch::highlight(const QPen &pen, const QColor &handles)
     m_handleColor = handles;
 }
 
-bool LinkStrokeBatch::firstOnScreen(const QLineF &part)
+bool LinkStrokeBatch::firstOnScreen(const QLineF &part, QSet<QPair<quint64, quint64>> *shown)
 {
     // Both ends on the window's grid of quarter pixels, in the order the dots run.
-    const QLineF shown = m_view.map(part);
-    if (!std::isfinite(shown.x1() + shown.y1() + shown.x2() + shown.y2()))
+    const QLineF onScreen = m_view.map(part);
+    if (!std::isfinite(onScreen.x1() + onScreen.y1() + onScreen.x2() + onScreen.y2()))
         return true;
     const auto at
         = [](double x) { return quint64(quint32(qint32(std::round(std::clamp(x * 4.0, -1e9, 1e9))))); };
     const QPair<quint64, quint64> key(
-        at(shown.x1()) << 32 | at(shown.y1()), at(shown.x2()) << 32 | at(shown.y2()));
-    if (m_shownHighlights.contains(key))
+        at(onScreen.x1()) << 32 | at(onScreen.y1()), at(onScreen.x2()) << 32 | at(onScreen.y2()));
+    if (shown->contains(key))
         return false;
-    m_shownHighlights.insert(key);
+    shown->insert(key);
     return true;
 }
 
@@ -1443,8 +1458,10 @@ void LinkStrokeBatch::flush()
     for (const QPainterPath &dots : qAsConst(m_highlights))
         m_painter->drawPath(dots);
     m_highlights.resize(0);
-    if (!m_shownHighlights.isEmpty())
-        m_shownHighlights.clear();
+    for (QSet<QPair<quint64, quint64>> *shown : { &m_shownHighlights, &m_shownStretches, &m_shownDots }) {
+        if (!shown->isEmpty())
+            shown->clear();
+    }
     if (!m_handles.isEmpty()) {
         m_painter->setPen(QPen(QBrush(Qt::black), 1));
         m_painter->setBrush(QBrush(m_handleColor, Qt::SolidPattern));

@@ -70,10 +70,11 @@ private:
     void flushSelectedLines();
     // Draws the lines with the pen, smoothed or not, and empties them.
     void drawLines(QVector<QLineF> *lines, const QPen &pen, bool smoothed);
-    // False when a selected line gathered since the last flush lies within a quarter pixel of `part` (its
-    // highlight, in the scene) at both ends: drawn again over it, with the same pens, it would change
+    // False when a line of `shown` (a selected link's highlight, a stretch of its line or a run of its
+    // dots) gathered since the last flush lies within a quarter pixel of `part` (in the scene) at both
+    // ends; otherwise `part` joins them. Drawn again over it, with the same pens, it would change
     // nothing to see. A paste selects thousands of links that cross the window side by side.
-    bool firstOnScreen(const QLineF &part);
+    bool firstOnScreen(const QLineF &part, QSet<QPair<quint64, quint64>> *shown);
     // Gathers the handle unless the same one was gathered since the last flush.
     void addHandle(const QRect &handle);
     // The stretches of `line` (in the scene) that the ideas painted after the link at `m_place` leave
@@ -94,6 +95,8 @@ private:
     QVector<QPainterPath> m_highlights;
     QVector<QRect> m_handles;
     QSet<QPair<quint64, quint64>> m_shownHighlights;
+    QSet<QPair<quint64, quint64>> m_shownStretches;
+    QSet<QPair<quint64, quint64>> m_shownDots;
     QSet<QPair<quint64, quint64>> m_shownHandles;
     const QVector<CanvasItem *> *m_order = nullptr;
     int m_place = -1;

@@ -66,6 +66,38 @@ bool isDark(const QImage &image, const QPointF &scenePoint)
     return qGray(image.pixel((scenePoint + QPointF(100, 100)).toPoint())) < 128;
 }
 
+// The items painted in order on white as the view paints them: each link through the batch (knowing
+// the order when `ordered`), the others themselves. `stroked` takes the length of selected lines drawn.
+QImage paintThroughBatch(const QVector<CanvasItem *> &order, const QRectF &window, const QTransform &view,
+    bool ordered = true, double *stroked = nullptr)
+{
+    QImage image(window.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    {
+        LinkStrokeBatch batch(&painter, view, window);
+        if (ordered)
+            batch.setPaintOrder(&order);
+        for (int place = 0; place < order.size(); ++place) {
+            if (batch.take(order.at(place), place))
+                continue;
+            batch.flush();
+            CanvasItem *item = order.at(place);
+            painter.setWorldTransform(item->sceneTransform() * view);
+            painter.setOpacity(item->opacity());
+            QStyleOptionGraphicsItem option;
+            option.exposedRect = item->boundingRect();
+            item->paint(&painter, &option, nullptr);
+        }
+        batch.flush();
+        if (stroked)
+            *stroked = batch.selectedLengthStroked();
+    }
+    painter.end();
+    return image;
+}
+
 // The link painted as a view paints a part of the scene: clipped to the part and, when told, given
 // it as the exposed rectangle. Scene rectangle (-100, -100, 500, 200) at the given scale.
 QImage renderPart(CanvasLinkNode *item, const QRectF &part, double scale, bool told)
@@ -115,6 +147,7 @@ private slots:
     void selectedLinksOnOneAnotherAreDrawnOnce();
     void selectedLinksInOneBatchLookAsEachAlone();
     void fadedLinkIsNotDrawn();
+    void selectedLinksSideBySideAreDrawnOnceWhereIdeasCutThemShort();
     void selectedLinkIsLeftOutUnderOpaqueIdeas_data();
     void selectedLinkIsLeftOutUnderOpaqueIdeas();
     void aBatchTakesTheLinksItDrawsAsTheirPaintDoes_data();
@@ -711,6 +744,54 @@ void TestCanvasLinkNode::selectedLinksInOneBatchLookAsEachAlone()
     QVERIFY(red > 100);
 }
 
+// Near the idea they leave, a paste's links lie within a fraction of a pixel of one another, and ideas
+// over them hide the rest: where the window shows only those first stretches, each is drawn once.
+void TestCanvasLinkNode::selectedLinksSideBySideAreDrawnOnceWhereIdeasCutThemShort()
+{
+    // Two children far out: their links are 0.2 pixels apart at the window's right edge, and less
+    // than a tenth of one where the ideas over both begin to hide them.
+    LinkFixture f(QPointF(0, 0), QPointF(3000, 0));
+    IdeaNode *third = f.doc.addIdea();
+    third->setPosition_p(0, Vec2D(6000, 3), false, true);
+    LinkNode *link = LinkNode::addLinkBetween(f.doc.documentNode(), 0, f.first->id(), third->id());
+    link->setState_p(Velto::Document::Node::Live);
+    CanvasIdeaNode *to = f.scene.add(new CanvasIdeaNode(&f.scene, third));
+    to->setSize(QSizeF(100, 60));
+    to->setShapeSize(QSizeF(100, 60));
+    auto *second = f.scene.add(new CanvasLinkNode(&f.scene, link));
+    second->setEndItems(f.from, to, true);
+    for (LinkNode *node : { f.link, link }) {
+        node->setLineColor_p(QColor(Qt::darkBlue));
+        node->setLineWidth_p(2);
+    }
+    f.item->setSelected(true);
+    second->setSelected(true);
+    // Ideas over both from x = 150 on, one after another to beyond the window.
+    Velto::ShapeLib::ShapeEllipse ellipse;
+    QVector<CanvasItem *> covers;
+    for (const double x : { 190, 270, 350, 430 }) {
+        IdeaNode *over = f.doc.addIdea();
+        over->setPosition_p(0, Vec2D(x, 0), false, true);
+        over->setFillColor_p(QColor(Qt::yellow));
+        CanvasIdeaNode *cover = f.scene.add(new CanvasIdeaNode(&f.scene, over));
+        cover->setShape(&ellipse);
+        covers.append(cover);
+    }
+    CanvasCreationFade *fade = CanvasCreationFade::instance();
+    fade->setCurrentTime(fade->currentTime() + CanvasCreationFade::FadeMs);
+    const QRectF window(-100, -100, 500, 200);
+    const QTransform view = QTransform::fromTranslate(100, 100);
+    const QVector<CanvasItem *> firstAlone = QVector<CanvasItem *> { f.item } + covers;
+    // The first paint records the ideas' look; only a recorded look tells what it covers.
+    paintThroughBatch(firstAlone, window, view);
+    const QImage first = paintThroughBatch(firstAlone, window, view);
+    // The line shows before the ideas, which hide the rest of it.
+    QVERIFY(isDark(first, QPointF(100, 0)) || isDark(first, QPointF(101, 0)));
+    QCOMPARE(first.pixel(400, 100), first.pixel(400, 110));
+    // Drawn over it, the second's stretch would darken the edges of the first's.
+    QCOMPARE(paintThroughBatch(QVector<CanvasItem *> { f.item, second } + covers, window, view), first);
+}
+
 // A large paste's selected links cross the window under the ideas of the map, which hide most of
 // their pixels: the stretches under an idea's opaque fill are left out, and only there.
 void TestCanvasLinkNode::selectedLinkIsLeftOutUnderOpaqueIdeas_data()
@@ -755,38 +836,13 @@ void TestCanvasLinkNode::selectedLinkIsLeftOutUnderOpaqueIdeas()
     const QVector<CanvasItem *> order = idea == QLatin1String("below")
         ? QVector<CanvasItem *> { cover, f.item }
         : QVector<CanvasItem *> { f.item, cover };
-    // As the view paints them: the link through the batch, then the idea over it.
-    const auto draw = [&](bool ordered, double *stroked) {
-        QImage image(window.size().toSize(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        {
-            LinkStrokeBatch batch(&painter, view, window);
-            if (ordered)
-                batch.setPaintOrder(&order);
-            for (int place = 0; place < order.size(); ++place) {
-                if (batch.take(order.at(place), place))
-                    continue;
-                batch.flush();
-                CanvasItem *item = order.at(place);
-                painter.setWorldTransform(item->sceneTransform() * view);
-                painter.setOpacity(item->opacity());
-                QStyleOptionGraphicsItem option;
-                option.exposedRect = item->boundingRect();
-                item->paint(&painter, &option, nullptr);
-            }
-            batch.flush();
-            *stroked = batch.selectedLengthStroked();
-        }
-        return image;
-    };
     double whole = 0;
     double shown = 0;
-    // The first paint records the idea's look; only a recorded look tells what it covers.
-    draw(false, &whole);
-    const QImage alone = draw(false, &whole);
-    const QImage cut = draw(true, &shown);
+    // The link through the batch, then the idea over it. The first paint records the idea's look;
+    // only a recorded look tells what it covers.
+    paintThroughBatch(order, window, view, false, &whole);
+    const QImage alone = paintThroughBatch(order, window, view, false, &whole);
+    const QImage cut = paintThroughBatch(order, window, view, true, &shown);
     QVERIFY(whole > 2000);
     if (leftOut) {
         // The idea's inner rectangle, less the margins for smoothed edges and the stroke's caps.
