@@ -66,6 +66,28 @@ bool isDark(const QImage &image, const QPointF &scenePoint)
     return qGray(image.pixel((scenePoint + QPointF(100, 100)).toPoint())) < 128;
 }
 
+// A second link from the fixture's first idea to a new child at `child`, both links selected, dark
+// blue and two wide, as a paste leaves them.
+CanvasLinkNode *addSelectedSecondLink(LinkFixture &f, const QPointF &child)
+{
+    IdeaNode *third = f.doc.addIdea();
+    third->setPosition_p(0, Vec2D(child), false, true);
+    LinkNode *link = LinkNode::addLinkBetween(f.doc.documentNode(), 0, f.first->id(), third->id());
+    link->setState_p(Velto::Document::Node::Live);
+    CanvasIdeaNode *to = f.scene.add(new CanvasIdeaNode(&f.scene, third));
+    to->setSize(QSizeF(100, 60));
+    to->setShapeSize(QSizeF(100, 60));
+    auto *second = f.scene.add(new CanvasLinkNode(&f.scene, link));
+    second->setEndItems(f.from, to, true);
+    for (LinkNode *node : { f.link, link }) {
+        node->setLineColor_p(QColor(Qt::darkBlue));
+        node->setLineWidth_p(2);
+    }
+    f.item->setSelected(true);
+    second->setSelected(true);
+    return second;
+}
+
 // The items painted in order on white as the view paints them: each link through the batch (knowing
 // the order when `ordered`), the others themselves. `stroked` takes the length of selected lines drawn.
 QImage paintThroughBatch(const QVector<CanvasItem *> &order, const QRectF &window, const QTransform &view,
@@ -654,21 +676,7 @@ void TestCanvasLinkNode::selectedLinksOnOneAnotherAreDrawnOnce()
     QFETCH(QPointF, further);
     QFETCH(bool, once);
     LinkFixture f(QPointF(0, 0), QPointF(3000, 1000));
-    IdeaNode *third = f.doc.addIdea();
-    third->setPosition_p(0, Vec2D(further), false, true);
-    LinkNode *link = LinkNode::addLinkBetween(f.doc.documentNode(), 0, f.first->id(), third->id());
-    link->setState_p(Velto::Document::Node::Live);
-    CanvasIdeaNode *to = f.scene.add(new CanvasIdeaNode(&f.scene, third));
-    to->setSize(QSizeF(100, 60));
-    to->setShapeSize(QSizeF(100, 60));
-    auto *second = f.scene.add(new CanvasLinkNode(&f.scene, link));
-    second->setEndItems(f.from, to, true);
-    for (LinkNode *node : { f.link, link }) {
-        node->setLineColor_p(QColor(Qt::darkBlue));
-        node->setLineWidth_p(2);
-    }
-    f.item->setSelected(true);
-    second->setSelected(true);
+    CanvasLinkNode *second = addSelectedSecondLink(f, further);
     const QRectF window(-100, -100, 500, 200);
     const auto draw = [&](const QVector<CanvasLinkNode *> &items) {
         QImage image(window.size().toSize(), QImage::Format_ARGB32_Premultiplied);
@@ -751,21 +759,7 @@ void TestCanvasLinkNode::selectedLinksSideBySideAreDrawnOnceWhereIdeasCutThemSho
     // Two children far out: their links are 0.2 pixels apart at the window's right edge, and less
     // than a tenth of one where the ideas over both begin to hide them.
     LinkFixture f(QPointF(0, 0), QPointF(3000, 0));
-    IdeaNode *third = f.doc.addIdea();
-    third->setPosition_p(0, Vec2D(6000, 3), false, true);
-    LinkNode *link = LinkNode::addLinkBetween(f.doc.documentNode(), 0, f.first->id(), third->id());
-    link->setState_p(Velto::Document::Node::Live);
-    CanvasIdeaNode *to = f.scene.add(new CanvasIdeaNode(&f.scene, third));
-    to->setSize(QSizeF(100, 60));
-    to->setShapeSize(QSizeF(100, 60));
-    auto *second = f.scene.add(new CanvasLinkNode(&f.scene, link));
-    second->setEndItems(f.from, to, true);
-    for (LinkNode *node : { f.link, link }) {
-        node->setLineColor_p(QColor(Qt::darkBlue));
-        node->setLineWidth_p(2);
-    }
-    f.item->setSelected(true);
-    second->setSelected(true);
+    CanvasLinkNode *second = addSelectedSecondLink(f, QPointF(6000, 3));
     // Ideas over both from x = 150 on, one after another to beyond the window.
     Velto::ShapeLib::ShapeEllipse ellipse;
     QVector<CanvasItem *> covers;
