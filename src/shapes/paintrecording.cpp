@@ -54,10 +54,15 @@ QPainterPath sharedPath(const QPainterPath &path)
     return path;
 }
 
+double rectArea(const QRectF &r)
+{
+    return r.isValid() ? r.width() * r.height() : 0.0;
+}
+
 // The area of the union of rectangles that overlap only two at a time.
 double coveredArea(const PaintRecording::OpaqueRects &rects)
 {
-    const auto area = [](const QRectF &r) { return r.isValid() ? r.width() * r.height() : 0.0; };
+    const auto area = rectArea;
     double covered = 0;
     for (int i = 0; i < rects.size(); ++i) {
         covered += area(rects[i]);
@@ -573,7 +578,7 @@ PaintRecording::OpaqueRects PaintRecording::opaqueRects() const
     }
     OpaqueRects best;
     double bestArea = 0;
-    const auto area = [](const QRectF &r) { return r.isValid() ? r.width() * r.height() : 0.0; };
+    const auto area = rectArea;
     for (const Op &op : m_ops) {
         const State &s = m_states.at(op.state);
         if (s.opacity != 1.0 || !s.brush.isOpaque() || s.transform.type() > QTransform::TxScale)
