@@ -6,6 +6,7 @@
 #include "document/styles/documentsettings.h"
 #include "document/styles/ideamapstyle.h"
 #include "foundation/geometry/vec2d.h"
+#include "foundation/gui/bandpainting.h"
 #include "mapview/canvas/canvas.h"
 #include "mapview/canvas/canvasideanode.h"
 #include "mapview/canvas/canvasif.h"
@@ -1123,16 +1124,14 @@ bool CanvasLinkNode::addSelectedToStrokeBatch(LinkStrokeBatch &batch, const QPen
         else
             runs.append(qMakePair(from, stretch.second));
     }
-    QPainterPath dots;
+    const int before = batch.m_dotRuns.size();
     for (const auto &run : runs) {
         const QLineF shown = linkNodeStretch(part, run.first, run.second);
-        if (!batch.firstOnScreen(shown, &batch.m_shownDots))
-            continue;
-        dots.moveTo(shown.p1());
-        dots.lineTo(shown.p2());
+        if (batch.firstOnScreen(shown, &batch.m_shownDots))
+            batch.m_dotRuns.append(shown);
     }
-    if (!dots.isEmpty())
-        batch.m_highlights.append(dots);
+    if (batch.m_dotRuns.size() > before)
+        batch.m_dotRunEnds.append(batch.m_dotRuns.size());
     return true;
 }
 
@@ -1358,7 +1357,7 @@ const QVector<QPair<double, double>> &LinkStrokeBatch::shownStretches(const QLin
 QVector<QLineF> &LinkStrokeBatch::lines(const QPen &pen, bool smoothed)
 {
     // Lines after a highlight stack above it.
-    if (!m_highlights.isEmpty() || (!m_lines.isEmpty() && (smoothed != m_smoothed || pen != m_pen)))
+    if (!m_dotRunEnds.isEmpty() || (!m_lines.isEmpty() && (smoothed != m_smoothed || pen != m_pen)))
         flush();
     if (m_lines.isEmpty()) {
         m_pen = pen;
@@ -1369,7 +1368,7 @@ QVector<QLineF> &LinkStrokeBatch::lines(const QPen &pen, bool smoothed)
 
 void LinkStrokeBatch::highlight(const QPen &pen, const QColor &handles)
 {
-    if (!m_highlights.isEmpty() && (pen != m_highlightPen || handles != m_handleColor))
+    if (!m_dotRunEnds.isEmpty() && (pen != m_highlightPen || handles != m_handleColor))
         flush();
     m_highlightPen = pen;
     m_handleColor = handles;
@@ -1417,7 +1416,20 @@ void LinkStrokeBatch::drawLines(QVector<QLineF> *lines, const QPen &pen, bool sm
     m_painter->setRenderHint(QPainter::Antialiasing, smoothed);
     m_painter->setPen(pen);
     m_painter->setBrush(Qt::NoBrush);
-    m_painter->drawLines(*lines);
+    // A pen works out its dashes when first asked, which the painters of the bands must not do at once.
+    pen.dashPattern();
+    if (!UIUtil::drawInBands(
+            m_painter, lines->size(), strokeReach(pen), [&](QPainter *band, const QRectF &area) {
+                QVector<QLineF> near;
+                for (const QLineF &line : qAsConst(*lines)) {
+                    if (UIUtil::lineReachesRows(line, area))
+                        near.append(line);
+                }
+                band->setPen(pen);
+                band->setBrush(Qt::NoBrush);
+                band->drawLines(near);
+            }))
+        m_painter->drawLines(*lines);
     m_painter->setRenderHint(QPainter::Antialiasing, was);
     // Keeps its room for the next lines.
     lines->resize(0);
@@ -1439,14 +1451,20 @@ void LinkStrokeBatch::flushSelectedLines()
     drawLines(&m_selectedLines, m_selectedPen, true);
 }
 
+double LinkStrokeBatch::strokeReach(const QPen &pen) const
+{
+    // Half the width beyond the line, as far for a square cap or a bevel join, and a pixel of smoothing.
+    return 1.0 + (pen.isCosmetic() ? std::max(1.0, pen.widthF()) : pen.widthF() * m_lod);
+}
+
 void LinkStrokeBatch::flush()
 {
-    if (m_lines.isEmpty() && m_highlights.isEmpty())
+    if (m_lines.isEmpty() && m_dotRunEnds.isEmpty())
         return;
     flushLines();
     // The selected lines under all the dots, as each link's paint() draws its dots over its line.
     flushSelectedLines();
-    if (m_highlights.isEmpty())
+    if (m_dotRunEnds.isEmpty())
         return;
     // As paint() draws a selected link's highlight and handles: smoothed, the handles over the dots.
     const bool smoothed = m_painter->testRenderHint(QPainter::Antialiasing);
@@ -1454,10 +1472,36 @@ void LinkStrokeBatch::flush()
     m_painter->setPen(m_highlightPen);
     m_painter->setBrush(Qt::NoBrush);
     // Each link's dots in a call of their own, as its paint() draws them: the painter works out the
-    // outline of all the dots of a call together, at a cost that grows faster than their number.
-    for (const QPainterPath &dots : qAsConst(m_highlights))
-        m_painter->drawPath(dots);
-    m_highlights.resize(0);
+    // outline of all the dots of a call together, at a cost that grows faster than their number. A band
+    // draws those of the links whose runs reach it.
+    const auto drawDots = [this](QPainter *painter, const QRectF &area) {
+        int from = 0;
+        for (const int end : qAsConst(m_dotRunEnds)) {
+            bool near = area.isNull();
+            for (int i = from; i < end && !near; ++i)
+                near = UIUtil::lineReachesRows(m_dotRuns.at(i), area);
+            if (near) {
+                QPainterPath dots;
+                for (int i = from; i < end; ++i) {
+                    dots.moveTo(m_dotRuns.at(i).p1());
+                    dots.lineTo(m_dotRuns.at(i).p2());
+                }
+                painter->drawPath(dots);
+            }
+            from = end;
+        }
+    };
+    // As for lines, the pen works out its dots before the bands share it.
+    m_highlightPen.dashPattern();
+    if (!UIUtil::drawInBands(m_painter, m_dotRunEnds.size(), strokeReach(m_highlightPen),
+            [&](QPainter *band, const QRectF &area) {
+                band->setPen(m_highlightPen);
+                band->setBrush(Qt::NoBrush);
+                drawDots(band, area);
+            }))
+        drawDots(m_painter, QRectF());
+    m_dotRuns.resize(0);
+    m_dotRunEnds.resize(0);
     for (QSet<QPair<quint64, quint64>> *shown : { &m_shownHighlights, &m_shownStretches, &m_shownDots }) {
         if (!shown->isEmpty())
             shown->clear();

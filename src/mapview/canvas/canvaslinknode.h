@@ -68,7 +68,9 @@ private:
     // The selected lines of the links gathered so far go into one call while they keep `pen`.
     QVector<QLineF> &selectedLines(const QPen &pen);
     void flushSelectedLines();
-    // Draws the lines with the pen, smoothed or not, and empties them.
+    // How far, in device pixels, a stroke of the pen reaches beyond its line.
+    double strokeReach(const QPen &pen) const;
+    // Draws the lines with the pen, smoothed or not, and empties them; many on several threads.
     void drawLines(QVector<QLineF> *lines, const QPen &pen, bool smoothed);
     // False when a line of `shown` (a selected link's highlight, a stretch of its line or a run of its
     // dots) gathered since the last flush lies within a quarter pixel of `part` (in the scene) at both
@@ -92,7 +94,9 @@ private:
     QVector<QLineF> m_lines;
     QPen m_highlightPen;
     QColor m_handleColor;
-    QVector<QPainterPath> m_highlights;
+    // The runs of dots of the selected links gathered, and where each link's runs end among them.
+    QVector<QLineF> m_dotRuns;
+    QVector<int> m_dotRunEnds;
     QVector<QRect> m_handles;
     QSet<QPair<quint64, quint64>> m_shownHighlights;
     QSet<QPair<quint64, quint64>> m_shownStretches;

@@ -2,6 +2,7 @@
 #include "document/testdocument.h"
 #include "foundation/geometry/vec2d.h"
 #include "foundation/geometry/vec2dlist.h"
+#include "foundation/gui/bandpainting.h"
 #include "foundation/kernel/enums.h"
 #include "mapview/canvas/canvascreationfade.h"
 #include "mapview/canvas/canvasideanode.h"
@@ -168,6 +169,7 @@ private slots:
     void selectedLinksOnOneAnotherAreDrawnOnce_data();
     void selectedLinksOnOneAnotherAreDrawnOnce();
     void selectedLinksInOneBatchLookAsEachAlone();
+    void manySelectedLinksLookTheSameDrawnInBands();
     void fadedLinkIsNotDrawn();
     void selectedLinksSideBySideAreDrawnOnceWhereIdeasCutThemShort();
     void selectedLinkIsLeftOutUnderOpaqueIdeas_data();
@@ -750,6 +752,83 @@ void TestCanvasLinkNode::selectedLinksInOneBatchLookAsEachAlone()
             red += qRed(together.pixel(x, y)) > 100 && qBlue(together.pixel(x, y)) < 60 ? 1 : 0;
     }
     QVERIFY(red > 100);
+}
+
+// A pasted parent's links, all of one look and selected, are drawn in bands of the window on several
+// threads: each band must draw the lines and dots that reach it, and no others.
+void TestCanvasLinkNode::manySelectedLinksLookTheSameDrawnInBands()
+{
+    if (QThread::idealThreadCount() < 2)
+        QSKIP("one processor: nothing is shared out");
+    LinkFixture f(QPointF(0, 0), QPointF(3000, 0));
+    QVector<CanvasLinkNode *> items { f.item };
+    const auto addIdea = [&](const QPointF &at, double size) {
+        IdeaNode *idea = f.doc.addIdea();
+        idea->setPosition_p(0, Vec2D(at), false, true);
+        CanvasIdeaNode *item = f.scene.add(new CanvasIdeaNode(&f.scene, idea));
+        item->setSize(QSizeF(size, size));
+        item->setShapeSize(QSizeF(size, size));
+        return item;
+    };
+    const auto addLink = [&](CanvasIdeaNode *from, CanvasIdeaNode *to) {
+        LinkNode *link
+            = LinkNode::addLinkBetween(f.doc.documentNode(), 0, from->idea()->id(), to->idea()->id());
+        link->setState_p(Velto::Document::Node::Live);
+        items.append(f.scene.add(new CanvasLinkNode(&f.scene, link)));
+        items.last()->setEndItems(from, to, true);
+    };
+    // Links that cross the whole window from the parent, and short ones that each reach a band or two.
+    for (int i = 0; i < 40; ++i) {
+        const double angle = 2 * M_PI * (i + 0.37) / 40;
+        addLink(f.from, addIdea(QPointF(2000 * std::cos(angle), 1500 * std::sin(angle)), 100));
+    }
+    for (int i = 0; i < 100; ++i) {
+        const QPointF at(-230 + (i % 10) * 46, -140 + (i / 10) * 29);
+        addLink(addIdea(at, 4), addIdea(at + QPointF(35, 6), 4));
+    }
+    for (CanvasLinkNode *item : qAsConst(items)) {
+        item->link()->setLineColor_p(QColor(Qt::darkBlue));
+        item->link()->setLineWidth_p(2);
+        item->setSelected(true);
+    }
+    const QRectF window(-250, -150, 500, 300);
+    const QTransform view = QTransform::fromScale(1.5, 1.5) * QTransform::fromTranslate(375, 225);
+    // A clip of two rectangles that cover the image is not shared out.
+    const auto draw = [&](bool banded, bool *shared) {
+        QImage image((window.size() * 1.5).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (!banded)
+            painter.setClipRegion(QRegion(0, 0, 750, 200) + QRegion(0, 200, 760, 250));
+        *shared = Velto::UIUtil::drawInBands(&painter, 1000, 0, [](QPainter *, const QRectF &) {});
+        {
+            LinkStrokeBatch batch(&painter, view, window);
+            for (CanvasLinkNode *item : qAsConst(items)) {
+                if (!batch.take(item))
+                    return QImage();
+            }
+        }
+        painter.end();
+        return image;
+    };
+    bool shared = false;
+    const QImage alone = draw(false, &shared);
+    QVERIFY(!shared);
+    const QImage banded = draw(true, &shared);
+    QVERIFY(shared);
+    QVERIFY(!alone.isNull() && !banded.isNull());
+    // Up to a few levels where the bands' edges cut wide strokes.
+    int largest = 0;
+    for (int y = 0; y < alone.height(); ++y) {
+        for (int x = 0; x < alone.width(); ++x) {
+            const QRgb a = alone.pixel(x, y);
+            const QRgb b = banded.pixel(x, y);
+            largest = std::max({ largest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                std::abs(qBlue(a) - qBlue(b)) });
+        }
+    }
+    QVERIFY2(largest <= 8, qPrintable(QString::number(largest)));
 }
 
 // Near the idea they leave, a paste's links lie within a fraction of a pixel of one another, and ideas

@@ -1,0 +1,96 @@
+#include "foundation/gui/bandpainting.h"
+
+#include "foundation/io/xmlsplit.h"
+
+#include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QRegion>
+#include <QThread>
+#include <algorithm>
+#include <cmath>
+
+namespace Velto::UIUtil {
+
+namespace {
+
+// Below this many shapes the threads cost more than they save.
+constexpr int BandPaintingLeastWork = 64;
+// Fewer rows to a band share too little.
+constexpr int BandPaintingLeastRows = 32;
+
+} // namespace
+
+bool drawInBands(QPainter *painter, int work, double reach,
+    const std::function<void(QPainter *band, const QRectF &area)> &draw)
+{
+    static const int threads = qBound(1, QThread::idealThreadCount(), 8);
+    QPaintEngine *engine = painter->paintEngine();
+    if (threads < 2 || work < BandPaintingLeastWork || !engine || engine->type() != QPaintEngine::Raster
+        || painter->opacity() != 1.0 || painter->compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    QPaintDevice *device = engine->paintDevice();
+    if (!device || device->devType() != QInternal::Image || device->devicePixelRatioF() != 1.0)
+        return false;
+    const auto *image = static_cast<const QImage *>(device);
+    const QRect whole = image->rect();
+    // The system clip is in the image's pixels (a widget's part of its window's image); the painter's
+    // own clip is taken over only as a rectangle of whole pixels, as the map view sets round the window.
+    const QRegion system = engine->systemClip();
+    QRegion clip = system.isEmpty() ? QRegion(whole) : system & whole;
+    if (painter->hasClipping()) {
+        // Read without the world transform, which a window and viewport would not survive.
+        if (painter->viewTransformEnabled())
+            return false;
+        const QTransform world = painter->worldTransform();
+        painter->resetTransform();
+        const QTransform offset = painter->deviceTransform();
+        const QRegion own = painter->clipRegion();
+        const QRectF bounds = painter->clipBoundingRect();
+        painter->setWorldTransform(world);
+        if (offset.type() > QTransform::TxTranslate || offset.dx() != std::round(offset.dx())
+            || offset.dy() != std::round(offset.dy()) || own.rectCount() != 1
+            || QRectF(own.boundingRect()) != bounds)
+            return false;
+        clip &= own.translated(int(offset.dx()), int(offset.dy()));
+    }
+    const QTransform transform = painter->deviceTransform();
+    bool invertible = false;
+    const QTransform inverse = transform.inverted(&invertible);
+    // Only the rows painted are shared out: a widget's image is its whole window's.
+    const QRect painted = clip.boundingRect();
+    const int bands = std::min(threads, painted.height() / BandPaintingLeastRows);
+    if (!invertible || bands < 2)
+        return false;
+    const QPainter::RenderHints hints = painter->renderHints();
+    const Qt::BGMode mode = painter->backgroundMode();
+    const QBrush background = painter->background();
+    Util::XmlRunReaders painters(
+        bands,
+        [&](int band) {
+            const int top = painted.top() + painted.height() * band / bands;
+            const int bottom = painted.top() + painted.height() * (band + 1) / bands;
+            const QRegion shown = clip & QRect(whole.left(), top, whole.width(), bottom - top);
+            if (shown.isEmpty())
+                return;
+            // The very pixels the painter paints, read through the image's constant access so that it is
+            // not detached from them, clipped to the band. An image of the band's rows alone would do, but
+            // the painter cuts a line at the image's edge, and a thin line begun there anew comes out
+            // smoothed differently all along.
+            QImage pixels(const_cast<uchar *>(image->constBits()), whole.width(), whole.height(),
+                image->bytesPerLine(), image->format());
+            QPainter part(&pixels);
+            part.setRenderHints(hints);
+            part.setBackgroundMode(mode);
+            part.setBackground(background);
+            part.setClipRegion(shown);
+            part.setTransform(transform);
+            const QRectF area = QRectF(shown.boundingRect()).adjusted(-reach, -reach, reach, reach);
+            draw(&part, inverse.mapRect(area));
+        },
+        bands);
+    painters.takeRest();
+    return true;
+}
+
+} // namespace Velto::UIUtil
