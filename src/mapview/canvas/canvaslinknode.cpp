@@ -1054,9 +1054,9 @@ bool CanvasLinkNode::addToStrokeBatch(LinkStrokeBatch &batch)
     const QPen &pen = strokePen(pixels);
     if (isSelected() && !paintsBareMap())
         return addSelectedToStrokeBatch(batch, pen, pixels);
-    // Only lines the painter draws as thin ones come out the same in one call: a wider line is
-    // stroked as an outline of several segments together.
-    if (!pen.isCosmetic() && pixels > LinkNodeSmoothedLinePixels)
+    // Only lines the painter draws one at a time come out the same in one call: thin ones, and wider
+    // solid ones with flat or square caps. Others are stroked as an outline of all segments together.
+    if (!pen.isCosmetic() && pixels > LinkNodeSmoothedLinePixels && pen.capStyle() > Qt::SquareCap)
         return false;
     if (pen.isCosmetic() && pen.widthF() > 1)
         return false;

@@ -524,7 +524,9 @@ void TestCanvasLinkNode::aBatchTakesTheLinksItDrawsAsTheirPaintDoes_data()
     QTest::addColumn<bool>("taken");
     QTest::newRow("thin far out") << 0.3 << "" << true;
     QTest::newRow("smoothed hairline") << 0.6 << "" << true;
-    QTest::newRow("wider than a pixel") << 1.0 << "" << false;
+    QTest::newRow("wider than a pixel") << 1.0 << "" << true;
+    QTest::newRow("wider than a pixel, translucent") << 1.5 << "translucent" << true;
+    QTest::newRow("wider than a pixel, bent") << 1.5 << "bent" << true;
     QTest::newRow("arrow heads too small to see") << 0.1 << "arrows" << true;
     QTest::newRow("arrow heads that show") << 0.5 << "arrows" << false;
     QTest::newRow("dotted") << 0.3 << "reference" << false;
