@@ -9,6 +9,9 @@
 #include <QThread>
 #include <algorithm>
 #include <cmath>
+#ifdef Q_OS_LINUX
+#include <sched.h>
+#endif
 
 namespace Velto::UIUtil {
 
@@ -19,12 +22,25 @@ constexpr int BandPaintingLeastWork = 64;
 // Fewer rows to a band share too little.
 constexpr int BandPaintingLeastRows = 32;
 
+// The processors this process may run on: Qt counts the machine's, also where the process is held to
+// a few of them.
+int usableProcessors()
+{
+#ifdef Q_OS_LINUX
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0)
+        return CPU_COUNT(&set);
+#endif
+    return QThread::idealThreadCount();
+}
+
 } // namespace
 
 bool drawInBands(QPainter *painter, int work, double reach,
     const std::function<void(QPainter *band, const QRectF &area)> &draw)
 {
-    static const int threads = qBound(1, QThread::idealThreadCount(), 8);
+    static const int threads = qBound(1, usableProcessors(), 8);
     QPaintEngine *engine = painter->paintEngine();
     if (threads < 2 || work < BandPaintingLeastWork || !engine || engine->type() != QPaintEngine::Raster
         || painter->opacity() != 1.0 || painter->compositionMode() != QPainter::CompositionMode_SourceOver)
