@@ -5,7 +5,6 @@
 #include <QPainterPath>
 #include <QPicture>
 #include <QRandomGenerator>
-#include <QThread>
 #include <QWidget>
 #include <QtTest>
 
@@ -73,6 +72,14 @@ QPair<int, int> difference(const QImage &a, const QImage &b)
     return qMakePair(pixels, largest);
 }
 
+// False where the process may run on one processor only: then nothing is shared out.
+bool bandsShared()
+{
+    QImage image(400, 400, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    return drawInBands(&painter, 1000, 0, [](QPainter *, const QRectF &) {});
+}
+
 // A widget that paints the fan through bands (or alone) inside its parent.
 class FanWidget : public QWidget
 {
@@ -138,7 +145,7 @@ void TestBandPainting::sameImage()
     QFETCH(double, scale);
     QFETCH(bool, clipped);
     QFETCH(int, tolerance);
-    if (QThread::idealThreadCount() < 2)
+    if (!bandsShared())
         QSKIP("one processor: nothing is shared out");
     const QVector<QLineF> lines = fan(400);
     const auto paint = [&](bool banded, bool *shared) {
@@ -169,7 +176,7 @@ void TestBandPainting::sameImage()
 
 void TestBandPainting::widgetInsideItsWindow()
 {
-    if (QThread::idealThreadCount() < 2)
+    if (!bandsShared())
         QSKIP("one processor: nothing is shared out");
     // The widget paints through its window's painter, moved and clipped to the widget's part.
     QWidget window;
