@@ -62,12 +62,11 @@ double rectArea(const QRectF &r)
 // The area of the union of rectangles that overlap only two at a time.
 double coveredArea(const PaintRecording::OpaqueRects &rects)
 {
-    const auto area = rectArea;
     double covered = 0;
     for (int i = 0; i < rects.size(); ++i) {
-        covered += area(rects[i]);
+        covered += rectArea(rects[i]);
         for (int j = 0; j < i; ++j)
-            covered -= area(rects[i] & rects[j]);
+            covered -= rectArea(rects[i] & rects[j]);
     }
     return covered;
 }
@@ -578,7 +577,6 @@ PaintRecording::OpaqueRects PaintRecording::opaqueRects() const
     }
     OpaqueRects best;
     double bestArea = 0;
-    const auto area = rectArea;
     for (const Op &op : m_ops) {
         const State &s = m_states.at(op.state);
         if (s.opacity != 1.0 || !s.brush.isOpaque() || s.transform.type() > QTransform::TxScale)
@@ -598,10 +596,10 @@ PaintRecording::OpaqueRects PaintRecording::opaqueRects() const
         case Kind::Rects: {
             QRectF r;
             for (const QRectF &rect : op.rects) {
-                if (area(rect.normalized()) > area(r))
+                if (rectArea(rect.normalized()) > rectArea(r))
                     r = rect.normalized();
             }
-            if (area(r) > 0)
+            if (rectArea(r) > 0)
                 rects = { r };
             break;
         }

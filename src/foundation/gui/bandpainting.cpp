@@ -81,6 +81,11 @@ bool drawInBands(QPainter *painter, int work, double reach,
     const QPainter::RenderHints hints = painter->renderHints();
     const Qt::BGMode mode = painter->backgroundMode();
     const QBrush background = painter->background();
+    const QPen pen = painter->pen();
+    const QBrush brush = painter->brush();
+    // A pen works out its dashes when first asked, which the bands must not do at once on the data
+    // their copies share.
+    pen.dashPattern();
     Util::XmlRunReaders painters(
         bands,
         [&](int band) {
@@ -99,6 +104,8 @@ bool drawInBands(QPainter *painter, int work, double reach,
             part.setRenderHints(hints);
             part.setBackgroundMode(mode);
             part.setBackground(background);
+            part.setPen(pen);
+            part.setBrush(brush);
             part.setClipRegion(shown);
             part.setTransform(transform);
             const QRectF area = QRectF(shown.boundingRect()).adjusted(-reach, -reach, reach, reach);

@@ -1416,8 +1416,6 @@ void LinkStrokeBatch::drawLines(QVector<QLineF> *lines, const QPen &pen, bool sm
     m_painter->setRenderHint(QPainter::Antialiasing, smoothed);
     m_painter->setPen(pen);
     m_painter->setBrush(Qt::NoBrush);
-    // A pen works out its dashes when first asked, which the painters of the bands must not do at once.
-    pen.dashPattern();
     if (!UIUtil::drawInBands(
             m_painter, lines->size(), strokeReach(pen), [&](QPainter *band, const QRectF &area) {
                 QVector<QLineF> near;
@@ -1425,8 +1423,6 @@ void LinkStrokeBatch::drawLines(QVector<QLineF> *lines, const QPen &pen, bool sm
                     if (UIUtil::lineReachesRows(line, area))
                         near.append(line);
                 }
-                band->setPen(pen);
-                band->setBrush(Qt::NoBrush);
                 band->drawLines(near);
             }))
         m_painter->drawLines(*lines);
@@ -1491,14 +1487,7 @@ void LinkStrokeBatch::flush()
             from = end;
         }
     };
-    // As for lines, the pen works out its dots before the bands share it.
-    m_highlightPen.dashPattern();
-    if (!UIUtil::drawInBands(m_painter, m_dotRunEnds.size(), strokeReach(m_highlightPen),
-            [&](QPainter *band, const QRectF &area) {
-                band->setPen(m_highlightPen);
-                band->setBrush(Qt::NoBrush);
-                drawDots(band, area);
-            }))
+    if (!UIUtil::drawInBands(m_painter, m_dotRunEnds.size(), strokeReach(m_highlightPen), drawDots))
         drawDots(m_painter, QRectF());
     m_dotRuns.resize(0);
     m_dotRunEnds.resize(0);

@@ -27,12 +27,9 @@ QVector<QLineF> fan(int count)
     return lines;
 }
 
-// Draws the lines as each row's look asks: all in one call, or each as a dotted path of its own.
-void drawLines(
-    QPainter *painter, const QVector<QLineF> &lines, const QPen &pen, bool dotted, const QRectF &area)
+// Draws the lines with the painter's pen, all in one call or each as a path of its own.
+void drawLines(QPainter *painter, const QVector<QLineF> &lines, bool dotted, const QRectF &area)
 {
-    painter->setPen(pen);
-    painter->setBrush(Qt::NoBrush);
     if (!dotted) {
         QVector<QLineF> near;
         for (const QLineF &line : lines) {
@@ -94,9 +91,9 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QVector<QLineF> lines = fan(300);
-        const QPen pen(QColor(20, 40, 200), 2.5);
-        const auto draw
-            = [&](QPainter *band, const QRectF &area) { drawLines(band, lines, pen, false, area); };
+        // The bands take the painter's pen.
+        painter.setPen(QPen(QColor(20, 40, 200), 2.5));
+        const auto draw = [&](QPainter *band, const QRectF &area) { drawLines(band, lines, false, area); };
         shared = banded && drawInBands(&painter, lines.size(), 3, draw);
         if (!shared)
             draw(&painter, QRectF());
@@ -157,8 +154,8 @@ void TestBandPainting::sameImage()
             painter.setClipRect(QRect(17, 23, 380, 290));
         painter.translate(-12.25, 5.5);
         painter.scale(scale, scale);
-        const auto draw
-            = [&](QPainter *band, const QRectF &area) { drawLines(band, lines, pen, dotted, area); };
+        painter.setPen(pen);
+        const auto draw = [&](QPainter *band, const QRectF &area) { drawLines(band, lines, dotted, area); };
         *shared = banded && drawInBands(&painter, lines.size(), 2.0 + pen.widthF() * scale, draw);
         if (!*shared)
             draw(&painter, QRectF());
