@@ -10,9 +10,10 @@ namespace Velto::UIUtil {
 
 // Draws with `draw` over the raster image `painter` paints, in bands of rows on several threads, each
 // band through a painter of its own with the same transform, hints, background, pen, brush and clip,
-// clipped to the band. Every pixel lies in one band and takes the same strokes in the same order there, so the image
-// comes out as the one painter draws it, but for the smoothing of wide strokes that cross a band's edge:
-// the painter cuts them there, and cut they may come out a few levels lighter or darker.
+// clipped to the band. Every pixel lies in one band and takes the same strokes in the same order
+// there, so the image comes out as the one painter draws it, but for the smoothing of wide strokes that
+// cross a band's edge: the painter cuts them there, and cut they may come out a few levels lighter or
+// darker.
 // `draw` is given its band grown by `reach` device pixels, in the painter's coordinates: what lies
 // outside draws nothing in it. It runs on several threads at once: it may only read what it shares, and
 // its pens and brushes must not hold pixmaps. `work` is the number of shapes to draw.
