@@ -185,6 +185,10 @@ public:
     // Draws mapRect() into target, scaled to fit, as a picture of the map: items drawn afresh without
     // selection; the background only when asked for.
     void renderMap(QPainter *painter, const QRectF &target, bool withBackground);
+    // The pixel size of a picture of `size` scene units: one pixel a unit, scaled down to at most 16384
+    // pixels a side and 64 mebipixels in all (a quarter of a gigabyte). A map spread far apart would
+    // otherwise ask for tens of gigabytes.
+    static QSize mapImageSize(const QSizeF &size);
     void addSceneContextMenuEntries(QMenu *menu);
 
 signals:

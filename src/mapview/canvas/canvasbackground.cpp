@@ -12,6 +12,9 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <algorithm>
+#include <cmath>
+
 namespace Velto::MMView {
 
 // Background image slots
@@ -41,19 +44,33 @@ void Canvas::removeBackgroundImage()
 
 void Canvas::copyMapAsImage()
 {
-    const int w = int(width());
-    const int h = int(height());
-    if (w <= 0 || h <= 0)
+    if (int(width()) <= 0 || int(height()) <= 0)
         return;
-    QPixmap pixmap(w, h);
-    // A scene too large for a pixmap gives a null one: nothing to copy.
+    const QSize size = mapImageSize(QSizeF(int(width()), int(height())));
+    QPixmap pixmap(size);
+    // Memory the system refuses gives a null pixmap: nothing to copy.
     if (pixmap.isNull())
         return;
     {
         QPainter painter(&pixmap);
-        renderMap(&painter, QRectF(0, 0, w, h), true);
+        renderMap(&painter, QRectF(QPointF(0, 0), QSizeF(size)), true);
     }
     QApplication::clipboard()->setPixmap(pixmap);
+}
+
+QSize Canvas::mapImageSize(const QSizeF &size)
+{
+    constexpr double maxSide = 16384;
+    constexpr double maxPixels = 64.0 * 1024 * 1024;
+    if (!(size.width() > 0 && size.height() > 0))
+        return QSize(1, 1);
+    const double scale = std::min({ 1.0, maxSide / size.width(), maxSide / size.height(),
+        std::sqrt(maxPixels / (size.width() * size.height())) });
+    // Scaled down, the sides are rounded down so that the limits hold.
+    const auto side = [scale](double units) {
+        return std::max(1, int(scale < 1 ? std::floor(units * scale) : std::lround(units)));
+    };
+    return QSize(side(size.width()), side(size.height()));
 }
 
 QRectF Canvas::mapRect() const

@@ -11,18 +11,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include <algorithm>
-#include <cmath>
-
 namespace Velto::MMView {
-
-namespace {
-
-// Larger images would not fit the memory of a modest machine (a quarter of a gigabyte at most).
-constexpr double mapImageMaxSide = 16384;
-constexpr double mapImageMaxPixels = 64.0 * 1024 * 1024;
-
-} // namespace
 
 QList<QPicture> MindmapViewImpl::printPages(const QRect &pageRect, bool, QProgressDialog *)
 {
@@ -42,12 +31,7 @@ QImage MindmapViewImpl::image()
     const QRectF source = m_canvas->mapRect();
     if (!m_document || source.isEmpty())
         return QImage();
-    QSizeF size = source.size();
-    const double scale = std::min({ 1.0, mapImageMaxSide / size.width(), mapImageMaxSide / size.height(),
-        std::sqrt(mapImageMaxPixels / (size.width() * size.height())) });
-    size *= scale;
-    QImage image(std::max(1, int(std::lround(size.width()))), std::max(1, int(std::lround(size.height()))),
-        QImage::Format_ARGB32_Premultiplied);
+    QImage image(Canvas::mapImageSize(source.size()), QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return image;
     // A background with transparent parts shows white, as on screen.

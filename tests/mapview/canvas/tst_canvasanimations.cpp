@@ -342,6 +342,16 @@ void TestCanvasAnimations::copyMapAsImagePutsTheSceneOnTheClipboard()
     const QImage copied = QApplication::clipboard()->pixmap().toImage();
     QCOMPARE(copied.size(), QSize(300, 200));
     QCOMPARE(copied.pixelColor(150, 100), QColor(Qt::red));
+
+    // A map spread far apart is copied scaled down, whole: at one pixel a unit it asked for 160 GB.
+    document.canvasNode()->setRect_p(0, QRectF(-100000, -100000, 200000, 100000));
+    canvas.setSceneRect(document.canvasNode()->rect(0));
+    canvas.copyMapAsImage();
+    const QImage large = QApplication::clipboard()->pixmap().toImage();
+    QVERIFY(large.width() <= 16384 && large.height() <= 16384);
+    QVERIFY(qint64(large.width()) * large.height() <= 64 * 1024 * 1024);
+    QVERIFY(qAbs(large.width() - 2 * large.height()) <= 1);
+    QCOMPARE(large.pixelColor(large.width() / 2, large.height() / 2), QColor(Qt::red));
 }
 
 void TestCanvasAnimations::htmlImageMap()
