@@ -50,6 +50,7 @@
 #include "document/undo/operationhandle.h"
 #include "foundation/geometry/vec2d.h"
 #include "mapview/canvas/canvas.h"
+#include "mapview/canvas/canvasitem.h"
 #include "mapview/canvas/canvasview.h"
 #include "widgets/filedialogscript.h"
 
@@ -646,11 +647,28 @@ int drive(const QString &file)
         const QString map = QStringLiteral("Map");
         const QString idea = QStringLiteral("Idea");
         const QString labels = QStringLiteral("Labels");
+        // A click where no idea or link lies takes the whole selection away.
+        const auto clickEmpty = [&view] {
+            const QSize size = view->viewport()->size();
+            for (int y = 2; y < size.height(); y += 7) {
+                for (int x = 2; x < size.width(); x += 7) {
+                    bool free = true;
+                    for (QGraphicsItem *item : view->items(QPoint(x, y)))
+                        free = free && !dynamic_cast<Velto::MMView::CanvasItem *>(item);
+                    if (free) {
+                        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+                        return true;
+                    }
+                }
+            }
+            return false;
+        };
         if (!timed("select_all", menu({ QStringLiteral("Edit"), QStringLiteral("Select All") }))
             || !timed("lock_all", menu({ idea, QStringLiteral("Lock") }))
             || !timed("unlock_all", menu({ idea, QStringLiteral("Unlock") }))
             || !timed("style_section_numbers", menu({ map, labels, QStringLiteral("Section Number") }))
-            || !timed("style_section_numbers_back", menu({ map, labels, QStringLiteral("Section Number") })))
+            || !timed("style_section_numbers_back", menu({ map, labels, QStringLiteral("Section Number") }))
+            || !timed("deselect_all_by_click", clickEmpty))
             return 1;
         top->clearSelection();
         for (Node *node : qAsConst(selected))

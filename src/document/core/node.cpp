@@ -654,7 +654,7 @@ void Node::addSelectedChild(Node *node)
     selection.positions.insert(node, slot);
     ++family().selectedCount;
     if (!kin().selectedAtOnce)
-        emit selectionChanged();
+        tellSelectionChanged();
 }
 
 void Node::removeSelectedChild(Node *node)
@@ -672,7 +672,31 @@ void Node::removeSelectedChild(Node *node)
     selection.freePositions.insert(slot);
     --family().selectedCount;
     if (!kin().selectedAtOnce)
+        tellSelectionChanged();
+}
+
+void Node::tellSelectionChanged()
+{
+    if (kin().selectionBursts > 0)
+        family().selectionChangedInBurst = true;
+    else
         emit selectionChanged();
+}
+
+Node::SelectionBurst::SelectionBurst(Node *parent)
+    : m_parent(parent)
+{
+    if (parent)
+        ++parent->family().selectionBursts;
+}
+
+Node::SelectionBurst::~SelectionBurst()
+{
+    Node *parent = m_parent.data();
+    if (!parent || --parent->family().selectionBursts > 0 || !parent->kin().selectionChangedInBurst)
+        return;
+    parent->family().selectionChangedInBurst = false;
+    emit parent->selectionChanged();
 }
 
 void Node::clearSelection()

@@ -289,6 +289,20 @@ public:
     // childrenSelected() names those that changed, then one selectionChanged() follows. A listener
     // connected to a child's isSelectedChanged() itself still hears it.
     void selectChildrenAtOnce(const QVector<Node *> &children);
+    // While one lives, the node tells of its selection once, when the last one ends, however many of
+    // its children (de)select themselves one by one meanwhile: a click on the empty map has the toolkit
+    // deselect every selected item on its own, and each selectionChanged() reads the whole selection.
+    class SelectionBurst
+    {
+    public:
+        explicit SelectionBurst(Node *parent);
+        ~SelectionBurst();
+        SelectionBurst(const SelectionBurst &) = delete;
+        SelectionBurst &operator=(const SelectionBurst &) = delete;
+
+    private:
+        QPointer<Node> m_parent;
+    };
     int emitContentsChanged();
     void requestValuesFromClients();
     void beginChangeBatch();
@@ -364,6 +378,10 @@ protected:
     void addSelectedChild(Node *node);
     void removeSelectedChild(Node *node);
 
+private:
+    // selectionChanged() now, or at the end of the SelectionBursts that live.
+    void tellSelectionChanged();
+
 private slots:
     void handleNodeChanged(int flags);
 
@@ -417,6 +435,9 @@ private:
         int selectedCount = 0;
         // While selectChildrenAtOnce() runs: the children it changed.
         NodePtrVector *selectedAtOnce = nullptr;
+        // The SelectionBursts that live, and whether the selection changed during them.
+        int selectionBursts = 0;
+        bool selectionChangedInBurst = false;
         // Whether two children ever shared an id (a damaged file): only then does re-keying a child
         // look for a sibling that still answers to its old id.
         bool childIdsShared = false;

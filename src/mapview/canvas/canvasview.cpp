@@ -264,7 +264,11 @@ void CanvasView::mousePressEvent(QMouseEvent *event)
     }
     if (!(event->buttons() & Qt::LeftButton))
         return;
-    QGraphicsView::mousePressEvent(event);
+    {
+        // A press on the empty map has the toolkit deselect every selected item one by one.
+        const Document::Node::SelectionBurst burst(selectionOwner());
+        QGraphicsView::mousePressEvent(event);
+    }
     m_lastMoveTime = Util::Clock::currentMSecsSinceEpoch();
 }
 
@@ -272,7 +276,20 @@ void CanvasView::mouseMoveEvent(QMouseEvent *event)
 {
     if (event->buttons() & Qt::LeftButton)
         autoScroll(event->pos());
+    // A rubber band (de)selects each item it passes on its own.
+    const Document::Node::SelectionBurst burst(selectionOwner());
     QGraphicsView::mouseMoveEvent(event);
+}
+
+void CanvasView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const Document::Node::SelectionBurst burst(selectionOwner());
+    QGraphicsView::mouseDoubleClickEvent(event);
+}
+
+Document::Node *CanvasView::selectionOwner() const
+{
+    return m_scene ? m_scene->documentNode() : nullptr;
 }
 
 void CanvasView::autoScroll(const QPoint &viewPos)
@@ -291,6 +308,7 @@ void CanvasView::mouseReleaseEvent(QMouseEvent *event)
     // The end of a rubber band is no click on the empty canvas.
     if (m_scene && !rubberBandRect().isNull())
         m_scene->setIgnoreNextRelease(true);
+    const Document::Node::SelectionBurst burst(selectionOwner());
     QGraphicsView::mouseReleaseEvent(event);
 }
 

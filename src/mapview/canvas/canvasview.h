@@ -118,6 +118,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -133,6 +134,8 @@ private slots:
     void editGridSettings();
 
 private:
+    // The node whose children the map's items select: the document node of the scene, if any.
+    Document::Node *selectionOwner() const;
     // False when the event carries none of the gestures handled here (or the tap is on a scroll bar).
     bool gestureEvent(QGestureEvent *event);
     void pinchTriggered(QPinchGesture *gesture);

@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 using Velto::Document::Node;
@@ -32,6 +33,7 @@ private slots:
     void selectingTwiceReportsOnce();
     void deselectedSlotIsReused();
     void selectingManyAtOnceAnnouncesThemTogether();
+    void aSelectionBurstTellsOnceAtItsEnd();
     void clearSelectionKeepsPurposefullyBlockedSignals();
     void connectingTwiceConnectsOnce();
     void changesClimbThroughTheRecordedConnection();
@@ -314,6 +316,44 @@ void TestNode::deselectedSlotIsReused()
     parent.selectChildren({ a->id(), c->id() }, true);
     QCOMPARE(parent.selectedCount(), 2);
     QVERIFY(a->isSelected() && c->isSelected() && !b->isSelected());
+}
+
+void TestNode::aSelectionBurstTellsOnceAtItsEnd()
+{
+    auto parent = std::make_unique<Node>();
+    QList<Node *> children;
+    for (int i = 0; i < 4; ++i)
+        children.append(parent->createChild_p(Node::NodeType, QUuid::createUuid()));
+    children.at(0)->setSelected(true);
+    children.at(1)->setSelected(true);
+    QSignalSpy selection(parent.get(), SIGNAL(selectionChanged()));
+    QSignalSpy firstDeselected(children.at(0), SIGNAL(isSelectedChanged(QUuid, bool)));
+    {
+        const Node::SelectionBurst outer(parent.get());
+        {
+            const Node::SelectionBurst inner(parent.get());
+            children.at(0)->setSelected(false);
+            children.at(1)->setSelected(false);
+        }
+        children.at(2)->setSelected(true);
+        // Each child still tells of its own change at once; the parent waits for the outer burst.
+        QCOMPARE(firstDeselected.count(), 1);
+        QCOMPARE(selection.count(), 0);
+        QCOMPARE(parent->selectedCount(), 1);
+        QCOMPARE(parent->firstSelectedChild(), children.at(2));
+    }
+    QCOMPARE(selection.count(), 1);
+    // A burst in which nothing changed tells nothing; one whose parent went away does no harm.
+    {
+        const Node::SelectionBurst quiet(parent.get());
+        children.at(2)->setSelected(true);
+    }
+    QCOMPARE(selection.count(), 1);
+    {
+        const Node::SelectionBurst orphan(parent.get());
+        children.at(3)->setSelected(true);
+        parent.reset();
+    }
 }
 
 void TestNode::selectingManyAtOnceAnnouncesThemTogether()

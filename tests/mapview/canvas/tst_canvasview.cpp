@@ -34,6 +34,7 @@
 #include <QWheelEvent>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -192,6 +193,7 @@ private slots:
     void zoomToFitUsesTheProjectedRectangleIn3D();
     void wheelOnlyEmitsItsDelta();
     void onlyLeftPressesReachTheScene();
+    void aClickOnTheEmptyMapDeselectsAllAtOnce();
     void unacceptedContextMenuAsksForTheCanvasMenu();
     void rubberBandReleaseIsNoClickOnTheCanvas_data();
     void rubberBandReleaseIsNoClickOnTheCanvas();
@@ -337,6 +339,37 @@ void TestCanvasView::onlyLeftPressesReachTheScene()
     QTest::mousePress(f.view.viewport(), Qt::LeftButton, {}, pos);
     QTest::mouseRelease(f.view.viewport(), Qt::LeftButton, {}, pos);
     QVERIFY(f.idea->isSelected());
+}
+
+// The toolkit deselects each selected item on its own; the map's selection is told of once. Every
+// announcement reads the whole selection: with 10 000 ideas selected the click took over three minutes.
+void TestCanvasView::aClickOnTheEmptyMapDeselectsAllAtOnce()
+{
+    ViewFixture f;
+    const QList<IdeaNode *> children = f.document.addChildren(f.idea, QVector<int>(40, 4873).toList());
+    f.view.centerOn(f.item);
+    QVector<Velto::Document::Node *> shown;
+    for (CanvasItem *item : f.canvas.ideaItems() + f.canvas.linkItems())
+        shown.append(item->node());
+    f.document.documentNode()->selectChildrenAtOnce(shown);
+    const int selected = f.document.documentNode()->selectedCount();
+    QVERIFY(selected > children.size());
+    QSignalSpy selection(f.document.documentNode(), SIGNAL(selectionChanged()));
+    QPoint empty;
+    for (int y = 2; y < f.view.viewport()->height() && empty.isNull(); y += 7) {
+        for (int x = 2; x < f.view.viewport()->width() && empty.isNull(); x += 7) {
+            const QList<QGraphicsItem *> under = f.view.items(QPoint(x, y));
+            if (std::none_of(under.begin(), under.end(),
+                    [](QGraphicsItem *item) { return dynamic_cast<CanvasItem *>(item) != nullptr; }))
+                empty = QPoint(x, y);
+        }
+    }
+    QVERIFY(!empty.isNull());
+    QTest::mouseClick(f.view.viewport(), Qt::LeftButton, {}, empty);
+    QCOMPARE(f.document.documentNode()->selectedCount(), 0);
+    QCOMPARE(selection.count(), 1);
+    for (CanvasItem *item : f.canvas.ideaItems() + f.canvas.linkItems())
+        QVERIFY(!item->isSelected());
 }
 
 void TestCanvasView::unacceptedContextMenuAsksForTheCanvasMenu()
