@@ -213,6 +213,7 @@ void CanvasView::stateChanged(int mask)
     if (mask & CanvasStateRoot::MultiTouchChanged) {
         if (m_scene->isMultiTouch()) {
             setDragMode(QGraphicsView::NoDrag);
+            const Document::Node::SelectionBurst burst(selectionOwner());
             m_scene->clearSelection();
             m_scene->deselectAll();
         } else {
