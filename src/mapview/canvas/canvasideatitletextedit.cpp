@@ -109,10 +109,15 @@ void CanvasIdeaTitleTextEdit::refreshBackground()
     if (s.isEmpty())
         return;
     const QColor color = palette().color(backgroundRole());
-    QPixmap pixmap(s);
+    // The editor of an idea enlarged many times is as large as the idea: a picture of its size took
+    // gigabytes. Past a few mebipixels the picture is drawn smaller and stretched over the editor.
+    constexpr double maxPixels = 4.0 * 1024 * 1024;
+    const double scale = std::min(1.0, std::sqrt(maxPixels / (double(s.width()) * s.height())));
+    QPixmap pixmap(std::max(1, int(s.width() * scale)), std::max(1, int(s.height() * scale)));
     pixmap.fill(color);
     {
         QPainter painter(&pixmap);
+        painter.scale(double(pixmap.width()) / s.width(), double(pixmap.height()) / s.height());
         ShapeLib::ShapeDrawData fill;
         fill.setFillColor(color);
         fill.setFillStyle(owner->CanvasItem::fillStyle());
@@ -127,8 +132,12 @@ void CanvasIdeaTitleTextEdit::refreshBackground()
     QImage picture = pixmap.toImage();
     if (m_iconBrightness != 0)
         picture = UIUtil::lightenImage(picture, m_iconBrightness);
+    QBrush brush(picture);
+    if (picture.size() != s)
+        brush.setTransform(QTransform::fromScale(
+            double(s.width()) / picture.width(), double(s.height()) / picture.height()));
     QPalette background;
-    background.setBrush(viewport()->backgroundRole(), QBrush(picture));
+    background.setBrush(viewport()->backgroundRole(), brush);
     viewport()->setPalette(background);
 }
 

@@ -158,6 +158,7 @@ private slots:
     void wordsStayWholeUnlessWiderThanTheLargestEditor();
     void liesAboveAllAndPassesTheWheelOn();
     void iconBehindTheTitleOnlyWhenChosen();
+    void theIconOfAHugeEditorIsDrawnSmallerAndStretched();
     void textStaysReadableOnTheTextViewBackground();
     void contextMenuShowsWithoutWaiting();
     void onlyPassesTheUserStartedCloseTheEditor_data();
@@ -453,6 +454,29 @@ void TestCanvasIdeaTitleEdit::iconBehindTheTitleOnlyWhenChosen()
         QCOMPARE(others > 0, iconShown);
         delete edit;
     }
+}
+
+// An idea enlarged many times opens an editor of its size: the picture behind the title at that size
+// took gigabytes.
+void TestCanvasIdeaTitleEdit::theIconOfAHugeEditorIsDrawnSmallerAndStretched()
+{
+    EditFixture f;
+    auto edit = std::make_unique<CanvasIdeaTitleEdit>(f.item, true, 0.5);
+    const QSize huge(12000, 9000);
+    edit->setMinimumSize(QSizeF(huge));
+    edit->setMaximumSize(QSizeF(huge));
+    edit->setEditGeometry(QRectF(QPointF(-6000, -4500), QSizeF(huge)));
+    edit->open();
+    QWidget *viewport = edit->textEdit()->viewport();
+    const QBrush brush = viewport->palette().brush(viewport->backgroundRole());
+    const QImage picture = brush.textureImage();
+    QVERIFY(!picture.isNull());
+    QVERIFY(qint64(picture.width()) * picture.height() <= 4 * 1024 * 1024);
+    const QSize size = edit->textEdit()->size();
+    QVERIFY(size.width() > 10000);
+    // Stretched back over the whole editor.
+    QCOMPARE(qRound(picture.width() * brush.transform().m11()), size.width());
+    QCOMPARE(qRound(picture.height() * brush.transform().m22()), size.height());
 }
 
 void TestCanvasIdeaTitleEdit::textStaysReadableOnTheTextViewBackground()
