@@ -212,9 +212,10 @@ template <typename Points, typename Put> void linkNodeLineHitPoints(const Points
         const QPointF Q(std::trunc(line.at(i + 1).x()), std::trunc(line.at(i + 1).y()));
         const double sx = P.x() >= Q.x() ? w : -w;
         const double sy = P.y() >= Q.y() ? w : -w;
-        const int dx = int(std::abs(P.x() - Q.x()));
-        const int dy = int(std::abs(P.y() - Q.y()));
-        const bool diagonal = dx != 0 && dy != 0 && 2 * std::max(dx, dy) / std::min(dx, dy) <= 2;
+        // Whole numbers held as doubles: a map spread far apart has distances past the range of int.
+        const double dx = std::abs(P.x() - Q.x());
+        const double dy = std::abs(P.y() - Q.y());
+        const bool diagonal = dx != 0 && dy != 0 && std::floor(2 * std::max(dx, dy) / std::min(dx, dy)) <= 2;
         if (diagonal && sx == sy) {
             put(2 * i, QPointF(P.x(), P.y() + sy));
             put(2 * i + 1, QPointF(Q.x() - sx, Q.y()));

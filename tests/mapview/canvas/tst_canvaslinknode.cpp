@@ -149,6 +149,7 @@ private slots:
     void isTheLinkItemType();
     void runsFromOutlineToOutline();
     void aStraightRouteIsItsEnds();
+    void aLinkAcrossAFarSpreadMapCanBeHit();
     void bendPointsFollowTheEnds_data();
     void bendPointsFollowTheEnds();
     void curvesGetWholeBezierSegments_data();
@@ -208,6 +209,18 @@ void TestCanvasLinkNode::runsFromOutlineToOutline()
     f.to->moveAnimation()->setCurrentTime(f.to->moveAnimation()->duration());
     QCOMPARE(f.item->startPoint(), QPointF(0, 30));
     QCOMPARE(f.item->endPoint(), QPointF(0, 270));
+}
+
+// Ends more than a billion units apart (a map enlarged and spread over and over): the hit area's
+// arithmetic once overflowed.
+void TestCanvasLinkNode::aLinkAcrossAFarSpreadMapCanBeHit()
+{
+    for (const QPointF &end : { QPointF(1.5e9, 1.4e9), QPointF(-2e9, 10), QPointF(1.2e9, 2e6) }) {
+        LinkFixture f(QPointF(0, 0), end);
+        const QPolygonF hit = f.item->hitPolygon();
+        QVERIFY(!hit.isEmpty());
+        QVERIFY(hit.boundingRect().contains((f.item->startPoint() + f.item->endPoint()) / 2));
+    }
 }
 
 void TestCanvasLinkNode::aStraightRouteIsItsEnds()
