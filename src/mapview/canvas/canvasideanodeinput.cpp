@@ -44,6 +44,10 @@ constexpr double IdeaInputKeepOverlap = 0.25;
 constexpr double IdeaInputLinkEndOverlap = 0.5;
 constexpr double IdeaInputClickDistance = 2.0;
 constexpr double IdeaInputSizeFactor = 1.1;
+// Expand stops at ideas this wide or high (in map units): enlarged a few hundred times over (a key held
+// down), ideas and the map around them passed the range of whole numbers the toolkit draws with, and
+// opening a title editor of that size took gigabytes.
+constexpr double IdeaInputLargestSide = 20000.0;
 // A dropped file larger than this is not read as a picture.
 constexpr qint64 IdeaInputLargestImageFile = 64 * 1024 * 1024;
 
@@ -112,6 +116,9 @@ void CanvasIdeaNode::enlarge()
     IdeaNode *n = idea();
     // A locked idea keeps its size, whichever way it would grow.
     if (!n || n->isLocked())
+        return;
+    const QSizeF size = shapeSize();
+    if (std::max(size.width(), size.height()) * IdeaInputSizeFactor > IdeaInputLargestSide)
         return;
     QFont font = n->font();
     if (font.pointSizeF() > 0 && fitsTitleAtUnitScale()) {

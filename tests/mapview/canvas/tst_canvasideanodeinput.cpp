@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace Velto::MMView;
 using Velto::Document::IdeaNode;
 using Velto::UIUtil::Vec2D;
@@ -239,6 +241,12 @@ void TestCanvasIdeaNodeInput::plusButtonEnlargesTheIdea()
     const QPointF shift = (item->plusButtonRect().center() - centreBefore) * map.canvas.zoom();
     QVERIFY(shift.manhattanLength() >= 1);
     QCOMPARE(QCursor::pos(), QPoint(300, 300) + QPoint(qRound(shift.x()), qRound(shift.y())));
+
+    // Expand stops short of 20 000 units a side, whichever way the idea grows.
+    for (int i = 0; i < 120; ++i)
+        item->enlarge();
+    const double side = std::max(item->shapeSize().width(), item->shapeSize().height());
+    QVERIFY2(side <= 20000 && side * 1.1 > 20000, qPrintable(QString::number(side)));
 }
 
 void TestCanvasIdeaNodeInput::theBranchButtonCollapsesAndExpands()
