@@ -15,9 +15,11 @@
 #include "shapes/shapesfactory.h"
 
 #include "inputhelpers.h"
+#include "io/native/mutatedbytes.h"
 
 #include <QMimeData>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QUndoCommand>
 #include <QXmlStreamWriter>
@@ -671,6 +673,72 @@ private slots:
         const QList<QUuid> kept = insertDocumentFragment(&target, source.rootNode(), 0, 1, 1, nullptr);
         IdeaMapStyle::setTreeLayoutEnabled(before);
         QCOMPARE(ideasIn(target, kept).first()->subtreeLayout(0), 1);
+    }
+
+    // Damaged clipboard text (cut short, bits flipped, elements repeated, odd or borrowed values) is
+    // refused or pasted as one step: the full check finds nothing the paste's own check left, undo
+    // gives back the document as saved before and redo the one after. VELTO_FUZZ_ROUNDS runs a longer
+    // search by hand.
+    void damagedClipboardsPasteWholeAndUndoExactly()
+    {
+        DocumentObj source;
+        fillStar(source, 12, 2);
+        makeFragment(source);
+        ideaTitled(source, "folder")
+            ->setShape(Velto::ShapeLib::ShapesFactory::findShape(QStringLiteral("square")), true);
+        const std::unique_ptr<QMimeData> data(copyOfWholeMap(source));
+        const QByteArray original = data->data(NodeClipboard::mimeType());
+        QVERIFY(!original.isEmpty());
+        static const char *const values[] = { "", "-1", "0", "99999999999", "1e308", "nan", "-inf", "true",
+            "#zzzzzz", "{00000000-0000-0000-0000-000000000000}", "{not-a-uuid}", "&#x10FFFF;", "65536",
+            "2147483648", "-2147483649", "1,2,3", "0 0 0 0 0 0" };
+        QRandomGenerator random(20261217);
+        const int rounds = qMax(150, qEnvironmentVariableIntValue("VELTO_FUZZ_ROUNDS"));
+        int pasted = 0;
+        for (int round = 0; round < rounds; ++round) {
+            QByteArray xml = original;
+            if (random.bounded(3) == 0) {
+                xml = mutatedBytes(xml, random);
+            } else {
+                for (int edits = 1 + int(random.bounded(8)); edits > 0; --edits) {
+                    QVector<int> quotes;
+                    for (int i = xml.indexOf('"'); i >= 0; i = xml.indexOf('"', i + 1))
+                        quotes.append(i);
+                    if (quotes.size() < 2)
+                        break;
+                    const int pair = int(random.bounded(quotes.size() / 2)) * 2;
+                    const int from = quotes.at(pair) + 1;
+                    QByteArray value = values[random.bounded(int(sizeof values / sizeof *values))];
+                    if (random.bounded(4) == 0) {
+                        // Another attribute's value: an id of another node, a title, a number.
+                        const int other = int(random.bounded(quotes.size() / 2)) * 2;
+                        value = xml.mid(quotes.at(other) + 1, quotes.at(other + 1) - quotes.at(other) - 1);
+                    }
+                    xml.replace(from, quotes.at(pair + 1) - from, value);
+                }
+            }
+            QMimeData damaged;
+            damaged.setData(NodeClipboard::mimeType(), xml);
+            DocumentObj target;
+            fillStar(target, 3);
+            const QString before = savedNodes(target);
+            const int steps = target.undoStack()->count();
+            if (pasteAsTheMapDoes(target, &damaged).isEmpty()) {
+                QCOMPARE(savedNodes(target), before);
+                continue;
+            }
+            ++pasted;
+            QCOMPARE(target.undoStack()->count(), steps + 1);
+            const QString after = savedNodes(target);
+            target.checkConsistency(true);
+            QVERIFY2(savedNodes(target) == after, qPrintable(QString::fromUtf8(xml)));
+            target.undoStack()->undo();
+            QVERIFY2(savedNodes(target) == before, qPrintable(QString::fromUtf8(xml)));
+            target.undoStack()->redo();
+            QVERIFY2(savedNodes(target) == after, qPrintable(QString::fromUtf8(xml)));
+        }
+        // Most damage leaves something to paste.
+        QVERIFY(pasted > rounds / 3);
     }
 };
 
