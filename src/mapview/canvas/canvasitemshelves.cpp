@@ -10,6 +10,16 @@
 
 namespace Velto::MMView {
 
+namespace {
+
+quint64 sequenceOf(const QGraphicsItem *item)
+{
+    // A shelf holds map items only.
+    return static_cast<const CanvasItem *>(item)->stackSequence();
+}
+
+} // namespace
+
 // An invisible item at the origin that holds map items of one z as its children.
 class CanvasItemShelf : public QGraphicsItem
 {
@@ -30,18 +40,52 @@ public:
     QRectF boundingRect() const override { return QRectF(); }
     void paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) override { }
 
+    int count() const { return int(m_held.size()); }
+    // The held item that stacks next above the given sequence, if any.
+    QGraphicsItem *heldAfter(quint64 sequence) const
+    {
+        const auto next = std::upper_bound(m_held.begin(), m_held.end(), sequence,
+            [](quint64 s, const Held &held) { return s < held.sequence; });
+        return next == m_held.end() ? nullptr : next->item;
+    }
+    // The held items from the given place on, in stacking order.
+    QVector<QGraphicsItem *> heldFrom(int from) const
+    {
+        QVector<QGraphicsItem *> items;
+        items.reserve(count() - from);
+        for (size_t i = size_t(from); i < m_held.size(); ++i)
+            items.append(m_held[i].item);
+        return items;
+    }
+    quint64 sequenceAt(int at) const { return m_held[size_t(at)].sequence; }
+
     // The stacking sequences this shelf takes: from first, and those below last between its items.
     quint64 first = 0;
     quint64 last = 0;
-    int count = 0;
 
 protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override
     {
+        // The children are kept here in the order of their sequence, which is their stacking order:
+        // the toolkit's own list is sorted anew on every read after an item was put between others,
+        // which made each deselected idea of a large map cost a sort of its shelf.
         if (change == ItemChildAddedChange) {
-            ++count;
+            auto *child = value.value<QGraphicsItem *>();
+            const quint64 sequence = sequenceOf(child);
+            const auto at = std::upper_bound(m_held.begin(), m_held.end(), sequence,
+                [](quint64 s, const Held &held) { return s < held.sequence; });
+            m_held.insert(at, { sequence, child });
         } else if (change == ItemChildRemovedChange) {
-            if (--count == 0 && m_owner)
+            // Found by its address alone: a child that is being destroyed is no map item any more.
+            const auto *child = value.value<QGraphicsItem *>();
+            for (auto it = m_held.end(); it != m_held.begin();) {
+                --it;
+                if (it->item == child) {
+                    m_held.erase(it);
+                    break;
+                }
+            }
+            if (m_held.empty() && m_owner)
                 m_owner->noteEmptied();
         }
         return QGraphicsItem::itemChange(change, value);
@@ -49,18 +93,14 @@ protected:
 
 private:
     friend class CanvasItemShelves;
+    struct Held
+    {
+        quint64 sequence;
+        QGraphicsItem *item;
+    };
+    std::vector<Held> m_held;
     CanvasItemShelves *m_owner = nullptr;
 };
-
-namespace {
-
-quint64 sequenceOf(const QGraphicsItem *item)
-{
-    // A shelf holds map items only.
-    return static_cast<const CanvasItem *>(item)->stackSequence();
-}
-
-} // namespace
 
 CanvasItemShelves::CanvasItemShelves(QGraphicsScene *scene, QObject *context, const QVector<double> &levels)
     : m_scene(scene)
@@ -133,18 +173,18 @@ void CanvasItemShelves::place(CanvasItem *item)
     int at = index;
     if (index < 0) {
         at = 0;
-        target = !shelves.empty() && shelves.front()->count < ShelfSize ? shelves.front()
-                                                                        : makeShelf(*level, 0, sequence);
-    } else if (shelves[size_t(index)]->count < ShelfSize || sequence < shelves[size_t(index)]->last) {
+        target = !shelves.empty() && shelves.front()->count() < ShelfSize ? shelves.front()
+                                                                          : makeShelf(*level, 0, sequence);
+    } else if (shelves[size_t(index)]->count() < ShelfSize || sequence < shelves[size_t(index)]->last) {
         target = shelves[size_t(index)];
     } else {
         at = index + 1;
-        target = size_t(at) < shelves.size() && shelves[size_t(at)]->count < ShelfSize
+        target = size_t(at) < shelves.size() && shelves[size_t(at)]->count() < ShelfSize
             ? shelves[size_t(at)]
             : makeShelf(*level, at, sequence);
     }
     put(target, item);
-    if (target->count > 2 * ShelfSize)
+    if (target->count() > 2 * ShelfSize)
         split(*level, at);
 }
 
@@ -158,7 +198,7 @@ void CanvasItemShelves::add(CanvasItem *item)
     }
     // It enters the scene last: its stacking sequence is the newest.
     std::vector<CanvasItemShelf *> &shelves = level->shelves;
-    CanvasItemShelf *shelf = !shelves.empty() && shelves.back()->count < ShelfSize
+    CanvasItemShelf *shelf = !shelves.empty() && shelves.back()->count() < ShelfSize
         ? shelves.back()
         : makeShelf(*level, int(shelves.size()), std::numeric_limits<quint64>::max());
     item->setParentItem(shelf);
@@ -185,17 +225,10 @@ void CanvasItemShelves::put(CanvasItemShelf *shelf, CanvasItem *item)
 {
     const quint64 sequence = item->stackSequence();
     // The last bound is kept through removals: an emptied shelf begins anew.
-    if (shelf->count == 0)
+    if (shelf->count() == 0)
         shelf->first = shelf->last = sequence;
-    QGraphicsItem *before = nullptr;
-    if (shelf->count > 0 && sequence < shelf->last) {
-        // All of one z: the children come in their order of insertion, which is their sequence's.
-        const QList<QGraphicsItem *> children = shelf->childItems();
-        const auto next = std::upper_bound(children.begin(), children.end(), sequence,
-            [](quint64 s, const QGraphicsItem *child) { return s < sequenceOf(child); });
-        if (next != children.end())
-            before = *next;
-    }
+    QGraphicsItem *before
+        = shelf->count() > 0 && sequence < shelf->last ? shelf->heldAfter(sequence) : nullptr;
     item->setParentItem(shelf);
     if (before)
         item->stackBefore(before);
@@ -206,14 +239,13 @@ void CanvasItemShelves::put(CanvasItemShelf *shelf, CanvasItem *item)
 void CanvasItemShelves::split(Level &level, int index)
 {
     CanvasItemShelf *shelf = level.shelves[size_t(index)];
-    const QList<QGraphicsItem *> children = shelf->childItems();
-    const int half = children.size() / 2;
-    CanvasItemShelf *upper = makeShelf(level, index + 1, sequenceOf(children.at(half)));
+    const int half = shelf->count() / 2;
+    CanvasItemShelf *upper = makeShelf(level, index + 1, shelf->sequenceAt(half));
     upper->last = shelf->last;
-    shelf->last = sequenceOf(children.at(half - 1));
+    shelf->last = shelf->sequenceAt(half - 1);
     // Each goes to the end of the new shelf, in the order they had.
-    for (int i = half; i < children.size(); ++i)
-        children.at(i)->setParentItem(upper);
+    for (QGraphicsItem *child : shelf->heldFrom(half))
+        child->setParentItem(upper);
 }
 
 void CanvasItemShelves::noteEmptied()
@@ -232,7 +264,7 @@ void CanvasItemShelves::removeEmpty()
     for (Level &level : m_levels) {
         std::vector<CanvasItemShelf *> &shelves = level.shelves;
         const auto empty = std::stable_partition(
-            shelves.begin(), shelves.end(), [](const CanvasItemShelf *shelf) { return shelf->count > 0; });
+            shelves.begin(), shelves.end(), [](const CanvasItemShelf *shelf) { return shelf->count() > 0; });
         for (auto it = empty; it != shelves.end(); ++it)
             delete *it;
         shelves.erase(empty, shelves.end());
