@@ -374,9 +374,12 @@ void CanvasLinkNode::updateEnds(bool rebuildRoute)
         if (to->outlineIntersection(fromCentre, toCentre, &crossing))
             m_ends[1] = crossing;
         // Just below both ends where they rest: a selected end stands above everything, and a link
-        // kept above the ideas it crosses until its ends are let go would be drawn over them.
+        // kept above the ideas it crosses until its ends are let go would be drawn over them. It rises
+        // with them too: a link left below its ends after the map was tilted and flattened again
+        // stands apart from the map's shelves, at the top of the scene, where every change of any item
+        // visits it.
         const double belowEnds = std::min(from->restingZ(), to->restingZ()) - BelowEnds;
-        if (zValue() > belowEnds)
+        if (zValue() != belowEnds)
             setZValue(belowEnds);
     } else {
         // A bent route is not routed again without both ends: it keeps the points it had.

@@ -645,7 +645,9 @@ void TestCanvas::shelvedItemsStackAsInAFlatScene()
     } else if (change.startsWith("tilted")) {
         itemOf(5)->setSelected(true);
         canvas.CanvasStateRoot::setThreeD(true);
-        canvas.setTilt(-6000);
+        // Tilted this way, the ideas farthest from the eye stand below the flat map's z, and their links
+        // below them.
+        canvas.setTilt(change == "tilted and flat again" ? 6000 : -6000);
         if (change == "tilted and flat again") {
             canvas.setTilt(0);
             canvas.CanvasStateRoot::setThreeD(false);
@@ -678,6 +680,14 @@ void TestCanvas::shelvedItemsStackAsInAFlatScene()
     const QVector<CanvasItem *> atPoint = stackedItems(canvas.items(point, Qt::IntersectsItemBoundingRect));
     QVERIFY(atPoint.size() > 1);
     QCOMPARE(atPoint, flatSceneOrder(canvas, &point));
+    // Flat again, the links stand just below their ends once more, on the map's shelves: a link left
+    // where the tilt had put it would stay at the top of the scene.
+    if (change == "tilted and flat again") {
+        for (CanvasItem *link : canvas.linkItems()) {
+            QCOMPARE(link->zValue(), CanvasIdeaNode::FlatZ - CanvasLinkNode::BelowEnds);
+            QVERIFY(CanvasItemShelves::isShelf(link->parentItem()));
+        }
+    }
     // A selected idea is drawn above every other.
     if (change == "all selected")
         QVERIFY(stacked.last()->isSelected() && !stacked.first()->isSelected());
