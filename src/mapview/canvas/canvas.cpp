@@ -533,9 +533,8 @@ const QVector<CanvasItem *> &Canvas::stackingOrder()
                 entries.push_back({ entry->zValue(), entry->stackSequence(), entry.data() });
         }
     }
-    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
-        return a.z != b.z ? a.z < b.z : a.sequence < b.sequence;
-    });
+    std::sort(entries.begin(), entries.end(),
+        [](const Entry &a, const Entry &b) { return a.z != b.z ? a.z < b.z : a.sequence < b.sequence; });
     m_stacking.reserve(int(entries.size()));
     for (const Entry &entry : entries)
         m_stacking.append(entry.item);
@@ -551,6 +550,19 @@ void Canvas::shelveItem(CanvasItem *item)
 int Canvas::shelfCount() const
 {
     return m_shelves.shelfCount();
+}
+
+Canvas::ShelvingHold::ShelvingHold(Canvas *canvas)
+    : m_canvas(canvas)
+{
+    if (m_canvas)
+        m_canvas->m_shelves.hold();
+}
+
+Canvas::ShelvingHold::~ShelvingHold()
+{
+    if (m_canvas)
+        m_canvas->m_shelves.release();
 }
 
 int Canvas::itemCount() const

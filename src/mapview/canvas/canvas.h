@@ -225,6 +225,19 @@ public:
     void shelveItem(CanvasItem *item);
     // The invisible items that hold most of the map's items (see CanvasItemShelves).
     int shelfCount() const;
+    // While one lives, the items whose z changes go to their shelves when it ends, all together (see
+    // CanvasItemShelves::hold): for a selection that many items leave at once.
+    class ShelvingHold
+    {
+    public:
+        explicit ShelvingHold(Canvas *canvas);
+        ~ShelvingHold();
+        ShelvingHold(const ShelvingHold &) = delete;
+        ShelvingHold &operator=(const ShelvingHold &) = delete;
+
+    private:
+        QPointer<Canvas> m_canvas;
+    };
     // From this many items selected or set free at once the scene's index is let go meanwhile.
     static constexpr int UnindexedSelectionFrom = 2048;
     // From how many items deleted at once the rest leave the scene's index in one sweep.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace Velto::MMView {
 
@@ -147,6 +148,41 @@ CanvasItemShelves::Level *CanvasItemShelves::levelOf(double z)
 
 void CanvasItemShelves::place(CanvasItem *item)
 {
+    if (m_holds > 0 && item) {
+        m_waiting.emplace_back(item);
+        return;
+    }
+    placeNow(item);
+}
+
+void CanvasItemShelves::hold()
+{
+    ++m_holds;
+}
+
+void CanvasItemShelves::release()
+{
+    if (m_holds == 0 || --m_holds > 0)
+        return;
+    std::vector<QPointer<CanvasItem>> waiting = std::exchange(m_waiting, {});
+    waiting.erase(std::remove_if(waiting.begin(), waiting.end(),
+                      [this](const QPointer<CanvasItem> &item) { return !item || item->scene() != m_scene; }),
+        waiting.end());
+    std::sort(
+        waiting.begin(), waiting.end(), [](const QPointer<CanvasItem> &a, const QPointer<CanvasItem> &b) {
+            return a->stackSequence() < b->stackSequence();
+        });
+    CanvasItem *previous = nullptr;
+    for (const QPointer<CanvasItem> &item : waiting) {
+        // An item whose z changed twice waited twice.
+        if (item.data() != previous)
+            placeNow(item.data());
+        previous = item.data();
+    }
+}
+
+void CanvasItemShelves::placeNow(CanvasItem *item)
+{
     if (!item || item->scene() != m_scene)
         return;
     QGraphicsItem *parent = item->parentItem();
@@ -193,7 +229,7 @@ void CanvasItemShelves::add(CanvasItem *item)
     Level *level = item->scene() || !m_active ? nullptr : levelOf(item->zValue());
     if (!level) {
         m_scene->addItem(item);
-        place(item);
+        placeNow(item);
         return;
     }
     // It enters the scene last: its stacking sequence is the newest.
@@ -310,7 +346,7 @@ void CanvasItemShelves::setActive(bool on, QVector<CanvasItem *> items)
         removeEmpty();
     for (CanvasItem *item : qAsConst(moved)) {
         if (on && levelOf(item->zValue()))
-            place(item);
+            placeNow(item);
         else
             item->setParentItem(nullptr);
     }
@@ -319,6 +355,7 @@ void CanvasItemShelves::setActive(bool on, QVector<CanvasItem *> items)
 
 void CanvasItemShelves::forget()
 {
+    m_waiting.clear();
     for (Level &level : m_levels) {
         for (CanvasItemShelf *shelf : level.shelves)
             shelf->m_owner = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QVector>
 
 #include <vector>
@@ -35,6 +36,12 @@ public:
     // Puts an item of the scene on a shelf of its z, where its stacking sequence belongs, or at the top
     // of the scene when its z has no shelves. Asked when the item comes and when its z changes.
     void place(CanvasItem *item);
+    // While held, the items whose z changed wait on the shelf they were on and are put where they belong
+    // when the last hold ends, all in the order of their sequence: the many ideas a click deselects,
+    // put back one by one in the toolkit's order, each went between others of a full shelf, and put
+    // back in order they mostly go to the end of one.
+    void hold();
+    void release();
     // The scene deletes the shelves with its items: they are forgotten first.
     void forget();
     // A tilted map gives its ideas one z each: its items stay at the top of the scene, as the toolkit
@@ -64,6 +71,7 @@ private:
     };
 
     Level *levelOf(double z);
+    void placeNow(CanvasItem *item);
     CanvasItemShelf *makeShelf(Level &level, int index, quint64 first);
     void put(CanvasItemShelf *shelf, CanvasItem *item);
     void split(Level &level, int index);
@@ -75,6 +83,8 @@ private:
     std::vector<Level> m_levels;
     bool m_removalPosted = false;
     bool m_active = true;
+    int m_holds = 0;
+    std::vector<QPointer<CanvasItem>> m_waiting;
 };
 
 } // namespace Velto::MMView

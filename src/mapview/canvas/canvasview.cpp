@@ -214,6 +214,7 @@ void CanvasView::stateChanged(int mask)
         if (m_scene->isMultiTouch()) {
             setDragMode(QGraphicsView::NoDrag);
             const Document::Node::SelectionBurst burst(selectionOwner());
+            const Canvas::ShelvingHold shelving(m_scene);
             m_scene->clearSelection();
             m_scene->deselectAll();
         } else {
@@ -268,6 +269,7 @@ void CanvasView::mousePressEvent(QMouseEvent *event)
     {
         // A press on the empty map has the toolkit deselect every selected item one by one.
         const Document::Node::SelectionBurst burst(selectionOwner());
+        const Canvas::ShelvingHold shelving(m_scene);
         QGraphicsView::mousePressEvent(event);
     }
     m_lastMoveTime = Util::Clock::currentMSecsSinceEpoch();
@@ -279,12 +281,14 @@ void CanvasView::mouseMoveEvent(QMouseEvent *event)
         autoScroll(event->pos());
     // A rubber band (de)selects each item it passes on its own.
     const Document::Node::SelectionBurst burst(selectionOwner());
+    const Canvas::ShelvingHold shelving(m_scene);
     QGraphicsView::mouseMoveEvent(event);
 }
 
 void CanvasView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     const Document::Node::SelectionBurst burst(selectionOwner());
+    const Canvas::ShelvingHold shelving(m_scene);
     QGraphicsView::mouseDoubleClickEvent(event);
 }
 
@@ -310,6 +314,7 @@ void CanvasView::mouseReleaseEvent(QMouseEvent *event)
     if (m_scene && !rubberBandRect().isNull())
         m_scene->setIgnoreNextRelease(true);
     const Document::Node::SelectionBurst burst(selectionOwner());
+    const Canvas::ShelvingHold shelving(m_scene);
     QGraphicsView::mouseReleaseEvent(event);
 }
 

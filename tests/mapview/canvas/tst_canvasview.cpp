@@ -14,6 +14,7 @@
 #include "mapview/canvas/canvasideanode.h"
 #include "mapview/canvas/canvaslinknode.h"
 #include "mapview/canvas/canvastitleedit.h"
+#include "mapview/canvas/canvasitemshelves.h"
 #include "mapview/canvas/canvasview.h"
 #include "mapview/canvassettle.h"
 #include "widgets/animation/coloranimation.h"
@@ -370,6 +371,19 @@ void TestCanvasView::aClickOnTheEmptyMapDeselectsAllAtOnce()
     QCOMPARE(selection.count(), 1);
     for (CanvasItem *item : f.canvas.ideaItems() + f.canvas.linkItems())
         QVERIFY(!item->isSelected());
+    // Put back on the shelves of their z once the click is over, all together, each where it stood
+    // before it was selected.
+    for (CanvasItem *item : f.canvas.ideaItems()) {
+        QVERIFY(CanvasItemShelves::isShelf(item->parentItem()));
+        QCOMPARE(item->parentItem()->zValue(), item->zValue());
+    }
+    QVector<CanvasItem *> stacked;
+    for (QGraphicsItem *item : f.canvas.items(Qt::AscendingOrder)) {
+        auto *mapItem = dynamic_cast<CanvasItem *>(item);
+        if (mapItem && !CanvasItemShelves::ownParent(mapItem))
+            stacked.append(mapItem);
+    }
+    QCOMPARE(stacked, f.canvas.stackingOrder());
 }
 
 void TestCanvasView::unacceptedContextMenuAsksForTheCanvasMenu()
