@@ -517,7 +517,13 @@ void CanvasItem::handleIsStyleChanged(const QUuid &, bool on)
 
 void CanvasItem::handleIsLockedChanged(const QUuid &, bool on)
 {
-    storeDrawn(m_locked, on);
+    // The lock's mark is drawn inside the item's bounds: a repaint, and no change of geometry, which
+    // takes the item out of the cells of the scene's index and back (Lock on a whole map did so for
+    // every item).
+    if (!liveNode())
+        return;
+    m_locked = on;
+    update();
 }
 
 void CanvasItem::handleTitleEditChanged(const QString &text)

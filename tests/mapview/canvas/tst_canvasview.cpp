@@ -195,6 +195,7 @@ private slots:
     void wheelOnlyEmitsItsDelta();
     void onlyLeftPressesReachTheScene();
     void aClickOnTheEmptyMapDeselectsAllAtOnce();
+    void lockingAnIdeaRepaintsItsMark();
     void unacceptedContextMenuAsksForTheCanvasMenu();
     void rubberBandReleaseIsNoClickOnTheCanvas_data();
     void rubberBandReleaseIsNoClickOnTheCanvas();
@@ -384,6 +385,24 @@ void TestCanvasView::aClickOnTheEmptyMapDeselectsAllAtOnce()
             stacked.append(mapItem);
     }
     QCOMPARE(stacked, f.canvas.stackingOrder());
+}
+
+void TestCanvasView::lockingAnIdeaRepaintsItsMark()
+{
+    ViewFixture f;
+    f.canvas.setShowLocks(true);
+    f.view.centerOn(f.item);
+    QApplication::processEvents();
+    const QRectF bounds = f.item->sceneBoundingRect();
+    const PaintedRegion painted(f.view.viewport());
+    f.idea->setIsLocked(true);
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    QVERIFY(f.item->isLocked());
+    // The item is painted again for its mark, where it stands and as large as it was.
+    QVERIFY(painted.region.contains(f.view.mapFromScene(bounds).boundingRect().adjusted(1, 1, -1, -1)));
+    QCOMPARE(f.item->sceneBoundingRect(), bounds);
+    QVERIFY(f.canvas.items(bounds.center()).contains(f.item));
 }
 
 void TestCanvasView::unacceptedContextMenuAsksForTheCanvasMenu()
