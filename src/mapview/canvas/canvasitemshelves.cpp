@@ -30,6 +30,8 @@ public:
         Type = QGraphicsItem::UserType + 401
     };
 
+    // A shelf of no owner only holds items for a moment (see setActive): it keeps no order of them,
+    // which for every item of the map would cost the square of their number as they leave.
     explicit CanvasItemShelf(CanvasItemShelves *owner)
         : m_owner(owner)
     {
@@ -70,7 +72,9 @@ protected:
         // The children are kept here in the order of their sequence, which is their stacking order:
         // the toolkit's own list is sorted anew on every read after an item was put between others,
         // which made each deselected idea of a large map cost a sort of its shelf.
-        if (change == ItemChildAddedChange) {
+        if (!m_owner) {
+            // Holds items for a moment only.
+        } else if (change == ItemChildAddedChange) {
             auto *child = value.value<QGraphicsItem *>();
             const quint64 sequence = sequenceOf(child);
             const auto at = std::upper_bound(m_held.begin(), m_held.end(), sequence,
@@ -86,7 +90,7 @@ protected:
                     break;
                 }
             }
-            if (m_held.empty() && m_owner)
+            if (m_held.empty())
                 m_owner->noteEmptied();
         }
         return QGraphicsItem::itemChange(change, value);
