@@ -72,15 +72,13 @@ protected:
         // The children are kept here in the order of their sequence, which is their stacking order:
         // the toolkit's own list is sorted anew on every read after an item was put between others,
         // which made each deselected idea of a large map cost a sort of its shelf.
-        if (!m_owner) {
-            // Holds items for a moment only.
-        } else if (change == ItemChildAddedChange) {
+        if (m_owner && change == ItemChildAddedChange) {
             auto *child = value.value<QGraphicsItem *>();
             const quint64 sequence = sequenceOf(child);
             const auto at = std::upper_bound(m_held.begin(), m_held.end(), sequence,
                 [](quint64 s, const Held &held) { return s < held.sequence; });
             m_held.insert(at, { sequence, child });
-        } else if (change == ItemChildRemovedChange) {
+        } else if (m_owner && change == ItemChildRemovedChange) {
             // Found by its address alone: a child that is being destroyed is no map item any more.
             const auto *child = value.value<QGraphicsItem *>();
             for (auto it = m_held.end(); it != m_held.begin();) {

@@ -53,6 +53,20 @@ bool canvasViewIsRealMouse(const QMouseEvent *event)
     return event->source() == Qt::MouseEventNotSynthesized;
 }
 
+// While one lives, the toolkit may (de)select the map's items one by one: the document tells of its
+// selection once, and the items whose stacking level changed go to their shelves together, when it
+// ends (a click on the empty map deselects every selected item on its own, a rubber band each it
+// passes). The shelves are served before the selection is told of.
+struct CanvasViewSelectionRun
+{
+    explicit CanvasViewSelectionRun(Canvas *map)
+        : burst(map ? map->documentNode() : nullptr)
+        , shelving(map)
+    { }
+    const Document::Node::SelectionBurst burst;
+    const Canvas::ShelvingHold shelving;
+};
+
 // Touch points have no equality of their own: the same fingers at the same places in the same state.
 bool canvasViewSameTouchPoints(
     const QList<QTouchEvent::TouchPoint> &a, const QList<QTouchEvent::TouchPoint> &b)
@@ -213,8 +227,7 @@ void CanvasView::stateChanged(int mask)
     if (mask & CanvasStateRoot::MultiTouchChanged) {
         if (m_scene->isMultiTouch()) {
             setDragMode(QGraphicsView::NoDrag);
-            const Document::Node::SelectionBurst burst(selectionOwner());
-            const Canvas::ShelvingHold shelving(m_scene);
+            const CanvasViewSelectionRun selecting(m_scene);
             m_scene->clearSelection();
             m_scene->deselectAll();
         } else {
@@ -267,9 +280,7 @@ void CanvasView::mousePressEvent(QMouseEvent *event)
     if (!(event->buttons() & Qt::LeftButton))
         return;
     {
-        // A press on the empty map has the toolkit deselect every selected item one by one.
-        const Document::Node::SelectionBurst burst(selectionOwner());
-        const Canvas::ShelvingHold shelving(m_scene);
+        const CanvasViewSelectionRun selecting(m_scene);
         QGraphicsView::mousePressEvent(event);
     }
     m_lastMoveTime = Util::Clock::currentMSecsSinceEpoch();
@@ -279,22 +290,14 @@ void CanvasView::mouseMoveEvent(QMouseEvent *event)
 {
     if (event->buttons() & Qt::LeftButton)
         autoScroll(event->pos());
-    // A rubber band (de)selects each item it passes on its own.
-    const Document::Node::SelectionBurst burst(selectionOwner());
-    const Canvas::ShelvingHold shelving(m_scene);
+    const CanvasViewSelectionRun selecting(m_scene);
     QGraphicsView::mouseMoveEvent(event);
 }
 
 void CanvasView::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    const Document::Node::SelectionBurst burst(selectionOwner());
-    const Canvas::ShelvingHold shelving(m_scene);
+    const CanvasViewSelectionRun selecting(m_scene);
     QGraphicsView::mouseDoubleClickEvent(event);
-}
-
-Document::Node *CanvasView::selectionOwner() const
-{
-    return m_scene ? m_scene->documentNode() : nullptr;
 }
 
 void CanvasView::autoScroll(const QPoint &viewPos)
@@ -313,8 +316,7 @@ void CanvasView::mouseReleaseEvent(QMouseEvent *event)
     // The end of a rubber band is no click on the empty canvas.
     if (m_scene && !rubberBandRect().isNull())
         m_scene->setIgnoreNextRelease(true);
-    const Document::Node::SelectionBurst burst(selectionOwner());
-    const Canvas::ShelvingHold shelving(m_scene);
+    const CanvasViewSelectionRun selecting(m_scene);
     QGraphicsView::mouseReleaseEvent(event);
 }
 

@@ -134,8 +134,6 @@ private slots:
     void editGridSettings();
 
 private:
-    // The node whose children the map's items select: the document node of the scene, if any.
-    Document::Node *selectionOwner() const;
     // False when the event carries none of the gestures handled here (or the tap is on a scroll bar).
     bool gestureEvent(QGestureEvent *event);
     void pinchTriggered(QPinchGesture *gesture);
