@@ -475,6 +475,8 @@ private slots:
     void arrangeMapFromTheMapMenuGlidesAndUndoes();
     void rightClickOnAnIdeaSetsItsStatusAndLock();
     void textViewEditsTheIdeasBesideTheMap();
+    void textViewHeadingOfAPastedTextFollowsItsBody();
+    void textViewBodyAddsAReference();
     void aChainDeeperThanTheStackOpensShowsAndSaves();
     void aLargeFileOpensInTheEditableTextView();
 };
@@ -3445,6 +3447,112 @@ void TestJourneys::textViewEditsTheIdeasBesideTheMap()
         JOURNEY(chooseMenu(window, { "Edit", "Undo" }));
     QCOMPARE(harbour->title(), QString("Harbour"));
     QVERIFY(QTest::qWaitFor([&] { return title->toPlainText() == "Harbour"; }, waitMs));
+}
+
+// Text pasted on the map is an idea whose title is its first sentence. Shown in the text view, its
+// heading is that sentence; typing into its body changes the heading with the map's title and puts
+// the idea in its place by title, and passing through the heading leaves the title taken from the text.
+void TestJourneys::textViewHeadingOfAPastedTextFollowsItsBody()
+{
+    Program program;
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    QVERIFY(firstIdeaWaitsForItsTitle(window));
+    QVERIFY(titleNewIdea(window, "Harbour"));
+    JOURNEY(chooseMenu(window, { "View", "Show", "Map|Text" }));
+    auto *view = window->findChild<Velto::TView::TextEditImpl *>();
+    QVERIFY(view);
+    QVERIFY(QTest::qWaitFor([&] { return view->isVisible(); }, waitMs));
+
+    QApplication::clipboard()->setText("Rivers run");
+    mapView(window)->viewport()->setFocus(Qt::MouseFocusReason);
+    JOURNEY(pressKey(Qt::Key_V, Qt::ControlModifier));
+    Velto::Document::IdeaNode *rivers = nullptr;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            for (Velto::Document::Node *child : document(window)->documentNode()->childNodes()) {
+                auto *idea = Velto::Document::IdeaNode::toIdeaNode(child);
+                if (idea && idea->state() == Velto::Document::Node::Live && idea->plainText() == "Rivers run")
+                    rivers = idea;
+            }
+            return rivers != nullptr;
+        },
+        waitMs));
+    if (titleEditorOpen(window))
+        JOURNEY(pressKey(Qt::Key_Escape));
+    QVERIFY(!rivers->hasSeparateTitle());
+    Velto::TView::IdeaEditor *editor = view->editorFor(rivers->id());
+    QVERIFY(editor && editor->titleTextEdit() && editor->bodyTextEdit());
+    QTextEdit *title = editor->titleTextEdit();
+    QTextEdit *body = editor->bodyTextEdit();
+    QCOMPARE(rivers->title(), QString("Rivers run"));
+    QVERIFY(QTest::qWaitFor([&] { return title->toPlainText() == "Rivers run"; }, waitMs));
+
+    view->editorScrollArea()->ensureWidgetVisible(editor);
+    QTest::mouseClick(body->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    QVERIFY(QTest::qWaitFor([&] { return body->hasFocus(); }, waitMs));
+    JOURNEY(pressKey(Qt::Key_Home, Qt::ControlModifier));
+    JOURNEY(typeText("Big "));
+    QVERIFY(QTest::qWaitFor([&] { return rivers->title() == "Big Rivers run"; }, waitMs));
+    QVERIFY2(QTest::qWaitFor([&] { return title->toPlainText() == "Big Rivers run"; }, waitMs),
+        qPrintable(title->toPlainText()));
+    // Ideas standing alone follow one another by title: "Big Rivers run" now comes before "Harbour".
+    QVERIFY(QTest::qWaitFor([&] { return view->orderedIdeas().value(0) == rivers->id(); }, waitMs));
+
+    // Through the heading and back to the map: nothing was typed there, so the title stays the text's.
+    QTest::mouseClick(title->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    QVERIFY(QTest::qWaitFor([&] { return title->hasFocus(); }, waitMs));
+    QTest::mouseClick(mapView(window)->viewport(), Qt::LeftButton, Qt::NoModifier, emptyMapPoint(window));
+    QVERIFY(QTest::qWaitFor([&] { return !view->isActive(); }, waitMs));
+    QCOMPARE(rivers->title(), QString("Big Rivers run"));
+    QVERIFY(!rivers->hasSeparateTitle());
+}
+
+// In the text view beside the map, Edit > Add Ref... works on the idea whose body has the cursor: the
+// chosen idea's "[title]" goes in at the cursor, into the idea's text.
+void TestJourneys::textViewBodyAddsAReference()
+{
+    Program program;
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    QVERIFY(firstIdeaWaitsForItsTitle(window));
+    QVERIFY(titleNewIdea(window, "Harbour"));
+    JOURNEY(makeIdea(window, spreadPoints(window).at(3), "Estuary"));
+    JOURNEY(chooseMenu(window, { "View", "Show", "Map|Text" }));
+    auto *view = window->findChild<Velto::TView::TextEditImpl *>();
+    QVERIFY(view);
+    QVERIFY(QTest::qWaitFor([&] { return view->isVisible(); }, waitMs));
+    Velto::TView::IdeaEditor *harbour = nullptr;
+    for (const QUuid &id : view->orderedIdeas()) {
+        Velto::TView::IdeaEditor *editor = view->editorFor(id);
+        if (editor && editor->idea() && editor->idea()->title() == "Harbour")
+            harbour = editor;
+    }
+    QVERIFY(harbour && harbour->bodyTextEdit());
+    QTextEdit *body = harbour->bodyTextEdit();
+    QTest::mouseClick(body->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    QVERIFY(QTest::qWaitFor([&] { return body->hasFocus(); }, waitMs));
+    JOURNEY(typeText("Boats sail to "));
+    QVERIFY(QTest::qWaitFor([&] { return menuEnabled(window, { "Edit", "Add Ref..." }); }, waitMs));
+
+    DialogScript script;
+    script.handleDialog([](QDialog *dialog) {
+        auto *tree = dialog->findChild<QTreeWidget *>("textIdeasTW");
+        QVERIFY(tree);
+        const QList<QTreeWidgetItem *> found
+            = tree->findItems("Estuary", Qt::MatchEndsWith | Qt::MatchRecursive);
+        QVERIFY(!found.isEmpty());
+        const QRect place = tree->visualItemRect(found.first());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+    });
+    JOURNEY(chooseMenu(window, { "Edit", "Add Ref..." }));
+    QCOMPARE(script.dialogs().size(), 1);
+    QVERIFY2(body->toPlainText().startsWith("Boats sail to ") && body->toPlainText().contains("[Estuary]"),
+        qPrintable(body->toPlainText()));
+    QVERIFY(QTest::qWaitFor([&] { return harbour->idea()->plainText().contains("[Estuary]"); }, waitMs));
 }
 
 void TestJourneys::aChainDeeperThanTheStackOpensShowsAndSaves()

@@ -30,6 +30,21 @@ namespace Velto::Document {
 
 namespace {
 
+// The first sentence of the text of `html`. The head of an editor's HTML (its style sheet) is no
+// text, and the line breaks that HTML has before its first paragraph would end the sentence before
+// it starts.
+QString firstSentenceOf(const QString &html)
+{
+    QString plain = Util::htmlToPlainText(UIUtil::removeElements(html, QStringLiteral("head")));
+    int start = 0;
+    while (start < plain.size() && plain.at(start).isSpace())
+        ++start;
+    plain.remove(0, start);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Sentence, plain);
+    const int end = finder.toNextBoundary();
+    return end < 0 ? plain : plain.left(end);
+}
+
 // The ideas whose text links to an idea, by the linked idea's id: a changed title then updates the
 // texts that show it without looking at every sibling. Ideas of any thread's documents share it.
 struct IdeaTextAnchorHolders
@@ -306,11 +321,15 @@ void IdeaNode::followTextChange()
         editing.lastKnownHtml = html;
     if (html == editing.followedHtml)
         return;
+    // A title taken from the text is told by id too when typing changed it, as a new text tells it:
+    // the text view's heading and the other views that follow titles by id listen to that form only.
+    const bool retitled = !m_hasSeparateTitle && subtype() == TextIdea
+        && firstSentenceOf(editing.followedHtml) != firstSentence();
     editing.followedHtml = html;
     const bool anchorsChanged = takeAnchors(html);
     if (!isLive())
         return;
-    announceTextChange(anchorsChanged ? 0x5440 : ContentChanged, false);
+    announceTextChange(anchorsChanged ? 0x5440 : ContentChanged, retitled);
     updateReferencedNodeIds();
     recalcWordCount(true);
 }
@@ -407,10 +426,7 @@ void IdeaNode::clearTextBackground()
 
 QString IdeaNode::firstSentence() const
 {
-    const QString plain = Util::htmlToPlainText(text());
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Sentence, plain);
-    const int end = finder.toNextBoundary();
-    return end < 0 ? plain : plain.left(end);
+    return firstSentenceOf(text());
 }
 
 QString IdeaNode::textBodyHtml(int, bool, const QString &) const

@@ -685,7 +685,7 @@ void IdeaBodyEditor::addNote()
 
 void IdeaBodyEditor::insertReference(IdeaNode *target)
 {
-    if (isText() && target && !m_textWidget->isReadOnly())
+    if (isText() && target && m_textWidget && !m_textWidget->isReadOnly())
         m_textWidget->insertIdeaReference(target);
 }
 

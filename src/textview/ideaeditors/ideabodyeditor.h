@@ -113,6 +113,7 @@ public:
     bool showParagraphStructure() override { return paragraphStructureShown(idea()); }
 
     // The reference, phrase and dictionary adapters work on the text widget of a text idea.
+    Document::IdeaNode *targetIdea() override { return idea(); }
     void referenceHook() override { setSafe(); }
     void insertReference(Document::IdeaNode *target) override;
     int cursorPosition() override;

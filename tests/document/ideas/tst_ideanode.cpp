@@ -5,6 +5,7 @@
 #include "document/ideas/ideanodeoperations.h"
 
 #include <QSignalSpy>
+#include <QTextDocument>
 #include <QtTest/QTest>
 
 using namespace Velto::Document;
@@ -193,6 +194,12 @@ void TestIdeaNode::titleFromTheText_data()
                            << QString(49, QLatin1Char('b')) + QLatin1Char('!');
     QTest::newRow("html") << "<p>First &amp; best. Second.</p>"
                           << "First & best. ";
+    // What the text editor writes: a head with its style sheet and line breaks between the tags.
+    QTextDocument edited;
+    edited.setPlainText(QStringLiteral("First & best. Second."));
+    QTest::newRow("editor's html") << edited.toHtml() << "First & best. ";
+    edited.clear();
+    QTest::newRow("editor's empty html") << edited.toHtml() << "";
 }
 
 void TestIdeaNode::titleFromTheText()
