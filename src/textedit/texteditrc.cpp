@@ -268,7 +268,30 @@ void TextEditRC::insertFromMimeData(const QMimeData *source)
             insertImage(image, QString());
         return;
     }
+    // Plain text copied from rich text marks each picture with an object character. Here no picture
+    // stands behind it, and Qt then writes the paragraph's HTML without its words.
+    if (!source->hasHtml() && source->text().contains(QChar::ObjectReplacementCharacter)) {
+        QMimeData plain;
+        plain.setText(source->text().remove(QChar::ObjectReplacementCharacter));
+        TextEdit::insertFromMimeData(&plain);
+        return;
+    }
     TextEdit::insertFromMimeData(source);
+    // A pasted rule ends the paste: what is typed next goes below it.
+    leaveHorizontalRule();
+}
+
+void TextEditRC::leaveHorizontalRule()
+{
+    QTextCursor cursor = textCursor();
+    if (cursor.hasSelection()
+        || !cursor.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
+        return;
+    // Split at the cursor: the text a paste left after it moves out of the rule's paragraph too.
+    QTextBlockFormat plain = cursor.blockFormat();
+    plain.clearProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
+    cursor.insertBlock(plain, cursor.charFormat());
+    setTextCursor(cursor);
 }
 
 void TextEditRC::insertImage(const QImage &image, QTextCursor cursor, const QString &name)

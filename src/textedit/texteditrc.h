@@ -173,6 +173,9 @@ private slots:
     void runPendingClick();
 
 private:
+    // Qt writes a horizontal rule's paragraph as a bare rule, dropping any text in it: a cursor in
+    // such a paragraph goes on in a new paragraph after it, taking the text after it along.
+    void leaveHorizontalRule();
     using ClickSlot = void (TextEditRC::*)();
     void scheduleClick(ClickSlot slot);
     // The cursor just after the character under a viewport position (an image there is "before" it),

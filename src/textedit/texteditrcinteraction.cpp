@@ -195,6 +195,9 @@ void TextEditRC::mouseMoveEvent(QMouseEvent *event)
 
 void TextEditRC::keyPressEvent(QKeyEvent *event)
 {
+    if (!isReadOnly() && !event->text().isEmpty() && event->text().at(0).isPrint()
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        leaveHorizontalRule();
     const int key = event->key();
     QTextCursor cursor = textCursor();
     if (key == Qt::Key_Delete && !cursor.hasSelection()) {

@@ -155,6 +155,9 @@ private slots:
     void oversizedPicturesGoInAsLinks();
     void linkKeysActOnWholeLinks();
     void typingAfterLinkLeavesIt();
+    void textAfterARuleIsKept_data();
+    void textAfterARuleIsKept();
+    void pastedTextKeepsItsWordsBesidePictureMarks();
     void clicks_data();
     void clicks();
     void doubleClickOnImageEdits();
@@ -513,6 +516,58 @@ void TestTextEditRC::typingAfterLinkLeavesIt()
     QVERIFY(!typed.charFormat().isAnchor());
     typed.setPosition(7);
     QVERIFY(typed.charFormat().isAnchor());
+}
+
+void TestTextEditRC::textAfterARuleIsKept_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<QString>("pasted");
+    QTest::newRow("rule pasted at the end") << "<p>Boats sail</p>" << 10 << "<hr>";
+    QTest::newRow("rule pasted in the middle") << "<p>Boats sail</p>" << 6 << "<hr>";
+    QTest::newRow("list and rule pasted in the middle")
+        << "<p>Boats sail</p>" << 6 << "<ul><li>one</li></ul><hr>";
+    QTest::newRow("cursor moved onto a rule") << "<p>Boats</p><hr><p>sail</p>" << 6 << "";
+}
+
+// Qt writes a rule's paragraph without its text: the text around a rule, and what is typed after it,
+// must survive the HTML that the notes are kept as.
+void TestTextEditRC::textAfterARuleIsKept()
+{
+    QFETCH(QString, start);
+    QFETCH(int, cursor);
+    QFETCH(QString, pasted);
+    TextEditRC edit;
+    edit.setHtml(start);
+    edit.setCursorPosition(cursor);
+    if (!pasted.isEmpty()) {
+        auto *data = new QMimeData;
+        data->setHtml(pasted);
+        QApplication::clipboard()->setMimeData(data);
+        edit.paste();
+    }
+    QTest::keyClicks(&edit, "after");
+    QVERIFY(edit.toHtml().contains("<hr"));
+    QTextDocument read;
+    read.setHtml(edit.toHtml());
+    for (const char *word : { "Boats", "sail", "after" })
+        QVERIFY2(read.toPlainText().contains(word), qPrintable(word + (" in " + edit.toHtml())));
+}
+
+// Plain text copied from rich text marks its pictures with object characters: pasted here, the words
+// must survive the HTML that the notes are kept as.
+void TestTextEditRC::pastedTextKeepsItsWordsBesidePictureMarks()
+{
+    TextEditRC edit;
+    edit.setHtml("<p>Boats</p>");
+    edit.moveCursor(QTextCursor::End);
+    auto *data = new QMimeData;
+    data->setText(QString(QChar::ObjectReplacementCharacter) + " sail");
+    QApplication::clipboard()->setMimeData(data);
+    edit.paste();
+    QTextDocument read;
+    read.setHtml(edit.toHtml());
+    QCOMPARE(read.toPlainText(), QString("Boats sail"));
 }
 
 void TestTextEditRC::clicks_data()

@@ -47,6 +47,14 @@ IdeaNode *canvasModesImageIdea(Node *parent, int layer, const UIUtil::Vec2D &pos
     return IdeaNode::addImageIdea(parent, layer, position, QString());
 }
 
+// Plain text copied from rich text marks each picture with an object character. In an idea's text
+// it stands for no picture, and Qt then writes the HTML without the words around it.
+QString canvasModesWithoutObjectMarks(QString text)
+{
+    text.remove(QChar::ObjectReplacementCharacter);
+    return text;
+}
+
 } // namespace
 
 // Mode changes
@@ -733,7 +741,8 @@ void Canvas::addTextAsIdea(const QString &text, const QPointF &scenePos)
     if (!idea)
         return;
     idea->setHasSeparateTitle(false);
-    idea->setText(QStringLiteral("<html>%1</html>").arg(text.simplified().toHtmlEscaped()));
+    idea->setText(QStringLiteral("<html>%1</html>")
+                      .arg(canvasModesWithoutObjectMarks(text).simplified().toHtmlEscaped()));
 }
 
 void Canvas::addTextLinesAsIdeas(const QStringList &lines)
@@ -754,7 +763,9 @@ void Canvas::addTextLinesAsIdeas(const QStringList &lines)
         const QRegularExpressionMatch match = pair.match(line);
         if (match.hasMatch()) {
             idea->setTitle(match.captured(1).trimmed());
-            idea->setText(QStringLiteral("<html>%1</html>").arg(match.captured(2).trimmed().toHtmlEscaped()));
+            idea->setText(
+                QStringLiteral("<html>%1</html>")
+                    .arg(canvasModesWithoutObjectMarks(match.captured(2)).trimmed().toHtmlEscaped()));
         } else {
             idea->setTitle(line);
         }

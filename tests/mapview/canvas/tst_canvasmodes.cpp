@@ -43,6 +43,7 @@ private slots:
     void textLinesBecomeIdeas_data();
     void textLinesBecomeIdeas();
     void pastedTextIsEscaped();
+    void pastedTextKeepsItsWordsBesidePictureMarks();
     void freePlacesLieInASceneAwayFromTheOrigin();
     void editsAreRefusedInPresentation();
 
@@ -351,6 +352,19 @@ void TestCanvasModes::pastedTextIsEscaped()
     IdeaNode *idea = map.ideas().first();
     QVERIFY(!idea->hasSeparateTitle());
     QVERIFY2(idea->text().contains("&lt;b&gt;bold&lt;/b&gt; claim"), qPrintable(idea->text()));
+}
+
+// Text copied from rich text marks its pictures with object characters; the idea's words outlive
+// the first editor that takes up its text.
+void TestCanvasModes::pastedTextKeepsItsWordsBesidePictureMarks()
+{
+    MapEditFixture map;
+    map.canvas.addTextAsIdea(QString(QChar::ObjectReplacementCharacter) + "\nHead\npara", QPointF(600, 600));
+    QCOMPARE(map.ideas().size(), 1);
+    IdeaNode *idea = map.ideas().first();
+    idea->textDocument();
+    QCOMPARE(idea->plainText(), QString("Head para"));
+    QCOMPARE(idea->title(), QString("Head para"));
 }
 
 void TestCanvasModes::freePlacesLieInASceneAwayFromTheOrigin()
