@@ -23,6 +23,30 @@ template <typename Format> Format withoutObject(Format format)
     return format;
 }
 
+// Inserts a fragment of source. Text pasted right after a picture can carry the picture's format in
+// the same fragment: only its object characters are pictures, the letters go in as letters (inserted
+// with a picture's format, each letter would be written as one more picture).
+void insertFragmentText(QTextCursor &cursor, const QString &text, const QTextCharFormat &format)
+{
+    if (!format.isImageFormat() || text.size() < 2) {
+        cursor.insertText(text, format);
+        return;
+    }
+    QTextCharFormat letters = format;
+    for (const int property : { int(QTextFormat::ObjectType), int(QTextFormat::ImageName),
+             int(QTextFormat::ImageWidth), int(QTextFormat::ImageHeight), int(QTextFormat::ImageQuality) })
+        letters.clearProperty(property);
+    int start = 0;
+    while (start < text.size()) {
+        const bool object = text.at(start) == QChar::ObjectReplacementCharacter;
+        int end = start + 1;
+        while (end < text.size() && (text.at(end) == QChar::ObjectReplacementCharacter) == object)
+            ++end;
+        cursor.insertText(text.mid(start, end - start), object ? format : letters);
+        start = end;
+    }
+}
+
 bool inRootFrame(const QTextDocument &document, const QTextBlock &block)
 {
     return QTextCursor(block).currentFrame() == document.rootFrame();
@@ -136,7 +160,7 @@ bool SharedTextDocument::copyParagraphs(
         if (block != sourceFirst)
             cursor.insertBlock(withoutObject(block.blockFormat()), block.charFormat());
         for (auto it = block.begin(); !it.atEnd(); ++it)
-            cursor.insertText(it.fragment().text(), it.fragment().charFormat());
+            insertFragmentText(cursor, it.fragment().text(), it.fragment().charFormat());
         if (block == sourceLast)
             break;
     }

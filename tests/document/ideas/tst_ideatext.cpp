@@ -15,6 +15,7 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QUndoStack>
 #include <QtTest/QTest>
 
@@ -58,6 +59,7 @@ private slots:
     void typingRunEndsWithSavingOrAnotherStep_data();
     void typingRunEndsWithSavingOrAnotherStep();
     void typedTextIsReadAtOnceAndFollowedAMomentLater();
+    void textPastedRightAfterAPictureStaysText();
     void anEditWhoseUndoNoLongerAppliesStaysApart();
     void undoAfterUndoingAWholeText();
     void referencedIds();
@@ -301,6 +303,24 @@ void TestIdeaText::typedTextIsReadAtOnceAndFollowedAMomentLater()
     QCOMPARE(changed.first().first().toString(), idea->text());
     QCOMPARE(linked.count(), 1);
     QCOMPARE(idea->referencedNodeIds(0), QList<QUuid> { target->id() });
+    delete editor;
+}
+
+// Plain text pasted just after a picture takes the picture's format in the editor; in the idea's text
+// the letters stay letters.
+void TestIdeaText::textPastedRightAfterAPictureStaysText()
+{
+    LiveDocument doc;
+    IdeaNode *idea = doc.addIdea();
+    idea->setText_p(QStringLiteral("<p>big</p>"));
+    QTextDocument *editor = idea->createLinkedTextDocument(this);
+    QTextCursor cursor(editor);
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertFragment(QTextDocumentFragment::fromHtml(QStringLiteral("<img src=\"a.png\" width=20>")));
+    cursor.insertFragment(QTextDocumentFragment::fromPlainText(QStringLiteral("[Sun]")));
+    const QString picture(QChar::ObjectReplacementCharacter);
+    QCOMPARE(editor->toPlainText(), "big" + picture + "[Sun]");
+    QCOMPARE(idea->plainText(), "big" + picture + "[Sun]");
     delete editor;
 }
 
