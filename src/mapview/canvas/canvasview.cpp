@@ -181,15 +181,14 @@ void CanvasView::zoomToFit()
         if (paused)
             paused->setRunning(paused->running() - 1);
     }
-    const QRect rect
-        = (m_scene->isThreeD() ? m_scene->sceneRectFor3D(int(m_scene->tilt())) : m_scene->viewSceneRect())
-              .toRect();
+    // In doubles: a map spread billions of units apart reaches past what an int holds.
+    const QRectF rect
+        = m_scene->isThreeD() ? m_scene->sceneRectFor3D(int(m_scene->tilt())) : m_scene->viewSceneRect();
     const QSize shown = viewport()->size();
     // A viewport without area would give a zoom of 0, which no transform can show.
     if (shown.isEmpty())
         return;
-    const double ratio
-        = std::max(double(rect.height()) / shown.height(), double(rect.width()) / shown.width());
+    const double ratio = std::max(rect.height() / shown.height(), rect.width() / shown.width());
     const double zoom = ratio > 0.0 ? std::min(1.0 / ratio, 1.0) : 1.0;
     m_scene->setZoom(zoom);
 }

@@ -19,6 +19,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -306,8 +307,12 @@ void MindmapViewImpl::ensureIdeaVisible(const QUuid &id)
     if (!idea)
         return;
     // The view's scale and rotation without the scroll offset: the scroll bars' own coordinates.
-    const QRect area = m_canvasView->transform().mapRect(idea->rect(currentLayer())).toRect();
-    m_smoothScroll->ensureVisible(area, true, selectScrollMargin, selectScrollMargin);
+    const QRectF area = m_canvasView->transform().mapRect(idea->rect(currentLayer()));
+    // Those count in ints: an idea beyond them, billions of units away, is not scrolled to.
+    const double reach = std::numeric_limits<int>::max() / 2;
+    if (!QRectF(-reach, -reach, 2 * reach, 2 * reach).contains(area))
+        return;
+    m_smoothScroll->ensureVisible(area.toRect(), true, selectScrollMargin, selectScrollMargin);
 }
 
 void MindmapViewImpl::handleDocumentSelectionChanged()

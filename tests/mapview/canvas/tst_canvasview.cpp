@@ -192,6 +192,7 @@ private slots:
     void zoomToFitNeverMagnifies_data();
     void zoomToFitNeverMagnifies();
     void zoomToFitUsesTheProjectedRectangleIn3D();
+    void zoomToFitTakesAMapBeyondTheIntRange();
     void wheelOnlyEmitsItsDelta();
     void onlyLeftPressesReachTheScene();
     void aClickOnTheEmptyMapDeselectsAllAtOnce();
@@ -308,12 +309,25 @@ void TestCanvasView::zoomToFitUsesTheProjectedRectangleIn3D()
     f.canvas.CanvasStateRoot::setThreeD(true); // the state alone, without the transition
     f.canvas.setTilt(-6000);
     f.view.zoomToFit();
-    const QRect projected = f.canvas.sceneRectFor3D(-6000).toRect();
+    const QRectF projected = f.canvas.sceneRectFor3D(-6000);
     QVERIFY(projected.width() > f.document.canvasNode()->rect(0).width());
 
     const QSize shown = f.view.viewport()->size();
     QCOMPARE(f.canvas.zoom(),
         std::min(double(shown.height()) / projected.height(), double(shown.width()) / projected.width()));
+}
+
+// Ideas three billion units apart: the map's rectangle reaches past what an int holds, and is fitted.
+void TestCanvasView::zoomToFitTakesAMapBeyondTheIntRange()
+{
+    ViewFixture f;
+    f.idea->setPosition_p(0, Velto::UIUtil::Vec2D(0, 0), false, false);
+    IdeaNode *far = f.document.addIdea();
+    far->setPosition_p(0, Velto::UIUtil::Vec2D(3e9, 0), false, false);
+    f.view.zoomToFit();
+    const double fit = f.view.viewport()->width() / f.document.canvasNode()->rect(0).width();
+    QVERIFY2(fit < 1e-6, qPrintable(QString::number(fit)));
+    QCOMPARE(f.canvas.zoom(), fit);
 }
 
 void TestCanvasView::wheelOnlyEmitsItsDelta()

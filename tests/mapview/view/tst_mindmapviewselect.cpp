@@ -93,6 +93,7 @@ private slots:
     void loopsOfADamagedFileEnd();
     void selectionMadeElsewhereScrollsTheMap();
     void wheelWalksTheSiblings();
+    void anIdeaBeyondTheScrollBarsIsNotScrolledTo();
 
 private:
     SettingsSandbox m_sandbox;
@@ -267,6 +268,22 @@ void TestMindmapViewSelect::selectionMadeElsewhereScrollsTheMap()
                        .arg(shown.y())
                        .arg(shown.width())
                        .arg(shown.height())));
+}
+
+// Scroll bars count in ints: an idea three billion units away lies past them, and selecting it elsewhere
+// leaves the map where it is.
+void TestMindmapViewSelect::anIdeaBeyondTheScrollBarsIsNotScrolledTo()
+{
+    EditMap map;
+    map.document.addIdea();
+    IdeaNode *far = map.document.addIdea();
+    far->setPosition_p(0, Velto::UIUtil::Vec2D(3e9, 0), false, false);
+    map.open();
+    map.frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(map.frame.get()));
+    map.frame->setActive(false);
+    map.select({ far });
+    QCOMPARE(map.frame->smoothScroll()->animation()->state(), QAbstractAnimation::Stopped);
 }
 
 void TestMindmapViewSelect::wheelWalksTheSiblings()
