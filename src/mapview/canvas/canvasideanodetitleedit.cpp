@@ -50,10 +50,19 @@ void CanvasIdeaNode::updateTitleEdit()
         edit->setBackgroundColor(fillColor());
         edit->setTextColor(textColor());
     }
-    const QSizeF size = itemRect().size();
+    // The editor is a widget kept in a picture of its own size: an idea laid out far larger than any
+    // screen (an endless word in a large font) is edited over its middle, at the largest size typing
+    // grows an editor to.
+    const QSizeF largest(CanvasIdeaTitleTextEdit::LargestSide, CanvasIdeaTitleTextEdit::LargestSide);
+    const QSizeF size = itemRect().size().boundedTo(largest);
     edit->setMinimumSize(size);
     edit->setMaximumSize(size);
-    edit->setEditGeometry(itemRectForSize(shapeSize()));
+    QRectF place = itemRectForSize(shapeSize());
+    if (place.width() > largest.width() || place.height() > largest.height()) {
+        const QSizeF shown = place.size().boundedTo(largest);
+        place = QRectF(place.center() - QPointF(shown.width(), shown.height()) / 2, shown);
+    }
+    edit->setEditGeometry(place);
 }
 
 ViewMan::TextJob *CanvasIdeaNode::openTitleEditForSpelling()

@@ -19,9 +19,7 @@
 namespace Velto::MMView {
 
 namespace {
-// A title grows with its text up to this many pixels a side: a pasted book must not ask for a
-// background picture of gigabytes.
-constexpr int TitleTextEditLargestSide = 2048;
+constexpr int TitleTextEditLargestSide = CanvasIdeaTitleTextEdit::LargestSide;
 } // namespace
 
 CanvasIdeaTitleTextEdit::CanvasIdeaTitleTextEdit(

@@ -18,6 +18,10 @@ class CanvasIdeaTitleTextEdit : public QTextEdit
     Q_OBJECT
 
 public:
+    // A title grows with its text up to this many pixels a side: a pasted book must not ask for a
+    // background picture of gigabytes.
+    static constexpr int LargestSide = 2048;
+
     // owner may go away first; everything that needs it then does nothing.
     CanvasIdeaTitleTextEdit(CanvasIdeaNode *owner, bool showIconInBackground, double iconBrightness);
     ~CanvasIdeaTitleTextEdit() override;

@@ -159,6 +159,7 @@ private slots:
     void liesAboveAllAndPassesTheWheelOn();
     void iconBehindTheTitleOnlyWhenChosen();
     void theIconOfAHugeEditorIsDrawnSmallerAndStretched();
+    void anIdeaAMillionUnitsAcrossOpensABoundedEditor();
     void textStaysReadableOnTheTextViewBackground();
     void contextMenuShowsWithoutWaiting();
     void onlyPassesTheUserStartedCloseTheEditor_data();
@@ -477,6 +478,23 @@ void TestCanvasIdeaTitleEdit::theIconOfAHugeEditorIsDrawnSmallerAndStretched()
     // Stretched back over the whole editor.
     QCOMPARE(qRound(picture.width() * brush.transform().m11()), size.width());
     QCOMPARE(qRound(picture.height() * brush.transform().m22()), size.height());
+}
+
+// A title of one endless word in a large font lays its idea out a million units across: its editor, a
+// widget kept in a picture of its own size, asked for terabytes at the idea's size.
+void TestCanvasIdeaTitleEdit::anIdeaAMillionUnitsAcrossOpensABoundedEditor()
+{
+    EditFixture f;
+    f.item->setSize(QSizeF(1e6, 1e6));
+    CanvasIdeaTitleEdit *edit = f.openByClick();
+    QVERIFY(edit);
+    const QSize size = edit->textEdit()->size();
+    QVERIFY2(size.width() <= CanvasIdeaTitleTextEdit::LargestSide
+            && size.height() <= CanvasIdeaTitleTextEdit::LargestSide,
+        qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+    // Over the middle of the idea, where its title stands.
+    QCOMPARE(
+        edit->mapToScene(edit->boundingRect().center()), f.item->mapToScene(f.item->itemRect().center()));
 }
 
 void TestCanvasIdeaTitleEdit::textStaysReadableOnTheTextViewBackground()
