@@ -40,6 +40,9 @@
 #include <QSplitter>
 #include <QtTest>
 
+#include <algorithm>
+#include <memory>
+
 using Velto::Document::DocumentObj;
 using Velto::Document::IdeaNode;
 using Velto::DocWindowMan::DocWindow;
@@ -77,6 +80,7 @@ private slots:
     void bodyWidgetFollowsTheKindAndFeatures_data();
     void bodyWidgetFollowsTheKindAndFeatures();
     void aTitleEditReordersLoneIdeas();
+    void loneIdeasAreOrderedReadingEachTitleOnce();
     void findWalksTitlesAndBodiesInOrder();
     void findMakesOnlyTheEditorsThatMatch();
     void partsServeTheEditCommands();
@@ -893,6 +897,32 @@ void TestEditTextView::aTitleEditReordersLoneIdeas()
     opened.view->editorFor(a->id())->setSafe();
     QCOMPARE(a->title(), QString("c"));
     QCOMPARE(shownOrder(opened.view), (QStringList { "b", "c" }));
+}
+
+// A text idea without a title of its own shows the start of its text, read from its whole text: ideas
+// standing alone are put in the order of those titles (each read once before the sort, not at each
+// comparison).
+void TestEditTextView::loneIdeasAreOrderedReadingEachTitleOnce()
+{
+    constexpr int count = 64;
+    const std::unique_ptr<LiveDocument> document(new LiveDocument);
+    const QString body = QString(2000, QLatin1Char('w'));
+    QStringList titles;
+    for (int i = count; i-- > 0;) {
+        IdeaNode *idea = addIdea(document.get(), QString(), true);
+        idea->setHasSeparateTitle_p(false);
+        idea->setText_p(QStringLiteral("%1 ").arg(i, 3, 10, QLatin1Char('0')) + body);
+        titles << idea->title();
+    }
+    QVector<QUuid> lone;
+    const QVector<QUuid> order = TextEditImpl::ideaOrder(document->documentNode(), 0, &lone);
+
+    std::sort(titles.begin(), titles.end());
+    QStringList ordered;
+    for (const QUuid &id : order)
+        ordered << IdeaNode::toIdeaNode(document->documentNode()->childById(id))->title();
+    QCOMPARE(ordered, titles);
+    QCOMPARE(lone, order);
 }
 
 void TestEditTextView::findWalksTitlesAndBodiesInOrder()

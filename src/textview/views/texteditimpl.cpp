@@ -173,10 +173,18 @@ QVector<QUuid> TextEditImpl::ideaOrder(Document::Node *documentNode, int layer, 
         else if (hasEditorHere(central))
             loneIdeas.append(central);
     }
-    // Exact character order: upper-case titles before lower-case ones.
-    std::stable_sort(loneIdeas.begin(), loneIdeas.end(),
-        [](const IdeaNode *a, const IdeaNode *b) { return a->title() < b->title(); });
-    for (IdeaNode *idea : loneIdeas) {
+    // Exact character order: upper-case titles before lower-case ones. Each title is read once: a text
+    // idea's is made from its whole text, and a sort would ask for it at every comparison.
+    QVector<QPair<QString, IdeaNode *>> titled;
+    titled.reserve(loneIdeas.size());
+    for (IdeaNode *idea : loneIdeas)
+        titled.append({ idea->title(), idea });
+    std::stable_sort(titled.begin(), titled.end(),
+        [](const QPair<QString, IdeaNode *> &a, const QPair<QString, IdeaNode *> &b) {
+            return a.first < b.first;
+        });
+    for (const QPair<QString, IdeaNode *> &entry : titled) {
+        IdeaNode *idea = entry.second;
         if (seen.insertNew(idea->id(), true)) {
             order.append(idea->id());
             if (lone)
