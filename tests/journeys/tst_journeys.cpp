@@ -242,6 +242,15 @@ QString runChecker(const QString &program, const QStringList &arguments, int tim
     return out.isNull() ? QStringLiteral("") : out;
 }
 
+// Shows the editable text view beside the map (View > Show > Map|Text); null if it does not show.
+Velto::TView::TextEditImpl *showTextViewBesideTheMap(DocWindow *window)
+{
+    if (!chooseMenu(window, { "View", "Show", "Map|Text" }))
+        return nullptr;
+    auto *view = window->findChild<Velto::TView::TextEditImpl *>();
+    return view && QTest::qWaitFor([&] { return view->isVisible(); }, waitMs) ? view : nullptr;
+}
+
 // Focuses the window's text view beside the map and prints it through File > Print... into a PDF; the
 // PDF's text laid out as on the pages, empty when a step failed.
 QString printedTextView(DocWindow *window)
@@ -3394,10 +3403,8 @@ void TestJourneys::textViewEditsTheIdeasBesideTheMap()
     QVERIFY(window);
     QVERIFY(firstIdeaWaitsForItsTitle(window));
     QVERIFY(titleNewIdea(window, "Harbour"));
-    JOURNEY(chooseMenu(window, { "View", "Show", "Map|Text" }));
-    auto *view = window->findChild<Velto::TView::TextEditImpl *>();
-    QVERIFY(view);
-    QVERIFY(QTest::qWaitFor([&] { return view->isVisible(); }, waitMs));
+    Velto::TView::TextEditImpl *view = showTextViewBesideTheMap(window);
+    QVERIFY2(view, qPrintable(failure()));
     Velto::Document::IdeaNode *harbour = nullptr;
     for (Velto::Document::Node *child : document(window)->documentNode()->childNodes()) {
         if (auto *idea = Velto::Document::IdeaNode::toIdeaNode(child); idea && idea->title() == "Harbour")
@@ -3460,10 +3467,8 @@ void TestJourneys::textViewHeadingOfAPastedTextFollowsItsBody()
     QVERIFY(window);
     QVERIFY(firstIdeaWaitsForItsTitle(window));
     QVERIFY(titleNewIdea(window, "Harbour"));
-    JOURNEY(chooseMenu(window, { "View", "Show", "Map|Text" }));
-    auto *view = window->findChild<Velto::TView::TextEditImpl *>();
-    QVERIFY(view);
-    QVERIFY(QTest::qWaitFor([&] { return view->isVisible(); }, waitMs));
+    Velto::TView::TextEditImpl *view = showTextViewBesideTheMap(window);
+    QVERIFY2(view, qPrintable(failure()));
 
     QApplication::clipboard()->setText("Rivers run");
     mapView(window)->viewport()->setFocus(Qt::MouseFocusReason);
@@ -3520,10 +3525,8 @@ void TestJourneys::textViewBodyAddsAReference()
     QVERIFY(firstIdeaWaitsForItsTitle(window));
     QVERIFY(titleNewIdea(window, "Harbour"));
     JOURNEY(makeIdea(window, spreadPoints(window).at(3), "Estuary"));
-    JOURNEY(chooseMenu(window, { "View", "Show", "Map|Text" }));
-    auto *view = window->findChild<Velto::TView::TextEditImpl *>();
-    QVERIFY(view);
-    QVERIFY(QTest::qWaitFor([&] { return view->isVisible(); }, waitMs));
+    Velto::TView::TextEditImpl *view = showTextViewBesideTheMap(window);
+    QVERIFY2(view, qPrintable(failure()));
     Velto::TView::IdeaEditor *harbour = nullptr;
     for (const QUuid &id : view->orderedIdeas()) {
         Velto::TView::IdeaEditor *editor = view->editorFor(id);
@@ -3607,10 +3610,8 @@ void TestJourneys::aLargeFileOpensInTheEditableTextView()
     DocWindow *window = openThroughTheFileMenu(path, ChainDocument::makeTree(count, parentOf).get());
     JOURNEY(window);
     QCOMPARE(document(window)->ideaCount(), count);
-    JOURNEY(chooseMenu(window, { "View", "Show", "Map|Text" }));
-    auto *view = window->findChild<Velto::TView::TextEditImpl *>();
-    QVERIFY(view);
-    QVERIFY(QTest::qWaitFor([&] { return view->isVisible(); }, waitMs));
+    Velto::TView::TextEditImpl *view = showTextViewBesideTheMap(window);
+    QVERIFY2(view, qPrintable(failure()));
     QCOMPARE(view->orderedIdeas().size(), count);
 
     // The first screen shows the central idea's title to edit, and only editors near it are shown,
