@@ -18,10 +18,6 @@
 
 namespace Velto::MMView {
 
-namespace {
-constexpr int TitleTextEditLargestSide = CanvasIdeaTitleTextEdit::LargestSide;
-} // namespace
-
 CanvasIdeaTitleTextEdit::CanvasIdeaTitleTextEdit(
     CanvasIdeaNode *owner, bool showIconInBackground, double iconBrightness)
     : QTextEdit(nullptr)
@@ -174,10 +170,10 @@ bool CanvasIdeaTitleTextEdit::viewportEvent(QEvent *event)
                 w = h * r;
             }
             // A word wider than the edit can grow is the one broken where the line ends.
-            if (doc.width() > port.width() && w > TitleTextEditLargestSide)
+            if (doc.width() > port.width() && w > LargestSide)
                 setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-            const QSize grown(int(std::min(w, double(TitleTextEditLargestSide))),
-                int(std::min(h, double(TitleTextEditLargestSide))));
+            const QSize grown(int(std::min(w, double(LargestSide))),
+                int(std::min(h, double(LargestSide))));
             if (grown != size()) {
                 m_growing = true;
                 setMinimumSize(grown);
@@ -201,9 +197,9 @@ void CanvasIdeaTitleTextEdit::resizeEvent(QResizeEvent *event)
         QSize target = now;
         if (now.width() > before.width()) {
             if (r != 0)
-                target.setHeight(std::min(int(now.width() / r), TitleTextEditLargestSide));
+                target.setHeight(std::min(int(now.width() / r), LargestSide));
         } else if (r != 0) {
-            target.setWidth(std::min(int(now.height() * r), TitleTextEditLargestSide));
+            target.setWidth(std::min(int(now.height() * r), LargestSide));
         }
         // Fitting the size to the shape resizes once more: that resize must not move the edit again.
         m_growing = false;
