@@ -172,8 +172,7 @@ bool CanvasIdeaTitleTextEdit::viewportEvent(QEvent *event)
             // A word wider than the edit can grow is the one broken where the line ends.
             if (doc.width() > port.width() && w > LargestSide)
                 setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-            const QSize grown(int(std::min(w, double(LargestSide))),
-                int(std::min(h, double(LargestSide))));
+            const QSize grown(int(std::min(w, double(LargestSide))), int(std::min(h, double(LargestSide))));
             if (grown != size()) {
                 m_growing = true;
                 setMinimumSize(grown);
