@@ -3487,8 +3487,12 @@ void TestJourneys::textViewHeadingOfAPastedTextFollowsItsBody()
     if (titleEditorOpen(window))
         JOURNEY(pressKey(Qt::Key_Escape));
     QVERIFY(!rivers->hasSeparateTitle());
+    // The paste is one step: its undo would take the idea and its text away together.
+    QCOMPARE(undoSteps(window).value(undoSteps(window).size() - 1), QString("paste text"));
     Velto::TView::IdeaEditor *editor = view->editorFor(rivers->id());
     QVERIFY(editor && editor->titleTextEdit() && editor->bodyTextEdit());
+    // The view takes the new idea into its order once the paste is over.
+    QVERIFY(QTest::qWaitFor([&] { return editor->isVisible(); }, waitMs));
     QTextEdit *title = editor->titleTextEdit();
     QTextEdit *body = editor->bodyTextEdit();
     QCOMPARE(rivers->title(), QString("Rivers run"));

@@ -329,7 +329,9 @@ void IdeaNode::followTextChange()
     const bool anchorsChanged = takeAnchors(html);
     if (!isLive())
         return;
-    announceTextChange(anchorsChanged ? 0x5440 : ContentChanged, retitled);
+    // A new title is a title change for the document too: the views that order ideas by title follow it.
+    announceTextChange(
+        (anchorsChanged ? 0x5440 : ContentChanged) | (retitled ? int(TitleChanged) : 0), retitled);
     updateReferencedNodeIds();
     recalcWordCount(true);
 }

@@ -737,6 +737,10 @@ void Canvas::deleteNode(Node *node)
 void Canvas::addTextAsIdea(const QString &text, const QPointF &scenePos)
 {
     const UIUtil::MouseCursorHandle wait;
+    if (refusesEdits() || !m_documentNode)
+        return;
+    // The idea and its text are one step: an undo never leaves an empty idea behind.
+    const VeltoUtil::OperationHandle step = m_documentNode->operationHandle(tr("paste text"));
     IdeaNode *idea = createTextIdeaAt(scenePos);
     if (!idea)
         return;
@@ -749,6 +753,10 @@ void Canvas::addTextLinesAsIdeas(const QStringList &lines)
 {
     const UIUtil::MouseCursorHandle wait;
     static const QRegularExpression pair(QStringLiteral("^(\\w+)\\s*[\\-\\:\\;]\\s*(.*)$"));
+    if (refusesEdits() || !m_documentNode)
+        return;
+    // The whole paste is one step, however many lines it brings.
+    const VeltoUtil::OperationHandle step = m_documentNode->operationHandle(tr("paste text"));
     for (const QString &line : lines) {
         if (line.simplified().trimmed().isEmpty())
             continue;

@@ -342,6 +342,10 @@ void TestCanvasModes::textLinesBecomeIdeas()
             QVERIFY2(ideas.at(i)->text().contains(texts.at(i).mid(6, texts.at(i).size() - 13)),
                 qPrintable(ideas.at(i)->text()));
     }
+    // One undo takes the whole paste back, every line's idea with its title and text.
+    QCOMPARE(map.undoText(), QString("paste text"));
+    map.document.undoStack()->undo();
+    QVERIFY(map.ideas().isEmpty());
 }
 
 void TestCanvasModes::pastedTextIsEscaped()
@@ -352,6 +356,14 @@ void TestCanvasModes::pastedTextIsEscaped()
     IdeaNode *idea = map.ideas().first();
     QVERIFY(!idea->hasSeparateTitle());
     QVERIFY2(idea->text().contains("&lt;b&gt;bold&lt;/b&gt; claim"), qPrintable(idea->text()));
+    // The idea and its text are one step: an undo leaves no empty idea behind, a redo brings it whole.
+    QCOMPARE(map.undoText(), QString("paste text"));
+    map.document.undoStack()->undo();
+    QVERIFY(map.ideas().isEmpty());
+    map.document.undoStack()->redo();
+    QCOMPARE(map.ideas().size(), 1);
+    QVERIFY(map.ideas().first()->text().contains("&lt;b&gt;bold&lt;/b&gt; claim"));
+    QVERIFY(!map.ideas().first()->hasSeparateTitle());
 }
 
 // Text copied from rich text marks its pictures with object characters; the idea's words outlive
