@@ -890,6 +890,21 @@ void LinkNode::linkLoaded_p(int layer, DrawableNode *node)
     DrawableNode::linkLoaded_p(layer, node);
 }
 
+void LinkNode::postLoad()
+{
+    // An idea read before the link lists it among its neighbours and links it from its side: the
+    // link's first end would be whichever idea came first in the file, turning its direction round.
+    const int own = layer();
+    const QList<QUuid> ends = storedNeighbourIds(own);
+    DrawableNode::postLoad();
+    if (ends.size() != 2 || noOfNeighbours(own) != 2)
+        return;
+    const DrawableNode *first = neighbourAt(own, 0);
+    const DrawableNode *second = neighbourAt(own, 1);
+    if (first && second && first->id() == ends.at(1) && second->id() == ends.at(0))
+        swapNeighboursAt(own, 0, 1);
+}
+
 void LinkNode::swapNeighbours(int layer, const QUuid &idA, const QUuid &idB)
 {
     if (layer != this->layer() || noOfNeighbours(layer) < 2)

@@ -48,6 +48,8 @@ public:
     void unlink_p(int layer, DrawableNode *node) override;
     void swapNeighbours(int layer, const QUuid &idA, const QUuid &idB) override;
     void linkLoaded_p(int layer, DrawableNode *node) override;
+    // Its ends in the order the file names them, whichever of them was read first.
+    void postLoad() override;
 
     // Creation and deletion, each one named undo step. Refusals answer null or false and record nothing.
     static LinkNode *addLinkBetween(Node *parent, int layer, const QUuid &firstId, const QUuid &secondId,

@@ -160,6 +160,7 @@ private slots:
     void centralIdeaHasNoPriorityOrLevel();
     void singleLayerFileHasNoLayerLists();
     void ideaAndLinkValuesReadBack();
+    void linksKeepTheirEndsInOrder();
     void rarelySetValuesAreHeldOnlyOnceSet();
     void tableOfContentsMarkSurvivesSaves_data();
     void tableOfContentsMarkSurvivesSaves();
@@ -305,6 +306,35 @@ void TestNativeNodes::ideaAndLinkValuesReadBack()
     QCOMPARE(linkBack->direction(), 3);
     QCOMPARE(linkBack->arrowStyle(), 2);
     QVERIFY(linkBack->isReference());
+}
+
+// A link's ends are its direction (its arrow points from the first to the second): a link drawn from an
+// idea to one written before it keeps that order once read back.
+void TestNativeNodes::linksKeepTheirEndsInOrder()
+{
+    LiveDocument document;
+    IdeaNode *centre = titled(document.addIdea(), QStringLiteral("centre"));
+    centre->setCentralIdea_p(0, true, true);
+    const QList<IdeaNode *> children = document.addChildren(centre, { 4873, 4873 });
+    titled(children.at(0), QStringLiteral("first"));
+    titled(children.at(1), QStringLiteral("second"));
+    LinkNode *back
+        = LinkNode::addLinkBetween(document.documentNode(), 0, children.at(1)->id(), children.at(0)->id());
+    QVERIFY(back);
+    titled(back, QStringLiteral("back"));
+    back->setDirection_p(3);
+    QCOMPARE(back->fromIdea(), children.at(1));
+
+    const std::unique_ptr<DocumentObj> read = readBack(writtenBytes(document), false);
+    QVERIFY(read);
+    QStringList ends;
+    for (Node *node : read->documentNode()->childrenOfType(Node::LinkNodeType)) {
+        const LinkNode *link = LinkNode::toLinkNode(node);
+        ends << QStringLiteral("%1: %2 -> %3")
+                    .arg(link->title(), link->fromIdea()->title(), link->toIdea()->title());
+    }
+    ends.sort();
+    QCOMPARE(ends, QStringList({ ": centre -> first", ": centre -> second", "back: second -> first" }));
 }
 
 // Status, exam points and the other rarely set values live in a record an idea makes at the first
