@@ -12,6 +12,8 @@
 #include "icons/icondatabase.h"
 #include "icons/markerdatabase.h"
 #include "mapview/canvas/canvascreationfade.h"
+#include "mapview/canvas/canvasideatitleedit.h"
+#include "mapview/canvas/canvasideatitletextedit.h"
 #include "mapview/canvas/canvasif.h"
 #include "mapview/canvas/canvaslinknode.h"
 #include "mapview/canvas/canvasstateroot.h"
@@ -267,6 +269,12 @@ CanvasIdeaNode *CanvasIdeaNode::hoverTargetIdea() const
 
 CanvasIdeaNode::~CanvasIdeaNode()
 {
+    // The title editor is a child item, deleted by the base's destructor when this item is half gone:
+    // what it does on its way out (a resize as it leaves the scene) must not reach back here.
+    if (CanvasIdeaTitleEdit *edit = m_extras ? m_extras->titleEdit.data() : nullptr) {
+        if (CanvasIdeaTitleTextEdit *text = edit->textEdit())
+            text->forgetOwner();
+    }
     CanvasCreationFade::instance()->remove(this);
     if (QWidget *window = editorWindow())
         window->deleteLater();

@@ -27,6 +27,9 @@ public:
     ~CanvasIdeaTitleTextEdit() override;
 
     CanvasIdeaNode *owner() const { return m_owner; }
+    // Called by the owner as it goes: the guard clears only once its QObject part is gone, after the
+    // editor, a child item, has already been deleted with it.
+    void forgetOwner() { m_owner = nullptr; }
     bool showsIconInBackground() const { return m_showIconInBackground; }
     double iconBrightness() const { return m_iconBrightness; }
     // Null when there is none.
