@@ -94,8 +94,15 @@ QList<BibRefLib::BibRefStruct> MSXmlBibliographyReader::read(const QString &text
     if (!parseBibXml(text, true, root))
         return records;
     for (const BibXmlNode *top : root.elements()) {
-        if (msBibIs(top, "sources"))
+        if (msBibIs(top, "sources")) {
             records = readSources(*top);
+        } else if (msBibIs(top, "source")) {
+            // A file of one source is recognised as this format, so it must not import as nothing.
+            BibRefLib::BibRefStruct record;
+            record.setRefType(RefTypeMisc);
+            readSource(*top, record);
+            records = { record };
+        }
     }
     return records;
 }

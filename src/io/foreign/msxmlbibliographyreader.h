@@ -20,7 +20,7 @@ class MSXmlBibliographyReader
 public:
     // Well-formed, namespace-correct XML whose top-level element is "source" or "sources" (any case).
     static bool canRead(const QString &text);
-    // One reference per "Source" of a top-level "Sources" element.
+    // One reference per "Source" of a top-level "Sources" element, or the one of a top-level "Source".
     static QList<BibRefLib::BibRefStruct> read(const QString &text);
     // One reference from a text holding a single "Source"; an empty one without type otherwise.
     static BibRefLib::BibRefStruct referenceFromSourceXml(const QString &text);

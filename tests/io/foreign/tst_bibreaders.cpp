@@ -332,10 +332,16 @@ private slots:
 
     void msXmlSingleSource()
     {
-        const BibRefStruct one = MSXmlBibliographyReader::referenceFromSourceXml(
-            "<b:Source xmlns:b=\"urn:x\"><b:Title>Alone</b:Title></b:Source>");
+        const QString alone = "<b:Source xmlns:b=\"urn:x\"><b:Title>Alone</b:Title></b:Source>";
+        const BibRefStruct one = MSXmlBibliographyReader::referenceFromSourceXml(alone);
         QCOMPARE(one.refType(), int(BibUtils::RefTypeMisc));
         QCOMPARE(one.fieldValue(BibUtils::FieldTitle).toString(), QStringLiteral("Alone"));
+        // canRead takes a file of one source, so reading it must not give nothing.
+        QVERIFY(MSXmlBibliographyReader::canRead(alone));
+        const QList<BibRefStruct> read = MSXmlBibliographyReader::read(alone);
+        QCOMPARE(read.size(), 1);
+        QCOMPARE(read.first().refType(), int(BibUtils::RefTypeMisc));
+        QCOMPARE(read.first().fieldValue(BibUtils::FieldTitle).toString(), QStringLiteral("Alone"));
         const BibRefStruct none
             = MSXmlBibliographyReader::referenceFromSourceXml("<Sources><Source/></Sources>");
         QCOMPARE(none.refType(), 0);
