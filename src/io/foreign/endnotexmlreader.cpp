@@ -47,6 +47,30 @@ const EndNoteFieldRow endNoteFields[] = {
     { "note", FieldNote },
 };
 
+void readEndNoteElement(
+    const BibXmlNode &node, BibRefLib::BibRefStruct &record, QString &authors, bool &authorFound)
+{
+    if (!node.isElement())
+        return;
+    for (const EndNoteFieldRow &row : endNoteFields) {
+        if (node.name == QLatin1String(row.element))
+            record.setFieldFromString(row.field, node.allText().trimmed(), true);
+    }
+    if (node.name == QLatin1String("author")) {
+        const QString name = node.allText().trimmed();
+        if (authors.isEmpty())
+            authors = name;
+        else
+            authors += QLatin1String("; ") + name;
+        authorFound = true;
+    } else if (node.name == QLatin1String("ref-type")) {
+        // parseBibXml put the "name" attribute in the element's text.
+        record.setRefType(EndNoteXMLReader::refTypeFromName(node.text));
+    }
+    for (const BibXmlNode &child : node.children)
+        readEndNoteElement(child, record, authors, authorFound);
+}
+
 void collectEndNoteRecords(const BibXmlNode &node, QList<BibRefLib::BibRefStruct> &records)
 {
     for (const BibXmlNode &child : node.children) {
@@ -86,23 +110,13 @@ QList<BibRefLib::BibRefStruct> EndNoteXMLReader::read(const QString &text)
 
 void EndNoteXMLReader::readElement(const BibXmlNode &node, BibRefLib::BibRefStruct &record)
 {
-    if (!node.isElement())
-        return;
-    for (const EndNoteFieldRow &row : endNoteFields) {
-        if (node.name == QLatin1String(row.element))
-            record.setFieldFromString(row.field, node.allText().trimmed(), true);
-    }
-    if (node.name == QLatin1String("author")) {
-        const QString present = record.fieldValue(FieldAuthor).toString();
-        const QString name = node.allText().trimmed();
-        record.setFieldFromString(
-            FieldAuthor, present.isEmpty() ? name : present + QLatin1String("; ") + name, true);
-    } else if (node.name == QLatin1String("ref-type")) {
-        // parseBibXml put the "name" attribute in the element's text.
-        record.setRefType(refTypeFromName(node.text));
-    }
-    for (const BibXmlNode &child : node.children)
-        readElement(child, record);
+    // The authors are gathered and stored once: appending to the stored value copied the whole list
+    // at every author, which took minutes for a record of many thousand authors.
+    QString authors = record.fieldValue(FieldAuthor).toString();
+    bool authorFound = false;
+    readEndNoteElement(node, record, authors, authorFound);
+    if (authorFound)
+        record.setFieldFromString(FieldAuthor, authors, true);
 }
 
 int EndNoteXMLReader::refTypeFromName(const QString &name)

@@ -4,6 +4,7 @@
 #include "references/model/bibutils.h"
 
 #include <QDate>
+#include <QMap>
 #include <QStringList>
 
 namespace Velto::Persistence {
@@ -227,10 +228,19 @@ QList<BibRefLib::BibRefStruct> RISReader::read(const QString &text)
     bool started = false;
     QString startPage;
     QString endPage;
+    // The appending fields are gathered here and stored once per record: appending to the stored value
+    // copied the whole value at every line, which took minutes for a record of many thousand authors.
+    QMap<int, QString> appended;
+    const auto storeAppended = [&record, &appended] {
+        for (auto it = appended.cbegin(); it != appended.cend(); ++it)
+            record.setFieldFromString(it.key(), it.value(), true);
+        appended.clear();
+    };
     for (const QString &line : lines) {
         const QString tag = tagOfLine(line);
         if (risIsStart(tag)) {
             if (started) {
+                storeAppended();
                 records.append(record);
                 record = BibRefLib::BibRefStruct();
                 startPage.clear();
@@ -247,9 +257,12 @@ QList<BibRefLib::BibRefStruct> RISReader::read(const QString &text)
             (tag == QLatin1String("EP") ? endPage : startPage) = value;
             value = risPages(startPage, endPage);
         } else if (risAppends(field)) {
-            const QString present = record.fieldValue(field).toString();
-            if (!present.isEmpty())
-                value = present + QLatin1Char(';') + value;
+            const auto present = appended.find(field);
+            if (present == appended.end() || present->isEmpty())
+                appended.insert(field, value);
+            else
+                present->append(QLatin1Char(';') + value);
+            continue;
         }
         const QDate date = field == FieldAccessDate ? risDate(value) : QDate();
         if (date.isValid())
@@ -257,8 +270,10 @@ QList<BibRefLib::BibRefStruct> RISReader::read(const QString &text)
         else
             record.setFieldFromString(field, value, true);
     }
-    if (started)
+    if (started) {
+        storeAppended();
         records.append(record);
+    }
     return records;
 }
 

@@ -112,6 +112,17 @@ private slots:
                                            << "Open Press";
         QTest::newRow("fixture patent is misc") << "@endnote.xml" << 2 << "reftype"
                                                 << "misc";
+        // Thousands of authors, each in its own wrapping, are all kept in order.
+        QString manyAuthors = "<records><record><authors>";
+        QStringList names;
+        for (int i = 0; i < 5000; ++i) {
+            names << QStringLiteral("Author%1, A.").arg(i);
+            manyAuthors += "<author><style>" + names.last() + "</style></author>";
+        }
+        manyAuthors += "</authors></record><record><author>Next, B.</author></record></records>";
+        QTest::newRow("many authors") << manyAuthors << 0 << "author" << names.join("; ");
+        QTest::newRow("authors stay with their record") << manyAuthors << 1 << "author"
+                                                        << "Next, B.";
     }
 
     void endNote()
@@ -234,6 +245,24 @@ private slots:
                                            << "2005";
         QTest::newRow("thesis after percent form") << "@mixed.ris" << 1 << "reftype"
                                                    << "phdthesis";
+        // Appending fields between other tags, an empty one among them, and thousands of authors.
+        const QString mixed = "TY  - JOUR\nAU  - A\nN1  - first\nAU  -\nTI  - T\nAU  - B\nN1  - second\n"
+                              "TY  - BOOK\nAU  - C\nER  -\n";
+        QTest::newRow("authors around other tags") << mixed << 0 << "author"
+                                                   << "A;;B";
+        QTest::newRow("notes around other tags") << mixed << 0 << "note"
+                                                 << "first;second";
+        QTest::newRow("authors stay with their record") << mixed << 1 << "author"
+                                                        << "C";
+        QTest::newRow("no note in the next record") << mixed << 1 << "note"
+                                                    << "<absent>";
+        QString manyAuthors = "TY  - JOUR\n";
+        QStringList names;
+        for (int i = 0; i < 5000; ++i) {
+            names << QStringLiteral("Author%1, A.").arg(i);
+            manyAuthors += "AU  - " + names.last() + "\n";
+        }
+        QTest::newRow("many authors") << manyAuthors + "ER  -\n" << 0 << "author" << names.join(';');
     }
 
     void ris()
