@@ -1,9 +1,10 @@
 // Times writing and reading native documents of 10 000, 20 000 and 50 000 ideas (made by the generator
-// beside it) and reports the memory the document takes and the process's peak. Each size runs in a
-// process of its own, so that the peak of one size does not hide the next. Write and read are each
-// the fastest of three; the read document's memory is the heap it holds once the reader is done. The
-// page faults of a read are its fresh memory pages: on a virtual machine each costs tens of
-// microseconds, and unlike the times they do not change with the load of a shared machine.
+// beside it) and reading a map of as many ideas all below one central idea, and reports the memory the
+// document takes and the process's peak. Each size runs in a process of its own, so that the peak of
+// one size does not hide the next. Write and read are each the fastest of three; the read document's
+// memory is the heap it holds once the reader is done. The page faults of a read are its fresh memory
+// pages: on a virtual machine each costs tens of microseconds, and unlike the times they do not change
+// with the load of a shared machine.
 //
 //   bench_native                      all sizes (BENCH_COUNTS, sizes separated by commas, replaces them)
 //   bench_native --size N             one size
@@ -150,6 +151,25 @@ int runSize(int count)
     report(("make live" + suffix).constData(), live.wall, "ms");
     report(("make live page faults" + suffix).constData(), double(live.faults), "faults");
     report(("document memory" + suffix).constData(), documentHeap / mebibyte, "MiB");
+
+    // One central idea with all the others as its children, as a bookmark or heading import makes
+    // them: every link ends at the central idea, whose tree each link read must not repair anew.
+    DocumentObj *star = Bench::generateStarOfChildren(count - 1);
+    const bool starWritten = Bench::writeNativeDocument(star, path);
+    deleteDocument(star);
+    if (!starWritten) {
+        std::fprintf(stderr, "writing %s failed\n", qPrintable(path));
+        return 1;
+    }
+    Timing starRead;
+    Timing starLive;
+    for (int run = 0; run < 3; ++run) {
+        DocumentObj *readBack = readDocument(path, starRead, starLive);
+        if (!readBack)
+            return 1;
+        deleteDocument(readBack);
+    }
+    starRead.report("read star" + suffix, count);
     report(("peak memory" + suffix).constData(), peakKiB() / 1024.0, "MiB");
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "document/core/idpairlist.h"
 #include "document/core/nodereader.h"
 #include "document/core/rootnode.h"
+#include "document/ideas/treerepairqueue.h"
 #include "document/styles/documentsettings.h"
 #include "document/styles/stylebase.h"
 #include "document/undo/documentundostack.h"
@@ -232,7 +233,13 @@ void DocumentObj::readXml(const Util::XmlNode &document, int optionA, int option
     undoPause.reset();
     // Every reference read from the data names the nodes by the ids they had there.
     root->remapIds(adoptReadIds(root, idPairs));
-    NodeReadUnit::completeTree(root);
+    {
+        // Each link of a central idea asks for its tree's repair as it completes; held, every tree is
+        // repaired once by the consistency check (which settles first) instead of once per such link,
+        // which made a map of one idea with thousands of children take minutes to open.
+        const TreeRepairQueue::Hold hold(m_treeRepairs);
+        NodeReadUnit::completeTree(root);
+    }
     checkConsistency(false);
 }
 

@@ -24,10 +24,24 @@ TreeRepairQueue::TreeRepairQueue(DocumentObj *document)
 
 TreeRepairQueue::~TreeRepairQueue() = default;
 
+TreeRepairQueue::Hold::Hold(TreeRepairQueue *queue)
+    : m_queue(queue)
+{
+    if (m_queue)
+        ++m_queue->m_held;
+}
+
+TreeRepairQueue::Hold::~Hold()
+{
+    if (m_queue)
+        --m_queue->m_held;
+}
+
 bool TreeRepairQueue::defer(IdeaNode *idea, int layer, int what)
 {
     const DocumentUndoStack *stack = m_document ? m_document->undoStack() : nullptr;
-    if (!idea || layer < 0 || m_settling || !stack || !(stack->isInMacro() || stack->isBusy()))
+    if (!idea || layer < 0 || m_settling
+        || (m_held == 0 && (!stack || !(stack->isInMacro() || stack->isBusy()))))
         return false;
     if (size_t(layer) >= m_index.size())
         m_index.resize(size_t(layer) + 1);

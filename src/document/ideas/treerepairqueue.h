@@ -20,6 +20,20 @@ class TreeRepairQueue
 public:
     explicit TreeRepairQueue(DocumentObj *document);
     ~TreeRepairQueue();
+    // While a Hold lives, requests wait as inside a macro whatever the undo stack does: the reader of a
+    // whole document holds them while its links are completed, which would otherwise repair the
+    // growing tree once per link of a central idea, and settles them once after.
+    class Hold
+    {
+    public:
+        explicit Hold(TreeRepairQueue *queue);
+        ~Hold();
+        Hold(const Hold &) = delete;
+        Hold &operator=(const Hold &) = delete;
+
+    private:
+        TreeRepairQueue *m_queue;
+    };
 
     // Keeps the request when it has to wait; answers whether it did.
     bool defer(IdeaNode *idea, int layer, int what);
@@ -50,6 +64,7 @@ private:
     // array per layer: a paste asks for tens of thousands of ideas, a hash would allocate for each.
     std::vector<PointerMap<IdeaNode>> m_index;
     bool m_settling = false;
+    int m_held = 0;
     QVector<Request> m_listRequests;
     QHash<QPair<const IdeaNode *, int>, int> m_listIndex;
     bool m_settlingLists = false;

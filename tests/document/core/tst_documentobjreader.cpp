@@ -2,6 +2,8 @@
 #include "document/testdocument.h"
 
 #include "document/core/blobnode.h"
+#include "document/ideas/ideanode.h"
+#include "document/ideas/treerepairqueue.h"
 #include "document/links/linknode.h"
 #include "document/styles/documentsettings.h"
 #include "foundation/kernel/exception.h"
@@ -74,6 +76,8 @@ private slots:
     void failureLeavesTheDocumentAsItWas();
     void versionFromTheFileCountsOnWithoutOverflow();
     void editsAreRecordedAfterAFailedRead();
+    void starMapIsRepairedOnceItsLinksAreRead();
+    void heldRepairsWaitOutsideAMacro();
 };
 
 void TestDocumentObjReader::readsTheWholeDocument()
@@ -244,6 +248,65 @@ void TestDocumentObjReader::editsAreRecordedAfterAFailedRead()
     const int at = doc->undoStack()->index();
     doc->rootNode()->setTitle("B");
     QCOMPARE(doc->undoStack()->index(), at + 1);
+}
+
+void TestDocumentObjReader::starMapIsRepairedOnceItsLinksAreRead()
+{
+    // One central idea with many children, every other link written from the child's end: the tree
+    // repairs the links ask for wait while they complete, then run, and nothing is left waiting.
+    const int children = 300;
+    const QString centre = uuidText(10);
+    QString ideas;
+    QString links;
+    for (int i = 0; i < children; ++i) {
+        const QString child = uuidText(1000 + i);
+        const QString ends = i % 2 ? child + ',' + centre : centre + ',' + child;
+        ideas += QStringLiteral("<text id=\"%1\"/>").arg(child);
+        links += QStringLiteral("<link id=\"%1\" neighbours=\"%2\"/>").arg(uuidText(5000 + i), ends);
+    }
+    const QString xml
+        = QStringLiteral("<Velto><node title=\"root\" id=\"%1\"><node title=\"document\"><canvas/>"
+                         "<text id=\"%2\" iscentralidea=\"true\"/>%3%4</node></node>"
+                         "<node title=\"resources\"/></Velto>")
+              .arg(uuidText(1), centre, ideas, links);
+    auto doc = preparedDocument();
+    doc->readXml(parse(xml), 0, 1, 0);
+    doc->setState(2);
+    QVERIFY(doc->treeRepairs()->isEmpty());
+    auto *central = IdeaNode::toIdeaNode(doc->documentNode()->childById(QUuid(centre)));
+    QVERIFY(central);
+    for (int i = 0; i < children; ++i) {
+        const IdeaNode *child
+            = IdeaNode::toIdeaNode(doc->documentNode()->childById(QUuid(uuidText(1000 + i))));
+        QVERIFY(child);
+        QCOMPARE(child->parentIdea(0), central);
+        QCOMPARE(child->centralIdea(0), central);
+        QCOMPARE(child->level(0), central->level(0) + 1);
+    }
+}
+
+void TestDocumentObjReader::heldRepairsWaitOutsideAMacro()
+{
+    LiveDocument doc;
+    IdeaNode *idea = doc.addIdea();
+    TreeRepairQueue *queue = doc.treeRepairs();
+    QVERIFY(!doc.undoStack()->isInMacro() && !doc.undoStack()->isBusy());
+    QVERIFY(!queue->defer(idea, 0, IdeaNode::RepairTree));
+    {
+        const TreeRepairQueue::Hold outer(queue);
+        {
+            const TreeRepairQueue::Hold inner(queue);
+            QVERIFY(queue->defer(idea, 0, IdeaNode::RepairTree));
+        }
+        QVERIFY(queue->defer(idea, 0, IdeaNode::UpdateSequence));
+    }
+    QVERIFY(!queue->isEmpty());
+    QVERIFY(!queue->defer(idea, 0, IdeaNode::RepairTree));
+    TreeRepairQueue::Settled ran;
+    queue->settle(&ran);
+    QVERIFY(queue->isEmpty());
+    QCOMPARE(ran.value(qMakePair(static_cast<const IdeaNode *>(idea), 0)),
+        int(IdeaNode::RepairTree | IdeaNode::UpdateSequence));
 }
 
 DOCUMENT_TEST_MAIN(TestDocumentObjReader)
