@@ -1,5 +1,6 @@
 // Times the node tree with many children under one parent, the way a large map puts its ideas under
-// the document node: undoable creation, selection, deletion and undoing it all.
+// the document node: undoable creation, selection, deletion and undoing it all, and the lookup of
+// children whose ids count up.
 
 #include "document/core/doc.h"
 #include "document/core/node.h"
@@ -110,5 +111,25 @@ int main(int argc, char **argv)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     report("undo everything", timer);
     std::printf("children left: %d count\n", parent->childNodes().size());
+
+    // Ids that count up, as the older formats' identifiers do once read as UUIDs: the children's index
+    // must spread them as it spreads random ones, for the ids there and for those that are not.
+    BenchDocument counted;
+    Node *countedParent = counted.rootNode();
+    QVector<QUuid> countingIds;
+    for (int i = 1; i <= count; ++i)
+        countingIds.append(QUuid(uint(i), 1, 1, uchar(i), 0, 0, 0, 0, 0, 0, 0));
+    timer.restart();
+    for (const QUuid &id : countingIds)
+        countedParent->createChild(Node::NodeType, id);
+    report("create children of counting ids", timer);
+    timer.restart();
+    int found = 0;
+    for (int i = 1; i <= count; ++i) {
+        found += countedParent->childById(countingIds.at(i - 1)) ? 1 : 0;
+        found += countedParent->childById(QUuid(uint(i), 2, 1, uchar(i), 0, 0, 0, 0, 0, 0, 0)) ? 1 : 0;
+    }
+    report("look up counting ids and absent ones", timer);
+    std::printf("counting ids found: %d count\n", found);
     return 0;
 }

@@ -15,7 +15,11 @@ constexpr int maxLoadEighths = 6;
 
 uint NodeIdIndex::hashOf(const QUuid &id)
 {
-    return qHash(id);
+    // All sixteen bytes, seeded: qHash of a QUuid folds its words with XOR, so ids that count up (as
+    // the older formats' do, or a hand-made file's) gave hashes that count up too, or equal ones, and
+    // filled the table in long runs that each probe walked; reading such a map took minutes.
+    static_assert(sizeof(QUuid) == 16, "a QUuid is its sixteen bytes");
+    return qHashBits(&id, sizeof(QUuid), qGlobalQHashSeed());
 }
 
 int NodeIdIndex::find(const QUuid &id, uint hash) const
