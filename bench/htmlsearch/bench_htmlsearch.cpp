@@ -1,9 +1,13 @@
-// Times the HTML search and clean-up functions on large and hostile texts. Each should take time in
-// proportion to the length of its text.
+// Times the HTML search and clean-up functions, and the split of an imported page by its headings, on
+// large and hostile texts. Each should take time in proportion to the length of its text.
 
+#include "richtext/htmlheadingsplit.h"
 #include "richtext/htmlsearch.h"
 
+#include <QColor>
 #include <QElapsedTimer>
+#include <QFont>
+#include <QGuiApplication>
 #include <QUuid>
 
 #include <cstdio>
@@ -37,8 +41,11 @@ void report(const char *name, const std::function<int()> &run)
 
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
+    // The heading split reads the headings' fonts.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QGuiApplication app(argc, argv);
     const QUuid oldId = QUuid::createUuid();
     const QUuid newId = QUuid::createUuid();
     const QString images = QString(QStringLiteral("<img")).repeated(25000);
@@ -71,6 +78,21 @@ int main()
     report(
         "updateAnchorTexts over 20000 links", [&] { return updateAnchorTexts(links, oldId, "new").size(); });
     report("findUuidAnchors of 20000 links", [&] { return findUuidAnchors(links).size(); });
+    const auto splitByHeadings = [](const QString &page) {
+        QStringList titles;
+        QVector<QFont> fonts;
+        QVector<QColor> colours;
+        QStringList bodies;
+        QVector<int> levels;
+        splitHtmlByHeadings(page, titles, fonts, colours, bodies, levels);
+        return int(titles.size());
+    };
+    const QString headings = QString(QStringLiteral("<h2>T</h2><p>x</p>")).repeated(20000);
+    const QString unclosedHeadings = QString(QStringLiteral("<h2>T<p>x</p>")).repeated(20000);
+    report("splitHtmlByHeadings of 20000 headings",
+        [&] { return splitByHeadings(QStringLiteral("<h1>Top</h1>") + headings); });
+    report("splitHtmlByHeadings of 20000 unclosed headings",
+        [&] { return splitByHeadings(QStringLiteral("<h1>Top</h1>") + unclosedHeadings); });
 
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);

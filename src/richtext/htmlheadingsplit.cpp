@@ -3,9 +3,26 @@
 #include "foundation/text/htmlscanner.h"
 #include "richtext/cssstyle.h"
 
-#include <QRegularExpression>
-
 namespace Velto::UIUtil {
+
+namespace {
+
+// The first "<h1>" ... "<h9>" (or "<h0>"; "</h1>" ... when closing) at or after from in the lower-case
+// page; -1 when there is none. A scan rather than a regular expression: each match of one checked the
+// whole page's UTF-16 again, which made a page of many headings take minutes to split.
+int headingTagAt(const QString &low, int from, bool closing)
+{
+    const QLatin1String lead = closing ? QLatin1String("</h") : QLatin1String("<h");
+    for (int at = low.indexOf(lead, from); at >= 0; at = low.indexOf(lead, at + 1)) {
+        const int digit = at + lead.size();
+        if (digit + 1 < low.size() && low.at(digit) >= QLatin1Char('0') && low.at(digit) <= QLatin1Char('9')
+            && low.at(digit + 1) == QLatin1Char('>'))
+            return at;
+    }
+    return -1;
+}
+
+} // namespace
 
 bool splitHtmlByHeadings(const QString &html, QStringList &titles, QVector<QFont> &fonts,
     QVector<QColor> &colours, QStringList &bodies, QVector<int> &levels)
@@ -44,17 +61,19 @@ bool splitHtmlByHeadings(const QString &html, QStringList &titles, QVector<QFont
         current = 0;
     }
 
-    static const QRegularExpression headingOpen(QStringLiteral("<h\\d>"));
-    static const QRegularExpression headingClose(QStringLiteral("</h\\d>"));
-    QRegularExpressionMatch heading = headingOpen.match(low);
+    int h = headingTagAt(low, 0, false);
+    // The first closing tag at or after the heading: found again only once the headings pass it, and
+    // never again once there is none, so that a page of headings that are not closed is not searched
+    // to its end at each one.
+    int close = -2;
     int lastEnd = 0;
-    while (heading.hasMatch()) {
-        const int h = heading.capturedStart();
-        const QRegularExpressionMatch following = headingOpen.match(low, h + 1);
-        const int next = following.hasMatch() ? following.capturedStart() : s.size();
+    while (h >= 0) {
+        const int following = headingTagAt(low, h + 1, false);
+        const int next = following >= 0 ? following : s.size();
+        if (close != -1 && close < h)
+            close = headingTagAt(low, h, true);
         // A heading without its closing tag reaches to the next heading.
-        const QRegularExpressionMatch close = headingClose.match(low, h);
-        const int end = close.hasMatch() && close.capturedStart() < next ? close.capturedStart() + 5 : next;
+        const int end = close >= 0 && close < next ? close + 5 : next;
 
         const QString pre = s.mid(lastEnd, h - lastEnd);
         if (current == -1) {
@@ -79,7 +98,7 @@ bool splitHtmlByHeadings(const QString &html, QStringList &titles, QVector<QFont
             bodies[current] += s.mid(end, next - end);
         if (!title.isEmpty())
             lastEnd = next;
-        heading = following;
+        h = following;
     }
     return true;
 }

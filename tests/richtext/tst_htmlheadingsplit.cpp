@@ -68,6 +68,23 @@ void TestHtmlHeadingSplit::sections_data()
     // The text after an empty first heading becomes the text before the next one.
     QTest::newRow("empty first heading") << "<h1></h1>kept<h2>B</h2>b" << QStringList { "kept...", "B" }
                                          << QStringList { "<h1></h1>kept", "b" } << QVector<int> { 1, 2 };
+    // A closing tag past the next heading closes that one; the last heading has none left.
+    QTest::newRow("closed, unclosed, closed, unclosed")
+        << "<h1>A</h1>a<h2>B<h2>C</h2>c<h3>D" << QStringList { "A", "B", "C", "D" }
+        << QStringList { "a", "", "c", "" } << QVector<int> { 1, 2, 2, 3 };
+    QTest::newRow("tags that only look like headings")
+        << "<h1>A</h1>a<hr><h12>b</h12><head>" << QStringList { "A" }
+        << QStringList { "a<hr><h12>b</h12><head>" } << QVector<int> { 1 };
+    QString unclosed = "<h1>Top</h1>";
+    QStringList titles { "Top" };
+    for (int i = 0; i < 2000; ++i) {
+        unclosed += QStringLiteral("<h2>T%1").arg(i);
+        titles << QStringLiteral("T%1").arg(i);
+    }
+    QVector<int> levels(2001, 2);
+    levels[0] = 1;
+    QTest::newRow("thousands of unclosed headings")
+        << unclosed << titles << QStringList(QVector<QString>(2001).toList()) << levels;
 }
 
 void TestHtmlHeadingSplit::sections()
