@@ -7,9 +7,9 @@
 #include "foundation/text/valuetext.h"
 
 #include <QColor>
-#include <QDomDocument>
 #include <QFont>
 #include <QStringList>
+#include <QXmlStreamReader>
 
 #include <cmath>
 
@@ -94,13 +94,20 @@ int qtWeight(const QString &value, int current)
 
 QString firstSpanStyle(const QString &html)
 {
-    QDomDocument document(QStringLiteral("titleTree"));
-    if (!document.setContent(html))
-        return QString();
-    return document.elementsByTagName(QStringLiteral("span"))
-        .item(0)
-        .toElement()
-        .attribute(QStringLiteral("style"));
+    // Read as a stream: a heading of an imported page may nest elements tens of thousands deep, which
+    // a DOM, built by recursion, overflowed the stack on. The fragment must still be well-formed.
+    QXmlStreamReader reader(html);
+    reader.setNamespaceProcessing(false);
+    QString style;
+    bool found = false;
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement && !found
+            && reader.qualifiedName() == QLatin1String("span")) {
+            style = reader.attributes().value(QLatin1String("style")).toString();
+            found = true;
+        }
+    }
+    return reader.hasError() ? QString() : style;
 }
 
 } // namespace

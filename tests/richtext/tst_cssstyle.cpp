@@ -290,6 +290,12 @@ void TestCssStyle::firstSpan()
     QVERIFY(!firstSpanColor(QStringLiteral("<p>no span</p>")).isValid());
     QVERIFY(!firstSpanColor(QStringLiteral("<p><span style=\"color:red\">not closed</p>")).isValid());
     QCOMPARE(firstSpanFont(QStringLiteral("<p>")), QFont());
+    // Nested deeper than any stack would take a recursive parse.
+    const int depth = 100000;
+    const QString deep = QStringLiteral("<b>").repeated(depth) + "<span style=\"color:#0000ff\">x</span>"
+        + QStringLiteral("</b>").repeated(depth);
+    QCOMPARE(firstSpanColor(deep), QColor(0, 0, 255));
+    QVERIFY(!firstSpanColor(deep.chopped(4)).isValid());
 }
 
 void TestCssStyle::styledElement()

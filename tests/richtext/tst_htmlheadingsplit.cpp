@@ -38,6 +38,7 @@ private slots:
     void sections();
     void rootEntry();
     void titleFormat();
+    void deeplyNestedHeading();
 };
 
 void TestHtmlHeadingSplit::sections_data()
@@ -115,6 +116,20 @@ void TestHtmlHeadingSplit::titleFormat()
     QCOMPARE(s.titles, QStringList { "Red" });
     QCOMPARE(s.colours.first(), QColor(255, 0, 0));
     QCOMPARE(s.fonts.first().pointSize(), 20);
+}
+
+void TestHtmlHeadingSplit::deeplyNestedHeading()
+{
+    // A damaged page whose heading opens a hundred thousand elements: its title and format are read
+    // without a recursion as deep.
+    const int depth = 100000;
+    const QString inner = QStringLiteral("<i>").repeated(depth) + "<span style=\"color:#00ff00\">Deep</span>"
+        + QStringLiteral("</i>").repeated(depth);
+    const Sections s
+        = split("<h1>" + inner + "</h1>after<h2>" + QStringLiteral("<i>").repeated(depth) + "Open</h2>");
+    QCOMPARE(s.titles, (QStringList { "Deep", "Open" }));
+    QCOMPARE(s.colours.first(), QColor(0, 255, 0));
+    QVERIFY(!s.colours.last().isValid());
 }
 
 QTEST_MAIN(TestHtmlHeadingSplit)
