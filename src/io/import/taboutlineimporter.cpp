@@ -48,7 +48,11 @@ void TabOutlineImporter::readEntries(const QString &text, ImportedLists &lists) 
         int tabs = 0;
         while (tabs < line.size() && line.at(tabs) == QLatin1Char('\t'))
             ++tabs;
-        lists.append(line.mid(tabs).toString(), tabs + 1, Document::ImportedIdea::TextType);
+        // A tab after the text's start means nothing to the outline; as a blank it lays out as one,
+        // where a title of thousands of tabs kept the title layout busy for minutes.
+        QString title = line.mid(tabs).toString();
+        title.replace(QLatin1Char('\t'), QLatin1Char(' '));
+        lists.append(title, tabs + 1, Document::ImportedIdea::TextType);
         if (lists.size() > maxImportEntries)
             return;
     }

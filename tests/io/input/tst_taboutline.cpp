@@ -45,6 +45,8 @@ private slots:
         QTest::newRow("crlf empty line") << QByteArray("A\r\n\r\n\tB\r\n") << QStringLiteral("A; {B}");
         QTest::newRow("tabs only") << QByteArray("A\n\t\t\n") << QStringLiteral("A{}");
         QTest::newRow("deep first line") << QByteArray("\t\tA\nB\n") << QStringLiteral("A; B");
+        QTest::newRow("tabs inside a title are blanks")
+            << QByteArray("A\tb\n\tC\t\td\t\n") << QStringLiteral("A b{C  d}");
         QTest::newRow("utf-8") << QByteArray("Gr\xC3\xB6\xC3\x9F"
                                              "e\n\tMa\xC3\x9F\n")
                                << QString::fromUtf8("Größe{Maß}");
