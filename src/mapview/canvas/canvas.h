@@ -661,6 +661,9 @@ private:
     QMap<QUuid, UIUtil::Vec2D> m_moveEndPositions;
     QRectF m_moveStartRect;
     QRectF m_moveEndRect;
+    // The undo index the last placing frame left, -1 before the first: an undo or redo meanwhile
+    // ends the placing (see handleMoveIdeasAnimationValueChanged).
+    int m_moveIdeasStackIndex = -1;
     QPointer<CanvasIdeaNode> m_linkStart;
     QList<QPointF> m_bendOffsets;
     QList<QGraphicsLineItem *> m_rubberBand;

@@ -522,6 +522,10 @@ IdeaNode *Canvas::rapidFire(IdeaNode *source, bool animate)
     if (!source || refusesEdits() || !m_documentNode)
         return nullptr;
     const int current = layer();
+    // The idea, its link and its place are one step: an undo takes back the whole idea.
+    VeltoUtil::OperationStack *stack = m_documentNode->opStack();
+    VeltoUtil::OperationHandle step = stack ? stack->createOperationHandle(tr("Add rapid fire idea"), true)
+                                            : VeltoUtil::OperationHandle();
     IdeaNode *idea = IdeaNode::addTextIdea(m_documentNode, current, source->xy(current));
     if (!idea)
         return nullptr;
@@ -529,10 +533,6 @@ IdeaNode *Canvas::rapidFire(IdeaNode *source, bool animate)
     Document::LinkNode::addLinkBetween(m_documentNode, current, source->id(), idea->id());
 
     if (isContinuousAutoArrange()) {
-        VeltoUtil::OperationStack *stack = m_documentNode->opStack();
-        const VeltoUtil::OperationHandle step = stack
-            ? stack->createOperationHandle(tr("Add rapid fire idea"), true)
-            : VeltoUtil::OperationHandle();
         int priority = 1;
         for (IdeaNode *child : source->subtreeIdeas(current, true)) {
             if (child != idea)
@@ -549,9 +549,12 @@ IdeaNode *Canvas::rapidFire(IdeaNode *source, bool animate)
         m_moveStartRect = m_documentNode->canvasRect(current);
     }
     idea->placeNewChild(idea, current);
+    // The placing glide is a step of its own after the idea's, as the glide of an arrangement.
+    step = VeltoUtil::OperationHandle();
     if (animate) {
         m_moveEndPositions = m_documentNode->childPositions(current);
         m_moveEndRect = m_documentNode->canvasRect(current);
+        m_moveIdeasStackIndex = -1;
         if (!m_moveIdeasAnimation) {
             m_moveIdeasAnimation = new UIUtil::VariantAnimation(this);
             connect(m_moveIdeasAnimation, &QVariantAnimation::valueChanged, this,
@@ -579,6 +582,15 @@ void Canvas::handleMoveIdeasAnimationValueChanged(const QVariant &value)
 {
     if (!m_documentNode)
         return;
+    // An undo or redo while the new idea glides to its place ends the glide where it is: the next
+    // frame would move the ideas away from what the history holds and throw away what there is to
+    // redo, and the undo would seem not to work.
+    VeltoUtil::OperationStack *stack = m_documentNode->opStack();
+    if (stack && m_moveIdeasStackIndex >= 0
+        && (stack->index() < m_moveIdeasStackIndex || stack->index() != stack->count())) {
+        m_moveIdeasAnimation->stop();
+        return;
+    }
     const double t = value.toDouble();
     Document::PositionMap positions;
     for (auto it = m_moveStartPositions.cbegin(); it != m_moveStartPositions.cend(); ++it) {
@@ -600,6 +612,7 @@ void Canvas::handleMoveIdeasAnimationValueChanged(const QVariant &value)
     m_documentNode->setAllCoords(layer(), std::move(positions), rect);
     if (blocked)
         canvas->blockSignals(false);
+    m_moveIdeasStackIndex = stack ? stack->index() : -1;
 }
 
 // Title editors closing

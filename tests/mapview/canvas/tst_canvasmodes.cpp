@@ -5,6 +5,7 @@
 #include "widgets/animation/variantanimation.h"
 
 #include <QGraphicsRectItem>
+#include <QUndoCommand>
 #include <QtTest>
 
 using namespace Velto::MMView;
@@ -33,6 +34,7 @@ private slots:
     void escapeLeavesTheLinkAndStickyModes_data();
     void escapeLeavesTheLinkAndStickyModes();
     void rapidFireLinksEachIdeaAndAnEmptyTitleEndsIt();
+    void aRapidFireIdeaIsOneStepThatUndoTakesBackWhileItGlides();
     void escapeEndsTheSeriesKeepingWhatWasTyped_data();
     void escapeEndsTheSeriesKeepingWhatWasTyped();
     void rapidFireNeedsExactlyOneSelectedIdea_data();
@@ -167,6 +169,40 @@ void TestCanvasModes::rapidFireLinksEachIdeaAndAnEmptyTitleEndsIt()
     QVERIFY(!map.document.undoStack()->canRedo());
     map.document.undoStack()->undo();
     QVERIFY(map.ideas().size() <= 2);
+}
+
+void TestCanvasModes::aRapidFireIdeaIsOneStepThatUndoTakesBackWhileItGlides()
+{
+    MapEditFixture map;
+    IdeaNode *source = map.idea("Source", QPointF(1000, 1000));
+    source->setSelected(true);
+    auto *stack = map.document.undoStack();
+    const int before = stack->count();
+
+    map.canvas.setMode(CanvasStateRoot::RapidFireMode);
+    QCOMPARE(map.ideas().size(), 2);
+    IdeaNode *made = map.ideas().last();
+    QVERIFY(map.canvas.moveIdeasAnimation());
+    map.canvas.moveIdeasAnimation()->setCurrentTime(300);
+    // The idea with its link and place is one step; the glide to its place may be the next.
+    QCOMPARE(stack->command(before)->text(), QString("Add rapid fire idea"));
+    QVERIFY(stack->count() <= before + 2);
+
+    // Undone while it glides, the idea stays away: the glide's next frames record nothing.
+    while (stack->index() > before)
+        stack->undo();
+    map.canvas.moveIdeasAnimation()->setCurrentTime(600);
+    map.canvas.moveIdeasAnimation()->setCurrentTime(1000);
+    QCOMPARE(stack->index(), before);
+    QCOMPARE(map.ideas(), QList<IdeaNode *>({ source }));
+    QCOMPARE(map.linkCount(), 0);
+    QVERIFY(stack->canRedo());
+
+    while (stack->canRedo())
+        stack->redo();
+    QCOMPARE(map.ideas().size(), 2);
+    QVERIFY(source->isLinkedTo(0, map.ideas().last()));
+    QCOMPARE(map.ideas().last()->id(), made->id());
 }
 
 void TestCanvasModes::escapeEndsTheSeriesKeepingWhatWasTyped_data()
