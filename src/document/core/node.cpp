@@ -1278,17 +1278,24 @@ Node *Node::createPlainChild()
     return findNode(id);
 }
 
-Node *Node::createChild_p(int code, const QUuid &id)
+Node *Node::createChild_p(int code, const QUuid &id, int slot)
 {
     Node *child = makeNode(code, id);
     if (!child) {
         qWarning("Node::createChild_p(): unknown node type %d", code);
         return nullptr;
     }
-    child->m_slotInParent = kin().children.size();
     if (child->type() == NodeType)
         ++family().plainChildrenEver;
-    family().children.append(child);
+    // A removed child leaves its place empty: an undone deletion puts it back there, so that the
+    // children (and the saved file) keep their order.
+    if (slot >= 0 && slot < kin().children.size() && !kin().children.at(slot)) {
+        child->m_slotInParent = slot;
+        family().children[slot] = child;
+    } else {
+        child->m_slotInParent = kin().children.size();
+        family().children.append(child);
+    }
     noteFollowingChanged();
     noteChildIdTaken(child->id(), child);
     family().childMap.insert(child->id(), child);

@@ -268,7 +268,9 @@ public:
     // Undoable structure.
     void createChild(int code, const QUuid &id);
     Node *createPlainChild();
-    Node *createChild_p(int code, const QUuid &id);
+    // `slot` is where the child stood before it was removed: it goes back there while that place is
+    // free, and to the end otherwise.
+    Node *createChild_p(int code, const QUuid &id, int slot = -1);
     void deleteChild(Node *child);
     void pushDeleteChild(Node *child);
     void removeChild_p(Node *child);

@@ -173,7 +173,7 @@ NodeCreateChildOp::NodeCreateChildOp(Node *parent, int typeCode, const QUuid &ch
 
 void NodeCreateChildOp::redo_p(Node *node)
 {
-    node->createChild_p(m_typeCode, m_childId);
+    node->createChild_p(m_typeCode, m_childId, m_slot);
 }
 
 void NodeCreateChildOp::undo_p(Node *node)
@@ -215,6 +215,10 @@ void NodeDeleteChildOp::redo_p(Node *node)
     qDeleteAll(m_rebuildOps);
     m_rebuildOps.clear();
     child->appendRebuildOps(m_rebuildOps);
+    // Made again by the undo where it stands now.
+    if (auto *create
+        = m_rebuildOps.isEmpty() ? nullptr : dynamic_cast<NodeCreateChildOp *>(m_rebuildOps.first()))
+        create->setSlot(node->childPosition(child));
     node->removeChild_p(child);
 }
 

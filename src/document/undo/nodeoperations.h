@@ -92,10 +92,13 @@ public:
 
     int typeCode() const { return m_typeCode; }
     QUuid childId() const { return m_childId; }
+    // The place among the children to make the child in again (see Node::createChild_p).
+    void setSlot(int slot) { m_slot = slot; }
 
 private:
     QUuid m_childId;
     int m_typeCode;
+    int m_slot = -1;
 };
 
 // Pushed on the parent. Redo records the operations that rebuild the child, then removes it; undo

@@ -81,6 +81,8 @@ private slots:
     void unrecordableOperationIsAppliedNotLeaked();
     void createChildIsUndone();
     void deleteIsUndoneWithIdTitleChildrenAndState();
+    void undoneDeletionsKeepTheChildrenInOrder_data();
+    void undoneDeletionsKeepTheChildrenInOrder();
     void olderOperationsReachTheRebuiltNode();
     void lookupFailuresAreLoggedOnce_data();
     void lookupFailuresAreLoggedOnce();
@@ -248,6 +250,52 @@ void TestNodeOperations::deleteIsUndoneWithIdTitleChildrenAndState()
     doc.undoStack()->undo();
     QVERIFY(root->childById(id));
     QVERIFY(root->childById(id)->childById(grandId));
+}
+
+void TestNodeOperations::undoneDeletionsKeepTheChildrenInOrder_data()
+{
+    // The children deleted, one step each, in this order.
+    QTest::addColumn<QStringList>("deleted");
+    QTest::newRow("first") << QStringList { "a" };
+    QTest::newRow("middle") << QStringList { "b" };
+    QTest::newRow("last") << QStringList { "d" };
+    QTest::newRow("a later one first") << QStringList { "c", "a" };
+    QTest::newRow("all") << QStringList { "b", "d", "a", "c" };
+}
+
+void TestNodeOperations::undoneDeletionsKeepTheChildrenInOrder()
+{
+    QFETCH(QStringList, deleted);
+    TestDocument doc;
+    Node *root = doc.rootNode();
+    const QStringList order { "a", "b", "c", "d" };
+    for (const QString &title : order)
+        liveChild(root)->setTitle(title);
+    const auto titles = [root] {
+        QStringList list;
+        for (Node *child : root->childNodes())
+            list << child->title();
+        return list;
+    };
+    QCOMPARE(titles(), order);
+    const int before = doc.undoStack()->index();
+    for (const QString &title : deleted) {
+        for (Node *child : root->childNodes()) {
+            if (child->title() == title)
+                root->deleteChild(child);
+        }
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Each comes back where it stood, not at the end: the saved file keeps its order too.
+    for (int pass = 0; pass < 2; ++pass) {
+        while (doc.undoStack()->index() > before)
+            doc.undoStack()->undo();
+        QCOMPARE(titles(), order);
+        while (doc.undoStack()->canRedo())
+            doc.undoStack()->redo();
+        QCOMPARE(titles().size(), order.size() - deleted.size());
+    }
 }
 
 void TestNodeOperations::olderOperationsReachTheRebuiltNode()
