@@ -56,6 +56,11 @@ void Canvas::selectedCanvasIdeasEndLocalMove()
     QList<QPointer<CanvasIdeaNode>> items;
     for (CanvasIdeaNode *item : selectedIdeaItems())
         items.append(item);
+    // Several ideas dragged together are one step, as one idea is.
+    VeltoUtil::OperationStack *stack = m_documentNode ? m_documentNode->opStack() : nullptr;
+    const VeltoUtil::OperationHandle step = stack && items.size() > 1
+        ? stack->createOperationHandle(tr("move ideas"), false)
+        : VeltoUtil::OperationHandle();
     for (const QPointer<CanvasIdeaNode> &item : qAsConst(items)) {
         if (item)
             setLocalMoving(item, false);

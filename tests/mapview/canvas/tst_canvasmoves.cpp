@@ -65,6 +65,7 @@ void TestCanvasMoves::draggingOneSelectedIdeaMovesAllAndWritesOnceAtTheEnd()
     }
     QCOMPARE(otherRect.size(), 0);
 
+    const int steps = map.document.undoStack()->count();
     mapEditMouse(map.view, QEvent::MouseButtonRelease, QPointF(840, 930), Qt::LeftButton, Qt::NoButton);
     for (int i = 0; i < ideas.size(); ++i) {
         QCOMPARE(ideas.at(i)->xy(0).toPointF(), before.at(i).toPointF() + moved);
@@ -73,6 +74,13 @@ void TestCanvasMoves::draggingOneSelectedIdeaMovesAllAndWritesOnceAtTheEnd()
     for (QSignalSpy *spy : spies)
         QCOMPARE(spy->size(), 1);
     QCOMPARE(other->xy(0).toPointF(), QPointF(1000, 700));
+
+    // The drag is one undo step, which takes every idea back.
+    QCOMPARE(map.document.undoStack()->count(), steps + 1);
+    QCOMPARE(map.undoText(), QString("move ideas"));
+    map.document.undoStack()->undo();
+    for (int i = 0; i < ideas.size(); ++i)
+        QCOMPARE(ideas.at(i)->xy(0), before.at(i));
 }
 
 void TestCanvasMoves::frontAndBackUseTheAtLeastRule_data()
