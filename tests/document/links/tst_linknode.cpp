@@ -26,6 +26,8 @@ private slots:
     void undoingALinkUnlinksBothSides();
     void swapNeedsBothIdsListed();
     void storedIdsResolveAfterLoading();
+    void aReadLinkKeepsItsDirectionWhicheverEndIsCompletedFirst_data();
+    void aReadLinkKeepsItsDirectionWhicheverEndIsCompletedFirst();
     void refusedLinksRecordNothing_data();
     void refusedLinksRecordNothing();
     void endsGivenInAnOpenStep_data();
@@ -146,6 +148,38 @@ void TestLinkNode::swapNeedsBothIdsListed()
     hub->swapNeighbours(0, x->id(), y->id());
     QCOMPARE(order.count(), 1);
     QCOMPARE(hub->neighbourAt(0, 0), y);
+}
+
+void TestLinkNode::aReadLinkKeepsItsDirectionWhicheverEndIsCompletedFirst_data()
+{
+    // The order in which the reader completes the nodes: a and b are the ideas, l the link.
+    QTest::addColumn<QString>("order");
+    QTest::newRow("ideas first, as in a saved file") << "abl";
+    QTest::newRow("the later idea first") << "bal";
+    QTest::newRow("link first") << "lab";
+    QTest::newRow("link between") << "alb";
+}
+
+void TestLinkNode::aReadLinkKeepsItsDirectionWhicheverEndIsCompletedFirst()
+{
+    QFETCH(QString, order);
+    LiveDocument doc;
+    IdeaNode *a = doc.addIdea();
+    IdeaNode *b = doc.addIdea();
+    const QUuid id = QUuid::createUuid();
+    doc.documentNode()->createChild(Node::LinkNodeType, id);
+    LinkNode *link = LinkNode::toLinkNode(doc.documentNode()->childById(id));
+    QVERIFY(link);
+    // As read from a file: each idea lists the link, and the link goes from b to a.
+    a->setStoredNeighbourIds_p(0, { id });
+    b->setStoredNeighbourIds_p(0, { id });
+    link->setStoredNeighbourIds_p(0, { b->id(), a->id() });
+    const QHash<QChar, DrawableNode *> nodes { { 'a', a }, { 'b', b }, { 'l', link } };
+    for (const QChar node : order)
+        nodes.value(node)->postLoad();
+    QCOMPARE(link->neighbourIds(0), (QList<QUuid> { b->id(), a->id() }));
+    QCOMPARE(link->fromIdea(), b);
+    QCOMPARE(link->toIdea(), a);
 }
 
 void TestLinkNode::storedIdsResolveAfterLoading()
