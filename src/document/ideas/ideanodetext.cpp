@@ -19,8 +19,10 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSet>
+#include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTextCursor>
+#include <QTextList>
 #include <QTimer>
 #include <QUuid>
 
@@ -103,7 +105,12 @@ QString IdeaNode::text() const
         return m_text;
     TextEditing &editing = *m_editing;
     if (!editing.htmlCacheValid) {
-        editing.htmlCache = document->toHtml(QByteArray());
+        // A text left empty is no text: the editor's page of head and style sheet around nothing would
+        // otherwise go into the file, for every idea a view once opened an editor on.
+        const QTextBlock first = document->begin();
+        const bool nothing = document->isEmpty() && document->blockCount() == 1 && !first.textList()
+            && !first.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
+        editing.htmlCache = nothing ? QString() : document->toHtml(QByteArray());
         editing.htmlCacheValid = true;
     }
     return editing.htmlCache;

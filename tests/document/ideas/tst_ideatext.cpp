@@ -14,8 +14,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
+#include <QTextListFormat>
 #include <QUndoStack>
 #include <QtTest/QTest>
 
@@ -54,6 +56,7 @@ private slots:
     void undoAndRedoBringBackTheDateModified_data();
     void undoAndRedoBringBackTheDateModified();
     void askingForTheTextMakesNoDocument();
+    void anEditorOnNoTextLeavesNoText();
     void editsMergeWhileCloseToTheFirst_data();
     void editsMergeWhileCloseToTheFirst();
     void typingRunEndsWithSavingOrAnotherStep_data();
@@ -176,6 +179,37 @@ void TestIdeaText::askingForTheTextMakesNoDocument()
     typeAtEnd(editor, QStringLiteral(" Lakes rest."));
     QCOMPARE(document->toPlainText(), QStringLiteral("Rivers run. Seas wait. Lakes rest."));
     QCOMPARE(doc.undoStack()->count(), 1);
+    delete editor;
+}
+
+// A view that opens an editor on an idea without text must not give it the editor's empty page as text:
+// the file would gain a text for every such idea. What is typed and then taken away again is no text
+// either, but a rule or a list item alone is kept.
+void TestIdeaText::anEditorOnNoTextLeavesNoText()
+{
+    LiveDocument doc;
+    IdeaNode *idea = doc.addIdea();
+    QTextDocument *editor = idea->createLinkedTextDocument(this);
+    QVERIFY(editor);
+    QVERIFY(idea->text().isEmpty());
+    QCOMPARE(doc.undoStack()->count(), 0);
+
+    typeAtEnd(editor, QStringLiteral("Gone"));
+    QCOMPARE(idea->plainText(), QStringLiteral("Gone"));
+    QTextCursor cursor(editor);
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    QVERIFY2(idea->text().isEmpty(), qPrintable(idea->text()));
+
+    QTextBlockFormat rule;
+    rule.setProperty(
+        QTextFormat::BlockTrailingHorizontalRulerWidth, QTextLength(QTextLength::PercentageLength, 100));
+    cursor.setBlockFormat(rule);
+    QVERIFY2(idea->text().contains(QStringLiteral("<hr")), qPrintable(idea->text()));
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    cursor.insertList(QTextListFormat::ListDisc);
+    QVERIFY(!idea->text().isEmpty());
     delete editor;
 }
 
