@@ -73,6 +73,15 @@ QString msBibText(const BibXmlNode *element)
     return element->allText().trimmed();
 }
 
+// The reference of one "Source" element, of the general type until its own type is read.
+BibRefLib::BibRefStruct msSourceRecord(const BibXmlNode &source)
+{
+    BibRefLib::BibRefStruct record;
+    record.setRefType(RefTypeMisc);
+    MSXmlBibliographyReader::readSource(source, record);
+    return record;
+}
+
 } // namespace
 
 bool MSXmlBibliographyReader::canRead(const QString &text)
@@ -98,10 +107,7 @@ QList<BibRefLib::BibRefStruct> MSXmlBibliographyReader::read(const QString &text
             records = readSources(*top);
         } else if (msBibIs(top, "source")) {
             // A file of one source is recognised as this format, so it must not import as nothing.
-            BibRefLib::BibRefStruct record;
-            record.setRefType(RefTypeMisc);
-            readSource(*top, record);
-            records = { record };
+            records = { msSourceRecord(*top) };
         }
     }
     return records;
@@ -116,9 +122,7 @@ BibRefLib::BibRefStruct MSXmlBibliographyReader::referenceFromSourceXml(const QS
     const std::vector<const BibXmlNode *> top = root.elements();
     if (top.empty() || !msBibIs(top.front(), "source"))
         return record;
-    record.setRefType(RefTypeMisc);
-    readSource(*top.front(), record);
-    return record;
+    return msSourceRecord(*top.front());
 }
 
 QList<BibRefLib::BibRefStruct> MSXmlBibliographyReader::readSources(const BibXmlNode &sources)
@@ -127,10 +131,7 @@ QList<BibRefLib::BibRefStruct> MSXmlBibliographyReader::readSources(const BibXml
     for (const BibXmlNode *source : sources.elements()) {
         if (source->name != QLatin1String("Source"))
             continue;
-        BibRefLib::BibRefStruct record;
-        record.setRefType(RefTypeMisc);
-        readSource(*source, record);
-        records.append(record);
+        records.append(msSourceRecord(*source));
     }
     return records;
 }

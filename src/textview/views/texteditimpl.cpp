@@ -166,19 +166,16 @@ QVector<QUuid> TextEditImpl::ideaOrder(Document::Node *documentNode, int layer, 
     // allocations paid for.
     Document::UuidTable<bool> seen;
     seen.reserve(documentNode->childNodes().size());
-    QVector<IdeaNode *> loneIdeas;
+    // The ideas standing alone with their titles, each read once: a text idea's is made from its whole
+    // text, and a sort would ask for it at every comparison.
+    QVector<QPair<QString, IdeaNode *>> titled;
     for (IdeaNode *central : centrals) {
         if (central->hasLinkedIdea(layer))
             collectTree(central, layer, order, seen);
         else if (hasEditorHere(central))
-            loneIdeas.append(central);
+            titled.append({ central->title(), central });
     }
-    // Exact character order: upper-case titles before lower-case ones. Each title is read once: a text
-    // idea's is made from its whole text, and a sort would ask for it at every comparison.
-    QVector<QPair<QString, IdeaNode *>> titled;
-    titled.reserve(loneIdeas.size());
-    for (IdeaNode *idea : loneIdeas)
-        titled.append({ idea->title(), idea });
+    // Exact character order: upper-case titles before lower-case ones.
     std::stable_sort(titled.begin(), titled.end(),
         [](const QPair<QString, IdeaNode *> &a, const QPair<QString, IdeaNode *> &b) {
             return a.first < b.first;
