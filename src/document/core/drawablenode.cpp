@@ -745,6 +745,7 @@ bool DrawableNode::addNeighbour(int layer, DrawableNode *node, bool reuseDead)
         if (found != index->listed.constEnd() && found->data() == node)
             return false;
         const int dead = reuseDead ? firstDeadNeighbour(layer) : -1;
+        ++m_neighbourChanges;
         if (dead >= 0) {
             list[dead] = node;
             index->liveUpTo = dead + 1;
@@ -764,6 +765,7 @@ bool DrawableNode::addNeighbour(int layer, DrawableNode *node, bool reuseDead)
         if (!entry)
             firstDead = i;
     }
+    ++m_neighbourChanges;
     // A destroyed neighbour's place goes to the new one, so the order of the others stays.
     if (reuseDead && firstDead >= 0) {
         list[firstDead] = node;
@@ -915,6 +917,7 @@ void DrawableNode::unlink_p(int layer, DrawableNode *node)
     if (at < 0)
         return;
     list.remove(at);
+    ++m_neighbourChanges;
     // The places after the removed one moved up; those before it stay as they were.
     NeighbourIndex &index = m_neighbourIndexes[layer];
     index.listed.remove(node);
@@ -958,6 +961,7 @@ void DrawableNode::swapNeighboursAt(int layer, int a, int b)
     if (a < 0 || b < 0 || a >= list.size() || b >= list.size())
         return;
     std::swap(list[a], list[b]);
+    ++m_neighbourChanges;
     emit neighbourOrderChanged(id(), layer);
 }
 
@@ -1009,6 +1013,7 @@ void DrawableNode::replaceChild(Node *old, Node *replacement)
     DrawableNode *to = toDrawableNode(replacement);
     if (!from || !to)
         return;
+    ++m_neighbourChanges;
     for (int layer = 0; layer < m_neighbours.size(); ++layer) {
         bool replaced = false;
         for (DrawableNodePtr &entry : m_neighbours[layer]) {
@@ -1171,6 +1176,8 @@ void DrawableNode::ensureLayers(int count)
     growTo(m_collapsed, count, false);
     growTo(m_showInTextView, count, true);
     growTo(m_storedNeighbourIds, count, QList<QUuid>());
+    if (m_neighbours.size() < count)
+        ++m_neighbourChanges;
     growTo(m_neighbours, count, QVector<DrawableNodePtr>());
     growTo(m_neighbourIndexes, count, NeighbourIndex());
 }
@@ -1193,6 +1200,7 @@ void DrawableNode::insertLayerData(int beforeLayerNo, int templateLayerNo)
     m_showInTextView.insert(beforeLayerNo, show);
     m_storedNeighbourIds.insert(beforeLayerNo, QList<QUuid>());
     m_neighbours.insert(beforeLayerNo, QVector<DrawableNodePtr>());
+    ++m_neighbourChanges;
     m_neighbourIndexes.insert(beforeLayerNo, NeighbourIndex());
 }
 
@@ -1209,6 +1217,7 @@ void DrawableNode::removeLayerData(int layer)
         m_storedNeighbourIds.remove(layer);
     if (layer < m_neighbours.size())
         m_neighbours.remove(layer);
+    ++m_neighbourChanges;
     if (layer < m_neighbourIndexes.size())
         m_neighbourIndexes.remove(layer);
 }

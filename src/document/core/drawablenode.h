@@ -150,6 +150,9 @@ public:
     bool isNeighbour(int layer, const Node *node) const;
     // The i-th live entry; null past the end.
     DrawableNode *neighbourAt(int layer, int i) const;
+    // Changes with every change of the neighbour lists: what was found in them holds while it stands
+    // still and no node was destroyed since (Node::destroyedNodes).
+    quint32 neighbourChanges() const { return m_neighbourChanges; }
     // The live entry after (before) the place of `node`; null when it is not listed or has none.
     DrawableNode *neighbourAfter(int layer, const Node *node) const;
     DrawableNode *neighbourBefore(int layer, const Node *node) const;
@@ -298,6 +301,7 @@ private:
     bool m_isStyle = false;
     bool m_isLocked = false;
     int m_visibleOnLayer = 0;
+    quint32 m_neighbourChanges = 0;
     // The per-layer vectors start with one layer of defaults shared by all drawables (see the
     // constructor); a drawable gets its own on its first write.
     QVector<bool> m_visible;

@@ -147,6 +147,7 @@ const Node::Family &Node::noFamily()
 }
 
 std::atomic<quint64> Node::s_keptRevision { 1 };
+std::atomic<quint64> Node::s_destroyedNodes { 0 };
 void (*Node::s_relayForget)(Node *node) = nullptr;
 
 const NodePtrVector &Node::childrenKept(bool (*keep)(const Node *))
@@ -195,6 +196,7 @@ Node::~Node()
     unschedule();
     if (m_relayListeners > 0 && s_relayForget)
         s_relayForget(this);
+    s_destroyedNodes.fetch_add(1, std::memory_order_relaxed);
 }
 
 void Node::noteRelayListener(bool added)

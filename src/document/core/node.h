@@ -231,6 +231,9 @@ public:
     const NodePtrVector &childrenKept(bool (*keep)(const Node *));
     // Tells every parent that what the `keep` of childrenKept() answers may have changed for a child.
     static void noteFollowingChanged() { s_keptRevision.fetch_add(1, std::memory_order_relaxed); }
+    // Counts the nodes destroyed, as the last of their own code runs, just before the toolkit clears
+    // every guarded pointer to them: while it stands still, no such pointer has turned null.
+    static quint64 destroyedNodes() { return s_destroyedNodes.load(std::memory_order_relaxed); }
     QVector<Node *> childrenOfType(int code) const;
     // The children that follow their siblings' order (followsSiblingOrder), in no particular order.
     const NodePtrVector &orderFollowers() const { return kin().orderFollowers; }
@@ -470,6 +473,7 @@ private:
     // called.
     // Atomic, as nodes of another document may be made on another thread.
     static std::atomic<quint64> s_keptRevision;
+    static std::atomic<quint64> s_destroyedNodes;
     static void (*s_relayForget)(Node *node);
 
     QPointer<QObject> m_document;

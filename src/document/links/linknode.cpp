@@ -129,7 +129,21 @@ int LinkNode::layer() const
 
 IdeaNode *LinkNode::ideaAt(int index) const
 {
-    return IdeaNode::toIdeaNode(neighbourAt(layer(), index));
+    const int own = layer();
+    if (index != 0 && index != 1)
+        return IdeaNode::toIdeaNode(neighbourAt(own, index));
+    const quint64 destroyed = Node::destroyedNodes();
+    FoundEnds &found = m_foundEnds;
+    if (!found.valid || found.layer != own || found.changes != neighbourChanges()
+        || found.destroyed != destroyed) {
+        found.ends[0] = IdeaNode::toIdeaNode(neighbourAt(own, 0));
+        found.ends[1] = IdeaNode::toIdeaNode(neighbourAt(own, 1));
+        found.layer = own;
+        found.changes = neighbourChanges();
+        found.destroyed = destroyed;
+        found.valid = true;
+    }
+    return found.ends[index];
 }
 
 IdeaNode *LinkNode::fromIdea() const

@@ -172,6 +172,19 @@ private:
     IdeaNode *ideaAt(int index) const;
     void announce(int flags);
 
+    // The two ends as last found, asked for in every tree walk: found again once the neighbour lists,
+    // the link's layer or the nodes alive changed. Looked up each time, an end costs a visit to the
+    // link's list and to each entry's guard.
+    struct FoundEnds
+    {
+        quint64 destroyed = 0;
+        quint32 changes = 0;
+        int layer = -1;
+        bool valid = false;
+        IdeaNode *ends[2] = { nullptr, nullptr };
+    };
+    mutable FoundEnds m_foundEnds;
+
     int m_cachedSubtreeLayout = 0;
     int m_direction = 0;
     int m_arrowStyle = 0;

@@ -45,6 +45,7 @@ private slots:
     void linkFollowsTheCollapseOfItsEnds();
     void listLinksFollowIdeasMovedTogether();
     void cloneCopiesValuesNotEnds();
+    void endsFollowEveryChangeOfTheList();
 
 private:
     static IdeaNode *central(LiveDocument &doc, int typeCode = 4873)
@@ -595,6 +596,44 @@ void TestLinkNode::cloneCopiesValuesNotEnds()
     QCOMPARE(doc.undoStack()->count(), steps);
 }
 
+void TestLinkNode::endsFollowEveryChangeOfTheList()
+{
+    // The ends are asked for after each change: an answer kept from before it would be stale.
+    LiveDocument doc;
+    IdeaNode *a = doc.addIdea();
+    IdeaNode *b = doc.addIdea();
+    LinkNode *link = LinkNode::createIn(doc.documentNode());
+    QVERIFY(link);
+    QCOMPARE(link->fromIdea(), nullptr);
+    link->link_p(0, a);
+    QCOMPARE(link->fromIdea(), a);
+    QCOMPARE(link->toIdea(), nullptr);
+    link->link_p(0, b);
+    QCOMPARE(link->toIdea(), b);
+    link->swapNeighbours(0, a->id(), b->id());
+    QCOMPARE(link->fromIdea(), b);
+    QCOMPARE(link->toIdea(), a);
+    link->unlink_p(0, b);
+    QCOMPARE(link->fromIdea(), a);
+    QCOMPARE(link->toIdea(), nullptr);
+    // An end destroyed outright leaves its place empty.
+    auto *gone = new IdeaNode;
+    link->link_p(0, gone);
+    QCOMPARE(link->toIdea(), gone);
+    delete gone;
+    QCOMPARE(link->toIdea(), nullptr);
+    QCOMPARE(link->fromIdea(), a);
+    // On another layer the link has other ends.
+    link->setVisible(1, true);
+    link->setVisible(0, false);
+    QCOMPARE(link->layer(), 1);
+    link->link_p(1, b);
+    QCOMPARE(link->fromIdea(), b);
+    link->setVisible(0, true);
+    link->setVisible(1, false);
+    QCOMPARE(link->layer(), 0);
+    QCOMPARE(link->fromIdea(), a);
+}
+
 DOCUMENT_TEST_MAIN(TestLinkNode)
 #include "tst_linknode.moc"
-
