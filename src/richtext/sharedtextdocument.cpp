@@ -202,6 +202,16 @@ void SharedTextDocument::copyWhole(const SharedTextDocument &source, const QStri
 
 void SharedTextDocument::patchHtml(const QString &patchText)
 {
+    patchHtmlFrom(QString(), patchText, false);
+}
+
+void SharedTextDocument::patchHtmlFrom(const QString &baseHtml, const QString &patchText)
+{
+    patchHtmlFrom(baseHtml, patchText, true);
+}
+
+void SharedTextDocument::patchHtmlFrom(const QString &baseHtml, const QString &patchText, bool baseGiven)
+{
     if (patchText.isEmpty())
         return;
     const DiffMatchPatch dmp;
@@ -213,7 +223,7 @@ void SharedTextDocument::patchHtml(const QString &patchText)
     }
     if (patches.isEmpty())
         return;
-    const QString current = toHtml(QByteArray());
+    const QString current = baseGiven ? baseHtml : toHtml(QByteArray());
     const auto [patched, applied] = dmp.patch_apply(patches, current);
     // Half a patch would leave text that neither the undo nor the redo step knows.
     if (applied.contains(false)) {

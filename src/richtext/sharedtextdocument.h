@@ -36,6 +36,9 @@ public slots:
     // Applies a redo or undo patch to the document's HTML. A patch that cannot be read, or of which
     // not every part applies, leaves the document unchanged and logs a warning.
     void patchHtml(const QString &patchText);
+    // The same, for a patch made from baseHtml: the HTML the document was given, which is not the
+    // HTML it writes back (an empty text, say, writes a whole page around nothing).
+    void patchHtmlFrom(const QString &baseHtml, const QString &patchText);
 
 private slots:
     void onContentsChange(int position, int charsRemoved, int charsAdded);
@@ -44,6 +47,7 @@ private:
     void follow(SharedTextDocument *source, int position, int charsRemoved, int charsAdded);
     bool copyParagraphs(const SharedTextDocument &source, int position, int charsRemoved, int charsAdded);
     void copyWhole(const SharedTextDocument &source, const QString &knownHtml = QString());
+    void patchHtmlFrom(const QString &baseHtml, const QString &patchText, bool baseGiven);
 
     QVector<QPointer<SharedTextDocument>> m_peers;
     // The peer whose change is being copied here: it is not told of the copy.

@@ -91,8 +91,10 @@ void TextNodeTextPatchOp::redo_p(Node *node)
 {
     closeOpenRun();
     if (IdeaNode *idea = IdeaNode::toIdeaNode(node)) {
+        // The patch was made from the idea's own text, not from what its document writes back.
+        const QString base = idea->text();
         if (UIUtil::TextDocumentRC *document = idea->textDocument())
-            document->patchHtml(m_redoPatch);
+            document->patchHtmlFrom(base, m_redoPatch);
     }
 }
 
@@ -100,8 +102,10 @@ void TextNodeTextPatchOp::undo_p(Node *node)
 {
     closeOpenRun();
     if (IdeaNode *idea = IdeaNode::toIdeaNode(node)) {
+        // The patch was made from the idea's own text, not from what its document writes back.
+        const QString base = idea->text();
         if (UIUtil::TextDocumentRC *document = idea->textDocument())
-            document->patchHtml(m_undoPatch);
+            document->patchHtmlFrom(base, m_undoPatch);
     }
 }
 

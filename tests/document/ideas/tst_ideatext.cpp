@@ -65,6 +65,8 @@ private slots:
     void textPastedRightAfterAPictureStaysText();
     void anEditWhoseUndoNoLongerAppliesStaysApart();
     void undoAfterUndoingAWholeText();
+    void undoAndRedoOfTypingGiveBackTheText_data();
+    void undoAndRedoOfTypingGiveBackTheText();
     void referencedIds();
     void linkTextsFollowTitles();
     void linkTextsFollowOnlyTheLinkingSiblings();
@@ -401,6 +403,51 @@ void TestIdeaText::undoAfterUndoingAWholeText()
     QCOMPARE(document->toPlainText(), QStringLiteral("first"));
     doc.undoStack()->redo();
     QCOMPARE(document->toPlainText(), QStringLiteral("first edit"));
+}
+
+void TestIdeaText::undoAndRedoOfTypingGiveBackTheText_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<bool>("clearFirst");
+    QTest::newRow("into no text") << QString() << false;
+    QTest::newRow("into a text") << QStringLiteral("<p>Start</p>") << false;
+    QTest::newRow("over a cleared text") << QStringLiteral("<p>Start</p>") << true;
+}
+
+// An idea without text writes nothing, while its document writes a page around nothing: each step
+// must be applied to the text it was made from, or undo and redo leave an extra empty paragraph.
+void TestIdeaText::undoAndRedoOfTypingGiveBackTheText()
+{
+    QFETCH(QString, start);
+    QFETCH(bool, clearFirst);
+    LiveDocument doc;
+    IdeaNode *idea = doc.addIdea();
+    idea->setText_p(start);
+    QTextDocument *editor = idea->createLinkedTextDocument(this);
+    doc.undoStack()->clear();
+    Clock::setFixed(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+    if (clearFirst) {
+        QTextCursor cursor(editor);
+        cursor.select(QTextCursor::Document);
+        cursor.removeSelectedText();
+        Clock::setFixed(QDateTime(QDate(2026, 3, 2), QTime(9, 1)));
+    }
+    const QString before = idea->plainText();
+    const int blocksBefore = idea->textDocument()->blockCount();
+    typeAtEnd(editor, QStringLiteral("Typed"));
+    const QString typed = idea->plainText();
+
+    for (int round = 0; round < 2; ++round) {
+        doc.undoStack()->undo();
+        QCOMPARE(idea->plainText(), before);
+        QCOMPARE(idea->textDocument()->blockCount(), blocksBefore);
+        QCOMPARE(editor->blockCount(), blocksBefore);
+        doc.undoStack()->redo();
+        QCOMPARE(idea->plainText(), typed);
+        QCOMPARE(idea->textDocument()->blockCount(), 1);
+        QCOMPARE(editor->toPlainText(), typed);
+    }
+    delete editor;
 }
 
 void TestIdeaText::referencedIds()
