@@ -31,6 +31,7 @@
 #include <QPaintEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QWheelEvent>
 #include <QtTest>
@@ -240,6 +241,9 @@ void TestCanvasView::initTestCase()
 {
     qputenv("TMPDIR", sandboxTmp);
     m_touch = QTest::createTouchDevice();
+    // The toolkit makes a mouse press of each touch, timed by the wall clock: two tests touching the
+    // same spot within the interval would make a double click, which starts making ideas on the map.
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(0);
     QGestureRecognizer::registerRecognizer(new ScriptedSwipeRecognizer);
 }
 
@@ -849,8 +853,13 @@ void TestCanvasView::scrollRepaintsOnlyTheUncoveredStrip()
         QTest::touchEvent(f.view.viewport(), m_touch).press(0, QPoint(300, 200), f.view.viewport());
     }
     QVERIFY(QTest::qWaitForWindowExposed(&f.view));
-    // Everything asked for so far is painted; no timer (the new idea's fade) runs while the scroll's
-    // paint is delivered, so that the scroll's paint is all that is watched.
+    // The new idea's fade is over: on a busy machine a paint late after its last step would show the
+    // idea in colours of a later time than the pixels the scroll kept.
+    CanvasCreationFade *fade = CanvasCreationFade::instance();
+    fade->setCurrentTime(fade->currentTime() + CanvasCreationFade::FadeMs);
+    QVERIFY(!fade->contains(f.item));
+    // Everything asked for so far is painted; no timer runs while the scroll's paint is delivered, so
+    // that the scroll's paint is all that is watched.
     const auto paintPending = [] {
         for (int i = 0; i < 2; ++i)
             QApplication::sendPostedEvents();
@@ -1122,7 +1131,10 @@ void TestCanvasView::undoOfANewIdeaLeavesNoTrace()
     for (int i = 0; i < 3; ++i)
         QApplication::processEvents();
     QVERIFY(painted.region.contains(place));
-    // What the window shows is what painting the map anew shows.
+    // What the window shows is what painting the map anew shows, once the paints asked for are
+    // delivered (on a busy machine a step of the map's glide may have just asked for one).
+    for (int i = 0; i < 2; ++i)
+        QApplication::sendPostedEvents();
     const QImage shown = shownViewport(f.view);
     f.view.viewport()->repaint();
     QCOMPARE(shownViewport(f.view), shown);
