@@ -3170,6 +3170,9 @@ void TestJourneys::paintIdeaPaintsSendsToTheMapAndSaves()
     JOURNEY(program.start());
     DocWindow *window = focusedDocWindow();
     QVERIFY(window);
+    // The new map's first idea comes once the start-up chooser is turned down, on a busy machine
+    // after the window: the steps are counted from there.
+    QVERIFY(QTest::qWaitFor([window] { return !ideaTitles(window).isEmpty(); }, waitMs));
     const int stepsBefore = undoSteps(window).size();
     JOURNEY(chooseMenu(window, { "Tools", "Paint Idea" }));
     auto *paint = window->findChild<ScribbleWindow *>();
