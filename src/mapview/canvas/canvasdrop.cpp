@@ -25,6 +25,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <memory>
 
 namespace Velto::MMView {
 
@@ -214,10 +215,12 @@ bool Canvas::pasteNodes(const QMimeData *data, const QPointF &pos)
 {
     if (refusesEdits() || !m_documentNode)
         return false;
-    auto *fragment = new Document::Node();
+    // Freed as soon as it is copied: the map items of the paste then take the memory the fragment's nodes
+    // held, rather than fresh pages, whose first use costs more than freeing the fragment.
+    std::unique_ptr<Document::Node> fragment(new Document::Node());
     bool pasted = false;
     Document::DocumentObj *document = m_documentNode->documentObj();
-    if (document && Document::NodeClipboard::readNodes(data, fragment)) {
+    if (document && Document::NodeClipboard::readNodes(data, fragment.get())) {
         const QPointF p = unprojectPoint(pos);
         const VeltoUtil::OperationHandle step = m_documentNode->operationHandle(tr("paste idea nodes"));
         QList<QUuid> ids;
@@ -252,7 +255,8 @@ bool Canvas::pasteNodes(const QMimeData *data, const QPointF &pos)
                         child->acceptMutable(*this);
                 }
             });
-            ids = Document::insertDocumentFragment(document, fragment, layer(), p.x(), p.y(), nullptr);
+            ids = Document::insertDocumentFragment(document, fragment.get(), layer(), p.x(), p.y(), nullptr);
+            fragment.reset();
         }
         pasted = !ids.isEmpty();
         // A paste this large keeps the program busy past the glide of the map's bounds, whose first
@@ -261,7 +265,6 @@ bool Canvas::pasteNodes(const QMimeData *data, const QPointF &pos)
         if (pastedNodes.size() >= CanvasCreationFade::ManyItems)
             endSceneRectGlide();
     }
-    fragment->deleteLater();
     return pasted;
 }
 
