@@ -200,17 +200,7 @@ void SharedTextDocument::copyWhole(const SharedTextDocument &source, const QStri
     setHtml(knownHtml.isNull() ? source.toHtml(QByteArray()) : knownHtml);
 }
 
-void SharedTextDocument::patchHtml(const QString &patchText)
-{
-    patchHtmlFrom(QString(), patchText, false);
-}
-
 void SharedTextDocument::patchHtmlFrom(const QString &baseHtml, const QString &patchText)
-{
-    patchHtmlFrom(baseHtml, patchText, true);
-}
-
-void SharedTextDocument::patchHtmlFrom(const QString &baseHtml, const QString &patchText, bool baseGiven)
 {
     if (patchText.isEmpty())
         return;
@@ -223,15 +213,14 @@ void SharedTextDocument::patchHtmlFrom(const QString &baseHtml, const QString &p
     }
     if (patches.isEmpty())
         return;
-    const QString current = baseGiven ? baseHtml : toHtml(QByteArray());
-    const auto [patched, applied] = dmp.patch_apply(patches, current);
+    const auto [patched, applied] = dmp.patch_apply(patches, baseHtml);
     // Half a patch would leave text that neither the undo nor the redo step knows.
     if (applied.contains(false)) {
         qWarning("SharedTextDocument::patchHTML Failed to apply all patches");
         return;
     }
     emit prepareHtmlChanged();
-    if (patched != current)
+    if (patched != baseHtml)
         setHtml(patched);
 }
 

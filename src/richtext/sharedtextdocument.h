@@ -33,11 +33,10 @@ signals:
     void sharedChangeComing();
 
 public slots:
-    // Applies a redo or undo patch to the document's HTML. A patch that cannot be read, or of which
-    // not every part applies, leaves the document unchanged and logs a warning.
-    void patchHtml(const QString &patchText);
-    // The same, for a patch made from baseHtml: the HTML the document was given, which is not the
-    // HTML it writes back (an empty text, say, writes a whole page around nothing).
+    // Applies a redo or undo patch made from baseHtml, the HTML the document was given: not the HTML
+    // it writes back, which differs (an empty text, say, writes a whole page around nothing). A patch
+    // that cannot be read, or of which not every part applies, leaves the document unchanged and logs
+    // a warning.
     void patchHtmlFrom(const QString &baseHtml, const QString &patchText);
 
 private slots:
@@ -47,7 +46,6 @@ private:
     void follow(SharedTextDocument *source, int position, int charsRemoved, int charsAdded);
     bool copyParagraphs(const SharedTextDocument &source, int position, int charsRemoved, int charsAdded);
     void copyWhole(const SharedTextDocument &source, const QString &knownHtml = QString());
-    void patchHtmlFrom(const QString &baseHtml, const QString &patchText, bool baseGiven);
 
     QVector<QPointer<SharedTextDocument>> m_peers;
     // The peer whose change is being copied here: it is not told of the copy.

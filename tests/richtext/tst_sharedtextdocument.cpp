@@ -198,9 +198,9 @@ void TestSharedTextDocument::undoThenRedoRestores()
     QVERIFY(redo.startsWith("@@ -"));
     QCOMPARE(SharedTextDocument::makeHtmlPatches(after, after), qMakePair(QString(), QString()));
 
-    doc.patchHtml(undo);
+    doc.patchHtmlFrom(doc.toHtml(QByteArray()), undo);
     QCOMPARE(doc.toPlainText(), QString("First line"));
-    doc.patchHtml(redo);
+    doc.patchHtmlFrom(doc.toHtml(QByteArray()), redo);
     QCOMPARE(doc.toHtml(QByteArray()), after);
     QCOMPARE(doc.toPlainText(), QString("First line & <more>"));
 }
@@ -225,7 +225,7 @@ void TestSharedTextDocument::emptyOrBlankPatchChangesNothing()
     type(doc, "keep");
     QSignalSpy prepare(&doc, &SharedTextDocument::prepareHtmlChanged);
     QSignalSpy changed(&doc, &QTextDocument::contentsChanged);
-    doc.patchHtml(QString());
+    doc.patchHtmlFrom(doc.toHtml(QByteArray()), QString());
     QCOMPARE(prepare.size(), 0);
     QCOMPARE(changed.size(), 0);
 }
@@ -240,7 +240,7 @@ void TestSharedTextDocument::unreadablePatchLeavesDocument()
     for (const QString &bad : { QString("garbage"), QString("@@ -1,3 +1,3 @@\n*abc\n"),
              QString("@@ -99999999999,1 +1,1 @@\n-a\n") }) {
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^SharedTextDocument::patchHTML"));
-        doc.patchHtml(bad);
+        doc.patchHtmlFrom(doc.toHtml(QByteArray()), bad);
     }
     QCOMPARE(prepare.size(), 0);
     QCOMPARE(changed.size(), 0);
@@ -268,7 +268,7 @@ void TestSharedTextDocument::partlyFittingPatchLeavesDocument()
 
     QSignalSpy changed(&doc, &QTextDocument::contentsChanged);
     QTest::ignoreMessage(QtWarningMsg, "SharedTextDocument::patchHTML Failed to apply all patches");
-    doc.patchHtml(redo);
+    doc.patchHtmlFrom(doc.toHtml(QByteArray()), redo);
     QCOMPARE(changed.size(), 0);
     QCOMPARE(doc.toHtml(QByteArray()), before);
     QVERIFY(doc.toPlainText().startsWith("Alpha"));
@@ -286,7 +286,8 @@ void TestSharedTextDocument::patchReachesSharingDocuments()
     QCOMPARE(main.toPlainText(), QString("Notes typed"));
 
     // An undo patch applied to the main document reaches the editor.
-    main.patchHtml(SharedTextDocument::makeHtmlPatches(main.toHtml(QByteArray()), before).first);
+    main.patchHtmlFrom(main.toHtml(QByteArray()),
+        SharedTextDocument::makeHtmlPatches(main.toHtml(QByteArray()), before).first);
     QCOMPARE(editor.toPlainText(), QString("Notes"));
     QCOMPARE(editor.toHtml(QByteArray()), main.toHtml(QByteArray()));
 }

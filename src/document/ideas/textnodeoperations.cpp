@@ -87,26 +87,27 @@ void TextNodeTextPatchOp::dispatch(NodeOpVisitor &visitor)
     visitor.handle(this);
 }
 
+void TextNodeTextPatchOp::applyPatch(Node *node, const QString &patch)
+{
+    IdeaNode *idea = IdeaNode::toIdeaNode(node);
+    if (!idea)
+        return;
+    // The patch was made from the idea's own text, not from what its document writes back.
+    const QString base = idea->text();
+    if (UIUtil::TextDocumentRC *document = idea->textDocument())
+        document->patchHtmlFrom(base, patch);
+}
+
 void TextNodeTextPatchOp::redo_p(Node *node)
 {
     closeOpenRun();
-    if (IdeaNode *idea = IdeaNode::toIdeaNode(node)) {
-        // The patch was made from the idea's own text, not from what its document writes back.
-        const QString base = idea->text();
-        if (UIUtil::TextDocumentRC *document = idea->textDocument())
-            document->patchHtmlFrom(base, m_redoPatch);
-    }
+    applyPatch(node, m_redoPatch);
 }
 
 void TextNodeTextPatchOp::undo_p(Node *node)
 {
     closeOpenRun();
-    if (IdeaNode *idea = IdeaNode::toIdeaNode(node)) {
-        // The patch was made from the idea's own text, not from what its document writes back.
-        const QString base = idea->text();
-        if (UIUtil::TextDocumentRC *document = idea->textDocument())
-            document->patchHtmlFrom(base, m_undoPatch);
-    }
+    applyPatch(node, m_undoPatch);
 }
 
 namespace {

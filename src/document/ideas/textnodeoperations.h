@@ -47,6 +47,7 @@ public:
 
 private:
     void closeOpenRun() const;
+    static void applyPatch(Node *node, const QString &patch);
 
     QPointer<IdeaNode> m_runIdea;
     QString m_beforeHtml;
