@@ -9,6 +9,7 @@
 #include <QUndoStack>
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 
 namespace Velto::TableLib {
@@ -26,6 +27,13 @@ void registerTableMetaTypes()
     Q_UNUSED(registered)
 }
 
+// Counted, not random: a key is never given twice in a process, also when an address is reused.
+quint64 nextLiveKey()
+{
+    static std::atomic<quint64> last { 0 };
+    return ++last;
+}
+
 bool byRowThenColumn(const TableCell *a, const TableCell *b)
 {
     const CellCoords ca = a->coords();
@@ -38,6 +46,7 @@ bool byRowThenColumn(const TableCell *a, const TableCell *b)
 Table::Table(const QUuid &uuid, QObject *parent, const QSize &size)
     : QAbstractTableModel(parent)
     , TableItem(TypeTable, uuid.isNull() ? QUuid::createUuid() : uuid, nullptr)
+    , m_liveKey(nextLiveKey())
 {
     registerTableMetaTypes();
     m_undoStack = new QUndoStack(this);

@@ -77,10 +77,13 @@ public:
     // Every position of the selection, in its order.
     QModelIndexList indexesOf(const TableSelection &selection) const;
     TableSelection selectionOf(const QModelIndexList &indexes) const;
-    // The table whose cells the data carries, as its id; null for data from elsewhere. A drop writes
-    // the id of the table that took it, so that the dragging side knows where a move went.
-    static QUuid sourceTableOf(const QMimeData *data);
-    static QUuid dropTableOf(const QMimeData *data);
+    // This table object among the live ones, never saved: two tables may share an id (a copied table
+    // idea, a file opened twice), so drags tell tables apart by this key. Never 0.
+    quint64 liveKey() const { return m_liveKey; }
+    // The table whose cells the data carries, as its live key; 0 for data from elsewhere. A drop
+    // writes the key of the table that took it, so that the dragging side knows where a move went.
+    static quint64 sourceTableOf(const QMimeData *data);
+    static quint64 dropTableOf(const QMimeData *data);
     // After a move of the dragged cells: when another table took them, they leave this one as one step
     // "Move Cells"; a move within this table or a drop elsewhere removes nothing. True when removed.
     bool finishMove(const QMimeData *data, const TableSelection &dragged);
@@ -424,6 +427,7 @@ private:
     mutable Lines m_columnLines;
     QList<CellCoords> m_recalculationOrder;
     QPointer<QUndoStack> m_undoStack;
+    const quint64 m_liveKey;
     int m_resetDepth = 0;
     // Macros opened by beginMacro; each reaches the stack with its first command.
     struct PendingMacro

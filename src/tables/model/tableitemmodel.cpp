@@ -187,7 +187,7 @@ QMimeData *Table::mimeData(const QModelIndexList &indexes) const
         delete data;
         return nullptr;
     }
-    data->setProperty(sourceTableProperty, uuid().toString());
+    data->setProperty(sourceTableProperty, liveKey());
     return data;
 }
 
@@ -236,7 +236,7 @@ bool Table::dropMimeData(const QMimeData *data, Qt::DropAction action, int, int,
     const bool move = action == Qt::MoveAction;
     // Only a move within this table removes anything here: the cells of a move from another table
     // are removed there, and this table keeps what stands at their old positions.
-    const bool moveWithin = move && sourceTableOf(data) == uuid();
+    const bool moveWithin = move && sourceTableOf(data) == liveKey();
     const int rowOffset = parent.row() - block.top;
     const int columnOffset = parent.column() - block.left;
 
@@ -289,7 +289,7 @@ bool Table::dropMimeData(const QMimeData *data, Qt::DropAction action, int, int,
     if (isLive())
         emit contentsChanged();
     if (auto *written = const_cast<QMimeData *>(data))
-        written->setProperty(dropTableProperty, uuid().toString());
+        written->setProperty(dropTableProperty, liveKey());
     return true;
 }
 
@@ -329,20 +329,20 @@ TableSelection Table::selectionOf(const QModelIndexList &indexes) const
     return selection;
 }
 
-QUuid Table::sourceTableOf(const QMimeData *data)
+quint64 Table::sourceTableOf(const QMimeData *data)
 {
-    return data ? QUuid(data->property(sourceTableProperty).toString()) : QUuid();
+    return data ? data->property(sourceTableProperty).toULongLong() : 0;
 }
 
-QUuid Table::dropTableOf(const QMimeData *data)
+quint64 Table::dropTableOf(const QMimeData *data)
 {
-    return data ? QUuid(data->property(dropTableProperty).toString()) : QUuid();
+    return data ? data->property(dropTableProperty).toULongLong() : 0;
 }
 
 bool Table::finishMove(const QMimeData *data, const TableSelection &dragged)
 {
-    const QUuid target = dropTableOf(data);
-    if (target.isNull() || target == uuid() || dragged.isEmpty())
+    const quint64 target = dropTableOf(data);
+    if (target == 0 || target == liveKey() || dragged.isEmpty())
         return false;
     beginMacro(tr("Move Cells"));
     beginModelReset();

@@ -10,10 +10,14 @@
 #include "references/model/bibutils.h"
 #include "tables/model/table.h"
 #include "tables/model/tablecell.h"
+#include "tables/model/tableselection.h"
 
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QUndoCommand>
 #include <QtTest/QTest>
+
+#include <memory>
 
 using namespace Velto::Document;
 using Velto::TableLib::Table;
@@ -62,6 +66,7 @@ private slots:
     void blankCaptionLineWritesNoRow();
     void bodiesPassTidy();
     void deletedOrCopiedIdeaKeepsItsTable();
+    void moveBetweenCopiedTablesTakesTheDraggedCells();
 };
 
 void TestIdeaTable::tableIsMadeOnceInTheTextViewLook()
@@ -372,6 +377,29 @@ void TestIdeaTable::deletedOrCopiedIdeaKeepsItsTable()
     QVERIFY(back);
     QCOMPARE(back->tableSet(), 2);
     QCOMPARE(cellText(back->table(), 3, 4), QStringLiteral("kept"));
+}
+
+void TestIdeaTable::moveBetweenCopiedTablesTakesTheDraggedCells()
+{
+    LiveDocument doc;
+    IdeaNode *idea = addTable(doc);
+    idea->table()->createCell(0, 0)->setValue(QStringLiteral("dragged"));
+    IdeaNode *copy = addTable(doc);
+    copy->copyAttributesFrom(idea);
+    Table *from = idea->table();
+    Table *to = copy->table();
+    // The copy keeps the table's id, as a file opened twice would.
+    QCOMPARE(to->uuid(), from->uuid());
+    to->cellAt(0, 0)->setValue(QStringLiteral("own"));
+
+    const QModelIndexList dragged { from->index(0, 0) };
+    const std::unique_ptr<QMimeData> data(from->mimeData(dragged));
+    QVERIFY(data);
+    QVERIFY(to->dropMimeData(data.get(), Qt::MoveAction, -1, -1, to->index(3, 3)));
+    QVERIFY(from->finishMove(data.get(), from->selectionOf(dragged)));
+    QCOMPARE(cellText(to, 0, 0), QStringLiteral("own"));
+    QCOMPARE(cellText(to, 3, 3), QStringLiteral("dragged"));
+    QVERIFY(!from->cellAt(0, 0));
 }
 
 DOCUMENT_TEST_MAIN(TestIdeaTable)

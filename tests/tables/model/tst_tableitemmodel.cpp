@@ -64,6 +64,7 @@ private slots:
     void dropsAreOneStep_data();
     void dropsAreOneStep();
     void pasteMovesFormulaReferences();
+    void moveIntoAnotherTableKeepsItsCells_data();
     void moveIntoAnotherTableKeepsItsCells();
     void dropsCrossingTheLimitsAreRefused();
     void malformedNativeDataFallsToHtml();
@@ -178,7 +179,7 @@ void TestTableItemModel::mimeDataNeedsCells()
     QVERIFY(data);
     for (const QString &format : table->mimeTypes())
         QVERIFY2(data->hasFormat(format), qPrintable(format));
-    QCOMPARE(Table::sourceTableOf(data.get()), table->uuid());
+    QCOMPARE(Table::sourceTableOf(data.get()), table->liveKey());
 }
 
 void TestTableItemModel::dropsAreOneStep_data()
@@ -270,10 +271,21 @@ void TestTableItemModel::pasteMovesFormulaReferences()
     QVERIFY(!table->cellAt(CellCoords::fromString("A2")));
 }
 
+void TestTableItemModel::moveIntoAnotherTableKeepsItsCells_data()
+{
+    QTest::addColumn<bool>("sharedId");
+    QTest::newRow("own ids") << false;
+    // A copied table idea, or a file open twice, holds a table of the same id.
+    QTest::newRow("same id") << true;
+}
+
 void TestTableItemModel::moveIntoAnotherTableKeepsItsCells()
 {
+    QFETCH(bool, sharedId);
     const auto source = itemModelTable();
-    const auto target = itemModelTable();
+    const auto target
+        = sharedId ? std::make_unique<Table>(source->uuid(), nullptr, QSize(8, 20)) : itemModelTable();
+    QCOMPARE(target->uuid() == source->uuid(), sharedId);
     put(*source, "A1", "moved");
     put(*target, "A1", "stays");
     std::unique_ptr<QMimeData> data(copied(*source, "A1"));
@@ -282,7 +294,7 @@ void TestTableItemModel::moveIntoAnotherTableKeepsItsCells()
     QCOMPARE(textAt(*target, "C3"), QStringLiteral("moved"));
     QCOMPARE(target->undoText(), QStringLiteral("Move Cells"));
     // The dragging side learns where the cells went, and removes them itself.
-    QCOMPARE(Table::dropTableOf(data.get()), target->uuid());
+    QCOMPARE(Table::dropTableOf(data.get()), target->liveKey());
     QCOMPARE(textAt(*source, "A1"), QStringLiteral("moved"));
     QVERIFY(source->finishMove(data.get(), TableSelection(QStringLiteral("A1"))));
     QVERIFY(!source->cellAt(0, 0));
