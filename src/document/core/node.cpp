@@ -604,6 +604,9 @@ void Node::appendRebuildOps(NodeOpVector &ops)
     forEachChild([&](Node *child) { child->appendRebuildOps(ops); });
 }
 
+void Node::appendUnrecordedOps(NodeOpVector &)
+{ }
+
 void Node::accept(NodeActor &actor)
 {
     actor.visitNode(this);

@@ -185,6 +185,9 @@ public:
     virtual VeltoUtil::OperationHandle operationHandle(const QString &text);
     // The operations that re-create this node and its subtree as they are now.
     virtual void appendRebuildOps(NodeOpVector &ops);
+    // The operations that give back what the node holds beside the document's steps (a table idea's
+    // cells, edited on the table's own stack): an undone creation keeps them for its redo.
+    virtual void appendUnrecordedOps(NodeOpVector &ops);
 
     virtual void accept(NodeActor &actor);
     virtual void acceptMutable(NodeActor &actor);

@@ -577,6 +577,7 @@ public:
     // Empties the content of the current kind (undoable).
     virtual void clearContents();
     void appendRebuildOps(NodeOpVector &ops) override;
+    void appendUnrecordedOps(NodeOpVector &ops) override;
     // Finds, or makes again, the shape node the idea names and holds its shape.
     void RestoreShapePtr();
     void postLoad() override;

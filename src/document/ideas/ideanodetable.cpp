@@ -125,6 +125,14 @@ void IdeaNode::appendTableRebuildOps(NodeOpVector &ops)
     ops.append(new TableNodeTableSetOp(this, kindContent().tableSet));
 }
 
+void IdeaNode::appendUnrecordedOps(NodeOpVector &ops)
+{
+    DrawableNode::appendUnrecordedOps(ops);
+    // The live table's edits are steps of its own stack: the document's steps never saw its content.
+    if (existingTable())
+        ops.append(new TableNodeTableXMLOp(this, tableXML()));
+}
+
 IdeaNode *IdeaNode::addTableIdea(Node *parent, int layer, const UIUtil::Vec2D &position)
 {
     if (!parent)

@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 
+#include <utility>
+
 namespace Velto::Document {
 
 namespace {
@@ -171,15 +173,30 @@ NodeCreateChildOp::NodeCreateChildOp(Node *parent, int typeCode, const QUuid &ch
     , m_typeCode(typeCode)
 { }
 
+NodeCreateChildOp::~NodeCreateChildOp()
+{
+    qDeleteAll(m_keptOps);
+}
+
 void NodeCreateChildOp::redo_p(Node *node)
 {
     node->createChild_p(m_typeCode, m_childId, m_slot);
+    // Given back once: the next undo keeps what the child holds then.
+    const NodeOpVector kept = std::exchange(m_keptOps, NodeOpVector());
+    for (NodeOp *op : kept)
+        op->redo();
+    qDeleteAll(kept);
 }
 
 void NodeCreateChildOp::undo_p(Node *node)
 {
-    if (Node *child = findNode(m_childId))
-        node->removeChild_p(child);
+    Node *child = findNode(m_childId);
+    if (!child)
+        return;
+    qDeleteAll(m_keptOps);
+    m_keptOps.clear();
+    child->appendUnrecordedOps(m_keptOps);
+    node->removeChild_p(child);
 }
 
 QString NodeCreateChildOp::className() const

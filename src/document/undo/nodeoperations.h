@@ -77,11 +77,13 @@ private:
     QVector<QPointer<Node>> m_switched;
 };
 
-// Pushed on the parent-to-be.
+// Pushed on the parent-to-be. Undo keeps what the child held beside the document's steps, and redo
+// gives it back to the child made again.
 class NodeCreateChildOp : public NodeOp
 {
 public:
     NodeCreateChildOp(Node *parent, int typeCode, const QUuid &childId);
+    ~NodeCreateChildOp() override;
     void redo_p(Node *node) override;
     void undo_p(Node *node) override;
     int opCode() const override { return CreateChildOp; }
@@ -99,6 +101,7 @@ private:
     QUuid m_childId;
     int m_typeCode;
     int m_slot = -1;
+    NodeOpVector m_keptOps;
 };
 
 // Pushed on the parent. Redo records the operations that rebuild the child, then removes it; undo

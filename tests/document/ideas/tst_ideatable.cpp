@@ -66,6 +66,8 @@ private slots:
     void blankCaptionLineWritesNoRow();
     void bodiesPassTidy();
     void deletedOrCopiedIdeaKeepsItsTable();
+    void redoOfTheCreationGivesBackTheEditedTable_data();
+    void redoOfTheCreationGivesBackTheEditedTable();
     void moveBetweenCopiedTablesTakesTheDraggedCells();
 };
 
@@ -363,6 +365,7 @@ void TestIdeaTable::deletedOrCopiedIdeaKeepsItsTable()
     idea->table()->createCell(3, 4)->setValue(QStringLiteral("kept"));
     idea->setTableSet(2);
     const QUuid id = idea->id();
+    const QUuid tableId = idea->table()->uuid();
 
     IdeaNode *copy = addTable(doc);
     copy->copyAttributesFrom(idea);
@@ -377,6 +380,54 @@ void TestIdeaTable::deletedOrCopiedIdeaKeepsItsTable()
     QVERIFY(back);
     QCOMPARE(back->tableSet(), 2);
     QCOMPARE(cellText(back->table(), 3, 4), QStringLiteral("kept"));
+    QCOMPARE(back->table()->uuid(), tableId);
+}
+
+void TestIdeaTable::redoOfTheCreationGivesBackTheEditedTable_data()
+{
+    QTest::addColumn<bool>("copied");
+    QTest::newRow("added") << false;
+    // The copy's table text is a step of the document, given back on redo as it was at the undo.
+    QTest::newRow("copied") << true;
+}
+
+void TestIdeaTable::redoOfTheCreationGivesBackTheEditedTable()
+{
+    QFETCH(bool, copied);
+    LiveDocument doc;
+    Node *parent = doc.documentNode();
+    IdeaNode *source = addTable(doc);
+    source->table()->createCell(1, 1)->setValue(QStringLiteral("copied"));
+    doc.undoStack()->clear();
+
+    IdeaNode *idea = IdeaNode::addTableIdea(parent, 0, { 0, 0 });
+    if (copied)
+        idea->copyAttributesFrom(source);
+    const QUuid id = idea->id();
+    Table *table = idea->table();
+    const QUuid tableId = table->uuid();
+    // As the grid's editor writes what is typed: on the table's own stack.
+    QVERIFY(table->setData(table->index(0, 0), QStringLiteral("typed")));
+    QVERIFY(table->canUndo());
+    idea->setTableSet(1);
+    const int steps = doc.undoStack()->count();
+
+    for (int round = 0; round < 2; ++round) {
+        while (doc.undoStack()->canUndo())
+            doc.undoStack()->undo();
+        QVERIFY(!parent->childById(id));
+        // As the program's event loop would between the two: the removed idea is deleted.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        while (doc.undoStack()->canRedo())
+            doc.undoStack()->redo();
+        QCOMPARE(doc.undoStack()->index(), steps);
+        IdeaNode *back = IdeaNode::toIdeaNode(parent->childById(id));
+        QVERIFY(back);
+        QCOMPARE(back->tableSet(), 1);
+        QCOMPARE(back->table()->uuid(), tableId);
+        QCOMPARE(cellText(back->table(), 0, 0), QStringLiteral("typed"));
+        QCOMPARE(cellText(back->table(), 1, 1), copied ? QStringLiteral("copied") : QString());
+    }
 }
 
 void TestIdeaTable::moveBetweenCopiedTablesTakesTheDraggedCells()
