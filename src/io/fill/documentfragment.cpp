@@ -2,6 +2,7 @@
 
 #include "document/core/canvasnode.h"
 #include "document/core/documentobj.h"
+#include "document/core/idpairlist.h"
 #include "document/core/layerednode.h"
 #include "document/core/shapenode.h"
 #include "document/ideas/ideanode.h"
@@ -11,6 +12,7 @@
 #include "document/styles/ideamapstyle.h"
 #include "foundation/kernel/clock.h"
 #include "foundation/kernel/progresshandler.h"
+#include "richtext/htmlsearch.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -175,6 +177,35 @@ QList<QUuid> insertDocumentFragment(
     }
 
     const int ideaCopies = addedNodes.size();
+    // A link in a copied text or address to an idea of the fragment leads to that idea's copy, as the
+    // links between the copies do; one to an idea left out of the copy keeps its target.
+    // The pairs are listed once a copy needs them: most pastes carry no such link.
+    IdPairList copyIds;
+    const auto toCopy = [&](const QUuid &id) {
+        if (copyIds.isEmpty()) {
+            for (int i = 0; i < ideaCopies; ++i) {
+                if (const Node *copy = addedNodes.at(i).data())
+                    copyIds.append(fragmentIdeas.at(i)->id(), copy->id());
+            }
+        }
+        return copyIds.translated(id);
+    };
+    for (int i = 0; i < ideaCopies; ++i) {
+        const IdeaNode *from = fragmentIdeas.at(i);
+        IdeaNode *idea = IdeaNode::toIdeaNode(addedNodes.at(i).data());
+        if (!idea)
+            continue;
+        if (const QString html = from->text(); html.contains(QLatin1String("<a"))) {
+            if (const QString linked = UIUtil::translateAnchorUuids(html, toCopy); linked != html)
+                idea->setText(linked);
+        }
+        if (from->url().hasFragment()) {
+            if (const QUrl linked = UIUtil::translateUuidsInUrlFragment(from->url(), toCopy);
+                linked != from->url())
+                idea->setURL(linked);
+        }
+    }
+
     if (progress)
         progress->setStepTitle(fragmentTr("Importing Links..."));
     // The copy of a fragment idea; a copy that is no child of the document any more takes no link.

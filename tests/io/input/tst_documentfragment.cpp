@@ -12,6 +12,8 @@
 #include "io/fill/importedidea.h"
 #include "io/native/nodeclipboard.h"
 #include "io/native/xmlstreamnodetreewriter.h"
+#include "richtext/htmlsearch.h"
+#include "richtext/uuidanchortag.h"
 #include "shapes/shapesfactory.h"
 
 #include "inputhelpers.h"
@@ -235,6 +237,35 @@ private slots:
             QVERIFY(!source.rootNode()->findNode(id));
         QCOMPARE(ideasOf(source).size(), 2);
         QCOMPARE(forestText(target), QStringLiteral("A{B}; A{B}"));
+    }
+
+    // A link in a pasted note or address to an idea pasted with it leads to that idea's copy, as the
+    // pasted link between them does; a link to an idea that was not copied keeps its target.
+    void linksInTextsFollowTheCopies()
+    {
+        DocumentObj source;
+        makeFragment(source);
+        IdeaNode *a = ideaTitled(source, "A");
+        const QUuid b = ideaTitled(source, "B")->id();
+        const QUuid outside = QUuid::createUuid();
+        const auto bare = [](const QUuid &id) { return id.toString(QUuid::WithoutBraces); };
+        a->setText(QStringLiteral("<p><a href=\"#%1\">to B</a> <a href=\"#%2\">elsewhere</a></p>")
+                       .arg(b.toString(), outside.toString()));
+        a->setURL(QUrl(QStringLiteral("velto:map#%1,%2").arg(bare(b), bare(outside))));
+
+        DocumentObj target;
+        target.initNewDocument();
+        const std::unique_ptr<QMimeData> data(copyOfWholeMap(source));
+        const QList<IdeaNode *> pasted = ideasIn(target, pasteAsTheMapDoes(target, data.get()));
+        QCOMPARE(pasted.size(), 2);
+        IdeaNode *pastedA = pasted.at(0)->title() == QLatin1String("A") ? pasted.at(0) : pasted.at(1);
+        IdeaNode *pastedB = pasted.at(0) == pastedA ? pasted.at(1) : pasted.at(0);
+        QList<QUuid> targets;
+        for (const Velto::UIUtil::UuidAnchorTag &tag : Velto::UIUtil::findUuidAnchors(pastedA->text()))
+            targets.append(tag.uuid());
+        QCOMPARE(targets, QList<QUuid>({ pastedB->id(), outside }));
+        QCOMPARE(pastedA->url().fragment(), bare(pastedB->id()) + "," + bare(outside));
+        QVERIFY(!pastedB->text().contains(QLatin1String("<a")));
     }
 
     // A shape reference that names an idea of the fragment (a damaged clipboard) names no shape: the
