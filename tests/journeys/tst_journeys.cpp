@@ -2254,6 +2254,28 @@ void TestJourneys::tableIdeaOpensTheTableEditorWindow()
     QVERIFY(copy.readAll().contains(firstLine.left(firstLine.indexOf(','))));
     editor->window()->close();
     QVERIFY(!editor->isVisible());
+
+    // Edit > Undo back past the table idea's making, then Redo as often: the table comes back with
+    // what was read into it, though its edits were steps of the table's own.
+    JOURNEY(activate(window));
+    const QUuid ideaId = idea->id();
+    const QUuid tableId = idea->table()->uuid();
+    const QString firstCell = idea->table()->cellAt(0, 0)->displayText();
+    Velto::Document::Node *map = document(window)->documentNode();
+    int undone = 0;
+    while (map->childById(ideaId) && undone < 20) {
+        JOURNEY(chooseMenu(window, { "Edit", "Undo" }));
+        ++undone;
+    }
+    QVERIFY(!map->childById(ideaId));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (int i = 0; i < undone; ++i)
+        JOURNEY(chooseMenu(window, { "Edit", "Redo" }));
+    IdeaNode *back = IdeaNode::toIdeaNode(map->childById(ideaId));
+    QVERIFY(back);
+    QCOMPARE(back->table()->uuid(), tableId);
+    QVERIFY(back->table()->cellAt(0, 0));
+    QCOMPARE(back->table()->cellAt(0, 0)->displayText(), firstCell);
 }
 
 // A double-click on a text idea opens its editor window: what is typed there becomes the idea's text,
