@@ -61,9 +61,10 @@
 #include "mapview/canvas/canvasview.h"
 #include "mapview/view/mindmapviewimpl.h"
 #include "mapview/view/mmviewoptionscontainer.h"
-#include "widgets/animation/variantanimation.h"
 #include "references/model/bibrefstruct.h"
 #include "references/model/bibutils.h"
+#include "richtext/htmlsearch.h"
+#include "richtext/uuidanchortag.h"
 #include "tables/editor/tableedit.h"
 #include "tables/editor/tableeditmainwidget.h"
 #include "tables/editor/tableeditsettingscontainer.h"
@@ -85,6 +86,7 @@
 #include "tools/help/helpviewerclient.h"
 #include "tools/scribble/scribblecanvas.h"
 #include "tools/scribble/scribblewindow.h"
+#include "widgets/animation/variantanimation.h"
 #include "widgets/dialogscript.h"
 #include "widgets/filedialogscript.h"
 #include "widgets/models/checklistmodel.h"
@@ -465,6 +467,7 @@ private slots:
     void doubleClickedLinkAndReferenceIdeasOpenTheirEditors();
     void mapToolBarsRestyleTheSelectionAndTheMapMenuFollowsTheMap();
     void editMenuAndFontBarActOnTheMap();
+    void pastedNoteLinksToTheIdeaPastedWithIt();
     void spellCheckWalksTheSelectedIdeaAndKeepsAddedWords();
     void narrationReadsTheSelectedIdeasAndTheOptionsOfferTheVoice();
     void tableIdeaOpensTheTableEditorWindow();
@@ -2853,6 +2856,49 @@ QPair<QToolBar *, QAction *> toolBarAction(DocWindow *window, const QString &tex
 }
 
 } // namespace
+
+// Two ideas, the note of one linking to the other, copied together by Select All and Copy and pasted
+// by Edit > Paste: the pasted note links to the pasted idea, not to one that exists nowhere.
+void TestJourneys::pastedNoteLinksToTheIdeaPastedWithIt()
+{
+    using Velto::Document::IdeaNode;
+    Program program;
+    JOURNEY(program.start());
+    DocWindow *window = focusedDocWindow();
+    QVERIFY(window);
+    QVERIFY(firstIdeaWaitsForItsTitle(window));
+    QVERIFY(titleNewIdea(window, "Sun"));
+    JOURNEY(makeIdea(window, emptyMapPoint(window), "Moon"));
+    const auto titled = [&](const QString &title) {
+        QList<IdeaNode *> ideas;
+        for (Velto::Document::Node *child : document(window)->documentNode()->childNodes()) {
+            IdeaNode *idea = IdeaNode::toIdeaNode(child);
+            if (idea && idea->state() == Velto::Document::Node::Live && idea->title() == title)
+                ideas.append(idea);
+        }
+        return ideas;
+    };
+    QCOMPARE(titled("Sun").size(), 1);
+    QCOMPARE(titled("Moon").size(), 1);
+    titled("Sun").first()->setText(
+        QStringLiteral("<p>See <a href=\"#%1\">Moon</a></p>").arg(titled("Moon").first()->id().toString()));
+
+    JOURNEY(chooseMenu(window, { "Edit", "Select All" }));
+    JOURNEY(chooseMenu(window, { "Edit", "Copy" }));
+    JOURNEY(chooseMenu(window, { "Edit", "Paste" }));
+    QVERIFY(QTest::qWaitFor([&] { return titled("Moon").size() == 2; }, waitMs));
+    QCOMPARE(titled("Sun").size(), 2);
+    QSet<QUuid> targets;
+    for (IdeaNode *sun : titled("Sun")) {
+        const QList<Velto::UIUtil::UuidAnchorTag> links = Velto::UIUtil::findUuidAnchors(sun->text());
+        QCOMPARE(links.size(), 1);
+        targets.insert(links.first().uuid());
+    }
+    QSet<QUuid> moons;
+    for (IdeaNode *moon : titled("Moon"))
+        moons.insert(moon->id());
+    QCOMPARE(targets, moons);
+}
 
 void TestJourneys::editMenuAndFontBarActOnTheMap()
 {
