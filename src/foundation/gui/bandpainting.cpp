@@ -1,14 +1,17 @@
 #include "foundation/gui/bandpainting.h"
 
-#include "foundation/io/xmlsplit.h"
-
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
 #ifdef Q_OS_LINUX
 #include <sched.h>
 #endif
@@ -34,6 +37,114 @@ int usableProcessors()
 #endif
     return QThread::idealThreadCount();
 }
+
+// Threads kept waiting for the bands of the next call: made anew for each call, as a paint makes
+// several, they cost a large paste's first paint more than the bands' share of the stroking saves.
+// A call's bands go to this thread and to the helpers that wake in time, each band to the first that
+// takes it, so that on a busy machine the work goes on however few helpers get to run.
+class BandHelpers
+{
+public:
+    explicit BandHelpers(int helpers)
+    {
+        try {
+            for (int i = 0; i < helpers; ++i)
+                m_threads.emplace_back([this] { serve(); });
+        } catch (...) {
+            // Fewer helpers: the bands are shared among those there are.
+        }
+    }
+
+    ~BandHelpers()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_all();
+        for (std::thread &thread : m_threads)
+            thread.join();
+    }
+
+    BandHelpers(const BandHelpers &) = delete;
+    BandHelpers &operator=(const BandHelpers &) = delete;
+
+    // Calls `draw(i)` once for each of the `bands`, on this thread and on the helpers. A call while
+    // another thread's is under way draws all its bands on this thread.
+    void run(int bands, const std::function<void(int)> &draw)
+    {
+        std::unique_lock<std::mutex> alone(m_calling, std::try_to_lock);
+        if (!alone.owns_lock() || m_threads.empty()) {
+            for (int i = 0; i < bands; ++i)
+                draw(i);
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_draw = &draw;
+            m_bands = bands;
+            m_next = 0;
+            m_done = 0;
+            ++m_round;
+        }
+        m_wake.notify_all();
+        take(draw, bands);
+        std::unique_lock<std::mutex> lock(m_mutex);
+        // A helper that woke for this call may still be taking: none may go on into the next.
+        m_finished.wait(lock, [this] { return m_done == m_bands && m_taking == 0; });
+        m_draw = nullptr;
+    }
+
+private:
+    void serve()
+    {
+        quint64 seen = 0;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [&] { return m_stopping || (m_draw && m_round != seen); });
+            if (m_stopping)
+                return;
+            seen = m_round;
+            const std::function<void(int)> *draw = m_draw;
+            const int bands = m_bands;
+            ++m_taking;
+            lock.unlock();
+            take(*draw, bands);
+            lock.lock();
+            if (--m_taking == 0 && m_done == m_bands)
+                m_finished.notify_one();
+        }
+    }
+
+    void take(const std::function<void(int)> &draw, int bands)
+    {
+        int drawn = 0;
+        for (int i = m_next++; i < bands; i = m_next++) {
+            draw(i);
+            ++drawn;
+        }
+        if (drawn == 0)
+            return;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_done += drawn;
+        if (m_done == m_bands && m_taking == 0)
+            m_finished.notify_one();
+    }
+
+    std::vector<std::thread> m_threads;
+    // Held by the thread whose call the helpers serve.
+    std::mutex m_calling;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_finished;
+    const std::function<void(int)> *m_draw = nullptr;
+    int m_bands = 0;
+    std::atomic<int> m_next { 0 };
+    int m_done = 0;
+    int m_taking = 0;
+    quint64 m_round = 0;
+    bool m_stopping = false;
+};
 
 } // namespace
 
@@ -86,9 +197,9 @@ bool drawInBands(QPainter *painter, int work, double reach,
     // A pen works out its dashes when first asked, which the bands must not do at once on the data
     // their copies share.
     pen.dashPattern();
-    Util::XmlRunReaders painters(
-        bands,
-        [&](int band) {
+    static BandHelpers helpers(threads - 1);
+    helpers.run(
+        bands, [&](int band) {
             const int top = painted.top() + painted.height() * band / bands;
             const int bottom = painted.top() + painted.height() * (band + 1) / bands;
             const QRegion shown = clip & QRect(whole.left(), top, whole.width(), bottom - top);
@@ -110,9 +221,7 @@ bool drawInBands(QPainter *painter, int work, double reach,
             part.setTransform(transform);
             const QRectF area = QRectF(shown.boundingRect()).adjusted(-reach, -reach, reach, reach);
             draw(&part, inverse.mapRect(area));
-        },
-        bands);
-    painters.takeRest();
+        });
     return true;
 }
 

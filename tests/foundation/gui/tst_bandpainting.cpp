@@ -7,6 +7,9 @@
 #include <QRandomGenerator>
 #include <QWidget>
 #include <QtTest>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 using namespace Velto::UIUtil;
 
@@ -110,6 +113,7 @@ private slots:
     void sameImage_data();
     void sameImage();
     void widgetInsideItsWindow();
+    void callsFromSeveralThreads();
     void refused_data();
     void refused();
 };
@@ -198,6 +202,40 @@ void TestBandPainting::widgetInsideItsWindow()
                 QFAIL(qPrintable(QStringLiteral("drawn outside the widget at %1, %2").arg(x).arg(y)));
         }
     }
+}
+
+void TestBandPainting::callsFromSeveralThreads()
+{
+    if (!bandsShared())
+        QSKIP("one processor: nothing is shared out");
+    // Threads that paint at once, each call after call: one call's bands go to the helpers, the others
+    // are drawn by their callers, and no band of one call may be drawn with another's painter.
+    const QVector<QLineF> lines = fan(300);
+    const auto paint = [&](bool banded) {
+        QImage image(360, 300, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setPen(QPen(QColor(20, 40, 200), 0));
+        const auto draw = [&](QPainter *band, const QRectF &area) { drawLines(band, lines, false, area); };
+        if (!banded || !drawInBands(&painter, lines.size(), 2, draw))
+            draw(&painter, QRectF());
+        painter.end();
+        return image;
+    };
+    const QImage alone = paint(false);
+    std::atomic<int> differing { 0 };
+    std::vector<std::thread> painters;
+    for (int t = 0; t < 4; ++t) {
+        painters.emplace_back([&] {
+            for (int i = 0; i < 20; ++i) {
+                if (paint(true) != alone)
+                    ++differing;
+            }
+        });
+    }
+    for (std::thread &painter : painters)
+        painter.join();
+    QCOMPARE(differing.load(), 0);
 }
 
 void TestBandPainting::refused_data()
