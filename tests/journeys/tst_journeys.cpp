@@ -2855,6 +2855,21 @@ QPair<QToolBar *, QAction *> toolBarAction(DocWindow *window, const QString &tex
     return { nullptr, nullptr };
 }
 
+// The live ideas titled `title` on the window's map.
+QList<Velto::Document::IdeaNode *> ideasTitled(DocWindow *window, const QString &title)
+{
+    QList<Velto::Document::IdeaNode *> ideas;
+    Velto::MMView::Canvas *canvas = mapView(window) ? mapView(window)->canvas() : nullptr;
+    for (Velto::MMView::CanvasItem *item :
+        canvas ? canvas->ideaItems() : QVector<Velto::MMView::CanvasItem *>()) {
+        auto *ideaItem = item->toIdeaItem();
+        Velto::Document::IdeaNode *idea = ideaItem ? ideaItem->idea() : nullptr;
+        if (idea && idea->state() == Velto::Document::Node::Live && idea->title() == title)
+            ideas.append(idea);
+    }
+    return ideas;
+}
+
 } // namespace
 
 // Two ideas, the note of one linking to the other, copied together by Select All and Copy and pasted
@@ -2869,15 +2884,7 @@ void TestJourneys::pastedNoteLinksToTheIdeaPastedWithIt()
     QVERIFY(firstIdeaWaitsForItsTitle(window));
     QVERIFY(titleNewIdea(window, "Sun"));
     JOURNEY(makeIdea(window, emptyMapPoint(window), "Moon"));
-    const auto titled = [&](const QString &title) {
-        QList<IdeaNode *> ideas;
-        for (Velto::Document::Node *child : document(window)->documentNode()->childNodes()) {
-            IdeaNode *idea = IdeaNode::toIdeaNode(child);
-            if (idea && idea->state() == Velto::Document::Node::Live && idea->title() == title)
-                ideas.append(idea);
-        }
-        return ideas;
-    };
+    const auto titled = [&](const QString &title) { return ideasTitled(window, title); };
     QCOMPARE(titled("Sun").size(), 1);
     QCOMPARE(titled("Moon").size(), 1);
     titled("Sun").first()->setText(
@@ -3302,15 +3309,8 @@ namespace {
 // The live idea titled `title` on the window's map; null when there is none.
 Velto::Document::IdeaNode *ideaTitled(DocWindow *window, const QString &title)
 {
-    Velto::MMView::Canvas *canvas = mapView(window) ? mapView(window)->canvas() : nullptr;
-    for (Velto::MMView::CanvasItem *item :
-        canvas ? canvas->ideaItems() : QVector<Velto::MMView::CanvasItem *>()) {
-        auto *ideaItem = item->toIdeaItem();
-        Velto::Document::IdeaNode *idea = ideaItem ? ideaItem->idea() : nullptr;
-        if (idea && idea->state() == Velto::Document::Node::Live && idea->title() == title)
-            return idea;
-    }
-    return nullptr;
+    const QList<Velto::Document::IdeaNode *> ideas = ideasTitled(window, title);
+    return ideas.isEmpty() ? nullptr : ideas.first();
 }
 
 // Sun, Moon and Stars made on the map and linked as a person clicks them: Sun -> Moon -> Stars as a
