@@ -1762,18 +1762,28 @@ void TestJourneys::wheelWalksFromIdeaToIdea()
 
 namespace {
 
-// The live idea of the kind on the window's map; null when there is none.
-Velto::Document::IdeaNode *ideaOfKind(DocWindow *window, int kind)
+// The live ideas on the window's map that `keep` takes, in the map's order.
+QList<Velto::Document::IdeaNode *> mapIdeasWhere(
+    DocWindow *window, const std::function<bool(const Velto::Document::IdeaNode *)> &keep)
 {
+    QList<Velto::Document::IdeaNode *> ideas;
     Velto::MMView::Canvas *canvas = mapView(window) ? mapView(window)->canvas() : nullptr;
     for (Velto::MMView::CanvasItem *item :
         canvas ? canvas->ideaItems() : QVector<Velto::MMView::CanvasItem *>()) {
         auto *ideaItem = item->toIdeaItem();
         Velto::Document::IdeaNode *idea = ideaItem ? ideaItem->idea() : nullptr;
-        if (idea && idea->state() == Velto::Document::Node::Live && idea->subtype() == kind)
-            return idea;
+        if (idea && idea->state() == Velto::Document::Node::Live && keep(idea))
+            ideas.append(idea);
     }
-    return nullptr;
+    return ideas;
+}
+
+// The live idea of the kind on the window's map; null when there is none.
+Velto::Document::IdeaNode *ideaOfKind(DocWindow *window, int kind)
+{
+    const QList<Velto::Document::IdeaNode *> ideas = mapIdeasWhere(
+        window, [kind](const Velto::Document::IdeaNode *idea) { return idea->subtype() == kind; });
+    return ideas.isEmpty() ? nullptr : ideas.first();
 }
 
 // Adds an idea of the kind through the map's context menu at `at`, else at a free place. Null when
@@ -2858,16 +2868,8 @@ QPair<QToolBar *, QAction *> toolBarAction(DocWindow *window, const QString &tex
 // The live ideas titled `title` on the window's map.
 QList<Velto::Document::IdeaNode *> ideasTitled(DocWindow *window, const QString &title)
 {
-    QList<Velto::Document::IdeaNode *> ideas;
-    Velto::MMView::Canvas *canvas = mapView(window) ? mapView(window)->canvas() : nullptr;
-    for (Velto::MMView::CanvasItem *item :
-        canvas ? canvas->ideaItems() : QVector<Velto::MMView::CanvasItem *>()) {
-        auto *ideaItem = item->toIdeaItem();
-        Velto::Document::IdeaNode *idea = ideaItem ? ideaItem->idea() : nullptr;
-        if (idea && idea->state() == Velto::Document::Node::Live && idea->title() == title)
-            ideas.append(idea);
-    }
-    return ideas;
+    return mapIdeasWhere(
+        window, [&title](const Velto::Document::IdeaNode *idea) { return idea->title() == title; });
 }
 
 } // namespace
