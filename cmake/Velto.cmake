@@ -95,47 +95,115 @@ function(velto_add_library module)
 endfunction()
 
 # velto_add_test(<module> [DEPS targets...] [LOCALE_DE])
-# One Qt Test executable per tests/<module>/**/tst_*.cpp, linked with velto_<module>. With LOCALE_DE each
-# test also runs a second time under LC_ALL=de_DE.UTF-8.
+# Every tests/<module>/**/tst_*.cpp is a Qt Test of its own and a CTest entry <module>.tst_x of its own,
+# run in a fresh process as before; they share one program, <module>_tests, linked with velto_<module>,
+# which runs the test named by its first argument ("mapview_tests tst_canvas -functions"). With LOCALE_DE
+# each test also runs a second time under LC_ALL=de_DE.UTF-8.
+#
+# A test program per source made a cold build pay, for every test, the loading of the precompiled
+# headers, the parsing of the module's own headers and a link. Here the sources are compiled in batches
+# (VELTO_TEST_BATCH_SIZE to a compiler run), each source inside a namespace of its own so that its local
+# names, its "using namespace" lines and its main() stay its own. The headers a source includes are
+# included once before that namespace opens, which leaves its own #include lines with nothing to add.
+# A source that must declare things outside any namespace (metatypes, QTest::toString, specialisations
+# of other templates, C functions, the resources it loads) is compiled on its own instead.
+set(VELTO_TEST_BATCH_SIZE 8 CACHE STRING "Test sources per compiler run of a test program")
+
 function(velto_add_test module)
     cmake_parse_arguments(ARG "LOCALE_DE" "" "DEPS" ${ARGN})
     file(GLOB_RECURSE tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp")
     list(SORT tests)
-    set(first "")
+    # A test's includes decide its batch file: an edited test configures again (a few seconds).
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${tests})
+    set(target ${module}_tests)
+    set(moc_dir "${CMAKE_CURRENT_BINARY_DIR}/${target}_moc")
+    set(batch_dir "${CMAKE_CURRENT_BINARY_DIR}/${target}_batches")
+    add_executable(${target})
+    set(decls "")
+    set(table "")
+    set(batch "")
+    set(in_batch 0)
+    set(batch_count 0)
+    set(names "")
     foreach(src IN LISTS tests)
         get_filename_component(name "${src}" NAME_WE)
-        set(target ${module}_${name})
-        add_executable(${target} "${src}")
-        target_link_libraries(${target} PRIVATE velto_${module} ${ARG_DEPS} Qt5::Test)
-        target_compile_definitions(${target} PRIVATE VELTO_TEST_DATA_DIR="${VELTO_TEST_DATA_DIR}")
-        velto_apply_flags(${target})
-        # A test includes its own moc output ("tst_x.moc"). Made here instead of by automoc, whose
-        # otherwise empty collection file would load the precompiled header once more per test.
-        # Test sources are compiled without optimisation: they take most of a cold build's time and
-        # their own code costs nothing at run time, where the (optimised) libraries do the work. They
-        # hold no forms, so the per-target autogen step is skipped as well.
-        if(CMAKE_BUILD_TYPE STREQUAL "Debug")
-            target_compile_options(${target} PRIVATE -O0)
+        get_filename_component(dir "${src}" DIRECTORY)
+        if(name IN_LIST names)
+            message(FATAL_ERROR "Two tests of ${module} are named ${name}: ${src}")
         endif()
-        set_target_properties(${target} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
-        set(moc_out "${CMAKE_CURRENT_BINARY_DIR}/${target}_moc/${name}.moc")
-        qt5_generate_moc("${src}" "${moc_out}" TARGET ${target})
-        target_sources(${target} PRIVATE "${moc_out}")
-        set_source_files_properties("${moc_out}" PROPERTIES HEADER_FILE_ONLY ON)
-        # Shared test helpers are included by their path below tests/ ("foundation/settingssandbox.h").
-        target_include_directories(${target} PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/${target}_moc"
-                                                     "${PROJECT_SOURCE_DIR}/tests")
-        if(first STREQUAL "")
-            target_precompile_headers(${target} PRIVATE ${VELTO_BASE_PCH} <QtTest/QTest> <QSignalSpy>)
-            set(first ${target})
-        else()
-            target_precompile_headers(${target} REUSE_FROM ${first})
+        list(APPEND names ${name})
+        # Each test's own moc output ("tst_x.moc"), included by the test. Made here instead of by
+        # automoc, whose otherwise empty collection file would load the precompiled header once more.
+        qt5_generate_moc("${src}" "${moc_dir}/${name}.moc" TARGET ${target})
+        target_sources(${target} PRIVATE "${moc_dir}/${name}.moc")
+        set_source_files_properties("${moc_dir}/${name}.moc" PROPERTIES HEADER_FILE_ONLY ON)
+        string(APPEND decls "int velto_test_main_${name}(int argc, char **argv);\n")
+        string(APPEND table "    { \"${name}\", &velto_test_main_${name} },\n")
+        file(READ "${src}" text)
+        if(text MATCHES "(^|\n)[ \t]*(Q_DECLARE_METATYPE|Q_DECLARE_TYPEINFO|namespace[ \t]+(QTest|std)[ \t\n]*{|template[ \t]*<>|extern[ \t]+\"C\"|Q_INIT_RESOURCE|Q_IMPORT_PLUGIN)")
+            # Renamed after the precompiled header, which a definition on the command line would void.
+            file(GENERATE OUTPUT "${batch_dir}/${name}.cpp"
+                 CONTENT "#define main velto_test_main_${name}\n#include \"${src}\"\n")
+            target_sources(${target} PRIVATE "${batch_dir}/${name}.cpp")
+            continue()
         endif()
-        set(env "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1")
-        add_test(NAME ${module}.${name} COMMAND ${target})
+        string(REGEX MATCHALL "(^|\n)[ \t]*#[ \t]*include[ \t]*[<\"][^>\"\n]+[>\"]" includes "${text}")
+        foreach(line IN LISTS includes)
+            string(REGEX REPLACE ".*include[ \t]*([<\"][^>\"\n]+[>\"])" "\\1" header "${line}")
+            if(header MATCHES "\\.moc\"$")
+                continue()
+            endif()
+            # Quoted includes are found beside the test; the batch file lives in the build folder.
+            if(header MATCHES "^\"(.*)\"$")
+                set(local "${dir}/${CMAKE_MATCH_1}")
+                if(EXISTS "${local}")
+                    set(header "\"${local}\"")
+                endif()
+            endif()
+            string(APPEND batch "#include ${header}\n")
+        endforeach()
+        string(APPEND batch "namespace velto_test_${name} {\n#include \"${src}\"\n}\n"
+                            "int velto_test_main_${name}(int argc, char **argv)\n"
+                            "{\n    return velto_test_${name}::main(argc, argv);\n}\n")
+        math(EXPR in_batch "${in_batch} + 1")
+        if(in_batch GREATER_EQUAL VELTO_TEST_BATCH_SIZE)
+            file(GENERATE OUTPUT "${batch_dir}/batch_${batch_count}.cpp" CONTENT "${batch}")
+            target_sources(${target} PRIVATE "${batch_dir}/batch_${batch_count}.cpp")
+            math(EXPR batch_count "${batch_count} + 1")
+            set(batch "")
+            set(in_batch 0)
+        endif()
+    endforeach()
+    if(in_batch GREATER 0)
+        file(GENERATE OUTPUT "${batch_dir}/batch_${batch_count}.cpp" CONTENT "${batch}")
+        target_sources(${target} PRIVATE "${batch_dir}/batch_${batch_count}.cpp")
+    endif()
+    set(VELTO_TEST_MODULE ${module})
+    set(VELTO_TEST_DECLS "${decls}")
+    set(VELTO_TEST_TABLE "${table}")
+    configure_file("${PROJECT_SOURCE_DIR}/cmake/testmain.cpp.in" "${batch_dir}/testmain.cpp" @ONLY)
+    target_sources(${target} PRIVATE "${batch_dir}/testmain.cpp")
+
+    target_link_libraries(${target} PRIVATE velto_${module} ${ARG_DEPS} Qt5::Test)
+    target_compile_definitions(${target} PRIVATE VELTO_TEST_DATA_DIR="${VELTO_TEST_DATA_DIR}")
+    velto_apply_flags(${target})
+    # Test sources are compiled without optimisation: they take most of a cold build's time and their
+    # own code costs nothing at run time, where the (optimised) libraries do the work. They hold no
+    # forms, so the autogen step is skipped as well.
+    if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+        target_compile_options(${target} PRIVATE -O0)
+    endif()
+    set_target_properties(${target} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+    # Shared test helpers are included by their path below tests/ ("foundation/settingssandbox.h").
+    target_include_directories(${target} PRIVATE "${moc_dir}" "${PROJECT_SOURCE_DIR}/tests")
+    target_precompile_headers(${target} PRIVATE ${VELTO_BASE_PCH} <QtTest/QTest> <QSignalSpy>)
+
+    set(env "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1")
+    foreach(name IN LISTS names)
+        add_test(NAME ${module}.${name} COMMAND ${target} ${name})
         set_tests_properties(${module}.${name} PROPERTIES ENVIRONMENT "${env};LC_ALL=C.UTF-8" TIMEOUT 600)
         if(ARG_LOCALE_DE)
-            add_test(NAME ${module}.${name}.de_DE COMMAND ${target})
+            add_test(NAME ${module}.${name}.de_DE COMMAND ${target} ${name})
             set_tests_properties(${module}.${name}.de_DE PROPERTIES
                                  ENVIRONMENT "${env};LC_ALL=de_DE.UTF-8;LANG=de_DE.UTF-8" TIMEOUT 600)
         endif()
