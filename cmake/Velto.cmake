@@ -183,6 +183,8 @@ function(velto_add_test module)
     set(VELTO_TEST_TABLE "${table}")
     configure_file("${PROJECT_SOURCE_DIR}/cmake/testmain.cpp.in" "${batch_dir}/testmain.cpp" @ONLY)
     target_sources(${target} PRIVATE "${batch_dir}/testmain.cpp")
+    # It includes only standard headers: loading the precompiled Qt headers would cost more than it.
+    set_source_files_properties("${batch_dir}/testmain.cpp" PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 
     target_link_libraries(${target} PRIVATE velto_${module} ${ARG_DEPS} Qt5::Test)
     target_compile_definitions(${target} PRIVATE VELTO_TEST_DATA_DIR="${VELTO_TEST_DATA_DIR}")
