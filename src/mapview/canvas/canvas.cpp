@@ -20,6 +20,7 @@
 
 #include <QGraphicsView>
 #include <QImage>
+#include <QPainter>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -922,6 +923,14 @@ void Canvas::buildIndexAgain()
     setBspTreeDepth(MapIndexDepth);
     // The new index follows the scene's rectangle as the last did.
     followSceneRectInIndex(sceneRect());
+}
+
+void Canvas::endScenePaint(QWidget *viewport)
+{
+    // The scene's paint of no items for the view of `viewport`.
+    QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&pixel);
+    QGraphicsScene::drawItems(&painter, 0, nullptr, nullptr, viewport);
 }
 
 void Canvas::handleChildrenMoved(int layer, const QVector<Document::IdeaNode *> &children)

@@ -249,6 +249,11 @@ public:
     // and built once afterwards.
     bool letIndexGo();
     void buildIndexAgain();
+    // What the scene's paint does for a view besides drawing (it polishes the items waiting for it and
+    // ends the pending update of the whole scene, without which later item changes would ask for no
+    // repaint), without asking the index for anything: an index to be rebuilt over every item is then
+    // rebuilt on its next query or its timer, not before the view shows what it painted itself.
+    void endScenePaint(QWidget *viewport);
     // How often the index was let go (to count the work of a step).
     int indexLetGoCount() const { return m_indexLetGo; }
     // Called by an item that made its title editor: only those items can have one open.

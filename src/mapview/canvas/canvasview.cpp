@@ -707,11 +707,17 @@ void CanvasView::paintItemsDirectly(QPaintEvent *event, bool whole)
 
 void CanvasView::paintSceneOutside()
 {
+    // What the scene's own paint does besides drawing the items. Without a rubber band to draw that is
+    // all that is needed: the index, which a paste or a large selection leaves to be rebuilt over every
+    // item of the map, is not asked for the items of a part before this paint shows.
+    if (m_scene && rubberBandRect().isNull()) {
+        m_scene->endScenePaint(viewport());
+        return;
+    }
     // The scene's own paint over a pixel outside the viewport: it paints nothing that shows but does
-    // what a paint must besides (it ends the scene's pending full update, without which later item
-    // changes would ask for no repaint) and draws the rubber band on top. The pixel lies far from the
-    // map, where the index finds no item: the scene would visit every item on the shelf of one it found
-    // and keep a rectangle for each.
+    // what a paint must besides and draws the rubber band on top. The pixel lies far from the map, where
+    // the index finds no item: the scene would visit every item on the shelf of one it found and keep a
+    // rectangle for each.
     QPaintEvent outside(QRect(-(1 << 22), -(1 << 22), 1, 1));
     QGraphicsView::paintEvent(&outside);
 }
