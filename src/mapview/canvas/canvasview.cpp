@@ -577,7 +577,7 @@ void CanvasView::paintFromZoomPictures(QPaintEvent *event)
         drawForeground(&painter, exposed);
     }
     // As after a direct paint.
-    paintSceneOutside();
+    finishScenePaint();
 }
 
 void CanvasView::makeZoomViewPicture()
@@ -697,15 +697,10 @@ void CanvasView::paintItemsDirectly(QPaintEvent *event, bool whole)
         painter.setOpacity(1.0);
         drawForeground(&painter, exposed);
     }
-    // Without its index (while the whole map glides) the scene would visit every item for the pixel
-    // below; each step of the glide updates the whole scene anyway, and the first paint with the index
-    // back does it.
-    if (m_scene->itemIndexMethod() == QGraphicsScene::NoIndex && rubberBandRect().isNull())
-        return;
-    paintSceneOutside();
+    finishScenePaint();
 }
 
-void CanvasView::paintSceneOutside()
+void CanvasView::finishScenePaint()
 {
     // What the scene's own paint does besides drawing the items. Without a rubber band to draw that is
     // all that is needed: the index, which a paste or a large selection leaves to be rebuilt over every

@@ -143,7 +143,8 @@ private:
     void autoScroll(const QPoint &viewPos);
     // The whole map by the view's own walk, or only the items the scene finds in the painted part.
     void paintItemsDirectly(QPaintEvent *event, bool whole);
-    void paintSceneOutside();
+    // What the scene's own paint does besides drawing the items, after the view drew them itself.
+    void finishScenePaint();
     // The top-level items whose bounds (or whose children's) cross `exposed`, in stacking order; false
     // when one of them is not the map's.
     bool findItemsIn(const QRectF &exposed, QVector<CanvasItem *> *found) const;
