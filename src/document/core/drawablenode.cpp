@@ -42,6 +42,14 @@ constexpr int indexedNeighbourCount = 32;
 
 // Counts every destroyed drawable: while it stands still, no neighbour list has gained a null entry.
 std::atomic<quint64> destroyedDrawables { 0 };
+// The collapsed layers of every living drawable (see DrawableNode::collapsedLayerCount).
+std::atomic<qint64> collapsedLayers { 0 };
+
+int collapsedIn(const QVector<bool> &collapsed)
+{
+    return int(std::count(collapsed.cbegin(), collapsed.cend(), true));
+}
+
 // Neighbour entries looked at by unlinking, for tests that count the work.
 quint64 neighbourEntriesVisited = 0;
 
@@ -85,6 +93,13 @@ DrawableNode::DrawableNode(const QUuid &id)
 DrawableNode::~DrawableNode()
 {
     destroyedDrawables.fetch_add(1, std::memory_order_relaxed);
+    if (const int collapsed = collapsedIn(m_collapsed))
+        collapsedLayers.fetch_sub(collapsed, std::memory_order_relaxed);
+}
+
+qint64 DrawableNode::collapsedLayerCount()
+{
+    return collapsedLayers.load(std::memory_order_relaxed);
 }
 
 int DrawableNode::type() const
@@ -395,6 +410,7 @@ void DrawableNode::setCollapsed_p(int layer, bool collapsed)
         return;
     ensureLayers(layer + 1);
     m_collapsed[layer] = collapsed;
+    collapsedLayers.fetch_add(collapsed ? 1 : -1, std::memory_order_relaxed);
     if (isLive()) {
         tellCollapsedFollowers(layer, collapsed);
         emit collapsedChanged(id(), layer, collapsed);
@@ -605,8 +621,11 @@ void DrawableNode::setVisibleVector(const QVector<bool> &visible)
 
 void DrawableNode::setCollapsedVector(const QVector<bool> &collapsed)
 {
-    if (collapsed != m_collapsed)
+    if (collapsed != m_collapsed) {
+        collapsedLayers.fetch_add(
+            collapsedIn(collapsed) - collapsedIn(m_collapsed), std::memory_order_relaxed);
         m_collapsed = collapsed;
+    }
     fillLayerSlots();
 }
 
@@ -1209,8 +1228,11 @@ void DrawableNode::removeLayerData(int layer)
     if (layer < 0 || layer >= m_visible.size())
         return;
     m_visible.remove(layer);
-    if (layer < m_collapsed.size())
+    if (layer < m_collapsed.size()) {
+        if (m_collapsed.at(layer))
+            collapsedLayers.fetch_sub(1, std::memory_order_relaxed);
         m_collapsed.remove(layer);
+    }
     if (layer < m_showInTextView.size())
         m_showInTextView.remove(layer);
     if (layer < m_storedNeighbourIds.size())

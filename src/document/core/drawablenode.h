@@ -99,6 +99,9 @@ public:
     QVector<bool> collapsedVector() const { return m_collapsed; }
     QVector<bool> showInTextViewVector() const { return m_showInTextView; }
     QVector<bool> expandedVector() const;
+    // How many layers of living drawables, over all documents, are collapsed: none in the usual map, where
+    // a question about collapsed ideas is then answered without visiting any.
+    static qint64 collapsedLayerCount();
 
     void setFillColor(const QColor &color);
     void setAutomaticFillColor(bool on);

@@ -285,7 +285,10 @@ int MindmapViewImpl::subtreeStateBelowSelection(bool collapsed)
     if (!ideaSelected)
         return -1;
     // Most maps have no idea in the state at all (nothing collapsed): that is answered without
-    // ordering and walking the selection.
+    // ordering and walking the selection, and for collapsed ideas without visiting any when no
+    // drawable anywhere has a collapsed layer (asked on each change of the selection).
+    if (collapsed && Document::DrawableNode::collapsedLayerCount() <= 0)
+        return 0;
     bool anyInState = false;
     for (auto it = m_documentNode->childIterator(); !it.atEnd() && !anyInState; it.next()) {
         const IdeaNode *idea = IdeaNode::toIdeaNode(it.current());

@@ -626,6 +626,24 @@ void TestDrawableNode::remappingNeighbourIds()
 
 void TestDrawableNode::layerDataFollowsInsertAndRemove()
 {
+    // Every collapsed layer of a living drawable is counted, whichever way it is set or goes.
+    const qint64 collapsedBefore = DrawableNode::collapsedLayerCount();
+    {
+        IdeaNode counted;
+        counted.setCollapsedVector({ true, false, true });
+        QCOMPARE(DrawableNode::collapsedLayerCount(), collapsedBefore + 2);
+        counted.setCollapsed_p(1, true);
+        counted.setCollapsed_p(0, false);
+        counted.setCollapsed_p(0, false);
+        QCOMPARE(DrawableNode::collapsedLayerCount(), collapsedBefore + 2);
+        counted.removeLayerData(2);
+        counted.insertLayerData(0, 1);
+        QCOMPARE(DrawableNode::collapsedLayerCount(), collapsedBefore + 1);
+        counted.setExpandedVector({ false, false });
+        QCOMPARE(DrawableNode::collapsedLayerCount(), collapsedBefore + 2);
+    }
+    QCOMPARE(DrawableNode::collapsedLayerCount(), collapsedBefore);
+
     IdeaNode idea;
     idea.setCollapsed_p(0, true);
     idea.setShowInTextView_p(0, false);

@@ -266,6 +266,10 @@ void TestMindmapViewQueries::branchAndSelectionQueries()
     map.select(selected);
     QCOMPARE(map.frame->hasExpandedSubtreeIdeas(), expanded);
     QCOMPARE(map.frame->hasCollapsedSubtreeIdeas(), collapsed);
+    // With nothing collapsed (the usual map) nothing below any selection is.
+    map.a1->setCollapsed_p(0, false);
+    QCOMPARE(map.frame->hasCollapsedSubtreeIdeas(), collapsed < 0 ? -1 : 0);
+    map.a1->setCollapsed_p(0, true);
     QCOMPARE(map.frame->canSelectSubtreeIdeas(), subtreeIdeas);
     QCOMPARE(map.frame->canSelectSubtreeLinks(), subtreeLinks);
     QCOMPARE(map.frame->canSelectConnectedIdeas(), connected);
