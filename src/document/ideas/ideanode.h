@@ -403,6 +403,8 @@ public:
     void subtreeCollapseState(int layer, bool &anyCollapsed, bool &anyExpanded) const;
     IdeaNode *findInSubtreeByKind(int kind, int layer) const;
     int subtreeIdeaCount(int layer) const;
+    // Whether subtreeIdeaCount(layer) is above 1, found at the first idea below.
+    bool hasSubtreeIdeas(int layer) const;
     // Reachability over tree links in either direction, without crossing exceptLink. Searches from
     // both ends at once, so a search between two trees costs about the smaller one.
     bool isLinkedTo(int layer, const IdeaNode *other, const LinkNode *exceptLink = nullptr) const;

@@ -245,6 +245,12 @@ int IdeaNode::subtreeIdeaCount(int layer) const
     return count;
 }
 
+bool IdeaNode::hasSubtreeIdeas(int layer) const
+{
+    IdeaNodeConstSubtreeIterator it(this, layer);
+    return it.next() != nullptr;
+}
+
 namespace {
 
 // A breadth-first walk over the tree links of a layer that follows one link at a time, so that two

@@ -208,7 +208,7 @@ QString PowerPointExporter::notesOf(IdeaNode *idea)
             continue;
         auto leaf = m_hiddenLeaves.find(member);
         if (leaf == m_hiddenLeaves.end())
-            leaf = m_hiddenLeaves.insert(member, member->subtreeIdeaCount(m_exportLayer) == 1);
+            leaf = m_hiddenLeaves.insert(member, !member->hasSubtreeIdeas(m_exportLayer));
         if (leaf.value())
             texts << member->exportBodyText();
     }

@@ -1481,7 +1481,8 @@ void CanvasIdeaNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *, 
     if (m_branchControlsShown && !paintsBareMap()) {
         painter->save();
         ideaNodeDim(painter);
-        if (n->subtreeIdeaCount(layer) > 1 && !n->hasCollapsedChild(layer)) {
+        // Asked at each paint while the pointer rests on the idea: the central one's subtree is the map.
+        if (n->hasSubtreeIdeas(layer) && !n->hasCollapsedChild(layer)) {
             painter->drawPixmap(subtreeButtonRect(), pixmaps.hideSubtree, pixmaps.hideSubtree.rect());
             m_showSubtreeActive = false;
         }

@@ -381,7 +381,7 @@ void MindmapViewImpl::deleteSelectedItems()
 
     for (const QPointer<DrawableNode> &drawable : selected) {
         IdeaNode *idea = IdeaNode::toIdeaNode(drawable.data());
-        if (idea && editAlive(idea) && idea->isCentralIdea(layer) && idea->subtreeIdeaCount(layer) <= 1) {
+        if (idea && editAlive(idea) && idea->isCentralIdea(layer) && !idea->hasSubtreeIdeas(layer)) {
             remember(idea);
             map->deleteNode(idea);
         }
@@ -410,7 +410,7 @@ void MindmapViewImpl::deleteSelectedItems()
                         children.append(child);
                 }
             }
-        } else if (idea->subtreeIdeaCount(layer) > 1) {
+        } else if (idea->hasSubtreeIdeas(layer)) {
             for (DrawableNode *neighbour : idea->neighbours(layer)) {
                 if (LinkNode *link = LinkNode::toLinkNode(neighbour))
                     links.append(link);

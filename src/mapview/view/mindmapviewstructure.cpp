@@ -679,7 +679,7 @@ void MindmapViewImpl::splitIdeas()
             continue;
         bool hasChildren = false;
         for (int each = 0; each < layers && !hasChildren; ++each)
-            hasChildren = idea->subtreeIdeaCount(each) >= 2;
+            hasChildren = idea->hasSubtreeIdeas(each);
         if (hasChildren)
             continue;
         QTextDocument text;

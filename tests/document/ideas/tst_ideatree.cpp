@@ -294,6 +294,7 @@ void TestIdeaTree::loopsInADamagedFileEnd()
     }
     QCOMPARE(ring.at(0)->centralIdea(0), nullptr);
     QCOMPARE(ring.at(0)->subtreeIdeaCount(0), 3);
+    QVERIFY(ring.at(0)->hasSubtreeIdeas(0));
     QCOMPARE(ring.at(0)->countLinkedIdeas(0, nullptr), 3);
     QVERIFY(ring.at(0)->isLinkedTo(0, ring.at(2)));
     QVERIFY(!ring.at(0)->hasAncestor(0, doc.addIdea()));
@@ -337,6 +338,7 @@ void TestIdeaTree::folderTreeCounts()
         for (const QString &other : qAsConst(paths))
             below += other != path && other.startsWith(prefix) ? 1 : 0;
         QCOMPARE(ideas.value(path)->subtreeIdeaCount(0), below + 1);
+        QCOMPARE(ideas.value(path)->hasSubtreeIdeas(0), below > 0);
         // The repair after each link numbers the levels.
         QCOMPARE(ideas.value(path)->level(0), depths.value(path) + 1);
     }
