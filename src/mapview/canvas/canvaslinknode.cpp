@@ -147,15 +147,6 @@ bool linkNodeHighlightPart(const QLineF &line, const QRectF &area, double period
     return true;
 }
 
-void linkNodeAddHighlight(QPainterPath &path, const QLineF &line, const QRectF &area, double period)
-{
-    QLineF part;
-    if (!linkNodeHighlightPart(line, area, period, &part))
-        return;
-    path.moveTo(part.p1());
-    path.lineTo(part.p2());
-}
-
 struct LinkNodePens
 {
     QPen pen;
@@ -945,10 +936,10 @@ void CanvasLinkNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *op
         painter->setPen(linkNodeHighlightPen(lineColor(), lineWidth(), dotted));
         const Points line = linePoints();
         if (dotted && line.size() == 2) {
-            QPainterPath path;
-            linkNodeAddHighlight(path, QLineF(line.at(0), line.at(1)), highlightArea(exposed),
-                LinkNodeHighlightPeriod * lineWidth());
-            painter->drawPath(path);
+            QLineF part;
+            if (linkNodeHighlightPart(QLineF(line.at(0), line.at(1)), highlightArea(exposed),
+                    LinkNodeHighlightPeriod * lineWidth(), &part))
+                painter->drawLine(part);
         } else {
             painter->drawPolyline(line.data, line.size());
         }
@@ -1128,14 +1119,11 @@ bool CanvasLinkNode::addSelectedToStrokeBatch(LinkStrokeBatch &batch, const QPen
         else
             runs.append(qMakePair(from, stretch.second));
     }
-    const int before = batch.m_dotRuns.size();
     for (const auto &run : runs) {
         const QLineF shown = linkNodeStretch(part, run.first, run.second);
         if (batch.firstOnScreen(shown, &batch.m_shownDots))
             batch.m_dotRuns.append(shown);
     }
-    if (batch.m_dotRuns.size() > before)
-        batch.m_dotRunEnds.append(batch.m_dotRuns.size());
     return true;
 }
 
@@ -1361,7 +1349,7 @@ const QVector<QPair<double, double>> &LinkStrokeBatch::shownStretches(const QLin
 QVector<QLineF> &LinkStrokeBatch::lines(const QPen &pen, bool smoothed)
 {
     // Lines after a highlight stack above it.
-    if (!m_dotRunEnds.isEmpty() || (!m_lines.isEmpty() && (smoothed != m_smoothed || pen != m_pen)))
+    if (!m_dotRuns.isEmpty() || (!m_lines.isEmpty() && (smoothed != m_smoothed || pen != m_pen)))
         flush();
     if (m_lines.isEmpty()) {
         m_pen = pen;
@@ -1372,7 +1360,7 @@ QVector<QLineF> &LinkStrokeBatch::lines(const QPen &pen, bool smoothed)
 
 void LinkStrokeBatch::highlight(const QPen &pen, const QColor &handles)
 {
-    if (!m_dotRunEnds.isEmpty() && (pen != m_highlightPen || handles != m_handleColor))
+    if (!m_dotRuns.isEmpty() && (pen != m_highlightPen || handles != m_handleColor))
         flush();
     m_highlightPen = pen;
     m_handleColor = handles;
@@ -1459,54 +1447,31 @@ double LinkStrokeBatch::strokeReach(const QPen &pen) const
 
 void LinkStrokeBatch::flush()
 {
-    if (m_lines.isEmpty() && m_dotRunEnds.isEmpty())
+    if (m_lines.isEmpty() && m_dotRuns.isEmpty())
         return;
     flushLines();
     // The selected lines under all the dots, as each link's paint() draws its dots over its line.
     flushSelectedLines();
-    if (m_dotRunEnds.isEmpty())
+    if (m_dotRuns.isEmpty())
         return;
     // As paint() draws a selected link's highlight and handles: smoothed, the handles over the dots.
-    const bool smoothed = m_painter->testRenderHint(QPainter::Antialiasing);
-    m_painter->setRenderHint(QPainter::Antialiasing, true);
-    m_painter->setPen(m_highlightPen);
-    m_painter->setBrush(Qt::NoBrush);
-    // Each link's dots in a call of their own, as its paint() draws them: the painter works out the
-    // outline of all the dots of a call together, at a cost that grows faster than their number. A band
-    // draws those of the links whose runs reach it.
-    const auto drawDots = [this](QPainter *painter, const QRectF &area) {
-        int from = 0;
-        for (const int end : qAsConst(m_dotRunEnds)) {
-            bool near = area.isNull();
-            for (int i = from; i < end && !near; ++i)
-                near = UIUtil::lineReachesRows(m_dotRuns.at(i), area);
-            if (near) {
-                QPainterPath dots;
-                for (int i = from; i < end; ++i) {
-                    dots.moveTo(m_dotRuns.at(i).p1());
-                    dots.lineTo(m_dotRuns.at(i).p2());
-                }
-                painter->drawPath(dots);
-            }
-            from = end;
-        }
-    };
-    if (!UIUtil::drawInBands(m_painter, m_dotRunEnds.size(), strokeReach(m_highlightPen), drawDots))
-        drawDots(m_painter, QRectF());
-    m_dotRuns.resize(0);
-    m_dotRunEnds.resize(0);
+    // Drawn as lines, each dot of a run is placed on its own, as paint() places them, so that the runs
+    // of all links go in one call.
+    drawLines(&m_dotRuns, m_highlightPen, true);
     for (QSet<QPair<quint64, quint64>> *shown : { &m_shownHighlights, &m_shownStretches, &m_shownDots }) {
         if (!shown->isEmpty())
             shown->clear();
     }
     if (!m_handles.isEmpty()) {
+        const bool smoothed = m_painter->testRenderHint(QPainter::Antialiasing);
+        m_painter->setRenderHint(QPainter::Antialiasing, true);
         m_painter->setPen(QPen(QBrush(Qt::black), 1));
         m_painter->setBrush(QBrush(m_handleColor, Qt::SolidPattern));
         m_painter->drawRects(m_handles);
         m_handles.resize(0);
         m_shownHandles.clear();
+        m_painter->setRenderHint(QPainter::Antialiasing, smoothed);
     }
-    m_painter->setRenderHint(QPainter::Antialiasing, smoothed);
 }
 
 // Change handlers.

@@ -94,9 +94,8 @@ private:
     QVector<QLineF> m_lines;
     QPen m_highlightPen;
     QColor m_handleColor;
-    // The runs of dots of the selected links gathered, and where each link's runs end among them.
+    // The runs of dots of the selected links gathered.
     QVector<QLineF> m_dotRuns;
-    QVector<int> m_dotRunEnds;
     QVector<QRect> m_handles;
     QSet<QPair<quint64, quint64>> m_shownHighlights;
     QSet<QPair<quint64, quint64>> m_shownStretches;
