@@ -519,25 +519,24 @@ const QVector<CanvasItem *> &Canvas::stackingOrder()
 {
     if (m_stackingValid)
         return m_stacking;
-    // Sorted by keys read once: the items themselves lie all over the heap.
-    struct Entry
-    {
-        double z;
-        quint64 sequence;
-        CanvasItem *item;
-    };
-    std::vector<Entry> entries;
-    entries.reserve(itemCount());
+    // Sorted by keys read once: the items themselves lie all over the heap. The keys' room is kept
+    // from one sort to the next, with some to spare: fresh pages for them cost as much as the sort.
+    std::vector<StackingEntry> &entries = m_stackingEntries;
+    entries.clear();
+    const size_t count = size_t(itemCount());
+    if (entries.capacity() < count)
+        entries.reserve(count + count / 4);
     for (const ItemList *list : { &m_ideaItems, &m_linkItems }) {
         for (const QPointer<CanvasItem> &entry : list->order) {
             if (entry && entry->scene() == this && !CanvasItemShelves::ownParent(entry))
                 entries.push_back({ entry->zValue(), entry->stackSequence(), entry.data() });
         }
     }
-    std::sort(entries.begin(), entries.end(),
-        [](const Entry &a, const Entry &b) { return a.z != b.z ? a.z < b.z : a.sequence < b.sequence; });
+    std::sort(entries.begin(), entries.end(), [](const StackingEntry &a, const StackingEntry &b) {
+        return a.z != b.z ? a.z < b.z : a.sequence < b.sequence;
+    });
     m_stacking.reserve(int(entries.size()));
-    for (const Entry &entry : entries)
+    for (const StackingEntry &entry : entries)
         m_stacking.append(entry.item);
     m_stackingValid = true;
     return m_stacking;
@@ -794,6 +793,7 @@ void Canvas::clearItems()
     // deleting them in any other order makes each deletion search that list, quadratic on a large map.
     // A link whose end went first finds its end pointer empty.
     stackingChanged();
+    m_stackingEntries = {};
     m_shelves.forget();
     clear();
 }

@@ -591,6 +591,13 @@ private:
     ItemList m_ideaItems;
     ItemList m_linkItems;
     QVector<CanvasItem *> m_stacking;
+    struct StackingEntry
+    {
+        double z;
+        quint64 sequence;
+        CanvasItem *item;
+    };
+    std::vector<StackingEntry> m_stackingEntries;
     bool m_stackingValid = false;
     CanvasItemShelves m_shelves;
     // The tree index whose rectangle this scene sets, and that rectangle.

@@ -1366,7 +1366,53 @@ void LinkStrokeBatch::highlight(const QPen &pen, const QColor &handles)
     m_handleColor = handles;
 }
 
-bool LinkStrokeBatch::firstOnScreen(const QLineF &part, QSet<QPair<quint64, quint64>> *shown)
+bool LinkStrokeBatch::ShownKeys::insert(quint64 first, quint64 second)
+{
+    // Kept at most half full, so that probes stay short.
+    if ((m_count + 1) * 2 > m_slots.size())
+        grow();
+    quint64 hash = (first ^ (second * Q_UINT64_C(0x9E3779B97F4A7C15))) * Q_UINT64_C(0xff51afd7ed558ccd);
+    hash ^= hash >> 32;
+    const size_t mask = m_slots.size() - 1;
+    for (size_t slot = size_t(hash) & mask;; slot = (slot + 1) & mask) {
+        Slot &held = m_slots[slot];
+        if (held.round != m_round) {
+            held = { first, second, m_round };
+            ++m_count;
+            return true;
+        }
+        if (held.first == first && held.second == second)
+            return false;
+    }
+}
+
+void LinkStrokeBatch::ShownKeys::clear()
+{
+    if (m_count == 0)
+        return;
+    m_count = 0;
+    // A new round leaves every slot free without touching it.
+    if (++m_round == 0) {
+        for (Slot &slot : m_slots)
+            slot.round = 0;
+        m_round = 1;
+    }
+}
+
+void LinkStrokeBatch::ShownKeys::grow()
+{
+    std::vector<Slot> old(std::max<size_t>(64, m_slots.size() * 2), Slot { 0, 0, 0 });
+    old.swap(m_slots);
+    const quint32 round = m_round;
+    m_round = 1;
+    m_count = 0;
+    for (const Slot &slot : old) {
+        if (slot.round == round)
+            insert(slot.first, slot.second);
+    }
+}
+
+bool LinkStrokeBatch::firstOnScreen(const QLineF &part, ShownKeys *shown)
 {
     // Both ends on the window's grid of quarter pixels, in the order the dots run.
     const QLineF onScreen = m_view.map(part);
@@ -1374,23 +1420,16 @@ bool LinkStrokeBatch::firstOnScreen(const QLineF &part, QSet<QPair<quint64, quin
         return true;
     const auto at
         = [](double x) { return quint64(quint32(qint32(std::round(std::clamp(x * 4.0, -1e9, 1e9))))); };
-    const QPair<quint64, quint64> key(
+    return shown->insert(
         at(onScreen.x1()) << 32 | at(onScreen.y1()), at(onScreen.x2()) << 32 | at(onScreen.y2()));
-    if (shown->contains(key))
-        return false;
-    shown->insert(key);
-    return true;
 }
 
 void LinkStrokeBatch::addHandle(const QRect &handle)
 {
     // The links of a pasted idea share the handle on its end.
     const auto at = [](int x, int y) { return quint64(quint32(x)) << 32 | quint32(y); };
-    const QPair<quint64, quint64> key(at(handle.x(), handle.y()), at(handle.width(), handle.height()));
-    if (m_shownHandles.contains(key))
-        return;
-    m_shownHandles.insert(key);
-    m_handles.append(handle);
+    if (m_shownHandles.insert(at(handle.x(), handle.y()), at(handle.width(), handle.height())))
+        m_handles.append(handle);
 }
 
 void LinkStrokeBatch::flushLines()
@@ -1458,10 +1497,8 @@ void LinkStrokeBatch::flush()
     // Drawn as lines, each dot of a run is placed on its own, as paint() places them, so that the runs
     // of all links go in one call.
     drawLines(&m_dotRuns, m_highlightPen, true);
-    for (QSet<QPair<quint64, quint64>> *shown : { &m_shownHighlights, &m_shownStretches, &m_shownDots }) {
-        if (!shown->isEmpty())
-            shown->clear();
-    }
+    for (ShownKeys *shown : { &m_shownHighlights, &m_shownStretches, &m_shownDots })
+        shown->clear();
     if (!m_handles.isEmpty()) {
         const bool smoothed = m_painter->testRenderHint(QPainter::Antialiasing);
         m_painter->setRenderHint(QPainter::Antialiasing, true);

@@ -9,10 +9,10 @@
 #include <QPen>
 #include <QPointer>
 #include <QPolygonF>
-#include <QSet>
 #include <QVector>
 
 #include <memory>
+#include <vector>
 
 class QGraphicsRectItem;
 class QGraphicsTextItem;
@@ -76,7 +76,31 @@ private:
     // dots) gathered since the last flush lies within a quarter pixel of `part` (in the scene) at both
     // ends; otherwise `part` joins them. Drawn again over it, with the same pens, it would change
     // nothing to see. A paste selects thousands of links that cross the window side by side.
-    bool firstOnScreen(const QLineF &part, QSet<QPair<quint64, quint64>> *shown);
+    // Keys of two numbers gathered since the last flush, in one array (open addressing): a paint of
+    // thousands of selected links adds thousands, and a hash set allocated a block for each.
+    class ShownKeys
+    {
+    public:
+        // False when the key is held already; otherwise it is held from now on.
+        bool insert(quint64 first, quint64 second);
+        bool isEmpty() const { return m_count == 0; }
+        // Empties the set and keeps its room.
+        void clear();
+
+    private:
+        struct Slot
+        {
+            quint64 first;
+            quint64 second;
+            // Held when it equals m_round.
+            quint32 round;
+        };
+        void grow();
+        std::vector<Slot> m_slots;
+        quint32 m_round = 1;
+        size_t m_count = 0;
+    };
+    bool firstOnScreen(const QLineF &part, ShownKeys *shown);
     // Gathers the handle unless the same one was gathered since the last flush.
     void addHandle(const QRect &handle);
     // The stretches of `line` (in the scene) that the ideas painted after the link at `m_place` leave
@@ -97,10 +121,10 @@ private:
     // The runs of dots of the selected links gathered.
     QVector<QLineF> m_dotRuns;
     QVector<QRect> m_handles;
-    QSet<QPair<quint64, quint64>> m_shownHighlights;
-    QSet<QPair<quint64, quint64>> m_shownStretches;
-    QSet<QPair<quint64, quint64>> m_shownDots;
-    QSet<QPair<quint64, quint64>> m_shownHandles;
+    ShownKeys m_shownHighlights;
+    ShownKeys m_shownStretches;
+    ShownKeys m_shownDots;
+    ShownKeys m_shownHandles;
     const QVector<CanvasItem *> *m_order = nullptr;
     int m_place = -1;
     // The opaque rectangles of the ideas in the paint order, made when a link first needs them.
