@@ -80,6 +80,8 @@ bool linkNodeSegmentMeetsRect(const QLineF &line, const QRectF &rect)
 
 // A selected link is drawn over in the inverse colour, dotted: dots one pen width long, gaps two.
 constexpr double LinkNodeHighlightPeriod = 3.0;
+// Past this many dashes to a line the painter draws it solid.
+constexpr double LinkNodeDashRepetitionLimit = 10000;
 // A selected line is cut where an idea hides this much of it or more, in pixels.
 constexpr double LinkNodeShortestHiddenPixels = 32.0;
 // About as many items of a paint order as a selected line across the window costs to draw whole, in
@@ -1447,12 +1449,25 @@ void LinkStrokeBatch::drawLines(QVector<QLineF> *lines, const QPen &pen, bool sm
     m_painter->setRenderHint(QPainter::Antialiasing, smoothed);
     m_painter->setPen(pen);
     m_painter->setBrush(Qt::NoBrush);
+    // A band steps through every dash of a line it is given, also of those beyond it: a dashed line is
+    // given from the dash where it enters the band, which falls where the whole line's does. One with
+    // more dashes than the painter works out is left whole, as it is drawn solid.
+    double period = 0;
+    if (!pen.isCosmetic() && pen.style() != Qt::SolidLine && pen.dashOffset() == 0) {
+        for (const double length : pen.dashPattern())
+            period += length * pen.widthF();
+    }
     if (!UIUtil::drawInBands(
             m_painter, lines->size(), strokeReach(pen), [&](QPainter *band, const QRectF &area) {
                 QVector<QLineF> near;
                 for (const QLineF &line : qAsConst(*lines)) {
-                    if (UIUtil::lineReachesRows(line, area))
-                        near.append(line);
+                    if (!UIUtil::lineReachesRows(line, area))
+                        continue;
+                    QLineF part = line;
+                    if (period > 0 && line.length() < LinkNodeDashRepetitionLimit * period
+                        && !linkNodeHighlightPart(line, area, period, &part))
+                        continue;
+                    near.append(part);
                 }
                 band->drawLines(near);
             }))
