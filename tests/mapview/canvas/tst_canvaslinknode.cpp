@@ -169,6 +169,7 @@ private slots:
     void aSelectedLinkShowsItsDotsWhereverItIsCut();
     void selectedLinksOnOneAnotherAreDrawnOnce_data();
     void selectedLinksOnOneAnotherAreDrawnOnce();
+    void aBatchForgetsWhatItDrewAtEachFlush();
     void selectedLinksInOneBatchLookAsEachAlone();
     void manySelectedLinksLookTheSameDrawnInBands();
     void fadedLinkIsNotDrawn();
@@ -714,6 +715,48 @@ void TestCanvasLinkNode::selectedLinksOnOneAnotherAreDrawnOnce()
     // Drawn alone, the second looks as the first: the same line where the window shows them.
     if (once)
         QCOMPARE(draw({ second }), first);
+}
+
+// What a batch drew since its last flush it remembers however many links that was, and forgets at the
+// flush: a link on another's line is left out after hundreds of others, and drawn again after a flush.
+void TestCanvasLinkNode::aBatchForgetsWhatItDrewAtEachFlush()
+{
+    LinkFixture f(QPointF(0, 0), QPointF(3000, 1000));
+    CanvasLinkNode *same = addSelectedSecondLink(f, QPointF(6000, 2000));
+    QVector<CanvasLinkNode *> others;
+    for (int i = 0; i < 200; ++i) {
+        const double angle = -0.6 + 1.2 * i / 200;
+        CanvasLinkNode *other
+            = addSelectedSecondLink(f, QPointF(5000 * std::cos(angle), 5000 * std::sin(angle)));
+        others.append(other);
+    }
+    const QRectF window(-100, -100, 500, 200);
+    // The links in order, with a flush before `same` when `flushed`, and `same` left out when null.
+    const auto draw = [&](CanvasLinkNode *last, bool flushed) {
+        QImage image(window.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        LinkStrokeBatch batch(&painter, QTransform::fromTranslate(100, 100), window);
+        QVector<CanvasLinkNode *> items { f.item };
+        items += others;
+        for (CanvasLinkNode *item : qAsConst(items)) {
+            if (!batch.take(item))
+                return QImage();
+        }
+        if (flushed)
+            batch.flush();
+        if (last && !batch.take(last))
+            return QImage();
+        // Here, not at the batch's end: the image returned has left the painter by then.
+        batch.flush();
+        return image;
+    };
+    const QImage without = draw(nullptr, false);
+    QVERIFY(!without.isNull());
+    QCOMPARE(draw(same, false), without);
+    const QImage again = draw(same, true);
+    QVERIFY(!again.isNull());
+    QVERIFY(again != without);
 }
 
 // A paste selects thousands of links from one idea; the batch draws the lines of those of one look
