@@ -130,11 +130,11 @@ QLineF linkNodeStretch(const QLineF &line, double from, double to)
     return QLineF(from > 0 ? line.pointAt(from) : line.p1(), to < 1 ? line.pointAt(to) : line.p2());
 }
 
-// The part of the straight line's dotted highlight that reaches `area`, begun a whole number of dot
-// periods from the line's start, so that its dots fall where those of the whole line do; false when none
-// does. Left whole, a line far longer than the window makes the painter work out every dot along it, and
-// past some ten thousand dots Qt gives up and draws it faintly solid.
-bool linkNodeHighlightPart(const QLineF &line, const QRectF &area, double period, QLineF *part)
+// The part of a dashed straight line (a selected link's dotted highlight) that reaches `area`, begun a
+// whole number of dash periods from the line's start, so that its dashes fall where those of the whole
+// line do; false when none does. Left whole, a line far longer than the window makes the painter work out
+// every dash along it, and past some ten thousand dashes Qt gives up and draws it faintly solid.
+bool linkNodeDashedPart(const QLineF &line, const QRectF &area, double period, QLineF *part)
 {
     const double length = line.length();
     if (area.isNull() || (area.contains(line.p1()) && area.contains(line.p2())) || !(length > 0)) {
@@ -939,7 +939,7 @@ void CanvasLinkNode::paint(QPainter *painter, const QStyleOptionGraphicsItem *op
         const Points line = linePoints();
         if (dotted && line.size() == 2) {
             QLineF part;
-            if (linkNodeHighlightPart(QLineF(line.at(0), line.at(1)), highlightArea(exposed),
+            if (linkNodeDashedPart(QLineF(line.at(0), line.at(1)), highlightArea(exposed),
                     LinkNodeHighlightPeriod * lineWidth(), &part))
                 painter->drawLine(part);
         } else {
@@ -1080,7 +1080,7 @@ bool CanvasLinkNode::addSelectedToStrokeBatch(LinkStrokeBatch &batch, const QPen
         forEachHandle([&batch](const QRect &handle) { batch.addHandle(handle); });
     QLineF part;
     const double period = LinkNodeHighlightPeriod * lineWidth();
-    if (!linkNodeHighlightPart(QLineF(line.at(0), line.at(1)), highlightArea(exposed), period, &part)
+    if (!linkNodeDashedPart(QLineF(line.at(0), line.at(1)), highlightArea(exposed), period, &part)
         || !batch.firstOnScreen(part, &batch.m_shownHighlights))
         return true;
     // The line as paint() draws it, over what was gathered before it. A stretch left to see between
@@ -1465,7 +1465,7 @@ void LinkStrokeBatch::drawLines(QVector<QLineF> *lines, const QPen &pen, bool sm
                         continue;
                     QLineF part = line;
                     if (period > 0 && line.length() < LinkNodeDashRepetitionLimit * period
-                        && !linkNodeHighlightPart(line, area, period, &part))
+                        && !linkNodeDashedPart(line, area, period, &part))
                         continue;
                     near.append(part);
                 }

@@ -72,10 +72,6 @@ private:
     double strokeReach(const QPen &pen) const;
     // Draws the lines with the pen, smoothed or not, and empties them; many on several threads.
     void drawLines(QVector<QLineF> *lines, const QPen &pen, bool smoothed);
-    // False when a line of `shown` (a selected link's highlight, a stretch of its line or a run of its
-    // dots) gathered since the last flush lies within a quarter pixel of `part` (in the scene) at both
-    // ends; otherwise `part` joins them. Drawn again over it, with the same pens, it would change
-    // nothing to see. A paste selects thousands of links that cross the window side by side.
     // Keys of two numbers gathered since the last flush, in one array (open addressing): a paint of
     // thousands of selected links adds thousands, and a hash set allocated a block for each.
     class ShownKeys
@@ -83,7 +79,6 @@ private:
     public:
         // False when the key is held already; otherwise it is held from now on.
         bool insert(quint64 first, quint64 second);
-        bool isEmpty() const { return m_count == 0; }
         // Empties the set and keeps its room.
         void clear();
 
@@ -100,6 +95,10 @@ private:
         quint32 m_round = 1;
         size_t m_count = 0;
     };
+    // False when a line of `shown` (a selected link's highlight, a stretch of its line or a run of its
+    // dots) gathered since the last flush lies within a quarter pixel of `part` (in the scene) at both
+    // ends; otherwise `part` joins them. Drawn again over it, with the same pens, it would change
+    // nothing to see. A paste selects thousands of links that cross the window side by side.
     bool firstOnScreen(const QLineF &part, ShownKeys *shown);
     // Gathers the handle unless the same one was gathered since the last flush.
     void addHandle(const QRect &handle);
